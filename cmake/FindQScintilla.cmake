@@ -1,0 +1,10 @@
+# QScintilla for Qt 6: headers sit on Qt's include path (<Qsci/...>); only the library is looked up.
+find_library(QSCINTILLA_LIB NAMES qscintilla2_qt6)
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(QScintilla DEFAULT_MSG QSCINTILLA_LIB)
+if(QScintilla_FOUND AND NOT TARGET QScintilla::QScintilla)
+  add_library(QScintilla::QScintilla UNKNOWN IMPORTED)
+  set_target_properties(QScintilla::QScintilla PROPERTIES IMPORTED_LOCATION "${QSCINTILLA_LIB}")
+  set_property(TARGET QScintilla::QScintilla PROPERTY INTERFACE_LINK_LIBRARIES Qt6::Widgets Qt6::PrintSupport)
+endif()
+mark_as_advanced(QSCINTILLA_LIB)

@@ -1,0 +1,41 @@
+# wex_warnings(target): the project's warning set.
+function(wex_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Woverloaded-virtual -Wno-missing-field-initializers)
+  if(WEX_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# wex_add_library(name SOURCES ... LIBS ...): a static library of one source folder.
+function(wex_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  wex_warnings(${name})
+endfunction()
+
+# wex_add_test(name SOURCES ... LIBS ... LABELS ... [GUI] [WRAPPER script]): one GoogleTest executable run by
+# ctest, through WRAPPER when given (a script that prepares the surroundings and runs the test).
+# Database tests carry the label "db"; slow or server tests "slow" or "server" (not in the default run).
+function(wex_add_test name)
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WRAPPER" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} wex_test_support wex_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} wex_test_support wex_test_main)
+  endif()
+  wex_warnings(${name})
+  if(ARG_WRAPPER)
+    add_test(NAME ${name} COMMAND "${ARG_WRAPPER}" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Tallinn")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()

@@ -1,0 +1,2003 @@
+/* WEX database, structure version 149.
+
+   Run on a new, empty database created with page size 8192, SQL dialect 3 and
+   default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
+   collations of the filters need). The connection character set may be UTF8.
+
+   Conventions of every table: key UID INTEGER filled by the program from the
+   generator GEN_<table>; Changed holds the time of the last insert or update;
+   booleans are 'T'/'F'; enumerations hold the value's name; references hold the
+   referenced UID or NULL; money and workload are NUMERIC(18,4).
+
+   Views and procedures other than LogInOutUser, the holiday rows and the rules
+   on work-hours methods are created by their own scripts. */
+
+/* ==========================================================================
+   Generators: one per table, GEN_ followed by the table name
+   ========================================================================== */
+
+CREATE GENERATOR GEN_TAB_Amet;
+CREATE GENERATOR GEN_TAB_VahetuseLiik;
+CREATE GENERATOR GEN_TAB_Tasuliik;
+CREATE GENERATOR GEN_TAB_Tooliik;
+CREATE GENERATOR GEN_TAB_Tootaja;
+CREATE GENERATOR GEN_TAB_Allyksus;
+CREATE GENERATOR GEN_TAB_Osakond;
+CREATE GENERATOR GEN_TAB_Lisatasu;
+CREATE GENERATOR GEN_TAB_Projekt;
+CREATE GENERATOR GEN_TAB_TootundideMeetod;
+CREATE GENERATOR GEN_TAB_Tooleping;
+CREATE GENERATOR GEN_TAB_Team;
+CREATE GENERATOR GEN_TAB_TeamMembers;
+CREATE GENERATOR GEN_TAB_Analkood;
+CREATE GENERATOR GEN_TAB_AnalGrupp;
+CREATE GENERATOR GEN_TAB_AnalGrItem;
+CREATE GENERATOR GEN_TAB_TLTunnuseLiik;
+CREATE GENERATOR GEN_TAB_TLTunnused;
+CREATE GENERATOR GEN_TAB_TLExAY;
+CREATE GENERATOR GEN_TAB_Tootsoon;
+CREATE GENERATOR GEN_TAB_TsooniUksed;
+CREATE GENERATOR GEN_TAB_Vahetus;
+CREATE GENERATOR GEN_TAB_SisestusRutiin;
+CREATE GENERATOR GEN_TAB_SisestusRutiiniToo;
+CREATE GENERATOR GEN_TAB_StdImport;
+CREATE GENERATOR GEN_TAB_Tyypgraafik;
+CREATE GENERATOR GEN_TAB_TyypGrPaev;
+CREATE GENERATOR GEN_TAB_TyypGrPaevaTood;
+CREATE GENERATOR GEN_TAB_TyypPaev;
+CREATE GENERATOR GEN_TAB_TyypPaevaTood;
+CREATE GENERATOR GEN_TAB_TyypPTAnal;
+CREATE GENERATOR GEN_TAB_TyypPLTasud;
+CREATE GENERATOR GEN_TAB_Graafik;
+CREATE GENERATOR GEN_TAB_GrPaevaTood;
+CREATE GENERATOR GEN_TAB_GrAnalyytika;
+CREATE GENERATOR GEN_TAB_GrLisatasu;
+CREATE GENERATOR GEN_TAB_PlaanGraafik;
+CREATE GENERATOR GEN_TAB_PlaanGrTood;
+CREATE GENERATOR GEN_TAB_PlaanGrAnal;
+CREATE GENERATOR GEN_TAB_ActionLogi;
+CREATE GENERATOR GEN_TAB_KuuAYPlaan;
+CREATE GENERATOR GEN_TAB_TLKuuNormH;
+CREATE GENERATOR GEN_TAB_TsooniTegevusMap;
+CREATE GENERATOR GEN_TAB_TsooniTegevusAnal;
+CREATE GENERATOR GEN_TAB_TsooniLogBatch;
+CREATE GENERATOR GEN_TAB_TsooniLog;
+CREATE GENERATOR GEN_SYS_WEX_Users;
+CREATE GENERATOR GEN_SYS_Rollid;
+CREATE GENERATOR GEN_SYS_UsrR_Allyksus;
+CREATE GENERATOR GEN_SYS_UsrR_Osakond;
+CREATE GENERATOR GEN_SYS_ParamSys;
+CREATE GENERATOR GEN_SYS_ParamUsr;
+CREATE GENERATOR GEN_TAB_KuuCalcParams;
+CREATE GENERATOR GEN_TAB_PyhaLiik;
+CREATE GENERATOR GEN_TAB_PyhaCalcAlgo;
+CREATE GENERATOR GEN_TAB_Pyhad;
+CREATE GENERATOR GEN_TAB_REP_Kategooria;
+CREATE GENERATOR GEN_TAB_REP_Aruanne;
+CREATE GENERATOR GEN_TAB_REP_Item;
+CREATE GENERATOR GEN_TAB_REP_Roles;
+CREATE GENERATOR GEN_TAB_REP_Usr_Params;
+CREATE GENERATOR GEN_TAB_Filter;
+CREATE GENERATOR GEN_SYS_Logi_Loginout;
+CREATE GENERATOR GEN_SYS_Logi_Graafik;
+
+/* ==========================================================================
+   Tables
+   ========================================================================== */
+
+/* --- Registers and catalogues --- */
+
+/* TAB_Amet: job titles */
+CREATE TABLE TAB_Amet (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Amet PRIMARY KEY (UID)
+);
+
+/* TAB_VahetuseLiik: shift kinds (IDs stay 0..13: the program caches them in 14 slots) */
+CREATE TABLE TAB_VahetuseLiik (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Tahis VARCHAR(10),
+  BkColor INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_VahetuseLiik PRIMARY KEY (UID)
+);
+
+/* TAB_Tasuliik: pay types */
+CREATE TABLE TAB_Tasuliik (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  YHPIgno CHAR(1) DEFAULT 'F' CHECK (YHPIgno IN ('T','F')),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Tasuliik PRIMARY KEY (UID)
+);
+
+/* TAB_Tooliik: activity types */
+CREATE TABLE TAB_Tooliik (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  SysToo CHAR(1) DEFAULT 'F' CHECK (SysToo IN ('T','F')),
+  NegNH CHAR(1) DEFAULT 'F' CHECK (NegNH IN ('T','F')),
+  NegTH CHAR(1) DEFAULT 'F' CHECK (NegTH IN ('T','F')),
+  Tasuliik INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Tooliik PRIMARY KEY (UID)
+);
+
+/* TAB_Tootaja: employees */
+CREATE TABLE TAB_Tootaja (
+  UID INTEGER NOT NULL,
+  Eesnimi VARCHAR(80),
+  Perenimi VARCHAR(80),
+  Isikukood VARCHAR(20),
+  ExtID VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Tootaja PRIMARY KEY (UID)
+);
+
+/* TAB_Allyksus: organisational units */
+CREATE TABLE TAB_Allyksus (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Alates DATE,
+  Kuni DATE,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Allyksus PRIMARY KEY (UID)
+);
+
+/* TAB_Osakond: departments */
+CREATE TABLE TAB_Osakond (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Osakond PRIMARY KEY (UID)
+);
+
+/* TAB_Lisatasu: extra-pay kinds */
+CREATE TABLE TAB_Lisatasu (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Lisatasu PRIMARY KEY (UID)
+);
+
+/* TAB_Projekt: projects (a project may have a parent project) */
+CREATE TABLE TAB_Projekt (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Projekt INTEGER,
+  Alates DATE,
+  Kuni DATE,
+  Eelarve NUMERIC(18,4),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Projekt PRIMARY KEY (UID)
+);
+
+/* TAB_TootundideMeetod: work-hours methods */
+CREATE TABLE TAB_TootundideMeetod (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  PyhaLyh INTEGER,
+  PyLyPT CHAR(1) DEFAULT 'T' CHECK (PyLyPT IN ('T','F')),
+  TooHKuuluvus INTEGER DEFAULT 0,
+  PaAlgMin INTEGER,
+  PaKestus INTEGER,
+  OhAlgMin INTEGER,
+  OhKestus INTEGER,
+  OoAlgMin INTEGER,
+  OoKestus INTEGER,
+  PyhTHTapne CHAR(1) DEFAULT 'T' CHECK (PyhTHTapne IN ('T','F')),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TootundideMeetod PRIMARY KEY (UID)
+);
+
+/* TAB_Tooleping: contract versions (PrevTLep chains a version to the one it follows) */
+CREATE TABLE TAB_Tooleping (
+  UID INTEGER NOT NULL,
+  Tooline INTEGER,
+  Amet INTEGER,
+  Allyksus INTEGER,
+  Osakond INTEGER,
+  Projekt INTEGER,
+  TooHLiik INTEGER,
+  Koormus NUMERIC(18,4),
+  NormHLiik INTEGER,
+  NormPH INTEGER,
+  Tariif NUMERIC(18,4),
+  OsalKoef NUMERIC(18,4) DEFAULT 0,
+  YHPeriood INTEGER,
+  YHPAlgKuu INTEGER,
+  Parool VARCHAR(40),
+  Alates DATE,
+  Kuni DATE,
+  ExtID VARCHAR(40),
+  PrevTLep INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Tooleping PRIMARY KEY (UID)
+);
+
+/* TAB_Team: teams */
+CREATE TABLE TAB_Team (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Boss INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Team PRIMARY KEY (UID)
+);
+
+/* TAB_TeamMembers: team members */
+CREATE TABLE TAB_TeamMembers (
+  UID INTEGER NOT NULL,
+  Team INTEGER NOT NULL,
+  Tooleping INTEGER,
+  Alates DATE,
+  Kuni DATE,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TeamMembers PRIMARY KEY (UID)
+);
+
+/* TAB_Analkood: analytics codes */
+CREATE TABLE TAB_Analkood (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Analkood PRIMARY KEY (UID)
+);
+
+/* TAB_AnalGrupp: analytics groups */
+CREATE TABLE TAB_AnalGrupp (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_AnalGrupp PRIMARY KEY (UID)
+);
+
+/* TAB_AnalGrItem: codes of an analytics group */
+CREATE TABLE TAB_AnalGrItem (
+  UID INTEGER NOT NULL,
+  Grupp INTEGER NOT NULL,
+  Kood INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_AnalGrItem PRIMARY KEY (UID)
+);
+
+/* TAB_TLTunnuseLiik: contract attribute kinds */
+CREATE TABLE TAB_TLTunnuseLiik (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TLTunnuseLiik PRIMARY KEY (UID)
+);
+
+/* TAB_TLTunnused: attributes of a contract version (rows added without UID get one) */
+CREATE TABLE TAB_TLTunnused (
+  UID INTEGER NOT NULL,
+  Tooleping INTEGER NOT NULL,
+  Tunnus INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TLTunnused PRIMARY KEY (UID)
+);
+
+/* TAB_TLExAY: extra units of a contract version */
+CREATE TABLE TAB_TLExAY (
+  UID INTEGER NOT NULL,
+  Tooleping INTEGER NOT NULL,
+  Allyksus INTEGER,
+  Koormus NUMERIC(18,4),
+  Alates DATE,
+  Kuni DATE,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TLExAY PRIMARY KEY (UID)
+);
+
+/* TAB_Tootsoon: work zones (zone 1 is the outside) */
+CREATE TABLE TAB_Tootsoon (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ExtID VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Tootsoon PRIMARY KEY (UID)
+);
+
+/* TAB_TsooniUksed: doors between work zones */
+CREATE TABLE TAB_TsooniUksed (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  TsoonA INTEGER,
+  TsoonB INTEGER,
+  Sisse VARCHAR(40),
+  Valja VARCHAR(40),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TsooniUksed PRIMARY KEY (UID)
+);
+
+/* TAB_Vahetus: shifts (IDs 1..49 and 50 are system shifts) */
+CREATE TABLE TAB_Vahetus (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Tahis VARCHAR(10),
+  SysVah CHAR(1) DEFAULT 'F' CHECK (SysVah IN ('T','F')),
+  AlgKell TIME,
+  AlgMin INTEGER,
+  Kestus INTEGER,
+  Liik INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Vahetus PRIMARY KEY (UID)
+);
+
+/* TAB_SisestusRutiin: input routines */
+CREATE TABLE TAB_SisestusRutiin (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  HotKey INTEGER,
+  Vahetus INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_SisestusRutiin PRIMARY KEY (UID)
+);
+
+/* TAB_SisestusRutiiniToo: activity templates of an input routine (ZOrder is shifted by 100 on save: no unique index) */
+CREATE TABLE TAB_SisestusRutiiniToo (
+  UID INTEGER NOT NULL,
+  Rutiin INTEGER NOT NULL,
+  Tegevus INTEGER,
+  Tasuliik INTEGER,
+  Allyksus INTEGER,
+  Projekt INTEGER,
+  Osakond INTEGER,
+  AlgMin INTEGER,
+  Kestus INTEGER,
+  ReqBitMap INTEGER,
+  ZOrder INTEGER,
+  Tingimus BLOB SUB_TYPE 0,
+  AlgTyyp INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_SisestusRutiiniToo PRIMARY KEY (UID)
+);
+
+/* TAB_StdImport: standard-import definitions */
+CREATE TABLE TAB_StdImport (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  ImpObj VARCHAR(31),
+  Driver VARCHAR(250),
+  SQL BLOB SUB_TYPE TEXT,
+  FRCN CHAR(1) DEFAULT 'F' CHECK (FRCN IN ('T','F')),
+  DataDir VARCHAR(250),
+  Schema_ini BLOB SUB_TYPE TEXT,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_StdImport PRIMARY KEY (UID)
+);
+
+/* --- Regimes, typical days, schedules and plans --- */
+
+/* TAB_Tyypgraafik: regimes */
+CREATE TABLE TAB_Tyypgraafik (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  E CHAR(1) DEFAULT 'F' CHECK (E IN ('T','F')),
+  T CHAR(1) DEFAULT 'F' CHECK (T IN ('T','F')),
+  K CHAR(1) DEFAULT 'F' CHECK (K IN ('T','F')),
+  N CHAR(1) DEFAULT 'F' CHECK (N IN ('T','F')),
+  R CHAR(1) DEFAULT 'F' CHECK (R IN ('T','F')),
+  L CHAR(1) DEFAULT 'F' CHECK (L IN ('T','F')),
+  P CHAR(1) DEFAULT 'F' CHECK (P IN ('T','F')),
+  Pyhadel CHAR(1) DEFAULT 'F' CHECK (Pyhadel IN ('T','F')),
+  SkipPyhVah CHAR(1) DEFAULT 'F' CHECK (SkipPyhVah IN ('T','F')),
+  PaevaVah CHAR(1) DEFAULT 'F' CHECK (PaevaVah IN ('T','F')),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Tyypgraafik PRIMARY KEY (UID)
+);
+
+/* TAB_TyypGrPaev: days of a regime with the shift of each day slot */
+CREATE TABLE TAB_TyypGrPaev (
+  UID INTEGER NOT NULL,
+  Graafik INTEGER NOT NULL,
+  Paev INTEGER,
+  Vahetus_E INTEGER,
+  Vahetus_T INTEGER,
+  Vahetus_K INTEGER,
+  Vahetus_N INTEGER,
+  Vahetus_R INTEGER,
+  Vahetus_L INTEGER,
+  Vahetus_P INTEGER,
+  Vahetus_H INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TyypGrPaev PRIMARY KEY (UID)
+);
+
+/* TAB_TyypGrPaevaTood: activities of a regime day (VahPaev: the day-slot letter) */
+CREATE TABLE TAB_TyypGrPaevaTood (
+  UID INTEGER NOT NULL,
+  AlgMin INTEGER,
+  Kestus INTEGER,
+  Tegevus INTEGER,
+  Tasuliik INTEGER,
+  GrPaev INTEGER NOT NULL,
+  VahPaev CHAR(1),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TyypGrPaevaTood PRIMARY KEY (UID),
+  CONSTRAINT CK_TGT_1 CHECK (VahPaev IN ('E','T','K','N','R','L','P','H'))
+);
+
+/* TAB_TyypPaev: typical days */
+CREATE TABLE TAB_TyypPaev (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Vahetus INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TyypPaev PRIMARY KEY (UID)
+);
+
+/* TAB_TyypPaevaTood: activities of a typical day */
+CREATE TABLE TAB_TyypPaevaTood (
+  UID INTEGER NOT NULL,
+  AlgMin INTEGER,
+  Kestus INTEGER,
+  Tegevus INTEGER,
+  Tasuliik INTEGER,
+  Paev INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TyypPaevaTood PRIMARY KEY (UID)
+);
+
+/* TAB_TyypPTAnal: analytics codes of a typical-day activity */
+CREATE TABLE TAB_TyypPTAnal (
+  UID INTEGER NOT NULL,
+  TyypPToo INTEGER NOT NULL,
+  AnalKood INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TyypPTAnal PRIMARY KEY (UID)
+);
+
+/* TAB_TyypPLTasud: extra pays of a typical day */
+CREATE TABLE TAB_TyypPLTasud (
+  UID INTEGER NOT NULL,
+  TyypPaev INTEGER NOT NULL,
+  Allyksus INTEGER,
+  Projekt INTEGER,
+  Lisatasu INTEGER,
+  Summa NUMERIC(18,4),
+  TooAeg INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TyypPLTasud PRIMARY KEY (UID)
+);
+
+/* TAB_Graafik: schedule items (Mustand: the regime day the row was composed from; Tegevusi: number of activities) */
+CREATE TABLE TAB_Graafik (
+  UID INTEGER NOT NULL,
+  Kuupaev DATE NOT NULL,
+  Vahetus INTEGER,
+  Tooleping INTEGER NOT NULL,
+  Mustand INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Graafik PRIMARY KEY (UID)
+);
+
+/* TAB_GrPaevaTood: activities of a schedule item */
+CREATE TABLE TAB_GrPaevaTood (
+  UID INTEGER NOT NULL,
+  AlgMin INTEGER,
+  Kestus INTEGER,
+  Tegevus INTEGER,
+  Graafik INTEGER NOT NULL,
+  Projekt INTEGER,
+  Allyksus INTEGER,
+  Osakond INTEGER,
+  Tasuliik INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_GrPaevaTood PRIMARY KEY (UID)
+);
+
+/* TAB_GrAnalyytika: analytics codes of a schedule activity */
+CREATE TABLE TAB_GrAnalyytika (
+  UID INTEGER NOT NULL,
+  Tegevus INTEGER NOT NULL,
+  AnalKood INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_GrAnalyytika PRIMARY KEY (UID)
+);
+
+/* TAB_GrLisatasu: extra pays of a contract on a date */
+CREATE TABLE TAB_GrLisatasu (
+  UID INTEGER NOT NULL,
+  Tooleping INTEGER,
+  Allyksus INTEGER,
+  Projekt INTEGER,
+  Lisatasu INTEGER,
+  Kuupaev DATE,
+  Summa NUMERIC(18,4),
+  TooAeg INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_GrLisatasu PRIMARY KEY (UID)
+);
+
+/* TAB_PlaanGraafik: items of approved month plans */
+CREATE TABLE TAB_PlaanGraafik (
+  UID INTEGER NOT NULL,
+  Kuupaev DATE NOT NULL,
+  Vahetus INTEGER,
+  Tooleping INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_PlaanGraafik PRIMARY KEY (UID)
+);
+
+/* TAB_PlaanGrTood: activities of planned items */
+CREATE TABLE TAB_PlaanGrTood (
+  UID INTEGER NOT NULL,
+  AlgMin INTEGER,
+  Kestus INTEGER,
+  Tegevus INTEGER,
+  Graafik INTEGER NOT NULL,
+  Projekt INTEGER,
+  Allyksus INTEGER,
+  Osakond INTEGER,
+  Tasuliik INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_PlaanGrTood PRIMARY KEY (UID)
+);
+
+/* TAB_PlaanGrAnal: analytics codes of planned activities */
+CREATE TABLE TAB_PlaanGrAnal (
+  UID INTEGER NOT NULL,
+  Tegevus INTEGER NOT NULL,
+  AnalKood INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_PlaanGrAnal PRIMARY KEY (UID)
+);
+
+/* TAB_ActionLogi: time-log events */
+CREATE TABLE TAB_ActionLogi (
+  UID INTEGER NOT NULL,
+  Tooleping INTEGER,
+  ActHetk TIMESTAMP,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_ActionLogi PRIMARY KEY (UID)
+);
+
+/* TAB_KuuAYPlaan: month plans of organisational units */
+CREATE TABLE TAB_KuuAYPlaan (
+  UID INTEGER NOT NULL,
+  Allyksus INTEGER,
+  Aasta INTEGER,
+  Kuu INTEGER,
+  PKliente INTEGER,
+  OKliente INTEGER,
+  PTooH INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_KuuAYPlaan PRIMARY KEY (UID)
+);
+
+/* TAB_TLKuuNormH: stored month norms of contract versions */
+CREATE TABLE TAB_TLKuuNormH (
+  UID INTEGER NOT NULL,
+  Tooleping INTEGER,
+  Aasta INTEGER,
+  Kuu INTEGER,
+  NormH INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TLKuuNormH PRIMARY KEY (UID)
+);
+
+/* TAB_TsooniTegevusMap: work-zone activities (F* columns: the staff filter) */
+CREATE TABLE TAB_TsooniTegevusMap (
+  UID INTEGER NOT NULL,
+  Tsoon INTEGER,
+  Tegevus INTEGER,
+  Tasuliik INTEGER,
+  Allyksus INTEGER,
+  Osakond INTEGER,
+  FAllyksus INTEGER,
+  FOsakond INTEGER,
+  FAmet INTEGER,
+  FTooline INTEGER,
+  FTooleping INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TsooniTegevusMap PRIMARY KEY (UID)
+);
+
+/* TAB_TsooniTegevusAnal: analytics codes of a work-zone activity */
+CREATE TABLE TAB_TsooniTegevusAnal (
+  UID INTEGER NOT NULL,
+  Tegevus INTEGER NOT NULL,
+  AnalKood INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TsooniTegevusAnal PRIMARY KEY (UID)
+);
+
+/* TAB_TsooniLogBatch: door-log import batches */
+CREATE TABLE TAB_TsooniLogBatch (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Hetk TIMESTAMP,
+  InputSrc VARCHAR(250),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TsooniLogBatch PRIMARY KEY (UID)
+);
+
+/* TAB_TsooniLog: door-log events (rows older than 90 days by Changed are purged) */
+CREATE TABLE TAB_TsooniLog (
+  UID INTEGER NOT NULL,
+  Kaart VARCHAR(40),
+  Kontroller VARCHAR(40),
+  ActHetk TIMESTAMP,
+  RawData VARCHAR(1000),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TsooniLog PRIMARY KEY (UID)
+);
+
+/* --- System users, roles, settings, months, holidays and reports --- */
+
+/* SYS_WEX_Users: system users (1 = SYSDBA, 2 = DOROROZO; IDs below 20 are built in) */
+CREATE TABLE SYS_WEX_Users (
+  UID INTEGER NOT NULL,
+  UserName VARCHAR(63),
+  FirstName VARCHAR(60),
+  LastName VARCHAR(60),
+  TLFDef BLOB SUB_TYPE 0,
+  AYksLPK INTEGER DEFAULT 0,
+  OsakLPK INTEGER DEFAULT 0,
+  Export CHAR(1) DEFAULT 'F' CHECK (Export IN ('T','F')),
+  Import CHAR(1) DEFAULT 'F' CHECK (Import IN ('T','F')),
+  GrPlanKinnit CHAR(1) DEFAULT 'F' CHECK (GrPlanKinnit IN ('T','F')),
+  Lisatasud CHAR(1) DEFAULT 'F' CHECK (Lisatasud IN ('T','F')),
+  LTasuNaeb CHAR(1) DEFAULT 'T' CHECK (LTasuNaeb IN ('T','F')),
+  GrMuut CHAR(1) DEFAULT 'T' CHECK (GrMuut IN ('T','F')),
+  IK CHAR(1) DEFAULT 'T' CHECK (IK IN ('T','F')),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_WEX_Users PRIMARY KEY (UID)
+);
+
+/* SYS_Rollid: roles (SysName: the database role) */
+CREATE TABLE SYS_Rollid (
+  UID INTEGER NOT NULL,
+  Name VARCHAR(100),
+  SysName VARCHAR(31),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_Rollid PRIMARY KEY (UID)
+);
+
+/* SYS_UsrR_Allyksus: units a system user may see */
+CREATE TABLE SYS_UsrR_Allyksus (
+  UID INTEGER NOT NULL,
+  UserID INTEGER NOT NULL,
+  Allyksus INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_UsrR_Allyksus PRIMARY KEY (UID)
+);
+
+/* SYS_UsrR_Osakond: departments a system user may see */
+CREATE TABLE SYS_UsrR_Osakond (
+  UID INTEGER NOT NULL,
+  UserID INTEGER NOT NULL,
+  Osakond INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_UsrR_Osakond PRIMARY KEY (UID)
+);
+
+/* SYS_ParamSys: system settings, one row per key */
+CREATE TABLE SYS_ParamSys (
+  UID INTEGER NOT NULL,
+  Name VARCHAR(40) NOT NULL,
+  ParVal VARCHAR(8000),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_ParamSys PRIMARY KEY (UID)
+);
+
+/* SYS_ParamUsr: user preferences, one row per user and key */
+CREATE TABLE SYS_ParamUsr (
+  UID INTEGER NOT NULL,
+  UserID INTEGER NOT NULL,
+  Name VARCHAR(40) NOT NULL,
+  ParVal VARCHAR(8000),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_ParamUsr PRIMARY KEY (UID)
+);
+
+/* TAB_KuuCalcParams: month calculation parameters (UID = year * 100 + month; Kuupaev = first day) */
+CREATE TABLE TAB_KuuCalcParams (
+  UID INTEGER NOT NULL,
+  Aasta INTEGER NOT NULL,
+  Kuu INTEGER NOT NULL,
+  Lukus CHAR(1) DEFAULT 'F' CHECK (Lukus IN ('T','F')),
+  NormMin INTEGER,
+  PyhaLyh INTEGER,
+  Kuupaev DATE,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_KuuCalcParams PRIMARY KEY (UID),
+  CONSTRAINT CK_KCP_1 CHECK (Aasta BETWEEN 1 AND 9999),
+  CONSTRAINT CK_KCP_2 CHECK (Kuu BETWEEN 1 AND 12),
+  CONSTRAINT CK_KCP_3 CHECK (UID = Aasta * 100 + Kuu)
+);
+
+/* TAB_PyhaLiik: holiday kinds */
+CREATE TABLE TAB_PyhaLiik (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_PyhaLiik PRIMARY KEY (UID)
+);
+
+/* TAB_PyhaCalcAlgo: holiday date rules (FncName: the generated procedure) */
+CREATE TABLE TAB_PyhaCalcAlgo (
+  UID INTEGER NOT NULL,
+  FncName VARCHAR(31),
+  Liik VARCHAR(31),
+  Kuu INTEGER,
+  Paevi INTEGER,
+  Param INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_PyhaCalcAlgo PRIMARY KEY (UID)
+);
+
+/* TAB_Pyhad: holidays */
+CREATE TABLE TAB_Pyhad (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Liik INTEGER,
+  AlgAasta INTEGER,
+  LopAasta INTEGER,
+  Kuu INTEGER,
+  Paev INTEGER,
+  CalcAlgo INTEGER,
+  Lyhendab CHAR(1) DEFAULT 'F' CHECK (Lyhendab IN ('T','F')),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Pyhad PRIMARY KEY (UID)
+);
+
+/* TAB_REP_Kategooria: report categories (UID = preset ID) */
+CREATE TABLE TAB_REP_Kategooria (
+  UID INTEGER NOT NULL,
+  Name VARCHAR(100),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_REP_Kategooria PRIMARY KEY (UID)
+);
+
+/* TAB_REP_Aruanne: report definitions (UID = preset ID) */
+CREATE TABLE TAB_REP_Aruanne (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(150),
+  Kateg INTEGER,
+  DBVer INTEGER,
+  DataSrc VARCHAR(31),
+  Tyyp VARCHAR(31),
+  PrgVer VARCHAR(20),
+  RepVer INTEGER,
+  QParams BLOB SUB_TYPE 0,
+  Query BLOB SUB_TYPE 0,
+  VarMap BLOB SUB_TYPE 0,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_REP_Aruanne PRIMARY KEY (UID)
+);
+
+/* TAB_REP_Item: files of a report package (UID = preset ID) */
+CREATE TABLE TAB_REP_Item (
+  UID INTEGER NOT NULL,
+  Report INTEGER NOT NULL,
+  Name VARCHAR(250),
+  Item BLOB SUB_TYPE 0,
+  Setup BLOB SUB_TYPE 0,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_REP_Item PRIMARY KEY (UID)
+);
+
+/* TAB_REP_Roles: roles allowed to run a report (rows added without UID get one) */
+CREATE TABLE TAB_REP_Roles (
+  UID INTEGER NOT NULL,
+  Report INTEGER NOT NULL,
+  Roll INTEGER NOT NULL,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_REP_Roles PRIMARY KEY (UID)
+);
+
+/* TAB_REP_Usr_Params: saved report settings of a user */
+CREATE TABLE TAB_REP_Usr_Params (
+  UID INTEGER NOT NULL,
+  UserID INTEGER NOT NULL,
+  Report INTEGER NOT NULL,
+  Setup BLOB SUB_TYPE 0,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_REP_Usr_Params PRIMARY KEY (UID)
+);
+
+/* TAB_Filter: saved view filters (Kasutaja NULL: visible to all users) */
+CREATE TABLE TAB_Filter (
+  UID INTEGER NOT NULL,
+  Nimi VARCHAR(100),
+  Paring BLOB SUB_TYPE 0,
+  Kasutaja INTEGER,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_Filter PRIMARY KEY (UID)
+);
+
+/* --- Logs (no foreign keys: a log row outlives what it records) --- */
+
+/* SYS_Logi_Loginout: logins and logouts (Tegevus 1 login, 2 logout) */
+CREATE TABLE SYS_Logi_Loginout (
+  UID INTEGER NOT NULL,
+  UserID INTEGER,
+  ConID BIGINT,
+  ClientIP VARCHAR(255),
+  Tegevus SMALLINT,
+  Hetk TIMESTAMP,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_Logi_Loginout PRIMARY KEY (UID)
+);
+
+/* SYS_Logi_Graafik: schedule changes written by the schedule-log triggers (Toiming I/U/D) */
+CREATE TABLE SYS_Logi_Graafik (
+  UID INTEGER NOT NULL,
+  Tabel VARCHAR(31),
+  RowUID INTEGER,
+  Toiming CHAR(1),
+  Graafik INTEGER,
+  Tooleping INTEGER,
+  Kuupaev DATE,
+  Vanad VARCHAR(1000),
+  Uued VARCHAR(1000),
+  Kasutaja VARCHAR(63),
+  ConID BIGINT,
+  Hetk TIMESTAMP,
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_SYS_Logi_Graafik PRIMARY KEY (UID),
+  CONSTRAINT CK_LGR_1 CHECK (Toiming IN ('I','U','D'))
+);
+
+COMMIT WORK;
+
+/* ==========================================================================
+   Number of activities of a schedule item, read by the item list load
+   ========================================================================== */
+
+ALTER TABLE TAB_Graafik ADD Tegevusi COMPUTED BY
+  ((SELECT COUNT(*) FROM TAB_GrPaevaTood A WHERE A.Graafik = TAB_Graafik.UID));
+ALTER TABLE TAB_PlaanGraafik ADD Tegevusi COMPUTED BY
+  ((SELECT COUNT(*) FROM TAB_PlaanGrTood A WHERE A.Graafik = TAB_PlaanGraafik.UID));
+COMMIT WORK;
+
+/* ==========================================================================
+   Foreign keys
+   Deleting a row still in use fails with the foreign-key error. CASCADE only where
+   the child rows belong to the parent (activities of an item, days of a regime,
+   members of a team, ...) and the parent's save or delete does not remove them
+   itself; SET NULL for the regime day a schedule row was composed from.
+   ========================================================================== */
+
+ALTER TABLE TAB_Tooliik ADD CONSTRAINT FK_TLK_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_Projekt ADD CONSTRAINT FK_PRJ_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_Tooline FOREIGN KEY (Tooline) REFERENCES TAB_Tootaja (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_Amet FOREIGN KEY (Amet) REFERENCES TAB_Amet (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_TooHLiik FOREIGN KEY (TooHLiik) REFERENCES TAB_TootundideMeetod (UID);
+ALTER TABLE TAB_Tooleping ADD CONSTRAINT FK_TLP_PrevTLep FOREIGN KEY (PrevTLep) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_Team ADD CONSTRAINT FK_TEM_Boss FOREIGN KEY (Boss) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_TeamMembers ADD CONSTRAINT FK_TMM_Team FOREIGN KEY (Team) REFERENCES TAB_Team (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TeamMembers ADD CONSTRAINT FK_TMM_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_AnalGrItem ADD CONSTRAINT FK_AGI_Grupp FOREIGN KEY (Grupp) REFERENCES TAB_AnalGrupp (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_AnalGrItem ADD CONSTRAINT FK_AGI_Kood FOREIGN KEY (Kood) REFERENCES TAB_Analkood (UID);
+ALTER TABLE TAB_TLTunnused ADD CONSTRAINT FK_TLT_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TLTunnused ADD CONSTRAINT FK_TLT_Tunnus FOREIGN KEY (Tunnus) REFERENCES TAB_TLTunnuseLiik (UID);
+ALTER TABLE TAB_TLExAY ADD CONSTRAINT FK_TXA_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TLExAY ADD CONSTRAINT FK_TXA_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_TsooniUksed ADD CONSTRAINT FK_TZU_TsoonA FOREIGN KEY (TsoonA) REFERENCES TAB_Tootsoon (UID);
+ALTER TABLE TAB_TsooniUksed ADD CONSTRAINT FK_TZU_TsoonB FOREIGN KEY (TsoonB) REFERENCES TAB_Tootsoon (UID);
+ALTER TABLE TAB_Vahetus ADD CONSTRAINT FK_VHT_Liik FOREIGN KEY (Liik) REFERENCES TAB_VahetuseLiik (UID);
+ALTER TABLE TAB_SisestusRutiin ADD CONSTRAINT FK_SRU_Vahetus FOREIGN KEY (Vahetus) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_SisestusRutiiniToo ADD CONSTRAINT FK_SRT_Rutiin FOREIGN KEY (Rutiin) REFERENCES TAB_SisestusRutiin (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_SisestusRutiiniToo ADD CONSTRAINT FK_SRT_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_Tooliik (UID);
+ALTER TABLE TAB_SisestusRutiiniToo ADD CONSTRAINT FK_SRT_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_SisestusRutiiniToo ADD CONSTRAINT FK_SRT_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_SisestusRutiiniToo ADD CONSTRAINT FK_SRT_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_SisestusRutiiniToo ADD CONSTRAINT FK_SRT_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_Tyypgraafik (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_E FOREIGN KEY (Vahetus_E) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_T FOREIGN KEY (Vahetus_T) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_K FOREIGN KEY (Vahetus_K) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_N FOREIGN KEY (Vahetus_N) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_R FOREIGN KEY (Vahetus_R) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_L FOREIGN KEY (Vahetus_L) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_P FOREIGN KEY (Vahetus_P) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaev ADD CONSTRAINT FK_TGP_Vahetus_H FOREIGN KEY (Vahetus_H) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypGrPaevaTood ADD CONSTRAINT FK_TGT_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_Tooliik (UID);
+ALTER TABLE TAB_TyypGrPaevaTood ADD CONSTRAINT FK_TGT_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_TyypGrPaevaTood ADD CONSTRAINT FK_TGT_GrPaev FOREIGN KEY (GrPaev) REFERENCES TAB_TyypGrPaev (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TyypPaev ADD CONSTRAINT FK_TPV_Vahetus FOREIGN KEY (Vahetus) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_TyypPaevaTood ADD CONSTRAINT FK_TPT_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_Tooliik (UID);
+ALTER TABLE TAB_TyypPaevaTood ADD CONSTRAINT FK_TPT_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_TyypPaevaTood ADD CONSTRAINT FK_TPT_Paev FOREIGN KEY (Paev) REFERENCES TAB_TyypPaev (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TyypPTAnal ADD CONSTRAINT FK_TPA_TyypPToo FOREIGN KEY (TyypPToo) REFERENCES TAB_TyypPaevaTood (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TyypPTAnal ADD CONSTRAINT FK_TPA_AnalKood FOREIGN KEY (AnalKood) REFERENCES TAB_Analkood (UID);
+ALTER TABLE TAB_TyypPLTasud ADD CONSTRAINT FK_TPL_TyypPaev FOREIGN KEY (TyypPaev) REFERENCES TAB_TyypPaev (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TyypPLTasud ADD CONSTRAINT FK_TPL_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_TyypPLTasud ADD CONSTRAINT FK_TPL_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_TyypPLTasud ADD CONSTRAINT FK_TPL_Lisatasu FOREIGN KEY (Lisatasu) REFERENCES TAB_Lisatasu (UID);
+ALTER TABLE TAB_Graafik ADD CONSTRAINT FK_GRF_Vahetus FOREIGN KEY (Vahetus) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_Graafik ADD CONSTRAINT FK_GRF_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_Graafik ADD CONSTRAINT FK_GRF_Mustand FOREIGN KEY (Mustand) REFERENCES TAB_TyypGrPaev (UID) ON DELETE SET NULL;
+ALTER TABLE TAB_GrPaevaTood ADD CONSTRAINT FK_GPT_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_Tooliik (UID);
+ALTER TABLE TAB_GrPaevaTood ADD CONSTRAINT FK_GPT_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_Graafik (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_GrPaevaTood ADD CONSTRAINT FK_GPT_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_GrPaevaTood ADD CONSTRAINT FK_GPT_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_GrPaevaTood ADD CONSTRAINT FK_GPT_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_GrPaevaTood ADD CONSTRAINT FK_GPT_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_GrAnalyytika ADD CONSTRAINT FK_GTA_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_GrPaevaTood (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_GrAnalyytika ADD CONSTRAINT FK_GTA_AnalKood FOREIGN KEY (AnalKood) REFERENCES TAB_Analkood (UID);
+ALTER TABLE TAB_GrLisatasu ADD CONSTRAINT FK_GLT_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_GrLisatasu ADD CONSTRAINT FK_GLT_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_GrLisatasu ADD CONSTRAINT FK_GLT_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_GrLisatasu ADD CONSTRAINT FK_GLT_Lisatasu FOREIGN KEY (Lisatasu) REFERENCES TAB_Lisatasu (UID);
+ALTER TABLE TAB_PlaanGraafik ADD CONSTRAINT FK_PGR_Vahetus FOREIGN KEY (Vahetus) REFERENCES TAB_Vahetus (UID);
+ALTER TABLE TAB_PlaanGraafik ADD CONSTRAINT FK_PGR_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_PlaanGrTood ADD CONSTRAINT FK_PGT_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_Tooliik (UID);
+ALTER TABLE TAB_PlaanGrTood ADD CONSTRAINT FK_PGT_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_PlaanGraafik (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_PlaanGrTood ADD CONSTRAINT FK_PGT_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
+ALTER TABLE TAB_PlaanGrTood ADD CONSTRAINT FK_PGT_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_PlaanGrTood ADD CONSTRAINT FK_PGT_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_PlaanGrTood ADD CONSTRAINT FK_PGT_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_PlaanGrAnal ADD CONSTRAINT FK_PGA_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_PlaanGrTood (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_PlaanGrAnal ADD CONSTRAINT FK_PGA_AnalKood FOREIGN KEY (AnalKood) REFERENCES TAB_Analkood (UID);
+ALTER TABLE TAB_ActionLogi ADD CONSTRAINT FK_ALG_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_KuuAYPlaan ADD CONSTRAINT FK_KAP_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_TLKuuNormH ADD CONSTRAINT FK_TKN_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tsoon FOREIGN KEY (Tsoon) REFERENCES TAB_Tootsoon (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_Tooliik (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FAllyksus FOREIGN KEY (FAllyksus) REFERENCES TAB_Allyksus (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FOsakond FOREIGN KEY (FOsakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FAmet FOREIGN KEY (FAmet) REFERENCES TAB_Amet (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FTooline FOREIGN KEY (FTooline) REFERENCES TAB_Tootaja (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FTooleping FOREIGN KEY (FTooleping) REFERENCES TAB_Tooleping (UID);
+ALTER TABLE TAB_TsooniTegevusAnal ADD CONSTRAINT FK_TZA_Tegevus FOREIGN KEY (Tegevus) REFERENCES TAB_TsooniTegevusMap (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_TsooniTegevusAnal ADD CONSTRAINT FK_TZA_AnalKood FOREIGN KEY (AnalKood) REFERENCES TAB_Analkood (UID);
+ALTER TABLE SYS_UsrR_Allyksus ADD CONSTRAINT FK_URA_UserID FOREIGN KEY (UserID) REFERENCES SYS_WEX_Users (UID) ON DELETE CASCADE;
+ALTER TABLE SYS_UsrR_Allyksus ADD CONSTRAINT FK_URA_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID) ON DELETE CASCADE;
+ALTER TABLE SYS_UsrR_Osakond ADD CONSTRAINT FK_URO_UserID FOREIGN KEY (UserID) REFERENCES SYS_WEX_Users (UID) ON DELETE CASCADE;
+ALTER TABLE SYS_UsrR_Osakond ADD CONSTRAINT FK_URO_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID) ON DELETE CASCADE;
+ALTER TABLE SYS_ParamUsr ADD CONSTRAINT FK_PUS_UserID FOREIGN KEY (UserID) REFERENCES SYS_WEX_Users (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_Pyhad ADD CONSTRAINT FK_PYH_Liik FOREIGN KEY (Liik) REFERENCES TAB_PyhaLiik (UID);
+ALTER TABLE TAB_Pyhad ADD CONSTRAINT FK_PYH_CalcAlgo FOREIGN KEY (CalcAlgo) REFERENCES TAB_PyhaCalcAlgo (UID);
+ALTER TABLE TAB_REP_Aruanne ADD CONSTRAINT FK_RAR_Kateg FOREIGN KEY (Kateg) REFERENCES TAB_REP_Kategooria (UID);
+ALTER TABLE TAB_REP_Item ADD CONSTRAINT FK_RIT_Report FOREIGN KEY (Report) REFERENCES TAB_REP_Aruanne (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_REP_Roles ADD CONSTRAINT FK_RRO_Report FOREIGN KEY (Report) REFERENCES TAB_REP_Aruanne (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_REP_Roles ADD CONSTRAINT FK_RRO_Roll FOREIGN KEY (Roll) REFERENCES SYS_Rollid (UID);
+ALTER TABLE TAB_REP_Usr_Params ADD CONSTRAINT FK_RUP_UserID FOREIGN KEY (UserID) REFERENCES SYS_WEX_Users (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_REP_Usr_Params ADD CONSTRAINT FK_RUP_Report FOREIGN KEY (Report) REFERENCES TAB_REP_Aruanne (UID) ON DELETE CASCADE;
+ALTER TABLE TAB_Filter ADD CONSTRAINT FK_FLT_Kasutaja FOREIGN KEY (Kasutaja) REFERENCES SYS_WEX_Users (UID) ON DELETE CASCADE;
+COMMIT WORK;
+
+/* ==========================================================================
+   Unique keys and indexes for the program's queries
+   ========================================================================== */
+
+ALTER TABLE TAB_TLTunnused ADD CONSTRAINT UQ_TLT_Tunnus UNIQUE (Tooleping, Tunnus);
+ALTER TABLE TAB_KuuAYPlaan ADD CONSTRAINT UQ_KAP_Kuu UNIQUE (Allyksus, Aasta, Kuu);
+ALTER TABLE TAB_TLKuuNormH ADD CONSTRAINT UQ_TKN_Kuu UNIQUE (Tooleping, Aasta, Kuu);
+ALTER TABLE SYS_ParamSys ADD CONSTRAINT UQ_PSY_Name UNIQUE (Name);
+ALTER TABLE SYS_ParamUsr ADD CONSTRAINT UQ_PUS_Name UNIQUE (UserID, Name);
+ALTER TABLE TAB_REP_Roles ADD CONSTRAINT UQ_RRO_Roll UNIQUE (Report, Roll);
+ALTER TABLE TAB_REP_Usr_Params ADD CONSTRAINT UQ_RUP_Report UNIQUE (UserID, Report);
+CREATE INDEX IX_TTJ_Nimi ON TAB_Tootaja (Perenimi, Eesnimi);
+CREATE INDEX IX_TTJ_Isikukood ON TAB_Tootaja (Isikukood);
+CREATE INDEX IX_TTJ_ExtID ON TAB_Tootaja (ExtID);
+CREATE INDEX IX_TLP_Alates ON TAB_Tooleping (Alates);
+CREATE INDEX IX_TLP_Kuni ON TAB_Tooleping (Kuni);
+CREATE INDEX IX_TLP_ExtID ON TAB_Tooleping (ExtID);
+CREATE INDEX IX_VHT_Tahis ON TAB_Vahetus (Tahis);
+CREATE INDEX IX_GRF_Leping ON TAB_Graafik (Tooleping, Kuupaev);
+CREATE INDEX IX_GRF_Kuupaev ON TAB_Graafik (Kuupaev);
+CREATE INDEX IX_GLT_Leping ON TAB_GrLisatasu (Tooleping, Kuupaev);
+CREATE INDEX IX_GLT_Kuupaev ON TAB_GrLisatasu (Kuupaev);
+CREATE INDEX IX_PGR_Leping ON TAB_PlaanGraafik (Tooleping, Kuupaev);
+CREATE INDEX IX_PGR_Kuupaev ON TAB_PlaanGraafik (Kuupaev);
+CREATE INDEX IX_ALG_Hetk ON TAB_ActionLogi (Tooleping, ActHetk);
+CREATE INDEX IX_TZL_Changed ON TAB_TsooniLog (Changed);
+CREATE INDEX IX_TZL_Kaart ON TAB_TsooniLog (Kaart, ActHetk);
+CREATE INDEX IX_USR_UserName ON SYS_WEX_Users (UserName);
+CREATE INDEX IX_KCP_Kuupaev ON TAB_KuuCalcParams (Kuupaev);
+CREATE INDEX IX_LLI_Hetk ON SYS_Logi_Loginout (Hetk);
+CREATE INDEX IX_LGR_Leping ON SYS_Logi_Graafik (Tooleping, Kuupaev);
+CREATE INDEX IX_LGR_Hetk ON SYS_Logi_Graafik (Hetk);
+COMMIT WORK;
+
+/* ==========================================================================
+   Exceptions
+   ========================================================================== */
+
+CREATE EXCEPTION EXP_UM 'Tundmatu operatsioon';
+COMMIT WORK;
+
+/* ==========================================================================
+   Change time: inserts that do not give Changed and every update get the
+   current time
+   ========================================================================== */
+
+SET TERM ^ ;
+
+CREATE TRIGGER TAB_Amet_BIU FOR TAB_Amet ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_VahetuseLiik_BIU FOR TAB_VahetuseLiik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Tasuliik_BIU FOR TAB_Tasuliik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Tooliik_BIU FOR TAB_Tooliik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Tootaja_BIU FOR TAB_Tootaja ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Allyksus_BIU FOR TAB_Allyksus ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Osakond_BIU FOR TAB_Osakond ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Lisatasu_BIU FOR TAB_Lisatasu ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Projekt_BIU FOR TAB_Projekt ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TootundideMeetod_BIU FOR TAB_TootundideMeetod ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Tooleping_BIU FOR TAB_Tooleping ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Team_BIU FOR TAB_Team ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TeamMembers_BIU FOR TAB_TeamMembers ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Analkood_BIU FOR TAB_Analkood ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_AnalGrupp_BIU FOR TAB_AnalGrupp ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_AnalGrItem_BIU FOR TAB_AnalGrItem ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TLTunnuseLiik_BIU FOR TAB_TLTunnuseLiik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TLTunnused_BIU FOR TAB_TLTunnused ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (INSERTING AND NEW.UID IS NULL) THEN NEW.UID = GEN_ID(GEN_TAB_TLTunnused, 1);
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TLExAY_BIU FOR TAB_TLExAY ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Tootsoon_BIU FOR TAB_Tootsoon ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TsooniUksed_BIU FOR TAB_TsooniUksed ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Vahetus_BIU FOR TAB_Vahetus ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_SisestusRutiin_BIU FOR TAB_SisestusRutiin ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_SisestusRutiiniToo_BIU FOR TAB_SisestusRutiiniToo ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_StdImport_BIU FOR TAB_StdImport ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Tyypgraafik_BIU FOR TAB_Tyypgraafik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TyypGrPaev_BIU FOR TAB_TyypGrPaev ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TyypGrPaevaTood_BIU FOR TAB_TyypGrPaevaTood ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TyypPaev_BIU FOR TAB_TyypPaev ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TyypPaevaTood_BIU FOR TAB_TyypPaevaTood ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TyypPTAnal_BIU FOR TAB_TyypPTAnal ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TyypPLTasud_BIU FOR TAB_TyypPLTasud ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Graafik_BIU FOR TAB_Graafik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_GrPaevaTood_BIU FOR TAB_GrPaevaTood ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_GrAnalyytika_BIU FOR TAB_GrAnalyytika ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_GrLisatasu_BIU FOR TAB_GrLisatasu ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_PlaanGraafik_BIU FOR TAB_PlaanGraafik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_PlaanGrTood_BIU FOR TAB_PlaanGrTood ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_PlaanGrAnal_BIU FOR TAB_PlaanGrAnal ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_ActionLogi_BIU FOR TAB_ActionLogi ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_KuuAYPlaan_BIU FOR TAB_KuuAYPlaan ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TLKuuNormH_BIU FOR TAB_TLKuuNormH ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TsooniTegevusMap_BIU FOR TAB_TsooniTegevusMap ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TsooniTegevusAnal_BIU FOR TAB_TsooniTegevusAnal ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TsooniLogBatch_BIU FOR TAB_TsooniLogBatch ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_TsooniLog_BIU FOR TAB_TsooniLog ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_WEX_Users_BIU FOR SYS_WEX_Users ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_Rollid_BIU FOR SYS_Rollid ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_UsrR_Allyksus_BIU FOR SYS_UsrR_Allyksus ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_UsrR_Osakond_BIU FOR SYS_UsrR_Osakond ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_ParamSys_BIU FOR SYS_ParamSys ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_ParamUsr_BIU FOR SYS_ParamUsr ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_KuuCalcParams_BIU FOR TAB_KuuCalcParams ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (NEW.UID IS NULL) THEN NEW.UID = NEW.Aasta * 100 + NEW.Kuu;
+  IF (NEW.Aasta BETWEEN 1 AND 9999 AND NEW.Kuu BETWEEN 1 AND 12) THEN
+    NEW.Kuupaev = CAST(NEW.Aasta || '-' || NEW.Kuu || '-1' AS DATE);
+  ELSE
+    NEW.Kuupaev = NULL;
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_PyhaLiik_BIU FOR TAB_PyhaLiik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_PyhaCalcAlgo_BIU FOR TAB_PyhaCalcAlgo ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Pyhad_BIU FOR TAB_Pyhad ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_REP_Kategooria_BIU FOR TAB_REP_Kategooria ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_REP_Aruanne_BIU FOR TAB_REP_Aruanne ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_REP_Item_BIU FOR TAB_REP_Item ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_REP_Roles_BIU FOR TAB_REP_Roles ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (INSERTING AND NEW.UID IS NULL) THEN NEW.UID = GEN_ID(GEN_TAB_REP_Roles, 1);
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_REP_Usr_Params_BIU FOR TAB_REP_Usr_Params ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TAB_Filter_BIU FOR TAB_Filter ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_Logi_Loginout_BIU FOR SYS_Logi_Loginout ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER SYS_Logi_Graafik_BIU FOR SYS_Logi_Graafik ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+/* ==========================================================================
+   Schedule-change log
+   Gr_LogChange, GPT_LogChange, GTA_LogChange and GLT_LogChange write every change
+   of schedule items, their activities, activity analytics and extra pays to
+   SYS_Logi_Graafik. The settings switch all four together; the state of
+   Gr_LogChange is the setting Logi_Graafik, off in a new database.
+   ========================================================================== */
+
+SET TERM ^ ;
+
+CREATE TRIGGER Gr_LogChange FOR TAB_Graafik INACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS
+DECLARE VARIABLE RowUID INTEGER;
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Tooleping INTEGER;
+DECLARE VARIABLE Kuupaev DATE;
+DECLARE VARIABLE Vanad VARCHAR(1000);
+DECLARE VARIABLE Uued VARCHAR(1000);
+BEGIN
+  IF (DELETING) THEN RowUID = OLD.UID; ELSE RowUID = NEW.UID;
+  Graafik = RowUID;
+  IF (DELETING) THEN
+  BEGIN
+    Tooleping = OLD.Tooleping;
+    Kuupaev = OLD.Kuupaev;
+  END
+  ELSE
+  BEGIN
+    Tooleping = NEW.Tooleping;
+    Kuupaev = NEW.Kuupaev;
+  END
+  IF (NOT INSERTING) THEN
+    Vanad = 'Kuupaev=' || COALESCE(CAST(OLD.Kuupaev AS VARCHAR(24)), '')
+      || ';Vahetus=' || COALESCE(CAST(OLD.Vahetus AS VARCHAR(24)), '')
+      || ';Tooleping=' || COALESCE(CAST(OLD.Tooleping AS VARCHAR(24)), '')
+      || ';Mustand=' || COALESCE(CAST(OLD.Mustand AS VARCHAR(24)), '');
+  IF (NOT DELETING) THEN
+    Uued = 'Kuupaev=' || COALESCE(CAST(NEW.Kuupaev AS VARCHAR(24)), '')
+      || ';Vahetus=' || COALESCE(CAST(NEW.Vahetus AS VARCHAR(24)), '')
+      || ';Tooleping=' || COALESCE(CAST(NEW.Tooleping AS VARCHAR(24)), '')
+      || ';Mustand=' || COALESCE(CAST(NEW.Mustand AS VARCHAR(24)), '');
+  INSERT INTO SYS_Logi_Graafik (UID, Tabel, RowUID, Toiming, Graafik, Tooleping, Kuupaev,
+    Vanad, Uued, Kasutaja, ConID, Hetk)
+  VALUES (GEN_ID(GEN_SYS_Logi_Graafik, 1), 'TAB_Graafik', :RowUID,
+    CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END,
+    :Graafik, :Tooleping, :Kuupaev, :Vanad, :Uued, CURRENT_USER, CURRENT_CONNECTION,
+    CURRENT_TIMESTAMP);
+END^
+
+CREATE TRIGGER GPT_LogChange FOR TAB_GrPaevaTood INACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS
+DECLARE VARIABLE RowUID INTEGER;
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Tooleping INTEGER;
+DECLARE VARIABLE Kuupaev DATE;
+DECLARE VARIABLE Vanad VARCHAR(1000);
+DECLARE VARIABLE Uued VARCHAR(1000);
+BEGIN
+  IF (DELETING) THEN RowUID = OLD.UID; ELSE RowUID = NEW.UID;
+  IF (DELETING) THEN Graafik = OLD.Graafik; ELSE Graafik = NEW.Graafik;
+  IF (Graafik IS NOT NULL) THEN
+    SELECT Tooleping, Kuupaev FROM TAB_Graafik WHERE UID = :Graafik INTO :Tooleping, :Kuupaev;
+  IF (NOT INSERTING) THEN
+    Vanad = 'Graafik=' || COALESCE(CAST(OLD.Graafik AS VARCHAR(24)), '')
+      || ';Tegevus=' || COALESCE(CAST(OLD.Tegevus AS VARCHAR(24)), '')
+      || ';AlgMin=' || COALESCE(CAST(OLD.AlgMin AS VARCHAR(24)), '')
+      || ';Kestus=' || COALESCE(CAST(OLD.Kestus AS VARCHAR(24)), '')
+      || ';Tasuliik=' || COALESCE(CAST(OLD.Tasuliik AS VARCHAR(24)), '')
+      || ';Projekt=' || COALESCE(CAST(OLD.Projekt AS VARCHAR(24)), '')
+      || ';Allyksus=' || COALESCE(CAST(OLD.Allyksus AS VARCHAR(24)), '')
+      || ';Osakond=' || COALESCE(CAST(OLD.Osakond AS VARCHAR(24)), '');
+  IF (NOT DELETING) THEN
+    Uued = 'Graafik=' || COALESCE(CAST(NEW.Graafik AS VARCHAR(24)), '')
+      || ';Tegevus=' || COALESCE(CAST(NEW.Tegevus AS VARCHAR(24)), '')
+      || ';AlgMin=' || COALESCE(CAST(NEW.AlgMin AS VARCHAR(24)), '')
+      || ';Kestus=' || COALESCE(CAST(NEW.Kestus AS VARCHAR(24)), '')
+      || ';Tasuliik=' || COALESCE(CAST(NEW.Tasuliik AS VARCHAR(24)), '')
+      || ';Projekt=' || COALESCE(CAST(NEW.Projekt AS VARCHAR(24)), '')
+      || ';Allyksus=' || COALESCE(CAST(NEW.Allyksus AS VARCHAR(24)), '')
+      || ';Osakond=' || COALESCE(CAST(NEW.Osakond AS VARCHAR(24)), '');
+  INSERT INTO SYS_Logi_Graafik (UID, Tabel, RowUID, Toiming, Graafik, Tooleping, Kuupaev,
+    Vanad, Uued, Kasutaja, ConID, Hetk)
+  VALUES (GEN_ID(GEN_SYS_Logi_Graafik, 1), 'TAB_GrPaevaTood', :RowUID,
+    CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END,
+    :Graafik, :Tooleping, :Kuupaev, :Vanad, :Uued, CURRENT_USER, CURRENT_CONNECTION,
+    CURRENT_TIMESTAMP);
+END^
+
+CREATE TRIGGER GTA_LogChange FOR TAB_GrAnalyytika INACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS
+DECLARE VARIABLE RowUID INTEGER;
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Tooleping INTEGER;
+DECLARE VARIABLE Kuupaev DATE;
+DECLARE VARIABLE Vanad VARCHAR(1000);
+DECLARE VARIABLE Uued VARCHAR(1000);
+BEGIN
+  IF (DELETING) THEN RowUID = OLD.UID; ELSE RowUID = NEW.UID;
+  IF (DELETING) THEN
+    SELECT Graafik FROM TAB_GrPaevaTood WHERE UID = OLD.Tegevus INTO :Graafik;
+  ELSE
+    SELECT Graafik FROM TAB_GrPaevaTood WHERE UID = NEW.Tegevus INTO :Graafik;
+  IF (Graafik IS NOT NULL) THEN
+    SELECT Tooleping, Kuupaev FROM TAB_Graafik WHERE UID = :Graafik INTO :Tooleping, :Kuupaev;
+  IF (NOT INSERTING) THEN
+    Vanad = 'Tegevus=' || COALESCE(CAST(OLD.Tegevus AS VARCHAR(24)), '')
+      || ';AnalKood=' || COALESCE(CAST(OLD.AnalKood AS VARCHAR(24)), '');
+  IF (NOT DELETING) THEN
+    Uued = 'Tegevus=' || COALESCE(CAST(NEW.Tegevus AS VARCHAR(24)), '')
+      || ';AnalKood=' || COALESCE(CAST(NEW.AnalKood AS VARCHAR(24)), '');
+  INSERT INTO SYS_Logi_Graafik (UID, Tabel, RowUID, Toiming, Graafik, Tooleping, Kuupaev,
+    Vanad, Uued, Kasutaja, ConID, Hetk)
+  VALUES (GEN_ID(GEN_SYS_Logi_Graafik, 1), 'TAB_GrAnalyytika', :RowUID,
+    CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END,
+    :Graafik, :Tooleping, :Kuupaev, :Vanad, :Uued, CURRENT_USER, CURRENT_CONNECTION,
+    CURRENT_TIMESTAMP);
+END^
+
+CREATE TRIGGER GLT_LogChange FOR TAB_GrLisatasu INACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100 AS
+DECLARE VARIABLE RowUID INTEGER;
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Tooleping INTEGER;
+DECLARE VARIABLE Kuupaev DATE;
+DECLARE VARIABLE Vanad VARCHAR(1000);
+DECLARE VARIABLE Uued VARCHAR(1000);
+BEGIN
+  IF (DELETING) THEN RowUID = OLD.UID; ELSE RowUID = NEW.UID;
+  IF (DELETING) THEN
+  BEGIN
+    Tooleping = OLD.Tooleping;
+    Kuupaev = OLD.Kuupaev;
+  END
+  ELSE
+  BEGIN
+    Tooleping = NEW.Tooleping;
+    Kuupaev = NEW.Kuupaev;
+  END
+  IF (NOT INSERTING) THEN
+    Vanad = 'Tooleping=' || COALESCE(CAST(OLD.Tooleping AS VARCHAR(24)), '')
+      || ';Kuupaev=' || COALESCE(CAST(OLD.Kuupaev AS VARCHAR(24)), '')
+      || ';Lisatasu=' || COALESCE(CAST(OLD.Lisatasu AS VARCHAR(24)), '')
+      || ';Summa=' || COALESCE(CAST(OLD.Summa AS VARCHAR(24)), '')
+      || ';TooAeg=' || COALESCE(CAST(OLD.TooAeg AS VARCHAR(24)), '')
+      || ';Allyksus=' || COALESCE(CAST(OLD.Allyksus AS VARCHAR(24)), '')
+      || ';Projekt=' || COALESCE(CAST(OLD.Projekt AS VARCHAR(24)), '');
+  IF (NOT DELETING) THEN
+    Uued = 'Tooleping=' || COALESCE(CAST(NEW.Tooleping AS VARCHAR(24)), '')
+      || ';Kuupaev=' || COALESCE(CAST(NEW.Kuupaev AS VARCHAR(24)), '')
+      || ';Lisatasu=' || COALESCE(CAST(NEW.Lisatasu AS VARCHAR(24)), '')
+      || ';Summa=' || COALESCE(CAST(NEW.Summa AS VARCHAR(24)), '')
+      || ';TooAeg=' || COALESCE(CAST(NEW.TooAeg AS VARCHAR(24)), '')
+      || ';Allyksus=' || COALESCE(CAST(NEW.Allyksus AS VARCHAR(24)), '')
+      || ';Projekt=' || COALESCE(CAST(NEW.Projekt AS VARCHAR(24)), '');
+  INSERT INTO SYS_Logi_Graafik (UID, Tabel, RowUID, Toiming, Graafik, Tooleping, Kuupaev,
+    Vanad, Uued, Kasutaja, ConID, Hetk)
+  VALUES (GEN_ID(GEN_SYS_Logi_Graafik, 1), 'TAB_GrLisatasu', :RowUID,
+    CASE WHEN INSERTING THEN 'I' WHEN UPDATING THEN 'U' ELSE 'D' END,
+    :Graafik, :Tooleping, :Kuupaev, :Vanad, :Uued, CURRENT_USER, CURRENT_CONNECTION,
+    CURRENT_TIMESTAMP);
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+/* ==========================================================================
+   LogInOutUser(LogAction): 1 at login, 2 at logout; with the setting
+   Logi_LogInOut = 'T' it records the event in SYS_Logi_Loginout
+   ========================================================================== */
+
+SET TERM ^ ;
+
+CREATE PROCEDURE LogInOutUser (LogAction INTEGER)
+AS
+BEGIN
+  IF (LogAction IS NULL OR LogAction NOT IN (1, 2)) THEN
+    EXCEPTION EXP_UM 'Tundmatu operatsioon: ' || COALESCE(CAST(LogAction AS VARCHAR(11)), 'NULL');
+  IF (EXISTS (SELECT 1 FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut' AND ParVal = 'T')) THEN
+    INSERT INTO SYS_Logi_Loginout (UID, UserID, ConID, ClientIP, Tegevus, Hetk)
+    VALUES (GEN_ID(GEN_SYS_Logi_Loginout, 1),
+      (SELECT FIRST 1 UID FROM SYS_WEX_Users
+        WHERE UPPER(TRIM(UserName)) = UPPER(TRIM(CURRENT_USER)) ORDER BY UID),
+      CURRENT_CONNECTION, RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS'), :LogAction,
+      CURRENT_TIMESTAMP);
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+/* ==========================================================================
+   Roles and privileges
+   Each SYS_Rollid row names a database role. The program grants a user's role to
+   the login; the rights inside the program come from the role and the user's
+   flags. System users, roles, access rows and system settings are changed by
+   SYSDBA and DOROROZO only; the logs are written by the procedure and the triggers.
+   ========================================================================== */
+
+CREATE ROLE WEX_ADMIN;
+CREATE ROLE WEX_VAATLEJA;
+CREATE ROLE WEX_PLANEERIJA;
+CREATE ROLE WEX_ARVESTAJA;
+CREATE ROLE WEX_SISESTAJA;
+COMMIT WORK;
+
+/* Roles: the program's tables and generators */
+GRANT ALL ON TAB_Amet TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_VahetuseLiik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Tasuliik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Tooliik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Tootaja TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Allyksus TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Osakond TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Lisatasu TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Projekt TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TootundideMeetod TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Tooleping TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Team TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TeamMembers TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Analkood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_AnalGrupp TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_AnalGrItem TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TLTunnuseLiik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TLTunnused TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TLExAY TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Tootsoon TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TsooniUksed TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Vahetus TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_SisestusRutiin TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_SisestusRutiiniToo TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_StdImport TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Tyypgraafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TyypGrPaev TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TyypGrPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TyypPaev TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TyypPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TyypPTAnal TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TyypPLTasud TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Graafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_GrPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_GrAnalyytika TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_GrLisatasu TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_PlaanGraafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_PlaanGrTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_PlaanGrAnal TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_ActionLogi TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_KuuAYPlaan TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TLKuuNormH TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TsooniTegevusMap TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TsooniTegevusAnal TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TsooniLogBatch TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_TsooniLog TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_WEX_Users TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_Rollid TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_UsrR_Allyksus TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_UsrR_Osakond TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_ParamSys TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON SYS_ParamUsr TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_KuuCalcParams TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_PyhaLiik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_PyhaCalcAlgo TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Pyhad TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_REP_Kategooria TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_REP_Aruanne TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_REP_Item TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_REP_Roles TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_REP_Usr_Params TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT ALL ON TAB_Filter TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_Logi_Loginout TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT, REFERENCES ON SYS_Logi_Graafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Amet TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_VahetuseLiik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Tasuliik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Tooliik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Tootaja TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Allyksus TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Osakond TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Lisatasu TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Projekt TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TootundideMeetod TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Tooleping TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Team TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TeamMembers TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Analkood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_AnalGrupp TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_AnalGrItem TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TLTunnuseLiik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TLTunnused TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TLExAY TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Tootsoon TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniUksed TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Vahetus TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_SisestusRutiin TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_SisestusRutiiniToo TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_StdImport TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Tyypgraafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypGrPaev TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypGrPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPaev TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPTAnal TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPLTasud TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_GrAnalyytika TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_GrLisatasu TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_PlaanGraafik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_PlaanGrTood TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_PlaanGrAnal TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_ActionLogi TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_KuuAYPlaan TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TLKuuNormH TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniTegevusMap TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniTegevusAnal TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniLogBatch TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniLog TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_SYS_ParamUsr TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_KuuCalcParams TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_PyhaLiik TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_PyhaCalcAlgo TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Pyhad TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Kategooria TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Aruanne TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Item TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Roles TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Usr_Params TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_Filter TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT EXECUTE ON PROCEDURE LogInOutUser TO PUBLIC;
+
+/* DOROROZO: every table and generator, and the definitions it changes (holiday
+   procedures, the schedule-log switch, upgrades and scripts) */
+GRANT ALL ON TAB_Amet TO USER DOROROZO;
+GRANT ALL ON TAB_VahetuseLiik TO USER DOROROZO;
+GRANT ALL ON TAB_Tasuliik TO USER DOROROZO;
+GRANT ALL ON TAB_Tooliik TO USER DOROROZO;
+GRANT ALL ON TAB_Tootaja TO USER DOROROZO;
+GRANT ALL ON TAB_Allyksus TO USER DOROROZO;
+GRANT ALL ON TAB_Osakond TO USER DOROROZO;
+GRANT ALL ON TAB_Lisatasu TO USER DOROROZO;
+GRANT ALL ON TAB_Projekt TO USER DOROROZO;
+GRANT ALL ON TAB_TootundideMeetod TO USER DOROROZO;
+GRANT ALL ON TAB_Tooleping TO USER DOROROZO;
+GRANT ALL ON TAB_Team TO USER DOROROZO;
+GRANT ALL ON TAB_TeamMembers TO USER DOROROZO;
+GRANT ALL ON TAB_Analkood TO USER DOROROZO;
+GRANT ALL ON TAB_AnalGrupp TO USER DOROROZO;
+GRANT ALL ON TAB_AnalGrItem TO USER DOROROZO;
+GRANT ALL ON TAB_TLTunnuseLiik TO USER DOROROZO;
+GRANT ALL ON TAB_TLTunnused TO USER DOROROZO;
+GRANT ALL ON TAB_TLExAY TO USER DOROROZO;
+GRANT ALL ON TAB_Tootsoon TO USER DOROROZO;
+GRANT ALL ON TAB_TsooniUksed TO USER DOROROZO;
+GRANT ALL ON TAB_Vahetus TO USER DOROROZO;
+GRANT ALL ON TAB_SisestusRutiin TO USER DOROROZO;
+GRANT ALL ON TAB_SisestusRutiiniToo TO USER DOROROZO;
+GRANT ALL ON TAB_StdImport TO USER DOROROZO;
+GRANT ALL ON TAB_Tyypgraafik TO USER DOROROZO;
+GRANT ALL ON TAB_TyypGrPaev TO USER DOROROZO;
+GRANT ALL ON TAB_TyypGrPaevaTood TO USER DOROROZO;
+GRANT ALL ON TAB_TyypPaev TO USER DOROROZO;
+GRANT ALL ON TAB_TyypPaevaTood TO USER DOROROZO;
+GRANT ALL ON TAB_TyypPTAnal TO USER DOROROZO;
+GRANT ALL ON TAB_TyypPLTasud TO USER DOROROZO;
+GRANT ALL ON TAB_Graafik TO USER DOROROZO;
+GRANT ALL ON TAB_GrPaevaTood TO USER DOROROZO;
+GRANT ALL ON TAB_GrAnalyytika TO USER DOROROZO;
+GRANT ALL ON TAB_GrLisatasu TO USER DOROROZO;
+GRANT ALL ON TAB_PlaanGraafik TO USER DOROROZO;
+GRANT ALL ON TAB_PlaanGrTood TO USER DOROROZO;
+GRANT ALL ON TAB_PlaanGrAnal TO USER DOROROZO;
+GRANT ALL ON TAB_ActionLogi TO USER DOROROZO;
+GRANT ALL ON TAB_KuuAYPlaan TO USER DOROROZO;
+GRANT ALL ON TAB_TLKuuNormH TO USER DOROROZO;
+GRANT ALL ON TAB_TsooniTegevusMap TO USER DOROROZO;
+GRANT ALL ON TAB_TsooniTegevusAnal TO USER DOROROZO;
+GRANT ALL ON TAB_TsooniLogBatch TO USER DOROROZO;
+GRANT ALL ON TAB_TsooniLog TO USER DOROROZO;
+GRANT ALL ON SYS_WEX_Users TO USER DOROROZO;
+GRANT ALL ON SYS_Rollid TO USER DOROROZO;
+GRANT ALL ON SYS_UsrR_Allyksus TO USER DOROROZO;
+GRANT ALL ON SYS_UsrR_Osakond TO USER DOROROZO;
+GRANT ALL ON SYS_ParamSys TO USER DOROROZO;
+GRANT ALL ON SYS_ParamUsr TO USER DOROROZO;
+GRANT ALL ON TAB_KuuCalcParams TO USER DOROROZO;
+GRANT ALL ON TAB_PyhaLiik TO USER DOROROZO;
+GRANT ALL ON TAB_PyhaCalcAlgo TO USER DOROROZO;
+GRANT ALL ON TAB_Pyhad TO USER DOROROZO;
+GRANT ALL ON TAB_REP_Kategooria TO USER DOROROZO;
+GRANT ALL ON TAB_REP_Aruanne TO USER DOROROZO;
+GRANT ALL ON TAB_REP_Item TO USER DOROROZO;
+GRANT ALL ON TAB_REP_Roles TO USER DOROROZO;
+GRANT ALL ON TAB_REP_Usr_Params TO USER DOROROZO;
+GRANT ALL ON TAB_Filter TO USER DOROROZO;
+GRANT ALL ON SYS_Logi_Loginout TO USER DOROROZO;
+GRANT ALL ON SYS_Logi_Graafik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Amet TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_VahetuseLiik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Tasuliik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Tooliik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Tootaja TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Allyksus TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Osakond TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Lisatasu TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Projekt TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TootundideMeetod TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Tooleping TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Team TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TeamMembers TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Analkood TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_AnalGrupp TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_AnalGrItem TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TLTunnuseLiik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TLTunnused TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TLExAY TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Tootsoon TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniUksed TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Vahetus TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_SisestusRutiin TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_SisestusRutiiniToo TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_StdImport TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Tyypgraafik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypGrPaev TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypGrPaevaTood TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPaev TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPaevaTood TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPTAnal TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TyypPLTasud TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_GrAnalyytika TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_GrLisatasu TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_PlaanGraafik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_PlaanGrTood TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_PlaanGrAnal TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_ActionLogi TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_KuuAYPlaan TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TLKuuNormH TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniTegevusMap TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniTegevusAnal TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniLogBatch TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TsooniLog TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_WEX_Users TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_Rollid TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_UsrR_Allyksus TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_UsrR_Osakond TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_ParamSys TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_ParamUsr TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_KuuCalcParams TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_PyhaLiik TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_PyhaCalcAlgo TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Pyhad TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Kategooria TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Aruanne TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Item TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Roles TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Usr_Params TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_Filter TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Loginout TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Graafik TO USER DOROROZO;
+GRANT CREATE TABLE TO USER DOROROZO;
+GRANT ALTER ANY TABLE TO USER DOROROZO;
+GRANT DROP ANY TABLE TO USER DOROROZO;
+GRANT CREATE VIEW TO USER DOROROZO;
+GRANT ALTER ANY VIEW TO USER DOROROZO;
+GRANT DROP ANY VIEW TO USER DOROROZO;
+GRANT CREATE PROCEDURE TO USER DOROROZO;
+GRANT ALTER ANY PROCEDURE TO USER DOROROZO;
+GRANT DROP ANY PROCEDURE TO USER DOROROZO;
+GRANT CREATE FUNCTION TO USER DOROROZO;
+GRANT ALTER ANY FUNCTION TO USER DOROROZO;
+GRANT DROP ANY FUNCTION TO USER DOROROZO;
+GRANT CREATE GENERATOR TO USER DOROROZO;
+GRANT ALTER ANY GENERATOR TO USER DOROROZO;
+GRANT DROP ANY GENERATOR TO USER DOROROZO;
+GRANT CREATE EXCEPTION TO USER DOROROZO;
+GRANT ALTER ANY EXCEPTION TO USER DOROROZO;
+GRANT DROP ANY EXCEPTION TO USER DOROROZO;
+GRANT CREATE DOMAIN TO USER DOROROZO;
+GRANT ALTER ANY DOMAIN TO USER DOROROZO;
+GRANT DROP ANY DOMAIN TO USER DOROROZO;
+
+/* The built-in logins belong to the administrator role */
+GRANT WEX_ADMIN TO SYSDBA;
+GRANT WEX_ADMIN TO DOROROZO;
+
+/* What the procedure and the triggers use themselves */
+GRANT SELECT ON SYS_ParamSys TO PROCEDURE LogInOutUser;
+GRANT SELECT ON SYS_WEX_Users TO PROCEDURE LogInOutUser;
+GRANT INSERT ON SYS_Logi_Loginout TO PROCEDURE LogInOutUser;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Loginout TO PROCEDURE LogInOutUser;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE LogInOutUser;
+GRANT INSERT ON SYS_Logi_Graafik TO TRIGGER Gr_LogChange;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Graafik TO TRIGGER Gr_LogChange;
+GRANT INSERT ON SYS_Logi_Graafik TO TRIGGER GPT_LogChange;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Graafik TO TRIGGER GPT_LogChange;
+GRANT SELECT ON TAB_Graafik TO TRIGGER GPT_LogChange;
+GRANT INSERT ON SYS_Logi_Graafik TO TRIGGER GTA_LogChange;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Graafik TO TRIGGER GTA_LogChange;
+GRANT SELECT ON TAB_Graafik TO TRIGGER GTA_LogChange;
+GRANT SELECT ON TAB_GrPaevaTood TO TRIGGER GTA_LogChange;
+GRANT INSERT ON SYS_Logi_Graafik TO TRIGGER GLT_LogChange;
+GRANT USAGE ON GENERATOR GEN_SYS_Logi_Graafik TO TRIGGER GLT_LogChange;
+GRANT USAGE ON GENERATOR GEN_TAB_REP_Roles TO TRIGGER TAB_REP_Roles_BIU;
+GRANT USAGE ON GENERATOR GEN_TAB_TLTunnused TO TRIGGER TAB_TLTunnused_BIU;
+COMMIT WORK;
+
+/* ==========================================================================
+   Seed records
+   ========================================================================== */
+
+/* Shift kinds; the program tests 1..12 by ID (12 = contract suspended) */
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (1, 'Tööpäev', 'T', 16777215);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (2, 'Puhkus', 'P', 12648384);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (3, 'Haigus', 'H', 12632319);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (4, 'Lähetus', 'L', 12648447);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (5, 'Tööluus', 'U', 16761024);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (6, 'Muu puudumine', 'D', 16777152);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (7, 'Töövahetus', 'V', 16777215);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (8, 'Tegevuste päev', 'A', 14737632);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (9, 'Koolitus', 'K', 12640511);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (10, 'Muu', 'M', 15790320);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (11, 'Vabastus', 'Z', 16761087);
+INSERT INTO TAB_VahetuseLiik (UID, Nimi, Tahis, BkColor) VALUES (12, 'Peatamine', 'X', 12632256);
+
+/* Activity types (NegNH: reduces norm hours, NegTH: gives no work time); the
+   program tests 1..13 by ID */
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (1, 'Pühadeeelne lühendus', 'T', 'T', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (2, 'Lühendatud tööpäev', 'T', 'T', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (3, 'Ületunnid peale vahetust', 'T', 'F', 'F');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (4, 'Tööluus', 'T', 'F', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (5, 'Tööseisak', 'T', 'F', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (6, 'Hilinemine', 'T', 'F', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (7, 'Vaheaeg', 'T', 'F', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (8, 'Töö', 'T', 'F', 'F');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (9, 'Koolitus', 'T', 'F', 'F');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (10, 'Töö enne vahetust', 'T', 'F', 'F');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (11, 'Valveaeg', 'T', 'F', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (12, 'Lühiajaline puudumine', 'T', 'T', 'T');
+INSERT INTO TAB_Tooliik (UID, Nimi, SysToo, NegNH, NegTH) VALUES (13, 'Muu tegevus', 'T', 'F', 'F');
+
+/* Work-hours methods: 1..3 the rules before 1 July 2009, 4 and 5 the current ones
+   (windows as start and length in minutes: day, evening, night) */
+INSERT INTO TAB_TootundideMeetod (UID, Nimi, TooHKuuluvus, PyhaLyh, PyLyPT, PaAlgMin, PaKestus, OhAlgMin, OhKestus, OoAlgMin, OoKestus, PyhTHTapne) VALUES (1, 'Enne 01.07.2009, kuu piires', 0, 180, 'T', 360, 720, 1080, 240, 1320, 480, 'F');
+INSERT INTO TAB_TootundideMeetod (UID, Nimi, TooHKuuluvus, PyhaLyh, PyLyPT, PaAlgMin, PaKestus, OhAlgMin, OhKestus, OoAlgMin, OoKestus, PyhTHTapne) VALUES (2, 'Enne 01.07.2009, vahetuse alguse järgi', 1, 180, 'T', 360, 720, 1080, 240, 1320, 480, 'F');
+INSERT INTO TAB_TootundideMeetod (UID, Nimi, TooHKuuluvus, PyhaLyh, PyLyPT, PaAlgMin, PaKestus, OhAlgMin, OhKestus, OoAlgMin, OoKestus, PyhTHTapne) VALUES (3, 'Enne 01.07.2009, vahetuse lõpu järgi', 2, 180, 'T', 360, 720, 1080, 240, 1320, 480, 'F');
+INSERT INTO TAB_TootundideMeetod (UID, Nimi, TooHKuuluvus, PyhaLyh, PyLyPT, PaAlgMin, PaKestus, OhAlgMin, OhKestus, OoAlgMin, OoKestus, PyhTHTapne) VALUES (4, 'TLS 01.07.2009, kuu piires', 0, 180, 'T', 360, 960, 1320, 0, 1320, 480, 'T');
+INSERT INTO TAB_TootundideMeetod (UID, Nimi, TooHKuuluvus, PyhaLyh, PyLyPT, PaAlgMin, PaKestus, OhAlgMin, OhKestus, OoAlgMin, OoKestus, PyhTHTapne) VALUES (5, 'TLS 01.07.2009, vahetuse alguse järgi', 1, 180, 'T', 360, 960, 1320, 0, 1320, 480, 'T');
+
+/* System shifts, all from 00:00 for 24 hours: 10 never overlaps, 14 is downtime,
+   15 is not counted as leave days, 17 is left out of the overlap check, 50 is the
+   activities day */
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (1, 'Põhipuhkus', 'P', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (2, 'Lisapuhkus', 'LP', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (3, 'Õppepuhkus', 'ÕP', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (4, 'Rasedus- ja sünnituspuhkus', 'RS', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (5, 'Isapuhkus', 'IP', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (6, 'Lapsepuhkus', 'LA', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (7, 'Haigus', 'H', 'T', '00:00', 0, 1440, 3);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (8, 'Hooldusleht', 'HL', 'T', '00:00', 0, 1440, 3);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (9, 'Tööõnnetus', 'TÕ', 'T', '00:00', 0, 1440, 3);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (10, 'Muu', 'M', 'T', '00:00', 0, 1440, 10);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (11, 'Lähetus', 'L', 'T', '00:00', 0, 1440, 4);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (12, 'Koolitus', 'K', 'T', '00:00', 0, 1440, 4);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (13, 'Puudumine loata', 'PL', 'T', '00:00', 0, 1440, 6);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (14, 'Tööluus', 'LU', 'T', '00:00', 0, 1440, 5);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (15, 'Lapsehoolduspuhkus', 'LH', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (16, 'Põhjusega puudumine', 'PM', 'T', '00:00', 0, 1440, 6);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (17, 'Vaba päev', 'V', 'T', '00:00', 0, 1440, 6);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (18, 'Vabastus', 'Z', 'T', '00:00', 0, 1440, 11);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (19, 'Ajateenistus', 'AT', 'T', '00:00', 0, 1440, 6);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (20, 'Haiguskaart', 'HK', 'T', '00:00', 0, 1440, 3);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (21, 'Peatamine', 'X', 'T', '00:00', 0, 1440, 12);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (22, 'Tasustamata puhkus', 'TL', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (49, 'Talvepuhkus', 'WP', 'T', '00:00', 0, 1440, 2);
+INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) VALUES (50, 'Tegevuste päev', 'TP', 'T', '00:00', 0, 1440, 8);
+
+/* Holiday kind 1: public holidays */
+INSERT INTO TAB_PyhaLiik (UID, Nimi) VALUES (1, 'Riigipüha');
+
+/* Work zone 1: the outside */
+INSERT INTO TAB_Tootsoon (UID, Nimi) VALUES (1, 'Väljas');
+
+/* Roles */
+INSERT INTO SYS_Rollid (UID, Name, SysName) VALUES (1, 'Administraator', 'WEX_ADMIN');
+INSERT INTO SYS_Rollid (UID, Name, SysName) VALUES (2, 'Vaatleja', 'WEX_VAATLEJA');
+INSERT INTO SYS_Rollid (UID, Name, SysName) VALUES (3, 'Planeerija', 'WEX_PLANEERIJA');
+INSERT INTO SYS_Rollid (UID, Name, SysName) VALUES (4, 'Arvestaja', 'WEX_ARVESTAJA');
+INSERT INTO SYS_Rollid (UID, Name, SysName) VALUES (5, 'Sisestaja', 'WEX_SISESTAJA');
+
+/* Built-in system users: all units and departments, every right */
+INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK, Export, Import, GrPlanKinnit, Lisatasud, LTasuNaeb, GrMuut, IK) VALUES (1, 'SYSDBA', 'Andmebaasi', 'administraator', 3, 3, 'T', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK, Export, Import, GrPlanKinnit, Lisatasud, LTasuNaeb, GrMuut, IK) VALUES (2, 'DOROROZO', 'Süsteemi', 'administraator', 3, 3, 'T', 'T', 'T', 'T', 'T', 'T', 'T');
+
+/* System settings: the defaults of the settings object, the structure version and
+   work-hours method 4 for new contracts */
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '149');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AutoLockInt', '0');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AutoLogoutTO', '0');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'Logi_LogInOut', 'F');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DefaultTooHMeetod', '4');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DefaultYleHPer', '3');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DefaultYHPAlgKuu', '1');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DefaultNormHLiik', 'nhlGraafik');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'RemOpPort', '6502');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'ImpPuudubAinultTooP', 'F');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'CheckIsikByExtID', 'F');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'UniqueVahTahis', 'T');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'VahetusTahisLen', '2');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'TooHOnlySubPrj', 'F');
+
+/* Month calculation parameters: every month of the year the database is created in
+   and of the next year, open, with an 8-hour working day and a 3-hour pre-holiday
+   shortening */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE Aasta INTEGER;
+DECLARE VARIABLE Kuu INTEGER;
+DECLARE VARIABLE Viimane INTEGER;
+BEGIN
+  Aasta = EXTRACT(YEAR FROM CURRENT_DATE);
+  Viimane = Aasta + 1;
+  WHILE (Aasta <= Viimane) DO
+  BEGIN
+    Kuu = 1;
+    WHILE (Kuu <= 12) DO
+    BEGIN
+      INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh)
+      VALUES (:Aasta * 100 + :Kuu, :Aasta, :Kuu, 'F', 480, 180);
+      Kuu = Kuu + 1;
+    END
+    Aasta = Aasta + 1;
+  END
+END^
+SET TERM ; ^
+
+/* Generators past the seeded keys: user shifts start after the activities day (50),
+   system users after the built-in range (below 20), work-hours methods after 20;
+   month rows take year * 100 + month, never the generator */
+SET GENERATOR GEN_TAB_VahetuseLiik TO 12;
+SET GENERATOR GEN_TAB_Tooliik TO 13;
+SET GENERATOR GEN_TAB_TootundideMeetod TO 20;
+SET GENERATOR GEN_TAB_Vahetus TO 50;
+SET GENERATOR GEN_TAB_PyhaLiik TO 1;
+SET GENERATOR GEN_TAB_Tootsoon TO 1;
+SET GENERATOR GEN_SYS_Rollid TO 5;
+SET GENERATOR GEN_SYS_WEX_Users TO 19;
+SET GENERATOR GEN_TAB_KuuCalcParams TO 999999;
+COMMIT WORK;

@@ -1,0 +1,76 @@
+#include "opf/TDateTime.h"
+
+#include <cmath>
+
+namespace {
+// Julian day of 30 December 1899, day 0 of TDateTime.
+constexpr qint64 JulianDayOfZero = 2415019;
+constexpr double MsecPerDay = 86400000.0;
+}
+
+TDateTime encodeDate(int year, int month, int day)
+{
+    return static_cast<TDateTime>(QDate(year, month, day).toJulianDay() - JulianDayOfZero);
+}
+
+TDateTime dateOf(TDateTime d)
+{
+    return std::trunc(d);
+}
+
+TDateTime timeOf(TDateTime d)
+{
+    return std::fabs(d - std::trunc(d));
+}
+
+void decodeDate(TDateTime d, int& year, int& month, int& day)
+{
+    QDate::fromJulianDay(static_cast<qint64>(dateOf(d)) + JulianDayOfZero).getDate(&year, &month, &day);
+}
+
+TDateTime encodeTime(int hour, int minute, int second, int msec)
+{
+    return ((static_cast<double>(hour) * 60 + minute) * 60 * 1000 + second * 1000.0 + msec) / MsecPerDay;
+}
+
+void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec)
+{
+    auto ms = static_cast<qint64>(std::llround(timeOf(d) * MsecPerDay));
+    if (ms >= 86400000)
+        ms = 86399999;
+    hour = static_cast<int>(ms / 3600000);
+    minute = static_cast<int>(ms / 60000 % 60);
+    second = static_cast<int>(ms / 1000 % 60);
+    msec = static_cast<int>(ms % 1000);
+}
+
+QDate toQDate(TDateTime d)
+{
+    return QDate::fromJulianDay(static_cast<qint64>(dateOf(d)) + JulianDayOfZero);
+}
+
+TDateTime fromQDate(const QDate& date)
+{
+    if (!date.isValid())
+        return EmptyDate;
+    return static_cast<TDateTime>(date.toJulianDay() - JulianDayOfZero);
+}
+
+QDateTime toQDateTime(TDateTime d)
+{
+    int h, m, s, ms;
+    decodeTime(d, h, m, s, ms);
+    return QDateTime(toQDate(d), QTime(h, m, s, ms));
+}
+
+TDateTime fromQTime(const QTime& t)
+{
+    return encodeTime(t.hour(), t.minute(), t.second(), t.msec());
+}
+
+TDateTime fromQDateTime(const QDateTime& dt)
+{
+    const TDateTime day = fromQDate(dt.date());
+    const TDateTime t = fromQTime(dt.time());
+    return day >= 0 ? day + t : day - t;
+}

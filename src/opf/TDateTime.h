@@ -1,0 +1,30 @@
+#pragma once
+// Dates and times as the program keeps them: days since 30 December 1899 with the time of day as
+// the fraction. The one place that converts between this form and calendar values.
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+using TDateTime = double;
+
+// The "no date" value: an empty date field, an open end date.
+inline constexpr TDateTime EmptyDate = -693594.0;
+
+inline bool isEmptyDate(TDateTime d) { return d == EmptyDate; }
+
+TDateTime encodeDate(int year, int month, int day);
+void decodeDate(TDateTime d, int& year, int& month, int& day);
+TDateTime encodeTime(int hour, int minute, int second = 0, int msec = 0);
+void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec);
+
+// Whole days, dropping the time part (also for dates before 1899, where the fraction is negative).
+TDateTime dateOf(TDateTime d);
+// The time part alone, 0 <= t < 1.
+TDateTime timeOf(TDateTime d);
+
+QDate toQDate(TDateTime d);
+TDateTime fromQDate(const QDate& date);
+QDateTime toQDateTime(TDateTime d);
+TDateTime fromQDateTime(const QDateTime& dt);
+TDateTime fromQTime(const QTime& t);

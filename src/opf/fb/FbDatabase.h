@@ -1,0 +1,75 @@
+#pragma once
+// A connection to one Firebird database: the embedded engine for a plain file path, a server for
+// "host:path" or "host/port:path".
+
+#include <QString>
+#include <QStringList>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+struct ConnectParams {
+    QString database;  // "/path/wex.fdb" (embedded) or "host:path", "host/port:path" (server)
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+    QString role;
+};
+
+// A path goes to a server when a host name stands before a ':' that comes before any '/'.
+bool isRemotePath(const QString& database);
+// "host:path" -> {"host", "path"}; an embedded path gives an empty host. A port stays with the host.
+std::pair<QString, QString> splitDatabasePath(const QString& database);
+
+struct DatabaseInfo {
+    QString serverVersion;      // isc_info_firebird_version
+    QString implementationVersion;  // isc_info_isc_version
+    int implementation = 0;
+    int baseLevel = 0;
+    QString fileName;           // isc_info_db_id, first string
+    QString site;               // isc_info_db_id, second string
+    int odsMajor = 0;
+    int odsMinor = 0;
+    int pageSize = 0;
+    qint64 oldestTransaction = 0;
+    qint64 oldestActive = 0;
+    qint64 nextTransaction = 0;
+    QStringList attachedUsers;  // one entry per attachment
+};
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void attach(const ConnectParams& params);
+    // A new database: default character set WIN1252, dialect 3, page size 8192.
+    void create(const ConnectParams& params, int pageSize = 8192, const QString& charset = QStringLiteral("WIN1252"));
+    // Attaches again with the last parameters when not attached.
+    void reconnect();
+    void detach();
+    // Removes the database file; the connection must be the only one.
+    void drop();
+
+    bool isAttached() const { return m_attachment != nullptr; }
+    bool isEmbedded() const { return !isRemotePath(m_params.database); }
+    const ConnectParams& params() const { return m_params; }
+
+    DatabaseInfo info();
+    QStringList attachedUsers();
+
+    Firebird::IAttachment* attachment();
+
+private:
+    void open(const ConnectParams& params, bool create, int pageSize, const QString& charset);
+    std::string infoBuffer(const unsigned char* items, unsigned length);
+
+    ConnectParams m_params;
+    Firebird::IAttachment* m_attachment = nullptr;
+};
+
+}  // namespace fb

@@ -1,0 +1,128 @@
+#include "opf/fb/FbSqlText.h"
+
+#include <QStringList>
+
+namespace fb {
+
+namespace {
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+}  // namespace
+
+qsizetype skipOpaque(const QString& sql, qsizetype pos)
+{
+    const qsizetype n = sql.size();
+    const QChar c = sql[pos];
+    if (c == u'\'' || c == u'"') {
+        qsizetype i = pos + 1;
+        while (i < n) {
+            if (sql[i] == c) {
+                if (i + 1 < n && sql[i + 1] == c) {  // doubled quote inside
+                    i += 2;
+                    continue;
+                }
+                return i + 1;
+            }
+            ++i;
+        }
+        return n;
+    }
+    if (c == u'-' && pos + 1 < n && sql[pos + 1] == u'-') {
+        const qsizetype eol = sql.indexOf(u'\n', pos);
+        return eol < 0 ? n : eol + 1;
+    }
+    if (c == u'/' && pos + 1 < n && sql[pos + 1] == u'*') {
+        const qsizetype end = sql.indexOf(QStringLiteral("*/"), pos + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return pos;
+}
+
+QStringList leadingWords(const QString& sql, int count)
+{
+    QStringList words;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n && words.size() < count) {
+        const qsizetype skipped = skipOpaque(sql, i);
+        if (skipped != i && sql[i] != u'"' && sql[i] != u'\'') {
+            i = skipped;
+            continue;
+        }
+        if (isNameStart(sql[i])) {
+            qsizetype j = i;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            words << sql.mid(i, j - i).toUpper();
+            i = j;
+        } else if (sql[i].isSpace()) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return words;
+}
+
+bool isPsqlDefinition(const QString& sql)
+{
+    const QStringList w = leadingWords(sql, 4);
+    auto at = [&](int i) { return i < w.size() ? w[i] : QString(); };
+    if (at(0) == u"EXECUTE" && at(1) == u"BLOCK")
+        return true;
+    int k = 0;
+    if (at(0) == u"CREATE" && at(1) == u"OR" && at(2) == u"ALTER")
+        k = 3;
+    else if (at(0) == u"CREATE" || at(0) == u"ALTER" || at(0) == u"RECREATE")
+        k = 1;
+    else
+        return false;
+    const QString what = at(k);
+    return what == u"PROCEDURE" || what == u"TRIGGER" || what == u"FUNCTION" || what == u"PACKAGE";
+}
+
+PositionalSql toPositional(const QString& sql)
+{
+    PositionalSql out;
+    const bool psql = isPsqlDefinition(sql);
+    const qsizetype n = sql.size();
+    out.sql.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const qsizetype skipped = skipOpaque(sql, i);
+        if (skipped != i) {
+            if (c == u'\'')
+                out.literals.push_back(sql.mid(i + 1, skipped - i - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
+            out.sql += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        if (c == u'?') {  // also the input parameters of EXECUTE BLOCK
+            out.names.emplace_back();
+            out.sql += c;
+            ++i;
+            continue;
+        }
+        if (psql) {
+            out.sql += c;
+            ++i;
+            continue;
+        }
+        const bool afterName = i > 0 && (isNameChar(sql[i - 1]) || sql[i - 1] == u':');
+        if (c == u':' && !afterName && i + 1 < n && isNameStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            out.names.push_back(sql.mid(i + 1, j - i - 1));
+            out.sql += u'?';
+            i = j;
+            continue;
+        }
+        out.sql += c;
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace fb

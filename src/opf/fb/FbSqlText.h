@@ -1,0 +1,31 @@
+#pragma once
+// Reading SQL text the way the server does: string literals, quoted names and comments are opaque.
+
+#include <QString>
+
+#include <vector>
+
+namespace fb {
+
+// Position just past a lexical element that starts at pos and must be skipped whole (a '...' literal,
+// a "..." name, a -- comment up to the line end or a /* */ comment), or pos itself when none starts there.
+qsizetype skipOpaque(const QString& sql, qsizetype pos);
+
+// The named-parameter form of a statement turned into the positional form the server takes.
+struct PositionalSql {
+    QString sql;                  // ':Name' markers replaced by '?'
+    std::vector<QString> names;   // one per '?', in order; empty for a '?' written as such
+    std::vector<QString> literals;  // the string literals of the text, unquoted
+};
+
+// Translates ':Name' markers to '?', leaving literals, quoted names and comments alone. The bodies of
+// procedure, trigger and EXECUTE BLOCK definitions are left untouched: their ':Name' belong to PSQL.
+PositionalSql toPositional(const QString& sql);
+
+// Whether the statement defines PSQL (CREATE/ALTER/RECREATE PROCEDURE, TRIGGER, FUNCTION, PACKAGE, EXECUTE BLOCK).
+bool isPsqlDefinition(const QString& sql);
+
+// The statement's leading words in upper case, comments skipped ("CREATE OR ALTER PROCEDURE X" -> first n words).
+QStringList leadingWords(const QString& sql, int count);
+
+}  // namespace fb

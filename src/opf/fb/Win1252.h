@@ -1,0 +1,15 @@
+#pragma once
+// Text columns are stored in WIN1252; these tell which text the database can hold.
+
+#include <QString>
+
+namespace fb {
+
+bool isWin1252Char(char32_t c);
+// The first character the code page cannot hold, or 0 when the whole text fits.
+char32_t firstNonWin1252Char(const QString& text);
+
+// Estonian message for text that the database cannot store, naming the value and the character.
+QString nonWin1252Message(const QString& value, char32_t c);
+
+}  // namespace fb

@@ -1,0 +1,59 @@
+#pragma once
+// A fresh embedded database in a temporary folder, for tests that touch data.
+
+#include "opf/fb/FbDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wextest {
+
+class TestDatabase {
+public:
+    enum class Content { Empty, Wex };
+
+    explicit TestDatabase(Content content = Content::Wex);
+    ~TestDatabase();
+
+    fb::ConnectParams params() const;
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    fb::Database& db() { return m_db; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    fb::Database m_db;
+};
+
+// Suite fixture: one database per test suite, attached for the whole suite.
+class DbTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static TestDatabase& database() { return *s_db; }
+    static fb::Database& db() { return s_db->db(); }
+    // Database content for the suite; a suite overrides it with a static of the same name.
+    static TestDatabase::Content content() { return TestDatabase::Content::Wex; }
+
+    static std::unique_ptr<TestDatabase> s_db;
+};
+
+// The same with an empty database (no WEX tables).
+class EmptyDbTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static fb::Database& db() { return s_db->db(); }
+    static TestDatabase& database() { return *s_db; }
+    static std::unique_ptr<TestDatabase> s_db;
+};
+
+}  // namespace wextest
