@@ -1,14 +1,42 @@
 #include "support/TestDatabase.h"
 
+#include "opf/DBCreate.h"
+
+#include <QFile>
+
 namespace wextest {
+
+namespace {
+// The WEX database is made once per test process and copied for each suite: a copy of a closed file is
+// a valid database and costs milliseconds instead of running the creation script again.
+QString wexTemplate()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString p = dir.filePath(QStringLiteral("template.fdb"));
+        fb::ConnectParams params;
+        params.database = p;
+        wexdb::createDatabase(params);
+        path = p;
+    }
+    return path;
+}
+}  // namespace
 
 TestDatabase::TestDatabase(Content content)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.filePath(QStringLiteral("test.fdb"));
-    m_db.create(params());
-    (void)content;  // the WEX schema arrives with the creation script
+    if (content == Content::Wex) {
+        if (!QFile::copy(wexTemplate(), m_path))
+            throw std::runtime_error("cannot copy the template database");
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        m_db.attach(params());
+    } else {
+        m_db.create(params());
+    }
 }
 
 TestDatabase::~TestDatabase()

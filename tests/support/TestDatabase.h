@@ -29,7 +29,7 @@ private:
     fb::Database m_db;
 };
 
-// Suite fixture: one database per test suite, attached for the whole suite.
+// Suite fixture: one fresh WEX database per test suite, attached for the whole suite.
 class DbTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
@@ -38,8 +38,6 @@ public:
 protected:
     static TestDatabase& database() { return *s_db; }
     static fb::Database& db() { return s_db->db(); }
-    // Database content for the suite; a suite overrides it with a static of the same name.
-    static TestDatabase::Content content() { return TestDatabase::Content::Wex; }
 
     static std::unique_ptr<TestDatabase> s_db;
 };

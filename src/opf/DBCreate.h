@@ -1,0 +1,23 @@
+#pragma once
+// Creating a new WEX database: the file (or a server database) and its structure from the creation script.
+
+#include "opf/fb/FbDatabase.h"
+
+#include <functional>
+
+namespace wexdb {
+
+// The structure version this program works with; a new database gets it.
+inline constexpr int CurrentDBVersion = 149;
+
+// The creation script built into the program.
+QString creationScript();
+
+// Creates the database and runs the creation script; progress gets the script's section comments.
+// An existing database is never overwritten, and a failed creation leaves no database behind.
+void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress = {});
+// The same with another script (tests, tools).
+void createDatabase(const fb::ConnectParams& params, const QString& script,
+                    const std::function<void(const QString&)>& progress = {});
+
+}  // namespace wexdb
