@@ -74,3 +74,20 @@ TDateTime fromQDateTime(const QDateTime& dt)
     const TDateTime t = fromQTime(dt.time());
     return day >= 0 ? day + t : day - t;
 }
+
+bool isValidDate(int year, int month, int day)
+{
+    return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
+}
+
+int daysInMonth(int year, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return QDate(year, month, 1).daysInMonth();
+}
+
+int dayOfWeek(TDateTime d)
+{
+    return toQDate(d).dayOfWeek() % 7 + 1;
+}

@@ -18,6 +18,13 @@ void decodeDate(TDateTime d, int& year, int& month, int& day);
 TDateTime encodeTime(int hour, int minute, int second = 0, int msec = 0);
 void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec);
 
+// Whether year, month and day form a date the program can hold (years 1 to 9999).
+bool isValidDate(int year, int month, int day);
+// Days in the month, 28 to 31; 0 for a month outside 1..12.
+int daysInMonth(int year, int month);
+// Weekday of the date, Sunday 1 ... Saturday 7.
+int dayOfWeek(TDateTime d);
+
 // Whole days, dropping the time part (also for dates before 1899, where the fraction is negative).
 TDateTime dateOf(TDateTime d);
 // The time part alone, 0 <= t < 1.

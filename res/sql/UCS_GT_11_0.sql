@@ -1,0 +1,23 @@
+/* Server script for databases of structure 11.1 and later (Firebird 2.5 and 3): procedures the
+   program needs whatever upgrade chain the database went through. */
+
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE LogInOutUser (LogAction INTEGER)
+AS
+BEGIN
+  IF (LogAction IS NULL OR LogAction NOT IN (1, 2)) THEN
+    EXCEPTION EXP_UM 'Tundmatu operatsioon: ' || COALESCE(CAST(LogAction AS VARCHAR(11)), 'NULL');
+  IF (EXISTS (SELECT 1 FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut' AND ParVal = 'T')) THEN
+    INSERT INTO SYS_Logi_Loginout (UID, UserID, ConID, ClientIP, Tegevus, Hetk)
+    VALUES (GEN_ID(GEN_SYS_Logi_Loginout, 1),
+      (SELECT FIRST 1 UID FROM SYS_WEX_Users
+        WHERE UPPER(TRIM(UserName)) = UPPER(TRIM(CURRENT_USER)) ORDER BY UID),
+      CURRENT_CONNECTION, RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS'), :LogAction,
+      CURRENT_TIMESTAMP);
+END^
+
+SET TERM ; ^
+
+GRANT EXECUTE ON PROCEDURE LogInOutUser TO PUBLIC;
+COMMIT WORK;

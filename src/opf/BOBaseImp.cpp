@@ -1,0 +1,496 @@
+#include "opf/BOBaseImp.h"
+
+#include "opf/BOList.h"
+#include "opf/DateFormat.h"
+#include "opf/OPFGlobal.h"
+#include "opf/WinCodes.h"
+#include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QStringList& stateNames()
+{
+    static const QStringList names = {QStringLiteral("boUnknown"), QStringLiteral("boNew"), QStringLiteral("boID"),
+                                      QStringLiteral("boData"), QStringLiteral("boChanged"), QStringLiteral("boLoading")};
+    return names;
+}
+
+IOPF& service()
+{
+    if (!OPFService)
+        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
+    return *OPFService;
+}
+
+// Delphi's Trim: blanks and control characters at both ends.
+QString trimControls(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString unknownKindMessage(const QString& className, const QString& path, const PropInfo& p)
+{
+    return QStringLiteral("Objekti \"%1\" välja \"%2\" lugemisel tundmatu andmetüüp!\r\n(%3: %4 [%5])")
+        .arg(className, path, p.name, p.typeName, propKindName(p.kind));
+}
+
+QString setText(const PropInfo& p, qint64 bits)
+{
+    QStringList members;
+    for (int i = 0; i < p.enumNames.size(); ++i)
+        if (bits & (qint64(1) << i))
+            members << p.enumNames[i];
+    return members.join(u',');
+}
+
+}  // namespace
+
+// --- type information
+
+const BOClassInfo& TBOBase::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOBase"), nullptr,
+        PropertyTable(nullptr, {
+            prop::integer("ID", &TBOBase::GetID),
+            prop::enumeration("State", QStringLiteral("TBOState"), stateNames(), &TBOBase::GetState),
+            prop::dateTime("Timestamp", &TBOBase::GetTimestamp),
+        }),
+        {}};
+    return info;
+}
+
+const BOClassInfo& TBORegister::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBORegister"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::string("Name", &TBORegister::GetName, &TBORegister::SetName),
+        }),
+        {}};
+    return info;
+}
+
+// --- state machine
+
+void TBOBase::initialize()
+{
+    if (m_state != boNew)
+        SetEmpty();
+}
+
+void TBOBase::SetEmpty()
+{
+    m_state = boNew;
+    m_id = 0;
+    m_timestamp = EmptyDate;
+    DoSetEmpty();
+}
+
+void TBOBase::SetID(TBOID id)
+{
+    SetEmpty();
+    m_id = id;
+    m_state = boID;
+}
+
+void TBOBase::SetIDState(TBOID id, TBOState state)
+{
+    m_id = id;
+    m_state = state;
+}
+
+void TBOBase::Load(TBOID id)
+{
+    const bool reference = m_state == boID && m_id != 0;
+    const bool newWithId = m_state == boNew && id != 0;
+    if (!reference && !newWithId)
+        return;
+    if (m_id == 0)
+        m_id = id;
+    m_state = boLoading;
+    try {
+        service().LoadBO(this);
+    } catch (...) {
+        // Left in boLoading the object would never save its edits again.
+        m_state = boID;
+        throw;
+    }
+    m_state = boData;
+}
+
+void TBOBase::BeforeGetProperty()
+{
+    if (m_state == boID)
+        Load(m_id);
+}
+
+void TBOBase::AfterSetProperty()
+{
+    if (m_state == boData)
+        m_state = boChanged;
+}
+
+void TBOBase::SetStrProp(QString& field, const QString& value)
+{
+    const QString v = trimControls(value);
+    if (v != field) {
+        field = v;
+        AfterSetProperty();
+    }
+}
+
+void TBOBase::SetDateProp(TDateTime& field, TDateTime value)
+{
+    TDateTime v = dateOf(value);
+    if (v == 0 || v == -700000)
+        v = EmptyDate;
+    if (v != field) {
+        field = v;
+        AfterSetProperty();
+    }
+}
+
+bool TBOBase::sameObject(IBOBase* a, IBOBase* b)
+{
+    // As the original compares references: IsSameBO, so that none over none still counts as a change;
+    // unsaved objects (ID 0) are the same only when they are the very same object.
+    if (a && a == b)
+        return true;
+    if (!a || !b || a->GetID() == 0 || b->GetID() == 0)
+        return false;
+    return IsSameBO(a, b);
+}
+
+void TBOBase::Delete()
+{
+    service().DeleteBO(this);
+}
+
+void TBOBase::Refresh()
+{
+    DoRefresh();
+    SetID(m_id);
+}
+
+void TBOBase::Save()
+{
+    if (m_state != boNew && m_state != boChanged)
+        return;
+    Validate();
+    service().SaveBO(this);
+}
+
+void TBOBase::Validate()
+{
+    DoValidate();
+}
+
+bool TBOBase::IsValid(IBOErrorList*)
+{
+    try {
+        Validate();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TBOBase::Assign(IBOBase*)
+{
+    throw EBOError(QStringLiteral("Method %1.Assign is not implemented").arg(BOClass().name));
+}
+
+void TBOBase::Clone(IBOBase*)
+{
+    throw EBOError(QStringLiteral("Method %1.Clone is not implemented").arg(BOClass().name));
+}
+
+QString TBOBase::Description()
+{
+    return QStringLiteral("%1: %2 State: %3").arg(BOClass().name).arg(m_id).arg(stateNames().value(m_state));
+}
+
+QString TBOBase::BOName()
+{
+    return BOClass().name;
+}
+
+Ref<IBOErrorInfo> TBOBase::CreateErrInf(const QString& text, TBOErrorKind kind, int code)
+{
+    return makeRef<TBOErrorInfo>(this, kind, text, code);
+}
+
+void TBOBase::ValidationError(const QString& text, TBOErrorKind kind)
+{
+    switch (kind) {
+    case bekRequired: {
+        EBOValidateError e = EBOValidateError::CreateBOPropErr(nullptr, text, QStringLiteral("\"%1\" ei tohi olla väärtustamata").arg(text));
+        throw e;
+    }
+    case bekMessage:
+    case bekDuplicate:
+        throw EBOValidateError(text);
+    }
+}
+
+bool TBOBase::CheckForDublicate(const QString& filter)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetBOGUID(), true);
+    list->Load(filter, QString(), false);
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (list->GetItem(i)->GetID() != m_id)
+            return true;
+    return false;
+}
+
+IOPFFilterBuilder* TBOBase::GetFilterBuilder()
+{
+    return service().GetFilterBuilder();
+}
+
+// --- properties by name
+
+PropValue TBOBase::getProperty(const QString& name)
+{
+    const PropInfo* p = BOClass().properties.find(name);
+    if (!p)
+        throw EBOError(QStringLiteral("Tundmatu property \"%1\"").arg(name));
+    return p->get(*this);
+}
+
+void TBOBase::setProperty(const QString& name, const PropValue& value)
+{
+    const PropInfo* p = BOClass().properties.find(name);
+    if (!p)
+        throw EBOError(QStringLiteral("Tundmatu property \"%1\"").arg(name));
+    if (!p->set)
+        throw EBOError(QStringLiteral("Property \"%1\" on ainult loetav").arg(name));
+    p->set(*this, value);
+}
+
+QString TBOBase::AsString(const QString& propPath)
+{
+    return propertyText(propPath, QString(), false);
+}
+
+QString TBOBase::PropAsText(const QString& propName, const QString& format)
+{
+    return propertyText(propName, format, true);
+}
+
+// AsString (display = false) and PropAsText (display = true) differ in dates, the starting result and
+// the messages about dotted paths.
+QString TBOBase::propertyText(const QString& path, const QString& format, bool display)
+{
+    const BOClassInfo& cls = BOClass();
+    if (const PropInfo* p = cls.properties.find(path)) {
+        const PropValue v = p->get(*this);
+        switch (p->kind) {
+        case PropKind::Integer: {
+            const qint64 i = std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0;
+            if (QStringLiteral("TShortCut").contains(p->typeName, Qt::CaseInsensitive))
+                return shortCutToText(static_cast<int>(i));
+            return QString::number(i);
+        }
+        case PropKind::Int64:
+            return QString::number(std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0);
+        case PropKind::String:
+            return std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString();
+        case PropKind::Float: {
+            const double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+            if (QStringLiteral("TDateTime").contains(p->typeName, Qt::CaseInsensitive)) {
+                if (isEmptyDate(d))
+                    return {};
+                if (!display)
+                    return formatDateTime(QStringLiteral("yyyy-mm-dd"), d);
+                if (!format.isEmpty())
+                    return formatDateTime(format, d);
+                return formatDateTime(p->typeName.size() <= 5 ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("dd.mm.yyyy hh:nn"), d);
+            }
+            if (QStringLiteral("TTime;").contains(p->typeName, Qt::CaseInsensitive))
+                return formatDateTime(QStringLiteral("hh:nn"), d);
+            return QString::number(d, 'g', 15);
+        }
+        case PropKind::Enumeration: {
+            const qint64 i = std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0;
+            if (p->isBoolean())
+                return i ? QStringLiteral("Jah") : QStringLiteral("Ei");
+            return p->enumNames.value(static_cast<int>(i));
+        }
+        case PropKind::Set:
+            return setText(*p, std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0);
+        case PropKind::Interface: {
+            const Ref<IBOBase> bo = std::holds_alternative<Ref<IBOBase>>(v) ? std::get<Ref<IBOBase>>(v) : Ref<IBOBase>();
+            return bo ? bo->Description() : QString();
+        }
+        case PropKind::Stream:
+            break;
+        }
+        throw EBOError(unknownKindMessage(cls.name, path, *p));
+    }
+
+    const qsizetype dot = path.indexOf(u'.');
+    if (dot < 0)
+        throw EBOError(QStringLiteral("Tundmatu property \"%1\"").arg(path));
+    const QString first = path.left(dot);
+    const PropInfo* p = cls.properties.find(first);
+    if (!p) {
+        if (display)
+            throw EBOError(QStringLiteral("Tundmatu property \"%1\" parameetris \"%2\"").arg(first, path));
+        throw EBOError(QStringLiteral("Tundmatu 1 leveli property \"%1\" parameetris \"%2\"").arg(first, path));
+    }
+    if (p->kind != PropKind::Interface) {
+        if (display)
+            throw EBOError(QStringLiteral("Tundmatu property liik \"%1\": %2\" parameetris \"%3\"")
+                               .arg(first, propKindName(p->kind), path));
+        return path;
+    }
+    const PropValue v = p->get(*this);
+    const Ref<IBOBase> bo = std::holds_alternative<Ref<IBOBase>>(v) ? std::get<Ref<IBOBase>>(v) : Ref<IBOBase>();
+    return bo ? bo->AsString(path.mid(dot + 1)) : QString();
+}
+
+// --- TBORegister
+
+QString TBORegister::GetName()
+{
+    BeforeGetProperty();
+    return m_name;
+}
+
+void TBORegister::SetName(const QString& value)
+{
+    if (value != m_name) {
+        m_name = value;
+        AfterSetProperty();
+    }
+}
+
+QString TBORegister::Description()
+{
+    return GetName();
+}
+
+void TBORegister::DoSetEmpty()
+{
+    m_name.clear();
+}
+
+bool TBORegister::IsValid(IBOErrorList* errors)
+{
+    if (GetName().isEmpty())
+        errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
+    if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[Name]"), GetName(), false)))
+        errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));
+    return errors->GetCount() == 0;
+}
+
+void TBORegister::DoValidate()
+{
+    Ref<IBOErrorList> errors = makeRef<TBOErrorList>();
+    if (!IsValid(errors))
+        throw EBOValidateError::CreateBOErrList(errors);
+}
+
+// --- errors
+
+TBOErrorInfo::TBOErrorInfo(IBOBase* bo, TBOErrorKind kind, const QString& text, int code)
+    : m_bo(bo), m_kind(kind), m_text(text), m_code(code)
+{
+}
+
+QString TBOErrorInfo::GetMessage()
+{
+    switch (m_kind) {
+    case bekRequired:
+        return QStringLiteral("\"%1\" ei tohi olla väärtustamata").arg(m_text);
+    case bekMessage:
+        return m_text;
+    case bekDuplicate:
+        return QStringLiteral("Selline %1 juba on andmebaasis! (%2=%3)")
+            .arg(m_bo ? m_bo->BOName() : QString(), m_text, m_bo ? m_bo->AsString(m_text) : QString());
+    }
+    return m_text;
+}
+
+Ref<IBOErrorInfo> TBOErrorList::GetItem(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    return m_items[static_cast<size_t>(index)];
+}
+
+QString TBOErrorList::GetMessagesAsText()
+{
+    QString s;
+    for (const auto& e : m_items)
+        s += e->GetMessage() + QStringLiteral("\r\n");
+    return s;
+}
+
+// --- exceptions
+
+EBOError::EBOError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+EBOError::EBOError(IBOBase* bo, const QString& fullMessage)
+    : std::runtime_error(fullMessage.toStdString()), m_message(fullMessage), m_bo(bo)
+{
+}
+
+QString EBOError::withObject(IBOBase* bo, const QString& message)
+{
+    if (!bo)
+        return message;
+    return QStringLiteral("%1\r\n\r\nState: %2; ID: %3;").arg(message, bo->AsString(QStringLiteral("State")),
+                                                              bo->AsString(QStringLiteral("ID")));
+}
+
+EBOError EBOError::CreateBOErr(IBOBase* bo, const QString& message)
+{
+    return EBOError(bo, withObject(bo, message));
+}
+
+EBOValidateError EBOValidateError::CreateBOErrList(IBOErrorList* errors)
+{
+    if (!errors)
+        return EBOValidateError(nullptr, QStringLiteral("EBOValidateError.CreateBOErrList"));
+    EBOValidateError e(nullptr, errors->GetMessagesAsText());
+    e.m_errors = errors;
+    return e;
+}
+
+EBOValidateError EBOValidateError::CreateBOPropErr(IBOBase* bo, const QString& propName, const QString& message)
+{
+    EBOValidateError e(bo, withObject(bo, message));
+    e.m_propName = propName;
+    return e;
+}
+
+EBOMngrError::EBOMngrError(const QString& message, int kind, int code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind), m_code(code)
+{
+}
+
+QUuid boTypeGuid(bool extension, quint8 number)
+{
+    return QUuid(0x21DBC50A, 0xE118, 0x4FC5, 0xBE, 0xA1, extension ? 0x10 : 0x00, 0, 0, 0, 0, number);
+}
+
+QString guidToString(const QUuid& guid)
+{
+    return guid.toString(QUuid::WithBraces).toUpper();
+}

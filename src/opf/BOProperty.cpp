@@ -1,0 +1,52 @@
+#include "opf/BOProperty.h"
+
+QString propKindName(PropKind kind)
+{
+    switch (kind) {
+    case PropKind::Integer: return QStringLiteral("tkInteger");
+    case PropKind::Int64: return QStringLiteral("tkInt64");
+    case PropKind::Float: return QStringLiteral("tkFloat");
+    case PropKind::String: return QStringLiteral("tkUString");
+    case PropKind::Enumeration: return QStringLiteral("tkEnumeration");
+    case PropKind::Set: return QStringLiteral("tkSet");
+    case PropKind::Interface: return QStringLiteral("tkInterface");
+    case PropKind::Stream: return QStringLiteral("tkClass");
+    }
+    return QStringLiteral("tkUnknown");
+}
+
+PropertyTable::PropertyTable(const PropertyTable* parent, std::vector<PropInfo> own)
+    : m_parent(parent), m_own(std::move(own))
+{
+}
+
+const PropInfo* PropertyTable::find(const QString& name) const
+{
+    for (const PropInfo& p : m_own)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return m_parent ? m_parent->find(name) : nullptr;
+}
+
+std::vector<const PropInfo*> PropertyTable::all() const
+{
+    std::vector<const PropInfo*> result = m_parent ? m_parent->all() : std::vector<const PropInfo*>{};
+    for (const PropInfo& p : m_own) {
+        // A subclass may publish a property again (a redeclared getter); keep one entry, the newest.
+        auto same = std::find_if(result.begin(), result.end(),
+                                 [&](const PropInfo* q) { return q->name.compare(p.name, Qt::CaseInsensitive) == 0; });
+        if (same != result.end())
+            *same = &p;
+        else
+            result.push_back(&p);
+    }
+    return result;
+}
+
+bool BOClassInfo::inheritsFrom(const BOClassInfo& other) const
+{
+    for (const BOClassInfo* c = this; c; c = c->parent)
+        if (c == &other)
+            return true;
+    return false;
+}

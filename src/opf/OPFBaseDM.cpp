@@ -1,0 +1,263 @@
+#include "opf/OPFBaseDM.h"
+
+#include "opf/BOBaseImp.h"
+#include "opf/BOCache.h"
+#include "opf/BOList.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/QueryIntf.h"
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+
+TBOOPFInfo::TBOOPFInfo() = default;
+TBOOPFInfo::~TBOOPFInfo() = default;
+
+namespace {
+// The 11th byte of a type GUID is the family (00 core, 10 extension), the 16th the type number.
+quint8 familyByte(const QUuid& g) { return g.data4[2]; }
+quint8 numberByte(const QUuid& g) { return g.data4[7]; }
+
+IBOPersistent& persistent(IBOBase* bo)
+{
+    auto* p = supports<IBOPersistent>(bo);
+    if (!p)
+        throw EBOError(QStringLiteral("Objekt ei ole salvestatav äriobjekt!"));
+    return *p;
+}
+}  // namespace
+
+TBaseDataManager::TBaseDataManager(IDBConnection* connection)
+    : m_connection(connection)
+{
+}
+
+TBaseDataManager::~TBaseDataManager()
+{
+    clearCaches();
+}
+
+void TBaseDataManager::initialize()
+{
+    InitializeOPF();
+    m_tableNames.sort(Qt::CaseSensitive);
+}
+
+void TBaseDataManager::clearCaches()
+{
+    // Destroying a cache empties its objects (SetID(0)), which drops the references they hold.
+    for (auto& rec : m_core)
+        if (rec)
+            rec->cache.reset();
+    for (auto& rec : m_extension)
+        if (rec)
+            rec->cache.reset();
+}
+
+void TBaseDataManager::RegisterBOManager(IBOManager* mapper)
+{
+    mapper->RegisterSupportedBOs(this);
+}
+
+std::unique_ptr<TBOOPFInfo>* TBaseDataManager::slot(const QUuid& type, bool forRegistration)
+{
+    const quint8 family = familyByte(type);
+    const int number = numberByte(type);
+    if (family != 0x00 && family != 0x10)
+        throw EBOError(QStringLiteral("Tundmatu BO tüüp: %1").arg(guidToString(type)));
+    const int size = family == 0x00 ? CoreSlots : ExtensionSlots;
+    if (number >= size) {
+        if (forRegistration)
+            throw EBOError(QStringLiteral("Massiiv ei ole piisavalt pikk %1 [%2]").arg(guidToString(type)).arg(number));
+        return nullptr;
+    }
+    return family == 0x00 ? &m_core[static_cast<size_t>(number)] : &m_extension[static_cast<size_t>(number)];
+}
+
+TBOOPFInfo* TBaseDataManager::GetBOOPFInfo(const QUuid& type)
+{
+    std::unique_ptr<TBOOPFInfo>* s = slot(type, false);
+    return s ? s->get() : nullptr;
+}
+
+TBOOPFInfo& TBaseDataManager::requireInfo(const QUuid& type)
+{
+    TBOOPFInfo* info = GetBOOPFInfo(type);
+    if (!info)
+        throw EBOError(QStringLiteral("Puudub BO OPF info! (%1)").arg(guidToString(type)));
+    return *info;
+}
+
+TBOOPFInfo& TBaseDataManager::requireInfoFor(IBOBase* bo)
+{
+    TBOOPFInfo* info = GetBOOPFInfo(bo->GetBOGUID());
+    if (!info)
+        throw EBOError(QStringLiteral("Puudub BOOPFInfo antud objektile %1!").arg(persistent(bo).BOClass().name));
+    return *info;
+}
+
+void TBaseDataManager::RegisterBOOPFInfo(const QUuid& type, std::unique_ptr<TBOOPFInfo> info)
+{
+    const QString g = guidToString(type);
+    auto invalid = [&](const QString& reason) {
+        return EBOError(QStringLiteral("%1 OPF info on vigane!\r\n%2").arg(g, reason));
+    };
+    if (!info)
+        throw invalid(QStringLiteral("BO OPF info peab olema määratud!"));
+    if (!info->boClass)
+        throw invalid(QStringLiteral("BO class peab olema määratud!"));
+    const QString cls = info->boClass->name;
+    if (!info->mapper)
+        throw invalid(QStringLiteral("BO manager peab olema määratud! (%1)").arg(cls));
+    if (info->properties.isEmpty())
+        throw invalid(QStringLiteral("BO %1 property'te arv peab olema > 0!").arg(cls));
+    if (info->columns.size() != info->properties.size())
+        throw invalid(QStringLiteral("%1 andmeväljade arv peab olema võrdne property'te arvuga!").arg(cls));
+    if (info->tableName.isEmpty())
+        throw invalid(QStringLiteral("%1 andmetabel on määramata!").arg(cls));
+    BOActionMethod load = info->mapper->GetActionMethod(*info->boClass, BOAction::Load);
+    if (!load)
+        throw invalid(QStringLiteral("Puudub Load method! (%1)").arg(cls));
+    info->loadAction = std::move(load);
+
+    std::unique_ptr<TBOOPFInfo>* s = slot(type, true);
+    if (*s)
+        throw EBOError(QStringLiteral("GUID %1 is already maped!").arg(g));
+    info->typeGuid = type;
+    m_tableNames << info->tableName;
+    *s = std::move(info);
+}
+
+void TBaseDataManager::GetTableNames(QStringList& strings)
+{
+    strings = m_tableNames;
+}
+
+Ref<IBOBase> TBaseDataManager::CreateNewBO(const QUuid& type)
+{
+    TBOOPFInfo& info = requireInfo(type);
+    if (!info.boClass->create)
+        throw EBOError(QStringLiteral("Puudub BO OPF info! (%1)").arg(guidToString(type)));
+    return Ref<IBOBase>(info.boClass->create().get());
+}
+
+Ref<IBOBase> TBaseDataManager::GetBO(const QUuid& type, TBOID id)
+{
+    if (id == 0)
+        return {};
+    return GetBOPointer(type, id);
+}
+
+Ref<IBOBase> TBaseDataManager::GetOrCreateBO(const QUuid& type, TBOID id)
+{
+    return GetBOPointer(type, id);
+}
+
+Ref<IBOBase> TBaseDataManager::GetBOPointer(const QUuid& type, TBOID id)
+{
+    TBOOPFInfo& info = requireInfo(type);
+    if (id != 0 && info.cache)
+        if (Ref<IBOPersistent> cached = info.cache->GetBOFromCache(id))
+            return Ref<IBOBase>(cached.get());
+    Ref<IBOBase> bo = CreateNewBO(type);
+    if (id != 0) {
+        IBOPersistent& p = persistent(bo);
+        p.SetID(id);
+        if (info.cache)
+            info.cache->AddBOToCache(&p);
+    }
+    return bo;
+}
+
+void TBaseDataManager::LoadBO(IBOBase* bo)
+{
+    TBOOPFInfo& info = requireInfo(bo->GetBOGUID());
+    info.loadAction(bo, info);
+}
+
+void TBaseDataManager::SaveBO(IBOBase* bo)
+{
+    TBOOPFInfo& info = requireInfoFor(bo);
+    const BOActionMethod save = info.mapper->GetActionMethod(*info.boClass, BOAction::Save);
+    const bool wasNew = bo->GetState() == boNew;
+    save(bo, info);
+    if (wasNew && info.cache)
+        info.cache->AddBOToCache(&persistent(bo));
+}
+
+void TBaseDataManager::DeleteBO(IBOBase* bo)
+{
+    TBOOPFInfo& info = requireInfoFor(bo);
+    const BOActionMethod del = info.mapper->GetActionMethod(*info.boClass, BOAction::Delete);
+    Ref<IBOBase> keep(bo);  // the cache may hold the last reference
+    del(bo, info);
+    if (info.cache)
+        info.cache->DelBOFromCache(&persistent(bo));
+}
+
+void TBaseDataManager::LoadBOList(IPersistentBOList* list)
+{
+    TBOOPFInfo& info = requireInfo(list->GetBOGUID());
+    info.mapper->LoadBOList(list, info);
+}
+
+void TBaseDataManager::LoadQueryList(IQueryBOList* list)
+{
+    TBOOPFInfo& info = requireInfo(list->GetBOGUID());
+    info.mapper->LoadQueryList(list, info);
+}
+
+void TBaseDataManager::RefreshBOCache(const QUuid& type)
+{
+    TBOOPFInfo& info = requireInfo(type);
+    if (info.cache)
+        info.cache->RefreshCachedBOs();
+}
+
+// --- connection
+
+TOPFFireBirdDBConnection::TOPFFireBirdDBConnection(const QString& databasePath, const QString&, bool)
+    : TOPFBaseDBConnection(databasePath)
+{
+    m_params.database = databasePath;
+}
+
+TOPFFireBirdDBConnection::~TOPFFireBirdDBConnection()
+{
+    try {
+        m_db.detach();
+    } catch (const fb::Error&) {
+    }
+}
+
+bool TOPFFireBirdDBConnection::Login(const QString& user, const QString& password, const QString& role)
+{
+    m_params.user = user;
+    m_params.password = password;
+    m_params.role = role.isEmpty() ? GuessUserRole(user, password) : role;
+    m_db.attach(m_params);
+    return m_db.isAttached();
+}
+
+QString TOPFFireBirdDBConnection::GuessUserRole(const QString& user, const QString& password)
+{
+    fb::ConnectParams p = m_params;
+    p.user = user;
+    p.password = password;
+    p.role.clear();
+    fb::Database db;
+    db.attach(p);
+    QString role;
+    {
+        fb::Transaction tr(db);
+        // The login name is a parameter: a typed name never becomes part of the statement.
+        fb::Statement st(tr, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES "
+                                            "WHERE(RDB$USER=UPPER(:UserName))and(RDB$PRIVILEGE='M')"));
+        st.setString(QStringLiteral("UserName"), user);
+        st.execute();
+        if (st.hasRow())
+            role = st.asString(0).trimmed();
+        tr.rollback();
+    }
+    db.detach();
+    return role;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// SQL WHERE fragments for list filters; callers never concatenate SQL values by hand.
+
+#include "opf/BOBase.h"
+
+#include <stdexcept>
+
+class IBOList;
+
+enum TFilterExpressionKind : quint8 { fekEqual, fekStarting, fekContaining, fekLike };
+
+class IOPFFilterBuilder : public virtual RefCounted {
+    WEX_INTERFACE(IOPFFilterBuilder, "{A9C54311-956F-4494-BF7A-E07E98AC1209}")
+public:
+    virtual QString Expand(const QString& base, const QString& field, const QString& value, TFilterExpressionKind kind) = 0;
+    virtual QString Expression(const QString& field, const QString& value, TFilterExpressionKind kind) = 0;
+    virtual QString Between(const QString& field, const QString& low, const QString& high) = 0;
+    virtual QString BoolExp(const QString& field, bool value) = 0;
+    virtual QString InDateRange(const QString& startField, const QString& endField, TDateTime from, TDateTime to) = 0;
+    virtual QString InDateTimeRange(const QString& startField, const QString& endField, TDateTime from, TDateTime to) = 0;
+    virtual QString InList(const QString& field, IBOList* list) = 0;
+    virtual QString EqualStrings(const QString& field, const QString& value, bool caseSensitive = false) = 0;
+    virtual QString StartingWith(const QString& field, const QString& value, bool caseSensitive = false) = 0;
+    virtual QString SameBO(const QString& field, IBOBase* bo) = 0;
+    virtual QString SameFloat(const QString& field, double x) = 0;
+    virtual QString BOIDToStr(TBOID id) = 0;
+    virtual QString BOIDToStr(IBOBase* bo) = 0;
+    virtual QString DateToStr(TDateTime d) = 0;
+    virtual QString StringToStr(const QString& s) = 0;
+};
+
+// Portable SQL: booleans are conditions, case-insensitive comparison is UPPER() on both sides.
+class TOPFBaseFilterBuilder : public virtual IOPFFilterBuilder {
+public:
+    QString Expand(const QString& base, const QString& field, const QString& value, TFilterExpressionKind kind) override;
+    QString Expression(const QString& field, const QString& value, TFilterExpressionKind kind) override;
+    QString Between(const QString& field, const QString& low, const QString& high) override;
+    QString BoolExp(const QString& field, bool value) override;
+    // Rows whose validity period startField..endField (endField NULL = open) meets from..to; EmptyDate
+    // is an open bound; the same name for both fields means one date column.
+    QString InDateRange(const QString& startField, const QString& endField, TDateTime from, TDateTime to) override;
+    QString InDateTimeRange(const QString& startField, const QString& endField, TDateTime from, TDateTime to) override;
+    // Empty text for an empty (or no) list: callers must not join it with "AND".
+    QString InList(const QString& field, IBOList* list) override;
+    QString EqualStrings(const QString& field, const QString& value, bool caseSensitive = false) override;
+    QString StartingWith(const QString& field, const QString& value, bool caseSensitive = false) override;
+    QString SameBO(const QString& field, IBOBase* bo) override;
+    QString SameFloat(const QString& field, double x) override;
+    QString BOIDToStr(TBOID id) override;
+    QString BOIDToStr(IBOBase* bo) override;
+    QString DateToStr(TDateTime d) override;
+    QString StringToStr(const QString& s) override;
+    virtual QString BooleanToStr(bool value);
+};
+
+// The builder the data manager installs: booleans are 'T'/'F' columns, and case-insensitive equality
+// upper-cases the column through the PXW_INTL collation so national letters compare too.
+class TOPFFireBirdFilterBuilder : public TOPFBaseFilterBuilder {
+public:
+    QString BoolExp(const QString& field, bool value) override;
+    QString EqualStrings(const QString& field, const QString& value, bool caseSensitive = false) override;
+};
+
+class EFilterBuilderError : public std::runtime_error {
+public:
+    explicit EFilterBuilderError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Process-wide persistence globals, set by the program at start-up and cleared at its end.
+
+#include "opf/OPFFilterBuilder.h"
+#include "opf/OPFIntf.h"
+
+extern Ref<IOPF> OPFService;
+extern Ref<IOPFFilterBuilder> OPFFilterBuilder;
+extern Ref<IUserRightsService> OPFUserRights;
+extern Ref<RefCounted> OPFRightsSubject;  // never assigned: always nil

@@ -1,0 +1,131 @@
+#pragma once
+// The data manager's interfaces: the one entry point of persistence, its type registry, the mappers'
+// interface and the database connection.
+
+#include "opf/BOBase.h"
+#include "opf/BOProperty.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace fb {
+class Database;
+}
+
+class IOPFFilterBuilder;
+class IPersistentBOList;
+class IQueryBOList;
+class IBOTypeMap;
+class TBaseBOCache;
+struct TBOOPFInfo;
+
+enum TDBPropKind : quint8 { dpkServer, dpkFileName, dpkAttachmentCount };
+enum TRightsOperation : quint8 { roAdd, roEdit };
+enum class BOAction { Load = 0, Save = 1, Delete = 2 };
+
+using ProgressCallback = std::function<void(const QString&)>;
+// A mapper's action on one object: load, save or delete.
+using BOActionMethod = std::function<void(IBOBase* bo, TBOOPFInfo& info)>;
+
+class IOPF : public virtual RefCounted {
+    WEX_INTERFACE(IOPF, "{624105A0-5A81-48CF-92A4-13097077C87B}")
+public:
+    virtual IOPFFilterBuilder* GetFilterBuilder() = 0;
+    // A new empty object (boNew) of the registered class; not cached.
+    virtual Ref<IBOBase> CreateNewBO(const QUuid& type) = 0;
+    // The object of the ID (cached, or a new reference in boID); nil for ID 0.
+    virtual Ref<IBOBase> GetBO(const QUuid& type, TBOID id) = 0;
+    // The same, but ID 0 gives a new boNew object that is not cached.
+    virtual Ref<IBOBase> GetOrCreateBO(const QUuid& type, TBOID id) = 0;
+    virtual void DeleteBO(IBOBase* bo) = 0;
+    virtual void LoadBO(IBOBase* bo) = 0;
+    virtual void SaveBO(IBOBase* bo) = 0;
+    virtual void LoadBOList(IPersistentBOList* list) = 0;
+    virtual void LoadQueryList(IQueryBOList* list) = 0;
+    // Database services.
+    virtual void BackupDatabase(const QString& backupFiles) = 0;
+    virtual void GetDatabaseInfo(QStringList& lines) = 0;
+    virtual QString GetDatabaseProp(TDBPropKind kind) = 0;
+    virtual int GetConnectedUsers(QStringList& names) = 0;
+    virtual void UpgradeDatabase(const QString& script, ProgressCallback progress) = 0;
+    virtual bool Login(const QString& user, const QString& password, const QString& role) = 0;
+
+    template <class I>
+    Ref<I> CreateNew() { return supports<I>(CreateNewBO(I::iid())); }
+    template <class I>
+    Ref<I> Get(TBOID id) { return supports<I>(GetBO(I::iid(), id)); }
+};
+
+class IDBConnection : public virtual RefCounted {
+public:
+    virtual bool Login(const QString& user, const QString& password, const QString& role) = 0;
+    virtual QString GetConnectPath() = 0;
+    virtual QString GetUserName() = 0;
+};
+
+class IFireBirdDBConnection : public virtual IDBConnection {
+    WEX_INTERFACE(IFireBirdDBConnection, "{D6BD42E7-309F-4644-B37A-D727E4D45487}")
+public:
+    // The database through which the mappers make their transactions and statements.
+    virtual fb::Database& GetDataBase() = 0;
+};
+
+class IOPFInternalService : public virtual IOPF {
+    WEX_INTERFACE(IOPFInternalService, "{5EF45F6A-B441-4EDD-BA45-060B873E4566}")
+public:
+    virtual TBOOPFInfo* GetBOOPFInfo(const QUuid& type) = 0;
+    virtual IDBConnection* GetDBConnection() = 0;
+    // The cached object of the ID or a new one given SetID and cached (ID 0: a new boNew object, not cached).
+    virtual Ref<IBOBase> GetBOPointer(const QUuid& type, TBOID id) = 0;
+    virtual void RefreshBOCache(const QUuid& type) = 0;
+};
+
+// A mapper: turns objects of the types it registered into rows and back.
+class IBOManager : public virtual RefCounted {
+    WEX_INTERFACE(IBOManager, "{1058F44B-70A2-48BE-8655-2D6E5F7DF85D}")
+public:
+    virtual BOActionMethod GetActionMethod(const BOClassInfo& boClass, BOAction action) = 0;
+    virtual void LoadBOList(IPersistentBOList* list, TBOOPFInfo& info) = 0;
+    virtual void LoadQueryList(IQueryBOList* list, TBOOPFInfo& info) = 0;
+    virtual void RegisterSupportedBOs(IBOTypeMap* typeMap) = 0;
+};
+
+class IBOTypeMap : public virtual RefCounted {
+    WEX_INTERFACE(IBOTypeMap, "{24877DED-3B0B-4AC6-8AE9-A338DB7F4613}")
+public:
+    virtual TBOOPFInfo* GetBOOPFInfo(const QUuid& type) = 0;
+    // Takes ownership of the record.
+    virtual void RegisterBOOPFInfo(const QUuid& type, std::unique_ptr<TBOOPFInfo> info) = 0;
+};
+
+class ITableNameList : public virtual RefCounted {
+    WEX_INTERFACE(ITableNameList, "{4C94F2FC-635F-4109-B04E-7A105365183C}")
+public:
+    virtual void GetTableNames(QStringList& strings) = 0;  // replaces the content, sorted
+};
+
+class IUserRightsService : public virtual RefCounted {
+    WEX_INTERFACE(IUserRightsService, "{A752DDE3-F577-4E49-9EF4-049859797FE4}")
+public:
+    virtual bool IsPermitted(RefCounted* subject, TRightsOperation operation, const QUuid& type) = 0;
+};
+
+// The mapping record of one registered type; made by its mapper, owned by the data manager.
+struct TBOOPFInfo {
+    TBOOPFInfo();
+    ~TBOOPFInfo();
+    TBOOPFInfo(const TBOOPFInfo&) = delete;
+    TBOOPFInfo& operator=(const TBOOPFInfo&) = delete;
+
+    QUuid typeGuid;
+    const BOClassInfo* boClass = nullptr;
+    Ref<IBOManager> mapper;
+    QStringList columns;                     // in map order
+    std::vector<const PropInfo*> columnProps;  // each column's property information (nullptr: none published)
+    QStringList properties;                  // in map order, a leading ':' kept
+    QString tableName;
+    std::unique_ptr<TBaseBOCache> cache;
+    BOActionMethod loadAction;
+};

@@ -1,0 +1,158 @@
+#include "opf/WEXDataManager.h"
+
+#include "opf/BOBaseImp.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbScript.h"
+#include "opf/fb/FbServices.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+TWEXDataManager::TWEXDataManager(TOPFFireBirdDBConnection* connection)
+    : TBaseDataManager(connection), m_fbConnection(connection)
+{
+}
+
+void TWEXDataManager::InitializeOPF()
+{
+    SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
+}
+
+fb::Database& TWEXDataManager::database()
+{
+    fb::Database& db = m_fbConnection->GetDataBase();
+    db.reconnect();  // information calls connect again after an upgrade disconnected
+    return db;
+}
+
+bool TWEXDataManager::Login(const QString& user, const QString& password, const QString& role)
+{
+    return m_fbConnection->Login(user, password, role);
+}
+
+void TWEXDataManager::BackupDatabase(const QString& backupFiles)
+{
+    QStringList files;
+    for (const QString& line : backupFiles.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            files << line.trimmed();
+    fb::backupDatabase(m_fbConnection->connectParams(), files);
+}
+
+void TWEXDataManager::GetDatabaseInfo(QStringList& lines)
+{
+    const fb::DatabaseInfo i = database().info();
+    lines << QStringLiteral("FBVer: ") + i.serverVersion
+          << QStringLiteral("DBI: %1 (%2.%3)").arg(i.implementationVersion).arg(i.implementation).arg(i.baseLevel)
+          << QStringLiteral("DB : %1@%2").arg(i.site, i.fileName)
+          << QStringLiteral("ODS: %1.%2").arg(i.odsMajor).arg(i.odsMinor)
+          << QStringLiteral("OI: %1").arg(i.oldestTransaction)
+          << QStringLiteral("OA: %1").arg(i.oldestActive)
+          << QStringLiteral("NT: %1").arg(i.nextTransaction)
+          << QStringLiteral("CC: %1").arg(i.attachedUsers.size());
+}
+
+QString TWEXDataManager::GetDatabaseProp(TDBPropKind kind)
+{
+    switch (kind) {
+    case dpkServer: return database().info().site;
+    case dpkFileName: return database().info().fileName;
+    case dpkAttachmentCount: return QString::number(database().attachedUsers().size());
+    }
+    return {};
+}
+
+int TWEXDataManager::GetConnectedUsers(QStringList& names)
+{
+    const QStringList users = database().attachedUsers();
+    names << users;
+    return static_cast<int>(users.size());
+}
+
+void TWEXDataManager::DoDBUpdateProgress(const QString& comment)
+{
+    if (comment.startsWith(QStringLiteral("cmd:"))) {
+        if (comment.mid(4, 7) == QStringLiteral("refresh")) {
+            const QUuid type(comment.mid(11, 38));
+            if (!type.isNull())
+                RefreshBOCache(type);
+        }
+        return;
+    }
+    if (m_progress)
+        m_progress(comment);
+}
+
+void TWEXDataManager::ExecuteScript(const QString& script)
+{
+    fb::ScriptRunner runner(database());
+    runner.setCommentHandler([this](const QString& c) { DoDBUpdateProgress(c); });
+    runner.run(script);
+}
+
+void TWEXDataManager::UpgradeDatabase(const QString& script, ProgressCallback progress)
+{
+    fb::Database& db = database();
+    if (db.attachedUsers().size() > 1) {
+        db.detach();
+        const qsizetype count = database().attachedUsers().size();
+        throw EBOError(QStringLiteral("Andmebaasi uuendamiseks peab omama eksklusiivset ligipääsu!\r\nHetkel on "
+                                      "andmebaasis %1 kasutajat. Palun sulge kõik programmid mis andmebaasi kasutavad "
+                                      "ja proovi uuesti.").arg(count));
+    }
+    m_progress = std::move(progress);
+    if (m_progress)
+        m_progress(QStringLiteral("Alustan andmebaasi uuendamist..."));
+    ExecuteScript(script);
+    Sys_UpgradeDatabase();
+    m_fbConnection->GetDataBase().detach();
+    if (m_progress)
+        m_progress(QStringLiteral("Uuendus edukalt lõpetatud!"));
+}
+
+QString TWEXDataManager::serverScriptName(int odsMajor, int odsMinor)
+{
+    return odsMajor > 11 || (odsMajor == 11 && odsMinor > 0) ? QStringLiteral("UCS_GT_11_0") : QStringLiteral("UCS_LT_11_1");
+}
+
+QString TWEXDataManager::serverScript(const QString& name)
+{
+    QFile f(QStringLiteral(":/sql/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EBOError(QStringLiteral("Serveri skript %1 puudub programmist!").arg(name));
+    const QByteArray packed = f.readAll();
+
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        throw EBOError(QStringLiteral("Serveri skripti %1 lahtipakkimine ebaõnnestus!").arg(name));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    zs.avail_in = static_cast<uInt>(packed.size());
+    QByteArray text;
+    char block[1024];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(block);
+        zs.avail_out = sizeof block;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        text.append(block, static_cast<qsizetype>(sizeof block - zs.avail_out));
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw EBOError(QStringLiteral("Serveri skripti %1 lahtipakkimine ebaõnnestus!").arg(name));
+    return QString::fromUtf8(text);
+}
+
+void TWEXDataManager::Sys_UpgradeDatabase()
+{
+    const fb::DatabaseInfo info = database().info();
+    QString script = QStringLiteral("\r\n") + serverScript(serverScriptName(info.odsMajor, info.odsMinor));
+    // Procedure and trigger sources are stripped only where the engine lets system tables be written
+    // (before Firebird 3, ODS 12); Firebird 3 refuses such updates and would fail the whole upgrade.
+    if (info.odsMajor < 12)
+        script += QStringLiteral("\r\nUPDATE RDB$PROCEDURES SET RDB$PROCEDURE_SOURCE = NULL WHERE RDB$SYSTEM_FLAG = 0;"
+                                 "UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE(RDB$SYSTEM_FLAG IS NULL)"
+                                 "OR(RDB$SYSTEM_FLAG = 0);COMMIT WORK;");
+    ExecuteScript(script);
+}

@@ -1,0 +1,144 @@
+#include "opf/cBOList.h"
+
+#include "opf/BOBaseImp.h"
+#include "opf/OPFGlobal.h"
+
+TBaseBOList::TBaseBOList(const QUuid& type, bool lazyLoad)
+    : m_type(type), m_lazy(lazyLoad)
+{
+}
+
+Ref<IBOBase> TBaseBOList::GetItem(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    return m_items[static_cast<size_t>(index)];
+}
+
+int TBaseBOList::IndexOf(IBOBase* bo)
+{
+    if (!bo)
+        return -1;
+    return IndexOf(bo->GetID());
+}
+
+int TBaseBOList::IndexOf(TBOID id)
+{
+    for (int i = GetCount() - 1; i >= 0; --i)
+        if (m_items[static_cast<size_t>(i)]->GetID() == id)
+            return i;
+    return -1;
+}
+
+IOPFFilterBuilder* TBaseBOList::GetFilterBuilder()
+{
+    return OPFService ? OPFService->GetFilterBuilder() : nullptr;
+}
+
+void TBaseBOList::GetDescriptions(QStringList& strings)
+{
+    for (const auto& bo : m_items)
+        strings << bo->Description();
+}
+
+bool TBaseBOList::Refresh()
+{
+    return Load(m_filter, m_orderBy, m_distinct);
+}
+
+bool TBaseBOList::RefreshOrdered(const QString& orderBy)
+{
+    return Load(m_filter, orderBy, m_distinct);
+}
+
+bool TBaseBOList::Delete(IBOBase* bo)
+{
+    return DeleteAt(IndexOf(bo));
+}
+
+bool TBaseBOList::DeleteAt(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_items.erase(m_items.begin() + index);
+    return true;
+}
+
+bool TBaseBOList::Load(const QString& filter, const QString& orderBy, bool distinct)
+{
+    m_items.clear();
+    m_filter = filter.trimmed();
+    m_orderBy = orderBy.trimmed();
+    m_distinct = distinct;
+    if (!OPFService)
+        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
+    OPFService->LoadBOList(this);
+    return !m_items.empty();
+}
+
+void TBaseBOList::Add(IBOBase* bo)
+{
+    Q_ASSERT_X(bo, "TBaseBOList::Add", "BO peab olema määratud!");
+    if (!bo)
+        throw EBOError(QStringLiteral("BO peab olema määratud!"));
+    m_items.emplace_back(bo);
+}
+
+// --- TExQueryBOList
+
+TExQueryBOList::TExQueryBOList(const QUuid& type, const QString& dbTable, const QString& idField)
+    : TBaseBOList(type, true), m_table(dbTable), m_idField(idField)
+{
+}
+
+// --- TBaseChildList
+
+TBaseChildList::TBaseChildList(const QUuid& type, TBOBase* owner)
+    : TBaseBOList(type, true), m_owner(owner)
+{
+}
+
+Ref<IBOList> TBaseChildList::GetDeletedItems()
+{
+    if (!m_deleted)
+        m_deleted = makeRef<TBaseBOList>(GetBOGUID(), true);
+    return Ref<IBOList>(static_cast<IEditableBOList*>(m_deleted.get()));
+}
+
+void TBaseChildList::DoListChanged()
+{
+    if (m_owner)
+        m_owner->AfterSetPropertyFromList();
+}
+
+void TBaseChildList::AddItem(IBOBase* bo)
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetItem(i).get() == bo)
+            throw EBOError::CreateBOErr(bo, QStringLiteral("See objekt on juba nimekirjas!"));
+    Add(bo);
+    DoListChanged();
+}
+
+void TBaseChildList::DeleteItem(IBOBase* bo)
+{
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        if (GetItem(i).get() == bo) {
+            GetDeletedItems();
+            m_deleted->Add(bo);
+            DeleteAt(i);
+            DoListChanged();
+            return;
+        }
+    }
+    throw EBOError::CreateBOErr(bo, QStringLiteral("Antud objekt ei ole selles nimekirjas!"));
+}
+
+void TBaseChildList::UpdateItem(IBOBase* bo)
+{
+    if (IndexOf(bo) < 0)
+        throw EBOError::CreateBOErr(bo, QStringLiteral("Antud objekt ei ole selles nimekirjas!"));
+    if (bo->GetState() == boData)
+        return;
+    DoListChanged();
+}

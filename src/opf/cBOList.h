@@ -1,0 +1,76 @@
+#pragma once
+// Typed lists of business objects, filled by the data manager through the mapper of their type.
+
+#include "opf/BOList.h"
+
+class TBOBase;
+
+class TBaseBOList : public virtual IEditableBOList, public virtual IPersistentBOList {
+public:
+    TBaseBOList(const QUuid& type, bool lazyLoad);
+
+    // IBOList
+    QUuid GetBOGUID() override { return m_type; }
+    bool IsListOf(const QUuid& type) override { return m_type == type; }
+    Ref<IBOBase> GetItem(int index) override;
+    int GetCount() override { return static_cast<int>(m_items.size()); }
+    int IndexOf(IBOBase* bo) override;
+    int IndexOf(TBOID id) override;
+    IOPFFilterBuilder* GetFilterBuilder() override;
+    bool GetLazyLoad() override { return m_lazy; }
+    void SetLazyLoad(bool value) override { m_lazy = value; }
+    void GetDescriptions(QStringList& strings) override;
+    bool Refresh() override;
+    bool RefreshOrdered(const QString& orderBy) override;
+
+    // IEditableBOList / IPersistentBOList
+    bool Delete(IBOBase* bo) override;
+    bool DeleteAt(int index) override;
+    bool Load(const QString& filter, const QString& orderBy, bool distinct = false) override;
+    void Add(IBOBase* bo) override;
+    bool GetDistinct() override { return m_distinct; }
+    QString GetFilter() override { return m_filter; }
+    QString GetOrderBy() override { return m_orderBy; }
+
+    // Removes every item (releasing them).
+    void Clear() { m_items.clear(); }
+
+private:
+    QUuid m_type;
+    bool m_lazy;
+    bool m_distinct = false;
+    QString m_filter;
+    QString m_orderBy;
+    std::vector<Ref<IBOBase>> m_items;
+};
+
+// A list whose IDs come from another table or view (its ID column); always created lazy.
+class TExQueryBOList : public TBaseBOList, public virtual IExQueryBOList {
+public:
+    TExQueryBOList(const QUuid& type, const QString& dbTable, const QString& idField);
+    QString GetDBTable() override { return m_table; }
+    QString GetIDField() override { return m_idField; }
+
+private:
+    QString m_table;
+    QString m_idField;
+};
+
+// A detail list owned by a business object: every change marks the owner, removed items are kept until
+// the owner's mapper deletes their rows.
+class TBaseChildList : public TBaseBOList, public virtual IChildBOList {
+public:
+    TBaseChildList(const QUuid& type, TBOBase* owner);
+
+    Ref<IBOList> GetDeletedItems() override;
+    void AddItem(IBOBase* bo) override;
+    void DeleteItem(IBOBase* bo) override;
+    void UpdateItem(IBOBase* bo) override;
+
+protected:
+    virtual void DoListChanged();
+
+private:
+    TBOBase* m_owner;  // not owning: the owner holds the list
+    Ref<TBaseBOList> m_deleted;
+};
