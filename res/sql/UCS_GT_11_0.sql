@@ -1,11 +1,11 @@
-/* Server script for databases of structure 11.1 and later (Firebird 2.5 and 3): procedures the
-   program needs whatever upgrade chain the database went through. */
+/* Serveri protseduuride uuendamine... */
 
 SET TERM ^ ;
 
 CREATE OR ALTER PROCEDURE LogInOutUser (LogAction INTEGER)
 AS
 BEGIN
+  /* Databases of structure 11.1 and later (Firebird 2.5 and 3). */
   IF (LogAction IS NULL OR LogAction NOT IN (1, 2)) THEN
     EXCEPTION EXP_UM 'Tundmatu operatsioon: ' || COALESCE(CAST(LogAction AS VARCHAR(11)), 'NULL');
   IF (EXISTS (SELECT 1 FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut' AND ParVal = 'T')) THEN

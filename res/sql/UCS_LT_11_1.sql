@@ -1,10 +1,11 @@
-/* Server script for databases of structure 11.0 and older (Firebird 2.1 and before). */
+/* Serveri protseduuride uuendamine... */
 
 SET TERM ^ ;
 
 CREATE OR ALTER PROCEDURE LogInOutUser (LogAction INTEGER)
 AS
 BEGIN
+  /* Databases of structure 11.0 and older (Firebird 2.1 and before). */
   IF (LogAction IS NULL OR LogAction NOT IN (1, 2)) THEN
     EXCEPTION EXP_UM 'Tundmatu operatsioon: ' || COALESCE(CAST(LogAction AS VARCHAR(11)), 'NULL');
   IF (EXISTS (SELECT 1 FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut' AND ParVal = 'T')) THEN

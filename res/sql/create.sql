@@ -9,8 +9,9 @@
    booleans are 'T'/'F'; enumerations hold the value's name; references hold the
    referenced UID or NULL; money and workload are NUMERIC(18,4).
 
-   Views and procedures other than LogInOutUser, the holiday rows and the rules
-   on work-hours methods are created by their own scripts. */
+   The last sections add the working-time calendar (holiday date procedures, month
+   parameters, the public holidays, the rules on work-hours methods) and the rule on
+   activity types used in schedules. */
 
 /* ==========================================================================
    Generators: one per table, GEN_ followed by the table name
@@ -2000,4 +2001,278 @@ SET GENERATOR GEN_TAB_Tootsoon TO 1;
 SET GENERATOR GEN_SYS_Rollid TO 5;
 SET GENERATOR GEN_SYS_WEX_Users TO 19;
 SET GENERATOR GEN_TAB_KuuCalcParams TO 999999;
+COMMIT WORK;
+
+/* ==========================================================================
+   Activity types in use: once a schedule item has an activity of a type, the
+   type's NegNH (reduces norm hours) and NegTH (gives no work time) cannot
+   change, or the hours of schedules already made would change with them
+   ========================================================================== */
+
+CREATE EXCEPTION EXP_TooliikGraafikus 'Graafikus kasutusel oleva tegevuse seadeid "Ei lähe kirja tööajana" ja "Vähendab normtunde" ei saa muuta!';
+COMMIT WORK;
+
+SET TERM ^ ;
+
+CREATE TRIGGER TAB_Tooliik_Graafikus FOR TAB_Tooliik ACTIVE BEFORE UPDATE POSITION 10 AS
+BEGIN
+  IF ((NEW.NegNH IS DISTINCT FROM OLD.NegNH OR NEW.NegTH IS DISTINCT FROM OLD.NegTH)
+      AND EXISTS (SELECT 1 FROM TAB_GrPaevaTood T WHERE T.Tegevus = OLD.UID)) THEN
+    EXCEPTION EXP_TooliikGraafikus;
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_GrPaevaTood TO TRIGGER TAB_Tooliik_Graafikus;
+GRANT USAGE ON EXCEPTION EXP_TooliikGraafikus TO TRIGGER TAB_Tooliik_Graafikus;
+COMMIT WORK;
+
+/* ==========================================================================
+   Working-time calendar: month parameters for any month, the holiday dates of
+   a year, Easter and n-th weekday dates, the rules of work-hours methods and
+   the Estonian public holidays.
+   A holiday's date comes from its rule's procedure Pyha_Calc_<ID> (the program
+   writes these when a computed rule is saved); a holiday without a rule falls
+   on its own Kuu and Paev.
+   ========================================================================== */
+
+CREATE EXCEPTION EXP_TooHMeetod 'Töötundide meetod on vigane';
+CREATE EXCEPTION EXP_Kalender 'Kalendri viga';
+COMMIT WORK;
+
+SET TERM ^ ;
+
+/* Easter Sunday of a Gregorian year (the anonymous Gregorian computus) */
+CREATE PROCEDURE EasterSunday (Aasta INTEGER)
+RETURNS (Result DATE)
+AS
+DECLARE VARIABLE A INTEGER;
+DECLARE VARIABLE B INTEGER;
+DECLARE VARIABLE C INTEGER;
+DECLARE VARIABLE D INTEGER;
+DECLARE VARIABLE E INTEGER;
+DECLARE VARIABLE F INTEGER;
+DECLARE VARIABLE G INTEGER;
+DECLARE VARIABLE H INTEGER;
+DECLARE VARIABLE I INTEGER;
+DECLARE VARIABLE K INTEGER;
+DECLARE VARIABLE L INTEGER;
+DECLARE VARIABLE M INTEGER;
+DECLARE VARIABLE Kuu INTEGER;
+DECLARE VARIABLE Paev INTEGER;
+BEGIN
+  A = MOD(Aasta, 19);
+  B = Aasta / 100;
+  C = MOD(Aasta, 100);
+  D = B / 4;
+  E = MOD(B, 4);
+  F = (B + 8) / 25;
+  G = (B - F + 1) / 3;
+  H = MOD(19 * A + B - D - G + 15, 30);
+  I = C / 4;
+  K = MOD(C, 4);
+  L = MOD(32 + 2 * E + 2 * I - H - K, 7);
+  M = (A + 11 * H + 22 * L) / 451;
+  Kuu = (H + L - 7 * M + 114) / 31;
+  Paev = MOD(H + L - 7 * M + 114, 31) + 1;
+  Result = CAST(Aasta || '-' || Kuu || '-' || Paev AS DATE);
+  SUSPEND;
+END^
+
+/* The Nr-th weekday PaevNr (0 = Sunday .. 6 = Saturday) of a month; a week
+   number past the month's last such weekday (5 or 6) gives the last one */
+CREATE PROCEDURE GetXthWeekDayDate (Aasta INTEGER, Kuu INTEGER, Nr INTEGER, PaevNr INTEGER)
+RETURNS (Result DATE)
+AS
+DECLARE VARIABLE Esimene DATE;
+BEGIN
+  Esimene = CAST(Aasta || '-' || Kuu || '-1' AS DATE);
+  IF (Nr < 1) THEN
+    Nr = 1;
+  Result = Esimene + MOD(MOD(PaevNr - EXTRACT(WEEKDAY FROM Esimene), 7) + 7, 7) + 7 * (Nr - 1);
+  WHILE (EXTRACT(MONTH FROM Result) <> Kuu) DO
+    Result = Result - 7;
+  SUSPEND;
+END^
+
+/* One row for each date of the year on which a holiday falls; a rule that
+   gives a date outside the year gives nothing for it */
+CREATE PROCEDURE KalendriaastaPyhad (Aasta INTEGER)
+RETURNS (UID INTEGER, Kuupaev DATE)
+AS
+DECLARE VARIABLE Kuu INTEGER;
+DECLARE VARIABLE Paev INTEGER;
+DECLARE VARIABLE CalcAlgo INTEGER;
+DECLARE VARIABLE FncName VARCHAR(31);
+DECLARE VARIABLE Esimene DATE;
+BEGIN
+  FOR SELECT P.UID, P.Kuu, P.Paev, P.CalcAlgo, TRIM(A.FncName)
+        FROM TAB_Pyhad P LEFT JOIN TAB_PyhaCalcAlgo A ON A.UID = P.CalcAlgo
+       WHERE P.AlgAasta <= :Aasta AND (P.LopAasta IS NULL OR P.LopAasta = 0 OR P.LopAasta >= :Aasta)
+        INTO :UID, :Kuu, :Paev, :CalcAlgo, :FncName
+  DO
+  BEGIN
+    Kuupaev = NULL;
+    IF (CalcAlgo IS NULL) THEN
+    BEGIN
+      IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
+      BEGIN
+        Esimene = CAST(Aasta || '-' || Kuu || '-1' AS DATE);
+        IF (Paev <= EXTRACT(DAY FROM DATEADD(-1 DAY TO DATEADD(1 MONTH TO Esimene)))) THEN
+          Kuupaev = Esimene + Paev - 1;
+      END
+    END
+    ELSE
+    BEGIN
+      /* Only a plain name of an existing procedure is run */
+      IF (FncName IS NULL OR FncName NOT SIMILAR TO '[A-Za-z][A-Za-z0-9_$]*'
+          OR NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:FncName))) THEN
+        EXCEPTION EXP_Kalender 'Püha kuupäeva protseduur puudub: ' || COALESCE(FncName, 'NULL') || ' (püha ' || UID || ')';
+      EXECUTE STATEMENT ('SELECT Result FROM ' || FncName || '(?)') (:Aasta) INTO :Kuupaev;
+    END
+    IF (Kuupaev IS NOT NULL AND EXTRACT(YEAR FROM Kuupaev) = Aasta) THEN
+      SUSPEND;
+  END
+END^
+
+/* The parameters of any month: a month without a row gets one, with the day
+   length and shortening of the nearest earlier month (else the nearest later,
+   else 480 and 180), locked when a later month is locked */
+CREATE PROCEDURE GET_KuuCalcParams (IAasta INTEGER, IKuu INTEGER)
+RETURNS (Aasta INTEGER, Kuu INTEGER, Lukus CHAR(1), NormMin INTEGER, PyhaLyh INTEGER)
+AS
+DECLARE VARIABLE ID INTEGER;
+BEGIN
+  IF (IAasta IS NULL OR IKuu IS NULL OR IAasta NOT BETWEEN 1 AND 9999 OR IKuu NOT BETWEEN 1 AND 12) THEN
+    EXCEPTION EXP_Kalender 'Vigane kuu: ' || COALESCE(IKuu, 'NULL') || '/' || COALESCE(IAasta, 'NULL');
+  ID = IAasta * 100 + IKuu;
+  SELECT Lukus, NormMin, PyhaLyh FROM TAB_KuuCalcParams WHERE UID = :ID
+    INTO :Lukus, :NormMin, :PyhaLyh;
+  IF (ROW_COUNT = 0) THEN
+  BEGIN
+    SELECT FIRST 1 NormMin, PyhaLyh FROM TAB_KuuCalcParams WHERE UID < :ID ORDER BY UID DESC
+      INTO :NormMin, :PyhaLyh;
+    IF (ROW_COUNT = 0) THEN
+      SELECT FIRST 1 NormMin, PyhaLyh FROM TAB_KuuCalcParams WHERE UID > :ID ORDER BY UID ASC
+        INTO :NormMin, :PyhaLyh;
+    NormMin = COALESCE(NormMin, 480);
+    PyhaLyh = COALESCE(PyhaLyh, 180);
+    Lukus = IIF(EXISTS (SELECT 1 FROM TAB_KuuCalcParams WHERE UID > :ID AND Lukus = 'T'), 'T', 'F');
+    BEGIN
+      INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh)
+      VALUES (:ID, :IAasta, :IKuu, :Lukus, :NormMin, :PyhaLyh);
+      WHEN GDSCODE unique_key_violation DO
+        SELECT Lukus, NormMin, PyhaLyh FROM TAB_KuuCalcParams WHERE UID = :ID
+          INTO :Lukus, :NormMin, :PyhaLyh;
+    END
+  END
+  Aasta = IAasta;
+  Kuu = IKuu;
+  SUSPEND;
+END^
+
+/* A holiday without a rule stores no rule (the program writes 0 for none) */
+CREATE TRIGGER TAB_Pyhad_CalcAlgo FOR TAB_Pyhad ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+BEGIN
+  IF (NEW.CalcAlgo = 0) THEN
+    NEW.CalcAlgo = NULL;
+END^
+
+/* Work-hours methods: the lengths make 24 hours and the windows follow each
+   other day, evening, night, day (clock values taken modulo 24 hours, so a
+   window may end exactly at midnight or cross it) */
+CREATE TRIGGER THM_CheckDataOK FOR TAB_TootundideMeetod ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+BEGIN
+  IF (COALESCE(NEW.PaKestus, 0) + COALESCE(NEW.OhKestus, 0) + COALESCE(NEW.OoKestus, 0) <> 1440) THEN
+    EXCEPTION EXP_TooHMeetod 'Tootundide summa peab olema 24h!';
+  IF (MOD(COALESCE(NEW.PaAlgMin, 0) + COALESCE(NEW.PaKestus, 0), 1440) <> MOD(COALESCE(NEW.OhAlgMin, 0), 1440)) THEN
+    EXCEPTION EXP_TooHMeetod 'Ohtutunnid peavad algama peale paevatundide loppu!';
+  IF (MOD(COALESCE(NEW.OhAlgMin, 0) + COALESCE(NEW.OhKestus, 0), 1440) <> MOD(COALESCE(NEW.OoAlgMin, 0), 1440)) THEN
+    EXCEPTION EXP_TooHMeetod 'Ootunnid peavad algama peale ohtutundide loppu!';
+  IF (MOD(COALESCE(NEW.OoAlgMin, 0) + COALESCE(NEW.OoKestus, 0), 1440) <> MOD(COALESCE(NEW.PaAlgMin, 0), 1440)) THEN
+    EXCEPTION EXP_TooHMeetod 'Paevatunnid peavad algama peale ootundide loppu!';
+END^
+
+/* A method that a contract used on a day of a locked month keeps everything
+   but its name and the exact-holiday-hours switch */
+CREATE TRIGGER THM_CheckMayAlter FOR TAB_TootundideMeetod ACTIVE BEFORE UPDATE POSITION 2 AS
+DECLARE VARIABLE Avatud DATE;
+DECLARE VARIABLE Kasutusel DATE;
+BEGIN
+  IF (NEW.PyhaLyh IS DISTINCT FROM OLD.PyhaLyh OR NEW.PyLyPT IS DISTINCT FROM OLD.PyLyPT
+      OR NEW.TooHKuuluvus IS DISTINCT FROM OLD.TooHKuuluvus
+      OR NEW.PaAlgMin IS DISTINCT FROM OLD.PaAlgMin OR NEW.PaKestus IS DISTINCT FROM OLD.PaKestus
+      OR NEW.OhAlgMin IS DISTINCT FROM OLD.OhAlgMin OR NEW.OhKestus IS DISTINCT FROM OLD.OhKestus
+      OR NEW.OoAlgMin IS DISTINCT FROM OLD.OoAlgMin OR NEW.OoKestus IS DISTINCT FROM OLD.OoKestus) THEN
+  BEGIN
+    SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'F' ORDER BY Kuupaev ASC INTO :Avatud;
+    IF (Avatud IS NULL) THEN
+    BEGIN
+      SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'T' ORDER BY Kuupaev DESC INTO :Avatud;
+      IF (Avatud IS NOT NULL) THEN
+        Avatud = DATEADD(1 MONTH TO Avatud);
+    END
+    IF (Avatud IS NOT NULL) THEN
+    BEGIN
+      SELECT MAX(G.Kuupaev) FROM TAB_Graafik G JOIN TAB_Tooleping L ON L.UID = G.Tooleping
+       WHERE L.TooHLiik = OLD.UID AND G.Kuupaev < :Avatud
+        INTO :Kasutusel;
+      IF (Kasutusel IS NOT NULL) THEN
+        EXCEPTION EXP_TooHMeetod 'Ei saa muuta - kasutusel kuus mis on lukus: '
+          || CAST(DATEADD(1 - EXTRACT(DAY FROM Kasutusel) DAY TO Kasutusel) AS VARCHAR(10));
+    END
+  END
+END^
+
+/* The date rules of the seeded holidays, as the program generates them */
+CREATE PROCEDURE Pyha_Calc_1(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + -2;SUSPEND;END^
+CREATE PROCEDURE Pyha_Calc_2(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + 0;SUSPEND;END^
+CREATE PROCEDURE Pyha_Calc_3(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + 49;SUSPEND;END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Pyhad TO PROCEDURE KalendriaastaPyhad;
+GRANT SELECT ON TAB_PyhaCalcAlgo TO PROCEDURE KalendriaastaPyhad;
+GRANT SELECT, INSERT ON TAB_KuuCalcParams TO PROCEDURE GET_KuuCalcParams;
+GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE KalendriaastaPyhad;
+GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE GET_KuuCalcParams;
+GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_1;
+GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_2;
+GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_3;
+GRANT USAGE ON EXCEPTION EXP_TooHMeetod TO TRIGGER THM_CheckDataOK;
+GRANT USAGE ON EXCEPTION EXP_TooHMeetod TO TRIGGER THM_CheckMayAlter;
+GRANT SELECT ON TAB_KuuCalcParams TO TRIGGER THM_CheckMayAlter;
+GRANT SELECT ON TAB_Graafik TO TRIGGER THM_CheckMayAlter;
+GRANT SELECT ON TAB_Tooleping TO TRIGGER THM_CheckMayAlter;
+GRANT EXECUTE ON PROCEDURE EasterSunday TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE GET_KuuCalcParams TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE Pyha_Calc_1 TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE Pyha_Calc_2 TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE Pyha_Calc_3 TO PUBLIC;
+COMMIT WORK;
+
+/* Estonian public holidays: Good Friday, Easter Sunday and Pentecost by their
+   rule, the others on a fixed date; the working day before New Year's Day,
+   Independence Day, Victory Day and Christmas Eve is shortened */
+INSERT INTO TAB_PyhaCalcAlgo (UID, FncName, Liik, Kuu, Paevi, Param) VALUES (1, 'Pyha_Calc_1', 'calEaster', 0, 2, -1);
+INSERT INTO TAB_PyhaCalcAlgo (UID, FncName, Liik, Kuu, Paevi, Param) VALUES (2, 'Pyha_Calc_2', 'calEaster', 0, 0, 1);
+INSERT INTO TAB_PyhaCalcAlgo (UID, FncName, Liik, Kuu, Paevi, Param) VALUES (3, 'Pyha_Calc_3', 'calEaster', 0, 49, 1);
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (1, 'Uusaasta', 1, 1990, 0, 1, 1, NULL, 'T');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (2, 'Iseseisvuspäev', 1, 1990, 0, 2, 24, NULL, 'T');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (3, 'Suur reede', 1, 1990, 0, 1, 2, 1, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (4, 'Ülestõusmispühade 1. püha', 1, 1990, 0, 1, 0, 2, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (5, 'Kevadpüha', 1, 1990, 0, 5, 1, NULL, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (6, 'Nelipühade 1. püha', 1, 1990, 0, 1, 49, 3, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (7, 'Võidupüha', 1, 1990, 0, 6, 23, NULL, 'T');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (8, 'Jaanipäev', 1, 1990, 0, 6, 24, NULL, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (9, 'Taasiseseisvumispäev', 1, 1990, 0, 8, 20, NULL, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (10, 'Jõululaupäev', 1, 1990, 0, 12, 24, NULL, 'T');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (11, 'Esimene jõulupüha', 1, 1990, 0, 12, 25, NULL, 'F');
+INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (12, 'Teine jõulupüha', 1, 1990, 0, 12, 26, NULL, 'F');
+SET GENERATOR GEN_TAB_PyhaCalcAlgo TO 3;
+SET GENERATOR GEN_TAB_Pyhad TO 12;
 COMMIT WORK;

@@ -244,6 +244,13 @@ void TBOBase::ValidationError(const QString& text, TBOErrorKind kind)
     }
 }
 
+void TBOBase::ValidateWithErrorList()
+{
+    Ref<IBOErrorList> errors = makeRef<TBOErrorList>();
+    if (!IsValid(errors))
+        throw EBOValidateError::CreateBOErrList(errors);
+}
+
 bool TBOBase::CheckForDublicate(const QString& filter)
 {
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetBOGUID(), true);
@@ -398,9 +405,7 @@ bool TBORegister::IsValid(IBOErrorList* errors)
 
 void TBORegister::DoValidate()
 {
-    Ref<IBOErrorList> errors = makeRef<TBOErrorList>();
-    if (!IsValid(errors))
-        throw EBOValidateError::CreateBOErrList(errors);
+    ValidateWithErrorList();
 }
 
 // --- errors

@@ -114,6 +114,8 @@ protected:
     }
 
     Ref<IBOErrorInfo> CreateErrInf(const QString& text, TBOErrorKind kind, int code = 0);
+    // DoValidate of the classes that collect their findings: IsValid into a new list, raised when not empty.
+    void ValidateWithErrorList();
     // Raises EBOValidateError: bekRequired with "\"<text>\" ei tohi olla väärtustamata", others with text.
     void ValidationError(const QString& text, TBOErrorKind kind);
     // Whether another stored object of this type matches the filter.

@@ -1,6 +1,9 @@
 #include "opf/WEXDataManager.h"
 
 #include "opf/BOBaseImp.h"
+#include "opf/FBBOManagerWEXGraafik.h"
+#include "opf/FBBOManagerWEXRegister.h"
+#include "opf/FBBOManagerWEXSysteem.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbScript.h"
@@ -18,6 +21,9 @@ TWEXDataManager::TWEXDataManager(TOPFFireBirdDBConnection* connection)
 void TWEXDataManager::InitializeOPF()
 {
     SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
+    RegisterBOManager(makeRef<TFBBOManagerWEXRegister>(this).get());
+    RegisterBOManager(makeRef<TFBBOManagerWEXGraafik>(this).get());
+    RegisterBOManager(makeRef<TFBBOManagerWEXSysteem>(this).get());
 }
 
 fb::Database& TWEXDataManager::database()
@@ -74,9 +80,10 @@ int TWEXDataManager::GetConnectedUsers(QStringList& names)
 void TWEXDataManager::DoDBUpdateProgress(const QString& comment)
 {
     if (comment.startsWith(QStringLiteral("cmd:"))) {
+        // A type this program does not register has nothing cached: there is nothing to refresh.
         if (comment.mid(4, 7) == QStringLiteral("refresh")) {
             const QUuid type(comment.mid(11, 38));
-            if (!type.isNull())
+            if (!type.isNull() && GetBOOPFInfo(type))
                 RefreshBOCache(type);
         }
         return;
@@ -147,12 +154,13 @@ QString TWEXDataManager::serverScript(const QString& name)
 void TWEXDataManager::Sys_UpgradeDatabase()
 {
     const fb::DatabaseInfo info = database().info();
-    QString script = QStringLiteral("\r\n") + serverScript(serverScriptName(info.odsMajor, info.odsMinor));
-    // Procedure and trigger sources are stripped only where the engine lets system tables be written
-    // (before Firebird 3, ODS 12); Firebird 3 refuses such updates and would fail the whole upgrade.
-    if (info.odsMajor < 12)
-        script += QStringLiteral("\r\nUPDATE RDB$PROCEDURES SET RDB$PROCEDURE_SOURCE = NULL WHERE RDB$SYSTEM_FLAG = 0;"
-                                 "UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE(RDB$SYSTEM_FLAG IS NULL)"
-                                 "OR(RDB$SYSTEM_FLAG = 0);COMMIT WORK;");
+    // The stored source of every user procedure and trigger is removed after the server script. Firebird 3
+    // lets the owner change a system table only to empty a source that is there, and refuses the whole
+    // statement when a row's source is empty already (every upgrade after the first): such rows are left out.
+    const QString script = QStringLiteral("\r\n") + serverScript(serverScriptName(info.odsMajor, info.odsMinor))
+                         + QStringLiteral("\r\nUPDATE RDB$PROCEDURES SET RDB$PROCEDURE_SOURCE = NULL WHERE(RDB$SYSTEM_FLAG = 0)"
+                                          "AND(RDB$PROCEDURE_SOURCE IS NOT NULL);"
+                                          "UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE((RDB$SYSTEM_FLAG IS NULL)"
+                                          "OR(RDB$SYSTEM_FLAG = 0))AND(RDB$TRIGGER_SOURCE IS NOT NULL);COMMIT WORK;");
     ExecuteScript(script);
 }

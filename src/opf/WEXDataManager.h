@@ -15,7 +15,8 @@ public:
     int GetConnectedUsers(QStringList& names) override;
     void UpgradeDatabase(const QString& script, ProgressCallback progress) override;
 
-    // Runs a script in one transaction; its comments go to the progress callback, except "cmd:" comments:
+    // Runs a script in a transaction of its own (a COMMIT WORK in it starts the next); its comments go to the
+    // progress callback, except "cmd:" comments:
     // "cmd:refresh{GUID}" refreshes that type's cached objects, any other "cmd:" is ignored.
     void ExecuteScript(const QString& script);
 

@@ -64,3 +64,56 @@ void EmptyDbTest::SetUpTestSuite() { s_db = std::make_unique<TestDatabase>(TestD
 void EmptyDbTest::TearDownTestSuite() { s_db.reset(); }
 
 }  // namespace wextest
+
+#include "opf/OPFGlobal.h"
+#include "opf/WEXDataManager.h"
+
+namespace wextest {
+
+namespace {
+Ref<TWEXDataManager> s_dm;
+}
+
+void WexDbTest::SetUpTestSuite()
+{
+    DbTest::SetUpTestSuite();
+    // The data manager has its own connection, as the program has; the suite's attachment stays for SQL checks.
+    auto* connection = new TOPFFireBirdDBConnection(s_db->path());
+    s_dm = TBaseDataManager::create<TWEXDataManager>(connection);
+    if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
+        throw std::runtime_error("login to the test database failed");
+    OPFService = s_dm.get();
+    OPFFilterBuilder = s_dm->GetFilterBuilder();
+    OPFUserRights = makeRef<TOPFUserRightsServiceNOP>().get();
+}
+
+void WexDbTest::TearDownTestSuite()
+{
+    OPFService.reset();
+    OPFFilterBuilder.reset();
+    OPFUserRights.reset();
+    if (s_dm)
+        s_dm->clearCaches();
+    s_dm.reset();
+    DbTest::TearDownTestSuite();
+}
+
+TWEXDataManager& WexDbTest::dataManager()
+{
+    return *s_dm;
+}
+
+void WexDbTest::refreshAllCaches()
+{
+    auto refresh = [](bool extension, int count) {
+        for (int n = 0; n < count; ++n) {
+            const QUuid type = boTypeGuid(extension, static_cast<quint8>(n));
+            if (s_dm->GetBOOPFInfo(type))
+                s_dm->RefreshBOCache(type);
+        }
+    };
+    refresh(false, TBaseDataManager::CoreSlots);
+    refresh(true, TBaseDataManager::ExtensionSlots);
+}
+
+}  // namespace wextest

@@ -55,3 +55,22 @@ protected:
 };
 
 }  // namespace wextest
+
+class TWEXDataManager;
+
+namespace wextest {
+
+// A fresh WEX database per suite with the program's data manager logged in as SYSDBA and published in
+// OPFService / OPFFilterBuilder for the suite (the globals are cleared again afterwards).
+class WexDbTest : public DbTest {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static TWEXDataManager& dataManager();
+    // Every cached object drops its values and reloads on its next read.
+    static void refreshAllCaches();
+};
+
+}  // namespace wextest

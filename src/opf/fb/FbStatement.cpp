@@ -276,6 +276,58 @@ void Statement::clearParams()
         p = Param{};
 }
 
+QString Statement::paramName(int index) const
+{
+    if (index < 0 || index >= paramCount())
+        throw Error(QStringLiteral("Parameetri indeks %1 on väljaspool lubatut (0..%2)").arg(index).arg(paramCount() - 1));
+    return m_positional.names[static_cast<size_t>(index)];
+}
+
+QVariant Statement::paramValue(int index) const
+{
+    paramName(index);  // range check
+    const Param& p = m_params[static_cast<size_t>(index)];
+    switch (p.kind) {
+    case Param::Null: return {};
+    case Param::Int64: return QVariant::fromValue(p.i);
+    case Param::Double: return p.d;
+    case Param::Scaled: return Currency::fromRaw(p.i).toDouble();
+    case Param::Text: return p.text;
+    case Param::Timestamp: return toQDateTime(p.d);
+    case Param::Blob: return p.bytes;
+    }
+    return {};
+}
+
+Statement::FieldType Statement::paramType(int index) const
+{
+    paramName(index);  // range check
+    Status st;
+    const auto i = static_cast<unsigned>(index);
+    const unsigned type = m_describedIn->getType(&st, i);
+    const int scale = m_describedIn->getScale(&st, i);
+    if (st.failed())
+        return FieldType::Unknown;
+    switch (type) {
+    case SQL_TEXT: return FieldType::Char;
+    case SQL_VARYING: return FieldType::Varchar;
+    case SQL_SHORT: return scale < 0 ? FieldType::Numeric : FieldType::Smallint;
+    case SQL_LONG: return scale < 0 ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64: return scale < 0 ? FieldType::Numeric : FieldType::Int64;
+    case SQL_FLOAT: return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_TYPE_DATE: return FieldType::Date;
+    case SQL_TYPE_TIME: return FieldType::Time;
+    case SQL_TIMESTAMP: return FieldType::Timestamp;
+    case SQL_BLOB: return FieldType::Blob;
+    case SQL_QUAD: return FieldType::Quad;
+    case SQL_ARRAY: return FieldType::Array;
+    case SQL_BOOLEAN: return FieldType::Boolean;
+    default: return FieldType::Unknown;
+    }
+}
+
 void Statement::rebuildInputMetadata()
 {
     Status st;

@@ -64,6 +64,17 @@ public:
     void setValue(int index, const QVariant& value);
     void clearParams();
 
+    // --- what is bound, for messages (read only)
+    enum class FieldType { Unknown, Char, Varchar, Smallint, Integer, Int64, Numeric, Float, Double, Date, Time,
+                           Timestamp, Blob, Quad, Array, Boolean };
+    // The marker name of a slot (empty for a '?' written as such).
+    QString paramName(int index) const;
+    // The slot's value as bound: null for NULL or nothing bound; otherwise qint64, double (also fixed-point),
+    // QString, QDateTime or QByteArray.
+    QVariant paramValue(int index) const;
+    // The type the server described for the slot.
+    FieldType paramType(int index) const;
+
     // --- running
     // Runs the statement; a select is opened and its first row fetched (see hasRow()).
     void execute();

@@ -1,0 +1,226 @@
+#include "domain/BOAnalyytika.h"
+
+#include "opf/OPFGlobal.h"
+#include "opf/uBOUtils.h"
+
+// --- type information
+
+const BOClassInfo& TBOAnalListItm::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOAnalListItm"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::reference("Owner", &TBOAnalListItm::GetOwner, &TBOAnalListItm::SetOwner),
+            prop::reference("AnalKood", &TBOAnalListItm::GetAnalKood, &TBOAnalListItm::SetAnalKood),
+        }),
+        {}};
+    return info;
+}
+
+const BOClassInfo& TBOAnalGruppListItm::staticClass()
+{
+    static const BOClassInfo info{QStringLiteral("TBOAnalGruppListItm"), &TBOAnalListItm::staticClass(),
+                                  PropertyTable(&TBOAnalListItm::staticClass().properties, {}),
+                                  boFactory<TBOAnalGruppListItm>()};
+    return info;
+}
+
+const BOClassInfo& TBOAnalGrupp::staticClass()
+{
+    static const BOClassInfo info{QStringLiteral("TBOAnalGrupp"), &TBORegister::staticClass(),
+                                  PropertyTable(&TBORegister::staticClass().properties, {}),
+                                  boFactory<TBOAnalGrupp>()};
+    return info;
+}
+
+// --- TBOAnalListItm
+
+Ref<IBOAnalyytikakood> TBOAnalListItm::GetAnalKood()
+{
+    BeforeGetProperty();
+    return m_analKood;
+}
+
+void TBOAnalListItm::SetAnalKood(IBOAnalyytikakood* value)
+{
+    if (IsSameBO(value, m_analKood.get()))
+        return;
+    m_analKood = value;
+    AfterSetProperty();
+}
+
+Ref<IBOBase> TBOAnalListItm::GetOwner()
+{
+    BeforeGetProperty();
+    return Ref<IBOBase>(m_owner);
+}
+
+void TBOAnalListItm::SetOwner(IBOBase* value)
+{
+    if (IsSameBO(value, m_owner))
+        return;
+    m_owner = value;
+    AfterSetProperty();
+}
+
+QString TBOAnalListItm::Description()
+{
+    const Ref<IBOAnalyytikakood> kood = GetAnalKood();
+    return kood ? kood->Description() : QString();
+}
+
+bool TBOAnalListItm::IsValid(IBOErrorList* errors)
+{
+    const Ref<IBOBase> owner = GetOwner();
+    if (!owner || owner->GetID() == 0)
+        errors->Add(CreateErrInf(QStringLiteral("Owner"), bekRequired));
+    const Ref<IBOAnalyytikakood> kood = GetAnalKood();
+    if (!kood || kood->GetID() == 0)
+        errors->Add(CreateErrInf(QStringLiteral("AnalKood"), bekRequired));
+    return errors->GetCount() == 0;
+}
+
+void TBOAnalListItm::DoValidate()
+{
+    Ref<IBOErrorList> errors = makeRef<TBOErrorList>();
+    if (!IsValid(errors))
+        throw EBOValidateError(errors->GetMessagesAsText());
+}
+
+void TBOAnalListItm::DoSetEmpty()
+{
+    m_owner = nullptr;
+    m_analKood.reset();
+}
+
+// --- TBaseAnalyytikaList
+
+TBaseAnalyytikaList::TBaseAnalyytikaList(TBOBase* owner, const QUuid& itemType)
+    : TBaseBOList(itemType, true), m_owner(owner)
+{
+}
+
+TBaseAnalyytikaList::~TBaseAnalyytikaList()
+{
+    // Links handed out may outlive the list; they must not point at an owner that may be gone.
+    auto detach = [](TBaseBOList& list) {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (auto* item = dynamic_cast<TBOAnalListItm*>(list.GetItem(i).get()))
+                item->DetachOwner();
+    };
+    detach(*this);
+    if (m_kustutatud)
+        detach(*m_kustutatud);
+}
+
+int TBaseAnalyytikaList::GetKoodiItmIdx(IBOAnalyytikakood* kood)
+{
+    if (!kood)
+        return -1;
+    for (int i = GetCount() - 1; i >= 0; --i)
+        if (IsSameBO(GetKoodid(i).get(), kood))
+            return i;
+    return -1;
+}
+
+Ref<IBOAnalyytikakood> TBaseAnalyytikaList::GetKoodid(int index)
+{
+    const Ref<IBOAnalListItm> item = itemAs<IBOAnalListItm>(index);
+    return item ? item->GetAnalKood() : Ref<IBOAnalyytikakood>();
+}
+
+Ref<IBOList> TBaseAnalyytikaList::GetKustutatudItemid()
+{
+    if (!m_kustutatud)
+        return {};
+    return Ref<IBOList>(static_cast<IEditableBOList*>(m_kustutatud.get()));
+}
+
+bool TBaseAnalyytikaList::OnNimekirjas(IBOAnalyytikakood* kood)
+{
+    return GetKoodiItmIdx(kood) != -1;
+}
+
+void TBaseAnalyytikaList::KustutaKood(IBOAnalyytikakood* kood)
+{
+    const int index = GetKoodiItmIdx(kood);
+    if (index < 0)
+        return;
+    const Ref<IBOBase> item = GetItem(index);
+    if (item->GetID() != 0) {
+        if (!m_kustutatud)
+            m_kustutatud = makeRef<TBaseBOList>(GetBOGUID(), true);
+        m_kustutatud->Add(item);
+        if (m_owner)
+            m_owner->AfterSetPropertyFromList();
+    }
+    DeleteAt(index);
+}
+
+void TBaseAnalyytikaList::LisaKood(IBOAnalyytikakood* kood)
+{
+    if (OnNimekirjas(kood))
+        throw EBOError::CreateBOErr(kood, QStringLiteral("See kood on juba nimekirjas!"));
+    if (!OPFService)
+        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
+    const Ref<IBOAnalListItm> item = supports<IBOAnalListItm>(OPFService->CreateNewBO(GetBOGUID()));
+    if (!item)
+        throw EBOError(QStringLiteral("Analüütika nimekirja liige ei ole analüütika seos! (%1)").arg(guidToString(GetBOGUID())));
+    item->SetOwner(m_owner);
+    item->SetAnalKood(kood);
+    Add(item);
+    if (m_owner)
+        m_owner->AfterSetPropertyFromList();
+}
+
+void TBaseAnalyytikaList::LisaKoodid(IAnalyytikaList* koodid)
+{
+    if (!koodid)
+        return;
+    for (int i = 0; i < koodid->GetCount(); ++i) {
+        const Ref<IBOAnalyytikakood> kood = koodid->GetKoodid(i);
+        if (!OnNimekirjas(kood))
+            LisaKood(kood);
+    }
+}
+
+// --- TAnalGruppAnalyytikaList
+
+TAnalGruppAnalyytikaList::TAnalGruppAnalyytikaList(TBOBase* grupp)
+    : TBaseAnalyytikaList(grupp, IBOAnalGruppListItm::iid())
+{
+    if (grupp->id() != 0)
+        Load(QStringLiteral("Grupp = %1").arg(grupp->id()), QString(), false);
+}
+
+// --- TBOAnalGrupp
+
+Ref<IAnalyytikaList> TBOAnalGrupp::GetAnalyytikad()
+{
+    BeforeGetProperty();
+    if (!m_analyytikad)
+        m_analyytikad = makeRef<TAnalGruppAnalyytikaList>(this);
+    return Ref<IAnalyytikaList>(m_analyytikad.get());
+}
+
+bool TBOAnalGrupp::IsValid(IBOErrorList* errors)
+{
+    TBORegister::IsValid(errors);
+    if (!m_analyytikad || m_analyytikad->GetCount() == 0)
+        errors->Add(CreateErrInf(QStringLiteral("Analyytikad"), bekRequired));
+    return errors->GetCount() == 0;
+}
+
+void TBOAnalGrupp::DoRefresh()
+{
+    if (!m_analyytikad)
+        return;
+    for (int i = m_analyytikad->GetCount() - 1; i >= 0; --i)
+        m_analyytikad->GetItem(i)->Refresh();
+}
+
+void TBOAnalGrupp::DoSetEmpty()
+{
+    TBORegister::DoSetEmpty();
+    m_analyytikad.reset();
+}

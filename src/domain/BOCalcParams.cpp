@@ -1,0 +1,251 @@
+#include "domain/BOCalcParams.h"
+
+#include "domain/BORegistrid.h"
+#include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
+#include "domain/cEVDateServ.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/OPFGlobal.h"
+#include "opf/OPFBaseFBMngr.h"
+#include "opf/cBOList.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+IOPF& service()
+{
+    if (!OPFService)
+        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
+    return *OPFService;
+}
+
+IBOSysOptions& sysOptions()
+{
+    if (!SysOptions)
+        throw EBOError(QStringLiteral("Süsteemi seaded puuduvad (SysOptions ei ole määratud)!"));
+    return *SysOptions;
+}
+
+// The first value of an ad-hoc query as a date; the empty date for no row or NULL.
+TDateTime dateValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return EmptyDate;
+    if (v.typeId() == QMetaType::QDate)
+        return fromQDate(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime)
+        return dateOf(fromQDateTime(v.toDateTime()));
+    return dateOf(v.toDouble());
+}
+
+TDateTime firstValueDate(const QString& sql)
+{
+    Ref<IBOExecuteSQL> q = service().CreateNew<IBOExecuteSQL>();
+    q->SetCommand(sql);
+    q->Execute();
+    return dateValue(q->GetValue());
+}
+
+}  // namespace
+
+// --- type information
+
+const BOClassInfo& TCalcParameter::staticClass()
+{
+    static const QStringList suunad = {QStringLiteral("ksAntudKuu"), QStringLiteral("ksJargmisedKuud"),
+                                       QStringLiteral("ksEelmisedKuud")};
+    static const BOClassInfo info{
+        QStringLiteral("TCalcParameter"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::word("Aasta", &TCalcParameter::GetAasta, &TCalcParameter::SetAasta),
+            prop::word("Kuu", &TCalcParameter::GetKuu, &TCalcParameter::SetKuu),
+            prop::word("NormToominutid", &TCalcParameter::GetNormToominutid, &TCalcParameter::SetNormToominutid),
+            prop::word("PyhadeLyhendus", &TCalcParameter::GetPyhadeLyhendus, &TCalcParameter::SetPyhadeLyhendus),
+            prop::boolean("Lukus", &TCalcParameter::GetLukus, &TCalcParameter::SetLukus),
+            prop::enumeration("SalvestamiseSuund", QStringLiteral("TKehtivuseSuund"), suunad,
+                              &TCalcParameter::GetSalvestamiseSuund, &TCalcParameter::SetSalvestamiseSuund),
+        }),
+        boFactory<TCalcParameter>()};
+    return info;
+}
+
+// --- TCalcParameter
+
+void TCalcParameter::DoSetEmpty()
+{
+    m_aasta = m_kuu = 0;
+    m_normToominutid = m_pyhadeLyhendus = 0;
+    m_lukus = true;
+    m_aripaevi = -1;
+    m_suund = ksAntudKuu;
+    m_aastaPyhad.reset();
+}
+
+QString TCalcParameter::Description()
+{
+    return QStringLiteral("%1.%2: %3/%4").arg(GetKuu()).arg(GetAasta()).arg(GetNormToominutid()).arg(GetPyhadeLyhendus());
+}
+
+quint16 TCalcParameter::GetAasta()
+{
+    BeforeGetProperty();
+    return m_aasta;
+}
+
+quint16 TCalcParameter::GetKuu()
+{
+    BeforeGetProperty();
+    return m_kuu;
+}
+
+void TCalcParameter::SetAasta(quint16 value)
+{
+    SetProp(m_aasta, value);
+}
+
+void TCalcParameter::SetKuu(quint16 value)
+{
+    SetProp(m_kuu, value);
+}
+
+bool TCalcParameter::GetLukus()
+{
+    BeforeGetProperty();
+    return m_lukus;
+}
+
+void TCalcParameter::SetLukus(bool value)
+{
+    SetProp(m_lukus, value);
+}
+
+quint16 TCalcParameter::GetNormToominutid()
+{
+    BeforeGetProperty();
+    return m_normToominutid;
+}
+
+void TCalcParameter::SetNormToominutid(quint16 value)
+{
+    SetProp(m_normToominutid, value);
+}
+
+quint16 TCalcParameter::GetPyhadeLyhendus()
+{
+    BeforeGetProperty();
+    return m_pyhadeLyhendus;
+}
+
+void TCalcParameter::SetPyhadeLyhendus(quint16 value)
+{
+    SetProp(m_pyhadeLyhendus, value);
+}
+
+Ref<ICalcParameter> TCalcParameter::GetNextMonthParams()
+{
+    const quint16 aasta = GetAasta();
+    const quint16 kuu = GetKuu();
+    if (kuu >= 12)
+        return sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(aasta + 1), quint16(1));
+    return sysOptions().GetKuuCalcParameetrid(aasta, static_cast<quint16>(kuu + 1));
+}
+
+Ref<ICalcParameter> TCalcParameter::GetPrevMonthParams()
+{
+    const quint16 aasta = GetAasta();
+    const quint16 kuu = GetKuu();
+    if (kuu <= 1)
+        return sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(aasta - 1), quint16(12));
+    return sysOptions().GetKuuCalcParameetrid(aasta, static_cast<quint16>(kuu - 1));
+}
+
+Ref<IPersistentBOList> TCalcParameter::GetPYHIgnoreeriTasuliigid()
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTasuliik::iid(), true);
+    list->Load(list->GetFilterBuilder()->BoolExp(QStringLiteral("[OnYletunnid]"), true), QStringLiteral("[Name]"));
+    return Ref<IPersistentBOList>(list.get());
+}
+
+Ref<IPersistentBOList> TCalcParameter::GetFTEIgnoreeriTooliigid()
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooLiik::iid(), true);
+    list->Load(QStringLiteral("UID=%1").arg(int(tlkFTEValine)), QString());
+    return Ref<IPersistentBOList>(list.get());
+}
+
+TDateTime TCalcParameter::GetAvatudKuu()
+{
+    const TDateTime avatud =
+        firstValueDate(QStringLiteral("SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE(Lukus='F')ORDER BY Kuupaev ASC"));
+    if (!isEmptyDate(avatud))
+        return avatud;
+    const TDateTime lukus =
+        firstValueDate(QStringLiteral("SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE(Lukus='T')ORDER BY Kuupaev DESC"));
+    if (isEmptyDate(lukus))
+        return EmptyDate;
+    return fromQDate(toQDate(lukus).addMonths(1));
+}
+
+qint32 TCalcParameter::GetAripaevi()
+{
+    if (m_aripaevi == -1) {
+        if (!WorkTimeCalendar)
+            throw EBOError(QStringLiteral("Tööaja kalender puudub (WorkTimeCalendar ei ole määratud)!"));
+        const quint16 aasta = GetAasta();
+        const quint16 kuu = GetKuu();
+        m_aripaevi = WorkTimeCalendar->PaeviTyybist(aasta, kuu, ptTavaline)
+                   + WorkTimeCalendar->PaeviTyybist(aasta, kuu, ptPyhadeEelne);
+    }
+    return m_aripaevi;
+}
+
+Ref<IBOSysAastaPyhad> TCalcParameter::aastaPyhad()
+{
+    if (!m_aastaPyhad)
+        m_aastaPyhad = service().Get<IBOSysAastaPyhad>(GetAasta());
+    return m_aastaPyhad;
+}
+
+TKuuPyhad TCalcParameter::GetKuuPyhad(TBOID liikID)
+{
+    const quint16 kuu = GetKuu();
+    Ref<IBOSysAastaPyhad> pyhad = aastaPyhad();
+    return pyhad ? pyhad->GetKuuPyhad(kuu, liikID) : TKuuPyhad();
+}
+
+bool TCalcParameter::GetOnPyha(quint16 paev, TBOID liikID)
+{
+    BeforeGetProperty();
+    Ref<IBOSysAastaPyhad> pyhad = aastaPyhad();
+    if (!pyhad || m_kuu < 1 || m_kuu > 12)
+        return false;
+    const TAastaPyhad aasta = pyhad->GetAastaPyhad();
+    for (const TPyhaRec& rec : aasta[m_kuu])
+        if (rec.Paev == paev && PyhaOnLiiki(rec.Pyha, liikID))
+            return true;
+    return false;
+}
+
+// --- TKuuCalcParamsLookup
+
+Ref<ICalcParameter> TKuuCalcParamsLookup::GetKuuCalcParameetrid(quint16 aasta, quint16 kuu)
+{
+    if (kuu < 1 || kuu > 12 || aasta < 1990 || aasta > 2100)
+        throw EBOError(QStringLiteral("Aasta või kuu väljaspool lubatud vahemikku! (%1/%2)").arg(kuu).arg(aasta));
+    // The held object stays for the same month; any other month is replaced by the data manager's.
+    const TBOID id = TBOID(aasta) * 100 + kuu;
+    if (!m_held || m_held->GetID() != id)
+        m_held = service().Get<ICalcParameter>(id);
+    return m_held;
+}
+
+Ref<ICalcParameter> TKuuCalcParamsLookup::GetKuuCalcParameetrid(TDateTime kuupaev)
+{
+    int aasta = 0, kuu = 0, paev = 0;
+    decodeDate(kuupaev, aasta, kuu, paev);
+    if (aasta < 0 || aasta > 0xFFFF)
+        aasta = 0;  // reported by the range check
+    return GetKuuCalcParameetrid(static_cast<quint16>(aasta), static_cast<quint16>(kuu));
+}

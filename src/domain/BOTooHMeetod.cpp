@@ -1,0 +1,209 @@
+#include "domain/BOTooHMeetod.h"
+
+namespace {
+
+// 1 July 2009 as a day number: the day the current working-time rules began.
+constexpr TDateTime TLS2009Algus = 39995;
+
+}  // namespace
+
+const QStringList& VahetuseTooajaKuuluvusNimed()
+{
+    static const QStringList names = {QStringLiteral("tööaeg täpselt kuu piires"),
+                                      QStringLiteral("tööaeg vahetuse alguse kuus"),
+                                      QStringLiteral("tööaeg vahetuse lõppkuus")};
+    return names;
+}
+
+const BOClassInfo& TBOTooHMeetod::staticClass()
+{
+    static const QStringList kuuluvus = {QStringLiteral("vtkTapneKuu"), QStringLiteral("vtkAlgKuu"),
+                                         QStringLiteral("vtkLoppKuu")};
+    static const BOClassInfo info{
+        QStringLiteral("TBOTooHMeetod"), &TBORegister::staticClass(),
+        PropertyTable(&TBORegister::staticClass().properties, {
+            prop::word("PyhadeLyhendus", &TBOTooHMeetod::GetPyhadeLyhendus, &TBOTooHMeetod::SetPyhadeLyhendus),
+            prop::word("PaevAlgus", &TBOTooHMeetod::GetPaevAlgus, &TBOTooHMeetod::SetPaevAlgus),
+            prop::word("PaevKestus", &TBOTooHMeetod::GetPaevKestus, &TBOTooHMeetod::SetPaevKestus),
+            prop::word("OhtuAlgus", &TBOTooHMeetod::GetOhtuAlgus, &TBOTooHMeetod::SetOhtuAlgus),
+            prop::word("OhtuKestus", &TBOTooHMeetod::GetOhtuKestus, &TBOTooHMeetod::SetOhtuKestus),
+            prop::word("OineAlgus", &TBOTooHMeetod::GetOineAlgus, &TBOTooHMeetod::SetOineAlgus),
+            prop::word("OineKestus", &TBOTooHMeetod::GetOineKestus, &TBOTooHMeetod::SetOineKestus),
+            prop::enumeration("TooajaKuuluvus", QStringLiteral("TVahetuseTooajaKuuluvus"), kuuluvus,
+                              &TBOTooHMeetod::GetTooajaKuuluvus, &TBOTooHMeetod::SetTooajaKuuluvus),
+            prop::boolean("PyhadeTHTapne", &TBOTooHMeetod::GetPyhadeTHTapne, &TBOTooHMeetod::SetPyhadeTHTapne),
+            prop::boolean("LyhendusPyhadelTootajatel", &TBOTooHMeetod::GetLyhKaPyhTootajatel,
+                          &TBOTooHMeetod::SetLyhKaPyhTootajatel),
+            prop::integer("THK_Ord", &TBOTooHMeetod::GetTHK_Ord, &TBOTooHMeetod::SetTHK_Ord),
+        }),
+        boFactory<TBOTooHMeetod>()};
+    return info;
+}
+
+void TBOTooHMeetod::DoSetEmpty()
+{
+    TBORegister::DoSetEmpty();
+    m_pyhadeLyhendus = 0;
+    m_paevAlgus = m_paevKestus = 0;
+    m_ohtuAlgus = m_ohtuKestus = 0;
+    m_oineAlgus = m_oineKestus = 0;
+    m_tooajaKuuluvus = vtkTapneKuu;
+    m_pyhadeTHTapne = true;
+    m_lyhKaPyhTootajatel = true;
+}
+
+bool TBOTooHMeetod::IsValid(IBOErrorList* errors)
+{
+    TBORegister::IsValid(errors);
+    if (GetPyhadeLyhendus() > MaxPyhadeLyhendus)
+        errors->Add(CreateErrInf(QStringLiteral("Pühadeelne lühendus ei saa olla pikem kui 8 tundi!"), bekMessage));
+    const int kokku = int(GetPaevKestus()) + int(GetOhtuKestus()) + int(GetOineKestus());
+    if (kokku != 1440)
+        errors->Add(CreateErrInf(QStringLiteral("Päeva-, õhtu- ja öötunnid kokku peavad olema 24 tundi!"), bekMessage));
+    return errors->GetCount() == 0;
+}
+
+quint16 TBOTooHMeetod::GetPyhadeLyhendus()
+{
+    BeforeGetProperty();
+    return m_pyhadeLyhendus;
+}
+
+void TBOTooHMeetod::SetPyhadeLyhendus(quint16 value)
+{
+    SetProp(m_pyhadeLyhendus, value);
+}
+
+bool TBOTooHMeetod::GetPyhadeTHTapne()
+{
+    BeforeGetProperty();
+    return m_pyhadeTHTapne;
+}
+
+void TBOTooHMeetod::SetPyhadeTHTapne(bool value)
+{
+    SetProp(m_pyhadeTHTapne, value);
+}
+
+quint16 TBOTooHMeetod::GetPaevAlgus()
+{
+    BeforeGetProperty();
+    return m_paevAlgus;
+}
+
+quint16 TBOTooHMeetod::GetPaevKestus()
+{
+    BeforeGetProperty();
+    return m_paevKestus;
+}
+
+void TBOTooHMeetod::SetPaevAlgus(quint16 value)
+{
+    SetProp(m_paevAlgus, value);
+}
+
+void TBOTooHMeetod::SetPaevKestus(quint16 value)
+{
+    SetProp(m_paevKestus, value);
+}
+
+quint16 TBOTooHMeetod::GetOhtuAlgus()
+{
+    BeforeGetProperty();
+    return m_ohtuAlgus;
+}
+
+quint16 TBOTooHMeetod::GetOhtuKestus()
+{
+    BeforeGetProperty();
+    return m_ohtuKestus;
+}
+
+void TBOTooHMeetod::SetOhtuAlgus(quint16 value)
+{
+    SetProp(m_ohtuAlgus, value);
+}
+
+void TBOTooHMeetod::SetOhtuKestus(quint16 value)
+{
+    SetProp(m_ohtuKestus, value);
+}
+
+quint16 TBOTooHMeetod::GetOineAlgus()
+{
+    BeforeGetProperty();
+    return m_oineAlgus;
+}
+
+quint16 TBOTooHMeetod::GetOineKestus()
+{
+    BeforeGetProperty();
+    return m_oineKestus;
+}
+
+void TBOTooHMeetod::SetOineAlgus(quint16 value)
+{
+    SetProp(m_oineAlgus, value);
+}
+
+void TBOTooHMeetod::SetOineKestus(quint16 value)
+{
+    SetProp(m_oineKestus, value);
+}
+
+TDateTime TBOTooHMeetod::GetPaevAlgKell()
+{
+    return GetPaevAlgus() / 1440.0;
+}
+
+TDateTime TBOTooHMeetod::GetPaevLopKell()
+{
+    return (double(GetPaevAlgus()) + double(GetPaevKestus())) / 1440.0;
+}
+
+TDateTime TBOTooHMeetod::GetOhtuAlgKell()
+{
+    return GetOhtuAlgus() / 1440.0;
+}
+
+TDateTime TBOTooHMeetod::GetOhtuLopKell()
+{
+    return (double(GetOhtuAlgus()) + double(GetOhtuKestus())) / 1440.0;
+}
+
+TDateTime TBOTooHMeetod::GetOineAlgKell()
+{
+    return GetOineAlgus() / 1440.0;
+}
+
+TDateTime TBOTooHMeetod::GetOineLopKell()
+{
+    return (double(GetOineAlgus()) + double(GetOineKestus())) / 1440.0;
+}
+
+bool TBOTooHMeetod::GetLyhKaPyhTootajatel()
+{
+    BeforeGetProperty();
+    return m_lyhKaPyhTootajatel;
+}
+
+void TBOTooHMeetod::SetLyhKaPyhTootajatel(bool value)
+{
+    SetProp(m_lyhKaPyhTootajatel, value);
+}
+
+TVahetuseTooajaKuuluvus TBOTooHMeetod::GetTooajaKuuluvus()
+{
+    BeforeGetProperty();
+    return m_tooajaKuuluvus;
+}
+
+void TBOTooHMeetod::SetTooajaKuuluvus(TVahetuseTooajaKuuluvus value)
+{
+    SetProp(m_tooajaKuuluvus, value);
+}
+
+bool TBOTooHMeetod::FixTLS2009juuli(TDateTime kuupaev)
+{
+    return id() < 4 && kuupaev >= TLS2009Algus;
+}

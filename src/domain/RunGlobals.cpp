@@ -1,0 +1,7 @@
+#include "domain/RunGlobals.h"
+
+#include "domain/BOSysOpt.h"
+#include "domain/cEVDateServ.h"
+
+Ref<IBOSysOptions> SysOptions;
+Ref<IWorkTimeCalendar> WorkTimeCalendar;

@@ -1,0 +1,201 @@
+#include "domain/cEVDateServ.h"
+
+#include "domain/BOCalcParams.h"
+#include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
+#include "opf/OPFGlobal.h"
+
+namespace {
+
+// Every whole day from alates to kuni (both included).
+template <class F>
+void eachDay(TDateTime alates, TDateTime kuni, F&& f)
+{
+    const TDateTime last = dateOf(kuni);
+    for (TDateTime d = dateOf(alates); d <= last; d += 1)
+        f(d);
+}
+
+}  // namespace
+
+Ref<IBOSysAastaPyhad> TDBEVTooajaDateServise::GetAastaDS(int aasta)
+{
+    if (!m_aasta || m_aasta->GetAasta() != aasta) {
+        if (!OPFService)
+            throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
+        m_aasta = OPFService->Get<IBOSysAastaPyhad>(aasta);
+        if (!m_aasta)
+            throw EBOError(QStringLiteral("Kalendriaasta pühi ei leitud! (%1)").arg(aasta));
+    }
+    return m_aasta;
+}
+
+TPyhadeMassiiv TDBEVTooajaDateServise::riigipyhad(TDateTime kuupaev)
+{
+    int aasta = 0, kuu = 0, paev = 0;
+    decodeDate(kuupaev, aasta, kuu, paev);
+    return GetAastaDS(aasta)->GetPyhad(static_cast<quint16>(kuu), static_cast<quint16>(paev), RiigipyhaLiikID);
+}
+
+Ref<ICalcParameter> TDBEVTooajaDateServise::kuuParams(TDateTime kuupaev)
+{
+    if (!SysOptions)
+        throw EBOError(QStringLiteral("Süsteemi seaded puuduvad (SysOptions ei ole määratud)!"));
+    return SysOptions->GetKuuCalcParameetrid(kuupaev);
+}
+
+bool TDBEVTooajaDateServise::OnNadalavahetus(TDateTime kuupaev)
+{
+    const int wd = dayOfWeek(kuupaev);
+    return wd == 1 || wd == 7;
+}
+
+bool TDBEVTooajaDateServise::OnRiigipyha(TDateTime kuupaev)
+{
+    return !riigipyhad(kuupaev).empty();
+}
+
+QString TDBEVTooajaDateServise::RiigipyhaNimi(TDateTime kuupaev)
+{
+    QString nimi;
+    for (const Ref<IBOPyha>& pyha : riigipyhad(kuupaev))
+        nimi += QStringLiteral("\r\n") + pyha->GetName();
+    return nimi.trimmed();  // no leading line break; stored names carry no other control characters
+}
+
+qint32 TDBEVTooajaDateServise::PyhadeArv(TDateTime alates, TDateTime kuni)
+{
+    if (isEmptyDate(alates) || isEmptyDate(kuni))
+        return 0;
+    qint32 arv = 0;
+    eachDay(alates, kuni, [&](TDateTime d) {
+        if (OnRiigipyha(d))
+            ++arv;
+    });
+    return arv;
+}
+
+quint16 TDBEVTooajaDateServise::NormTooaegMinutites(quint16 aasta, quint16 kuu)
+{
+    const int paevi = daysInMonth(aasta, kuu);
+    if (paevi == 0)
+        return 0;
+    return NormTooaegMinutites(0, 0, encodeDate(aasta, kuu, 1), encodeDate(aasta, kuu, paevi));
+}
+
+quint16 TDBEVTooajaDateServise::NormTooaegMinutites(quint16 paevaPikkus, quint16 lyhendus, TDateTime alates,
+                                                    TDateTime kuni)
+{
+    if (paevaPikkus == 0) {
+        const Ref<ICalcParameter> params = kuuParams(alates);
+        paevaPikkus = params->GetNormToominutid();
+        lyhendus = params->GetPyhadeLyhendus();
+    }
+    const quint16 lyhendatud = LyhendatudPaev(paevaPikkus, lyhendus);
+    quint16 summa = 0;
+    eachDay(alates, kuni, [&](TDateTime d) {
+        switch (PaevaTyyp(d)) {
+        case ptTavaline: summa = static_cast<quint16>(summa + paevaPikkus); break;
+        case ptPyhadeEelne: summa = static_cast<quint16>(summa + lyhendatud); break;
+        case ptNadalavahetus:
+        case ptRiigipyha: break;
+        }
+    });
+    return summa;
+}
+
+quint16 TDBEVTooajaDateServise::PyhadeLyhendusMinutites(quint16 lyhendus, TDateTime alates, TDateTime kuni)
+{
+    if (lyhendus == 0)
+        lyhendus = kuuParams(alates)->GetPyhadeLyhendus();
+    quint16 summa = 0;
+    eachDay(alates, kuni, [&](TDateTime d) {
+        if (PaevaTyyp(d) == ptPyhadeEelne)
+            summa = static_cast<quint16>(summa + lyhendus);
+    });
+    return summa;
+}
+
+bool TDBEVTooajaDateServise::OnPyhadeeelnePaev(TDateTime kuupaev)
+{
+    // The next day's year picks the year object: 31 December looks into the next year.
+    for (const Ref<IBOPyha>& pyha : riigipyhad(dateOf(kuupaev) + 1))
+        if (pyha->GetLyhendabToopaeva())
+            return true;
+    return false;
+}
+
+quint16 TDBEVTooajaDateServise::ToopaevaPikkus(TDateTime kuupaev)
+{
+    const Ref<ICalcParameter> params = kuuParams(kuupaev);
+    switch (PaevaTyyp(kuupaev)) {
+    case ptTavaline: return params->GetNormToominutid();
+    case ptPyhadeEelne: return LyhendatudPaev(params->GetNormToominutid(), params->GetPyhadeLyhendus());
+    case ptNadalavahetus:
+    case ptRiigipyha: break;
+    }
+    return 0;
+}
+
+TPaevaTyyp TDBEVTooajaDateServise::PaevaTyyp(TDateTime kuupaev)
+{
+    if (OnNadalavahetus(kuupaev))
+        return ptNadalavahetus;
+    if (OnRiigipyha(kuupaev))
+        return ptRiigipyha;
+    if (OnPyhadeeelnePaev(kuupaev))
+        return ptPyhadeEelne;
+    return ptTavaline;
+}
+
+qint32 TDBEVTooajaDateServise::PaeviTyybist(TPaevaTyybid tyybid, TDateTime alates, TDateTime kuni)
+{
+    qint32 arv = 0;
+    eachDay(alates, kuni, [&](TDateTime d) {
+        if (tyybid.contains(PaevaTyyp(d)))
+            ++arv;
+    });
+    return arv;
+}
+
+qint32 TDBEVTooajaDateServise::PaeviTyybist(quint16 aasta, quint16 kuu, TPaevaTyyp tyyp)
+{
+    const int paevi = daysInMonth(aasta, kuu);
+    qint32 arv = 0;
+    if (paevi == 0)
+        return arv;
+    eachDay(encodeDate(aasta, kuu, 1), encodeDate(aasta, kuu, paevi), [&](TDateTime d) {
+        if (PaevaTyyp(d) == tyyp)
+            ++arv;
+    });
+    return arv;
+}
+
+TIntegerArray TDBEVTooajaDateServise::PyhadeeelsedLyhendatudPaevad(quint16 aasta, quint16 kuu)
+{
+    TIntegerArray paevad;
+    const int paevi = daysInMonth(aasta, kuu);
+    if (paevi == 0)
+        return paevad;
+    for (const TPyhaRec& rec : GetAastaDS(aasta)->GetKuuPyhad(kuu, RiigipyhaLiikID))
+        if (rec.Paev > 1 && rec.Pyha->GetLyhendabToopaeva())
+            paevad.append(rec.Paev - 1);
+    const int jAasta = kuu == 12 ? aasta + 1 : aasta;
+    const quint16 jKuu = kuu == 12 ? quint16(1) : static_cast<quint16>(kuu + 1);
+    for (const TPyhaRec& rec : GetAastaDS(jAasta)->GetKuuPyhad(jKuu, RiigipyhaLiikID))
+        if (rec.Paev == 1 && rec.Pyha->GetLyhendabToopaeva()) {
+            paevad.append(paevi);
+            break;
+        }
+    return paevad;
+}
+
+TDateArray TDBEVTooajaDateServise::RiigipyhadeKuupaevad(quint16 aasta, quint16 kuu)
+{
+    TDateArray kuupaevad;
+    if (daysInMonth(aasta, kuu) == 0)
+        return kuupaevad;
+    for (const TPyhaRec& rec : GetAastaDS(aasta)->GetKuuPyhad(kuu, RiigipyhaLiikID))
+        kuupaevad.append(encodeDate(aasta, kuu, rec.Paev));
+    return kuupaevad;
+}

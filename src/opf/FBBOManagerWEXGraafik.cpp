@@ -1,0 +1,6 @@
+#include "opf/FBBOManagerWEXGraafik.h"
+
+TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
+    : TFBBOManagerWEX(dataManager, WEXMapper::Graafik)
+{
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The schedule mapper: shifts, schedule items and their activities, regimes, typical days, plans.
+
+#include "opf/FBBOManagerWEX.h"
+
+class TFBBOManagerWEXGraafik : public TFBBOManagerWEX {
+public:
+    explicit TFBBOManagerWEXGraafik(IOPFInternalService* dataManager);
+};

@@ -1,0 +1,7 @@
+#include "opf/FBBOManagerWEXRegister.h"
+
+TFBBOManagerWEXRegister::TFBBOManagerWEXRegister(IOPFInternalService* dataManager)
+    : TFBBOManagerWEX(dataManager, WEXMapper::Register)
+{
+    registerAnalActions();
+}

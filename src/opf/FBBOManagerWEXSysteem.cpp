@@ -1,0 +1,8 @@
+#include "opf/FBBOManagerWEXSysteem.h"
+
+TFBBOManagerWEXSysteem::TFBBOManagerWEXSysteem(IOPFInternalService* dataManager)
+    : TFBBOManagerWEX(dataManager, WEXMapper::Systeem)
+{
+    registerSettingsActions();
+    registerCalendarActions();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The system mapper: settings and preferences (name/value rows), users and roles, month parameters,
+// holidays with their generated date procedures, reports, filters, import results, free SQL.
+
+#include "opf/FBBOManagerWEX.h"
+
+class TFBBOManagerWEXSysteem : public TFBBOManagerWEX {
+public:
+    explicit TFBBOManagerWEXSysteem(IOPFInternalService* dataManager);
+
+private:
+    // --- settings rows, schedule-log triggers, free SQL (FBBOManagerWEXSysteemSettings.cpp)
+    void registerSettingsActions();
+    // The rows of SYS_ParamSys, then Logi_Graafik from the state of the trigger Gr_LogChange.
+    void LoadTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
+    // Every setting as a row (updated or inserted), then the four schedule-log triggers switched; the ID
+    // stays.
+    void SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
+    // Refused: the settings are rows of names, and the generic delete would remove the row that happens to
+    // have UID 1.
+    void DeleteTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
+    // Runs the object's command and keeps the values of the first result row.
+    void LoadTBOExecuteSQL(IBOBase* bo, TBOOPFInfo& info);
+    // Name/value rows (columns Name, ParVal) read by the statement into the properties the record maps the
+    // names to; names outside the map are skipped. bind sets the statement's parameters, if any.
+    void LoadConfigBO(TBOBase& bo, const TBOOPFInfo& info, const QString& sql,
+                      const std::function<void(fb::Statement&)>& bind = {});
+    // Every map entry, from the last to the first, as a name/value row on the caller's transaction:
+    // existsSql finds the row (parameter :Name), then updateSql or insertSql (parameters :Name, :ParVal)
+    // writes the property's parameter text, NULL for an empty text. bind sets any further parameters (the
+    // user of a preference row). `sql` names the statement running, for the caller's error message.
+    void SaveConfigBO(fb::Transaction& tr, TBOBase& bo, const TBOOPFInfo& info, const QString& existsSql,
+                      const QString& updateSql, const QString& insertSql,
+                      const std::function<void(fb::Statement&)>& bind, QString& sql);
+
+    // --- month parameters and holidays (FBBOManagerWEXSysteemCalendar.cpp)
+    void registerCalendarActions();
+    void LoadTCalcParameter(IBOBase* bo, TBOOPFInfo& info);
+    void LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo& info);
+    void SaveTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info);
+    void DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info);
+    void SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info);
+    // Writes a date rule's row and (for a computed rule) its procedure in the given transaction; returns
+    // the rule's ID. The procedure is always "Pyha_Calc_<ID>".
+    TBOID writeCalcAlgo(fb::Transaction& tr, IBOBase* rule, QString& sql);
+};

@@ -1,0 +1,233 @@
+#pragma once
+// Mappers: the base every mapper shares (column maps, SQL literals, properties by name, action dispatch by
+// name) and the generic Firebird engine that stores an object as one row of one table. The application
+// mappers derive from TOPFBaseFBBOManager and add hand-written actions for what is not one row.
+
+#include "opf/BOBaseImp.h"
+#include "opf/OPFIntf.h"
+#include "opf/QueryIntf.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <array>
+#include <exception>
+#include <memory>
+
+namespace fb {
+class Database;
+class Statement;
+class Transaction;
+}  // namespace fb
+
+class IPersistentBOList;
+
+// A mapper's hand-written list load.
+using BOListActionMethod = std::function<void(IPersistentBOList* list, TBOOPFInfo& info)>;
+
+// Errors of the generic load (a missing row, a property kind it cannot read).
+class EFBBOMngrError : public EBOMngrError {
+public:
+    using EBOMngrError::EBOMngrError;
+};
+
+class TOPFBaseBOManager : public virtual IBOManager {
+public:
+    // A new mapping record: this mapper, the class, the table, a balanced-tree cache and the column map
+    // ("Nimi=Name,Team=:Team") parsed in order; a ':' before a property is kept in `properties`.
+    virtual std::unique_ptr<TBOOPFInfo> CreateBOInfo(const BOClassInfo& boClass, const QString& tableName,
+                                                     const QString& columnMap);
+
+    // IBOManager: a hand-written action registered under "Load"/"Save"/"Delete" + class name; none here.
+    BOActionMethod GetActionMethod(const BOClassInfo& boClass, BOAction action) override;
+    // The action registered as "LoadList" + class name, else GeneralLoadBOList.
+    void LoadBOList(IPersistentBOList* list, TBOOPFInfo& info) override;
+
+    // SQL literals.
+    virtual QString BOIDToStr(TBOID id);        // "NULL" for 0
+    virtual QString BOIDToStr(IBOBase* bo);     // "NULL" for nil or ID 0
+    virtual QString BooleanToStr(bool value);   // T / F
+    virtual QString DateToStr(TDateTime d);     // 'yyyy-mm-dd'; "NULL" for the empty date
+    QString DateTimeToStr(TDateTime d);         // 'yyyy-mm-dd hh:nn'; "NULL" for the empty date
+    virtual QString TTimeToStr(TDateTime t);    // 'hh:nn'
+    virtual QString DoubleToStr(double x);      // decimal point always "."
+    virtual QString StringToStr(const QString& s);  // "NULL" for empty; apostrophes doubled
+    // True exactly for "T", "TRUE", "t" and "true" (and texts made of them joined with ";").
+    virtual bool StrToBoolean(const QString& s);
+
+    // Every "[Property]" (any case) of the text replaced by its column.
+    QString TranslatePropsToColNames(const QString& text, const QStringList& properties, const QStringList& columns);
+    // "<column>=<literal>" for every map entry from the last to the first; "<column>=:<property>" for
+    // parameter-bound ones.
+    void GetBOFieldValues(TBOBase& bo, const TBOOPFInfo& info, QStringList& lines);
+    // The property as parameter text ("yyyy-mm-dd", "F"/"T", an ID or "NULL", the value's name, ...);
+    // the empty date gives an empty text.
+    QString GetPropertyValue(TBOBase& bo, const QString& propName);
+
+    IOPFInternalService* GetOPFSystem() const { return m_dataManager; }
+
+    // Registers a hand-written action under its full name ("SaveTBOTooleping", "LoadTBOSysOptions");
+    // mappers register theirs in their constructors, before RegisterSupportedBOs runs.
+    void registerAction(const QString& name, BOActionMethod action);
+    // The same for list loads ("LoadListTBOTyypgraafikugaLeping").
+    void registerListAction(const QString& name, BOListActionMethod action);
+    template <class M>
+    void registerAction(const QString& name, void (M::*fn)(IBOBase*, TBOOPFInfo&))
+    {
+        M* self = static_cast<M*>(this);
+        registerAction(name, [self, fn](IBOBase* bo, TBOOPFInfo& info) { (self->*fn)(bo, info); });
+    }
+    template <class M>
+    void registerListAction(const QString& name, void (M::*fn)(IPersistentBOList*, TBOOPFInfo&))
+    {
+        M* self = static_cast<M*>(this);
+        registerListAction(name, [self, fn](IPersistentBOList* list, TBOOPFInfo& info) { (self->*fn)(list, info); });
+    }
+
+    // The message of any exception of ours or of the database layer.
+    static QString exceptionMessage(const std::exception& e);
+    // "<message>\r\n\r\nSQL: \"<sql>\"" (the message alone when no statement was built yet).
+    static QString withStatement(const QString& message, const QString& sql);
+    // The exception's class name for messages ("fb::Error", "EBOMngrError").
+    static QString exceptionClassName(const std::exception& e);
+
+protected:
+    // The data manager owns the mappers through its mapping records: not owning.
+    explicit TOPFBaseBOManager(IOPFInternalService* dataManager);
+
+    virtual void GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info) = 0;
+    // Always raises EBOMngrError: "<message> (Class: <exception class>)".
+    [[noreturn]] virtual void HandleError(const std::exception& e, const QString& message);
+
+    // The hand-written action of that full name, or an empty function.
+    BOActionMethod FindAction(const QString& name) const;
+
+    // The object behind the interface (EBOMngrError when it is not a stored business object).
+    static TBOBase& boObject(IBOBase* bo);
+    // The property of a map entry ("Team" for ":Team"), from the object's own class.
+    static const PropInfo& mappedProperty(TBOBase& bo, const TBOOPFInfo& info, int index);
+    static QString unknownWriteKind(const QString& className, const PropInfo& p);
+    static QString unknownReadKind(const QString& className, const PropInfo& p);
+
+private:
+    IOPFInternalService* m_dataManager;
+    QHash<QString, BOActionMethod> m_actions;        // keys in lower case
+    QHash<QString, BOListActionMethod> m_listActions;
+};
+
+// The generic Firebird engine: SELECT, INSERT, UPDATE and DELETE generated from the mapping record, keys
+// from the table's generator "GEN_<table>", database errors turned into EBOMngrError with Estonian text.
+// Every action runs in a transaction of its own.
+class TOPFBaseFBBOManager : public TOPFBaseBOManager {
+public:
+    // IBOManager: a registered hand-written action, else GeneralLoadBO / GeneralSaveBO / GeneralDeleteBO.
+    BOActionMethod GetActionMethod(const BOClassInfo& boClass, BOAction action) override;
+    // Compiles the list when it has no statement yet, binds its parameters by their properties' kinds and
+    // adds the object of every key the statement returns.
+    void LoadQueryList(IQueryBOList* list, TBOOPFInfo& info) override;
+
+    QString BooleanToStr(bool value) override;  // 'T' / 'F'
+
+    // --- the query compiler (OPFBaseFBMngrQuery.cpp)
+    // The column of a property in a mapping record: "ID" (exactly) is "UID"; else the first map entry of
+    // that property (any case), its information into propInfo; empty (propInfo untouched) when none.
+    QString PropNameToColumnName(const TBOOPFInfo& info, const QString& propName, const PropInfo*& propInfo);
+    // "<qualifier>.<column> ASC|DESC[, ...]" for the chain from item on.
+    QString CompileQueryOrderBy(IQueryOrderBy* item);
+    // The JOIN / LEFT JOIN clauses of the node's children, each followed by its own children's.
+    QString CompileQueryJoins(IQueryJOINs* node);
+    // The condition text of a node; the parameter terms it names are appended to params in marker order.
+    QString CompileQueryNode(IQFilterNode* node, TQFParameters& params);
+    // The whole statement of a list and its compiled filter; the compiler handed to CompileQueryFilter.
+    void CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter);
+
+    // The statement text and every parameter with its value ("\r\n<name> = <value>"), for error messages.
+    // A parameter named like a password, or listed in hiddenParams, shows as "***".
+    static QString GetSQLDescription(const fb::Statement* statement, const QStringList& hiddenParams = {});
+    // Whether a property or parameter name holds a password ("Parool", "Password", ...).
+    static bool IsPasswordName(const QString& name);
+
+protected:
+    explicit TOPFBaseFBBOManager(IOPFInternalService* dataManager);
+    ~TOPFBaseFBBOManager() override;
+
+    void GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info);
+    void GeneralSaveBO(IBOBase* bo, TBOOPFInfo& info);
+    void GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info);
+    void GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info) override;
+
+    // The UPDATE (stored object: id stays) or INSERT (new object: id becomes a new key) of the object.
+    QString GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id);
+    // The next value of "GEN_" + table, on the mapper's own transaction (committed at once).
+    TBOID CreateNewBOID(TBOOPFInfo& info);
+    // The statement's parameters from the object's properties of the same names: streams as blobs,
+    // others as parameter text, empty text and nil references as NULL.
+    void SetBOParams(fb::Statement& st, TBOBase& bo);
+    // Every mapped column of the current row, found by name, into its property.
+    void PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st);
+    // Column index of each map entry in the statement's result.
+    static std::vector<int> columnIndexes(const TBOOPFInfo& info, const fb::Statement& st);
+    void PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns);
+
+    // fb::Error: "<message>\r\n(Class: ... ErrorCode: <code>; SQLCode: <sql code>)" with the Estonian
+    // explanation in front for no permission (32) and foreign-key violation (146); kind 2, the code.
+    [[noreturn]] void HandleError(const std::exception& e, const QString& message) override;
+
+    // Every generated statement passes here just before it runs.
+    virtual void TraceStatement(const QString&) {}
+
+    fb::Database& database() { return *m_db; }
+
+private:
+    fb::Database* m_db;
+    std::unique_ptr<fb::Transaction> m_keyTransaction;  // idle between key draws
+};
+
+// --- an ad-hoc SQL command with up to ten result values, run through the data manager
+
+class IBOExecuteSQL : public virtual IBOBase {
+    WEX_INTERFACE(IBOExecuteSQL, "{21DBC50A-E118-4FC5-BEA1-100000000000}")
+public:
+    virtual QString GetCommand() = 0;
+    // Empties the object (values, master) and keeps the trimmed text: set the master afterwards.
+    virtual void SetCommand(const QString& text) = 0;
+    virtual Ref<IBOBase> GetMasterBO() = 0;
+    virtual void SetMasterBO(IBOBase* bo) = 0;
+    virtual QVariant GetValue() = 0;              // value 0
+    virtual QVariant GetValues(int index) = 0;    // 0..9; null when not set
+    virtual void SetValues(int index, const QVariant& value) = 0;  // only while loading
+    virtual void Execute() = 0;
+};
+
+class TBOExecuteSQL : public TBOBase, public virtual IBOExecuteSQL {
+    WEX_BO_CLASS(TBOExecuteSQL)
+public:
+    static constexpr int ValueCount = 10;
+
+    QUuid GetBOGUID() override { return IBOExecuteSQL::iid(); }
+    QString GetCommand() override;
+    void SetCommand(const QString& text) override;
+    Ref<IBOBase> GetMasterBO() override;
+    void SetMasterBO(IBOBase* bo) override;
+    QVariant GetValue() override { return GetValues(0); }
+    QVariant GetValues(int index) override;
+    void SetValues(int index, const QVariant& value) override;
+    // Loads as ID 1 through the data manager: the mapper's load action runs the command.
+    void Execute() override;
+
+    QString BOName() override { return QStringLiteral("Execute SQL"); }
+    QString Description() override { return GetCommand(); }
+    bool IsValid(IBOErrorList* errors) override;
+
+protected:
+    void DoSetEmpty() override;
+    void DoValidate() override;
+
+private:
+    QString GetValueText() { return GetValue().toString(); }
+    static void checkIndex(int index);
+
+    QString m_command;
+    Ref<IBOBase> m_master;
+    std::array<QVariant, ValueCount> m_values;
+};

@@ -1,0 +1,476 @@
+// The query compiler of the Firebird mapper: a query list (joins, condition tree, order, parameters) becomes
+// one SELECT of keys, run with its parameters bound, and the list is filled with the objects.
+
+#include "opf/OPFBaseFBMngr.h"
+
+#include "opf/DateFormat.h"
+#include "opf/cQFilter.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+
+namespace {
+
+QString operatorText(TQFilterTermOperator op)
+{
+    switch (op) {
+    case ftoEq: return QStringLiteral("=");
+    case ftoLT: return QStringLiteral("<");
+    case ftoGT: return QStringLiteral(">");
+    case ftoLTEq: return QStringLiteral("<=");
+    case ftoGTEq: return QStringLiteral(">=");
+    case ftoNotEq: return QStringLiteral("<>");
+    case ftoIsNULL: return QStringLiteral(" IS NULL");
+    case ftoNotNULL: return QStringLiteral(" IS NOT NULL");
+    case ftoStarting: return QStringLiteral(" STARTING ");
+    }
+    return {};
+}
+
+QString joinText(TQueryJoinKind kind)
+{
+    return kind == jkLeft ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" JOIN ");
+}
+
+[[noreturn]] void missingInfo(const QString& propName, const QString& column)
+{
+    throw EBOError(QStringLiteral("Puudub kompileerimiseks vajalik info! \"%1\" (col: %2)").arg(propName, column));
+}
+
+QString unknownKind(const PropInfo& p)
+{
+    return QStringLiteral("Tundmatu andmetüüp filtri kompileerimisel; %1: %2 (%3)").arg(p.name, p.typeName, propKindName(p.kind));
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isDateKind(const PropInfo& p)
+{
+    return QStringLiteral("TDate;TTime;TDateTime").contains(p.typeName, Qt::CaseInsensitive);
+}
+
+TDateTime dateValue(const QVariant& v)
+{
+    if (isNullValue(v))
+        return EmptyDate;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return fromQDate(v.toDate());
+    case QMetaType::QDateTime: return fromQDateTime(v.toDateTime());
+    case QMetaType::QTime: return fromQTime(v.toTime());
+    default: return v.toDouble();
+    }
+}
+
+// The object's ID, or an ID given as a number; 0 for none.
+TBOID idValue(const QVariant& v)
+{
+    if (Ref<IBOBase> bo = VariantBO(v))
+        return bo->GetID();
+    if (isNullValue(v) || v.metaType() == QMetaType::fromType<Ref<IBOBase>>())
+        return 0;
+    bool ok = false;
+    const int id = v.toInt(&ok);
+    return ok ? id : 0;
+}
+
+// A Boolean from a truth value, a number or a text ("T", "true", ...).
+bool boolValue(TOPFBaseBOManager& mapper, const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString ? mapper.StrToBoolean(v.toString()) : v.toBool();
+}
+
+// Enumerations are stored by value name: an ordinal gives its name, a text is taken as the name.
+QString enumName(const PropInfo& p, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return p.enumNames.value(v.toInt());
+}
+
+}  // namespace
+
+QString TOPFBaseFBBOManager::PropNameToColumnName(const TBOOPFInfo& info, const QString& propName,
+                                                  const PropInfo*& propInfo)
+{
+    if (propName == u"ID") {
+        propInfo = info.boClass ? info.boClass->properties.find(QStringLiteral("ID")) : nullptr;
+        return QStringLiteral("UID");
+    }
+    for (qsizetype i = 0; i < info.properties.size(); ++i) {
+        QString name = info.properties[i];
+        if (name.startsWith(u':'))
+            name.remove(0, 1);
+        if (name.compare(propName, Qt::CaseInsensitive) == 0) {
+            propInfo = info.columnProps[static_cast<size_t>(i)];
+            return info.columns[i];
+        }
+    }
+    return {};
+}
+
+namespace {
+
+TBOOPFInfo& recordOf(IOPFInternalService* dm, const QUuid& type)
+{
+    TBOOPFInfo* info = dm->GetBOOPFInfo(type);
+    if (!info)
+        throw EBOMngrError(QStringLiteral("Puudub BO OPF info! (%1)").arg(guidToString(type)));
+    return *info;
+}
+
+// Qualifier and column of a property: through a join to a named table the join's alias (or the table) and
+// the name as written; otherwise the join's alias (or the type's table) and the type's mapped column, whose
+// property information goes into propInfo.
+std::pair<QString, QString> locateColumn(TOPFBaseFBBOManager& mapper, IQueryJOIN* join, const QUuid& type,
+                                         const QString& propName, const PropInfo*& propInfo)
+{
+    if (join && !join->GetChildTableName().isEmpty())
+        return {join->GetAlias().isEmpty() ? join->GetChildTableName() : join->GetAlias(), propName};
+    TBOOPFInfo& record = recordOf(mapper.GetOPFSystem(), type);
+    return {join ? join->GetAlias() : record.tableName, mapper.PropNameToColumnName(record, propName, propInfo)};
+}
+
+}  // namespace
+
+QString TOPFBaseFBBOManager::CompileQueryOrderBy(IQueryOrderBy* item)
+{
+    QString text;
+    for (Ref<IQueryOrderBy> it(item); it; it = it->GetNextItem()) {
+        Ref<IQueryJOIN> join = it->GetJoin();
+        const PropInfo* pi = nullptr;
+        const auto [qualifier, column] =
+            locateColumn(*this, join.get(), join ? join->GetChildBOClass() : it->GetBOClass(), it->GetPropName(), pi);
+        if (column.isEmpty())
+            missingInfo(it->GetPropName(), column);
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        text += qualifier + u'.' + column + (it->GetIsAscending() ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    }
+    return text;
+}
+
+QString TOPFBaseFBBOManager::CompileQueryJoins(IQueryJOINs* node)
+{
+    QString text;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        Ref<IQueryJOIN> j = node->GetChild(i);
+        Ref<IQueryJOIN> master = j->GetMaster();
+
+        // Left side: the master join's alias, or the master type's table.
+        QString leftColumn;
+        QString leftQualifier;
+        if (j->GetMasterBOClass() == QueryNoBOType()) {
+            // Under a join to a named table the key is a column of that table ("ID" its key).
+            leftColumn = j->GetMasterKey() == u"ID" ? QStringLiteral("UID") : j->GetMasterKey();
+        } else {
+            TBOOPFInfo& masterRecord = recordOf(GetOPFSystem(), j->GetMasterBOClass());
+            const PropInfo* pi = nullptr;
+            leftColumn = PropNameToColumnName(masterRecord, j->GetMasterKey(), pi);
+            leftQualifier = masterRecord.tableName;
+        }
+        if (master)
+            leftQualifier = master->GetAlias().isEmpty() ? master->GetChildTableName() : master->GetAlias();
+        if (leftColumn.isEmpty() || leftQualifier.isEmpty())
+            missingInfo(j->GetMasterKey(), leftColumn);
+
+        QString source;
+        QString right;
+        if (!j->GetChildTableName().isEmpty()) {
+            // The child key goes as written: callers append further conditions to it.
+            const QString qualifier = j->GetAlias().isEmpty() ? j->GetChildTableName() : j->GetAlias();
+            source = j->GetAlias().isEmpty() ? j->GetChildTableName() : j->GetChildTableName() + u' ' + j->GetAlias();
+            right = qualifier + u'.' + j->GetChildKey();
+        } else {
+            TBOOPFInfo& childRecord = recordOf(GetOPFSystem(), j->GetChildBOClass());
+            const PropInfo* pi = nullptr;
+            const QString column = PropNameToColumnName(childRecord, j->GetChildKey(), pi);
+            if (column.isEmpty())
+                missingInfo(j->GetChildKey(), column);
+            source = childRecord.tableName + u' ' + j->GetAlias();
+            right = j->GetAlias() + u'.' + column;
+        }
+        text += joinText(j->GetJoinKind()) + source + QStringLiteral(" ON(") + leftQualifier + u'.' + leftColumn
+              + QStringLiteral(" = ") + right + u')';
+        text += CompileQueryJoins(j.get());
+    }
+    return text;
+}
+
+QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters& params)
+{
+    if (!node)
+        return {};
+    switch (node->GetNodeKind()) {
+    case fnkTerm: {
+        auto* term = supports<IQFilterTerm>(node);
+        if (!term)
+            return {};
+        // Through a join to a type the term names the joined type itself; a joined table keeps the term's
+        // own property information.
+        Ref<IQueryJOIN> join = term->GetJoin();
+        const PropInfo* pi = term->GetPropInfo();
+        const auto [qualifier, column] = locateColumn(*this, join.get(), term->GetBOClass(), term->GetPropName(), pi);
+        if (!column.isEmpty())
+            term->SetPropInfo(pi);
+        if (column.isEmpty() || !pi)
+            missingInfo(term->GetPropName(), column);
+        const TQFilterTermOperator op = term->GetOperation();
+        QString text = qualifier + u'.' + column + operatorText(op);
+        if (op == ftoIsNULL || op == ftoNotNULL)
+            return text;
+        if (!term->GetParamName().isEmpty()) {
+            params.emplace_back(term);
+            return text + u':' + term->GetParamName();
+        }
+        const QVariant v = term->GetValue();
+        switch (pi->kind) {
+        case PropKind::Integer:
+        case PropKind::Int64:
+            return text + QString::number(v.toLongLong());
+        case PropKind::Enumeration:
+            if (pi->isBoolean())
+                return text + BooleanToStr(boolValue(*this, v));
+            return text + StringToStr(enumName(*pi, v));
+        case PropKind::Float:
+            if (QStringLiteral("TDateTime").contains(pi->typeName, Qt::CaseInsensitive))
+                return text + DateToStr(dateValue(v));
+            if (pi->typeName.compare(u"TTime", Qt::CaseInsensitive) == 0)
+                return text + TTimeToStr(dateValue(v));
+            return text + DoubleToStr(v.toDouble());
+        case PropKind::String:
+            return text + StringToStr(isNullValue(v) ? QString() : v.toString());
+        case PropKind::Interface:
+            return text + BOIDToStr(idValue(v));
+        case PropKind::Set:
+        case PropKind::Stream:
+            break;
+        }
+        throw EBOMngrError(unknownKind(*pi));
+    }
+    case fnkNOT: {
+        Ref<IQFilterNode> operand;
+        if (auto* u = supports<IQFilterUnaryNode>(node))
+            operand = u->GetExpression();
+        return QStringLiteral("NOT(") + CompileQueryNode(operand.get(), params) + u')';
+    }
+    case fnkSQL: {
+        auto* sql = supports<IQFilterSQL>(node);
+        if (!sql)
+            return {};
+        return sql->GetSQL(params, [this](IQFilterTerm* p, TQFParameters& ps) { return CompileQueryNode(p, ps); });
+    }
+    case fnkValue: {
+        auto* term = supports<IQFilterTerm>(node);
+        if (!term)
+            return {};
+        params.emplace_back(term);
+        return u':' + term->GetParamName();
+    }
+    case fnkAND:
+    case fnkOR: {
+        auto* list = supports<IQFilterNodeList>(node);
+        if (!list || list->GetCount() == 0)
+            return {};
+        const QString glue = node->GetNodeKind() == fnkAND ? QStringLiteral(")AND(") : QStringLiteral(")OR(");
+        QString text = u'(' + CompileQueryNode(list->GetItem(0).get(), params);
+        for (int i = 1; i < list->GetCount(); ++i)
+            text += glue + CompileQueryNode(list->GetItem(i).get(), params);
+        return text + u')';
+    }
+    }
+    return {};
+}
+
+void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter)
+{
+    TQFParameters params;
+    QString text;
+    if (Ref<IQueryJOINs> joins = list->GetJoins())
+        text = CompileQueryJoins(joins.get());
+    Ref<IQFilterNode> root;
+    if (Ref<IQueryFilter> f = list->GetFilter())
+        root = f->GetFilterRoot();
+    if (root)
+        text += QStringLiteral(" WHERE ") + CompileQueryNode(root.get(), params);
+    if (Ref<IQueryOrderBy> order = list->GetOrderBy())
+        text += QStringLiteral(" ORDER BY ") + CompileQueryOrderBy(order.get());
+
+    TBOOPFInfo& record = recordOf(GetOPFSystem(), list->GetIDFieldClass());
+    const PropInfo* pi = nullptr;
+    const QString key = PropNameToColumnName(record, list->GetIDField(), pi);
+    if (key.isEmpty())
+        missingInfo(list->GetIDField(), key);
+    text = record.tableName + u'.' + key + QStringLiteral(" FROM ") + record.tableName + text;
+    sql = (list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + text;
+    filter = Ref<IQueryFilter>(new TQueryFilter(dynamic_cast<TQueryBOList*>(list), params, root.get()));
+}
+
+namespace {
+
+// A parameter by the kind of its term's property; a term without property information by its value's own type.
+void bindTerm(TOPFBaseBOManager& mapper, fb::Statement& st, const QString& name, IQFilterTerm& term)
+{
+    const QVariant v = term.GetValue();
+    const PropInfo* p = term.GetPropInfo();
+    if (isNullValue(v)) {
+        st.setNull(name);
+        return;
+    }
+    if (!p) {
+        if (v.metaType() == QMetaType::fromType<Ref<IBOBase>>()) {
+            const TBOID id = idValue(v);
+            id ? st.setInt(name, id) : st.setNull(name);
+        } else {
+            st.setValue(name, v);
+        }
+        return;
+    }
+    switch (p->kind) {
+    case PropKind::Integer:
+    case PropKind::Int64:
+        st.setInt(name, v.toLongLong());
+        return;
+    case PropKind::Enumeration:
+        if (p->isBoolean()) {
+            st.setString(name, boolValue(mapper, v) ? QStringLiteral("T") : QStringLiteral("F"));
+        } else {
+            st.setString(name, enumName(*p, v));
+        }
+        return;
+    case PropKind::Float:
+        if (isDateKind(*p)) {
+            const TDateTime d = dateValue(v);
+            isEmptyDate(d) ? st.setNull(name) : st.setDateTime(name, d);
+        } else {
+            st.setDouble(name, v.toDouble());
+        }
+        return;
+    case PropKind::String:
+        st.setString(name, v.toString());
+        return;
+    case PropKind::Interface: {
+        const TBOID id = idValue(v);
+        id ? st.setInt(name, id) : st.setNull(name);
+        return;
+    }
+    case PropKind::Set:
+    case PropKind::Stream:
+        break;
+    }
+    throw EBOMngrError(unknownKind(*p));
+}
+
+}  // namespace
+
+void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo&)
+{
+    if (!list)
+        throw EBOMngrError(QStringLiteral("Päringuloend peab olema määratud!"));
+    const QUuid type = list->GetBOGUID();
+    if (list->GetSQLString().isEmpty())
+        list->CompileQueryFilter(
+            [this](IQueryBOList* l, QString& sql, Ref<IQueryFilter>& filter) { CompileQueryFilterFB(l, sql, filter); });
+    const QString sql = list->GetSQLString();
+    Ref<IQueryFilter> filter = list->GetFilter();
+
+    fb::Transaction tr(database());
+    std::unique_ptr<fb::Statement> st;
+    try {
+        st = std::make_unique<fb::Statement>(tr, sql);
+    } catch (const std::exception& e) {
+        HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + sql);
+    }
+
+    QStringList hidden;  // parameters that carry a password, whatever their names
+    for (const QString& name : st->paramNames()) {
+        Ref<IQFilterTerm> term = filter ? filter->GetParameter(name) : Ref<IQFilterTerm>();
+        if (!term)
+            throw EBOError(QStringLiteral("Tundmatu filtri parameeter \"%1\".").arg(name));
+        const PropInfo* p = term->GetPropInfo();
+        if (IsPasswordName(term->GetPropName()) || (p && IsPasswordName(p->name)))
+            hidden << name;
+        bindTerm(*this, *st, name, *term);
+    }
+
+    TraceStatement(sql);
+    try {
+        st->open();
+        // Every list is filled the same way; an object reads its row on first use.
+        while (st->fetch())
+            if (Ref<IBOBase> bo = GetOPFSystem()->GetBO(type, static_cast<TBOID>(st->asInt64(0))))
+                list->Add(bo);
+        st->close();
+    } catch (const std::exception& e) {
+        HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + GetSQLDescription(st.get(), hidden));
+    }
+    st.reset();
+    tr.commit();
+}
+
+bool TOPFBaseFBBOManager::IsPasswordName(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    return n.contains(u"parool") || n.contains(u"password") || n.contains(u"passwd") || n.contains(u"salasõna")
+        || n == u"pwd";
+}
+
+QString TOPFBaseFBBOManager::GetSQLDescription(const fb::Statement* statement, const QStringList& hiddenParams)
+{
+    using FieldType = fb::Statement::FieldType;
+    if (!statement)
+        return QStringLiteral("Query object is unassigned");
+    QString text = statement->sql();
+    QStringList seen;
+    for (int i = 0; i < statement->paramCount(); ++i) {
+        const QString name = statement->paramName(i);
+        // A name used twice is one parameter; a bare '?' is one of its own.
+        if (!name.isEmpty()) {
+            if (seen.contains(name, Qt::CaseInsensitive))
+                continue;
+            seen << name;
+        }
+        QString value;
+        const QVariant v = statement->paramValue(i);
+        const FieldType type = statement->paramType(i);
+        if (IsPasswordName(name) || hiddenParams.contains(name, Qt::CaseInsensitive))
+            value = QStringLiteral("***");
+        else if (isNullValue(v))
+            value = QStringLiteral("NULL");
+        else if (type == FieldType::Blob)
+            value = QStringLiteral("uftBlob");
+        else if (type == FieldType::Quad)
+            value = QStringLiteral("uftQuad");
+        else if (type == FieldType::Array)
+            value = QStringLiteral("uftArray");
+        else {
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                value = QString::number(v.toLongLong());
+                break;
+            case QMetaType::Double:
+                value = QString::number(v.toDouble(), 'g', 15);
+                break;
+            case QMetaType::QString:
+                value = v.toString();
+                break;
+            case QMetaType::QDateTime: {
+                const TDateTime d = fromQDateTime(v.toDateTime());
+                value = type == FieldType::Date   ? formatDateTime(QStringLiteral("dd.mm.yyyy"), d)
+                      : type == FieldType::Time   ? formatDateTime(QStringLiteral("hh:nn"), d)
+                                                  : formatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), d);
+                break;
+            }
+            case QMetaType::QByteArray:
+                value = QStringLiteral("uftBlob");
+                break;
+            default:
+                value = QStringLiteral("uftUnKnown");
+                break;
+            }
+        }
+        text += QStringLiteral("\r\n") + (name.isEmpty() ? QStringLiteral("?") : name) + QStringLiteral(" = ") + value;
+    }
+    return text;
+}

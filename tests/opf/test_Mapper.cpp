@@ -1,0 +1,821 @@
+#include "opf/OPFBaseFBMngr.h"
+
+#include "opf/BOCache.h"
+#include "opf/DateFormat.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/OPFGlobal.h"
+#include "opf/WEXDataManager.h"
+#include "opf/cBOList.h"
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbNames.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+// Failures show texts and state names, not bytes.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+static void PrintTo(TBOState s, std::ostream* os)
+{
+    *os << int(s);
+}
+
+namespace {
+
+// --- test business objects
+
+// A job title: a named register with an external ID, over the program's own TAB_Amet.
+class IBOAmet : public virtual IBORegisterExt {
+    WEX_INTERFACE(IBOAmet, "{21DBC50A-E118-4FC5-BEA1-00000000000A}")
+};
+
+class TBOAmet : public TBORegister, public virtual IBOAmet {
+    WEX_BO_CLASS(TBOAmet)
+public:
+    QUuid GetBOGUID() override { return IBOAmet::iid(); }
+    QString GetExternalID() override
+    {
+        BeforeGetProperty();
+        return m_extID;
+    }
+    void SetExternalID(const QString& value) override { SetStrProp(m_extID, value); }
+
+protected:
+    void DoSetEmpty() override
+    {
+        TBORegister::DoSetEmpty();
+        m_extID.clear();
+    }
+
+private:
+    QString m_extID;
+};
+
+const BOClassInfo& TBOAmet::staticClass()
+{
+    static const BOClassInfo info{QStringLiteral("TBOAmet"), &TBORegister::staticClass(),
+                                  PropertyTable(&TBORegister::staticClass().properties,
+                                                {prop::string("ExternalID", &TBOAmet::GetExternalID, &TBOAmet::SetExternalID)}),
+                                  boFactory<TBOAmet>()};
+    return info;
+}
+
+enum TTestLiik { tlA, tlB, tlC };
+
+// A published field: the getter loads first, the setter marks a real change.
+#define WEX_TEST_FIELD(Type, Name, Field, Setter) \
+    Type Get##Name()                              \
+    {                                             \
+        BeforeGetProperty();                      \
+        return Field;                             \
+    }                                             \
+    void Set##Name(Type value) { Setter(Field, value); }
+
+// One property of every kind the generic engine writes, over a table the suite creates.
+class ITestVahetus : public virtual IBOBase {
+    WEX_INTERFACE(ITestVahetus, "{21DBC50A-E118-4FC5-BEA1-000000000028}")
+};
+
+class TTestVahetus : public TBOBase, public virtual ITestVahetus {
+    WEX_BO_CLASS(TTestVahetus)
+public:
+    QUuid GetBOGUID() override { return ITestVahetus::iid(); }
+
+    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
+    WEX_TEST_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
+    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_TEST_FIELD(TDateTime, Lopp, m_lopp, SetDateProp)
+    WEX_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
+    WEX_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
+    WEX_TEST_FIELD(quint16, Kogus, m_kogus, SetProp)
+    WEX_TEST_FIELD(Currency, Summa, m_summa, SetProp)
+    WEX_TEST_FIELD(TTestLiik, Liik, m_liik, SetProp)
+    WEX_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
+    Ref<IBOAmet> GetAmet()
+    {
+        BeforeGetProperty();
+        return m_amet;
+    }
+    void SetAmet(IBOAmet* value) { SetRefProp(m_amet, value); }
+    Ref<IBOAmet> GetOmanik()
+    {
+        BeforeGetProperty();
+        return m_omanik;
+    }
+    void SetOmanik(IBOAmet* value) { SetRefProp(m_omanik, value); }
+
+protected:
+    void DoSetEmpty() override
+    {
+        m_name.clear();
+        m_amet.reset();
+        m_omanik.reset();
+        m_aktiivne = false;
+        m_alates = m_hetk = m_lopp = EmptyDate;
+        m_kell = 0;
+        m_kogus = 0;
+        m_summa = {};
+        m_liik = tlA;
+        m_andmed.clear();
+    }
+    void DoValidate() override {}
+
+private:
+    QString m_name;
+    Ref<IBOAmet> m_amet, m_omanik;
+    bool m_aktiivne = false;
+    TDateTime m_alates = EmptyDate, m_hetk = EmptyDate, m_kell = 0, m_lopp = EmptyDate;
+    quint16 m_kogus = 0;
+    Currency m_summa;
+    TTestLiik m_liik = tlA;
+    QByteArray m_andmed;
+};
+
+const BOClassInfo& TTestVahetus::staticClass()
+{
+    using C = TTestVahetus;
+    static const BOClassInfo info{
+        QStringLiteral("TTestVahetus"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties,
+                      {
+                          prop::string("Name", &C::GetName, &C::SetName),
+                          prop::reference("Amet", &C::GetAmet, &C::SetAmet),
+                          prop::reference("Omanik", &C::GetOmanik, &C::SetOmanik),
+                          prop::boolean("Aktiivne", &C::GetAktiivne, &C::SetAktiivne),
+                          prop::date("Alates", &C::GetAlates, &C::SetAlates),
+                          prop::date("Lopp", &C::GetLopp, &C::SetLopp),
+                          prop::dateTime("Hetk", &C::GetHetk, &C::SetHetk),
+                          prop::time("Kell", &C::GetKell, &C::SetKell),
+                          prop::word("Kogus", &C::GetKogus, &C::SetKogus),
+                          prop::currency("Summa", &C::GetSumma, &C::SetSumma),
+                          prop::enumeration("Liik", QStringLiteral("TTestLiik"), {"tlA", "tlB", "tlC"}, &C::GetLiik, &C::SetLiik),
+                          prop::stream("Andmed", &C::GetAndmed, &C::SetAndmed),
+                      }),
+        boFactory<C>()};
+    return info;
+}
+
+// A set property: the generic engine reads sets but cannot write them.
+class ITestTunnused : public virtual IBOBase {
+    WEX_INTERFACE(ITestTunnused, "{21DBC50A-E118-4FC5-BEA1-000000000029}")
+};
+
+class TTestTunnused : public TBOBase, public virtual ITestTunnused {
+    WEX_BO_CLASS(TTestTunnused)
+public:
+    QUuid GetBOGUID() override { return ITestTunnused::iid(); }
+    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
+    WEX_TEST_FIELD(int, Tunnused, m_bits, SetProp)
+
+protected:
+    void DoSetEmpty() override
+    {
+        m_name.clear();
+        m_bits = 0;
+    }
+    void DoValidate() override {}
+
+private:
+    QString m_name;
+    int m_bits = 0;
+};
+
+const BOClassInfo& TTestTunnused::staticClass()
+{
+    using C = TTestTunnused;
+    static const BOClassInfo info{
+        QStringLiteral("TTestTunnused"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties,
+                      {
+                          prop::string("Name", &C::GetName, &C::SetName),
+                          prop::set("Tunnused", QStringLiteral("TTestTunnusteHulk"), {"tuA", "tuB", "tuC"}, &C::GetTunnused,
+                                    &C::SetTunnused),
+                      }),
+        boFactory<C>()};
+    return info;
+}
+
+const QString VahetusMap = QStringLiteral(
+    "Nimi=Name,Amet=Amet,Aktiivne=Aktiivne,Alates=Alates,Hetk=Hetk,Kell=Kell,Kogus=Kogus,Summa=Summa,Liik=Liik,"
+    "Andmed=:Andmed,Omanik=:Omanik,Lopp=:Lopp");
+
+// --- the mapper under test and a data manager that registers only it
+
+class TTestMapper : public TOPFBaseFBBOManager {
+public:
+    explicit TTestMapper(IOPFInternalService* dm) : TOPFBaseFBBOManager(dm)
+    {
+        registerAction(QStringLiteral("LoadTBOExecuteSQL"), &TTestMapper::LoadExecuteSQL);
+        registerListAction(QStringLiteral("LoadListTTestTunnused"),
+                           [this](IPersistentBOList*, TBOOPFInfo&) { ++listActionCalls; });
+    }
+
+    void RegisterSupportedBOs(IBOTypeMap* map) override
+    {
+        map->RegisterBOOPFInfo(IBOAmet::iid(), CreateBOInfo(TBOAmet::staticClass(), "TAB_Amet", "Nimi=Name,ExtID=ExternalID"));
+        map->RegisterBOOPFInfo(ITestVahetus::iid(), CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", VahetusMap));
+        map->RegisterBOOPFInfo(ITestTunnused::iid(),
+                               CreateBOInfo(TTestTunnused::staticClass(), "TAB_MapTest", "Nimi=Name,Tunnused=Tunnused"));
+        auto sql = CreateBOInfo(TBOExecuteSQL::staticClass(), "*", "*=Command");
+        sql->cache = std::make_unique<TNOPBOCache>();
+        map->RegisterBOOPFInfo(IBOExecuteSQL::iid(), std::move(sql));
+    }
+
+    using TOPFBaseFBBOManager::HandleError;
+
+    QStringList statements;
+    int listActionCalls = 0;
+
+protected:
+    void TraceStatement(const QString& sql) override { statements << sql; }
+
+private:
+    // Stands in for the system mapper's action: runs the command and keeps the first row.
+    void LoadExecuteSQL(IBOBase* bo, TBOOPFInfo&)
+    {
+        auto cmd = supports<IBOExecuteSQL>(bo);
+        fb::Transaction tr(database());
+        fb::Statement st(tr, cmd->GetCommand());
+        st.execute();
+        if (st.hasRow())
+            for (int i = st.columnCount() - 1; i >= 0; --i)
+                cmd->SetValues(i, st.value(i));
+        tr.commit();
+    }
+};
+
+class TTestDataManager : public TWEXDataManager {
+public:
+    using TWEXDataManager::TWEXDataManager;
+    Ref<TTestMapper> mapper;
+
+protected:
+    void InitializeOPF() override
+    {
+        SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
+        mapper = makeRef<TTestMapper>(this);
+        RegisterBOManager(mapper.get());
+    }
+};
+
+Ref<TTestDataManager> openDataManager(const QString& path, const QString& user)
+{
+    auto connection = makeRef<TOPFFireBirdDBConnection>(path);
+    auto dm = TBaseDataManager::create<TTestDataManager>(connection.get());
+    connection->Login(user, QStringLiteral("x"), QString());
+    return dm;
+}
+
+}  // namespace
+
+class MapperTest : public wextest::DbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        run("CREATE TABLE TAB_MapTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
+            "Amet INTEGER REFERENCES TAB_Amet(UID), Omanik INTEGER, Aktiivne CHAR(1), Alates DATE, Lopp DATE, "
+            "Hetk TIMESTAMP, Kell TIME, Kogus INTEGER, Summa NUMERIC(18,4), Liik VARCHAR(20), Andmed BLOB SUB_TYPE 0, "
+            "Tunnused VARCHAR(100))");
+        run("CREATE GENERATOR GEN_TAB_MapTest");
+        s_dm = openDataManager(database().path(), QStringLiteral("SYSDBA"));
+        OPFService = s_dm.get();
+    }
+    static void TearDownTestSuite()
+    {
+        OPFService.reset();
+        s_dm->clearCaches();
+        s_dm.reset();
+        DbTest::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override { mapper().statements.clear(); }
+
+    static TTestMapper& mapper() { return *s_dm->mapper; }
+    static TBOOPFInfo& info(const QUuid& type) { return *s_dm->GetBOOPFInfo(type); }
+
+    static void run(const QString& sql)
+    {
+        fb::Transaction tr(db());
+        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+        st.execute();
+        tr.commit();
+    }
+    // The first column of the first row, read on the suite's own attachment (null when there is no row).
+    static QVariant value(const QString& sql)
+    {
+        fb::Transaction tr(db());
+        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+        st.execute();
+        return st.hasRow() ? st.value(0) : QVariant();
+    }
+    static int count(const QString& sql) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); }
+    // A job-title row written past the mapper; its ID.
+    static TBOID insertAmet(const QString& name, const QString& extId = QString())
+    {
+        const auto id = static_cast<TBOID>(value(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE")).toInt());
+        run(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES(%1, %2, %3)")
+                .arg(id)
+                .arg(fb::quoteLiteral(name), extId.isEmpty() ? QStringLiteral("NULL") : fb::quoteLiteral(extId)));
+        return id;
+    }
+    static Ref<IBOAmet> amet(TBOID id) { return OPFService->Get<IBOAmet>(id); }
+
+    static Ref<TTestDataManager> s_dm;
+};
+
+Ref<TTestDataManager> MapperTest::s_dm;
+
+// --- generated statements
+
+TEST_F(MapperTest, NewAndChangedObjectSaveWithExactStatements)
+{
+    Ref<IBOAmet> a = OPFService->CreateNew<IBOAmet>();
+    a->SetName(QStringLiteral("O'Brien"));
+    a->SetExternalID(QString());
+    a->Save();
+
+    const TBOID id = a->GetID();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(a->GetState(), boID);
+    ASSERT_GE(mapper().statements.size(), 3);
+    // The duplicate check of validation runs first, with the bracketed name sent as its column.
+    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(Nimi COLLATE PXW_INTL) = 'O''BRIEN')");
+    EXPECT_EQ(mapper().statements[1], "SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE");
+    EXPECT_EQ(mapper().statements[2], QString("INSERT INTO TAB_Amet (UID, ExtID, Nimi) VALUES(%1, NULL, 'O''Brien')").arg(id));
+    EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(id)).toString(), "O'Brien");
+    EXPECT_TRUE(value(QString("SELECT ExtID FROM TAB_Amet WHERE UID = %1").arg(id)).isNull());
+    EXPECT_EQ(OPFService->GetBO(IBOAmet::iid(), id).get(), static_cast<IBOBase*>(a.get()));  // cached
+
+    mapper().statements.clear();
+    EXPECT_EQ(a->GetName(), "O'Brien");  // the saved object was emptied to boID: it reloads
+    EXPECT_EQ(mapper().statements, QStringList{"SELECT Nimi,ExtID FROM TAB_Amet WHERE UID=:OID"});
+    a->SetExternalID(QStringLiteral("E-1"));
+    EXPECT_EQ(a->GetState(), boChanged);
+    a->Save();
+    EXPECT_EQ(mapper().statements.last(),
+              QString("UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID='E-1', Nimi='O''Brien' WHERE UID = %1").arg(id));
+    EXPECT_EQ(a->GetID(), id);
+
+    EXPECT_EQ(a->GetExternalID(), "E-1");  // setters do not load: read first
+    a->SetExternalID(QString());
+    a->Save();
+    EXPECT_EQ(mapper().statements.last(),
+              QString("UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='O''Brien' WHERE UID = %1").arg(id));
+    EXPECT_TRUE(value(QString("SELECT ExtID FROM TAB_Amet WHERE UID = %1").arg(id)).isNull());
+    EXPECT_FALSE(value(QString("SELECT Changed FROM TAB_Amet WHERE UID = %1").arg(id)).isNull());
+}
+
+TEST_F(MapperTest, DeleteRemovesTheRowAndEmptiesTheObject)
+{
+    const TBOID id = insertAmet(QStringLiteral("Kustutatav"));
+    Ref<IBOAmet> a = amet(id);
+    EXPECT_EQ(a->GetName(), "Kustutatav");
+    a->Delete();
+    EXPECT_EQ(mapper().statements.last(), QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
+    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 0);
+    EXPECT_EQ(a->GetID(), 0);
+    EXPECT_NE(amet(id).get(), a.get());
+}
+
+TEST_F(MapperTest, LoadOfAMissingIdNamesClassAndId)
+{
+    run("DELETE FROM TAB_Amet WHERE UID = 99");
+    Ref<IBOAmet> a = amet(99);
+    try {
+        a->GetName();
+        FAIL() << "no error";
+    } catch (const EFBBOMngrError& e) {
+        EXPECT_EQ(e.message(), "Ei ole sellise ID-ga objekti! (TBOAmet, 99)");
+    }
+    EXPECT_EQ(a->GetState(), boID);
+}
+
+TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
+{
+    const TBOID ametId = insertAmet(QStringLiteral("Viidatav"));
+    const QByteArray bytes("\x00\x01\xFF" "blob", 7);
+    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->CreateNewBO(ITestVahetus::iid()));
+    v->SetName(QStringLiteral("Kõik väljad"));
+    v->SetAmet(amet(ametId));
+    v->SetOmanik(amet(ametId));
+    v->SetAktiivne(true);
+    v->SetAlates(encodeDate(2024, 1, 15));
+    v->SetHetk(encodeDate(2024, 1, 15) + encodeTime(8, 30));
+    v->SetKell(encodeTime(8, 45));
+    v->SetKogus(65535);
+    v->SetSumma(Currency::fromDouble(12.5));
+    v->SetLiik(tlC);
+    v->SetAndmed(bytes);
+    v->Save();
+
+    const TBOID id = v->GetID();
+    EXPECT_EQ(mapper().statements.last(),
+              QString("INSERT INTO TAB_MapTest (UID, Lopp, Omanik, Andmed, Liik, Summa, Kogus, Kell, Hetk, Alates, Aktiivne, "
+                      "Amet, Nimi) VALUES(%1, :Lopp, :Omanik, :Andmed, 'tlC', 12.5, 65535, '08:45', '2024-01-15 08:30', "
+                      "'2024-01-15', 'T', %2, 'Kõik väljad')")
+                  .arg(id)
+                  .arg(ametId));
+    const QString row = QString(" FROM TAB_MapTest WHERE UID = %1").arg(id);
+    EXPECT_EQ(value("SELECT Omanik" + row).toInt(), ametId);
+    // A parameter-bound empty date is NULL, so it reads back empty.
+    EXPECT_TRUE(value("SELECT Lopp" + row).isNull());
+
+    EXPECT_EQ(v->GetName(), "Kõik väljad");  // reloads
+    EXPECT_EQ(v->GetState(), boData);
+    EXPECT_EQ(v->GetAmet()->GetID(), ametId);
+    EXPECT_EQ(v->GetAmet()->GetName(), "Viidatav");
+    EXPECT_EQ(v->GetOmanik().get(), v->GetAmet().get());
+    EXPECT_TRUE(v->GetAktiivne());
+    EXPECT_EQ(v->GetAlates(), encodeDate(2024, 1, 15));
+    EXPECT_EQ(formatDateTime("yyyy-mm-dd hh:nn", v->GetHetk()), "2024-01-15 08:30");
+    EXPECT_EQ(formatDateTime("hh:nn", v->GetKell()), "08:45");
+    EXPECT_EQ(v->GetKogus(), 65535);
+    EXPECT_EQ(v->GetSumma(), Currency::fromDouble(12.5));
+    EXPECT_EQ(v->GetLiik(), tlC);
+    EXPECT_EQ(v->GetAndmed(), bytes);
+    EXPECT_TRUE(isEmptyDate(v->GetLopp()));
+
+    // Empty values: literals become NULL, a nil parameter-bound reference binds SQL NULL.
+    v->SetAmet(nullptr);
+    v->SetOmanik(nullptr);
+    v->SetAlates(EmptyDate);
+    v->SetAktiivne(false);
+    v->SetName(QString());
+    v->Save();
+    EXPECT_EQ(mapper().statements.last(),
+              QString("UPDATE TAB_MapTest SET Changed=CURRENT_TIMESTAMP, Lopp=:Lopp, Omanik=:Omanik, Andmed=:Andmed, "
+                      "Liik='tlC', Summa=12.5, Kogus=65535, Kell='08:45', Hetk='2024-01-15 08:30', Alates=NULL, "
+                      "Aktiivne='F', Amet=NULL, Nimi=NULL WHERE UID = %1")
+                  .arg(id));
+    EXPECT_TRUE(value("SELECT Omanik" + row).isNull());
+    EXPECT_TRUE(value("SELECT Amet" + row).isNull());
+    EXPECT_TRUE(value("SELECT Nimi" + row).isNull());
+    EXPECT_FALSE(v->GetAktiivne());
+    EXPECT_FALSE(v->GetOmanik());
+}
+
+TEST_F(MapperTest, ReferenceColumnHoldingZeroLoadsAsNewEmptyObject)
+{
+    const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
+    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Omanik, Amet) VALUES(%1, 'Null viide', 0, NULL)").arg(id));
+    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->GetBO(ITestVahetus::iid(), id));
+    Ref<IBOAmet> owner = v->GetOmanik();
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->GetID(), 0);
+    EXPECT_EQ(owner->GetState(), boNew);
+    EXPECT_FALSE(v->GetAmet());  // NULL stays nil
+}
+
+TEST_F(MapperTest, SetsAreReadButNotWritten)
+{
+    const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
+    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Tunnused) VALUES(%1, 'Hulk', ' tuA,tuC ')").arg(id));
+    Ref<TTestTunnused> t = supports<TTestTunnused>(OPFService->GetBO(ITestTunnused::iid(), id));
+    EXPECT_EQ(t->GetTunnused(), 0b101);
+
+    t->SetName(QStringLiteral("Muudetud"));
+    try {
+        t->Save();
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_TRUE(e.message().startsWith("Objekti \"TTestTunnused\" välja \"Tunnused\" salvestamisel tundmatu andmetüüp!"
+                                           "\r\n\r\nTunnused: TTestTunnusteHulk (tkSet)"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(t->GetState(), boChanged);
+    EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_MapTest WHERE UID = %1").arg(id)).toString(), "Hulk");
+}
+
+// --- lists
+
+class MapperListTest : public MapperTest {
+public:
+    static void SetUpTestSuite()
+    {
+        MapperTest::SetUpTestSuite();
+        s_a = insertAmet(QStringLiteral("Nimekiri A"), QStringLiteral("LA"));
+        s_b = insertAmet(QStringLiteral("Nimekiri B"));
+        for (const QString& ref : {QString::number(s_a), QString::number(s_a), QStringLiteral("NULL")})
+            run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Kogus) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, 77)")
+                    .arg(ref));
+    }
+
+protected:
+    static TBOID s_a, s_b;
+};
+
+TBOID MapperListTest::s_a = 0;
+TBOID MapperListTest::s_b = 0;
+
+TEST_F(MapperListTest, LazyListSelectsOnlyIdsAndTranslatesBracketedNames)
+{
+    auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+    EXPECT_TRUE(list->Load("[name] STARTING WITH 'Nimekiri'", "[Name] DESC"));
+    EXPECT_EQ(mapper().statements.last(), "SELECT UID FROM TAB_Amet WHERE Nimi STARTING WITH 'Nimekiri' ORDER BY Nimi DESC");
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetItem(0)->GetID(), s_b);
+    EXPECT_EQ(list->GetItem(0)->GetState(), boID);
+    EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), "Nimekiri B");  // loads on first read
+}
+
+TEST_F(MapperListTest, FullListFillsObjectsWithoutReadingThemAgain)
+{
+    // A cached object with unsaved edits keeps them; the others are filled from their rows.
+    Ref<IBOAmet> edited = amet(s_b);
+    edited->SetName(QStringLiteral("Pooleli"));
+    ASSERT_EQ(edited->GetState(), boChanged);
+    mapper().statements.clear();
+
+    auto list = makeRef<TBaseBOList>(IBOAmet::iid(), false);
+    list->Load("[Name] STARTING WITH 'Nimekiri' OR UID = " + QString::number(s_b), "[Name]");
+    EXPECT_EQ(mapper().statements,
+              QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE Nimi STARTING WITH 'Nimekiri' OR UID = "
+                          + QString::number(s_b) + " ORDER BY Nimi"});
+    ASSERT_EQ(list->GetCount(), 2);
+    Ref<IBOAmet> a = list->itemAs<IBOAmet>(0);
+    EXPECT_EQ(a->GetID(), s_a);
+    EXPECT_EQ(a->GetState(), boData);
+    EXPECT_EQ(a->GetName(), "Nimekiri A");
+    EXPECT_EQ(a->GetExternalID(), "LA");
+    EXPECT_EQ(list->GetItem(1).get(), static_cast<IBOBase*>(edited.get()));
+    EXPECT_EQ(edited->GetName(), "Pooleli");
+    EXPECT_EQ(edited->GetState(), boChanged);
+    EXPECT_EQ(mapper().statements.size(), 1);  // nothing reloaded
+    edited->Refresh();
+}
+
+TEST_F(MapperListTest, ListFromAnotherTable)
+{
+    auto list = makeRef<TExQueryBOList>(IBOAmet::iid(), "TAB_MapTest", "Amet");
+    list->Load("Kogus = 77", QString(), true);
+    EXPECT_EQ(mapper().statements.last(), "SELECT DISTINCT Amet FROM TAB_MapTest WHERE Kogus = 77");
+    ASSERT_EQ(list->GetCount(), 1);  // the row without a job title names no object
+    EXPECT_EQ(list->GetItem(0)->GetID(), s_a);
+
+    list->SetLazyLoad(false);
+    list->Load("Kogus = 77", QString(), false);
+    EXPECT_EQ(mapper().statements.last(),
+              "SELECT bot.UID, bot.Nimi, bot.ExtID FROM TAB_MapTest oqt JOIN TAB_Amet bot ON(bot.UID = oqt.Amet) "
+              "WHERE Kogus = 77");
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetItem(0).get(), list->GetItem(1).get());
+    EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), "Nimekiri A");
+}
+
+TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
+{
+    auto list = makeRef<TBaseBOList>(ITestTunnused::iid(), false);
+    list->Load(QString(), QString());
+    EXPECT_EQ(mapper().listActionCalls, 1);
+    EXPECT_TRUE(mapper().statements.isEmpty());
+}
+
+// --- errors
+
+TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
+{
+    const TBOID id = insertAmet(QStringLiteral("Kasutusel"));
+    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Viitab', %1)").arg(id));
+    Ref<IBOAmet> a = amet(id);
+    ASSERT_EQ(a->GetName(), "Kasutusel");
+    try {
+        a->Delete();
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_EQ(e.kind(), 2);
+        EXPECT_EQ(e.code(), 146);
+        const QString m = e.message();
+        EXPECT_TRUE(m.startsWith("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!\r\n\r\n"
+                                 "violation of FOREIGN KEY constraint"))
+            << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QString("\r\n\r\nSQL: \"DELETE FROM TAB_Amet WHERE UID = %1\"\r\n"
+                                       "(Class: fb::Error ErrorCode: 146; SQLCode: -530)")
+                                   .arg(id)))
+            << m.toStdString();
+    }
+    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 1);
+    EXPECT_EQ(a->GetID(), id);
+    EXPECT_EQ(a->GetState(), boData);
+    EXPECT_EQ(amet(id).get(), a.get());
+}
+
+TEST_F(MapperTest, FailedSaveLeavesDatabaseAndObjectAsTheyWere)
+{
+    const QString tooLong(101, u'x');
+    const int rows = count("TAB_Amet");
+    Ref<IBOAmet> fresh = OPFService->CreateNew<IBOAmet>();
+    fresh->SetName(tooLong);
+    EXPECT_THROW(fresh->Save(), EBOMngrError);
+    EXPECT_EQ(count("TAB_Amet"), rows);
+    EXPECT_EQ(fresh->GetState(), boNew);
+    EXPECT_EQ(fresh->GetID(), 0);
+
+    const TBOID id = insertAmet(QStringLiteral("Jääb alles"));
+    Ref<IBOAmet> stored = amet(id);
+    ASSERT_EQ(stored->GetName(), "Jääb alles");
+    stored->SetName(tooLong);
+    try {
+        stored->Save();
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_EQ(e.kind(), 2);
+        EXPECT_TRUE(e.message().contains(QString("SQL: \"UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='%1' "
+                                                 "WHERE UID = %2\"")
+                                             .arg(tooLong)
+                                             .arg(id)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(id)).toString(), "Jääb alles");
+    EXPECT_EQ(stored->GetState(), boChanged);
+    EXPECT_EQ(stored->GetName(), tooLong);
+}
+
+TEST_F(MapperTest, UserWithoutRightsIsToldSo)
+{
+    Ref<TTestDataManager> dm = openDataManager(database().path(), QStringLiteral("WEXTEST_NORIGHTS"));
+    auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+    try {
+        dm->LoadBOList(list.get());
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_EQ(e.kind(), 2);
+        EXPECT_EQ(e.code(), 32);
+        EXPECT_TRUE(e.message().startsWith("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("\r\n\r\nSQL: \"SELECT UID FROM TAB_Amet\"\r\n(Class: fb::Error ErrorCode: 32;"))
+            << e.message().toStdString();
+    }
+    dm->clearCaches();
+}
+
+TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
+{
+    try {
+        mapper().HandleError(std::runtime_error("katki"), QStringLiteral("katki ja veel"));
+    } catch (const EBOMngrError& e) {
+        EXPECT_EQ(e.message(), "katki ja veel (Class: std::runtime_error)");
+        EXPECT_EQ(e.kind(), 0);
+    }
+    try {
+        mapper().HandleError(fb::Error("no permission", 335544352, -551), QStringLiteral("no permission"));
+    } catch (const EBOMngrError& e) {
+        EXPECT_EQ(e.message(), "Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"
+                               "no permission\r\n(Class: fb::Error ErrorCode: 32; SQLCode: -551)");
+        EXPECT_EQ(e.code(), 32);
+    }
+}
+
+// --- mapping records and literals
+
+TEST_F(MapperTest, ColumnMapIsParsedInOrder)
+{
+    auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
+    EXPECT_EQ(rec->columns, (QStringList{"Nimi", "Omanik", "Puudub"}));
+    EXPECT_EQ(rec->properties, (QStringList{"Name", ":Omanik", "EiOle"}));
+    ASSERT_EQ(rec->columnProps.size(), 3u);
+    EXPECT_EQ(rec->columnProps[0], TTestVahetus::staticClass().properties.find("Name"));
+    EXPECT_EQ(rec->columnProps[1], TTestVahetus::staticClass().properties.find("Omanik"));
+    EXPECT_EQ(rec->columnProps[2], nullptr);
+    EXPECT_EQ(rec->tableName, "TAB_MapTest");
+    EXPECT_EQ(rec->boClass, &TTestVahetus::staticClass());
+    EXPECT_EQ(rec->mapper.get(), static_cast<IBOManager*>(&mapper()));
+    EXPECT_NE(dynamic_cast<TRBTBOCache*>(rec->cache.get()), nullptr);
+
+    const QStringList props = rec->properties, cols = rec->columns;
+    EXPECT_EQ(mapper().TranslatePropsToColNames("[name]='[x]' AND [OMANIK] IS NULL AND [Name]<>'' AND UID=1", props, cols),
+              "Nimi='[x]' AND Omanik IS NULL AND Nimi<>'' AND UID=1");
+}
+
+struct BoolCase {
+    const char* text;
+    bool expected;
+};
+
+static void PrintTo(const BoolCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class StrToBooleanTest : public MapperTest, public ::testing::WithParamInterface<BoolCase> {};
+
+TEST_P(StrToBooleanTest, OnlyTheFourSpellings)
+{
+    EXPECT_EQ(mapper().StrToBoolean(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapper, StrToBooleanTest,
+                         ::testing::Values(BoolCase{"T", true}, BoolCase{"TRUE", true}, BoolCase{"t", true},
+                                           BoolCase{"true", true}, BoolCase{"True", false}, BoolCase{"F", false},
+                                           BoolCase{"", false}, BoolCase{" T", false}, BoolCase{"1", false},
+                                           BoolCase{"T;TRUE", true}));
+
+TEST_F(MapperTest, LiteralHelpers)
+{
+    TTestMapper& m = mapper();
+    EXPECT_EQ(m.BOIDToStr(TBOID(0)), "NULL");
+    EXPECT_EQ(m.BOIDToStr(TBOID(-5)), "-5");
+    EXPECT_EQ(m.BOIDToStr(static_cast<IBOBase*>(nullptr)), "NULL");
+    EXPECT_EQ(m.BOIDToStr(OPFService->CreateNewBO(IBOAmet::iid()).get()), "NULL");
+    EXPECT_EQ(m.TOPFBaseBOManager::BooleanToStr(true), "T");
+    EXPECT_EQ(m.BooleanToStr(false), "'F'");
+    EXPECT_EQ(m.DateToStr(EmptyDate), "NULL");
+    EXPECT_EQ(m.DateToStr(encodeDate(2024, 2, 29) + 0.75), "'2024-02-29'");
+    EXPECT_EQ(m.DateTimeToStr(EmptyDate), "NULL");
+    EXPECT_EQ(m.DateTimeToStr(encodeDate(2024, 2, 29) + encodeTime(23, 59, 40)), "'2024-02-29 23:59'");
+    EXPECT_EQ(m.TTimeToStr(encodeTime(7, 5)), "'07:05'");
+    EXPECT_EQ(m.DoubleToStr(-1234.125), "-1234.125");
+    EXPECT_EQ(m.DoubleToStr(0.1), "0.1");
+    EXPECT_EQ(m.StringToStr(QString()), "NULL");
+    EXPECT_EQ(m.StringToStr("a'b''c"), "'a''b''''c'");
+}
+
+TEST_F(MapperTest, PropertyTextsForParameters)
+{
+    const TBOID ametId = insertAmet(QStringLiteral("Parameetrid"));
+    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->CreateNewBO(ITestVahetus::iid()));
+    v->SetAktiivne(true);
+    v->SetAlates(encodeDate(2023, 12, 1));
+    v->SetHetk(encodeDate(2023, 12, 1) + encodeTime(6, 7));
+    v->SetKell(encodeTime(22, 0));
+    v->SetLiik(tlB);
+    v->SetAmet(amet(ametId));
+    TTestMapper& m = mapper();
+    EXPECT_EQ(m.GetPropertyValue(*v, "Aktiivne"), "T");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Alates"), "2023-12-01");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Lopp"), "");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Hetk"), "2023-12-01 06:07");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Kell"), "22:00");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Liik"), "tlB");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Amet"), QString::number(ametId));
+    EXPECT_EQ(m.GetPropertyValue(*v, "Omanik"), "NULL");
+    EXPECT_EQ(m.GetPropertyValue(*v, "Name"), "");
+    EXPECT_THROW(m.GetPropertyValue(*v, "Andmed"), EBOMngrError);
+}
+
+// --- TBOExecuteSQL
+
+TEST_F(MapperTest, ExecuteSqlValuesOnlyWhileLoadingAndInRange)
+{
+    Ref<TBOExecuteSQL> cmd = newBO<TBOExecuteSQL>();
+    auto message = [](auto&& call) {
+        try {
+            call();
+        } catch (const EBOError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message([&] { cmd->SetValues(0, 1); }), "Keelatud operatsioon!");
+    EXPECT_EQ(message([&] { cmd->GetValues(10); }), "Vigane indeks! 10");
+    EXPECT_EQ(message([&] { cmd->GetValues(-1); }), "Vigane indeks! -1");
+    EXPECT_TRUE(cmd->GetValue().isNull());
+
+    cmd->SetIDState(1, boLoading);
+    EXPECT_EQ(message([&] { cmd->SetValues(10, 1); }), "Vigane indeks! 10");
+    cmd->SetValues(9, 42);
+    EXPECT_EQ(cmd->GetValues(9).toInt(), 42);
+
+    Ref<IBOAmet> master = OPFService->CreateNew<IBOAmet>();
+    cmd->SetMasterBO(master);
+    cmd->SetCommand("  SELECT 1 FROM RDB$DATABASE \r\n");  // empties the object
+    EXPECT_EQ(cmd->GetState(), boNew);
+    EXPECT_FALSE(cmd->GetMasterBO());
+    EXPECT_TRUE(cmd->GetValues(9).isNull());
+    EXPECT_EQ(cmd->GetCommand(), "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(cmd->Description(), "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(cmd->BOName(), "Execute SQL");
+}
+
+TEST_F(MapperTest, ExecuteSqlValidationNamesBothRequiredValues)
+{
+    Ref<TBOExecuteSQL> cmd = newBO<TBOExecuteSQL>();
+    try {
+        cmd->Validate();
+        FAIL() << "no error";
+    } catch (const EBOValidateError& e) {
+        EXPECT_EQ(e.message(), "\"MasterBO\" ei tohi olla väärtustamata\r\n\"Command\" ei tohi olla väärtustamata\r\n");
+    }
+    cmd->SetCommand("SELECT 1 FROM RDB$DATABASE");
+    cmd->SetMasterBO(OPFService->CreateNewBO(IBOAmet::iid()));
+    EXPECT_NO_THROW(cmd->Validate());
+}
+
+TEST_F(MapperTest, ExecuteRunsTheLoadActionRegisteredByName)
+{
+    insertAmet(QStringLiteral("Loendamiseks"));
+    Ref<IBOExecuteSQL> cmd = OPFService->CreateNew<IBOExecuteSQL>();
+    cmd->SetCommand("SELECT COUNT(*), 'x' FROM TAB_Amet");
+    cmd->Execute();
+    EXPECT_EQ(cmd->GetState(), boData);
+    EXPECT_EQ(cmd->GetValue().toInt(), count("TAB_Amet"));
+    EXPECT_EQ(cmd->GetValues(1).toString().trimmed(), "x");
+    EXPECT_TRUE(cmd->GetValues(2).isNull());
+    EXPECT_TRUE(mapper().statements.isEmpty());  // not the generic load
+    EXPECT_EQ(cmd->AsString("Value"), QString::number(count("TAB_Amet")));
+}
