@@ -9,6 +9,8 @@
    booleans are 'T'/'F'; enumerations hold the value's name; references hold the
    referenced UID or NULL; money and workload are NUMERIC(18,4).
 
+   LogInOutUser comes from the server script that every upgrade ends with
+   (UCS_GT_11_0), which the program runs right after this one.
    The last sections add the working-time calendar (holiday date procedures, month
    parameters, the public holidays, the rules on work-hours methods) and the rule on
    activity types used in schedules. */
@@ -1518,30 +1520,6 @@ SET TERM ; ^
 COMMIT WORK;
 
 /* ==========================================================================
-   LogInOutUser(LogAction): 1 at login, 2 at logout; with the setting
-   Logi_LogInOut = 'T' it records the event in SYS_Logi_Loginout
-   ========================================================================== */
-
-SET TERM ^ ;
-
-CREATE PROCEDURE LogInOutUser (LogAction INTEGER)
-AS
-BEGIN
-  IF (LogAction IS NULL OR LogAction NOT IN (1, 2)) THEN
-    EXCEPTION EXP_UM 'Tundmatu operatsioon: ' || COALESCE(CAST(LogAction AS VARCHAR(11)), 'NULL');
-  IF (EXISTS (SELECT 1 FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut' AND ParVal = 'T')) THEN
-    INSERT INTO SYS_Logi_Loginout (UID, UserID, ConID, ClientIP, Tegevus, Hetk)
-    VALUES (GEN_ID(GEN_SYS_Logi_Loginout, 1),
-      (SELECT FIRST 1 UID FROM SYS_WEX_Users
-        WHERE UPPER(TRIM(UserName)) = UPPER(TRIM(CURRENT_USER)) ORDER BY UID),
-      CURRENT_CONNECTION, RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS'), :LogAction,
-      CURRENT_TIMESTAMP);
-END^
-
-SET TERM ; ^
-COMMIT WORK;
-
-/* ==========================================================================
    Roles and privileges
    Each SYS_Rollid row names a database role. The program grants a user's role to
    the login; the rights inside the program come from the role and the user's
@@ -1678,7 +1656,6 @@ GRANT USAGE ON GENERATOR GEN_TAB_REP_Item TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, 
 GRANT USAGE ON GENERATOR GEN_TAB_REP_Roles TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
 GRANT USAGE ON GENERATOR GEN_TAB_REP_Usr_Params TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
 GRANT USAGE ON GENERATOR GEN_TAB_Filter TO ROLE WEX_ADMIN, ROLE WEX_VAATLEJA, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
-GRANT EXECUTE ON PROCEDURE LogInOutUser TO PUBLIC;
 
 /* DOROROZO: every table and generator, and the definitions it changes (holiday
    procedures, the schedule-log switch, upgrades and scripts) */
@@ -1836,12 +1813,7 @@ GRANT DROP ANY DOMAIN TO USER DOROROZO;
 GRANT WEX_ADMIN TO SYSDBA;
 GRANT WEX_ADMIN TO DOROROZO;
 
-/* What the procedure and the triggers use themselves */
-GRANT SELECT ON SYS_ParamSys TO PROCEDURE LogInOutUser;
-GRANT SELECT ON SYS_WEX_Users TO PROCEDURE LogInOutUser;
-GRANT INSERT ON SYS_Logi_Loginout TO PROCEDURE LogInOutUser;
-GRANT USAGE ON GENERATOR GEN_SYS_Logi_Loginout TO PROCEDURE LogInOutUser;
-GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE LogInOutUser;
+/* What the triggers use themselves */
 GRANT INSERT ON SYS_Logi_Graafik TO TRIGGER Gr_LogChange;
 GRANT USAGE ON GENERATOR GEN_SYS_Logi_Graafik TO TRIGGER Gr_LogChange;
 GRANT INSERT ON SYS_Logi_Graafik TO TRIGGER GPT_LogChange;

@@ -5,6 +5,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/WinCodes.h"
 #include "opf/cBOList.h"
+#include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
 
 #include <QStringList>
@@ -25,17 +26,6 @@ IOPF& service()
     if (!OPFService)
         throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
     return *OPFService;
-}
-
-// Delphi's Trim: blanks and control characters at both ends.
-QString trimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
 }
 
 QString unknownKindMessage(const QString& className, const QString& path, const PropInfo& p)
@@ -143,7 +133,7 @@ void TBOBase::AfterSetProperty()
 
 void TBOBase::SetStrProp(QString& field, const QString& value)
 {
-    const QString v = trimControls(value);
+    const QString v = TrimControls(value);
     if (v != field) {
         field = v;
         AfterSetProperty();

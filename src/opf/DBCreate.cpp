@@ -1,5 +1,6 @@
 #include "opf/DBCreate.h"
 
+#include "opf/WEXDataManager.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbScript.h"
 
@@ -18,7 +19,9 @@ QString creationScript()
 
 void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress)
 {
-    createDatabase(params, creationScript(), progress);
+    // The server procedures are those every upgrade ends with, so new and upgraded databases agree.
+    createDatabase(params, creationScript() + QStringLiteral("\n") + TWEXDataManager::serverScript(QStringLiteral("UCS_GT_11_0")),
+                   progress);
 }
 
 void createDatabase(const fb::ConnectParams& params, const QString& script,

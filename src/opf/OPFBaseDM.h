@@ -2,6 +2,7 @@
 // The data manager: the single entry point of persistence. It keeps one mapping record and one identity
 // cache per registered type and hands every object operation to the mapper that registered the type.
 
+#include "opf/OPFFilterBuilder.h"
 #include "opf/OPFIntf.h"
 #include "opf/fb/FbDatabase.h"
 

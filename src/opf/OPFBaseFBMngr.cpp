@@ -8,6 +8,7 @@
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "opf/uAppUtils.h"
 
 #include <cxxabi.h>
 
@@ -22,16 +23,6 @@ QString propertyName(const QString& mapped)
 }
 
 // Blanks and control characters off both ends, as the column texts are read.
-QString trimText(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 qint64 intOf(const PropValue& v)
 {
     return std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0;
@@ -477,7 +468,7 @@ void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statemen
             setValue(bo, p, PropValue(st.asInt64(c)));
             break;
         case PropKind::Enumeration: {
-            const QString text = trimText(st.asString(c));
+            const QString text = TrimControls(st.asString(c));
             if (p.isBoolean()) {
                 setValue(bo, p, PropValue(qint64(StrToBoolean(text) ? 1 : 0)));
                 break;
@@ -498,10 +489,10 @@ void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statemen
                 setValue(bo, p, PropValue(st.asDouble(c)));
             break;
         case PropKind::String:
-            setValue(bo, p, PropValue(trimText(st.asString(c))));
+            setValue(bo, p, PropValue(TrimControls(st.asString(c))));
             break;
         case PropKind::Set: {
-            QString text = trimText(st.asString(c));
+            QString text = TrimControls(st.asString(c));
             if (text.startsWith(u'[') && text.endsWith(u']'))
                 text = text.mid(1, text.size() - 2);
             qint64 bits = 0;

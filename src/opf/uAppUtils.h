@@ -95,6 +95,9 @@ QString ExpandEnvironmentString(const QString& text);
 // Only the characters 0-9, A-F and a-f of the text, in order.
 QString StripNonHexChars(const QString& text);
 
+// Blanks and control characters removed at both ends (the original's Trim).
+QString TrimControls(const QString& text);
+
 // The program's version as the build gives it (major, minor, release, build).
 void GetBuildInfo(quint16& major, quint16& minor, quint16& release, quint16& build);
 // The version as "%d.%d.%d.%d".

@@ -1,6 +1,6 @@
 #include "domain/BOAnalyytika.h"
 
-#include "CalendarTestSupport.h"
+#include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@ static void PrintTo(TBOState s, std::ostream* os)
 
 namespace {
 
-using caltest::messageOf;
+using wextest::messageOf;
 
-class AnalyticsTest : public caltest::SqlDbTest {
+class AnalyticsTest : public wextest::SqlDbTest {
 protected:
     // A stored analytics code.
     static Ref<IBOAnalyytikakood> code(const QString& name)

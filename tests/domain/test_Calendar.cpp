@@ -4,11 +4,11 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 
-#include "CalendarTestSupport.h"
+#include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
 #include "opf/WEXDataManager.h"
 
-using caltest::messageOf;
+using wextest::messageOf;
 
 namespace {
 
@@ -18,7 +18,7 @@ TDateTime d(int y, int m, int day)
 }
 
 // A logged-in run as the calendar sees it: settings object and calendar published.
-class CalendarDb : public caltest::SqlDbTest {
+class CalendarDb : public wextest::SqlDbTest {
 public:
     static void SetUpTestSuite()
     {

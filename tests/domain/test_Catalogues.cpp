@@ -6,31 +6,15 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-// Failures show texts and state numbers, not bytes.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-// The message of the exception E the action raises (a failure when it raises none).
-template <class E>
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.message();
-    }
-    ADD_FAILURE() << "no exception was raised";
-    return {};
-}
+using wextest::messageOf;
 
 TBOBase& object(IBOBase* bo)
 {

@@ -1,10 +1,10 @@
 #include "domain/BOPyhad.h"
 #include "domain/SysNames.h"
 
-#include "CalendarTestSupport.h"
+#include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
 
-using caltest::messageOf;
+using wextest::messageOf;
 
 namespace {
 
@@ -81,7 +81,7 @@ class RuleValidation : public ::testing::TestWithParam<RuleCheckCase> {};
 TEST_P(RuleValidation, ByKind)
 {
     const RuleCheckCase& c = GetParam();
-    EXPECT_EQ(caltest::validationMessages(rule(c.liik, c.kuu, c.paev, c.param)), c.expected);
+    EXPECT_EQ(wextest::validationMessages(rule(c.liik, c.kuu, c.paev, c.param)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +120,7 @@ TEST(HolidayRule, NewRuleIsEmpty)
 
 // --- holidays in the database
 
-class Holidays : public caltest::SqlDbTest {
+class Holidays : public wextest::SqlDbTest {
 protected:
     static Ref<IBOPyha> uusPyha(const QString& nimi, IBOPyhaCalcAlgo* reegel, TBOID liik = RiigipyhaLiikID)
     {
@@ -236,20 +236,20 @@ TEST_F(Holidays, HolidayValidation)
 {
     Ref<IBOPyha> p = OPFService->CreateNew<IBOPyha>();
     p->SetName(QStringLiteral("Proovipüha"));
-    EXPECT_EQ(caltest::validationMessages(p), (QStringList{QStringLiteral("\"Liik\" ei tohi olla väärtustamata"),
+    EXPECT_EQ(wextest::validationMessages(p), (QStringList{QStringLiteral("\"Liik\" ei tohi olla väärtustamata"),
                                         QStringLiteral("\"AlgAasta\" ei tohi olla väärtustamata"),
                                         QStringLiteral("\"CalcAlgo\" ei tohi olla väärtustamata")}));
     p->SetLiik(OPFService->Get<IBOPyhaLiik>(1));
     p->SetAlgAasta(2010);
     p->SetLopAasta(2009);
     p->SetCalcAlgo(rule(calFixDate, 2, 30, 0));
-    EXPECT_EQ(caltest::validationMessages(p), (QStringList{QStringLiteral("Lõppaasta peab olema peale Algaastat!"),
+    EXPECT_EQ(wextest::validationMessages(p), (QStringList{QStringLiteral("Lõppaasta peab olema peale Algaastat!"),
                                         QStringLiteral("Päev peab olema vahemikus 1..29")}));
     p->SetLopAasta(0);
     p->SetCalcAlgo(rule(calFixDate, 2, 28, 0));
-    EXPECT_EQ(caltest::validationMessages(p), QStringList());
+    EXPECT_EQ(wextest::validationMessages(p), QStringList());
     p->SetName(QStringLiteral("jaanipäev"));
-    EXPECT_EQ(caltest::validationMessages(p), QStringList{QStringLiteral("Selline Püha juba on andmebaasis! (Name=jaanipäev)")});
+    EXPECT_EQ(wextest::validationMessages(p), QStringList{QStringLiteral("Selline Püha juba on andmebaasis! (Name=jaanipäev)")});
 }
 
 TEST_F(Holidays, ComputedRuleIsSavedWithItsGeneratedProcedure)

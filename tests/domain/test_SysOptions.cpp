@@ -1,6 +1,6 @@
 #include "domain/BOSysOpt.h"
 
-#include "CalendarTestSupport.h"
+#include "support/TestHelpers.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/fb/FbStatement.h"
@@ -103,7 +103,7 @@ TEST(SysOptions, NewObjectWithoutAutoLockValueIsInvalid)
 
 // --- against a database
 
-class SysOptionsTest : public caltest::SqlDbTest {
+class SysOptionsTest : public wextest::SqlDbTest {
 protected:
     void SetUp() override
     {
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SysOptionsBadRows,
 TEST_F(SysOptionsTest, SettingsCannotBeDeleted)
 {
     const QString rows = scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamSys"));
-    EXPECT_EQ(caltest::messageOf<EBOMngrError>([&] { m_options->Delete(); }),
+    EXPECT_EQ(wextest::messageOf<EBOMngrError>([&] { m_options->Delete(); }),
               QStringLiteral("Süsteemi parameetreid ei saa kustutada!"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamSys")), rows);
 }

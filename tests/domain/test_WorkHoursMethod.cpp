@@ -1,13 +1,13 @@
 #include "domain/BOTooHMeetod.h"
 
-#include "CalendarTestSupport.h"
+#include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
 
-using caltest::messageOf;
+using wextest::messageOf;
 
 namespace {
 
-class WorkHoursMethod : public caltest::SqlDbTest {
+class WorkHoursMethod : public wextest::SqlDbTest {
 protected:
     struct Aknad {
         quint16 paevAlgus, paevKestus, ohtuAlgus, ohtuKestus, oineAlgus, oineKestus;
@@ -40,7 +40,7 @@ TEST_F(WorkHoursMethod, NewMethodStartsEmptyWithBothSwitchesOn)
     EXPECT_EQ(m->GetPaevKestus() + m->GetOhtuKestus() + m->GetOineKestus(), 0);
     EXPECT_EQ(m->GetBOGUID(), QUuid(QStringLiteral("{21DBC50A-E118-4FC5-BEA1-00000000002C}")));
     EXPECT_EQ(m->BOName(), QStringLiteral("Töötundide meetod"));
-    EXPECT_TRUE(caltest::validationMessages(m).contains(Kokku24h));
+    EXPECT_TRUE(wextest::validationMessages(m).contains(Kokku24h));
 }
 
 struct ValidationCase {
@@ -57,7 +57,7 @@ TEST_P(MethodValidation, ChecksShorteningAndTotal)
     const ValidationCase& c = GetParam();
     Ref<IBOTooHMeetod> m = uus(QString::fromUtf8(c.nimi), {0, c.paev, c.paev, c.ohtu, quint16(c.paev + c.ohtu), c.oo},
                                c.lyhendus);
-    EXPECT_EQ(caltest::validationMessages(m), c.expected);
+    EXPECT_EQ(wextest::validationMessages(m), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,15 +10,11 @@
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "support/TestBOFields.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-// Failures show texts and state names, not bytes.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 static void PrintTo(TBOState s, std::ostream* os)
 {
     *os << int(s);
@@ -65,15 +61,6 @@ const BOClassInfo& TBOAmet::staticClass()
 }
 
 enum TTestLiik { tlA, tlB, tlC };
-
-// A published field: the getter loads first, the setter marks a real change.
-#define WEX_TEST_FIELD(Type, Name, Field, Setter) \
-    Type Get##Name()                              \
-    {                                             \
-        BeforeGetProperty();                      \
-        return Field;                             \
-    }                                             \
-    void Set##Name(Type value) { Setter(Field, value); }
 
 // One property of every kind the generic engine writes, over a table the suite creates.
 class ITestVahetus : public virtual IBOBase {

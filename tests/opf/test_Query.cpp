@@ -6,34 +6,12 @@
 #include "opf/WEXSchemaMap.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "support/TestBOFields.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-// Failures show texts, not bytes.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-// --- test business objects over the program's tables, registered under the real type GUIDs
-
-#define QUERY_TEST_FIELD(Type, Name, Field, Setter) \
-    Type Get##Name()                                \
-    {                                               \
-        BeforeGetProperty();                        \
-        return Field;                               \
-    }                                               \
-    void Set##Name(Type value) { Setter(Field, value); }
-#define QUERY_TEST_REF(Iface, Name, Field) \
-    Ref<Iface> Get##Name()                 \
-    {                                      \
-        BeforeGetProperty();               \
-        return Field;                      \
-    }                                      \
-    void Set##Name(Iface* value) { SetRefProp(Field, value); }
 
 class ITestTooline : public virtual IBOBase {
     WEX_INTERFACE(ITestTooline, "{21DBC50A-E118-4FC5-BEA1-000000000001}")
@@ -44,10 +22,10 @@ class TTestTooline : public TBOBase, public virtual ITestTooline {
     WEX_BO_CLASS(TTestTooline)
 public:
     QUuid GetBOGUID() override { return ITestTooline::iid(); }
-    QUERY_TEST_FIELD(QString, Eesnimi, m_eesnimi, SetStrProp)
-    QUERY_TEST_FIELD(QString, Perenimi, m_perenimi, SetStrProp)
-    QUERY_TEST_FIELD(QString, Isikukood, m_isikukood, SetStrProp)
-    QUERY_TEST_FIELD(QString, ExternID, m_externId, SetStrProp)
+    WEX_TEST_FIELD(QString, Eesnimi, m_eesnimi, SetStrProp)
+    WEX_TEST_FIELD(QString, Perenimi, m_perenimi, SetStrProp)
+    WEX_TEST_FIELD(QString, Isikukood, m_isikukood, SetStrProp)
+    WEX_TEST_FIELD(QString, ExternID, m_externId, SetStrProp)
 
 protected:
     void DoSetEmpty() override { m_eesnimi = m_perenimi = m_isikukood = m_externId = QString(); }
@@ -110,14 +88,14 @@ class TTestTooleping : public TBOBase, public virtual ITestTooleping {
     WEX_BO_CLASS(TTestTooleping)
 public:
     QUuid GetBOGUID() override { return ITestTooleping::iid(); }
-    QUERY_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    QUERY_TEST_FIELD(TDateTime, Kuni, m_kuni, SetDateProp)
-    QUERY_TEST_FIELD(QString, Parool, m_parool, SetStrProp)
-    QUERY_TEST_FIELD(QString, LepinguNr, m_lepinguNr, SetStrProp)
-    QUERY_TEST_FIELD(int, OPFNHLiik, m_nhLiik, SetProp)
-    QUERY_TEST_FIELD(Currency, Koormus, m_koormus, SetProp)
-    QUERY_TEST_REF(ITestTooline, Tooline, m_tooline)
-    QUERY_TEST_REF(ITestProjekt, Projekt, m_projekt)
+    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_TEST_FIELD(TDateTime, Kuni, m_kuni, SetDateProp)
+    WEX_TEST_FIELD(QString, Parool, m_parool, SetStrProp)
+    WEX_TEST_FIELD(QString, LepinguNr, m_lepinguNr, SetStrProp)
+    WEX_TEST_FIELD(int, OPFNHLiik, m_nhLiik, SetProp)
+    WEX_TEST_FIELD(Currency, Koormus, m_koormus, SetProp)
+    WEX_TEST_REF(ITestTooline, Tooline, m_tooline)
+    WEX_TEST_REF(ITestProjekt, Projekt, m_projekt)
 
 protected:
     void DoSetEmpty() override
@@ -171,17 +149,17 @@ class TTestKoik : public TBOBase, public virtual ITestKoik {
     WEX_BO_CLASS(TTestKoik)
 public:
     QUuid GetBOGUID() override { return ITestKoik::iid(); }
-    QUERY_TEST_FIELD(QString, Name, m_name, SetStrProp)
-    QUERY_TEST_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
-    QUERY_TEST_FIELD(TTestLiik, Liik, m_liik, SetProp)
-    QUERY_TEST_FIELD(int, Kogus, m_kogus, SetProp)
-    QUERY_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    QUERY_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
-    QUERY_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    QUERY_TEST_FIELD(Currency, Summa, m_summa, SetProp)
-    QUERY_TEST_FIELD(int, Tunnused, m_tunnused, SetProp)
-    QUERY_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
-    QUERY_TEST_REF(ITestTooline, Tooline, m_tooline)
+    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
+    WEX_TEST_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
+    WEX_TEST_FIELD(TTestLiik, Liik, m_liik, SetProp)
+    WEX_TEST_FIELD(int, Kogus, m_kogus, SetProp)
+    WEX_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
+    WEX_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
+    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_TEST_FIELD(Currency, Summa, m_summa, SetProp)
+    WEX_TEST_FIELD(int, Tunnused, m_tunnused, SetProp)
+    WEX_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
+    WEX_TEST_REF(ITestTooline, Tooline, m_tooline)
 
 protected:
     void DoSetEmpty() override

@@ -2,6 +2,7 @@
 // A fresh embedded database in a temporary folder, for tests that touch data.
 
 #include "opf/fb/FbDatabase.h"
+#include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
 

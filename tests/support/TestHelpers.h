@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the calendar tests: SQL checks through the suite's own attachment and exception texts.
+// Shared test helpers: readable QString output, exception texts, validation findings and SQL checks
+// through a suite's own attachment.
 
 #include "opf/BOBaseImp.h"
 #include "opf/fb/FbError.h"
@@ -12,12 +13,7 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-namespace caltest {
+namespace wextest {
 
 // The message of the exception E the action raises (a failure when it raises none).
 template <class E>
@@ -44,7 +40,7 @@ inline QStringList validationMessages(IBOBase* bo)
 }
 
 // A WEX database with the data manager logged in, plus SQL helpers on the suite's second attachment.
-class SqlDbTest : public wextest::WexDbTest {
+class SqlDbTest : public WexDbTest {
 protected:
     static QStringList column(const QString& sql)
     {
@@ -69,4 +65,4 @@ protected:
     }
 };
 
-}  // namespace caltest
+}  // namespace wextest
