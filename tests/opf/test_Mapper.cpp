@@ -1,10 +1,13 @@
 #include "opf/OPFBaseFBMngr.h"
 
+#include "domain/BORegistrid.h"
+
 #include "opf/BOCache.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/WEXDataManager.h"
+#include "opf/WEXSchemaMap.h"
 #include "opf/cBOList.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
@@ -23,42 +26,6 @@ static void PrintTo(TBOState s, std::ostream* os)
 namespace {
 
 // --- test business objects
-
-// A job title: a named register with an external ID, over the program's own TAB_Amet.
-class IBOAmet : public virtual IBORegisterExt {
-    WEX_INTERFACE(IBOAmet, "{21DBC50A-E118-4FC5-BEA1-00000000000A}")
-};
-
-class TBOAmet : public TBORegister, public virtual IBOAmet {
-    WEX_BO_CLASS(TBOAmet)
-public:
-    QUuid GetBOGUID() override { return IBOAmet::iid(); }
-    QString GetExternalID() override
-    {
-        BeforeGetProperty();
-        return m_extID;
-    }
-    void SetExternalID(const QString& value) override { SetStrProp(m_extID, value); }
-
-protected:
-    void DoSetEmpty() override
-    {
-        TBORegister::DoSetEmpty();
-        m_extID.clear();
-    }
-
-private:
-    QString m_extID;
-};
-
-const BOClassInfo& TBOAmet::staticClass()
-{
-    static const BOClassInfo info{QStringLiteral("TBOAmet"), &TBORegister::staticClass(),
-                                  PropertyTable(&TBORegister::staticClass().properties,
-                                                {prop::string("ExternalID", &TBOAmet::GetExternalID, &TBOAmet::SetExternalID)}),
-                                  boFactory<TBOAmet>()};
-    return info;
-}
 
 enum TTestLiik { tlA, tlB, tlC };
 
@@ -203,7 +170,9 @@ public:
 
     void RegisterSupportedBOs(IBOTypeMap* map) override
     {
-        map->RegisterBOOPFInfo(IBOAmet::iid(), CreateBOInfo(TBOAmet::staticClass(), "TAB_Amet", "Nimi=Name,ExtID=ExternalID"));
+        // The program's own job title over its own table and map.
+        const SchemaEntry* amet = findSchemaEntry(QStringLiteral("TBOAmet"));
+        map->RegisterBOOPFInfo(amet->type(), CreateBOInfo(TBOAmet::staticClass(), amet->table, amet->columnMap));
         map->RegisterBOOPFInfo(ITestVahetus::iid(), CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", VahetusMap));
         map->RegisterBOOPFInfo(ITestTunnused::iid(),
                                CreateBOInfo(TTestTunnused::staticClass(), "TAB_MapTest", "Nimi=Name,Tunnused=Tunnused"));
