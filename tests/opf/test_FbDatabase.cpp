@@ -199,6 +199,16 @@ TEST_F(FbLayer, EveryColumnTypeRoundTrips)
     EXPECT_EQ(sel.asDateTime(QStringLiteral("DT")), EmptyDate);
 }
 
+TEST_F(FbLayer, FixedLengthTextReadsAsItsDeclaredLength)
+{
+    Transaction tr(db());
+    Statement st(tr, QStringLiteral("SELECT CAST('T' AS CHAR(1)), CAST('õa' AS CHAR(3)), CAST('' AS CHAR(2)) FROM RDB$DATABASE"));
+    st.execute();
+    EXPECT_EQ(st.asString(0), QStringLiteral("T"));
+    EXPECT_EQ(st.asString(1), QStringLiteral("õa "));
+    EXPECT_EQ(st.asString(2), QStringLiteral("  "));
+}
+
 TEST_F(FbLayer, TextBlobHoldsEstonianTextInTheCodePage)
 {
     Transaction tr(db());

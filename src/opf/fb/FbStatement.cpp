@@ -723,8 +723,12 @@ QString Statement::asString(int index) const
     const Column& c = col(index);
     const unsigned char* p = data(index);
     switch (c.type) {
-    case SQL_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(p), c.length);
+    case SQL_TEXT: {
+        // A UTF8 connection describes CHAR(n) with four bytes a character and pads the bytes with blanks:
+        // the value itself is n characters.
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(p), c.length);
+        return c.charSet == CsUtf8 ? text.left(c.length / 4) : text;
+    }
     case SQL_VARYING: {
         unsigned short len;
         std::memcpy(&len, p, sizeof len);
