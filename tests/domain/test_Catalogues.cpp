@@ -21,9 +21,9 @@ TBOBase& object(IBOBase* bo)
     return *supports<IBOPersistent>(bo)->BOObject();
 }
 
-class Catalogues : public wextest::WexDbTest {
+class Catalogues : public wextest::SqlDbTest {
 protected:
-    // --- checks through the suite's own attachment
+    // --- checks through the suite's own attachment (texts as stored, blanks kept)
 
     static QStringList firstRow(const QString& sql)
     {
@@ -40,13 +40,6 @@ protected:
     static QString scalar(const QString& sql)
     {
         return firstRow(sql).value(0);
-    }
-
-    static void exec(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement(tr, sql).execute();
-        tr.commit();
     }
 
     // A new record of the type, saved through the data manager, as it is after the save (boID).
