@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# The engine (opf, domain, schedule) runs without a display: no widget headers there, and no engine
-# header includes a layer above it.
+# Layers call downward only. The engine (opf, domain, schedule, store) runs without a display: no widget
+# headers there, and no engine header includes a layer above it. Inside the engine the generic framework
+# (opf, with fb/) knows no program type, and domain and schedule do not reach the program's own mappers.
+# Usage: check-layers.sh [src-folder]
 set -u
-cd "$(dirname "$0")/../src"
-engine=(opf domain schedule)
+cd "${1:-$(dirname "$0")/../src}"
 found=0
-for d in "${engine[@]}"; do
-  [ -d "$d" ] || continue
-  if grep -rnE '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard)\b)' "$d"; then
+refuse() { # refuse FOLDER REGEX WHY
+  local hits
+  [ -d "$1" ] || return 0
+  hits=$(grep -rnE "$2" "$1")
+  if [ -n "$hits" ]; then
+    echo "$hits"
+    echo "^ $3"
     found=1
   fi
-  if grep -rnE '#include *"(forms|views|shell|reports|exchange)/' "$d"; then
-    found=1
-  fi
+}
+for d in opf domain schedule store; do
+  refuse "$d" '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard)\b)' \
+    "the engine links no display library"
+  refuse "$d" '#include *"(forms|views|shell|reports|exchange)/' "the engine includes no layer above it"
 done
+refuse opf '#include *"(domain|schedule|store)/' "the generic framework knows no program type"
+refuse domain '#include *"store/' "domain objects reach the mappers through the framework only"
+refuse schedule '#include *"store/' "the schedule engine reaches the mappers through the framework only"
 exit $found

@@ -2,7 +2,7 @@
 //   wexdb create DATABASE [--user NAME] [--password-env VAR]
 // DATABASE is a file path (embedded engine) or host:path on a Firebird server.
 
-#include "opf/DBCreate.h"
+#include "store/DBCreate.h"
 #include "opf/fb/FbError.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 
 #include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
-#include "opf/WEXDataManager.h"
+#include "store/WEXDataManager.h"
 
 using wextest::messageOf;
 

@@ -2,7 +2,7 @@
 
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
-#include "opf/WEXDataManager.h"
+#include "store/WEXDataManager.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "support/TestDatabase.h"

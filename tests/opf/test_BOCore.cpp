@@ -2,8 +2,8 @@
 
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
-#include "opf/WEXDataManager.h"
-#include "opf/WEXSchemaMap.h"
+#include "store/WEXDataManager.h"
+#include "store/WEXSchemaMap.h"
 #include "opf/cBOList.h"
 #include "opf/uBOUtils.h"
 #include "support/TestBOFields.h"

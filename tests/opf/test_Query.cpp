@@ -2,8 +2,8 @@
 
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
-#include "opf/WEXDataManager.h"
-#include "opf/WEXSchemaMap.h"
+#include "store/WEXDataManager.h"
+#include "store/WEXSchemaMap.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "support/TestBOFields.h"

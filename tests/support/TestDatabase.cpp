@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "opf/DBCreate.h"
+#include "store/DBCreate.h"
 
 #include <QFile>
 
@@ -66,7 +66,7 @@ void EmptyDbTest::TearDownTestSuite() { s_db.reset(); }
 }  // namespace wextest
 
 #include "opf/OPFGlobal.h"
-#include "opf/WEXDataManager.h"
+#include "store/WEXDataManager.h"
 
 namespace wextest {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The schedule mapper: shifts, schedule items and their activities, regimes, typical days, plans.
 
-#include "opf/FBBOManagerWEX.h"
+#include "store/FBBOManagerWEX.h"
 
 class TFBBOManagerWEXGraafik : public TFBBOManagerWEX {
 public:

@@ -1,9 +1,9 @@
-#include "opf/WEXDataManager.h"
+#include "store/WEXDataManager.h"
 
 #include "opf/BOBaseImp.h"
-#include "opf/FBBOManagerWEXGraafik.h"
-#include "opf/FBBOManagerWEXRegister.h"
-#include "opf/FBBOManagerWEXSysteem.h"
+#include "store/FBBOManagerWEXGraafik.h"
+#include "store/FBBOManagerWEXRegister.h"
+#include "store/FBBOManagerWEXSysteem.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbScript.h"

@@ -1,4 +1,4 @@
-#include "opf/FBBOManagerWEXGraafik.h"
+#include "store/FBBOManagerWEXGraafik.h"
 
 TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Graafik)

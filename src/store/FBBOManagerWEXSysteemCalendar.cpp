@@ -1,6 +1,6 @@
 // Month parameters, the holidays of a year and the holiday date rules with their generated procedures.
 
-#include "opf/FBBOManagerWEXSysteem.h"
+#include "store/FBBOManagerWEXSysteem.h"
 
 #include "domain/BOCalcParams.h"
 #include "domain/BOPyhad.h"

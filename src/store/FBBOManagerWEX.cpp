@@ -1,4 +1,4 @@
-#include "opf/FBBOManagerWEX.h"
+#include "store/FBBOManagerWEX.h"
 
 #include "opf/BOCache.h"
 

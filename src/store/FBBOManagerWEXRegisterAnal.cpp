@@ -1,4 +1,4 @@
-#include "opf/FBBOManagerWEXRegister.h"
+#include "store/FBBOManagerWEXRegister.h"
 
 #include "domain/BOAnalyytika.h"
 #include "opf/fb/FbStatement.h"

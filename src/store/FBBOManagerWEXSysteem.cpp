@@ -1,4 +1,4 @@
-#include "opf/FBBOManagerWEXSysteem.h"
+#include "store/FBBOManagerWEXSysteem.h"
 
 TFBBOManagerWEXSysteem::TFBBOManagerWEXSysteem(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Systeem)

@@ -1,6 +1,6 @@
-#include "opf/DBCreate.h"
+#include "store/DBCreate.h"
 
-#include "opf/WEXDataManager.h"
+#include "store/WEXDataManager.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbScript.h"
 

@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "opf/DBCreate.h"
+#include "store/DBCreate.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"

@@ -2,7 +2,7 @@
 // The register mapper: catalogues, employees and contracts, units, departments, projects, teams, work zones,
 // input routines, standard imports.
 
-#include "opf/FBBOManagerWEX.h"
+#include "store/FBBOManagerWEX.h"
 
 class TFBBOManagerWEXRegister : public TFBBOManagerWEX {
 public:

@@ -3,7 +3,7 @@
 // actions for what is not one row of one table.
 
 #include "opf/OPFBaseFBMngr.h"
-#include "opf/WEXSchemaMap.h"
+#include "store/WEXSchemaMap.h"
 
 class TFBBOManagerWEX : public TOPFBaseFBBOManager {
 public:

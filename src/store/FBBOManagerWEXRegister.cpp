@@ -1,4 +1,4 @@
-#include "opf/FBBOManagerWEXRegister.h"
+#include "store/FBBOManagerWEXRegister.h"
 
 TFBBOManagerWEXRegister::TFBBOManagerWEXRegister(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Register)

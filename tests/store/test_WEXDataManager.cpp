@@ -1,4 +1,4 @@
-#include "opf/WEXDataManager.h"
+#include "store/WEXDataManager.h"
 
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"

@@ -1,4 +1,4 @@
-#include "opf/FBBOManagerWEXSysteem.h"
+#include "store/FBBOManagerWEXSysteem.h"
 
 #include "opf/uAppUtils.h"
 #include "opf/fb/FbStatement.h"

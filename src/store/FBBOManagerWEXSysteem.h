@@ -2,7 +2,7 @@
 // The system mapper: settings and preferences (name/value rows), users and roles, month parameters,
 // holidays with their generated date procedures, reports, filters, import results, free SQL.
 
-#include "opf/FBBOManagerWEX.h"
+#include "store/FBBOManagerWEX.h"
 
 class TFBBOManagerWEXSysteem : public TFBBOManagerWEX {
 public:

@@ -1,4 +1,4 @@
-#include "opf/WEXSchemaMap.h"
+#include "store/WEXSchemaMap.h"
 
 #include "domain/BOAnalyytika.h"
 #include "domain/BOCalcParams.h"
