@@ -88,39 +88,6 @@ QString TCalcParameter::Description()
     return QStringLiteral("%1.%2: %3/%4").arg(GetKuu()).arg(GetAasta()).arg(GetNormToominutid()).arg(GetPyhadeLyhendus());
 }
 
-quint16 TCalcParameter::GetAasta()
-{
-    BeforeGetProperty();
-    return m_aasta;
-}
-
-quint16 TCalcParameter::GetKuu()
-{
-    BeforeGetProperty();
-    return m_kuu;
-}
-
-void TCalcParameter::SetAasta(quint16 value)
-{
-    SetProp(m_aasta, value);
-}
-
-void TCalcParameter::SetKuu(quint16 value)
-{
-    SetProp(m_kuu, value);
-}
-
-bool TCalcParameter::GetLukus()
-{
-    BeforeGetProperty();
-    return m_lukus;
-}
-
-void TCalcParameter::SetLukus(bool value)
-{
-    SetProp(m_lukus, value);
-}
-
 quint16 TCalcParameter::GetNormToominutid()
 {
     BeforeGetProperty();
@@ -130,17 +97,6 @@ quint16 TCalcParameter::GetNormToominutid()
 void TCalcParameter::SetNormToominutid(quint16 value)
 {
     SetProp(m_normToominutid, value);
-}
-
-quint16 TCalcParameter::GetPyhadeLyhendus()
-{
-    BeforeGetProperty();
-    return m_pyhadeLyhendus;
-}
-
-void TCalcParameter::SetPyhadeLyhendus(quint16 value)
-{
-    SetProp(m_pyhadeLyhendus, value);
 }
 
 Ref<ICalcParameter> TCalcParameter::GetNextMonthParams()

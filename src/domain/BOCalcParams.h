@@ -49,16 +49,12 @@ public:
     // "3.2014: 480/60"
     QString Description() override;
 
-    quint16 GetAasta() override;
-    quint16 GetKuu() override;
-    void SetAasta(quint16 value) override;
-    void SetKuu(quint16 value) override;
-    bool GetLukus() override;
-    void SetLukus(bool value) override;
+    WEX_FIELD(quint16, Aasta, m_aasta, SetProp)
+    WEX_FIELD(quint16, Kuu, m_kuu, SetProp)
+    WEX_FIELD(bool, Lukus, m_lukus, SetProp)
     quint16 GetNormToominutid() override;
     void SetNormToominutid(quint16 value) override;
-    quint16 GetPyhadeLyhendus() override;
-    void SetPyhadeLyhendus(quint16 value) override;
+    WEX_FIELD(quint16, PyhadeLyhendus, m_pyhadeLyhendus, SetProp)
     TKehtivuseSuund GetSalvestamiseSuund() override { return m_suund; }
     void SetSalvestamiseSuund(TKehtivuseSuund value) override { m_suund = value; }
     Ref<ICalcParameter> GetNextMonthParams() override;

@@ -96,50 +96,6 @@ void TBOPyhaCalcAlgo::DoSetEmpty()
     m_kuu = 0;
 }
 
-TCalcAlgoLiik TBOPyhaCalcAlgo::GetLiik()
-{
-    BeforeGetProperty();
-    return m_liik;
-}
-
-qint32 TBOPyhaCalcAlgo::GetPaev()
-{
-    BeforeGetProperty();
-    return m_paev;
-}
-
-void TBOPyhaCalcAlgo::SetLiik(TCalcAlgoLiik value)
-{
-    SetProp(m_liik, value);
-}
-
-void TBOPyhaCalcAlgo::SetPaev(qint32 value)
-{
-    SetProp(m_paev, value);
-}
-
-quint16 TBOPyhaCalcAlgo::GetKuu()
-{
-    BeforeGetProperty();
-    return m_kuu;
-}
-
-void TBOPyhaCalcAlgo::SetKuu(quint16 value)
-{
-    SetProp(m_kuu, value);
-}
-
-qint32 TBOPyhaCalcAlgo::GetParam()
-{
-    BeforeGetProperty();
-    return m_param;
-}
-
-void TBOPyhaCalcAlgo::SetParam(qint32 value)
-{
-    SetProp(m_param, value);
-}
-
 void TBOPyhaCalcAlgo::Save()
 {
     throw EBOError(QStringLiteral("TBOPyhaCalcAlgo: Pole ette nähtud salvestamiseks"));
@@ -226,83 +182,6 @@ bool TBOPyha::IsValid(IBOErrorList* errors)
     else
         errors->Add(CreateErrInf(QStringLiteral("CalcAlgo"), bekRequired));
     return errors->GetCount() == 0;
-}
-
-quint16 TBOPyha::GetAlgAasta()
-{
-    BeforeGetProperty();
-    return m_algAasta;
-}
-
-quint16 TBOPyha::GetLopAasta()
-{
-    BeforeGetProperty();
-    return m_lopAasta;
-}
-
-void TBOPyha::SetAlgAasta(quint16 value)
-{
-    SetProp(m_algAasta, value);
-}
-
-void TBOPyha::SetLopAasta(quint16 value)
-{
-    SetProp(m_lopAasta, value);
-}
-
-Ref<IBOPyhaLiik> TBOPyha::GetLiik()
-{
-    BeforeGetProperty();
-    return m_liik;
-}
-
-void TBOPyha::SetLiik(IBOPyhaLiik* value)
-{
-    SetRefProp(m_liik, value);
-}
-
-quint16 TBOPyha::GetKuu()
-{
-    BeforeGetProperty();
-    return m_kuu;
-}
-
-void TBOPyha::SetKuu(quint16 value)
-{
-    SetProp(m_kuu, value);
-}
-
-quint16 TBOPyha::GetPaev()
-{
-    BeforeGetProperty();
-    return m_paev;
-}
-
-void TBOPyha::SetPaev(quint16 value)
-{
-    SetProp(m_paev, value);
-}
-
-bool TBOPyha::GetLyhendabToopaeva()
-{
-    BeforeGetProperty();
-    return m_lyhendab;
-}
-
-void TBOPyha::SetLyhendabToopaeva(bool value)
-{
-    SetProp(m_lyhendab, value);
-}
-
-TBOID TBOPyha::GetCalcAlgoID()
-{
-    BeforeGetProperty();
-    return m_calcAlgoID;
-}
-
-void TBOPyha::SetCalcAlgoID(TBOID value)
-{
-    SetProp(m_calcAlgoID, value);
 }
 
 Ref<IBOPyhaCalcAlgo> TBOPyha::GetCalcAlgo()

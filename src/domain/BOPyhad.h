@@ -103,14 +103,10 @@ public:
     // Always fails: a rule is stored only as part of its holiday.
     void Save() override;
 
-    TCalcAlgoLiik GetLiik() override;
-    qint32 GetPaev() override;
-    void SetLiik(TCalcAlgoLiik value) override;
-    void SetPaev(qint32 value) override;
-    quint16 GetKuu() override;
-    void SetKuu(quint16 value) override;
-    qint32 GetParam() override;
-    void SetParam(qint32 value) override;
+    WEX_FIELD(TCalcAlgoLiik, Liik, m_liik, SetProp)
+    WEX_FIELD(qint32, Paev, m_paev, SetProp)
+    WEX_FIELD(quint16, Kuu, m_kuu, SetProp)
+    WEX_FIELD(qint32, Param, m_param, SetProp)
 
 protected:
     void DoSetEmpty() override;
@@ -129,20 +125,13 @@ public:
     QString BOName() override { return QStringLiteral("Püha"); }
     bool IsValid(IBOErrorList* errors) override;
 
-    quint16 GetAlgAasta() override;
-    quint16 GetLopAasta() override;
-    void SetAlgAasta(quint16 value) override;
-    void SetLopAasta(quint16 value) override;
-    Ref<IBOPyhaLiik> GetLiik() override;
-    void SetLiik(IBOPyhaLiik* value) override;
-    quint16 GetKuu() override;
-    void SetKuu(quint16 value) override;
-    quint16 GetPaev() override;
-    void SetPaev(quint16 value) override;
-    bool GetLyhendabToopaeva() override;
-    void SetLyhendabToopaeva(bool value) override;
-    TBOID GetCalcAlgoID() override;
-    void SetCalcAlgoID(TBOID value) override;
+    WEX_FIELD(quint16, AlgAasta, m_algAasta, SetProp)
+    WEX_FIELD(quint16, LopAasta, m_lopAasta, SetProp)
+    WEX_REF_FIELD(IBOPyhaLiik, Liik, m_liik)
+    WEX_FIELD(quint16, Kuu, m_kuu, SetProp)
+    WEX_FIELD(quint16, Paev, m_paev, SetProp)
+    WEX_FIELD(bool, LyhendabToopaeva, m_lyhendab, SetProp)
+    WEX_FIELD(TBOID, CalcAlgoID, m_calcAlgoID, SetProp)
     Ref<IBOPyhaCalcAlgo> GetCalcAlgo() override;
     void SetCalcAlgo(IBOPyhaCalcAlgo* value) override;
 

@@ -91,18 +91,6 @@ const BOClassInfo& TBOVahetuseLiik::staticClass()
 
 // --- TBORegisterExt
 
-QString TBORegisterExt::GetExternalID()
-{
-    BeforeGetProperty();
-    return m_externalID;
-}
-
-void TBORegisterExt::SetExternalID(const QString& value)
-{
-    // The payroll product's code is matched exactly on import: kept as given, not trimmed.
-    SetProp(m_externalID, value);
-}
-
 void TBORegisterExt::DoSetEmpty()
 {
     TBORegister::DoSetEmpty();
@@ -111,17 +99,6 @@ void TBORegisterExt::DoSetEmpty()
 
 // --- TBOTasuliik
 
-bool TBOTasuliik::GetOnYletunnid()
-{
-    BeforeGetProperty();
-    return m_onYletunnid;
-}
-
-void TBOTasuliik::SetOnYletunnid(bool value)
-{
-    SetProp(m_onYletunnid, value);
-}
-
 void TBOTasuliik::DoSetEmpty()
 {
     TBORegisterExt::DoSetEmpty();
@@ -129,50 +106,6 @@ void TBOTasuliik::DoSetEmpty()
 }
 
 // --- TBOTooLiik
-
-bool TBOTooLiik::GetSysteemne()
-{
-    BeforeGetProperty();
-    return m_systeemne;
-}
-
-void TBOTooLiik::SetSysteemne(bool value)
-{
-    SetProp(m_systeemne, value);
-}
-
-bool TBOTooLiik::GetVahendabNormtunde()
-{
-    BeforeGetProperty();
-    return m_vahendabNormtunde;
-}
-
-void TBOTooLiik::SetVahendabNormtunde(bool value)
-{
-    SetProp(m_vahendabNormtunde, value);
-}
-
-bool TBOTooLiik::GetVahendabTootunde()
-{
-    BeforeGetProperty();
-    return m_vahendabTootunde;
-}
-
-void TBOTooLiik::SetVahendabTootunde(bool value)
-{
-    SetProp(m_vahendabTootunde, value);
-}
-
-Ref<IBOTasuliik> TBOTooLiik::GetTasuliik()
-{
-    BeforeGetProperty();
-    return m_tasuliik;
-}
-
-void TBOTooLiik::SetTasuliik(IBOTasuliik* value)
-{
-    SetRefProp(m_tasuliik, value);
-}
 
 void TBOTooLiik::DoSetEmpty()
 {
@@ -184,18 +117,6 @@ void TBOTooLiik::DoSetEmpty()
 }
 
 // --- TBOVahetuseLiik
-
-QString TBOVahetuseLiik::GetTahis()
-{
-    BeforeGetProperty();
-    return m_tahis;
-}
-
-void TBOVahetuseLiik::SetTahis(const QString& value)
-{
-    // Letters differ by case ("P" and "p" are two kinds): kept as given, not trimmed.
-    SetProp(m_tahis, value);
-}
 
 bool TBOVahetuseLiik::GetOnToopaev()
 {
@@ -209,17 +130,6 @@ bool TBOVahetuseLiik::GetOnToopaev()
     default:
         return false;
     }
-}
-
-TColor TBOVahetuseLiik::GetVarvus()
-{
-    BeforeGetProperty();
-    return m_varvus;
-}
-
-void TBOVahetuseLiik::SetVarvus(TColor value)
-{
-    SetProp(m_varvus, value);
 }
 
 Ref<IBOList> TBOVahetuseLiik::GetVahetused()

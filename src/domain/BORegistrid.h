@@ -114,8 +114,8 @@ public:
 class TBORegisterExt : public TBORegister, public virtual IBORegisterExt {
     WEX_BO_CLASS(TBORegisterExt)
 public:
-    QString GetExternalID() override;
-    void SetExternalID(const QString& value) override;
+    // The payroll product's code is matched exactly on import: kept as given, not trimmed.
+    WEX_FIELD(QString, ExternalID, m_externalID, SetProp)
     QString BOName() override { return QStringLiteral("Väline register"); }
 
 protected:
@@ -144,8 +144,7 @@ class TBOTasuliik : public TBORegisterExt, public virtual IBOTasuliik {
 public:
     QUuid GetBOGUID() override { return IBOTasuliik::iid(); }
     QString BOName() override { return QStringLiteral("Tasuliik"); }
-    bool GetOnYletunnid() override;
-    void SetOnYletunnid(bool value) override;
+    WEX_FIELD(bool, OnYletunnid, m_onYletunnid, SetProp)
 
 protected:
     void DoSetEmpty() override;
@@ -171,14 +170,10 @@ public:
     QString GetExternalID() override { return QString(); }
     void SetExternalID(const QString&) override {}
 
-    bool GetSysteemne() override;
-    void SetSysteemne(bool value) override;
-    bool GetVahendabNormtunde() override;
-    void SetVahendabNormtunde(bool value) override;
-    bool GetVahendabTootunde() override;
-    void SetVahendabTootunde(bool value) override;
-    Ref<IBOTasuliik> GetTasuliik() override;
-    void SetTasuliik(IBOTasuliik* value) override;
+    WEX_FIELD(bool, Systeemne, m_systeemne, SetProp)
+    WEX_FIELD(bool, VahendabNormtunde, m_vahendabNormtunde, SetProp)
+    WEX_FIELD(bool, VahendabTootunde, m_vahendabTootunde, SetProp)
+    WEX_REF_FIELD(IBOTasuliik, Tasuliik, m_tasuliik)
 
 protected:
     void DoSetEmpty() override;
@@ -205,11 +200,10 @@ public:
     QUuid GetBOGUID() override { return IBOVahetuseLiik::iid(); }
     QString BOName() override { return QStringLiteral("Vahetuse liik"); }
 
-    QString GetTahis() override;
-    void SetTahis(const QString& value) override;
+    // Letters differ by case ("P" and "p" are two kinds): kept as given, not trimmed.
+    WEX_FIELD(QString, Tahis, m_tahis, SetProp)
     bool GetOnToopaev() override;
-    TColor GetVarvus() override;
-    void SetVarvus(TColor value) override;
+    WEX_FIELD(TColor, Varvus, m_varvus, SetProp)
     Ref<IBOList> GetVahetused() override;
 
 protected:

@@ -75,46 +75,28 @@ public:
     QUuid GetBOGUID() override { return IBOSysOptions::iid(); }
     QString BOName() override { return QStringLiteral("Süsteemi parameetrid"); }
 
-    TDateTime GetBackupDate() override;
-    void SetBackupDate(TDateTime value) override;
-    quint16 GetBackupInterval() override;
-    void SetBackupInterval(quint16 value) override;
-    qint32 GetDBVersion() override;
-    void SetDBVersion(qint32 value) override;
-    bool GetAYNimekKoik() override;
-    void SetAYNimekKoik(bool value) override;
-    bool GetAllyksuseAjaarvestus() override;
-    void SetAllyksuseAjaarvestus(bool value) override;
+    WEX_FIELD(TDateTime, BackupDate, m_backupDate, SetDateProp)
+    WEX_FIELD(quint16, BackupInterval, m_backupInterval, SetProp)
+    WEX_FIELD(qint32, DBVersion, m_dbVersion, SetProp)
+    WEX_FIELD(bool, AYNimekKoik, m_ayNimekKoik, SetProp)
+    WEX_FIELD(bool, AllyksuseAjaarvestus, m_allyksuseAjaarvestus, SetProp)
     quint16 GetAutoLockInterval() override;
     void SetAutoLockInterval(quint16 value) override;
-    bool GetLogi_Login() override;
-    void SetLogi_Login(bool value) override;
-    bool GetLogi_Graafik() override;
-    void SetLogi_Graafik(bool value) override;
-    quint32 GetAutoLogoutTimeout() override;
-    void SetAutoLogoutTimeout(quint32 value) override;
-    quint16 GetDefaultYHPAlgKuu() override;
-    void SetDefaultYHPAlgKuu(quint16 value) override;
-    quint16 GetDefaultYleHPer() override;
-    void SetDefaultYleHPer(quint16 value) override;
+    WEX_FIELD(bool, Logi_Login, m_logiLogin, SetProp)
+    WEX_FIELD(bool, Logi_Graafik, m_logiGraafik, SetProp)
+    WEX_FIELD(quint32, AutoLogoutTimeout, m_autoLogoutTimeout, SetProp)
+    WEX_FIELD(quint16, DefaultYHPAlgKuu, m_defaultYHPAlgKuu, SetProp)
+    WEX_FIELD(quint16, DefaultYleHPer, m_defaultYleHPer, SetProp)
     Ref<IBOTooHMeetod> GetDefaultTooHLiik() override;
     void SetDefaultTooHLiik(IBOTooHMeetod* value) override;
-    TNormtundideLiik GetDefaultNormHLiik() override;
-    void SetDefaultNormHLiik(TNormtundideLiik value) override;
-    QString GetKaughooldusAddr() override;
-    QString GetKaughooldusPort() override;
-    void SetKaughooldusAddr(const QString& value) override;
-    void SetKaughooldusPort(const QString& value) override;
-    bool GetImpPuudumisedAinultTooP() override;
-    void SetImpPuudumisedAinultTooP(bool value) override;
-    bool GetIsikukoodiksOnExtID() override;
-    void SetIsikukoodiksOnExtID(bool value) override;
-    bool GetUniqueVahetuseTahis() override;
-    void SetUniqueVahetuseTahis(bool value) override;
-    quint16 GetVahetusTahisLen() override;
-    void SetVahetusTahisLen(quint16 value) override;
-    bool GetTooHAinultSubPrj() override;
-    void SetTooHAinultSubPrj(bool value) override;
+    WEX_FIELD(TNormtundideLiik, DefaultNormHLiik, m_defaultNormHLiik, SetProp)
+    WEX_FIELD(QString, KaughooldusAddr, m_kaughooldusAddr, SetStrProp)
+    WEX_FIELD(QString, KaughooldusPort, m_kaughooldusPort, SetStrProp)
+    WEX_FIELD(bool, ImpPuudumisedAinultTooP, m_impPuudumisedAinultTooP, SetProp)
+    WEX_FIELD(bool, IsikukoodiksOnExtID, m_isikukoodiksOnExtID, SetProp)
+    WEX_FIELD(bool, UniqueVahetuseTahis, m_uniqueVahetuseTahis, SetProp)
+    WEX_FIELD(quint16, VahetusTahisLen, m_vahetusTahisLen, SetProp)
+    WEX_FIELD(bool, TooHAinultSubPrj, m_tooHAinultSubPrj, SetProp)
     Ref<ICalcParameter> GetKuuCalcParameetrid(quint16 aasta, quint16 kuu) override;
     Ref<ICalcParameter> GetKuuCalcParameetrid(TDateTime kuupaev) override;
 

@@ -63,92 +63,15 @@ bool TBOTooHMeetod::IsValid(IBOErrorList* errors)
     return errors->GetCount() == 0;
 }
 
-quint16 TBOTooHMeetod::GetPyhadeLyhendus()
-{
-    BeforeGetProperty();
-    return m_pyhadeLyhendus;
-}
-
-void TBOTooHMeetod::SetPyhadeLyhendus(quint16 value)
-{
-    SetProp(m_pyhadeLyhendus, value);
-}
-
-bool TBOTooHMeetod::GetPyhadeTHTapne()
-{
-    BeforeGetProperty();
-    return m_pyhadeTHTapne;
-}
-
-void TBOTooHMeetod::SetPyhadeTHTapne(bool value)
-{
-    SetProp(m_pyhadeTHTapne, value);
-}
-
 quint16 TBOTooHMeetod::GetPaevAlgus()
 {
     BeforeGetProperty();
     return m_paevAlgus;
 }
 
-quint16 TBOTooHMeetod::GetPaevKestus()
-{
-    BeforeGetProperty();
-    return m_paevKestus;
-}
-
 void TBOTooHMeetod::SetPaevAlgus(quint16 value)
 {
     SetProp(m_paevAlgus, value);
-}
-
-void TBOTooHMeetod::SetPaevKestus(quint16 value)
-{
-    SetProp(m_paevKestus, value);
-}
-
-quint16 TBOTooHMeetod::GetOhtuAlgus()
-{
-    BeforeGetProperty();
-    return m_ohtuAlgus;
-}
-
-quint16 TBOTooHMeetod::GetOhtuKestus()
-{
-    BeforeGetProperty();
-    return m_ohtuKestus;
-}
-
-void TBOTooHMeetod::SetOhtuAlgus(quint16 value)
-{
-    SetProp(m_ohtuAlgus, value);
-}
-
-void TBOTooHMeetod::SetOhtuKestus(quint16 value)
-{
-    SetProp(m_ohtuKestus, value);
-}
-
-quint16 TBOTooHMeetod::GetOineAlgus()
-{
-    BeforeGetProperty();
-    return m_oineAlgus;
-}
-
-quint16 TBOTooHMeetod::GetOineKestus()
-{
-    BeforeGetProperty();
-    return m_oineKestus;
-}
-
-void TBOTooHMeetod::SetOineAlgus(quint16 value)
-{
-    SetProp(m_oineAlgus, value);
-}
-
-void TBOTooHMeetod::SetOineKestus(quint16 value)
-{
-    SetProp(m_oineKestus, value);
 }
 
 TDateTime TBOTooHMeetod::GetPaevAlgKell()
@@ -179,28 +102,6 @@ TDateTime TBOTooHMeetod::GetOineAlgKell()
 TDateTime TBOTooHMeetod::GetOineLopKell()
 {
     return (double(GetOineAlgus()) + double(GetOineKestus())) / 1440.0;
-}
-
-bool TBOTooHMeetod::GetLyhKaPyhTootajatel()
-{
-    BeforeGetProperty();
-    return m_lyhKaPyhTootajatel;
-}
-
-void TBOTooHMeetod::SetLyhKaPyhTootajatel(bool value)
-{
-    SetProp(m_lyhKaPyhTootajatel, value);
-}
-
-TVahetuseTooajaKuuluvus TBOTooHMeetod::GetTooajaKuuluvus()
-{
-    BeforeGetProperty();
-    return m_tooajaKuuluvus;
-}
-
-void TBOTooHMeetod::SetTooajaKuuluvus(TVahetuseTooajaKuuluvus value)
-{
-    SetProp(m_tooajaKuuluvus, value);
 }
 
 bool TBOTooHMeetod::FixTLS2009juuli(TDateTime kuupaev)

@@ -57,32 +57,23 @@ public:
     QString BOName() override { return QStringLiteral("Töötundide meetod"); }
     bool IsValid(IBOErrorList* errors) override;
 
-    quint16 GetPyhadeLyhendus() override;
-    void SetPyhadeLyhendus(quint16 value) override;
-    bool GetPyhadeTHTapne() override;
-    void SetPyhadeTHTapne(bool value) override;
+    WEX_FIELD(quint16, PyhadeLyhendus, m_pyhadeLyhendus, SetProp)
+    WEX_FIELD(bool, PyhadeTHTapne, m_pyhadeTHTapne, SetProp)
     quint16 GetPaevAlgus() override;
-    quint16 GetPaevKestus() override;
     void SetPaevAlgus(quint16 value) override;
-    void SetPaevKestus(quint16 value) override;
-    quint16 GetOhtuAlgus() override;
-    quint16 GetOhtuKestus() override;
-    void SetOhtuAlgus(quint16 value) override;
-    void SetOhtuKestus(quint16 value) override;
-    quint16 GetOineAlgus() override;
-    quint16 GetOineKestus() override;
-    void SetOineAlgus(quint16 value) override;
-    void SetOineKestus(quint16 value) override;
+    WEX_FIELD(quint16, PaevKestus, m_paevKestus, SetProp)
+    WEX_FIELD(quint16, OhtuAlgus, m_ohtuAlgus, SetProp)
+    WEX_FIELD(quint16, OhtuKestus, m_ohtuKestus, SetProp)
+    WEX_FIELD(quint16, OineAlgus, m_oineAlgus, SetProp)
+    WEX_FIELD(quint16, OineKestus, m_oineKestus, SetProp)
     TDateTime GetPaevAlgKell() override;
     TDateTime GetPaevLopKell() override;
     TDateTime GetOhtuAlgKell() override;
     TDateTime GetOhtuLopKell() override;
     TDateTime GetOineAlgKell() override;
     TDateTime GetOineLopKell() override;
-    bool GetLyhKaPyhTootajatel() override;
-    void SetLyhKaPyhTootajatel(bool value) override;
-    TVahetuseTooajaKuuluvus GetTooajaKuuluvus() override;
-    void SetTooajaKuuluvus(TVahetuseTooajaKuuluvus value) override;
+    WEX_FIELD(bool, LyhKaPyhTootajatel, m_lyhKaPyhTootajatel, SetProp)
+    WEX_FIELD(TVahetuseTooajaKuuluvus, TooajaKuuluvus, m_tooajaKuuluvus, SetProp)
     bool FixTLS2009juuli(TDateTime kuupaev) override;
 
     // The enumeration's ordinal for the mapper: no load, no change mark.

@@ -360,20 +360,6 @@ QString TBOBase::propertyText(const QString& path, const QString& format, bool d
 
 // --- TBORegister
 
-QString TBORegister::GetName()
-{
-    BeforeGetProperty();
-    return m_name;
-}
-
-void TBORegister::SetName(const QString& value)
-{
-    if (value != m_name) {
-        m_name = value;
-        AfterSetProperty();
-    }
-}
-
 QString TBORegister::Description()
 {
     return GetName();

@@ -5,6 +5,7 @@
 // A change here reaches every business object of the program: it comes with a test.
 
 #include "opf/BOBase.h"
+#include "opf/BOField.h"
 #include "opf/BOProperty.h"
 
 class IOPFFilterBuilder;
@@ -135,8 +136,8 @@ private:
 class TBORegister : public TBOBase, public virtual IBORegister {
     WEX_BO_CLASS(TBORegister)
 public:
-    QString GetName() override;
-    void SetName(const QString& value) override;
+    // Kept as given (not trimmed); an equal name is no change.
+    WEX_FIELD(QString, Name, m_name, SetProp)
     QString Description() override;
     bool IsValid(IBOErrorList* errors) override;
 

@@ -6,7 +6,6 @@
 #include "store/WEXSchemaMap.h"
 #include "opf/cBOList.h"
 #include "opf/uBOUtils.h"
-#include "support/TestBOFields.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +23,15 @@ class TTestObj : public TBOBase, public virtual ITestObj {
     WEX_BO_CLASS(TTestObj)
 public:
     QUuid GetBOGUID() override { return ITestObj::iid(); }
-    WEX_TEST_FIELD(QString, Tekst, m_tekst, SetStrProp)
-    WEX_TEST_FIELD(TDateTime, Paev, m_paev, SetDateProp)
-    WEX_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    WEX_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
-    WEX_TEST_FIELD(double, Arv, m_arv, SetProp)
-    WEX_TEST_FIELD(bool, Lipp, m_lipp, SetProp)
-    WEX_TEST_FIELD(int, Klahv, m_klahv, SetProp)
-    WEX_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
-    WEX_TEST_REF(IBOTasuliik, Tasuliik, m_tasuliik)
+    WEX_OWN_FIELD(QString, Tekst, m_tekst, SetStrProp)
+    WEX_OWN_FIELD(TDateTime, Paev, m_paev, SetDateProp)
+    WEX_OWN_FIELD(TDateTime, Hetk, m_hetk, SetProp)
+    WEX_OWN_FIELD(TDateTime, Kell, m_kell, SetProp)
+    WEX_OWN_FIELD(double, Arv, m_arv, SetProp)
+    WEX_OWN_FIELD(bool, Lipp, m_lipp, SetProp)
+    WEX_OWN_FIELD(int, Klahv, m_klahv, SetProp)
+    WEX_OWN_FIELD(QByteArray, Andmed, m_andmed, SetProp)
+    WEX_OWN_REF_FIELD(IBOTasuliik, Tasuliik, m_tasuliik)
 
 protected:
     void DoSetEmpty() override

@@ -13,7 +13,6 @@
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
-#include "support/TestBOFields.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +38,16 @@ class TTestVahetus : public TBOBase, public virtual ITestVahetus {
 public:
     QUuid GetBOGUID() override { return ITestVahetus::iid(); }
 
-    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
-    WEX_TEST_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
-    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    WEX_TEST_FIELD(TDateTime, Lopp, m_lopp, SetDateProp)
-    WEX_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    WEX_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
-    WEX_TEST_FIELD(quint16, Kogus, m_kogus, SetProp)
-    WEX_TEST_FIELD(Currency, Summa, m_summa, SetProp)
-    WEX_TEST_FIELD(TTestLiik, Liik, m_liik, SetProp)
-    WEX_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
+    WEX_OWN_FIELD(QString, Name, m_name, SetStrProp)
+    WEX_OWN_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
+    WEX_OWN_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_OWN_FIELD(TDateTime, Lopp, m_lopp, SetDateProp)
+    WEX_OWN_FIELD(TDateTime, Hetk, m_hetk, SetProp)
+    WEX_OWN_FIELD(TDateTime, Kell, m_kell, SetProp)
+    WEX_OWN_FIELD(quint16, Kogus, m_kogus, SetProp)
+    WEX_OWN_FIELD(Currency, Summa, m_summa, SetProp)
+    WEX_OWN_FIELD(TTestLiik, Liik, m_liik, SetProp)
+    WEX_OWN_FIELD(QByteArray, Andmed, m_andmed, SetProp)
     Ref<IBOAmet> GetAmet()
     {
         BeforeGetProperty();
@@ -122,8 +121,8 @@ class TTestTunnused : public TBOBase, public virtual ITestTunnused {
     WEX_BO_CLASS(TTestTunnused)
 public:
     QUuid GetBOGUID() override { return ITestTunnused::iid(); }
-    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
-    WEX_TEST_FIELD(int, Tunnused, m_bits, SetProp)
+    WEX_OWN_FIELD(QString, Name, m_name, SetStrProp)
+    WEX_OWN_FIELD(int, Tunnused, m_bits, SetProp)
 
 protected:
     void DoSetEmpty() override

@@ -6,7 +6,6 @@
 #include "store/WEXSchemaMap.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
-#include "support/TestBOFields.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +21,10 @@ class TTestTooline : public TBOBase, public virtual ITestTooline {
     WEX_BO_CLASS(TTestTooline)
 public:
     QUuid GetBOGUID() override { return ITestTooline::iid(); }
-    WEX_TEST_FIELD(QString, Eesnimi, m_eesnimi, SetStrProp)
-    WEX_TEST_FIELD(QString, Perenimi, m_perenimi, SetStrProp)
-    WEX_TEST_FIELD(QString, Isikukood, m_isikukood, SetStrProp)
-    WEX_TEST_FIELD(QString, ExternID, m_externId, SetStrProp)
+    WEX_OWN_FIELD(QString, Eesnimi, m_eesnimi, SetStrProp)
+    WEX_OWN_FIELD(QString, Perenimi, m_perenimi, SetStrProp)
+    WEX_OWN_FIELD(QString, Isikukood, m_isikukood, SetStrProp)
+    WEX_OWN_FIELD(QString, ExternID, m_externId, SetStrProp)
 
 protected:
     void DoSetEmpty() override { m_eesnimi = m_perenimi = m_isikukood = m_externId = QString(); }
@@ -88,14 +87,14 @@ class TTestTooleping : public TBOBase, public virtual ITestTooleping {
     WEX_BO_CLASS(TTestTooleping)
 public:
     QUuid GetBOGUID() override { return ITestTooleping::iid(); }
-    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    WEX_TEST_FIELD(TDateTime, Kuni, m_kuni, SetDateProp)
-    WEX_TEST_FIELD(QString, Parool, m_parool, SetStrProp)
-    WEX_TEST_FIELD(QString, LepinguNr, m_lepinguNr, SetStrProp)
-    WEX_TEST_FIELD(int, OPFNHLiik, m_nhLiik, SetProp)
-    WEX_TEST_FIELD(Currency, Koormus, m_koormus, SetProp)
-    WEX_TEST_REF(ITestTooline, Tooline, m_tooline)
-    WEX_TEST_REF(ITestProjekt, Projekt, m_projekt)
+    WEX_OWN_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_OWN_FIELD(TDateTime, Kuni, m_kuni, SetDateProp)
+    WEX_OWN_FIELD(QString, Parool, m_parool, SetStrProp)
+    WEX_OWN_FIELD(QString, LepinguNr, m_lepinguNr, SetStrProp)
+    WEX_OWN_FIELD(int, OPFNHLiik, m_nhLiik, SetProp)
+    WEX_OWN_FIELD(Currency, Koormus, m_koormus, SetProp)
+    WEX_OWN_REF_FIELD(ITestTooline, Tooline, m_tooline)
+    WEX_OWN_REF_FIELD(ITestProjekt, Projekt, m_projekt)
 
 protected:
     void DoSetEmpty() override
@@ -149,17 +148,17 @@ class TTestKoik : public TBOBase, public virtual ITestKoik {
     WEX_BO_CLASS(TTestKoik)
 public:
     QUuid GetBOGUID() override { return ITestKoik::iid(); }
-    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
-    WEX_TEST_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
-    WEX_TEST_FIELD(TTestLiik, Liik, m_liik, SetProp)
-    WEX_TEST_FIELD(int, Kogus, m_kogus, SetProp)
-    WEX_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    WEX_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
-    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    WEX_TEST_FIELD(Currency, Summa, m_summa, SetProp)
-    WEX_TEST_FIELD(int, Tunnused, m_tunnused, SetProp)
-    WEX_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
-    WEX_TEST_REF(ITestTooline, Tooline, m_tooline)
+    WEX_OWN_FIELD(QString, Name, m_name, SetStrProp)
+    WEX_OWN_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
+    WEX_OWN_FIELD(TTestLiik, Liik, m_liik, SetProp)
+    WEX_OWN_FIELD(int, Kogus, m_kogus, SetProp)
+    WEX_OWN_FIELD(TDateTime, Hetk, m_hetk, SetProp)
+    WEX_OWN_FIELD(TDateTime, Kell, m_kell, SetProp)
+    WEX_OWN_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_OWN_FIELD(Currency, Summa, m_summa, SetProp)
+    WEX_OWN_FIELD(int, Tunnused, m_tunnused, SetProp)
+    WEX_OWN_FIELD(QByteArray, Andmed, m_andmed, SetProp)
+    WEX_OWN_REF_FIELD(ITestTooline, Tooline, m_tooline)
 
 protected:
     void DoSetEmpty() override
