@@ -161,9 +161,7 @@ void TBaseAnalyytikaList::LisaKood(IBOAnalyytikakood* kood)
 {
     if (OnNimekirjas(kood))
         throw EBOError::CreateBOErr(kood, QStringLiteral("See kood on juba nimekirjas!"));
-    if (!OPFService)
-        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-    const Ref<IBOAnalListItm> item = supports<IBOAnalListItm>(OPFService->CreateNewBO(GetBOGUID()));
+    const Ref<IBOAnalListItm> item = supports<IBOAnalListItm>(opfService().CreateNewBO(GetBOGUID()));
     if (!item)
         throw EBOError(QStringLiteral("Analüütika nimekirja liige ei ole analüütika seos! (%1)").arg(guidToString(GetBOGUID())));
     item->SetOwner(m_owner);

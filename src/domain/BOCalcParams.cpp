@@ -14,20 +14,6 @@
 
 namespace {
 
-IOPF& service()
-{
-    if (!OPFService)
-        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-    return *OPFService;
-}
-
-IBOSysOptions& sysOptions()
-{
-    if (!SysOptions)
-        throw EBOError(QStringLiteral("Süsteemi seaded puuduvad (SysOptions ei ole määratud)!"));
-    return *SysOptions;
-}
-
 // The first value of an ad-hoc query as a date; the empty date for no row or NULL.
 TDateTime dateValue(const QVariant& v)
 {
@@ -42,7 +28,7 @@ TDateTime dateValue(const QVariant& v)
 
 TDateTime firstValueDate(const QString& sql)
 {
-    Ref<IBOExecuteSQL> q = service().CreateNew<IBOExecuteSQL>();
+    Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(sql);
     q->Execute();
     return dateValue(q->GetValue());
@@ -147,12 +133,10 @@ TDateTime TCalcParameter::GetAvatudKuu()
 qint32 TCalcParameter::GetAripaevi()
 {
     if (m_aripaevi == -1) {
-        if (!WorkTimeCalendar)
-            throw EBOError(QStringLiteral("Tööaja kalender puudub (WorkTimeCalendar ei ole määratud)!"));
+        IWorkTimeCalendar& kalender = workTimeCalendar();
         const quint16 aasta = GetAasta();
         const quint16 kuu = GetKuu();
-        m_aripaevi = WorkTimeCalendar->PaeviTyybist(aasta, kuu, ptTavaline)
-                   + WorkTimeCalendar->PaeviTyybist(aasta, kuu, ptPyhadeEelne);
+        m_aripaevi = kalender.PaeviTyybist(aasta, kuu, ptTavaline) + kalender.PaeviTyybist(aasta, kuu, ptPyhadeEelne);
     }
     return m_aripaevi;
 }
@@ -160,7 +144,7 @@ qint32 TCalcParameter::GetAripaevi()
 Ref<IBOSysAastaPyhad> TCalcParameter::aastaPyhad()
 {
     if (!m_aastaPyhad)
-        m_aastaPyhad = service().Get<IBOSysAastaPyhad>(GetAasta());
+        m_aastaPyhad = opfService().Get<IBOSysAastaPyhad>(GetAasta());
     return m_aastaPyhad;
 }
 
@@ -193,7 +177,7 @@ Ref<ICalcParameter> TKuuCalcParamsLookup::GetKuuCalcParameetrid(quint16 aasta, q
     // The held object stays for the same month; any other month is replaced by the data manager's.
     const TBOID id = TBOID(aasta) * 100 + kuu;
     if (!m_held || m_held->GetID() != id)
-        m_held = service().Get<ICalcParameter>(id);
+        m_held = opfService().Get<ICalcParameter>(id);
     return m_held;
 }
 

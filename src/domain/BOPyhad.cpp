@@ -231,9 +231,7 @@ void TBOSysAastaPyhad::AddPyha(TBOID pyhaID, TDateTime kuupaev)
     for (const TPyhaRec& rec : pyhad)
         if (rec.Paev == paev && rec.Pyha && rec.Pyha->GetID() == pyhaID)
             throw EBOError(QStringLiteral("See püha on juba listis! %1 : %2").arg(paev).arg(pyhaID));
-    if (!OPFService)
-        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-    pyhad.push_back({static_cast<quint16>(paev), OPFService->Get<IBOPyha>(pyhaID)});
+    pyhad.push_back({static_cast<quint16>(paev), opfService().Get<IBOPyha>(pyhaID)});
 }
 
 TKuuPyhad TBOSysAastaPyhad::GetKuuPyhad(quint16 kuu, TBOID liikID)

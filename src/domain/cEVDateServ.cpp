@@ -21,9 +21,7 @@ void eachDay(TDateTime alates, TDateTime kuni, F&& f)
 Ref<IBOSysAastaPyhad> TDBEVTooajaDateServise::GetAastaDS(int aasta)
 {
     if (!m_aasta || m_aasta->GetAasta() != aasta) {
-        if (!OPFService)
-            throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-        m_aasta = OPFService->Get<IBOSysAastaPyhad>(aasta);
+        m_aasta = opfService().Get<IBOSysAastaPyhad>(aasta);
         if (!m_aasta)
             throw EBOError(QStringLiteral("Kalendriaasta pühi ei leitud! (%1)").arg(aasta));
     }
@@ -39,9 +37,7 @@ TPyhadeMassiiv TDBEVTooajaDateServise::riigipyhad(TDateTime kuupaev)
 
 Ref<ICalcParameter> TDBEVTooajaDateServise::kuuParams(TDateTime kuupaev)
 {
-    if (!SysOptions)
-        throw EBOError(QStringLiteral("Süsteemi seaded puuduvad (SysOptions ei ole määratud)!"));
-    return SysOptions->GetKuuCalcParameetrid(kuupaev);
+    return sysOptions().GetKuuCalcParameetrid(kuupaev);
 }
 
 bool TDBEVTooajaDateServise::OnNadalavahetus(TDateTime kuupaev)

@@ -1,13 +1,13 @@
 #pragma once
 // Business-object interfaces and shared scalar types; every persistent thing of WEX is a business object.
 
+#include "opf/AppError.h"
 #include "opf/RefCounted.h"
 #include "opf/TDateTime.h"
 
 #include <QString>
 #include <QUuid>
 
-#include <stdexcept>
 #include <vector>
 
 using TBOID = qint32;  // the UID of the row; 0 = none / not stored yet
@@ -98,20 +98,18 @@ public:
 // --- exceptions
 
 // An error about one business object (which may be none).
-class EBOError : public std::runtime_error {
+class EBOError : public EAppError {
 public:
-    explicit EBOError(const QString& message);
+    explicit EBOError(const QString& message) : EAppError(message) {}
     // The message gets the object's state and ID appended when an object is given.
     static EBOError CreateBOErr(IBOBase* bo, const QString& message);
 
-    QString message() const { return m_message; }
     Ref<IBOBase> bo() const { return m_bo; }
 
 protected:
-    EBOError(IBOBase* bo, const QString& fullMessage);
+    EBOError(IBOBase* bo, const QString& fullMessage) : EAppError(fullMessage), m_bo(bo) {}
     static QString withObject(IBOBase* bo, const QString& message);
 
-    QString m_message;
     Ref<IBOBase> m_bo;
 };
 
@@ -131,15 +129,16 @@ private:
 };
 
 // A failure of the persistence layer; kind 2 with the server's error code for database errors.
-class EBOMngrError : public std::runtime_error {
+class EBOMngrError : public EAppError {
 public:
-    explicit EBOMngrError(const QString& message, int kind = 0, int code = 0);
-    QString message() const { return m_message; }
+    explicit EBOMngrError(const QString& message, int kind = 0, int code = 0)
+        : EAppError(message), m_kind(kind), m_code(code)
+    {
+    }
     int kind() const { return m_kind; }
     int code() const { return m_code; }
 
 private:
-    QString m_message;
     int m_kind;
     int m_code;
 };

@@ -21,13 +21,6 @@ const QStringList& stateNames()
     return names;
 }
 
-IOPF& service()
-{
-    if (!OPFService)
-        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-    return *OPFService;
-}
-
 QString unknownKindMessage(const QString& className, const QString& path, const PropInfo& p)
 {
     return QStringLiteral("Objekti \"%1\" välja \"%2\" lugemisel tundmatu andmetüüp!\r\n(%3: %4 [%5])")
@@ -110,7 +103,7 @@ void TBOBase::Load(TBOID id)
         m_id = id;
     m_state = boLoading;
     try {
-        service().LoadBO(this);
+        opfService().LoadBO(this);
     } catch (...) {
         // Left in boLoading the object would never save its edits again.
         m_state = boID;
@@ -164,7 +157,7 @@ bool TBOBase::sameObject(IBOBase* a, IBOBase* b)
 
 void TBOBase::Delete()
 {
-    service().DeleteBO(this);
+    opfService().DeleteBO(this);
 }
 
 void TBOBase::Refresh()
@@ -178,7 +171,7 @@ void TBOBase::Save()
     if (m_state != boNew && m_state != boChanged)
         return;
     Validate();
-    service().SaveBO(this);
+    opfService().SaveBO(this);
 }
 
 void TBOBase::Validate()
@@ -253,7 +246,7 @@ bool TBOBase::CheckForDublicate(const QString& filter)
 
 IOPFFilterBuilder* TBOBase::GetFilterBuilder()
 {
-    return service().GetFilterBuilder();
+    return opfService().GetFilterBuilder();
 }
 
 // --- properties by name
@@ -422,16 +415,6 @@ QString TBOErrorList::GetMessagesAsText()
 
 // --- exceptions
 
-EBOError::EBOError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
-EBOError::EBOError(IBOBase* bo, const QString& fullMessage)
-    : std::runtime_error(fullMessage.toStdString()), m_message(fullMessage), m_bo(bo)
-{
-}
-
 QString EBOError::withObject(IBOBase* bo, const QString& message)
 {
     if (!bo)
@@ -459,11 +442,6 @@ EBOValidateError EBOValidateError::CreateBOPropErr(IBOBase* bo, const QString& p
     EBOValidateError e(bo, withObject(bo, message));
     e.m_propName = propName;
     return e;
-}
-
-EBOMngrError::EBOMngrError(const QString& message, int kind, int code)
-    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind), m_code(code)
-{
 }
 
 QUuid boTypeGuid(bool extension, quint8 number)

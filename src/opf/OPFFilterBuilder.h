@@ -1,9 +1,8 @@
 #pragma once
 // SQL WHERE fragments for list filters; callers never concatenate SQL values by hand.
 
+#include "opf/AppError.h"
 #include "opf/BOBase.h"
-
-#include <stdexcept>
 
 class IBOList;
 
@@ -61,11 +60,7 @@ public:
     QString EqualStrings(const QString& field, const QString& value, bool caseSensitive = false) override;
 };
 
-class EFilterBuilderError : public std::runtime_error {
+class EFilterBuilderError : public EAppError {
 public:
-    explicit EFilterBuilderError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit EFilterBuilderError(const QString& message) : EAppError(message) {}
 };

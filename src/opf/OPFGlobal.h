@@ -5,6 +5,8 @@
 #include "opf/OPFIntf.h"
 
 extern Ref<IOPF> OPFService;
+// The data manager for a call; EBOMngrError "Andmehaldur puudub ..." while none is set.
+IOPF& opfService();
 extern Ref<IOPFFilterBuilder> OPFFilterBuilder;
 extern Ref<IUserRightsService> OPFUserRights;
 extern Ref<RefCounted> OPFRightsSubject;  // never assigned: always nil

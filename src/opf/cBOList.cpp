@@ -70,9 +70,7 @@ bool TBaseBOList::Load(const QString& filter, const QString& orderBy, bool disti
     m_filter = filter.trimmed();
     m_orderBy = orderBy.trimmed();
     m_distinct = distinct;
-    if (!OPFService)
-        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-    OPFService->LoadBOList(this);
+    opfService().LoadBOList(this);
     return !m_items.empty();
 }
 

@@ -540,9 +540,7 @@ void TQueryBOList::GetDescriptions(QStringList& strings)
 bool TQueryBOList::Refresh()
 {
     m_items.clear();
-    if (!OPFService)
-        throw EBOMngrError(QStringLiteral("Andmehaldur puudub (OPFService ei ole määratud)!"));
-    OPFService->LoadQueryList(this);
+    opfService().LoadQueryList(this);
     return !m_items.empty();
 }
 

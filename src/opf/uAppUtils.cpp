@@ -154,11 +154,6 @@ static_assert(ProgramVersion.ok, "WEX_VERSION is not a dotted version number");
 
 }  // namespace
 
-EConvertError::EConvertError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 QChar DecimalSeparator()
 {
     return QChar(g_decimalSeparator.load());

@@ -3,13 +3,12 @@
 // written in the user's chosen style, with the decimal separator of the program's format setting
 // (never the process locale).
 
+#include "opf/AppError.h"
 #include "opf/TDateTime.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 // How minutes are written: decimal hours, clock time hours:minutes, or whole minutes.
 enum TTimeStrKind : quint8 { tsFloat = 0, tsTime = 1, tsMinutes = 2 };
@@ -18,13 +17,9 @@ using TDateArray = QList<TDateTime>;
 using TIntegerArray = QList<qint32>;
 
 // A text that does not convert to the value asked for; editors catch it and keep the editor open.
-class EConvertError : public std::runtime_error {
+class EConvertError : public EAppError {
 public:
-    explicit EConvertError(const QString& message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit EConvertError(const QString& message) : EAppError(message) {}
 };
 
 // The decimal separator of decimal-hour texts; the user's preference sets it, "," until then.

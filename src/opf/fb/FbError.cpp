@@ -5,8 +5,7 @@
 namespace fb {
 
 Error::Error(const QString& message, qint64 iscCode, int sqlCode, std::vector<qint64> codes)
-    : std::runtime_error(message.toStdString()),
-      m_message(message),
+    : EAppError(message),
       m_iscCode(iscCode),
       m_sqlCode(sqlCode),
       m_codes(std::move(codes))

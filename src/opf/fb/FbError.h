@@ -1,18 +1,16 @@
 #pragma once
 // The one exception type of the database layer: the server's message with its status codes.
 
-#include <QString>
+#include "opf/AppError.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace fb {
 
-class Error : public std::runtime_error {
+class Error : public EAppError {
 public:
     explicit Error(const QString& message, qint64 iscCode = 0, int sqlCode = 0, std::vector<qint64> codes = {});
 
-    QString message() const { return m_message; }
     // First status code of the vector, e.g. 335544466 for a foreign-key violation.
     qint64 iscCode() const { return m_iscCode; }
     // The code's number inside its facility (335544466 -> 146), as the original driver reported it.
@@ -27,7 +25,6 @@ public:
     void setStatement(const QString& sql) { m_statement = sql; }
 
 private:
-    QString m_message;
     qint64 m_iscCode;
     int m_sqlCode;
     std::vector<qint64> m_codes;
