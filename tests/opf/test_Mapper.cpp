@@ -632,19 +632,28 @@ TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
 TEST_F(MapperTest, ColumnMapIsParsedInOrder)
 {
     auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
-    EXPECT_EQ(rec->columns, (QStringList{"Nimi", "Omanik", "Puudub"}));
-    EXPECT_EQ(rec->properties, (QStringList{"Name", ":Omanik", "EiOle"}));
-    ASSERT_EQ(rec->columnProps.size(), 3u);
-    EXPECT_EQ(rec->columnProps[0], TTestVahetus::staticClass().properties.find("Name"));
-    EXPECT_EQ(rec->columnProps[1], TTestVahetus::staticClass().properties.find("Omanik"));
-    EXPECT_EQ(rec->columnProps[2], nullptr);
+    ASSERT_EQ(rec->mapped.size(), 3u);
+    const MappedColumn& name = rec->mapped[0];
+    const MappedColumn& owner = rec->mapped[1];
+    const MappedColumn& missing = rec->mapped[2];
+    EXPECT_EQ(name.column, "Nimi");
+    EXPECT_EQ(name.property, "Name");
+    EXPECT_FALSE(name.bound);
+    EXPECT_EQ(name.info, TTestVahetus::staticClass().properties.find("Name"));
+    EXPECT_EQ(owner.column, "Omanik");
+    EXPECT_EQ(owner.property, "Omanik");
+    EXPECT_TRUE(owner.bound);
+    EXPECT_EQ(owner.info, TTestVahetus::staticClass().properties.find("Omanik"));
+    EXPECT_EQ(missing.column, "Puudub");
+    EXPECT_EQ(missing.property, "EiOle");
+    EXPECT_EQ(missing.info, nullptr);
+    EXPECT_EQ(rec->columnList(u",", "bot."), "bot.Nimi,bot.Omanik,bot.Puudub");
     EXPECT_EQ(rec->tableName, "TAB_MapTest");
     EXPECT_EQ(rec->boClass, &TTestVahetus::staticClass());
     EXPECT_EQ(rec->mapper.get(), static_cast<IBOManager*>(&mapper()));
     EXPECT_NE(dynamic_cast<TRBTBOCache*>(rec->cache.get()), nullptr);
 
-    const QStringList props = rec->properties, cols = rec->columns;
-    EXPECT_EQ(mapper().TranslatePropsToColNames("[name]='[x]' AND [OMANIK] IS NULL AND [Name]<>'' AND UID=1", props, cols),
+    EXPECT_EQ(mapper().TranslatePropsToColNames("[name]='[x]' AND [OMANIK] IS NULL AND [Name]<>'' AND UID=1", rec->mapped),
               "Nimi='[x]' AND Omanik IS NULL AND Nimi<>'' AND UID=1");
 }
 
