@@ -358,8 +358,12 @@ void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(Mapp
     } catch (const std::exception& e) {
         endFailed();
         const QString message = exceptionMessage(e);
-        if (report == ActionReport::Description)
-            HandleError(e, message + QStringLiteral("\r\n\r\n") + GetSQLDescription(action.failing(e)));
+        if (report == ActionReport::Description) {
+            // Without the statement object the description falls back to its text.
+            const fb::Statement* st = action.failing(e);
+            const QString sql = action.failingSql(e);
+            HandleError(e, message + QStringLiteral("\r\n\r\n") + (st || sql.isEmpty() ? GetSQLDescription(st) : sql));
+        }
         HandleError(e, withStatement(message, action.failingSql(e)));
     }
 }
@@ -539,10 +543,12 @@ void MapperAction::runRaw(const QString& sql)
 
 const fb::Statement* MapperAction::failing(const std::exception& e) const
 {
-    if (auto* f = dynamic_cast<const fb::Error*>(&e); f && !f->statement().isEmpty())
+    if (auto* f = dynamic_cast<const fb::Error*>(&e); f && !f->statement().isEmpty()) {
         for (auto it = m_statements.rbegin(); it != m_statements.rend(); ++it)
             if ((*it)->sql() == f->statement())
                 return it->get();
+        return nullptr;  // a statement made outside the action (a key draw)
+    }
     return m_statements.empty() ? nullptr : m_statements.back().get();
 }
 

@@ -57,8 +57,8 @@ public:
     void run(const QString& sql);
     void runRaw(const QString& sql);
 
-    // The statement a failure belongs to: the one the database error names, else the last one made;
-    // nullptr before any.
+    // The statement a failure belongs to: the one the database error names (nullptr when the action did
+    // not make it), else the last one made (nullptr before any); and that statement's text.
     const fb::Statement* failing(const std::exception& e) const;
     QString failingSql(const std::exception& e) const;
 

@@ -11,6 +11,15 @@ namespace codec {
 
 namespace {
 
+// Position of a value name, compared without regard to case; -1 when absent.
+qsizetype nameIndex(const QStringList& names, const QString& name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 QString badValue(const QString& className, const PropInfo& p, const QString& text)
 {
     return QStringLiteral("Objekti \"%1\" välja \"%2\" väärtus \"%3\" ei ole tüübi %4 väärtus!")
@@ -106,14 +115,6 @@ QString floatText(double x)
     if (comma >= 0)
         s[comma] = u'.';
     return s;
-}
-
-qsizetype nameIndex(const QStringList& names, const QString& name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 std::optional<QString> toText(const PropInfo& p, const PropValue& v)

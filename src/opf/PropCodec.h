@@ -69,7 +69,4 @@ PropValue fromText(const PropInfo& p, const QString& text, bool isNull, const QS
 QString unknownWriteKind(const QString& className, const PropInfo& p);
 QString unknownReadKind(const QString& className, const PropInfo& p);
 
-// Position of a name, compared without regard to case; -1 when absent.
-qsizetype nameIndex(const QStringList& names, const QString& name);
-
 }  // namespace codec
