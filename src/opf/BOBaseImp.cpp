@@ -3,7 +3,7 @@
 #include "opf/BOList.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
-#include "opf/WinCodes.h"
+#include "opf/PropCodec.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
@@ -25,15 +25,6 @@ QString unknownKindMessage(const QString& className, const QString& path, const 
 {
     return QStringLiteral("Objekti \"%1\" välja \"%2\" lugemisel tundmatu andmetüüp!\r\n(%3: %4 [%5])")
         .arg(className, path, p.name, p.typeName, propKindName(p.kind));
-}
-
-QString setText(const PropInfo& p, qint64 bits)
-{
-    QStringList members;
-    for (int i = 0; i < p.enumNames.size(); ++i)
-        if (bits & (qint64(1) << i))
-            members << p.enumNames[i];
-    return members.join(u',');
 }
 
 }  // namespace
@@ -286,47 +277,8 @@ QString TBOBase::propertyText(const QString& path, const QString& format, bool d
     const BOClassInfo& cls = BOClass();
     if (const PropInfo* p = cls.properties.find(path)) {
         const PropValue v = p->get(*this);
-        switch (p->kind) {
-        case PropKind::Integer: {
-            const qint64 i = std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0;
-            if (QStringLiteral("TShortCut").contains(p->typeName, Qt::CaseInsensitive))
-                return shortCutToText(static_cast<int>(i));
-            return QString::number(i);
-        }
-        case PropKind::Int64:
-            return QString::number(std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0);
-        case PropKind::String:
-            return std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString();
-        case PropKind::Float: {
-            const double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
-            if (QStringLiteral("TDateTime").contains(p->typeName, Qt::CaseInsensitive)) {
-                if (isEmptyDate(d))
-                    return {};
-                if (!display)
-                    return formatDateTime(QStringLiteral("yyyy-mm-dd"), d);
-                if (!format.isEmpty())
-                    return formatDateTime(format, d);
-                return formatDateTime(p->typeName.size() <= 5 ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("dd.mm.yyyy hh:nn"), d);
-            }
-            if (QStringLiteral("TTime;").contains(p->typeName, Qt::CaseInsensitive))
-                return formatDateTime(QStringLiteral("hh:nn"), d);
-            return QString::number(d, 'g', 15);
-        }
-        case PropKind::Enumeration: {
-            const qint64 i = std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0;
-            if (p->isBoolean())
-                return i ? QStringLiteral("Jah") : QStringLiteral("Ei");
-            return p->enumNames.value(static_cast<int>(i));
-        }
-        case PropKind::Set:
-            return setText(*p, std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0);
-        case PropKind::Interface: {
-            const Ref<IBOBase> bo = std::holds_alternative<Ref<IBOBase>>(v) ? std::get<Ref<IBOBase>>(v) : Ref<IBOBase>();
-            return bo ? bo->Description() : QString();
-        }
-        case PropKind::Stream:
-            break;
-        }
+        if (const std::optional<QString> text = display ? codec::toDisplayText(*p, v, format) : codec::toText(*p, v))
+            return *text;
         throw EBOError(unknownKindMessage(cls.name, path, *p));
     }
 
@@ -346,8 +298,7 @@ QString TBOBase::propertyText(const QString& path, const QString& format, bool d
                                .arg(first, propKindName(p->kind), path));
         return path;
     }
-    const PropValue v = p->get(*this);
-    const Ref<IBOBase> bo = std::holds_alternative<Ref<IBOBase>>(v) ? std::get<Ref<IBOBase>>(v) : Ref<IBOBase>();
+    const Ref<IBOBase> bo = codec::refOf(p->get(*this));
     return bo ? bo->AsString(path.mid(dot + 1)) : QString();
 }
 

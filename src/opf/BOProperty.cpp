@@ -15,9 +15,34 @@ QString propKindName(PropKind kind)
     return QStringLiteral("tkUnknown");
 }
 
+ValueKind valueKindOf(PropKind kind, const QString& typeName)
+{
+    auto is = [&](QStringView name) { return typeName.compare(name, Qt::CaseInsensitive) == 0; };
+    switch (kind) {
+    case PropKind::Integer: return is(u"TShortCut") ? ValueKind::ShortCut : ValueKind::Integer;
+    case PropKind::Int64: return ValueKind::Integer;
+    case PropKind::Float:
+        if (is(u"TDate"))
+            return ValueKind::Date;
+        if (is(u"TDateTime"))
+            return ValueKind::DateTime;
+        if (is(u"TTime"))
+            return ValueKind::Time;
+        return ValueKind::Float;
+    case PropKind::String: return ValueKind::String;
+    case PropKind::Enumeration: return is(u"Boolean") ? ValueKind::Boolean : ValueKind::Enumeration;
+    case PropKind::Set: return ValueKind::Set;
+    case PropKind::Interface: return ValueKind::Reference;
+    case PropKind::Stream: return ValueKind::Stream;
+    }
+    return ValueKind::Integer;
+}
+
 PropertyTable::PropertyTable(const PropertyTable* parent, std::vector<PropInfo> own)
     : m_parent(parent), m_own(std::move(own))
 {
+    for (PropInfo& p : m_own)
+        p.valueKind = valueKindOf(p.kind, p.typeName);
 }
 
 const PropInfo* PropertyTable::find(const QString& name) const

@@ -20,6 +20,12 @@ enum class PropKind { Integer, Int64, Float, String, Enumeration, Set, Interface
 // The kind's name as type information spells it, for messages ("tkInteger", ...).
 QString propKindName(PropKind kind);
 
+// What a property's value is, decided once from its kind and type name when its class's table is built;
+// the value codec converts by it.
+enum class ValueKind { Integer, ShortCut, Float, Date, DateTime, Time, String, Boolean, Enumeration, Set, Reference, Stream };
+
+ValueKind valueKindOf(PropKind kind, const QString& typeName);
+
 struct PropInfo {
     QString name;
     PropKind kind = PropKind::Integer;
@@ -27,10 +33,11 @@ struct PropInfo {
                             // "string", "Boolean", "TBOState", "IBOAmet", ...
     QStringList enumNames;  // value names of an enumeration or a set's members
     QUuid refType;          // the interface of a reference (its type GUID for business objects)
+    ValueKind valueKind = ValueKind::Integer;  // set by the property table
     std::function<PropValue(TBOBase&)> get;
     std::function<void(TBOBase&, const PropValue&)> set;  // empty: read-only
 
-    bool isBoolean() const { return kind == PropKind::Enumeration && typeName.compare(u"Boolean", Qt::CaseInsensitive) == 0; }
+    bool isBoolean() const { return valueKind == ValueKind::Boolean; }
     bool isReadOnly() const { return !set; }
 };
 

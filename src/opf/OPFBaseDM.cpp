@@ -12,6 +12,17 @@
 TBOOPFInfo::TBOOPFInfo() = default;
 TBOOPFInfo::~TBOOPFInfo() = default;
 
+QString TBOOPFInfo::columnList(QStringView separator, const QString& prefix) const
+{
+    QString text;
+    for (const MappedColumn& m : mapped) {
+        if (!text.isEmpty())
+            text += separator;
+        text += prefix + m.column;
+    }
+    return text;
+}
+
 namespace {
 // The 11th byte of a type GUID is the family (00 core, 10 extension), the 16th the type number.
 quint8 familyByte(const QUuid& g) { return g.data4[2]; }
@@ -108,10 +119,12 @@ void TBaseDataManager::RegisterBOOPFInfo(const QUuid& type, std::unique_ptr<TBOO
     const QString cls = info->boClass->name;
     if (!info->mapper)
         throw invalid(QStringLiteral("BO manager peab olema määratud! (%1)").arg(cls));
-    if (info->properties.isEmpty())
+    if (info->mapped.empty())
         throw invalid(QStringLiteral("BO %1 property'te arv peab olema > 0!").arg(cls));
-    if (info->columns.size() != info->properties.size())
-        throw invalid(QStringLiteral("%1 andmeväljade arv peab olema võrdne property'te arvuga!").arg(cls));
+    // A map item without its column or its property leaves the two counts unequal.
+    for (const MappedColumn& m : info->mapped)
+        if (m.column.isEmpty() || m.property.isEmpty())
+            throw invalid(QStringLiteral("%1 andmeväljade arv peab olema võrdne property'te arvuga!").arg(cls));
     if (info->tableName.isEmpty())
         throw invalid(QStringLiteral("%1 andmetabel on määramata!").arg(cls));
     BOActionMethod load = info->mapper->GetActionMethod(*info->boClass, BOAction::Load);

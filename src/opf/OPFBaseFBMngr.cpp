@@ -1,6 +1,7 @@
 #include "opf/OPFBaseFBMngr.h"
 
 #include "opf/BOCache.h"
+#include "opf/PropCodec.h"
 #include "opf/BOList.h"
 #include "opf/DateFormat.h"
 #include "opf/fb/FbDatabase.h"
@@ -16,46 +17,6 @@
 #include <typeinfo>
 
 namespace {
-
-QString propertyName(const QString& mapped)
-{
-    return mapped.startsWith(u':') ? mapped.mid(1) : mapped;
-}
-
-// Blanks and control characters off both ends, as the column texts are read.
-qint64 intOf(const PropValue& v)
-{
-    return std::holds_alternative<qint64>(v) ? std::get<qint64>(v) : 0;
-}
-
-double floatOf(const PropValue& v)
-{
-    return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
-}
-
-QString textOf(const PropValue& v)
-{
-    return std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString();
-}
-
-IBOBase* refOf(const PropValue& v)
-{
-    return std::holds_alternative<Ref<IBOBase>>(v) ? std::get<Ref<IBOBase>>(v).get() : nullptr;
-}
-
-// Position of a value name, compared without regard to case; -1 when absent.
-qsizetype nameIndex(const QStringList& names, const QString& name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-bool isTypeName(const PropInfo& p, const char16_t* name)
-{
-    return p.typeName.compare(QStringView(name), Qt::CaseInsensitive) == 0;
-}
 
 void setValue(TBOBase& bo, const PropInfo& p, const PropValue& value)
 {
@@ -86,11 +47,14 @@ std::unique_ptr<TBOOPFInfo> TOPFBaseBOManager::CreateBOInfo(const BOClassInfo& b
         if (pair.isEmpty())
             continue;
         const qsizetype eq = pair.indexOf(u'=');
-        const QString column = (eq < 0 ? pair : pair.left(eq)).trimmed();
-        const QString property = eq < 0 ? QString() : pair.mid(eq + 1).trimmed();
-        info->columns << column;
-        info->columnProps.push_back(boClass.properties.find(propertyName(property)));
-        info->properties << property;
+        MappedColumn m;
+        m.column = (eq < 0 ? pair : pair.left(eq)).trimmed();
+        m.property = eq < 0 ? QString() : pair.mid(eq + 1).trimmed();
+        m.bound = m.property.startsWith(u':');
+        if (m.bound)
+            m.property.remove(0, 1);
+        m.info = boClass.properties.find(m.property);
+        info->mapped.push_back(std::move(m));
     }
     return info;
 }
@@ -158,11 +122,7 @@ QString TOPFBaseBOManager::TTimeToStr(TDateTime t)
 
 QString TOPFBaseBOManager::DoubleToStr(double x)
 {
-    QString s = QString::number(x, 'g', 15);
-    const qsizetype comma = s.indexOf(u',');
-    if (comma >= 0)
-        s[comma] = u'.';
-    return s;
+    return codec::floatText(x);
 }
 
 QString TOPFBaseBOManager::StringToStr(const QString& s)
@@ -172,87 +132,50 @@ QString TOPFBaseBOManager::StringToStr(const QString& s)
 
 bool TOPFBaseBOManager::StrToBoolean(const QString& s)
 {
-    return QStringLiteral(";T;TRUE;t;true;").contains(u';' + s + u';');
+    return codec::strToBoolean(s);
 }
 
-QString TOPFBaseBOManager::TranslatePropsToColNames(const QString& text, const QStringList& properties,
-                                                    const QStringList& columns)
+QString TOPFBaseBOManager::TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped)
 {
     QString result = text;
-    for (qsizetype i = 0; i < properties.size() && i < columns.size(); ++i)
-        result.replace(u'[' + propertyName(properties[i]) + u']', columns[i], Qt::CaseInsensitive);
+    for (const MappedColumn& m : mapped)
+        result.replace(u'[' + m.property + u']', m.column, Qt::CaseInsensitive);
     return result;
 }
 
-const PropInfo& TOPFBaseBOManager::mappedProperty(TBOBase& bo, const TBOOPFInfo& info, int index)
+const PropInfo& TOPFBaseBOManager::mappedProperty(TBOBase& bo, const TBOOPFInfo& info, size_t index)
 {
-    if (&bo.BOClass() == info.boClass && info.columnProps[static_cast<size_t>(index)])
-        return *info.columnProps[static_cast<size_t>(index)];
-    const QString name = propertyName(info.properties[index]);
-    const PropInfo* p = bo.BOClass().properties.find(name);
+    const MappedColumn& m = info.mapped[index];
+    if (&bo.BOClass() == info.boClass && m.info)
+        return *m.info;
+    const PropInfo* p = bo.BOClass().properties.find(m.property);
     if (!p)
         throw EBOMngrError(QStringLiteral("Objektil \"%1\" ei ole välja \"%2\"! (%3.%4)")
-                               .arg(bo.BOClass().name, name, info.tableName, info.columns.value(index)));
+                               .arg(bo.BOClass().name, m.property, info.tableName, m.column));
     return *p;
 }
 
-QString TOPFBaseBOManager::unknownWriteKind(const QString& className, const PropInfo& p)
+PropValue TOPFBaseBOManager::resolved(const PropInfo& p, PropValue value)
 {
-    return QStringLiteral("Objekti \"%1\" välja \"%2\" salvestamisel tundmatu andmetüüp!\r\n\r\n%2: %3 (%4)")
-        .arg(className, p.name, p.typeName, propKindName(p.kind));
-}
-
-QString TOPFBaseBOManager::unknownReadKind(const QString& className, const PropInfo& p)
-{
-    return QStringLiteral("Objekti \"%1\" välja \"%2\" lugemisel tundmatu andmetüüp!\r\n(%2: %3 [%4])")
-        .arg(className, p.name, p.typeName, propKindName(p.kind));
+    if (p.valueKind == ValueKind::Reference && std::holds_alternative<qint64>(value))
+        return PropValue(GetOPFSystem()->GetBOPointer(p.refType, static_cast<TBOID>(std::get<qint64>(value))));
+    return value;
 }
 
 void TOPFBaseBOManager::GetBOFieldValues(TBOBase& bo, const TBOOPFInfo& info, QStringList& lines)
 {
     lines.clear();
-    const QString className = bo.BOClass().name;
-    for (int i = static_cast<int>(info.properties.size()) - 1; i >= 0; --i) {
-        const QString& column = info.columns[i];
-        if (info.properties[i].startsWith(u':')) {
-            lines << column + u'=' + info.properties[i];
+    for (size_t i = info.mapped.size(); i-- > 0;) {
+        const MappedColumn& m = info.mapped[i];
+        if (m.bound) {
+            lines << m.column + QStringLiteral("=:") + m.property;
             continue;
         }
         const PropInfo& p = mappedProperty(bo, info, i);
-        const PropValue v = p.get(bo);
-        QString literal;
-        switch (p.kind) {
-        case PropKind::Integer:
-        case PropKind::Int64:
-            literal = QString::number(intOf(v));
-            break;
-        case PropKind::Float:
-            if (isTypeName(p, u"TDate"))
-                literal = DateToStr(floatOf(v));
-            else if (isTypeName(p, u"TDateTime"))
-                literal = DateTimeToStr(floatOf(v));
-            else if (isTypeName(p, u"TTime"))
-                literal = TTimeToStr(floatOf(v));
-            else
-                literal = DoubleToStr(floatOf(v));
-            break;
-        case PropKind::String:
-            literal = StringToStr(textOf(v));
-            break;
-        case PropKind::Interface: {
-            IBOBase* ref = refOf(v);
-            literal = ref ? BOIDToStr(ref->GetID()) : QStringLiteral("NULL");
-            break;
-        }
-        case PropKind::Enumeration:
-            literal = p.isBoolean() ? BooleanToStr(intOf(v) != 0)
-                                    : fb::quoteLiteral(p.enumNames.value(static_cast<int>(intOf(v))));
-            break;
-        case PropKind::Set:
-        case PropKind::Stream:
-            throw EBOMngrError(unknownWriteKind(className, p));
-        }
-        lines << column + u'=' + literal;
+        const std::optional<QString> literal = codec::toLiteral(*this, p, p.get(bo));
+        if (!literal)
+            throw EBOMngrError(codec::unknownWriteKind(bo.BOClass().name, p));
+        lines << m.column + u'=' + *literal;
     }
 }
 
@@ -261,35 +184,10 @@ QString TOPFBaseBOManager::GetPropertyValue(TBOBase& bo, const QString& propName
     const PropInfo* p = bo.BOClass().properties.find(propName);
     if (!p)
         throw EBOMngrError(QStringLiteral("Tundmatu property \"%1\"").arg(propName));
-    const PropValue v = p->get(bo);
-    switch (p->kind) {
-    case PropKind::Integer:
-    case PropKind::Int64:
-        return QString::number(intOf(v));
-    case PropKind::Float:
-        // The empty date has no text: bound as a parameter it becomes NULL, as in a literal, and reads back empty.
-        if (isTypeName(*p, u"TDate"))
-            return isEmptyDate(floatOf(v)) ? QString() : formatDateTime(QStringLiteral("yyyy-mm-dd"), floatOf(v));
-        if (isTypeName(*p, u"TDateTime"))
-            return isEmptyDate(floatOf(v)) ? QString() : formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), floatOf(v));
-        if (isTypeName(*p, u"TTime"))
-            return formatDateTime(QStringLiteral("hh:nn"), floatOf(v));
-        return DoubleToStr(floatOf(v));
-    case PropKind::String:
-        return textOf(v);
-    case PropKind::Interface: {
-        IBOBase* ref = refOf(v);
-        return ref ? BOIDToStr(ref->GetID()) : QStringLiteral("NULL");
-    }
-    case PropKind::Enumeration:
-        if (p->isBoolean())
-            return intOf(v) != 0 ? QStringLiteral("T") : QStringLiteral("F");
-        return p->enumNames.value(static_cast<int>(intOf(v)));
-    case PropKind::Set:
-    case PropKind::Stream:
-        break;
-    }
-    throw EBOMngrError(unknownWriteKind(bo.BOClass().name, *p));
+    const std::optional<QString> text = codec::toParamText(*p, p->get(bo));
+    if (!text)
+        throw EBOMngrError(codec::unknownWriteKind(bo.BOClass().name, *p));
+    return *text;
 }
 
 QString TOPFBaseBOManager::exceptionMessage(const std::exception& e)
@@ -411,42 +309,73 @@ QString TOPFBaseFBBOManager::GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TB
          + values + u')';
 }
 
-void TOPFBaseFBBOManager::SetBOParams(fb::Statement& st, TBOBase& bo)
+void TOPFBaseFBBOManager::SetBOParams(fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info)
 {
-    for (const QString& name : st.paramNames()) {
-        const PropInfo* p = bo.BOClass().properties.find(name);
-        if (!p)
-            throw EBOMngrError(QStringLiteral("Tundmatu property \"%1\"").arg(name));
-        if (p->kind == PropKind::Stream) {
-            const PropValue v = p->get(bo);
-            st.setBlob(name, std::holds_alternative<QByteArray>(v) ? std::get<QByteArray>(v) : QByteArray());
+    for (size_t i = 0; i < info.mapped.size(); ++i) {
+        if (!info.mapped[i].bound)
             continue;
+        const PropInfo& p = mappedProperty(bo, info, i);
+        if (!codec::bindParam(st, info.mapped[i].property, p, p.get(bo)))
+            throw EBOMngrError(codec::unknownWriteKind(bo.BOClass().name, p));
+    }
+}
+
+TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFInfo& info,
+                                     const std::function<void(TBOID)>& beforeWrite)
+{
+    TBOID id = bo.id();
+    const QString sql = GetGeneralSaveSQL(bo, info, id);
+    if (beforeWrite)
+        beforeWrite(id);
+    TraceStatement(sql);
+    fb::Statement& st = action.statement(sql);
+    SetBOParams(st, bo, info);
+    st.execute();
+    st.close();
+    return id;
+}
+
+void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(MapperAction&)>& body, ActionReport report)
+{
+    MapperAction action(database());
+    auto endFailed = [&] {
+        if (end == ActionEnd::Write)
+            return;
+        try {
+            action.tr().commit();
+        } catch (const std::exception&) {
+            // The action's own error is the one to report; a transaction that cannot commit is rolled back.
+            if (action.tr().isActive())
+                action.tr().rollback();
         }
-        if (p->kind == PropKind::Interface) {
-            // A missing reference is SQL NULL, never the text "NULL".
-            IBOBase* ref = refOf(p->get(bo));
-            if (!ref || ref->GetID() == 0)
-                st.setNull(name);
-            else
-                st.setInt(name, ref->GetID());
-            continue;
+    };
+    try {
+        body(action);
+        action.tr().commit();
+    } catch (const EActionError&) {
+        endFailed();
+        throw;
+    } catch (const std::exception& e) {
+        endFailed();
+        const QString message = exceptionMessage(e);
+        if (report == ActionReport::Description) {
+            // Without the statement object the description falls back to its text.
+            const fb::Statement* st = action.failing(e);
+            const QString sql = action.failingSql(e);
+            HandleError(e, message + QStringLiteral("\r\n\r\n") + (st || sql.isEmpty() ? GetSQLDescription(st) : sql));
         }
-        const QString text = GetPropertyValue(bo, name);
-        if (text.isEmpty())
-            st.setNull(name);
-        else
-            st.setString(name, text);
+        HandleError(e, withStatement(message, action.failingSql(e)));
     }
 }
 
 std::vector<int> TOPFBaseFBBOManager::columnIndexes(const TBOOPFInfo& info, const fb::Statement& st)
 {
     std::vector<int> result;
-    result.reserve(static_cast<size_t>(info.columns.size()));
-    for (const QString& column : info.columns) {
-        const int i = st.columnIndex(column);
+    result.reserve(info.mapped.size());
+    for (const MappedColumn& m : info.mapped) {
+        const int i = st.columnIndex(m.column);
         if (i < 0)
-            throw EFBBOMngrError(QStringLiteral("Veergu \"%1\" ei ole päringu tulemuses: %2").arg(column, st.sql()));
+            throw EFBBOMngrError(QStringLiteral("Veergu \"%1\" ei ole päringu tulemuses: %2").arg(m.column, st.sql()));
         result.push_back(i);
     }
     return result;
@@ -459,68 +388,18 @@ void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statemen
 
 void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns)
 {
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+    for (size_t i = 0; i < columns.size(); ++i) {
         const PropInfo& p = mappedProperty(bo, info, i);
-        const int c = columns[static_cast<size_t>(i)];
-        switch (p.kind) {
-        case PropKind::Integer:
-        case PropKind::Int64:
-            setValue(bo, p, PropValue(st.asInt64(c)));
-            break;
-        case PropKind::Enumeration: {
-            const QString text = TrimControls(st.asString(c));
-            if (p.isBoolean()) {
-                setValue(bo, p, PropValue(qint64(StrToBoolean(text) ? 1 : 0)));
-                break;
-            }
-            if (text.isEmpty())
-                break;  // NULL keeps the default value
-            const qsizetype ordinal = nameIndex(p.enumNames, text);
-            if (ordinal < 0)
-                throw EFBBOMngrError(QStringLiteral("Objekti \"%1\" välja \"%2\" väärtus \"%3\" ei ole tüübi %4 väärtus!")
-                                         .arg(bo.BOClass().name, p.name, text, p.typeName));
-            setValue(bo, p, PropValue(qint64(ordinal)));
-            break;
-        }
-        case PropKind::Float:
-            if (QStringLiteral("TDate;TTime;TDateTime").contains(p.typeName, Qt::CaseInsensitive))
-                setValue(bo, p, PropValue(st.asDateTime(c)));
-            else
-                setValue(bo, p, PropValue(st.asDouble(c)));
-            break;
-        case PropKind::String:
-            setValue(bo, p, PropValue(TrimControls(st.asString(c))));
-            break;
-        case PropKind::Set: {
-            QString text = TrimControls(st.asString(c));
-            if (text.startsWith(u'[') && text.endsWith(u']'))
-                text = text.mid(1, text.size() - 2);
-            qint64 bits = 0;
-            for (const QString& member : text.split(u',', Qt::SkipEmptyParts)) {
-                const qsizetype bit = nameIndex(p.enumNames, member.trimmed());
-                if (bit < 0)
-                    throw EFBBOMngrError(QStringLiteral("Objekti \"%1\" välja \"%2\" väärtus \"%3\" ei ole tüübi %4 väärtus!")
-                                             .arg(bo.BOClass().name, p.name, member.trimmed(), p.typeName));
-                bits |= qint64(1) << bit;
-            }
-            setValue(bo, p, PropValue(bits));
-            break;
-        }
-        case PropKind::Interface:
-            if (!st.isNull(c))
-                setValue(bo, p, PropValue(GetOPFSystem()->GetBOPointer(p.refType, static_cast<TBOID>(st.asInt64(c)))));
-            break;
-        case PropKind::Stream:
-            setValue(bo, p, PropValue(st.asBytes(c)));
-            break;
-        }
+        PropValue v = codec::fromColumn(p, st, columns[i], bo.BOClass().name);
+        if (!std::holds_alternative<std::monostate>(v))
+            setValue(bo, p, resolved(p, std::move(v)));
     }
 }
 
 void TOPFBaseFBBOManager::GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    const QString sql = QStringLiteral("SELECT ") + info.columns.join(u',') + QStringLiteral(" FROM ") + info.tableName
+    const QString sql = QStringLiteral("SELECT ") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
                       + QStringLiteral(" WHERE UID=:OID");
     TraceStatement(sql);
     fb::Transaction tr(database());
@@ -529,7 +408,7 @@ void TOPFBaseFBBOManager::GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info)
     st.execute();
     if (!st.hasRow())
         throw EFBBOMngrError(QStringLiteral("Ei ole sellise ID-ga objekti! (%1, %2)").arg(obj.BOClass().name).arg(obj.id()));
-    std::vector<int> columns(static_cast<size_t>(info.columns.size()));
+    std::vector<int> columns(info.mapped.size());
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i] = static_cast<int>(i);
     PopulateBO(obj, info, st, columns);
@@ -540,20 +419,8 @@ void TOPFBaseFBBOManager::GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info)
 void TOPFBaseFBBOManager::GeneralSaveBO(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    QString sql;
-    TBOID id = obj.id();
-    try {
-        sql = GetGeneralSaveSQL(obj, info, id);
-        TraceStatement(sql);
-        fb::Transaction tr(database());
-        fb::Statement st(tr, sql);
-        SetBOParams(st, obj);
-        st.execute();
-        st.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+    TBOID id = 0;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) { id = SaveBORow(action, obj, info); });
     obj.SetID(id);
 }
 
@@ -561,15 +428,10 @@ void TOPFBaseFBBOManager::GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
     const QString sql = QStringLiteral("DELETE FROM ") + info.tableName + QStringLiteral(" WHERE UID = ") + BOIDToStr(obj.id());
-    try {
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
         TraceStatement(sql);
-        fb::Transaction tr(database());
-        fb::Statement st(tr, sql);
-        st.execute();
-        tr.commit();
-    } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+        action.run(sql);
+    });
 }
 
 void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info)
@@ -587,28 +449,25 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
     if (!lazy) {
         if (source != info.tableName) {
             source = QStringLiteral("%1 oqt JOIN %2 bot ON(bot.UID = oqt.%3)").arg(source, info.tableName, keyColumn);
-            columns = QStringLiteral("bot.UID");
-            for (const QString& c : info.columns)
-                columns += QStringLiteral(", bot.") + c;
+            columns = QStringLiteral("bot.UID, ") + info.columnList(u", ", QStringLiteral("bot."));
         } else {
-            columns = keyColumn + u',' + info.columns.join(u',');
+            columns = keyColumn + u',' + info.columnList(u",");
         }
     }
     QString sql = (list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns
                 + QStringLiteral(" FROM ") + source;
     if (!list->GetFilter().isEmpty())
-        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.properties, info.columns);
+        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
     if (!list->GetOrderBy().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.properties, info.columns);
+        sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped);
 
-    try {
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);
-        fb::Transaction tr(database());
-        fb::Statement st(tr, sql);
+        fb::Statement& st = action.statement(sql);
         st.open();
         std::vector<int> indexes;
         if (!lazy) {
-            indexes.resize(static_cast<size_t>(info.columns.size()));
+            indexes.resize(info.mapped.size());
             for (size_t i = 0; i < indexes.size(); ++i)
                 indexes[i] = static_cast<int>(i) + 1;
         }
@@ -640,10 +499,65 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
             list->Add(bo);
         }
         st.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), sql));
+    });
+}
+
+// --- MapperAction
+
+MapperAction::MapperAction(fb::Database& db)
+    : m_tr(std::make_unique<fb::Transaction>(db))
+{
+}
+
+// The statements go before their transaction.
+MapperAction::~MapperAction()
+{
+    m_statements.clear();
+}
+
+fb::Statement& MapperAction::keep(std::unique_ptr<fb::Statement> st)
+{
+    m_statements.push_back(std::move(st));
+    return *m_statements.back();
+}
+
+fb::Statement& MapperAction::statement(const QString& sql)
+{
+    return keep(std::make_unique<fb::Statement>(*m_tr, sql));
+}
+
+fb::Statement& MapperAction::rawStatement(const QString& sql)
+{
+    return keep(std::make_unique<fb::Statement>(*m_tr, sql, fb::Statement::Markers::Raw));
+}
+
+void MapperAction::run(const QString& sql)
+{
+    statement(sql).execute();
+}
+
+void MapperAction::runRaw(const QString& sql)
+{
+    rawStatement(sql).execute();
+}
+
+const fb::Statement* MapperAction::failing(const std::exception& e) const
+{
+    if (auto* f = dynamic_cast<const fb::Error*>(&e); f && !f->statement().isEmpty()) {
+        for (auto it = m_statements.rbegin(); it != m_statements.rend(); ++it)
+            if ((*it)->sql() == f->statement())
+                return it->get();
+        return nullptr;  // a statement made outside the action (a key draw)
     }
+    return m_statements.empty() ? nullptr : m_statements.back().get();
+}
+
+QString MapperAction::failingSql(const std::exception& e) const
+{
+    if (auto* f = dynamic_cast<const fb::Error*>(&e); f && !f->statement().isEmpty())
+        return f->statement();
+    const fb::Statement* st = failing(e);
+    return st ? st->sql() : QString();
 }
 
 void TOPFBaseFBBOManager::HandleError(const std::exception& e, const QString& message)

@@ -12,7 +12,9 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace fb {
 class Database;
@@ -31,10 +33,46 @@ public:
     using EBOMngrError::EBOMngrError;
 };
 
+// An action's own error that reaches the caller as raised: no statement text, no HandleError.
+class EActionError : public EFBBOMngrError {
+public:
+    using EFBBOMngrError::EFBBOMngrError;
+};
+
+// A hand-written action at work (see TOPFBaseFBBOManager::RunAction): its transaction and the statements
+// it made there, kept until the action ends so that a failure can name and describe its statement.
+class MapperAction {
+public:
+    explicit MapperAction(fb::Database& db);
+    ~MapperAction();
+    MapperAction(const MapperAction&) = delete;
+    MapperAction& operator=(const MapperAction&) = delete;
+
+    fb::Transaction& tr() { return *m_tr; }
+    // A statement with ':Name' parameters on the action's transaction.
+    fb::Statement& statement(const QString& sql);
+    // A statement sent as written (DDL, procedure sources).
+    fb::Statement& rawStatement(const QString& sql);
+    // Makes and runs a statement without parameters.
+    void run(const QString& sql);
+    void runRaw(const QString& sql);
+
+    // The statement a failure belongs to: the one the database error names (nullptr when the action did
+    // not make it), else the last one made (nullptr before any); and that statement's text.
+    const fb::Statement* failing(const std::exception& e) const;
+    QString failingSql(const std::exception& e) const;
+
+private:
+    fb::Statement& keep(std::unique_ptr<fb::Statement> st);
+
+    std::unique_ptr<fb::Transaction> m_tr;
+    std::vector<std::unique_ptr<fb::Statement>> m_statements;
+};
+
 class TOPFBaseBOManager : public virtual IBOManager {
 public:
     // A new mapping record: this mapper, the class, the table, a balanced-tree cache and the column map
-    // ("Nimi=Name,Team=:Team") parsed in order; a ':' before a property is kept in `properties`.
+    // ("Nimi=Name,Team=:Team") parsed in order; a ':' before a property marks it bound.
     virtual std::unique_ptr<TBOOPFInfo> CreateBOInfo(const BOClassInfo& boClass, const QString& tableName,
                                                      const QString& columnMap);
 
@@ -56,7 +94,7 @@ public:
     virtual bool StrToBoolean(const QString& s);
 
     // Every "[Property]" (any case) of the text replaced by its column.
-    QString TranslatePropsToColNames(const QString& text, const QStringList& properties, const QStringList& columns);
+    QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped);
     // "<column>=<literal>" for every map entry from the last to the first; "<column>=:<property>" for
     // parameter-bound ones.
     void GetBOFieldValues(TBOBase& bo, const TBOOPFInfo& info, QStringList& lines);
@@ -104,10 +142,10 @@ protected:
 
     // The object behind the interface (EBOMngrError when it is not a stored business object).
     static TBOBase& boObject(IBOBase* bo);
-    // The property of a map entry ("Team" for ":Team"), from the object's own class.
-    static const PropInfo& mappedProperty(TBOBase& bo, const TBOOPFInfo& info, int index);
-    static QString unknownWriteKind(const QString& className, const PropInfo& p);
-    static QString unknownReadKind(const QString& className, const PropInfo& p);
+    // The property of a map entry, from the object's own class.
+    static const PropInfo& mappedProperty(TBOBase& bo, const TBOOPFInfo& info, size_t index);
+    // A reference read as an ID becomes the data manager's object of that ID; other values pass.
+    PropValue resolved(const PropInfo& p, PropValue value);
 
 private:
     IOPFInternalService* m_dataManager;
@@ -160,9 +198,23 @@ protected:
     QString GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id);
     // The next value of "GEN_" + table, on the mapper's own transaction (committed at once).
     TBOID CreateNewBOID(TBOOPFInfo& info);
-    // The statement's parameters from the object's properties of the same names: streams as blobs,
-    // others as parameter text, empty text and nil references as NULL.
-    void SetBOParams(fb::Statement& st, TBOBase& bo);
+    // Every bound property of the record as the statement's parameter of its name (codec::bindParam).
+    void SetBOParams(fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info);
+    // Writes the object's row (GetGeneralSaveSQL, its parameters) in the action; returns the object's ID,
+    // a new one for a new object. beforeWrite runs with that ID before the row is written.
+    TBOID SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFInfo& info,
+                    const std::function<void(TBOID)>& beforeWrite = {});
+
+    // How an action ends: a write commits on success and rolls back on failure; a read commits in both
+    // cases (a procedure it calls may have written), a failed commit then rolling back.
+    enum class ActionEnd { Write, Read };
+    // What a failure's message gets appended: "SQL: \"<statement>\"", or the statement's description with
+    // its parameters (GetSQLDescription).
+    enum class ActionReport { Statement, Description };
+    // Runs a hand-written action's body in a transaction of its own and ends it; a failure is mapped
+    // through HandleError with its statement (EActionError passes as raised).
+    void RunAction(ActionEnd end, const std::function<void(MapperAction&)>& body,
+                   ActionReport report = ActionReport::Statement);
     // Every mapped column of the current row, found by name, into its property.
     void PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st);
     // Column index of each map entry in the statement's result.

@@ -4,6 +4,7 @@
 #include "opf/OPFBaseFBMngr.h"
 
 #include "opf/DateFormat.h"
+#include "opf/PropCodec.h"
 #include "opf/cQFilter.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
@@ -46,49 +47,6 @@ bool isNullValue(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-bool isDateKind(const PropInfo& p)
-{
-    return QStringLiteral("TDate;TTime;TDateTime").contains(p.typeName, Qt::CaseInsensitive);
-}
-
-TDateTime dateValue(const QVariant& v)
-{
-    if (isNullValue(v))
-        return EmptyDate;
-    switch (v.typeId()) {
-    case QMetaType::QDate: return fromQDate(v.toDate());
-    case QMetaType::QDateTime: return fromQDateTime(v.toDateTime());
-    case QMetaType::QTime: return fromQTime(v.toTime());
-    default: return v.toDouble();
-    }
-}
-
-// The object's ID, or an ID given as a number; 0 for none.
-TBOID idValue(const QVariant& v)
-{
-    if (Ref<IBOBase> bo = VariantBO(v))
-        return bo->GetID();
-    if (isNullValue(v) || v.metaType() == QMetaType::fromType<Ref<IBOBase>>())
-        return 0;
-    bool ok = false;
-    const int id = v.toInt(&ok);
-    return ok ? id : 0;
-}
-
-// A Boolean from a truth value, a number or a text ("T", "true", ...).
-bool boolValue(TOPFBaseBOManager& mapper, const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString ? mapper.StrToBoolean(v.toString()) : v.toBool();
-}
-
-// Enumerations are stored by value name: an ordinal gives its name, a text is taken as the name.
-QString enumName(const PropInfo& p, const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString)
-        return v.toString();
-    return p.enumNames.value(v.toInt());
-}
-
 }  // namespace
 
 QString TOPFBaseFBBOManager::PropNameToColumnName(const TBOOPFInfo& info, const QString& propName,
@@ -98,13 +56,10 @@ QString TOPFBaseFBBOManager::PropNameToColumnName(const TBOOPFInfo& info, const 
         propInfo = info.boClass ? info.boClass->properties.find(QStringLiteral("ID")) : nullptr;
         return QStringLiteral("UID");
     }
-    for (qsizetype i = 0; i < info.properties.size(); ++i) {
-        QString name = info.properties[i];
-        if (name.startsWith(u':'))
-            name.remove(0, 1);
-        if (name.compare(propName, Qt::CaseInsensitive) == 0) {
-            propInfo = info.columnProps[static_cast<size_t>(i)];
-            return info.columns[i];
+    for (const MappedColumn& m : info.mapped) {
+        if (m.property.compare(propName, Qt::CaseInsensitive) == 0) {
+            propInfo = m.info;
+            return m.column;
         }
     }
     return {};
@@ -224,30 +179,11 @@ QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters&
             params.emplace_back(term);
             return text + u':' + term->GetParamName();
         }
-        const QVariant v = term->GetValue();
-        switch (pi->kind) {
-        case PropKind::Integer:
-        case PropKind::Int64:
-            return text + QString::number(v.toLongLong());
-        case PropKind::Enumeration:
-            if (pi->isBoolean())
-                return text + BooleanToStr(boolValue(*this, v));
-            return text + StringToStr(enumName(*pi, v));
-        case PropKind::Float:
-            if (QStringLiteral("TDateTime").contains(pi->typeName, Qt::CaseInsensitive))
-                return text + DateToStr(dateValue(v));
-            if (pi->typeName.compare(u"TTime", Qt::CaseInsensitive) == 0)
-                return text + TTimeToStr(dateValue(v));
-            return text + DoubleToStr(v.toDouble());
-        case PropKind::String:
-            return text + StringToStr(isNullValue(v) ? QString() : v.toString());
-        case PropKind::Interface:
-            return text + BOIDToStr(idValue(v));
-        case PropKind::Set:
-        case PropKind::Stream:
-            break;
-        }
-        throw EBOMngrError(unknownKind(*pi));
+        const std::optional<QString> literal =
+            codec::toLiteral(*this, *pi, codec::fromVariant(*pi, term->GetValue()), codec::LiteralUse::Filter);
+        if (!literal)
+            throw EBOMngrError(unknownKind(*pi));
+        return text + *literal;
     }
     case fnkNOT: {
         Ref<IQFilterNode> operand;
@@ -310,56 +246,21 @@ void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql,
 namespace {
 
 // A parameter by the kind of its term's property; a term without property information by its value's own type.
-void bindTerm(TOPFBaseBOManager& mapper, fb::Statement& st, const QString& name, IQFilterTerm& term)
+void bindTerm(fb::Statement& st, const QString& name, IQFilterTerm& term)
 {
     const QVariant v = term.GetValue();
     const PropInfo* p = term.GetPropInfo();
     if (isNullValue(v)) {
         st.setNull(name);
-        return;
+    } else if (p) {
+        if (!codec::bindParam(st, name, *p, codec::fromVariant(*p, v)))
+            throw EBOMngrError(unknownKind(*p));
+    } else if (v.metaType() == QMetaType::fromType<Ref<IBOBase>>()) {
+        const Ref<IBOBase> bo = VariantBO(v);
+        bo && bo->GetID() ? st.setInt(name, bo->GetID()) : st.setNull(name);
+    } else {
+        st.setValue(name, v);
     }
-    if (!p) {
-        if (v.metaType() == QMetaType::fromType<Ref<IBOBase>>()) {
-            const TBOID id = idValue(v);
-            id ? st.setInt(name, id) : st.setNull(name);
-        } else {
-            st.setValue(name, v);
-        }
-        return;
-    }
-    switch (p->kind) {
-    case PropKind::Integer:
-    case PropKind::Int64:
-        st.setInt(name, v.toLongLong());
-        return;
-    case PropKind::Enumeration:
-        if (p->isBoolean()) {
-            st.setString(name, boolValue(mapper, v) ? QStringLiteral("T") : QStringLiteral("F"));
-        } else {
-            st.setString(name, enumName(*p, v));
-        }
-        return;
-    case PropKind::Float:
-        if (isDateKind(*p)) {
-            const TDateTime d = dateValue(v);
-            isEmptyDate(d) ? st.setNull(name) : st.setDateTime(name, d);
-        } else {
-            st.setDouble(name, v.toDouble());
-        }
-        return;
-    case PropKind::String:
-        st.setString(name, v.toString());
-        return;
-    case PropKind::Interface: {
-        const TBOID id = idValue(v);
-        id ? st.setInt(name, id) : st.setNull(name);
-        return;
-    }
-    case PropKind::Set:
-    case PropKind::Stream:
-        break;
-    }
-    throw EBOMngrError(unknownKind(*p));
 }
 
 }  // namespace
@@ -391,7 +292,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo&)
         const PropInfo* p = term->GetPropInfo();
         if (IsPasswordName(term->GetPropName()) || (p && IsPasswordName(p->name)))
             hidden << name;
-        bindTerm(*this, *st, name, *term);
+        bindTerm(*st, name, *term);
     }
 
     TraceStatement(sql);

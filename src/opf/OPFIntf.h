@@ -112,6 +112,16 @@ public:
     virtual bool IsPermitted(RefCounted* subject, TRightsOperation operation, const QUuid& type) = 0;
 };
 
+// One item of a column map: the column, its property (without the ':'), whether the property is bound as
+// a statement parameter (':' in the map) instead of written as a literal, and the property's entry in the
+// class's table (nullptr: the class publishes none).
+struct MappedColumn {
+    QString column;
+    QString property;
+    bool bound = false;
+    const PropInfo* info = nullptr;
+};
+
 // The mapping record of one registered type; made by its mapper, owned by the data manager.
 struct TBOOPFInfo {
     TBOOPFInfo();
@@ -122,10 +132,11 @@ struct TBOOPFInfo {
     QUuid typeGuid;
     const BOClassInfo* boClass = nullptr;
     Ref<IBOManager> mapper;
-    QStringList columns;                     // in map order
-    std::vector<const PropInfo*> columnProps;  // each column's property information (nullptr: none published)
-    QStringList properties;                  // in map order, a leading ':' kept
+    std::vector<MappedColumn> mapped;  // in map order
     QString tableName;
     std::unique_ptr<TBaseBOCache> cache;
     BOActionMethod loadAction;
+
+    // The mapped columns joined with the separator, each with the prefix in front ("bot.").
+    QString columnList(QStringView separator, const QString& prefix = {}) const;
 };

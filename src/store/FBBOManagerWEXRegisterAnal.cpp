@@ -2,7 +2,6 @@
 
 #include "domain/BOAnalyytika.h"
 #include "opf/fb/FbStatement.h"
-#include "opf/fb/FbTransaction.h"
 
 void TFBBOManagerWEXRegister::registerAnalActions()
 {
@@ -15,19 +14,10 @@ void TFBBOManagerWEXRegister::SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info)
     auto* grupp = supports<IBOAnalGrupp>(bo);
     if (!grupp)
         throw EBOMngrError(QStringLiteral("Objekt ei ole analüütika grupp! (%1)").arg(obj.BOClass().name));
-    QString sql;
-    TBOID id = obj.id();
-    try {
-        fb::Transaction tr(database());
-        sql = GetGeneralSaveSQL(obj, info, id);
-        {
-            fb::Statement st(tr, sql);
-            SetBOParams(st, obj);
-            st.execute();
-            st.close();
-        }
+    TBOID id = 0;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        id = SaveBORow(action, obj, info);
 
-        sql.clear();
         TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOAnalGruppListItm::iid());
         if (!itemInfo)
             throw EBOMngrError(QStringLiteral("Puudub BOOPFInfo objektile IBOAnalGruppListItm!"));
@@ -35,8 +25,7 @@ void TFBBOManagerWEXRegister::SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info)
         const Ref<IAnalyytikaList> koodid = grupp->GetAnalyytikad();
 
         if (const Ref<IBOList> kustutatud = koodid->GetKustutatudItemid()) {
-            sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID");
-            fb::Statement st(tr, sql);
+            fb::Statement& st = action.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID"));
             for (int i = 0; i < kustutatud->GetCount(); ++i) {
                 st.setInt(QStringLiteral("UID"), kustutatud->GetItem(i)->GetID());
                 st.execute();
@@ -44,9 +33,9 @@ void TFBBOManagerWEXRegister::SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info)
             st.close();
         }
 
-        sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral("(UID,Grupp,Kood) VALUES(GEN_ID(GEN_") + table
-            + QStringLiteral(",1),:Grupp,:Kood)");
-        fb::Statement st(tr, sql);
+        fb::Statement& st = action.statement(QStringLiteral("INSERT INTO ") + table
+                                             + QStringLiteral("(UID,Grupp,Kood) VALUES(GEN_ID(GEN_") + table
+                                             + QStringLiteral(",1),:Grupp,:Kood)"));
         st.setInt(QStringLiteral("Grupp"), id);
         for (int i = 0; i < koodid->GetCount(); ++i) {
             const TBOState state = koodid->GetItem(i)->GetState();
@@ -60,9 +49,6 @@ void TFBBOManagerWEXRegister::SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info)
             st.execute();
         }
         st.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+    });
     obj.SetID(id);
 }

@@ -25,13 +25,12 @@ private:
     // names to; names outside the map are skipped. bind sets the statement's parameters, if any.
     void LoadConfigBO(TBOBase& bo, const TBOOPFInfo& info, const QString& sql,
                       const std::function<void(fb::Statement&)>& bind = {});
-    // Every map entry, from the last to the first, as a name/value row on the caller's transaction:
-    // existsSql finds the row (parameter :Name), then updateSql or insertSql (parameters :Name, :ParVal)
-    // writes the property's parameter text, NULL for an empty text. bind sets any further parameters (the
-    // user of a preference row). `sql` names the statement running, for the caller's error message.
-    void SaveConfigBO(fb::Transaction& tr, TBOBase& bo, const TBOOPFInfo& info, const QString& existsSql,
+    // Every map entry, from the last to the first, as a name/value row in the action: existsSql finds the
+    // row (parameter :Name), then updateSql or insertSql (parameters :Name, :ParVal) writes the property's
+    // parameter text, NULL for an empty text. bind sets any further parameters (the user of a preference row).
+    void SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info, const QString& existsSql,
                       const QString& updateSql, const QString& insertSql,
-                      const std::function<void(fb::Statement&)>& bind, QString& sql);
+                      const std::function<void(fb::Statement&)>& bind = {});
 
     // --- month parameters and holidays (FBBOManagerWEXSysteemCalendar.cpp)
     void registerCalendarActions();
@@ -40,7 +39,7 @@ private:
     void SaveTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info);
     void DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info);
     void SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info);
-    // Writes a date rule's row and (for a computed rule) its procedure in the given transaction; returns
-    // the rule's ID. The procedure is always "Pyha_Calc_<ID>".
-    TBOID writeCalcAlgo(fb::Transaction& tr, IBOBase* rule, QString& sql);
+    // Writes a date rule's row and (for a computed rule) its procedure in the action; returns the rule's
+    // ID. The procedure is always "Pyha_Calc_<ID>".
+    TBOID writeCalcAlgo(MapperAction& action, IBOBase* rule);
 };

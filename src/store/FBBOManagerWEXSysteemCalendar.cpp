@@ -7,7 +7,6 @@
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
-#include "opf/fb/FbTransaction.h"
 
 namespace {
 
@@ -45,25 +44,6 @@ QString CreateCalPyhaKuupSPSource(IBOPyhaCalcAlgo& rule, const QString& name)
          + QStringLiteral("(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN ") + body + QStringLiteral("SUSPEND;END");
 }
 
-// Runs one statement of the action, remembering its text for the error message.
-void run(fb::Transaction& tr, const QString& text, QString& sql,
-         fb::Statement::Markers markers = fb::Statement::Markers::Named)
-{
-    sql = text;
-    fb::Statement st(tr, text, markers);
-    st.execute();
-}
-
-// A load commits also after an error (GET_KuuCalcParams may have written the month's row).
-void commitFailedLoad(fb::Transaction& tr)
-{
-    try {
-        tr.commit();
-    } catch (const std::exception&) {
-        tr.rollback();
-    }
-}
-
 }  // namespace
 
 void TFBBOManagerWEXSysteem::registerCalendarActions()
@@ -86,9 +66,9 @@ void TFBBOManagerWEXSysteem::LoadTCalcParameter(IBOBase* bo, TBOOPFInfo&)
                             .arg(id / 100)
                             .arg(id % 100);
     TraceStatement(sql);
-    fb::Transaction tr(database());
-    try {
-        fb::Statement st(tr, sql);
+    // A read that commits also after an error: GET_KuuCalcParams may have written the month's row.
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        fb::Statement& st = action.statement(sql);
         st.execute();
         if (!st.hasRow())
             throw EFBBOMngrError(QStringLiteral("Ei ole sellise ID-ga objekti! (%1, %2)").arg(obj.BOClass().name).arg(id));
@@ -98,11 +78,7 @@ void TFBBOManagerWEXSysteem::LoadTCalcParameter(IBOBase* bo, TBOOPFInfo&)
         params->SetNormToominutid(static_cast<quint16>(st.asInt(3)));
         params->SetPyhadeLyhendus(static_cast<quint16>(st.asInt(4)));
         st.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        commitFailedLoad(tr);
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+    });
 }
 
 void TFBBOManagerWEXSysteem::LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo&)
@@ -113,57 +89,40 @@ void TFBBOManagerWEXSysteem::LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo&)
         throw EBOMngrError(QStringLiteral("Objekt ei ole kalendriaasta pühad!"));
     const QString sql = QStringLiteral("SELECT UID,Kuupaev FROM KalendriaastaPyhad(%1)ORDER BY Kuupaev").arg(obj.id());
     TraceStatement(sql);
-    fb::Transaction tr(database());
-    try {
-        fb::Statement st(tr, sql);
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        fb::Statement& st = action.statement(sql);
         st.open();
         while (st.fetch())
             aasta->AddPyha(static_cast<TBOID>(st.asInt64(0)), st.asDateTime(1));
         st.close();
-        tr.commit();
-    } catch (const std::exception& e) {
-        commitFailedLoad(tr);
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+    });
 }
 
-TBOID TFBBOManagerWEXSysteem::writeCalcAlgo(fb::Transaction& tr, IBOBase* bo, QString& sql)
+TBOID TFBBOManagerWEXSysteem::writeCalcAlgo(MapperAction& action, IBOBase* bo)
 {
     TBOBase& obj = boObject(bo);
     auto* rule = supports<IBOPyhaCalcAlgo>(bo);
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOPyhaCalcAlgo::iid());
     if (!rule || !info)
         throw EBOMngrError(QStringLiteral("Objekt ei ole püha kuupäeva leidmise algoritm!"));
-    TBOID id = obj.id();
-    const QString save = GetGeneralSaveSQL(obj, *info, id);
-    const QString name = calcProcName(id);
-    rule->SetName(name);
-    const QString source = CreateCalPyhaKuupSPSource(*rule, name);
-    if (!source.isEmpty()) {
+    // The row's key names the procedure, so the procedure is written between drawing the key and the row.
+    return SaveBORow(action, obj, *info, [&](TBOID id) {
+        const QString name = calcProcName(id);
+        rule->SetName(name);
+        const QString source = CreateCalPyhaKuupSPSource(*rule, name);
+        if (source.isEmpty())
+            return;
         TraceStatement(source);
-        run(tr, source, sql, fb::Statement::Markers::Raw);
-        run(tr, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO PUBLIC").arg(name), sql, fb::Statement::Markers::Raw);
-    }
-    sql = save;
-    TraceStatement(save);
-    fb::Statement st(tr, save);
-    SetBOParams(st, obj);
-    st.execute();
-    return id;
+        action.runRaw(source);
+        action.runRaw(QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO PUBLIC").arg(name));
+    });
 }
 
 void TFBBOManagerWEXSysteem::SaveTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo&)
 {
     TBOBase& obj = boObject(bo);
-    QString sql;
     TBOID id = 0;
-    try {
-        fb::Transaction tr(database());
-        id = writeCalcAlgo(tr, bo, sql);
-        tr.commit();
-    } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+    RunAction(ActionEnd::Write, [&](MapperAction& action) { id = writeCalcAlgo(action, bo); });
     obj.SetID(id);
 }
 
@@ -172,25 +131,20 @@ void TFBBOManagerWEXSysteem::DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info
     TBOBase& obj = boObject(bo);
     auto* rule = supports<IBOPyhaCalcAlgo>(bo);
     const QString name = rule ? rule->GetName() : QString();
-    QString sql;
-    try {
-        fb::Transaction tr(database());
-        run(tr, QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(info.tableName, BOIDToStr(obj.id())), sql);
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        action.run(QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(info.tableName, BOIDToStr(obj.id())));
         // Only a procedure that exists under a plain name is dropped: a rule stored without one is still deletable.
-        if (fb::isValidIdentifier(name)) {
-            sql = QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:Nimi)");
-            fb::Statement exists(tr, sql);
-            exists.setString(QStringLiteral("Nimi"), name);
-            exists.execute();
-            const bool found = exists.hasRow();
-            exists.close();
-            if (found)
-                run(tr, QStringLiteral("DROP PROCEDURE %1").arg(name), sql, fb::Statement::Markers::Raw);
-        }
-        tr.commit();
-    } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), sql));
-    }
+        if (!fb::isValidIdentifier(name))
+            return;
+        fb::Statement& exists = action.statement(
+            QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:Nimi)"));
+        exists.setString(QStringLiteral("Nimi"), name);
+        exists.execute();
+        const bool found = exists.hasRow();
+        exists.close();
+        if (found)
+            action.runRaw(QStringLiteral("DROP PROCEDURE %1").arg(name));
+    });
 }
 
 void TFBBOManagerWEXSysteem::SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info)
@@ -199,39 +153,33 @@ void TFBBOManagerWEXSysteem::SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info)
     auto* pyha = supports<IBOPyha>(bo);
     if (!pyha)
         throw EBOMngrError(QStringLiteral("Objekt ei ole püha!"));
-    QString sql;
     TBOID id = obj.id();
     Ref<IBOPyhaCalcAlgo> rule;
     TBOID ruleID = 0;
     const TBOID oldRuleID = pyha->GetCalcAlgoID();
     try {
-        rule = pyha->GetCalcAlgo();
-        fb::Transaction tr(database());
-        if (rule) {
-            const TCalcAlgoLiik liik = rule->GetLiik();  // loads a stored rule first
-            const bool muudetud = rule->GetState() != boData;
-            if ((liik == calXthWDay || liik == calEaster) && muudetud) {
-                ruleID = writeCalcAlgo(tr, rule, sql);
-                pyha->SetCalcAlgoID(ruleID);
-            } else if (liik == calFixDate && muudetud) {
-                // A fixed date lives in the holiday's own month and day; an earlier computed rule must not
-                // go on giving the date.
-                pyha->SetKuu(rule->GetKuu());
-                pyha->SetPaev(static_cast<quint16>(rule->GetPaev()));
-                pyha->SetCalcAlgoID(0);
+        RunAction(ActionEnd::Write, [&](MapperAction& action) {
+            rule = pyha->GetCalcAlgo();
+            if (rule) {
+                const TCalcAlgoLiik liik = rule->GetLiik();  // loads a stored rule first
+                const bool muudetud = rule->GetState() != boData;
+                if ((liik == calXthWDay || liik == calEaster) && muudetud) {
+                    ruleID = writeCalcAlgo(action, rule);
+                    pyha->SetCalcAlgoID(ruleID);
+                } else if (liik == calFixDate && muudetud) {
+                    // A fixed date lives in the holiday's own month and day; an earlier computed rule must not
+                    // go on giving the date.
+                    pyha->SetKuu(rule->GetKuu());
+                    pyha->SetPaev(static_cast<quint16>(rule->GetPaev()));
+                    pyha->SetCalcAlgoID(0);
+                }
             }
-        }
-        sql = GetGeneralSaveSQL(obj, info, id);
-        TraceStatement(sql);
-        fb::Statement st(tr, sql);
-        SetBOParams(st, obj);
-        st.execute();
-        st.close();
-        tr.commit();
-    } catch (const std::exception& e) {
+            id = SaveBORow(action, obj, info);
+        });
+    } catch (...) {
         // Rolled back: the holiday must not point at a rule row that was never written.
         pyha->SetCalcAlgoID(oldRuleID);
-        HandleError(e, withStatement(exceptionMessage(e), sql));
+        throw;
     }
     if (ruleID != 0)
         boObject(rule).SetID(ruleID);

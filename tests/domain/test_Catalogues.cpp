@@ -163,8 +163,8 @@ TEST_P(EveryCatalogue, IsRegisteredWithItsTableAndEveryMappedProperty)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->boClass->name, QLatin1String(c.className));
     EXPECT_EQ(info->tableName, QLatin1String(c.table));
-    for (qsizetype i = 0; i < info->columns.size(); ++i)
-        EXPECT_NE(info->columnProps[static_cast<size_t>(i)], nullptr) << info->columns[i].toStdString();
+    for (const MappedColumn& m : info->mapped)
+        EXPECT_NE(m.info, nullptr) << m.column.toStdString();
     EXPECT_TRUE(info->boClass->inheritsFrom(TBORegister::staticClass()));
     EXPECT_EQ(info->boClass->inheritsFrom(TBORegisterExt::staticClass()), c.external);
 }

@@ -342,8 +342,7 @@ TEST_F(DataManager, RegistrationRefusesInvalidRecords)
         info->boClass = &TTestObj::staticClass();
         info->mapper = dm.GetBOOPFInfo(IBOAmet::iid())->mapper;
         info->tableName = QStringLiteral("TAB_X");
-        info->columns = {QStringLiteral("Tekst")};
-        info->properties = {QStringLiteral("Tekst")};
+        info->mapped = {MappedColumn{QStringLiteral("Tekst"), QStringLiteral("Tekst")}};
         return info;
     };
     EXPECT_EQ(messageOf<EBOError>([&] { dm.RegisterBOOPFInfo(free, nullptr); }), prefix + QStringLiteral("BO OPF info peab olema määratud!"));
@@ -351,9 +350,9 @@ TEST_F(DataManager, RegistrationRefusesInvalidRecords)
               prefix + QStringLiteral("BO class peab olema määratud!"));
     EXPECT_EQ(messageOf<EBOError>([&] { auto r = record(); r->mapper.reset(); dm.RegisterBOOPFInfo(free, std::move(r)); }),
               prefix + QStringLiteral("BO manager peab olema määratud! (TTestObj)"));
-    EXPECT_EQ(messageOf<EBOError>([&] { auto r = record(); r->properties.clear(); dm.RegisterBOOPFInfo(free, std::move(r)); }),
+    EXPECT_EQ(messageOf<EBOError>([&] { auto r = record(); r->mapped.clear(); dm.RegisterBOOPFInfo(free, std::move(r)); }),
               prefix + QStringLiteral("BO TTestObj property'te arv peab olema > 0!"));
-    EXPECT_EQ(messageOf<EBOError>([&] { auto r = record(); r->columns << QStringLiteral("X"); dm.RegisterBOOPFInfo(free, std::move(r)); }),
+    EXPECT_EQ(messageOf<EBOError>([&] { auto r = record(); r->mapped.push_back({QStringLiteral("X")}); dm.RegisterBOOPFInfo(free, std::move(r)); }),
               prefix + QStringLiteral("TTestObj andmeväljade arv peab olema võrdne property'te arvuga!"));
     EXPECT_EQ(messageOf<EBOError>([&] { auto r = record(); r->tableName.clear(); dm.RegisterBOOPFInfo(free, std::move(r)); }),
               prefix + QStringLiteral("TTestObj andmetabel on määramata!"));

@@ -14,6 +14,7 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,9 @@ public:
     }
 
     using TOPFBaseFBBOManager::HandleError;
+    using TOPFBaseFBBOManager::RunAction;
+    using TOPFBaseFBBOManager::ActionEnd;
+    using TOPFBaseFBBOManager::ActionReport;
 
     QStringList statements;
     int listActionCalls = 0;
@@ -631,19 +635,28 @@ TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
 TEST_F(MapperTest, ColumnMapIsParsedInOrder)
 {
     auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
-    EXPECT_EQ(rec->columns, (QStringList{"Nimi", "Omanik", "Puudub"}));
-    EXPECT_EQ(rec->properties, (QStringList{"Name", ":Omanik", "EiOle"}));
-    ASSERT_EQ(rec->columnProps.size(), 3u);
-    EXPECT_EQ(rec->columnProps[0], TTestVahetus::staticClass().properties.find("Name"));
-    EXPECT_EQ(rec->columnProps[1], TTestVahetus::staticClass().properties.find("Omanik"));
-    EXPECT_EQ(rec->columnProps[2], nullptr);
+    ASSERT_EQ(rec->mapped.size(), 3u);
+    const MappedColumn& name = rec->mapped[0];
+    const MappedColumn& owner = rec->mapped[1];
+    const MappedColumn& missing = rec->mapped[2];
+    EXPECT_EQ(name.column, "Nimi");
+    EXPECT_EQ(name.property, "Name");
+    EXPECT_FALSE(name.bound);
+    EXPECT_EQ(name.info, TTestVahetus::staticClass().properties.find("Name"));
+    EXPECT_EQ(owner.column, "Omanik");
+    EXPECT_EQ(owner.property, "Omanik");
+    EXPECT_TRUE(owner.bound);
+    EXPECT_EQ(owner.info, TTestVahetus::staticClass().properties.find("Omanik"));
+    EXPECT_EQ(missing.column, "Puudub");
+    EXPECT_EQ(missing.property, "EiOle");
+    EXPECT_EQ(missing.info, nullptr);
+    EXPECT_EQ(rec->columnList(u",", "bot."), "bot.Nimi,bot.Omanik,bot.Puudub");
     EXPECT_EQ(rec->tableName, "TAB_MapTest");
     EXPECT_EQ(rec->boClass, &TTestVahetus::staticClass());
     EXPECT_EQ(rec->mapper.get(), static_cast<IBOManager*>(&mapper()));
     EXPECT_NE(dynamic_cast<TRBTBOCache*>(rec->cache.get()), nullptr);
 
-    const QStringList props = rec->properties, cols = rec->columns;
-    EXPECT_EQ(mapper().TranslatePropsToColNames("[name]='[x]' AND [OMANIK] IS NULL AND [Name]<>'' AND UID=1", props, cols),
+    EXPECT_EQ(mapper().TranslatePropsToColNames("[name]='[x]' AND [OMANIK] IS NULL AND [Name]<>'' AND UID=1", rec->mapped),
               "Nimi='[x]' AND Omanik IS NULL AND Nimi<>'' AND UID=1");
 }
 
@@ -773,4 +786,100 @@ TEST_F(MapperTest, ExecuteRunsTheLoadActionRegisteredByName)
     EXPECT_TRUE(cmd->GetValues(2).isNull());
     EXPECT_TRUE(mapper().statements.isEmpty());  // not the generic load
     EXPECT_EQ(cmd->AsString("Value"), QString::number(count("TAB_Amet")));
+}
+
+// --- the helper of hand-written actions
+
+namespace {
+
+using End = TTestMapper::ActionEnd;
+
+const QString InsertRow = QStringLiteral("INSERT INTO TAB_MapTest (UID, Nimi) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Tegevus')");
+const QString RowCount = QStringLiteral("TAB_MapTest WHERE Nimi = 'Tegevus'");
+
+}  // namespace
+
+// A write keeps nothing of a failed body; a read (whose procedures may write) commits what it did.
+TEST_F(MapperTest, ActionsRollBackWritesAndCommitFailedReads)
+{
+    const int before = count(RowCount);
+    for (const End end : {End::Write, End::Read}) {
+        EXPECT_THROW(mapper().RunAction(end,
+                                        [](MapperAction& a) {
+                                            a.run(InsertRow);
+                                            throw EBOError(QStringLiteral("katki"));
+                                        }),
+                     EBOMngrError);
+    }
+    EXPECT_EQ(count(RowCount), before + 1);
+
+    mapper().RunAction(End::Write, [](MapperAction& a) { a.run(InsertRow); });
+    EXPECT_EQ(count(RowCount), before + 2);
+    run("DELETE FROM " + RowCount);
+}
+
+TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
+{
+    const QString bad = QStringLiteral("INSERT INTO TAB_MapTest (UID) VALUES(NULL)");
+    const QString later = QStringLiteral("SELECT 1 FROM RDB$DATABASE");
+    // The database error names its own statement, though another was made after it.
+    const QString message = wextest::messageOf<EBOMngrError>([&] {
+        mapper().RunAction(End::Write, [&](MapperAction& a) {
+            fb::Statement& st = a.statement(bad);
+            a.statement(later);
+            st.execute();
+        });
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\n\r\nSQL: \"%1\"\r\n(Class: fb::Error ErrorCode: ").arg(bad)))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(later)) << message.toStdString();
+
+    // An error of the action's own code goes with the last statement made; before any, with none.
+    EXPECT_EQ(wextest::messageOf<EBOMngrError>([&] {
+                  mapper().RunAction(End::Read, [&](MapperAction& a) {
+                      a.statement(later);
+                      throw EBOMngrError(QStringLiteral("Ei ole sellist!"));
+                  });
+              }),
+              QStringLiteral("Ei ole sellist!\r\n\r\nSQL: \"%1\" (Class: EBOMngrError)").arg(later));
+    EXPECT_EQ(wextest::messageOf<EBOMngrError>([&] {
+                  mapper().RunAction(End::Write, [](MapperAction&) { throw EBOMngrError(QStringLiteral("Vara")); });
+              }),
+              QStringLiteral("Vara (Class: EBOMngrError)"));
+}
+
+TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
+{
+    const QString sql = QStringLiteral("INSERT INTO TAB_MapTest (UID, Nimi) VALUES(:UID, :Nimi)");
+    const QString message = wextest::messageOf<EBOMngrError>([&] {
+        mapper().RunAction(
+            End::Write,
+            [&](MapperAction& a) {
+                fb::Statement& st = a.statement(sql);
+                st.setNull(QStringLiteral("UID"));
+                st.setString(QStringLiteral("Nimi"), QStringLiteral("Kirjeldatud"));
+                st.execute();
+            },
+            TTestMapper::ActionReport::Description);
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\n\r\n%1\r\nUID = NULL\r\nNimi = Kirjeldatud\r\n(Class: fb::Error").arg(sql)))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("SQL: \""))) << message.toStdString();
+}
+
+// An action's own refusal reaches the caller as raised, and a read still commits.
+TEST_F(MapperTest, ActionRefusalsPassUnchanged)
+{
+    const int before = count(RowCount);
+    try {
+        mapper().RunAction(End::Read, [](MapperAction& a) {
+            a.run(InsertRow);
+            throw EActionError(QStringLiteral("Keeldutud"));
+        });
+        FAIL() << "no error";
+    } catch (const EActionError& e) {
+        EXPECT_EQ(e.message(), "Keeldutud");
+    }
+    EXPECT_EQ(count(RowCount), before + 1);
+    run("DELETE FROM " + RowCount);
 }
