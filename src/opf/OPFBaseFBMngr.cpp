@@ -6,6 +6,7 @@
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/uAppUtils.h"
@@ -176,11 +177,40 @@ bool TOPFBaseBOManager::StrToBoolean(const QString& s)
 }
 
 QString TOPFBaseBOManager::TranslatePropsToColNames(const QString& text, const QStringList& properties,
-                                                    const QStringList& columns)
+                                                    const QStringList& columns, const QString& alias)
 {
-    QString result = text;
-    for (qsizetype i = 0; i < properties.size() && i < columns.size(); ++i)
-        result.replace(u'[' + propertyName(properties[i]) + u']', columns[i], Qt::CaseInsensitive);
+    // Literals, quoted names and comments reach the server as written: "[Name]" in a value is text.
+    const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype skipped = fb::skipOpaque(text, i);
+        if (skipped != i) {
+            result += QStringView(text).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        const qsizetype close = text[i] == u'[' ? text.indexOf(u']', i + 1) : -1;
+        if (close > 0) {
+            const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
+            qsizetype index = 0;
+            for (; index < properties.size(); ++index) {
+                QStringView property = properties[index];
+                if (property.startsWith(u':'))
+                    property = property.mid(1);
+                if (name.compare(property, Qt::CaseInsensitive) == 0)
+                    break;
+            }
+            if (index < properties.size() && index < columns.size()) {
+                result += prefix + columns[index];
+                i = close + 1;
+                continue;
+            }
+        }
+        result += text[i];
+        ++i;
+    }
     return result;
 }
 
@@ -549,12 +579,22 @@ void TOPFBaseFBBOManager::GeneralSaveBO(IBOBase* bo, TBOOPFInfo& info)
         fb::Statement st(tr, sql);
         SetBOParams(st, obj);
         st.execute();
+        CheckRowWritten(st, obj);
         st.close();
         tr.commit();
     } catch (const std::exception& e) {
         HandleError(e, withStatement(exceptionMessage(e), sql));
     }
     obj.SetID(id);
+}
+
+void TOPFBaseFBBOManager::CheckRowWritten(fb::Statement& st, TBOBase& bo)
+{
+    // An UPDATE of a row that another workstation deleted meanwhile touches nothing and raises nothing.
+    if (bo.state() != boNew && st.rowsAffected() == 0)
+        throw EBOMngrError(QStringLiteral("Kirjet ei saa salvestada, sest see on vahepeal kustutatud! (%1, %2)")
+                               .arg(bo.BOClass().name)
+                               .arg(bo.id()));
 }
 
 void TOPFBaseFBBOManager::GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info)
@@ -584,9 +624,11 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
     }
     const bool lazy = list->GetLazyLoad();
     QString columns = keyColumn;
+    QString alias;  // of the type's table, when the source shares its column names
     if (!lazy) {
         if (source != info.tableName) {
             source = QStringLiteral("%1 oqt JOIN %2 bot ON(bot.UID = oqt.%3)").arg(source, info.tableName, keyColumn);
+            alias = QStringLiteral("bot");
             columns = QStringLiteral("bot.UID");
             for (const QString& c : info.columns)
                 columns += QStringLiteral(", bot.") + c;
@@ -597,9 +639,11 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
     QString sql = (list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns
                 + QStringLiteral(" FROM ") + source;
     if (!list->GetFilter().isEmpty())
-        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.properties, info.columns);
+        sql += QStringLiteral(" WHERE ")
+             + TranslatePropsToColNames(list->GetFilter(), info.properties, info.columns, alias);
     if (!list->GetOrderBy().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.properties, info.columns);
+        sql += QStringLiteral(" ORDER BY ")
+             + TranslatePropsToColNames(list->GetOrderBy(), info.properties, info.columns, alias);
 
     try {
         TraceStatement(sql);
