@@ -7,6 +7,7 @@
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/uAppUtils.h"
@@ -135,11 +136,36 @@ bool TOPFBaseBOManager::StrToBoolean(const QString& s)
     return codec::strToBoolean(s);
 }
 
-QString TOPFBaseBOManager::TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped)
+QString TOPFBaseBOManager::TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped,
+                                                    const QString& alias)
 {
-    QString result = text;
-    for (const MappedColumn& m : mapped)
-        result.replace(u'[' + m.property + u']', m.column, Qt::CaseInsensitive);
+    // Literals, quoted names and comments reach the server as written: "[Name]" in a value is text.
+    const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype skipped = fb::skipOpaque(text, i);
+        if (skipped != i) {
+            result += QStringView(text).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        const qsizetype close = text[i] == u'[' ? text.indexOf(u']', i + 1) : -1;
+        if (close > 0) {
+            const QStringView name = QStringView(text).mid(i + 1, close - i - 1);
+            const auto hit = std::find_if(mapped.begin(), mapped.end(), [&](const MappedColumn& m) {
+                return name.compare(m.property, Qt::CaseInsensitive) == 0;
+            });
+            if (hit != mapped.end()) {
+                result += prefix + hit->column;
+                i = close + 1;
+                continue;
+            }
+        }
+        result += text[i];
+        ++i;
+    }
     return result;
 }
 
@@ -331,6 +357,7 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
     fb::Statement& st = action.statement(sql);
     SetBOParams(st, bo, info);
     st.execute();
+    CheckRowWritten(st, bo);
     st.close();
     return id;
 }
@@ -424,6 +451,15 @@ void TOPFBaseFBBOManager::GeneralSaveBO(IBOBase* bo, TBOOPFInfo& info)
     obj.SetID(id);
 }
 
+void TOPFBaseFBBOManager::CheckRowWritten(fb::Statement& st, TBOBase& bo)
+{
+    // An UPDATE of a row that another workstation deleted meanwhile touches nothing and raises nothing.
+    if (bo.state() != boNew && st.rowsAffected() == 0)
+        throw EBOMngrError(QStringLiteral("Kirjet ei saa salvestada, sest see on vahepeal kustutatud! (%1, %2)")
+                               .arg(bo.BOClass().name)
+                               .arg(bo.id()));
+}
+
 void TOPFBaseFBBOManager::GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
@@ -446,9 +482,11 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
     }
     const bool lazy = list->GetLazyLoad();
     QString columns = keyColumn;
+    QString alias;  // of the type's table, when the source shares its column names
     if (!lazy) {
         if (source != info.tableName) {
             source = QStringLiteral("%1 oqt JOIN %2 bot ON(bot.UID = oqt.%3)").arg(source, info.tableName, keyColumn);
+            alias = QStringLiteral("bot");
             columns = QStringLiteral("bot.UID, ") + info.columnList(u", ", QStringLiteral("bot."));
         } else {
             columns = keyColumn + u',' + info.columnList(u",");
@@ -457,9 +495,9 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
     QString sql = (list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns
                 + QStringLiteral(" FROM ") + source;
     if (!list->GetFilter().isEmpty())
-        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
+        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped, alias);
     if (!list->GetOrderBy().isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped);
+        sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped, alias);
 
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);

@@ -93,8 +93,10 @@ public:
     // True exactly for "T", "TRUE", "t" and "true" (and texts made of them joined with ";").
     virtual bool StrToBoolean(const QString& s);
 
-    // Every "[Property]" (any case) of the text replaced by its column.
-    QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped);
+    // Every "[Property]" (any case) of the text outside literals, quoted names and comments replaced by its
+    // column ("<alias>.<column>" with an alias); other bracketed texts stay.
+    QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped,
+                                     const QString& alias = {});
     // "<column>=<literal>" for every map entry from the last to the first; "<column>=:<property>" for
     // parameter-bound ones.
     void GetBOFieldValues(TBOBase& bo, const TBOOPFInfo& info, QStringList& lines);
@@ -196,6 +198,8 @@ protected:
 
     // The UPDATE (stored object: id stays) or INSERT (new object: id becomes a new key) of the object.
     QString GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id);
+    // Raises EBOMngrError when the save of a stored object wrote no row (deleted meanwhile).
+    static void CheckRowWritten(fb::Statement& st, TBOBase& bo);
     // The next value of "GEN_" + table, on the mapper's own transaction (committed at once).
     TBOID CreateNewBOID(TBOOPFInfo& info);
     // Every bound property of the record as the statement's parameter of its name (codec::bindParam).

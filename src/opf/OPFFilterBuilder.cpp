@@ -55,6 +55,19 @@ QString floatText(double x)
     return text;
 }
 
+// Both sides of a case-insensitive comparison are upper-cased by the server, and in UTF8: the upper
+// case of the WIN1252 collations leaves š, ž, µ, ß ... as they are and drops the accent of é, à ...,
+// so "Garaaž" and "GARAAŽ" would differ there. 8191 characters is the longest UTF8 VARCHAR.
+QString foldedColumn(const QString& field)
+{
+    return QStringLiteral("UPPER(CAST(") + field + QStringLiteral(" AS VARCHAR(8191) CHARACTER SET UTF8))");
+}
+
+QString foldedText(const QString& value)
+{
+    return QStringLiteral("UPPER(_UTF8 ") + fb::quoteLiteral(value) + u')';
+}
+
 }  // namespace
 
 // --- TOPFBaseFilterBuilder
@@ -120,15 +133,16 @@ QString TOPFBaseFilterBuilder::EqualStrings(const QString& field, const QString&
 {
     if (caseSensitive)
         return u'(' + field + QStringLiteral(" = ") + fb::quoteLiteral(value) + u')';
-    return QStringLiteral("(UPPER(") + field + QStringLiteral(") = ") + fb::quoteLiteral(value).toUpper() + u')';
+    return QStringLiteral("(UPPER(") + field + QStringLiteral(") = UPPER(") + fb::quoteLiteral(value)
+        + QStringLiteral("))");
 }
 
 QString TOPFBaseFilterBuilder::StartingWith(const QString& field, const QString& value, bool caseSensitive)
 {
     if (caseSensitive)
         return u'(' + field + QStringLiteral(" STARTING ") + fb::quoteLiteral(value) + u')';
-    return QStringLiteral("(UPPER(") + field + QStringLiteral(") STARTING ") + fb::quoteLiteral(value).toUpper()
-        + u')';
+    return QStringLiteral("(UPPER(") + field + QStringLiteral(") STARTING UPPER(") + fb::quoteLiteral(value)
+        + QStringLiteral("))");
 }
 
 QString TOPFBaseFilterBuilder::SameBO(const QString& field, IBOBase* bo)
@@ -179,6 +193,12 @@ QString TOPFFireBirdFilterBuilder::EqualStrings(const QString& field, const QStr
 {
     if (caseSensitive)
         return TOPFBaseFilterBuilder::EqualStrings(field, value, true);
-    return QStringLiteral("(UPPER(") + field + QStringLiteral(" COLLATE PXW_INTL) = ") + fb::quoteLiteral(value.toUpper())
-        + u')';
+    return u'(' + foldedColumn(field) + QStringLiteral(" = ") + foldedText(value) + u')';
+}
+
+QString TOPFFireBirdFilterBuilder::StartingWith(const QString& field, const QString& value, bool caseSensitive)
+{
+    if (caseSensitive)
+        return TOPFBaseFilterBuilder::StartingWith(field, value, true);
+    return u'(' + foldedColumn(field) + QStringLiteral(" STARTING ") + foldedText(value) + u')';
 }

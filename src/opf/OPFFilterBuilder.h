@@ -28,7 +28,7 @@ public:
     virtual QString StringToStr(const QString& s) = 0;
 };
 
-// Portable SQL: booleans are conditions, case-insensitive comparison is UPPER() on both sides.
+// Portable SQL: booleans are conditions, case-insensitive comparison is the server's UPPER() on both sides.
 class TOPFBaseFilterBuilder : public virtual IOPFFilterBuilder {
 public:
     QString Expand(const QString& base, const QString& field, const QString& value, TFilterExpressionKind kind) override;
@@ -52,12 +52,13 @@ public:
     virtual QString BooleanToStr(bool value);
 };
 
-// The builder the data manager installs: booleans are 'T'/'F' columns, and case-insensitive equality
-// upper-cases the column through the PXW_INTL collation so national letters compare too.
+// The builder the data manager installs: booleans are 'T'/'F' columns, and case-insensitive comparisons
+// upper-case both sides in UTF8 on the server, so that every WIN1252 letter meets its other case.
 class TOPFFireBirdFilterBuilder : public TOPFBaseFilterBuilder {
 public:
     QString BoolExp(const QString& field, bool value) override;
     QString EqualStrings(const QString& field, const QString& value, bool caseSensitive = false) override;
+    QString StartingWith(const QString& field, const QString& value, bool caseSensitive = false) override;
 };
 
 class EFilterBuilderError : public EAppError {

@@ -13,6 +13,17 @@
 
 #include <zlib.h>
 
+namespace {
+
+// Whether the GUID is of the program's type scheme (either family), so that its slot may be looked up.
+bool isProgramType(const QUuid& type)
+{
+    const quint8 number = type.data4[7];
+    return type == boTypeGuid(false, number) || type == boTypeGuid(true, number);
+}
+
+}  // namespace
+
 TWEXDataManager::TWEXDataManager(TOPFFireBirdDBConnection* connection)
     : TBaseDataManager(connection), m_fbConnection(connection)
 {
@@ -80,10 +91,10 @@ int TWEXDataManager::GetConnectedUsers(QStringList& names)
 void TWEXDataManager::DoDBUpdateProgress(const QString& comment)
 {
     if (comment.startsWith(QStringLiteral("cmd:"))) {
-        // A type this program does not register has nothing cached: there is nothing to refresh.
+        // A type this program does not register, of whatever family, has nothing cached: an upgrade goes on.
         if (comment.mid(4, 7) == QStringLiteral("refresh")) {
             const QUuid type(comment.mid(11, 38));
-            if (!type.isNull() && GetBOOPFInfo(type))
+            if (isProgramType(type) && GetBOOPFInfo(type))
                 RefreshBOCache(type);
         }
         return;

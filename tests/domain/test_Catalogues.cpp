@@ -635,4 +635,65 @@ TEST_F(ContractAttributes, RemovingKeepsStoredKindsForUnlinking)
     EXPECT_EQ(list->GetKustutatudItemid()->GetCount(), 0);
 }
 
+// --- the name rule over the letters of WIN1252
+
+struct LetterCase {
+    const char* lower;
+    const char* upper;  // the same letter where WIN1252 has no capital of it
+    const char* plain;  // another letter: another name
+};
+
+void PrintTo(const LetterCase& c, std::ostream* os)
+{
+    *os << c.lower;
+}
+
+class NameRuleLetters : public Catalogues, public ::testing::WithParamInterface<LetterCase> {};
+
+// The letters whose upper case the WIN1252 collations and Unicode disagree on, and the Estonian ones.
+TEST_P(NameRuleLetters, NameEqualButForCaseIsRefusedAndAnotherLetterSaves)
+{
+    const LetterCase& c = GetParam();
+    const QString lower = QString::fromUtf8(c.lower);
+    const QString tag = QString::number(lower.at(0).unicode(), 16);
+    saved<IBOAmet>(QStringLiteral("Garaa%1 %2").arg(lower, tag));
+
+    const QString variant = QStringLiteral("gARAA%1 %2").arg(QString::fromUtf8(c.upper), tag);
+    Ref<IBOAmet> twin = OPFService->CreateNew<IBOAmet>();
+    twin->SetName(variant);
+    EXPECT_EQ(messageOf<EBOValidateError>([&] { twin->Save(); }),
+              QStringLiteral("Selline Ametinimetus juba on andmebaasis! (Name=%1)\r\n").arg(variant));
+    EXPECT_EQ(twin->GetID(), 0);
+
+    Ref<IBOAmet> other = saved<IBOAmet>(QStringLiteral("Garaa%1 %2").arg(QString::fromUtf8(c.plain), tag));
+    EXPECT_NE(other->GetID(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, NameRuleLetters,
+    ::testing::Values(LetterCase{"š", "Š", "s"}, LetterCase{"ž", "Ž", "z"}, LetterCase{"œ", "Œ", "o"},
+                      LetterCase{"ƒ", "ƒ", "f"}, LetterCase{"µ", "µ", "u"}, LetterCase{"ß", "ß", "s"},
+                      LetterCase{"à", "À", "a"}, LetterCase{"á", "Á", "a"}, LetterCase{"â", "Â", "a"},
+                      LetterCase{"è", "È", "e"}, LetterCase{"é", "É", "e"}, LetterCase{"ê", "Ê", "e"},
+                      LetterCase{"ë", "Ë", "e"}, LetterCase{"ì", "Ì", "i"}, LetterCase{"í", "Í", "i"},
+                      LetterCase{"î", "Î", "i"}, LetterCase{"ï", "Ï", "i"}, LetterCase{"ò", "Ò", "o"},
+                      LetterCase{"ó", "Ó", "o"}, LetterCase{"ô", "Ô", "o"}, LetterCase{"ù", "Ù", "u"},
+                      LetterCase{"ú", "Ú", "u"}, LetterCase{"û", "Û", "u"}, LetterCase{"ý", "Ý", "y"},
+                      LetterCase{"ÿ", "Ÿ", "y"}, LetterCase{"õ", "Õ", "o"}, LetterCase{"ä", "Ä", "a"},
+                      LetterCase{"ö", "Ö", "o"}, LetterCase{"ü", "Ü", "u"}, LetterCase{"k", "K", "g"}));
+
+// A name is a value: brackets in it are not property names.
+TEST_F(Catalogues, NamesThatLookLikePropertiesAreUniqueToo)
+{
+    for (const QString& name :
+         {QStringLiteral("[Name]"), QStringLiteral("x[ExternalID]y"), QStringLiteral("[nimi] [NAME]")}) {
+        saved<IBOAmet>(name);
+        Ref<IBOAmet> twin = OPFService->CreateNew<IBOAmet>();
+        twin->SetName(name);
+        EXPECT_EQ(messageOf<EBOValidateError>([&] { twin->Save(); }),
+                  QStringLiteral("Selline Ametinimetus juba on andmebaasis! (Name=%1)\r\n").arg(name));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Amet WHERE Nimi = '%1'").arg(name)), "1");
+    }
+}
+
 }  // namespace

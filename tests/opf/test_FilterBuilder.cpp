@@ -122,24 +122,30 @@ INSTANTIATE_TEST_SUITE_P(Strings, FragmentShape, ::testing::Values(
               "([Tahis] = 'O''Brien')"},
     ShapeCase{"equalCaseSensitiveEmpty", Builder::Both, [](B f) { return f.EqualStrings("[Tahis]", "", true); },
               "([Tahis] = '')"},
+    // The server upper-cases both sides: the value is sent as typed.
     ShapeCase{"equalBase", Builder::Base, [](B f) { return f.EqualStrings("[Name]", "o'brien", false); },
-              "(UPPER([Name]) = 'O''BRIEN')"},
+              "(UPPER([Name]) = UPPER('o''brien'))"},
     ShapeCase{"equalBaseNational", Builder::Base, [](B f) { return f.EqualStrings("[Name]", "õIE", false); },
-              "(UPPER([Name]) = 'ÕIE')"},
+              "(UPPER([Name]) = UPPER('õIE'))"},
     ShapeCase{"equalFb", Builder::FireBird, [](B f) { return f.EqualStrings("[Name]", "o'brien", false); },
-              "(UPPER([Name] COLLATE PXW_INTL) = 'O''BRIEN')"},
-    ShapeCase{"equalFbNational", Builder::FireBird, [](B f) { return f.EqualStrings("[Name]", "šõäöü", false); },
-              "(UPPER([Name] COLLATE PXW_INTL) = 'ŠÕÄÖÜ')"},
+              "(UPPER(CAST([Name] AS VARCHAR(8191) CHARACTER SET UTF8)) = UPPER(_UTF8 'o''brien'))"},
+    ShapeCase{"equalFbNational", Builder::FireBird, [](B f) { return f.EqualStrings("[Name]", "šõäöüµ", false); },
+              "(UPPER(CAST([Name] AS VARCHAR(8191) CHARACTER SET UTF8)) = UPPER(_UTF8 'šõäöüµ'))"},
     ShapeCase{"equalFbDefaultIsCaseInsensitive", Builder::FireBird,
               [](B f) { return static_cast<IOPFFilterBuilder&>(f).EqualStrings("[Name]", "ab"); },
-              "(UPPER([Name] COLLATE PXW_INTL) = 'AB')"},
+              "(UPPER(CAST([Name] AS VARCHAR(8191) CHARACTER SET UTF8)) = UPPER(_UTF8 'ab'))"},
     ShapeCase{"startingCaseSensitive", Builder::Both, [](B f) { return f.StartingWith("[Name]", "O'B", true); },
               "([Name] STARTING 'O''B')"},
-    ShapeCase{"startingCaseInsensitive", Builder::Both, [](B f) { return f.StartingWith("[Name]", "ül'", false); },
-              "(UPPER([Name]) STARTING 'ÜL''')"},
-    ShapeCase{"startingDefault", Builder::Both,
+    ShapeCase{"startingBase", Builder::Base, [](B f) { return f.StartingWith("[Name]", "ül'", false); },
+              "(UPPER([Name]) STARTING UPPER('ül'''))"},
+    ShapeCase{"startingFb", Builder::FireBird, [](B f) { return f.StartingWith("[Name]", "ül'", false); },
+              "(UPPER(CAST([Name] AS VARCHAR(8191) CHARACTER SET UTF8)) STARTING UPPER(_UTF8 'ül'''))"},
+    ShapeCase{"startingBaseDefault", Builder::Base,
               [](B f) { return static_cast<IOPFFilterBuilder&>(f).StartingWith("[Name]", "õ"); },
-              "(UPPER([Name]) STARTING 'Õ')"},
+              "(UPPER([Name]) STARTING UPPER('õ'))"},
+    ShapeCase{"startingFbDefault", Builder::FireBird,
+              [](B f) { return static_cast<IOPFFilterBuilder&>(f).StartingWith("[Name]", "õ"); },
+              "(UPPER(CAST([Name] AS VARCHAR(8191) CHARACTER SET UTF8)) STARTING UPPER(_UTF8 'õ'))"},
     ShapeCase{"literal", Builder::Both, [](B f) { return f.StringToStr("a'b''c"); }, "'a''b''''c'"},
     ShapeCase{"literalBlank", Builder::Both, [](B f) { return f.StringToStr(" "); }, "' '"},
     ShapeCase{"literalEmpty", Builder::Both, [](B f) { return f.StringToStr(""); }, "NULL"}),
@@ -267,7 +273,7 @@ TEST(FilterBuilder, TextDoesNotFollowTheUserLocale)
     const QString text = f->EqualStrings("[Name]", "istõ", false);
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(number, "([X]=1.5)");
-    EXPECT_EQ(text, "(UPPER([Name] COLLATE PXW_INTL) = 'ISTÕ')");
+    EXPECT_EQ(text, "(UPPER(CAST([Name] AS VARCHAR(8191) CHARACTER SET UTF8)) = UPPER(_UTF8 'istõ'))");
 }
 
 // --- the fragments against a real WIN1252 database
@@ -281,6 +287,7 @@ public:
              "ARV DOUBLE PRECISION)");
         exec("CREATE TABLE PERIOOD (UID INTEGER NOT NULL PRIMARY KEY, ALATES DATE, KUNI DATE)");
         exec("CREATE TABLE AJAD (UID INTEGER NOT NULL PRIMARY KEY, ALGUS TIMESTAMP, LOPP TIMESTAMP)");
+        exec("CREATE TABLE SONAD (UID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(40))");
 
         fb::Transaction tr(db());
         const struct { int uid; QString name; const char* active; double number; } people[] = {
@@ -307,6 +314,14 @@ public:
             {1, at(2024, 1, 15, 8, 0), at(2024, 1, 15, 12, 0)},
             {2, at(2024, 1, 15, 12, 30), EmptyDate},
             {3, at(2024, 1, 15, 6, 0), at(2024, 1, 15, 7, 59)}});
+        // Letters whose upper case the WIN1252 collations do not know (š µ ß) or take the accent from (é).
+        const QString words[] = {"Garaaž", "µ-meeter", "Café", "Straße", "Cafe"};
+        for (int i = 0; i < 5; ++i) {
+            fb::Statement st(tr, "INSERT INTO SONAD (UID, S) VALUES (:U, :S)");
+            st.setInt("U", i + 1);
+            st.setString("S", words[i]);
+            st.execute();
+        }
         tr.commit();
     }
 
@@ -396,6 +411,19 @@ INSTANTIATE_TEST_SUITE_P(People, FragmentRows, ::testing::Values(
     RowsCase{"containing", Builder::Both, "ISIK",
              [](B f) { return f.Expand(f.StartingWith("NIMI", "o"), "NIMI", f.StringToStr("rie"), fekContaining); },
              {1, 5}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Letters, FragmentRows, ::testing::Values(
+    RowsCase{"caronAnyCase", Builder::FireBird, "SONAD", [](B f) { return f.EqualStrings("S", "GARAAŽ"); }, {1}},
+    RowsCase{"microAnyCase", Builder::FireBird, "SONAD", [](B f) { return f.EqualStrings("S", "µ-MEETER"); }, {2}},
+    RowsCase{"acuteAnyCase", Builder::FireBird, "SONAD", [](B f) { return f.EqualStrings("S", "CAFÉ"); }, {3}},
+    RowsCase{"acuteIsNotThePlainLetter", Builder::FireBird, "SONAD", [](B f) { return f.EqualStrings("S", "cAFE"); },
+             {5}},
+    RowsCase{"sharpSAnyCase", Builder::FireBird, "SONAD", [](B f) { return f.EqualStrings("S", "sTRAßE"); }, {4}},
+    RowsCase{"startingCaron", Builder::FireBird, "SONAD", [](B f) { return f.StartingWith("S", "garaaŽ"); }, {1}},
+    RowsCase{"startingMicro", Builder::FireBird, "SONAD", [](B f) { return f.StartingWith("S", "µ-M"); }, {2}},
+    RowsCase{"startingPlain", Builder::FireBird, "SONAD", [](B f) { return f.StartingWith("S", "CAF"); }, {3, 5}},
+    RowsCase{"startingAcute", Builder::FireBird, "SONAD", [](B f) { return f.StartingWith("S", "cafÉ"); }, {3}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Periods, FragmentRows, ::testing::Values(

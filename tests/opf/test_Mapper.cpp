@@ -304,7 +304,8 @@ TEST_F(MapperTest, NewAndChangedObjectSaveWithExactStatements)
     EXPECT_EQ(a->GetState(), boID);
     ASSERT_GE(mapper().statements.size(), 3);
     // The duplicate check of validation runs first, with the bracketed name sent as its column.
-    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(Nimi COLLATE PXW_INTL) = 'O''BRIEN')");
+    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(CAST(Nimi AS VARCHAR(8191) CHARACTER SET "
+                                      "UTF8)) = UPPER(_UTF8 'O''Brien'))");
     EXPECT_EQ(mapper().statements[1], "SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE");
     EXPECT_EQ(mapper().statements[2], QString("INSERT INTO TAB_Amet (UID, ExtID, Nimi) VALUES(%1, NULL, 'O''Brien')").arg(id));
     EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(id)).toString(), "O'Brien");
@@ -882,4 +883,113 @@ TEST_F(MapperTest, ActionRefusalsPassUnchanged)
     }
     EXPECT_EQ(count(RowCount), before + 1);
     run("DELETE FROM " + RowCount);
+}
+
+// --- faults found by probing
+
+TEST_F(MapperListTest, FailedFullListLoadLeavesTheObjectItWasFillingAsAFailedLoadDoes)
+{
+    // The name is read before the unknown kind name fails the row.
+    const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
+    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Kogus, Liik) VALUES(%1, 'Pooleldi', 5, 'tlX')").arg(id));
+    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->GetBO(ITestVahetus::iid(), id));
+    ASSERT_EQ(v->GetState(), boID);
+
+    auto list = makeRef<TBaseBOList>(ITestVahetus::iid(), false);
+    EXPECT_THROW(list->Load(QString("UID = %1").arg(id), QString()), EBOMngrError);
+    EXPECT_EQ(v->GetState(), boID);
+    EXPECT_EQ(v->GetID(), id);
+    EXPECT_EQ(OPFService->GetBO(ITestVahetus::iid(), id).get(), static_cast<IBOBase*>(v.get()));
+    // Once the value is mended the object reads its row like any reference.
+    run(QString("UPDATE TAB_MapTest SET Liik = 'tlB' WHERE UID = %1").arg(id));
+    EXPECT_EQ(v->GetName(), "Pooleldi");
+    EXPECT_EQ(v->GetLiik(), tlB);
+    EXPECT_EQ(v->GetState(), boData);
+}
+
+struct TranslateCase {
+    const char* name;
+    const char* text;
+    const char* alias;
+    const char* expected;
+};
+
+class TranslateTest : public MapperTest, public ::testing::WithParamInterface<TranslateCase> {};
+
+// Bracketed names are property names only in the SQL itself: a literal, a quoted name or a comment is
+// sent as written.
+TEST_P(TranslateTest, ReplacesBracketedNamesOutsideLiteralsOnly)
+{
+    const TranslateCase& c = GetParam();
+    auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik");
+    EXPECT_EQ(mapper().TranslatePropsToColNames(QString::fromUtf8(c.text), rec->mapped,
+                                                QString::fromUtf8(c.alias)),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapper, TranslateTest, ::testing::Values(
+    TranslateCase{"literal", "[Name] = '[Name]'", "", "Nimi = '[Name]'"},
+    TranslateCase{"insideLiteral", "[name]='x[Omanik]y'", "", "Nimi='x[Omanik]y'"},
+    TranslateCase{"doubledApostrophe", "[Name] = 'it''s [Name]' AND [OMANIK] = 1", "",
+                  "Nimi = 'it''s [Name]' AND Omanik = 1"},
+    TranslateCase{"quotedName", "\"[Name]\" = [Name]", "", "\"[Name]\" = Nimi"},
+    TranslateCase{"comment", "[Name] /* [Name] */ = 'a' -- [Omanik]\n OR [Omanik] = 2", "",
+                  "Nimi /* [Name] */ = 'a' -- [Omanik]\n OR Omanik = 2"},
+    TranslateCase{"unknownName", "[Puudub] = [Name]", "", "[Puudub] = Nimi"},
+    TranslateCase{"unclosed", "[Name] = 1 OR [Name", "", "Nimi = 1 OR [Name"},
+    TranslateCase{"unterminatedLiteral", "[Name] = '[Name]", "", "Nimi = '[Name]"},
+    TranslateCase{"plainNamesPass", "UID=1 AND Nimi='a'", "bot", "UID=1 AND Nimi='a'"},
+    TranslateCase{"qualified", "[Name] = '[Name]' OR [omanik] IS NULL OR UID = 1", "bot",
+                  "bot.Nimi = '[Name]' OR bot.Omanik IS NULL OR UID = 1"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MapperListTest, FullListFromAViewQualifiesTheColumnsOfBracketedNames)
+{
+    // The view has the table's column names, so an unqualified one is ambiguous in the join.
+    run("RECREATE VIEW V_MapTest (UID, Nimi, Kogus) AS SELECT UID, Nimi, Kogus FROM TAB_MapTest");
+    auto list = makeRef<TExQueryBOList>(ITestVahetus::iid(), "V_MapTest", "UID");
+    list->SetLazyLoad(false);
+    const QString filter = list->GetFilterBuilder()->EqualStrings("[Name]", "exq") + " AND [Kogus] = 77";
+    EXPECT_TRUE(list->Load(filter, "[Name], [Kogus] DESC"));
+    EXPECT_TRUE(mapper().statements.last().endsWith(
+        " FROM V_MapTest oqt JOIN TAB_MapTest bot ON(bot.UID = oqt.UID) WHERE (UPPER(CAST(bot.Nimi AS VARCHAR(8191) "
+        "CHARACTER SET UTF8)) = UPPER(_UTF8 'exq')) AND bot.Kogus = 77 ORDER BY bot.Nimi, bot.Kogus DESC"))
+        << mapper().statements.last().toStdString();
+    ASSERT_EQ(list->GetCount(), 3);
+    Ref<TTestVahetus> first = supports<TTestVahetus>(list->GetItem(0));
+    EXPECT_EQ(first->GetState(), boData);
+    EXPECT_EQ(first->GetName(), "ExQ");
+    EXPECT_EQ(first->GetKogus(), 77);
+}
+
+// The suite's own attachment stands for the other workstation.
+TEST_F(MapperTest, SavingARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues)
+{
+    const TBOID id = insertAmet(QStringLiteral("Mujal kustutatud"));
+    Ref<IBOAmet> a = amet(id);
+    ASSERT_EQ(a->GetName(), "Mujal kustutatud");
+    run(QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
+
+    a->SetName(QStringLiteral("Uus nimi"));
+    try {
+        a->Save();
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_TRUE(e.message().startsWith(QString("Kirjet ei saa salvestada, sest see on vahepeal kustutatud! "
+                                                   "(TBOAmet, %1)\r\n\r\nSQL: \"UPDATE TAB_Amet ")
+                                               .arg(id)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(a->GetState(), boChanged);
+    EXPECT_EQ(a->GetID(), id);
+    EXPECT_EQ(a->GetName(), "Uus nimi");
+    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 0);
+
+    // A row that is there still saves as before.
+    const TBOID kept = insertAmet(QStringLiteral("Alles"));
+    Ref<IBOAmet> b = amet(kept);
+    ASSERT_EQ(b->GetName(), "Alles");
+    b->SetName(QStringLiteral("Alles veel"));
+    b->Save();
+    EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(kept)).toString(), "Alles veel");
 }

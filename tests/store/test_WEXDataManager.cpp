@@ -352,4 +352,28 @@ TEST_F(DataManagerTest, ConnectedUsersListsEveryAttachment)
     EXPECT_EQ(names, (QStringList{QStringLiteral("enne"), QStringLiteral("SYSDBA"), QStringLiteral("SYSDBA")}));
 }
 
+TEST_F(DataManagerTest, RefreshCommandsNamingNoTypeOfTheProgramAreIgnoredAlike)
+{
+    exec(db(), QStringLiteral("INSERT INTO TAB_AnalGrupp (UID, Nimi) VALUES (900002, 'Puutumata')"));
+    Ref<IBOBase> grupp = dataManager().GetBO(AnalGruppType, 900002);
+    ASSERT_EQ(grupp->AsString(QStringLiteral("Name")), QStringLiteral("Puutumata"));
+
+    QStringList progress;
+    {
+        Alone alone;
+        progress = upgrade(QStringLiteral(
+            "/* cmd:refresh{21DBC50A-E118-4FC5-BEA1-000000000031} */\n"  // a free slot of the program's family
+            "/* cmd:refresh{21DBC50A-E118-4FC5-BEA1-200000000001} */\n"  // another family
+            "/* cmd:refresh{6F9619FF-8B86-D011-B42D-000000000020} */\n"  // no type of the program, though its
+                                                                         // family and number bytes name one
+            "/* Edasi */\n"
+            "CREATE TABLE T_AFTER_REFRESH (X INTEGER);\n"
+            "COMMIT WORK;\n"));
+    }
+    EXPECT_TRUE(progress.contains(QStringLiteral("Edasi"))) << progress.join(u'|').toStdString();
+    EXPECT_TRUE(progress.contains(QStringLiteral("Uuendus edukalt lõpetatud!")));
+    EXPECT_TRUE(tableExists(QStringLiteral("T_AFTER_REFRESH")));
+    EXPECT_EQ(grupp->GetState(), boData);
+}
+
 }  // namespace
