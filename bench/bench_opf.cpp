@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -225,6 +226,32 @@ qint64 rowSum(qint64 id, const QString& name)
     return id + name.size();
 }
 
+// The raw side's read: every row of a SELECT made into a value by makeRow, in a transaction of its own.
+template <class MakeRow>
+auto fetchRows(fb::Database& db, const QString& sql, MakeRow makeRow,
+               const std::function<void(fb::Statement&)>& bind = {})
+{
+    std::vector<decltype(makeRow(std::declval<const fb::Statement&>()))> rows;
+    fb::Transaction tr(db);
+    fb::Statement st(tr, sql);
+    if (bind)
+        bind(st);
+    st.open();
+    while (st.fetch())
+        rows.push_back(makeRow(st));
+    st.close();
+    tr.commit();
+    return rows;
+}
+
+// The layer's read of a whole table: one non-lazy list of every object of the type.
+Ref<TBaseBOList> loadAll(const QUuid& type)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
+    list->Load(QString(), QString());
+    return list;
+}
+
 // --- 1. a non-lazy list of every job title against one SELECT of the same columns
 
 Line listOfJobTitles(int rounds)
@@ -232,8 +259,7 @@ Line listOfJobTitles(int rounds)
     Session s;
     s.seedJobTitles(TableRows);
     const Side layer = [](int) {
-        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOAmet::iid(), false);
-        list->Load(QString(), QString());
+        const Ref<TBaseBOList> list = loadAll(IBOAmet::iid());
         qint64 sum = 0;
         for (int i = 0; i < list->GetCount(); ++i) {
             const Ref<IBOAmet> amet = list->itemAs<IBOAmet>(i);
@@ -246,14 +272,10 @@ Line listOfJobTitles(int rounds)
             qint64 id;
             QString name, externalId;
         };
-        std::vector<Row> rows;
-        fb::Transaction tr(s.db());
-        fb::Statement st(tr, QStringLiteral("SELECT UID, Nimi, ExtID FROM TAB_Amet"));
-        st.open();
-        while (st.fetch())
-            rows.push_back({st.asInt64(0), st.asString(1).trimmed(), st.asString(2).trimmed()});
-        st.close();
-        tr.commit();
+        const auto rows = fetchRows(s.db(), QStringLiteral("SELECT UID, Nimi, ExtID FROM TAB_Amet"),
+                                    [](const fb::Statement& st) {
+                                        return Row{st.asInt64(0), st.asString(1).trimmed(), st.asString(2).trimmed()};
+                                    });
         qint64 sum = 0;
         for (const Row& r : rows)
             sum += rowSum(r.id, r.name) + r.externalId.size();
@@ -371,15 +393,10 @@ Line queryList(int rounds)
             qint64 id;
             QString name;
         };
-        std::vector<Row> rows;
-        fb::Transaction tr(s.db());
-        fb::Statement st(tr, QStringLiteral("SELECT UID, Nimi FROM TAB_Amet WHERE UID <= :Kuni ORDER BY Nimi"));
-        st.setInt(QStringLiteral("Kuni"), TableRows);
-        st.open();
-        while (st.fetch())
-            rows.push_back({st.asInt64(0), st.asString(1).trimmed()});
-        st.close();
-        tr.commit();
+        const auto rows = fetchRows(
+            s.db(), QStringLiteral("SELECT UID, Nimi FROM TAB_Amet WHERE UID <= :Kuni ORDER BY Nimi"),
+            [](const fb::Statement& st) { return Row{st.asInt64(0), st.asString(1).trimmed()}; },
+            [](fb::Statement& st) { st.setInt(QStringLiteral("Kuni"), TableRows); });
         qint64 sum = 0;
         for (const Row& r : rows)
             sum += rowSum(r.id, r.name);
@@ -432,8 +449,7 @@ Line analyticsGroups(int rounds)
         tr.commit();
     }
     const Side layer = [](int) {
-        Ref<TBaseBOList> groups = makeRef<TBaseBOList>(IBOAnalGrupp::iid(), false);
-        groups->Load(QString(), QString());
+        const Ref<TBaseBOList> groups = loadAll(IBOAnalGrupp::iid());
         qint64 sum = 0;
         for (int i = 0; i < groups->GetCount(); ++i) {
             const Ref<IBOAnalGrupp> grupp = groups->itemAs<IBOAnalGrupp>(i);
@@ -453,15 +469,13 @@ Line analyticsGroups(int rounds)
             qint64 code;
             QString codeName;
         };
-        std::vector<Row> rows;
-        fb::Transaction tr(s.db());
-        fb::Statement st(tr, QStringLiteral("SELECT g.UID, g.Nimi, k.UID, k.Nimi FROM TAB_AnalGrupp g "
-                                            "JOIN TAB_AnalGrItem i ON i.Grupp = g.UID JOIN TAB_Analkood k ON k.UID = i.Kood"));
-        st.open();
-        while (st.fetch())
-            rows.push_back({st.asInt64(0), st.asString(1).trimmed(), st.asInt64(2), st.asString(3).trimmed()});
-        st.close();
-        tr.commit();
+        const auto rows = fetchRows(
+            s.db(),
+            QStringLiteral("SELECT g.UID, g.Nimi, k.UID, k.Nimi FROM TAB_AnalGrupp g "
+                           "JOIN TAB_AnalGrItem i ON i.Grupp = g.UID JOIN TAB_Analkood k ON k.UID = i.Kood"),
+            [](const fb::Statement& st) {
+                return Row{st.asInt64(0), st.asString(1).trimmed(), st.asInt64(2), st.asString(3).trimmed()};
+            });
         qint64 sum = 0;
         for (const Row& r : rows)
             sum += rowSum(r.group, r.groupName) + rowSum(r.code, r.codeName);
