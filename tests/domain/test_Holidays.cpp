@@ -3,6 +3,8 @@
 
 #include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
 
 using wextest::messageOf;
 
@@ -148,10 +150,12 @@ protected:
 
 TEST_F(Holidays, NewDatabaseGivesTheTwelveDatesOf2025)
 {
-    EXPECT_EQ(column(QStringLiteral("SELECT Kuupaev FROM KalendriaastaPyhad(2025) ORDER BY Kuupaev")),
+    // The other cases add holidays to the suite's database: a new one of its own.
+    wextest::TestDatabase fresh;
+    EXPECT_EQ(wextest::column(fresh.db(), QStringLiteral("SELECT Kuupaev FROM KalendriaastaPyhad(2025) ORDER BY Kuupaev")),
               (QStringList{"2025-01-01", "2025-02-24", "2025-04-18", "2025-04-20", "2025-05-01", "2025-06-08",
                            "2025-06-23", "2025-06-24", "2025-08-20", "2025-12-24", "2025-12-25", "2025-12-26"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_Pyhad WHERE Lyhendab = 'T' ORDER BY UID")),
+    EXPECT_EQ(wextest::column(fresh.db(), QStringLiteral("SELECT Nimi FROM TAB_Pyhad WHERE Lyhendab = 'T' ORDER BY UID")),
               (QStringList{"Uusaasta", "Iseseisvuspäev", "Võidupüha", "Jõululaupäev"}));
 }
 

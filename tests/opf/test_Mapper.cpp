@@ -233,11 +233,11 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        run("CREATE TABLE TAB_MapTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
+        exec("CREATE TABLE TAB_MapTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
             "Amet INTEGER REFERENCES TAB_Amet(UID), Omanik INTEGER, Aktiivne CHAR(1), Alates DATE, Lopp DATE, "
             "Hetk TIMESTAMP, Kell TIME, Kogus INTEGER, Summa NUMERIC(18,4), Liik VARCHAR(20), Andmed BLOB SUB_TYPE 0, "
             "Tunnused VARCHAR(100))");
-        run("CREATE GENERATOR GEN_TAB_MapTest");
+        exec("CREATE GENERATOR GEN_TAB_MapTest");
         s_dm = openDataManager(database().path(), QStringLiteral("SYSDBA"));
         OPFService = s_dm.get();
     }
@@ -255,27 +255,11 @@ protected:
     static TTestMapper& mapper() { return *s_dm->mapper; }
     static TBOOPFInfo& info(const QUuid& type) { return *s_dm->GetBOOPFInfo(type); }
 
-    static void run(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-        st.execute();
-        tr.commit();
-    }
-    // The first column of the first row, read on the suite's own attachment (null when there is no row).
-    static QVariant value(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-        st.execute();
-        return st.hasRow() ? st.value(0) : QVariant();
-    }
-    static int count(const QString& sql) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); }
     // A job-title row written past the mapper; its ID.
     static TBOID insertAmet(const QString& name, const QString& extId = QString())
     {
         const auto id = static_cast<TBOID>(value(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE")).toInt());
-        run(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES(%1, %2, %3)")
+        exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES(%1, %2, %3)")
                 .arg(id)
                 .arg(fb::quoteLiteral(name), extId.isEmpty() ? QStringLiteral("NULL") : fb::quoteLiteral(extId)));
         return id;
@@ -334,14 +318,14 @@ TEST_F(MapperTest, DeleteRemovesTheRowAndEmptiesTheObject)
     EXPECT_EQ(a->GetName(), "Kustutatav");
     a->Delete();
     EXPECT_EQ(mapper().statements.last(), QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
-    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 0);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM TAB_Amet WHERE UID = %1").arg(id)).toInt(), 0);
     EXPECT_EQ(a->GetID(), 0);
     EXPECT_NE(amet(id).get(), a.get());
 }
 
 TEST_F(MapperTest, LoadOfAMissingIdNamesClassAndId)
 {
-    run("DELETE FROM TAB_Amet WHERE UID = 99");
+    exec("DELETE FROM TAB_Amet WHERE UID = 99");
     Ref<IBOAmet> a = amet(99);
     try {
         a->GetName();
@@ -419,7 +403,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
 TEST_F(MapperTest, ReferenceColumnHoldingZeroLoadsAsNewEmptyObject)
 {
     const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Omanik, Amet) VALUES(%1, 'Null viide', 0, NULL)").arg(id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Omanik, Amet) VALUES(%1, 'Null viide', 0, NULL)").arg(id));
     Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->GetBO(ITestVahetus::iid(), id));
     Ref<IBOAmet> owner = v->GetOmanik();
     ASSERT_TRUE(owner);
@@ -431,7 +415,7 @@ TEST_F(MapperTest, ReferenceColumnHoldingZeroLoadsAsNewEmptyObject)
 TEST_F(MapperTest, SetsAreReadButNotWritten)
 {
     const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Tunnused) VALUES(%1, 'Hulk', ' tuA,tuC ')").arg(id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Tunnused) VALUES(%1, 'Hulk', ' tuA,tuC ')").arg(id));
     Ref<TTestTunnused> t = supports<TTestTunnused>(OPFService->GetBO(ITestTunnused::iid(), id));
     EXPECT_EQ(t->GetTunnused(), 0b101);
 
@@ -458,7 +442,7 @@ public:
         s_a = insertAmet(QStringLiteral("Nimekiri A"), QStringLiteral("LA"));
         s_b = insertAmet(QStringLiteral("Nimekiri B"));
         for (const QString& ref : {QString::number(s_a), QString::number(s_a), QStringLiteral("NULL")})
-            run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Kogus) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, 77)")
+            exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Kogus) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, 77)")
                     .arg(ref));
     }
 
@@ -484,6 +468,8 @@ TEST_F(MapperListTest, FullListFillsObjectsWithoutReadingThemAgain)
 {
     // A cached object with unsaved edits keeps them; the others are filled from their rows.
     Ref<IBOAmet> edited = amet(s_b);
+    edited->Refresh();
+    ASSERT_EQ(edited->GetName(), "Nimekiri B");  // setters change a loaded object only
     edited->SetName(QStringLiteral("Pooleli"));
     ASSERT_EQ(edited->GetState(), boChanged);
     mapper().statements.clear();
@@ -537,7 +523,7 @@ TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
 {
     const TBOID id = insertAmet(QStringLiteral("Kasutusel"));
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Viitab', %1)").arg(id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Viitab', %1)").arg(id));
     Ref<IBOAmet> a = amet(id);
     ASSERT_EQ(a->GetName(), "Kasutusel");
     try {
@@ -555,7 +541,7 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
                                    .arg(id)))
             << m.toStdString();
     }
-    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 1);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM TAB_Amet WHERE UID = %1").arg(id)).toInt(), 1);
     EXPECT_EQ(a->GetID(), id);
     EXPECT_EQ(a->GetState(), boData);
     EXPECT_EQ(amet(id).get(), a.get());
@@ -564,11 +550,11 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
 TEST_F(MapperTest, FailedSaveLeavesDatabaseAndObjectAsTheyWere)
 {
     const QString tooLong(101, u'x');
-    const int rows = count("TAB_Amet");
+    const QString before = scalar("SELECT COUNT(*) FROM TAB_Amet");
     Ref<IBOAmet> fresh = OPFService->CreateNew<IBOAmet>();
     fresh->SetName(tooLong);
     EXPECT_THROW(fresh->Save(), EBOMngrError);
-    EXPECT_EQ(count("TAB_Amet"), rows);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_Amet"), before);
     EXPECT_EQ(fresh->GetState(), boNew);
     EXPECT_EQ(fresh->GetID(), 0);
 
@@ -769,9 +755,10 @@ TEST_F(MapperTest, ExecuteRunsTheLoadActionRegisteredByName)
     cmd->SetCommand("SELECT COUNT(*), 'x' FROM TAB_Amet");
     cmd->Execute();
     EXPECT_EQ(cmd->GetState(), boData);
-    EXPECT_EQ(cmd->GetValue().toInt(), count("TAB_Amet"));
+    const QString rows = scalar("SELECT COUNT(*) FROM TAB_Amet");
+    EXPECT_EQ(cmd->GetValue().toString(), rows);
     EXPECT_EQ(cmd->GetValues(1).toString().trimmed(), "x");
     EXPECT_TRUE(cmd->GetValues(2).isNull());
     EXPECT_TRUE(mapper().statements.isEmpty());  // not the generic load
-    EXPECT_EQ(cmd->AsString("Value"), QString::number(count("TAB_Amet")));
+    EXPECT_EQ(cmd->AsString("Value"), rows);
 }

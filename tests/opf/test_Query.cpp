@@ -688,11 +688,11 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        run("CREATE TABLE TAB_QueryTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
+        exec("CREATE TABLE TAB_QueryTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
             "Aktiivne CHAR(1), Liik VARCHAR(20), Kogus INTEGER, Hetk TIMESTAMP, Kell TIME, Alates DATE, "
             "Summa NUMERIC(18,4), Tooline INTEGER REFERENCES TAB_Tootaja(UID), Tunnused VARCHAR(100), "
             "Andmed BLOB SUB_TYPE 0)");
-        run("CREATE GENERATOR GEN_TAB_QueryTest");
+        exec("CREATE GENERATOR GEN_TAB_QueryTest");
         const char* rows[] = {
             "INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (101, 'Aasa', 'Tamm')",
             "INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (102, 'Mari', 'Kask')",
@@ -723,7 +723,7 @@ public:
             "INSERT INTO TAB_QueryTest (UID, Nimi, Aktiivne, Liik) VALUES (303, 'O''Brien', 'T', 'tlB')",
         };
         for (const char* sql : rows)
-            run(QString::fromUtf8(sql));
+            exec(QString::fromUtf8(sql));
 
         auto* connection = new TOPFFireBirdDBConnection(database().path());
         s_dm = TBaseDataManager::create<TQueryTestDataManager>(connection);
@@ -748,13 +748,6 @@ protected:
 
     static TQueryTestMapper& mapper() { return *s_dm->mapper; }
 
-    static void run(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-        st.execute();
-        tr.commit();
-    }
     static QString compile(IQueryBOList* list)
     {
         QString sql;

@@ -2,6 +2,9 @@
 
 #include "store/DBCreate.h"
 
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+
 #include <QFile>
 
 namespace wextest {
@@ -55,13 +58,57 @@ fb::ConnectParams TestDatabase::params() const
     return p;
 }
 
-std::unique_ptr<TestDatabase> DbTest::s_db;
-std::unique_ptr<TestDatabase> EmptyDbTest::s_db;
+void exec(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement(tr, sql, fb::Statement::Markers::Raw).execute();
+    tr.commit();
+}
 
-void DbTest::SetUpTestSuite() { s_db = std::make_unique<TestDatabase>(TestDatabase::Content::Wex); }
-void DbTest::TearDownTestSuite() { s_db.reset(); }
-void EmptyDbTest::SetUpTestSuite() { s_db = std::make_unique<TestDatabase>(TestDatabase::Content::Empty); }
-void EmptyDbTest::TearDownTestSuite() { s_db.reset(); }
+QStringList rows(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+    st.open();
+    QStringList result;
+    while (st.fetch()) {
+        QStringList fields;
+        for (int i = 0; i < st.columnCount(); ++i)
+            fields << (st.isNull(i) ? QStringLiteral("<NULL>") : st.asString(i).trimmed());
+        result << fields.join(u'|');
+    }
+    st.close();
+    tr.commit();
+    return result;
+}
+
+QStringList column(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+    st.open();
+    QStringList values;
+    while (st.fetch())
+        values << (st.isNull(0) ? QStringLiteral("<NULL>") : st.asString(0).trimmed());
+    st.close();
+    tr.commit();
+    return values;
+}
+
+QString scalar(fb::Database& db, const QString& sql)
+{
+    return column(db, sql).value(0);
+}
+
+QVariant value(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+    st.execute();
+    const QVariant v = st.hasRow() ? st.value(0) : QVariant();
+    tr.commit();
+    return v;
+}
 
 }  // namespace wextest
 
