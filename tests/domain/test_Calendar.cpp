@@ -206,6 +206,14 @@ TEST_F(CalendarDb, TwoPublicHolidaysOnOneDate)
     EXPECT_EQ(cal().PyhadeArv(d(2034, 3, 1), d(2034, 3, 31)), 1);
 }
 
+TEST_F(CalendarDb, JanuaryListsNoDayBeforeNewYear)
+{
+    // New Year's Day shortens the 31st of December, never a day 0 of January.
+    EXPECT_EQ(cal().PyhadeeelsedLyhendatudPaevad(2036, 1), TIntegerArray{});
+    addHoliday(620, QStringLiteral("Teine jaanuar"), 1, 2036, 1, 2, true);
+    EXPECT_EQ(cal().PyhadeeelsedLyhendatudPaevad(2036, 1), TIntegerArray{1});
+}
+
 TEST_F(CalendarDb, MoreThanEightShortenedDaysInAMonth)
 {
     TIntegerArray expected;

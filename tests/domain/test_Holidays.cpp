@@ -356,6 +356,27 @@ TEST_F(Holidays, RuleSavedAndDeletedByTheMapper)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(u->GetID())), "0");
 }
 
+TEST_F(Holidays, RuleWhoseProcedureCannotBeDroppedKeepsItsRow)
+{
+    Ref<IBOPyhaCalcAlgo> r = rule(calXthWDay, 10, 1, 2);
+    OPFService->SaveBO(r);
+    const TBOID id = r->GetID();
+    const QString name = QStringLiteral("Pyha_Calc_%1").arg(id);
+    ASSERT_TRUE(procedureExists(name));
+    // Another procedure calls the rule's procedure: the database refuses the drop after the row was deleted.
+    const QString user = QStringLiteral("Kasutab_%1").arg(id);
+    exec(QStringLiteral("CREATE PROCEDURE %1 RETURNS (Result DATE) AS BEGIN SELECT Result FROM %2(2024) INTO :Result; "
+                        "SUSPEND; END")
+             .arg(user, name));
+
+    const QString msg = messageOf<EBOMngrError>([&] { OPFService->DeleteBO(r); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"DROP PROCEDURE %1\"").arg(name))) << msg.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FncName FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(id)), name);
+    EXPECT_TRUE(procedureExists(name));
+    EXPECT_EQ(r->GetID(), id);
+    exec(QStringLiteral("DROP PROCEDURE %1").arg(user));
+}
+
 TEST_F(Holidays, RuleInUseIsNotDeleted)
 {
     Ref<IBOPyhaCalcAlgo> r = OPFService->Get<IBOPyhaCalcAlgo>(2);

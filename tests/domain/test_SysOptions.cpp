@@ -306,6 +306,27 @@ TEST_F(SysOptionsTest, EveryKindOfSettingIsWrittenAsTextAndReadBack)
     EXPECT_FALSE(m_options->GetDefaultTooHLiik());
 }
 
+TEST_F(SysOptionsTest, SaveThatFailsInTheDatabaseWritesNoRow)
+{
+    // Rows are written one by one; the address is too long for its column and fails after others were written.
+    exec(QStringLiteral("DELETE FROM SYS_ParamSys WHERE Name = 'VahetusTahisLen'"));
+    m_options->Refresh();
+    m_options->GetDBVersion();
+    const QStringList before = rows(QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys ORDER BY UID"));
+    m_options->SetVahetusTahisLen(4);  // a missing row: inserted first
+    m_options->SetKaughooldusPort(QStringLiteral("7000"));
+    m_options->SetKaughooldusAddr(QString(8001, u'a'));
+    m_options->SetLogi_Graafik(true);  // switched after the rows
+    const QString msg = wextest::messageOf<EBOMngrError>([&] { m_options->Save(); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"INSERT INTO SYS_ParamSys"))) << msg.toStdString();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys ORDER BY UID")), before);
+    EXPECT_EQ(triggerStates(), (QStringList{"1", "1", "1", "1"}));
+    // The edits stay in the object for the user to correct.
+    EXPECT_EQ(m_options->GetState(), boChanged);
+    EXPECT_EQ(m_options->GetKaughooldusPort(), QStringLiteral("7000"));
+}
+
 TEST_F(SysOptionsTest, SettingTheSameMethodAgainStillMarksAChange)
 {
     const Ref<IBOTooHMeetod> method = m_options->GetDefaultTooHLiik();
