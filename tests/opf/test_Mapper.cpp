@@ -13,8 +13,10 @@
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "support/TestAllKinds.h"
 #include "support/TestBOFields.h"
 #include "support/TestDatabase.h"
+#include "support/TestMapper.h"
 
 #include <gtest/gtest.h>
 
@@ -26,92 +28,6 @@ static void PrintTo(TBOState s, std::ostream* os)
 namespace {
 
 // --- test business objects
-
-enum TTestLiik { tlA, tlB, tlC };
-
-// One property of every kind the generic engine writes, over a table the suite creates.
-class ITestVahetus : public virtual IBOBase {
-    WEX_INTERFACE(ITestVahetus, "{21DBC50A-E118-4FC5-BEA1-000000000028}")
-};
-
-class TTestVahetus : public TBOBase, public virtual ITestVahetus {
-    WEX_BO_CLASS(TTestVahetus)
-public:
-    QUuid GetBOGUID() override { return ITestVahetus::iid(); }
-
-    WEX_TEST_FIELD(QString, Name, m_name, SetStrProp)
-    WEX_TEST_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
-    WEX_TEST_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    WEX_TEST_FIELD(TDateTime, Lopp, m_lopp, SetDateProp)
-    WEX_TEST_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    WEX_TEST_FIELD(TDateTime, Kell, m_kell, SetProp)
-    WEX_TEST_FIELD(quint16, Kogus, m_kogus, SetProp)
-    WEX_TEST_FIELD(Currency, Summa, m_summa, SetProp)
-    WEX_TEST_FIELD(TTestLiik, Liik, m_liik, SetProp)
-    WEX_TEST_FIELD(QByteArray, Andmed, m_andmed, SetProp)
-    Ref<IBOAmet> GetAmet()
-    {
-        BeforeGetProperty();
-        return m_amet;
-    }
-    void SetAmet(IBOAmet* value) { SetRefProp(m_amet, value); }
-    Ref<IBOAmet> GetOmanik()
-    {
-        BeforeGetProperty();
-        return m_omanik;
-    }
-    void SetOmanik(IBOAmet* value) { SetRefProp(m_omanik, value); }
-
-protected:
-    void DoSetEmpty() override
-    {
-        m_name.clear();
-        m_amet.reset();
-        m_omanik.reset();
-        m_aktiivne = false;
-        m_alates = m_hetk = m_lopp = EmptyDate;
-        m_kell = 0;
-        m_kogus = 0;
-        m_summa = {};
-        m_liik = tlA;
-        m_andmed.clear();
-    }
-    void DoValidate() override {}
-
-private:
-    QString m_name;
-    Ref<IBOAmet> m_amet, m_omanik;
-    bool m_aktiivne = false;
-    TDateTime m_alates = EmptyDate, m_hetk = EmptyDate, m_kell = 0, m_lopp = EmptyDate;
-    quint16 m_kogus = 0;
-    Currency m_summa;
-    TTestLiik m_liik = tlA;
-    QByteArray m_andmed;
-};
-
-const BOClassInfo& TTestVahetus::staticClass()
-{
-    using C = TTestVahetus;
-    static const BOClassInfo info{
-        QStringLiteral("TTestVahetus"), &TBOBase::staticClass(),
-        PropertyTable(&TBOBase::staticClass().properties,
-                      {
-                          prop::string("Name", &C::GetName, &C::SetName),
-                          prop::reference("Amet", &C::GetAmet, &C::SetAmet),
-                          prop::reference("Omanik", &C::GetOmanik, &C::SetOmanik),
-                          prop::boolean("Aktiivne", &C::GetAktiivne, &C::SetAktiivne),
-                          prop::date("Alates", &C::GetAlates, &C::SetAlates),
-                          prop::date("Lopp", &C::GetLopp, &C::SetLopp),
-                          prop::dateTime("Hetk", &C::GetHetk, &C::SetHetk),
-                          prop::time("Kell", &C::GetKell, &C::SetKell),
-                          prop::word("Kogus", &C::GetKogus, &C::SetKogus),
-                          prop::currency("Summa", &C::GetSumma, &C::SetSumma),
-                          prop::enumeration("Liik", QStringLiteral("TTestLiik"), {"tlA", "tlB", "tlC"}, &C::GetLiik, &C::SetLiik),
-                          prop::stream("Andmed", &C::GetAndmed, &C::SetAndmed),
-                      }),
-        boFactory<C>()};
-    return info;
-}
 
 // A set property: the generic engine reads sets but cannot write them.
 class ITestTunnused : public virtual IBOBase {
@@ -153,77 +69,51 @@ const BOClassInfo& TTestTunnused::staticClass()
     return info;
 }
 
-const QString VahetusMap = QStringLiteral(
-    "Nimi=Name,Amet=Amet,Aktiivne=Aktiivne,Alates=Alates,Hetk=Hetk,Kell=Kell,Kogus=Kogus,Summa=Summa,Liik=Liik,"
+using wextest::TTestDataManager;
+using wextest::TTestKoik;
+using wextest::TTestMapper;
+using wextest::tlB;
+using wextest::tlC;
+
+const QUuid Koik = wextest::ITestKoik::iid();
+
+// Every kind the generic engine writes; three columns bound as parameters.
+const QString KoikMap = QStringLiteral(
+    "Nimi=Name,Amet=Amet,Aktiivne=Aktiivne,Alates=Alates,Hetk=Hetk,Kell=Kell,Kogus=Arv,Summa=Summa,Liik=Liik,"
     "Andmed=:Andmed,Omanik=:Omanik,Lopp=:Lopp");
 
-// --- the mapper under test and a data manager that registers only it
+int listActionCalls = 0;
 
-class TTestMapper : public TOPFBaseFBBOManager {
-public:
-    explicit TTestMapper(IOPFInternalService* dm) : TOPFBaseFBBOManager(dm)
-    {
-        registerAction(QStringLiteral("LoadTBOExecuteSQL"), &TTestMapper::LoadExecuteSQL);
-        registerListAction(QStringLiteral("LoadListTTestTunnused"),
-                           [this](IPersistentBOList*, TBOOPFInfo&) { ++listActionCalls; });
-    }
-
-    void RegisterSupportedBOs(IBOTypeMap* map) override
-    {
-        // The program's own job title over its own table and map.
-        const SchemaEntry* amet = findSchemaEntry(QStringLiteral("TBOAmet"));
-        map->RegisterBOOPFInfo(amet->type(), CreateBOInfo(TBOAmet::staticClass(), amet->table, amet->columnMap));
-        map->RegisterBOOPFInfo(ITestVahetus::iid(), CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", VahetusMap));
-        map->RegisterBOOPFInfo(ITestTunnused::iid(),
-                               CreateBOInfo(TTestTunnused::staticClass(), "TAB_MapTest", "Nimi=Name,Tunnused=Tunnused"));
-        auto sql = CreateBOInfo(TBOExecuteSQL::staticClass(), "*", "*=Command");
-        sql->cache = std::make_unique<TNOPBOCache>();
-        map->RegisterBOOPFInfo(IBOExecuteSQL::iid(), std::move(sql));
-    }
-
-    using TOPFBaseFBBOManager::HandleError;
-
-    QStringList statements;
-    int listActionCalls = 0;
-
-protected:
-    void TraceStatement(const QString& sql) override { statements << sql; }
-
-private:
-    // Stands in for the system mapper's action: runs the command and keeps the first row.
-    void LoadExecuteSQL(IBOBase* bo, TBOOPFInfo&)
-    {
+// The mapper under test with the program's job title, the test types and free SQL, and nothing else.
+void registerTypes(TTestMapper& m, IBOTypeMap* map)
+{
+    // Actions by name first: a record takes them up when it is made. The load stands in for the system
+    // mapper's action: it runs the command and keeps the first row.
+    m.registerAction(QStringLiteral("LoadTBOExecuteSQL"), [&m](IBOBase* bo, TBOOPFInfo&) {
         auto cmd = supports<IBOExecuteSQL>(bo);
-        fb::Transaction tr(database());
+        fb::Transaction tr(m.database());
         fb::Statement st(tr, cmd->GetCommand());
         st.execute();
         if (st.hasRow())
             for (int i = st.columnCount() - 1; i >= 0; --i)
                 cmd->SetValues(i, st.value(i));
         tr.commit();
-    }
-};
+    });
+    m.registerListAction(QStringLiteral("LoadListTTestTunnused"), [](IPersistentBOList*, TBOOPFInfo&) { ++listActionCalls; });
 
-class TTestDataManager : public TWEXDataManager {
-public:
-    using TWEXDataManager::TWEXDataManager;
-    Ref<TTestMapper> mapper;
-
-protected:
-    void InitializeOPF() override
-    {
-        SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
-        mapper = makeRef<TTestMapper>(this);
-        RegisterBOManager(mapper.get());
-    }
-};
+    // The program's own job title over its own table and map.
+    m.registerFromSchema(map, QStringLiteral("TBOAmet"), TBOAmet::staticClass());
+    map->RegisterBOOPFInfo(Koik, m.CreateBOInfo(TTestKoik::staticClass(), "TAB_MapTest", KoikMap));
+    map->RegisterBOOPFInfo(ITestTunnused::iid(),
+                           m.CreateBOInfo(TTestTunnused::staticClass(), "TAB_MapTest", "Nimi=Name,Tunnused=Tunnused"));
+    auto sql = m.CreateBOInfo(TBOExecuteSQL::staticClass(), "*", "*=Command");
+    sql->cache = std::make_unique<TNOPBOCache>();
+    map->RegisterBOOPFInfo(IBOExecuteSQL::iid(), std::move(sql));
+}
 
 Ref<TTestDataManager> openDataManager(const QString& path, const QString& user)
 {
-    auto connection = makeRef<TOPFFireBirdDBConnection>(path);
-    auto dm = TBaseDataManager::create<TTestDataManager>(connection.get());
-    connection->Login(user, QStringLiteral("x"), QString());
-    return dm;
+    return wextest::openTestDataManager(path, user, TTestDataManager::Mappers::TestOnly, registerTypes);
 }
 
 }  // namespace
@@ -340,7 +230,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
 {
     const TBOID ametId = insertAmet(QStringLiteral("Viidatav"));
     const QByteArray bytes("\x00\x01\xFF" "blob", 7);
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->CreateNewBO(ITestVahetus::iid()));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->CreateNewBO(Koik));
     v->SetName(QStringLiteral("Kõik väljad"));
     v->SetAmet(amet(ametId));
     v->SetOmanik(amet(ametId));
@@ -348,7 +238,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
     v->SetAlates(encodeDate(2024, 1, 15));
     v->SetHetk(encodeDate(2024, 1, 15) + encodeTime(8, 30));
     v->SetKell(encodeTime(8, 45));
-    v->SetKogus(65535);
+    v->SetArv(65535);
     v->SetSumma(Currency::fromDouble(12.5));
     v->SetLiik(tlC);
     v->SetAndmed(bytes);
@@ -375,7 +265,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
     EXPECT_EQ(v->GetAlates(), encodeDate(2024, 1, 15));
     EXPECT_EQ(formatDateTime("yyyy-mm-dd hh:nn", v->GetHetk()), "2024-01-15 08:30");
     EXPECT_EQ(formatDateTime("hh:nn", v->GetKell()), "08:45");
-    EXPECT_EQ(v->GetKogus(), 65535);
+    EXPECT_EQ(v->GetArv(), 65535);
     EXPECT_EQ(v->GetSumma(), Currency::fromDouble(12.5));
     EXPECT_EQ(v->GetLiik(), tlC);
     EXPECT_EQ(v->GetAndmed(), bytes);
@@ -404,7 +294,7 @@ TEST_F(MapperTest, ReferenceColumnHoldingZeroLoadsAsNewEmptyObject)
 {
     const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
     exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Omanik, Amet) VALUES(%1, 'Null viide', 0, NULL)").arg(id));
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->GetBO(ITestVahetus::iid(), id));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->GetBO(Koik, id));
     Ref<IBOAmet> owner = v->GetOmanik();
     ASSERT_TRUE(owner);
     EXPECT_EQ(owner->GetID(), 0);
@@ -512,9 +402,10 @@ TEST_F(MapperListTest, ListFromAnotherTable)
 
 TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 {
+    const int calls = listActionCalls;
     auto list = makeRef<TBaseBOList>(ITestTunnused::iid(), false);
     list->Load(QString(), QString());
-    EXPECT_EQ(mapper().listActionCalls, 1);
+    EXPECT_EQ(listActionCalls, calls + 1);
     EXPECT_TRUE(mapper().statements.isEmpty());
 }
 
@@ -617,15 +508,15 @@ TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
 
 TEST_F(MapperTest, ColumnMapIsParsedInOrder)
 {
-    auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
+    auto rec = mapper().CreateBOInfo(TTestKoik::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
     EXPECT_EQ(rec->columns, (QStringList{"Nimi", "Omanik", "Puudub"}));
     EXPECT_EQ(rec->properties, (QStringList{"Name", ":Omanik", "EiOle"}));
     ASSERT_EQ(rec->columnProps.size(), 3u);
-    EXPECT_EQ(rec->columnProps[0], TTestVahetus::staticClass().properties.find("Name"));
-    EXPECT_EQ(rec->columnProps[1], TTestVahetus::staticClass().properties.find("Omanik"));
+    EXPECT_EQ(rec->columnProps[0], TTestKoik::staticClass().properties.find("Name"));
+    EXPECT_EQ(rec->columnProps[1], TTestKoik::staticClass().properties.find("Omanik"));
     EXPECT_EQ(rec->columnProps[2], nullptr);
     EXPECT_EQ(rec->tableName, "TAB_MapTest");
-    EXPECT_EQ(rec->boClass, &TTestVahetus::staticClass());
+    EXPECT_EQ(rec->boClass, &TTestKoik::staticClass());
     EXPECT_EQ(rec->mapper.get(), static_cast<IBOManager*>(&mapper()));
     EXPECT_NE(dynamic_cast<TRBTBOCache*>(rec->cache.get()), nullptr);
 
@@ -680,7 +571,7 @@ TEST_F(MapperTest, LiteralHelpers)
 TEST_F(MapperTest, PropertyTextsForParameters)
 {
     const TBOID ametId = insertAmet(QStringLiteral("Parameetrid"));
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->CreateNewBO(ITestVahetus::iid()));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->CreateNewBO(Koik));
     v->SetAktiivne(true);
     v->SetAlates(encodeDate(2023, 12, 1));
     v->SetHetk(encodeDate(2023, 12, 1) + encodeTime(6, 7));
