@@ -142,6 +142,13 @@ protected:
                           .arg(pyha));
     }
 
+    // Saves the rule through the mapper; the name of its generated procedure.
+    static QString savedRuleProcedure(IBOPyhaCalcAlgo* r)
+    {
+        OPFService->SaveBO(r);
+        return QStringLiteral("Pyha_Calc_%1").arg(r->GetID());
+    }
+
     static bool procedureExists(const QString& name)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER('%1')").arg(name)) == "1";
@@ -337,9 +344,8 @@ TEST_F(Holidays, FailedSaveWritesNeitherRuleNorProcedure)
 TEST_F(Holidays, RuleSavedAndDeletedByTheMapper)
 {
     Ref<IBOPyhaCalcAlgo> r = rule(calXthWDay, 11, 3, 5);
-    OPFService->SaveBO(r);
+    const QString name = savedRuleProcedure(r);
     const TBOID id = r->GetID();
-    const QString name = QStringLiteral("Pyha_Calc_%1").arg(id);
     ASSERT_TRUE(procedureExists(name));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Result FROM %1(2024)").arg(name)), "2024-11-21");
     OPFService->DeleteBO(r);
@@ -348,8 +354,7 @@ TEST_F(Holidays, RuleSavedAndDeletedByTheMapper)
 
     // A rule of no known kind gets only its row; deleting it needs no procedure.
     Ref<IBOPyhaCalcAlgo> u = rule(calUnknown, 0, 0, 0);
-    OPFService->SaveBO(u);
-    const QString uname = QStringLiteral("Pyha_Calc_%1").arg(u->GetID());
+    const QString uname = savedRuleProcedure(u);
     EXPECT_FALSE(procedureExists(uname));
     EXPECT_EQ(scalar(QStringLiteral("SELECT FncName FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(u->GetID())), uname);
     EXPECT_NO_THROW(OPFService->DeleteBO(u));
@@ -359,9 +364,8 @@ TEST_F(Holidays, RuleSavedAndDeletedByTheMapper)
 TEST_F(Holidays, RuleWhoseProcedureCannotBeDroppedKeepsItsRow)
 {
     Ref<IBOPyhaCalcAlgo> r = rule(calXthWDay, 10, 1, 2);
-    OPFService->SaveBO(r);
+    const QString name = savedRuleProcedure(r);
     const TBOID id = r->GetID();
-    const QString name = QStringLiteral("Pyha_Calc_%1").arg(id);
     ASSERT_TRUE(procedureExists(name));
     // Another procedure calls the rule's procedure: the database refuses the drop after the row was deleted.
     const QString user = QStringLiteral("Kasutab_%1").arg(id);
