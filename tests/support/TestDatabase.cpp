@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace wextest {
 
 namespace {
@@ -65,33 +67,41 @@ void exec(fb::Database& db, const QString& sql)
     tr.commit();
 }
 
-QStringList rows(fb::Database& db, const QString& sql)
+namespace {
+// Runs the query in its own committed transaction and hands each row over.
+void eachRow(fb::Database& db, const QString& sql, const std::function<void(fb::Statement&)>& row)
 {
     fb::Transaction tr(db);
     fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
     st.open();
-    QStringList result;
-    while (st.fetch()) {
-        QStringList fields;
-        for (int i = 0; i < st.columnCount(); ++i)
-            fields << (st.isNull(i) ? QStringLiteral("<NULL>") : st.asString(i).trimmed());
-        result << fields.join(u'|');
-    }
+    while (st.fetch())
+        row(st);
     st.close();
     tr.commit();
+}
+
+QString text(const fb::Statement& st, int i)
+{
+    return st.isNull(i) ? QStringLiteral("<NULL>") : st.asString(i).trimmed();
+}
+}  // namespace
+
+QStringList rows(fb::Database& db, const QString& sql)
+{
+    QStringList result;
+    eachRow(db, sql, [&result](fb::Statement& st) {
+        QStringList fields;
+        for (int i = 0; i < st.columnCount(); ++i)
+            fields << text(st, i);
+        result << fields.join(u'|');
+    });
     return result;
 }
 
 QStringList column(fb::Database& db, const QString& sql)
 {
-    fb::Transaction tr(db);
-    fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-    st.open();
     QStringList values;
-    while (st.fetch())
-        values << (st.isNull(0) ? QStringLiteral("<NULL>") : st.asString(0).trimmed());
-    st.close();
-    tr.commit();
+    eachRow(db, sql, [&values](fb::Statement& st) { values << text(st, 0); });
     return values;
 }
 
