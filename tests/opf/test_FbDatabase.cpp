@@ -25,11 +25,11 @@ public:
             "TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE 0)"));
         exec(QStringLiteral("CREATE TABLE PARENT (UID INTEGER NOT NULL PRIMARY KEY)"));
         exec(QStringLiteral("CREATE TABLE CHILD (UID INTEGER NOT NULL PRIMARY KEY, "
-                                  "PARENT INTEGER REFERENCES PARENT(UID))"));
+                            "PARENT INTEGER REFERENCES PARENT(UID))"));
         exec(QStringLiteral("CREATE GENERATOR GEN_TXT"));
         exec(QStringLiteral("CREATE PROCEDURE DOUBLED (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = :X * 2; END"));
         exec(QStringLiteral("CREATE PROCEDURE COUNT_TO (N INTEGER) RETURNS (K INTEGER) AS BEGIN K = 1; "
-                                  "WHILE (K <= N) DO BEGIN SUSPEND; K = K + 1; END END"));
+                            "WHILE (K <= N) DO BEGIN SUSPEND; K = K + 1; END END"));
     }
 };
 

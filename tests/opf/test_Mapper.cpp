@@ -124,9 +124,9 @@ public:
     {
         DbTest::SetUpTestSuite();
         exec("CREATE TABLE TAB_MapTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
-            "Amet INTEGER REFERENCES TAB_Amet(UID), Omanik INTEGER, Aktiivne CHAR(1), Alates DATE, Lopp DATE, "
-            "Hetk TIMESTAMP, Kell TIME, Kogus INTEGER, Summa NUMERIC(18,4), Liik VARCHAR(20), Andmed BLOB SUB_TYPE 0, "
-            "Tunnused VARCHAR(100))");
+             "Amet INTEGER REFERENCES TAB_Amet(UID), Omanik INTEGER, Aktiivne CHAR(1), Alates DATE, Lopp DATE, "
+             "Hetk TIMESTAMP, Kell TIME, Kogus INTEGER, Summa NUMERIC(18,4), Liik VARCHAR(20), Andmed BLOB SUB_TYPE 0, "
+             "Tunnused VARCHAR(100))");
         exec("CREATE GENERATOR GEN_TAB_MapTest");
         s_dm = openDataManager(database().path(), QStringLiteral("SYSDBA"));
         OPFService = s_dm.get();

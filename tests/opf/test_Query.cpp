@@ -595,9 +595,9 @@ public:
     {
         DbTest::SetUpTestSuite();
         exec("CREATE TABLE TAB_QueryTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
-            "Aktiivne CHAR(1), Liik VARCHAR(20), Kogus INTEGER, Hetk TIMESTAMP, Kell TIME, Alates DATE, "
-            "Summa NUMERIC(18,4), Tooline INTEGER REFERENCES TAB_Tootaja(UID), Tunnused VARCHAR(100), "
-            "Andmed BLOB SUB_TYPE 0)");
+             "Aktiivne CHAR(1), Liik VARCHAR(20), Kogus INTEGER, Hetk TIMESTAMP, Kell TIME, Alates DATE, "
+             "Summa NUMERIC(18,4), Tooline INTEGER REFERENCES TAB_Tootaja(UID), Tunnused VARCHAR(100), "
+             "Andmed BLOB SUB_TYPE 0)");
         exec("CREATE GENERATOR GEN_TAB_QueryTest");
         const char* rows[] = {
             "INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (101, 'Aasa', 'Tamm')",

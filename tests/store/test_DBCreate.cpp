@@ -46,7 +46,7 @@ TEST_F(NewDatabase, EveryTableHasKeyChangeColumnAndGenerator)
     }
     // The name/value tables hold exactly their four or five columns: the settings mapper relies on it.
     EXPECT_EQ(column(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
-                                          "'SYS_PARAMSYS' ORDER BY RDB$FIELD_NAME")),
+                                    "'SYS_PARAMSYS' ORDER BY RDB$FIELD_NAME")),
               (QStringList{"CHANGED", "NAME", "PARVAL", "UID"}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(NewDatabase, GenericInsertGetsAChangeTimeAndEstonianTextRoundTrips)
 TEST_F(NewDatabase, DeletingARowInUseFailsWithTheForeignKeyError)
 {
     exec(QStringLiteral("INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgMin, Kestus, Liik) "
-                              "VALUES (900, 'Öö', 'Ö', 'F', 1320, 480, 1)"));
+                        "VALUES (900, 'Öö', 'Ö', 'F', 1320, 480, 1)"));
     Transaction tr(db());
     try {
         Statement(tr, QStringLiteral("DELETE FROM TAB_VahetuseLiik WHERE UID = 1")).execute();
@@ -116,8 +116,8 @@ TEST_F(NewDatabase, LogInOutUserChecksItsActionAndLogsOnlyWhenSwitchedOn)
     EXPECT_EQ(scalar(rows), QStringLiteral("0"));
 
     exec(QStringLiteral("UPDATE OR INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES "
-                              "((SELECT COALESCE((SELECT UID FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut'), "
-                              "GEN_ID(GEN_SYS_ParamSys, 1)) FROM RDB$DATABASE), 'Logi_LogInOut', 'T') MATCHING (Name)"));
+                        "((SELECT COALESCE((SELECT UID FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut'), "
+                        "GEN_ID(GEN_SYS_ParamSys, 1)) FROM RDB$DATABASE), 'Logi_LogInOut', 'T') MATCHING (Name)"));
     exec(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
     exec(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(2)"));
     EXPECT_EQ(column(QStringLiteral("SELECT UserID || ':' || Tegevus FROM SYS_Logi_Loginout ORDER BY UID")),

@@ -36,7 +36,7 @@ QStringList snapshot(fb::Database& database)
         s << gen + u'=' + wextest::scalar(database, QStringLiteral("SELECT GEN_ID(\"%1\", 0) FROM RDB$DATABASE").arg(gen));
     s << wextest::rows(database, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"));
     s << wextest::rows(database, QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE "
-                                       "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
+                                                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"));
     s << wextest::rows(database, QStringLiteral("SELECT UID, Nimi, ExtID FROM TAB_Amet ORDER BY UID"));
     s << wextest::rows(database, QStringLiteral("SELECT Name, ParVal FROM SYS_ParamSys ORDER BY Name"));
     return s;
@@ -97,7 +97,7 @@ protected:
 TEST_F(DataManagerTest, BackupRestoresWithGbakToAnEqualDatabase)
 {
     exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Amet, 1), "
-                              "'Õmbleja äöü ŠŽ €', 'X-1')"));
+                        "'Õmbleja äöü ŠŽ €', 'X-1')"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString backup = dir.filePath(QStringLiteral("wex.fbk"));
@@ -223,9 +223,9 @@ TEST_F(DataManagerTest, UpgradeRecreatesLogInOutUserAndStripsStoredSources)
     }
     // Firebird 3 takes the source-stripping updates: nothing of the user procedures' and triggers' text is left.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0 "
-                                          "AND RDB$PROCEDURE_SOURCE IS NOT NULL")), "0");
+                                    "AND RDB$PROCEDURE_SOURCE IS NOT NULL")), "0");
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                          "AND RDB$TRIGGER_SOURCE IS NOT NULL")), "0");
+                                    "AND RDB$TRIGGER_SOURCE IS NOT NULL")), "0");
     // Triggers without source still switch, as the settings do with the schedule log.
     exec(QStringLiteral("ALTER TRIGGER Gr_LogChange ACTIVE"));
     exec(QStringLiteral("ALTER TRIGGER Gr_LogChange INACTIVE"));
