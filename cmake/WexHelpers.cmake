@@ -33,7 +33,9 @@ function(wex_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Tallinn")
+  # Every run shuffles the cases (a time-based seed, printed at the top of the output): a case that only
+  # passes after another one shows up. Rerun one order with GTEST_RANDOM_SEED=N in the environment.
+  set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Tallinn;GTEST_SHUFFLE=1")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
   if(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})

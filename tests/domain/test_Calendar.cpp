@@ -47,6 +47,19 @@ protected:
         dataManager().RefreshBOCache(ICalcParameter::iid());
     }
 
+    // The year's months as a new database makes them (480/180, open), whatever other cases wrote before:
+    // a missing month row copies its neighbour and a later locked month locks it.
+    static void newDatabaseMonths(int aasta)
+    {
+        for (int kuu = 1; kuu <= 12; ++kuu)
+            exec(QStringLiteral("UPDATE OR INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh) "
+                                "VALUES (%1, %2, %3, 'F', 480, 180) MATCHING (UID)")
+                     .arg(aasta * 100 + kuu)
+                     .arg(aasta)
+                     .arg(kuu));
+        dataManager().RefreshBOCache(ICalcParameter::iid());
+    }
+
     static void addHoliday(int uid, const QString& nimi, int liik, int aasta, int kuu, int paev, bool lyhendab)
     {
         exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, Lyhendab) "
@@ -66,6 +79,7 @@ protected:
 
 TEST_F(CalendarDb, February2024)
 {
+    newDatabaseMonths(2024);
     EXPECT_EQ(cal().NormTooaegMinutites(2024, 2), 9900);  // 20 × 480 + 300
     EXPECT_EQ(cal().ToopaevaPikkus(d(2024, 2, 23)), 300);
     EXPECT_EQ(cal().PaevaTyyp(d(2024, 2, 24)), ptNadalavahetus);
@@ -81,6 +95,7 @@ TEST_F(CalendarDb, February2024)
 
 TEST_F(CalendarDb, December2024)
 {
+    newDatabaseMonths(2024);
     EXPECT_EQ(cal().PyhadeeelsedLyhendatudPaevad(2024, 12), (TIntegerArray{23, 31}));
     EXPECT_EQ(cal().RiigipyhadeKuupaevad(2024, 12), (TDateArray{d(2024, 12, 24), d(2024, 12, 25), d(2024, 12, 26)}));
     EXPECT_EQ(cal().NormTooaegMinutites(2024, 12), 17 * 480 + 2 * 300);
@@ -127,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CalendarDb, RangeForms)
 {
+    newDatabaseMonths(2024);
+    newDatabaseMonths(2025);
     // Explicit day length and shortening.
     EXPECT_EQ(cal().NormTooaegMinutites(420, 60, d(2024, 2, 1), d(2024, 2, 29)), 20 * 420 + 360);
     EXPECT_EQ(cal().PyhadeLyhendusMinutites(60, d(2024, 2, 1), d(2024, 2, 29)), 60);
@@ -189,6 +206,14 @@ TEST_F(CalendarDb, TwoPublicHolidaysOnOneDate)
     EXPECT_EQ(cal().PyhadeArv(d(2034, 3, 1), d(2034, 3, 31)), 1);
 }
 
+TEST_F(CalendarDb, JanuaryListsNoDayBeforeNewYear)
+{
+    // New Year's Day shortens the 31st of December, never a day 0 of January.
+    EXPECT_EQ(cal().PyhadeeelsedLyhendatudPaevad(2036, 1), TIntegerArray{});
+    addHoliday(620, QStringLiteral("Teine jaanuar"), 1, 2036, 1, 2, true);
+    EXPECT_EQ(cal().PyhadeeelsedLyhendatudPaevad(2036, 1), TIntegerArray{1});
+}
+
 TEST_F(CalendarDb, MoreThanEightShortenedDaysInAMonth)
 {
     TIntegerArray expected;
@@ -214,6 +239,7 @@ TEST_F(CalendarDb, MonthParametersOutsideTheLookupsYearsFail)
 
 TEST_F(CalendarDb, MonthObjectFromTheDatabase)
 {
+    newDatabaseMonths(2024);
     Ref<ICalcParameter> p = SysOptions->GetKuuCalcParameetrid(2024, 8);
     EXPECT_EQ(p->GetID(), 202408);
     EXPECT_EQ(p->GetState(), boID);
@@ -242,7 +268,8 @@ TEST_F(CalendarDb, NewMonthObjectIsLockedAndEmpty)
 
 TEST_F(CalendarDb, MissingMonthRowIsMadeFromItsNeighbour)
 {
-    // 2040 has no rows: the nearest earlier month gives its values.
+    // 2040 has no rows: the nearest earlier month gives its values. No later month is locked.
+    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F' WHERE Aasta > 2040"));
     setMonth(2039, 6, 450, 120);
     ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Aasta = 2040")), "0");
     Ref<ICalcParameter> p = SysOptions->GetKuuCalcParameetrid(2040, 3);
@@ -261,6 +288,7 @@ TEST_F(CalendarDb, MissingMonthRowIsMadeFromItsNeighbour)
 
 TEST_F(CalendarDb, ChangedMonthIsSavedToItsRow)
 {
+    newDatabaseMonths(2041);
     Ref<ICalcParameter> p = SysOptions->GetKuuCalcParameetrid(2041, 4);
     ASSERT_FALSE(p->GetLukus());  // an editor shows the values before it changes them
     p->SetNormToominutid(420);

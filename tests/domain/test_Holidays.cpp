@@ -3,6 +3,8 @@
 
 #include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
 
 using wextest::messageOf;
 
@@ -140,6 +142,13 @@ protected:
                           .arg(pyha));
     }
 
+    // Saves the rule through the mapper; the name of its generated procedure.
+    static QString savedRuleProcedure(IBOPyhaCalcAlgo* r)
+    {
+        OPFService->SaveBO(r);
+        return QStringLiteral("Pyha_Calc_%1").arg(r->GetID());
+    }
+
     static bool procedureExists(const QString& name)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER('%1')").arg(name)) == "1";
@@ -148,10 +157,12 @@ protected:
 
 TEST_F(Holidays, NewDatabaseGivesTheTwelveDatesOf2025)
 {
-    EXPECT_EQ(column(QStringLiteral("SELECT Kuupaev FROM KalendriaastaPyhad(2025) ORDER BY Kuupaev")),
+    // The other cases add holidays to the suite's database: a new one of its own.
+    wextest::TestDatabase fresh;
+    EXPECT_EQ(wextest::column(fresh.db(), QStringLiteral("SELECT Kuupaev FROM KalendriaastaPyhad(2025) ORDER BY Kuupaev")),
               (QStringList{"2025-01-01", "2025-02-24", "2025-04-18", "2025-04-20", "2025-05-01", "2025-06-08",
                            "2025-06-23", "2025-06-24", "2025-08-20", "2025-12-24", "2025-12-25", "2025-12-26"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_Pyhad WHERE Lyhendab = 'T' ORDER BY UID")),
+    EXPECT_EQ(wextest::column(fresh.db(), QStringLiteral("SELECT Nimi FROM TAB_Pyhad WHERE Lyhendab = 'T' ORDER BY UID")),
               (QStringList{"Uusaasta", "Iseseisvuspäev", "Võidupüha", "Jõululaupäev"}));
 }
 
@@ -333,9 +344,8 @@ TEST_F(Holidays, FailedSaveWritesNeitherRuleNorProcedure)
 TEST_F(Holidays, RuleSavedAndDeletedByTheMapper)
 {
     Ref<IBOPyhaCalcAlgo> r = rule(calXthWDay, 11, 3, 5);
-    OPFService->SaveBO(r);
+    const QString name = savedRuleProcedure(r);
     const TBOID id = r->GetID();
-    const QString name = QStringLiteral("Pyha_Calc_%1").arg(id);
     ASSERT_TRUE(procedureExists(name));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Result FROM %1(2024)").arg(name)), "2024-11-21");
     OPFService->DeleteBO(r);
@@ -344,12 +354,31 @@ TEST_F(Holidays, RuleSavedAndDeletedByTheMapper)
 
     // A rule of no known kind gets only its row; deleting it needs no procedure.
     Ref<IBOPyhaCalcAlgo> u = rule(calUnknown, 0, 0, 0);
-    OPFService->SaveBO(u);
-    const QString uname = QStringLiteral("Pyha_Calc_%1").arg(u->GetID());
+    const QString uname = savedRuleProcedure(u);
     EXPECT_FALSE(procedureExists(uname));
     EXPECT_EQ(scalar(QStringLiteral("SELECT FncName FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(u->GetID())), uname);
     EXPECT_NO_THROW(OPFService->DeleteBO(u));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(u->GetID())), "0");
+}
+
+TEST_F(Holidays, RuleWhoseProcedureCannotBeDroppedKeepsItsRow)
+{
+    Ref<IBOPyhaCalcAlgo> r = rule(calXthWDay, 10, 1, 2);
+    const QString name = savedRuleProcedure(r);
+    const TBOID id = r->GetID();
+    ASSERT_TRUE(procedureExists(name));
+    // Another procedure calls the rule's procedure: the database refuses the drop after the row was deleted.
+    const QString user = QStringLiteral("Kasutab_%1").arg(id);
+    exec(QStringLiteral("CREATE PROCEDURE %1 RETURNS (Result DATE) AS BEGIN SELECT Result FROM %2(2024) INTO :Result; "
+                        "SUSPEND; END")
+             .arg(user, name));
+
+    const QString msg = messageOf<EBOMngrError>([&] { OPFService->DeleteBO(r); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"DROP PROCEDURE %1\"").arg(name))) << msg.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FncName FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(id)), name);
+    EXPECT_TRUE(procedureExists(name));
+    EXPECT_EQ(r->GetID(), id);
+    exec(QStringLiteral("DROP PROCEDURE %1").arg(user));
 }
 
 TEST_F(Holidays, RuleInUseIsNotDeleted)

@@ -104,9 +104,23 @@ TEST(SysOptions, NewObjectWithoutAutoLockValueIsInvalid)
 // --- against a database
 
 class SysOptionsTest : public wextest::SqlDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        SqlDbTest::SetUpTestSuite();
+        s_newRows.clear();
+        fb::Transaction tr(db());
+        fb::Statement st(tr, QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys"));
+        st.open();
+        while (st.fetch())
+            s_newRows.push_back({st.asInt64(0), st.asString(1), st.isNull(2) ? QVariant() : QVariant(st.asString(2))});
+        tr.commit();
+    }
+
 protected:
     void SetUp() override
     {
+        restoreNewDatabaseSettings();
         m_options = OPFService->Get<IBOSysOptions>(1);
         ASSERT_TRUE(m_options);
         // Read again, and loaded: setters change loaded objects only.
@@ -134,6 +148,24 @@ protected:
         tr.commit();
     }
 
+    // Every case starts from the settings of a new database, whatever the cases before it saved.
+    static void restoreNewDatabaseSettings()
+    {
+        fb::Transaction tr(db());
+        fb::Statement(tr, QStringLiteral("DELETE FROM SYS_ParamSys")).execute();
+        for (const ParamRow& row : s_newRows) {
+            fb::Statement insert(tr, QStringLiteral("INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (:UID, :Name, :ParVal)"));
+            insert.setInt(QStringLiteral("UID"), row.uid);
+            insert.setString(QStringLiteral("Name"), row.name);
+            insert.setValue(QStringLiteral("ParVal"), row.parVal);
+            insert.execute();
+        }
+        tr.commit();
+        if (triggerStates() != QStringList{"1", "1", "1", "1"})
+            for (const char* trigger : {"Gr_LogChange", "GPT_LogChange", "GTA_LogChange", "GLT_LogChange"})
+                exec(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QLatin1String(trigger)));
+    }
+
     // Every schedule-log trigger's state, Gr_LogChange first; 0 = active.
     static QStringList triggerStates()
     {
@@ -143,6 +175,14 @@ protected:
     }
 
     Ref<IBOSysOptions> m_options;
+
+private:
+    struct ParamRow {
+        qint64 uid;
+        QString name;
+        QVariant parVal;
+    };
+    static inline std::vector<ParamRow> s_newRows;
 };
 
 TEST_F(SysOptionsTest, LoadsTheSettingsOfANewDatabase)
@@ -264,6 +304,27 @@ TEST_F(SysOptionsTest, EveryKindOfSettingIsWrittenAsTextAndReadBack)
     EXPECT_EQ(parVal(QStringLiteral("DefaultTooHMeetod")), QStringLiteral("NULL"));
     m_options->Refresh();
     EXPECT_FALSE(m_options->GetDefaultTooHLiik());
+}
+
+TEST_F(SysOptionsTest, SaveThatFailsInTheDatabaseWritesNoRow)
+{
+    // Rows are written one by one; the address is too long for its column and fails after others were written.
+    exec(QStringLiteral("DELETE FROM SYS_ParamSys WHERE Name = 'VahetusTahisLen'"));
+    m_options->Refresh();
+    m_options->GetDBVersion();
+    const QStringList before = rows(QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys ORDER BY UID"));
+    m_options->SetVahetusTahisLen(4);  // a missing row: inserted first
+    m_options->SetKaughooldusPort(QStringLiteral("7000"));
+    m_options->SetKaughooldusAddr(QString(8001, u'a'));
+    m_options->SetLogi_Graafik(true);  // switched after the rows
+    const QString msg = wextest::messageOf<EBOMngrError>([&] { m_options->Save(); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"INSERT INTO SYS_ParamSys"))) << msg.toStdString();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys ORDER BY UID")), before);
+    EXPECT_EQ(triggerStates(), (QStringList{"1", "1", "1", "1"}));
+    // The edits stay in the object for the user to correct.
+    EXPECT_EQ(m_options->GetState(), boChanged);
+    EXPECT_EQ(m_options->GetKaughooldusPort(), QStringLiteral("7000"));
 }
 
 TEST_F(SysOptionsTest, SettingTheSameMethodAgainStillMarksAChange)

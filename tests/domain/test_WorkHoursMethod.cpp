@@ -231,6 +231,8 @@ TEST_F(WorkHoursMethod, MethodUsedInALockedMonthKeepsItsRules)
     exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F' WHERE UID = 202402"));
 
     Ref<IBOTooHMeetod> m = OPFService->Get<IBOTooHMeetod>(5);
+    m->Refresh();
+    ASSERT_EQ(m->GetPyhadeLyhendus(), 180);  // setters change a loaded object only
     m->SetPyhadeLyhendus(120);
     const QString msg = messageOf<EBOMngrError>([&] { m->Save(); });
     EXPECT_TRUE(msg.contains(QStringLiteral("Ei saa muuta - kasutusel kuus mis on lukus: 2024-01-01"))) << msg.toStdString();
@@ -238,9 +240,13 @@ TEST_F(WorkHoursMethod, MethodUsedInALockedMonthKeepsItsRules)
 
     // The name and the exact-holiday-hours switch may still change.
     m->Refresh();
+    ASSERT_TRUE(m->GetPyhadeTHTapne());
     m->SetName(QStringLiteral("TLS 01.07.2009, vahetuse alguse järgi (uus nimi)"));
     m->SetPyhadeTHTapne(false);
+    ASSERT_EQ(m->GetState(), boChanged);
     EXPECT_NO_THROW(m->Save());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi || '|' || PyhTHTapne || '|' || PyhaLyh FROM TAB_TootundideMeetod WHERE UID = 5")),
+              QStringLiteral("TLS 01.07.2009, vahetuse alguse järgi (uus nimi)|F|180"));
 
     // Once January is open again the method may change.
     exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F'"));

@@ -13,38 +13,23 @@ using wextest::EmptyDbTest;
 
 namespace {
 
-void exec(Database& db, const QString& sql)
-{
-    Transaction tr(db);
-    Statement(tr, sql).execute();
-    tr.commit();
-}
-
-qint64 count(Database& db, const QString& table)
-{
-    Transaction tr(db);
-    Statement st(tr, QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    st.execute();
-    return st.asInt64(0);
-}
-
 class FbLayer : public EmptyDbTest {
 public:
     static void SetUpTestSuite()
     {
         EmptyDbTest::SetUpTestSuite();
-        exec(db(), QStringLiteral("CREATE TABLE TXT (UID INTEGER NOT NULL PRIMARY KEY, NIMI VARCHAR(10))"));
-        exec(db(), QStringLiteral(
+        exec(QStringLiteral("CREATE TABLE TXT (UID INTEGER NOT NULL PRIMARY KEY, NIMI VARCHAR(10))"));
+        exec(QStringLiteral(
             "CREATE TABLE TYPES (UID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT, "
             "N NUMERIC(18,4), D DOUBLE PRECISION, C CHAR(1), V VARCHAR(40), DT DATE, TM TIME, TS TIMESTAMP, "
             "TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE 0)"));
-        exec(db(), QStringLiteral("CREATE TABLE PARENT (UID INTEGER NOT NULL PRIMARY KEY)"));
-        exec(db(), QStringLiteral("CREATE TABLE CHILD (UID INTEGER NOT NULL PRIMARY KEY, "
-                                  "PARENT INTEGER REFERENCES PARENT(UID))"));
-        exec(db(), QStringLiteral("CREATE GENERATOR GEN_TXT"));
-        exec(db(), QStringLiteral("CREATE PROCEDURE DOUBLED (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = :X * 2; END"));
-        exec(db(), QStringLiteral("CREATE PROCEDURE COUNT_TO (N INTEGER) RETURNS (K INTEGER) AS BEGIN K = 1; "
-                                  "WHILE (K <= N) DO BEGIN SUSPEND; K = K + 1; END END"));
+        exec(QStringLiteral("CREATE TABLE PARENT (UID INTEGER NOT NULL PRIMARY KEY)"));
+        exec(QStringLiteral("CREATE TABLE CHILD (UID INTEGER NOT NULL PRIMARY KEY, "
+                            "PARENT INTEGER REFERENCES PARENT(UID))"));
+        exec(QStringLiteral("CREATE GENERATOR GEN_TXT"));
+        exec(QStringLiteral("CREATE PROCEDURE DOUBLED (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = :X * 2; END"));
+        exec(QStringLiteral("CREATE PROCEDURE COUNT_TO (N INTEGER) RETURNS (K INTEGER) AS BEGIN K = 1; "
+                            "WHILE (K <= N) DO BEGIN SUSPEND; K = K + 1; END END"));
     }
 };
 
@@ -62,14 +47,14 @@ class Win1252RoundTrip : public FbLayer, public ::testing::WithParamInterface<Te
 TEST_P(Win1252RoundTrip, StoresCodePageBytesAndReadsBackTheText)
 {
     const TextCase& c = GetParam();
-    exec(db(), QStringLiteral("DELETE FROM TXT"));
+    exec(QStringLiteral("DELETE FROM TXT"));
     Transaction tr(db());
     Statement ins(tr, QStringLiteral("INSERT INTO TXT (UID, NIMI) VALUES (1, :Nimi)"));
     ins.setString(QStringLiteral("Nimi"), c.value);
     if (c.fails) {
         EXPECT_THROW(ins.execute(), Error);
         tr.rollback();
-        EXPECT_EQ(count(db(), QStringLiteral("TXT")), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TXT")), "0");
         return;
     }
     ins.execute();
@@ -113,28 +98,28 @@ TEST_F(FbLayer, TextOutsideTheCodePageGetsAnEstonianMessageNamingTheValue)
             EXPECT_FALSE(e.message().contains(QStringLiteral("transliterate"))) << e.message().toStdString();
         }
     }
-    EXPECT_EQ(count(db(), QStringLiteral("TXT WHERE UID = 7")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TXT WHERE UID = 7")), "0");
 }
 
 // --- transactions
 
 TEST_F(FbLayer, RollbackAndUncommittedScopeLeaveTheTableAsItWas)
 {
-    exec(db(), QStringLiteral("DELETE FROM TXT"));
-    exec(db(), QStringLiteral("INSERT INTO TXT VALUES (1, 'a')"));
+    exec(QStringLiteral("DELETE FROM TXT"));
+    exec(QStringLiteral("INSERT INTO TXT VALUES (1, 'a')"));
     {
         Transaction tr(db());
         Statement(tr, QStringLiteral("INSERT INTO TXT VALUES (2, 'b')")).execute();
         tr.rollback();
     }
-    EXPECT_EQ(count(db(), QStringLiteral("TXT")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TXT")), "1");
     {
         Transaction tr(db());
         Statement(tr, QStringLiteral("INSERT INTO TXT VALUES (3, 'c')")).execute();
         Statement(tr, QStringLiteral("DELETE FROM TXT WHERE UID = 1")).execute();
     }  // destroyed without commit
-    EXPECT_EQ(count(db(), QStringLiteral("TXT")), 1);
-    EXPECT_EQ(count(db(), QStringLiteral("TXT WHERE UID = 1")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TXT")), "1");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TXT WHERE UID = 1")), "1");
 }
 
 // --- typed binding and reading
@@ -263,8 +248,8 @@ TEST_F(FbLayer, ExecutableProcedureAndGenerator)
 
 TEST_F(FbLayer, ErrorsCarryStatusCodeSqlCodeAndStatement)
 {
-    exec(db(), QStringLiteral("INSERT INTO PARENT VALUES (1)"));
-    exec(db(), QStringLiteral("INSERT INTO CHILD VALUES (1, 1)"));
+    exec(QStringLiteral("INSERT INTO PARENT VALUES (1)"));
+    exec(QStringLiteral("INSERT INTO CHILD VALUES (1, 1)"));
     Transaction tr(db());
     try {
         Statement(tr, QStringLiteral("DELETE FROM PARENT WHERE UID = 1")).execute();
@@ -277,7 +262,7 @@ TEST_F(FbLayer, ErrorsCarryStatusCodeSqlCodeAndStatement)
         EXPECT_EQ(e.statement(), QStringLiteral("DELETE FROM PARENT WHERE UID = 1"));
     }
     tr.rollback();
-    EXPECT_EQ(count(db(), QStringLiteral("PARENT")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PARENT")), "1");
 
     Transaction tr2(db());
     EXPECT_THROW(Statement(tr2, QStringLiteral("SELECT NOPE FROM PARENT")), Error);

@@ -347,13 +347,6 @@ protected:
         }
     }
 
-    static void exec(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement(tr, sql).execute();
-        tr.commit();
-    }
-
     // The UIDs of the rows the fragment selects, ascending.
     static std::vector<int> select(const QString& table, const QString& where)
     {

@@ -13,8 +13,10 @@
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "support/TestAllKinds.h"
 #include "support/TestDatabase.h"
 #include "support/TestHelpers.h"
+#include "support/TestMapper.h"
 
 #include <gtest/gtest.h>
 
@@ -26,92 +28,6 @@ static void PrintTo(TBOState s, std::ostream* os)
 namespace {
 
 // --- test business objects
-
-enum TTestLiik { tlA, tlB, tlC };
-
-// One property of every kind the generic engine writes, over a table the suite creates.
-class ITestVahetus : public virtual IBOBase {
-    WEX_INTERFACE(ITestVahetus, "{21DBC50A-E118-4FC5-BEA1-000000000028}")
-};
-
-class TTestVahetus : public TBOBase, public virtual ITestVahetus {
-    WEX_BO_CLASS(TTestVahetus)
-public:
-    QUuid GetBOGUID() override { return ITestVahetus::iid(); }
-
-    WEX_OWN_FIELD(QString, Name, m_name, SetStrProp)
-    WEX_OWN_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
-    WEX_OWN_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    WEX_OWN_FIELD(TDateTime, Lopp, m_lopp, SetDateProp)
-    WEX_OWN_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    WEX_OWN_FIELD(TDateTime, Kell, m_kell, SetProp)
-    WEX_OWN_FIELD(quint16, Kogus, m_kogus, SetProp)
-    WEX_OWN_FIELD(Currency, Summa, m_summa, SetProp)
-    WEX_OWN_FIELD(TTestLiik, Liik, m_liik, SetProp)
-    WEX_OWN_FIELD(QByteArray, Andmed, m_andmed, SetProp)
-    Ref<IBOAmet> GetAmet()
-    {
-        BeforeGetProperty();
-        return m_amet;
-    }
-    void SetAmet(IBOAmet* value) { SetRefProp(m_amet, value); }
-    Ref<IBOAmet> GetOmanik()
-    {
-        BeforeGetProperty();
-        return m_omanik;
-    }
-    void SetOmanik(IBOAmet* value) { SetRefProp(m_omanik, value); }
-
-protected:
-    void DoSetEmpty() override
-    {
-        m_name.clear();
-        m_amet.reset();
-        m_omanik.reset();
-        m_aktiivne = false;
-        m_alates = m_hetk = m_lopp = EmptyDate;
-        m_kell = 0;
-        m_kogus = 0;
-        m_summa = {};
-        m_liik = tlA;
-        m_andmed.clear();
-    }
-    void DoValidate() override {}
-
-private:
-    QString m_name;
-    Ref<IBOAmet> m_amet, m_omanik;
-    bool m_aktiivne = false;
-    TDateTime m_alates = EmptyDate, m_hetk = EmptyDate, m_kell = 0, m_lopp = EmptyDate;
-    quint16 m_kogus = 0;
-    Currency m_summa;
-    TTestLiik m_liik = tlA;
-    QByteArray m_andmed;
-};
-
-const BOClassInfo& TTestVahetus::staticClass()
-{
-    using C = TTestVahetus;
-    static const BOClassInfo info{
-        QStringLiteral("TTestVahetus"), &TBOBase::staticClass(),
-        PropertyTable(&TBOBase::staticClass().properties,
-                      {
-                          prop::string("Name", &C::GetName, &C::SetName),
-                          prop::reference("Amet", &C::GetAmet, &C::SetAmet),
-                          prop::reference("Omanik", &C::GetOmanik, &C::SetOmanik),
-                          prop::boolean("Aktiivne", &C::GetAktiivne, &C::SetAktiivne),
-                          prop::date("Alates", &C::GetAlates, &C::SetAlates),
-                          prop::date("Lopp", &C::GetLopp, &C::SetLopp),
-                          prop::dateTime("Hetk", &C::GetHetk, &C::SetHetk),
-                          prop::time("Kell", &C::GetKell, &C::SetKell),
-                          prop::word("Kogus", &C::GetKogus, &C::SetKogus),
-                          prop::currency("Summa", &C::GetSumma, &C::SetSumma),
-                          prop::enumeration("Liik", QStringLiteral("TTestLiik"), {"tlA", "tlB", "tlC"}, &C::GetLiik, &C::SetLiik),
-                          prop::stream("Andmed", &C::GetAndmed, &C::SetAndmed),
-                      }),
-        boFactory<C>()};
-    return info;
-}
 
 // A set property: the generic engine reads sets but cannot write them.
 class ITestTunnused : public virtual IBOBase {
@@ -153,94 +69,69 @@ const BOClassInfo& TTestTunnused::staticClass()
     return info;
 }
 
-const QString VahetusMap = QStringLiteral(
-    "Nimi=Name,Amet=Amet,Aktiivne=Aktiivne,Alates=Alates,Hetk=Hetk,Kell=Kell,Kogus=Kogus,Summa=Summa,Liik=Liik,"
+using wextest::TTestDataManager;
+using wextest::ITestKoik;
+using wextest::TTestKoik;
+using wextest::TTestMapper;
+using wextest::tlB;
+using wextest::tlC;
+
+const QUuid Koik = wextest::ITestKoik::iid();
+
+// Every kind the generic engine writes; three columns bound as parameters.
+const QString KoikMap = QStringLiteral(
+    "Nimi=Name,Amet=Amet,Aktiivne=Aktiivne,Alates=Alates,Hetk=Hetk,Kell=Kell,Kogus=Arv,Summa=Summa,Liik=Liik,"
     "Andmed=:Andmed,Omanik=:Omanik,Lopp=:Lopp");
 
-// --- the mapper under test and a data manager that registers only it
+int listActionCalls = 0;
 
-class TTestMapper : public TOPFBaseFBBOManager {
-public:
-    explicit TTestMapper(IOPFInternalService* dm) : TOPFBaseFBBOManager(dm)
-    {
-        registerAction(QStringLiteral("LoadTBOExecuteSQL"), &TTestMapper::LoadExecuteSQL);
-        registerListAction(QStringLiteral("LoadListTTestTunnused"),
-                           [this](IPersistentBOList*, TBOOPFInfo&) { ++listActionCalls; });
-    }
-
-    void RegisterSupportedBOs(IBOTypeMap* map) override
-    {
-        // The program's own job title over its own table and map.
-        const SchemaEntry* amet = findSchemaEntry(QStringLiteral("TBOAmet"));
-        map->RegisterBOOPFInfo(amet->type(), CreateBOInfo(TBOAmet::staticClass(), amet->table, amet->columnMap));
-        map->RegisterBOOPFInfo(ITestVahetus::iid(), CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", VahetusMap));
-        map->RegisterBOOPFInfo(ITestTunnused::iid(),
-                               CreateBOInfo(TTestTunnused::staticClass(), "TAB_MapTest", "Nimi=Name,Tunnused=Tunnused"));
-        auto sql = CreateBOInfo(TBOExecuteSQL::staticClass(), "*", "*=Command");
-        sql->cache = std::make_unique<TNOPBOCache>();
-        map->RegisterBOOPFInfo(IBOExecuteSQL::iid(), std::move(sql));
-    }
-
-    using TOPFBaseFBBOManager::HandleError;
-    using TOPFBaseFBBOManager::RunAction;
-    using TOPFBaseFBBOManager::ActionEnd;
-    using TOPFBaseFBBOManager::ActionReport;
-
-    QStringList statements;
-    int listActionCalls = 0;
-
-protected:
-    void TraceStatement(const QString& sql) override { statements << sql; }
-
-private:
-    // Stands in for the system mapper's action: runs the command and keeps the first row.
-    void LoadExecuteSQL(IBOBase* bo, TBOOPFInfo&)
-    {
+// The mapper under test with the program's job title, the test types and free SQL, and nothing else.
+void registerTypes(TTestMapper& m, IBOTypeMap* map)
+{
+    // Actions by name first: a record takes them up when it is made. The load stands in for the system
+    // mapper's action: it runs the command and keeps the first row.
+    m.registerAction(QStringLiteral("LoadTBOExecuteSQL"), [&m](IBOBase* bo, TBOOPFInfo&) {
         auto cmd = supports<IBOExecuteSQL>(bo);
-        fb::Transaction tr(database());
+        fb::Transaction tr(m.database());
         fb::Statement st(tr, cmd->GetCommand());
         st.execute();
         if (st.hasRow())
             for (int i = st.columnCount() - 1; i >= 0; --i)
                 cmd->SetValues(i, st.value(i));
         tr.commit();
-    }
-};
+    });
+    m.registerListAction(QStringLiteral("LoadListTTestTunnused"), [](IPersistentBOList*, TBOOPFInfo&) { ++listActionCalls; });
 
-class TTestDataManager : public TWEXDataManager {
-public:
-    using TWEXDataManager::TWEXDataManager;
-    Ref<TTestMapper> mapper;
-
-protected:
-    void InitializeOPF() override
-    {
-        SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
-        mapper = makeRef<TTestMapper>(this);
-        RegisterBOManager(mapper.get());
-    }
-};
+    // The program's own job title over its own table and map.
+    m.registerFromSchema(map, QStringLiteral("TBOAmet"), TBOAmet::staticClass());
+    map->RegisterBOOPFInfo(Koik, m.CreateBOInfo(TTestKoik::staticClass(), "TAB_MapTest", KoikMap));
+    map->RegisterBOOPFInfo(ITestTunnused::iid(),
+                           m.CreateBOInfo(TTestTunnused::staticClass(), "TAB_MapTest", "Nimi=Name,Tunnused=Tunnused"));
+    auto sql = m.CreateBOInfo(TBOExecuteSQL::staticClass(), "*", "*=Command");
+    sql->cache = std::make_unique<TNOPBOCache>();
+    map->RegisterBOOPFInfo(IBOExecuteSQL::iid(), std::move(sql));
+}
 
 Ref<TTestDataManager> openDataManager(const QString& path, const QString& user)
 {
-    auto connection = makeRef<TOPFFireBirdDBConnection>(path);
-    auto dm = TBaseDataManager::create<TTestDataManager>(connection.get());
-    connection->Login(user, QStringLiteral("x"), QString());
-    return dm;
+    return wextest::openTestDataManager(path, user, TTestDataManager::Mappers::TestOnly, registerTypes);
 }
 
 }  // namespace
 
 class MapperTest : public wextest::DbTest {
 public:
+    // Rows of "<table> WHERE ...".
+    static int countRows(const QString& from) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + from).toInt(); }
+
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        run("CREATE TABLE TAB_MapTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
-            "Amet INTEGER REFERENCES TAB_Amet(UID), Omanik INTEGER, Aktiivne CHAR(1), Alates DATE, Lopp DATE, "
-            "Hetk TIMESTAMP, Kell TIME, Kogus INTEGER, Summa NUMERIC(18,4), Liik VARCHAR(20), Andmed BLOB SUB_TYPE 0, "
-            "Tunnused VARCHAR(100))");
-        run("CREATE GENERATOR GEN_TAB_MapTest");
+        exec("CREATE TABLE TAB_MapTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
+             "Amet INTEGER REFERENCES TAB_Amet(UID), Omanik INTEGER, Aktiivne CHAR(1), Alates DATE, Lopp DATE, "
+             "Hetk TIMESTAMP, Kell TIME, Kogus INTEGER, Summa NUMERIC(18,4), Liik VARCHAR(20), Andmed BLOB SUB_TYPE 0, "
+             "Tunnused VARCHAR(100))");
+        exec("CREATE GENERATOR GEN_TAB_MapTest");
         s_dm = openDataManager(database().path(), QStringLiteral("SYSDBA"));
         OPFService = s_dm.get();
     }
@@ -258,27 +149,11 @@ protected:
     static TTestMapper& mapper() { return *s_dm->mapper; }
     static TBOOPFInfo& info(const QUuid& type) { return *s_dm->GetBOOPFInfo(type); }
 
-    static void run(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-        st.execute();
-        tr.commit();
-    }
-    // The first column of the first row, read on the suite's own attachment (null when there is no row).
-    static QVariant value(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-        st.execute();
-        return st.hasRow() ? st.value(0) : QVariant();
-    }
-    static int count(const QString& sql) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); }
     // A job-title row written past the mapper; its ID.
     static TBOID insertAmet(const QString& name, const QString& extId = QString())
     {
         const auto id = static_cast<TBOID>(value(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE")).toInt());
-        run(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES(%1, %2, %3)")
+        exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES(%1, %2, %3)")
                 .arg(id)
                 .arg(fb::quoteLiteral(name), extId.isEmpty() ? QStringLiteral("NULL") : fb::quoteLiteral(extId)));
         return id;
@@ -338,14 +213,14 @@ TEST_F(MapperTest, DeleteRemovesTheRowAndEmptiesTheObject)
     EXPECT_EQ(a->GetName(), "Kustutatav");
     a->Delete();
     EXPECT_EQ(mapper().statements.last(), QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
-    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 0);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM TAB_Amet WHERE UID = %1").arg(id)).toInt(), 0);
     EXPECT_EQ(a->GetID(), 0);
     EXPECT_NE(amet(id).get(), a.get());
 }
 
 TEST_F(MapperTest, LoadOfAMissingIdNamesClassAndId)
 {
-    run("DELETE FROM TAB_Amet WHERE UID = 99");
+    exec("DELETE FROM TAB_Amet WHERE UID = 99");
     Ref<IBOAmet> a = amet(99);
     try {
         a->GetName();
@@ -360,7 +235,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
 {
     const TBOID ametId = insertAmet(QStringLiteral("Viidatav"));
     const QByteArray bytes("\x00\x01\xFF" "blob", 7);
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->CreateNewBO(ITestVahetus::iid()));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->CreateNewBO(Koik));
     v->SetName(QStringLiteral("Kõik väljad"));
     v->SetAmet(amet(ametId));
     v->SetOmanik(amet(ametId));
@@ -368,7 +243,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
     v->SetAlates(encodeDate(2024, 1, 15));
     v->SetHetk(encodeDate(2024, 1, 15) + encodeTime(8, 30));
     v->SetKell(encodeTime(8, 45));
-    v->SetKogus(65535);
+    v->SetArv(65535);
     v->SetSumma(Currency::fromDouble(12.5));
     v->SetLiik(tlC);
     v->SetAndmed(bytes);
@@ -395,7 +270,7 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
     EXPECT_EQ(v->GetAlates(), encodeDate(2024, 1, 15));
     EXPECT_EQ(formatDateTime("yyyy-mm-dd hh:nn", v->GetHetk()), "2024-01-15 08:30");
     EXPECT_EQ(formatDateTime("hh:nn", v->GetKell()), "08:45");
-    EXPECT_EQ(v->GetKogus(), 65535);
+    EXPECT_EQ(v->GetArv(), 65535);
     EXPECT_EQ(v->GetSumma(), Currency::fromDouble(12.5));
     EXPECT_EQ(v->GetLiik(), tlC);
     EXPECT_EQ(v->GetAndmed(), bytes);
@@ -423,8 +298,8 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
 TEST_F(MapperTest, ReferenceColumnHoldingZeroLoadsAsNewEmptyObject)
 {
     const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Omanik, Amet) VALUES(%1, 'Null viide', 0, NULL)").arg(id));
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->GetBO(ITestVahetus::iid(), id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Omanik, Amet) VALUES(%1, 'Null viide', 0, NULL)").arg(id));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->GetBO(Koik, id));
     Ref<IBOAmet> owner = v->GetOmanik();
     ASSERT_TRUE(owner);
     EXPECT_EQ(owner->GetID(), 0);
@@ -435,7 +310,7 @@ TEST_F(MapperTest, ReferenceColumnHoldingZeroLoadsAsNewEmptyObject)
 TEST_F(MapperTest, SetsAreReadButNotWritten)
 {
     const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Tunnused) VALUES(%1, 'Hulk', ' tuA,tuC ')").arg(id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Tunnused) VALUES(%1, 'Hulk', ' tuA,tuC ')").arg(id));
     Ref<TTestTunnused> t = supports<TTestTunnused>(OPFService->GetBO(ITestTunnused::iid(), id));
     EXPECT_EQ(t->GetTunnused(), 0b101);
 
@@ -462,7 +337,7 @@ public:
         s_a = insertAmet(QStringLiteral("Nimekiri A"), QStringLiteral("LA"));
         s_b = insertAmet(QStringLiteral("Nimekiri B"));
         for (const QString& ref : {QString::number(s_a), QString::number(s_a), QStringLiteral("NULL")})
-            run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Kogus) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, 77)")
+            exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Kogus) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, 77)")
                     .arg(ref));
     }
 
@@ -488,6 +363,8 @@ TEST_F(MapperListTest, FullListFillsObjectsWithoutReadingThemAgain)
 {
     // A cached object with unsaved edits keeps them; the others are filled from their rows.
     Ref<IBOAmet> edited = amet(s_b);
+    edited->Refresh();
+    ASSERT_EQ(edited->GetName(), "Nimekiri B");  // setters change a loaded object only
     edited->SetName(QStringLiteral("Pooleli"));
     ASSERT_EQ(edited->GetState(), boChanged);
     mapper().statements.clear();
@@ -530,9 +407,10 @@ TEST_F(MapperListTest, ListFromAnotherTable)
 
 TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 {
+    const int calls = listActionCalls;
     auto list = makeRef<TBaseBOList>(ITestTunnused::iid(), false);
     list->Load(QString(), QString());
-    EXPECT_EQ(mapper().listActionCalls, 1);
+    EXPECT_EQ(listActionCalls, calls + 1);
     EXPECT_TRUE(mapper().statements.isEmpty());
 }
 
@@ -541,7 +419,7 @@ TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
 {
     const TBOID id = insertAmet(QStringLiteral("Kasutusel"));
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Viitab', %1)").arg(id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Viitab', %1)").arg(id));
     Ref<IBOAmet> a = amet(id);
     ASSERT_EQ(a->GetName(), "Kasutusel");
     try {
@@ -559,7 +437,7 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
                                    .arg(id)))
             << m.toStdString();
     }
-    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 1);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM TAB_Amet WHERE UID = %1").arg(id)).toInt(), 1);
     EXPECT_EQ(a->GetID(), id);
     EXPECT_EQ(a->GetState(), boData);
     EXPECT_EQ(amet(id).get(), a.get());
@@ -568,11 +446,11 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
 TEST_F(MapperTest, FailedSaveLeavesDatabaseAndObjectAsTheyWere)
 {
     const QString tooLong(101, u'x');
-    const int rows = count("TAB_Amet");
+    const QString before = scalar("SELECT COUNT(*) FROM TAB_Amet");
     Ref<IBOAmet> fresh = OPFService->CreateNew<IBOAmet>();
     fresh->SetName(tooLong);
     EXPECT_THROW(fresh->Save(), EBOMngrError);
-    EXPECT_EQ(count("TAB_Amet"), rows);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_Amet"), before);
     EXPECT_EQ(fresh->GetState(), boNew);
     EXPECT_EQ(fresh->GetID(), 0);
 
@@ -635,7 +513,7 @@ TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
 
 TEST_F(MapperTest, ColumnMapIsParsedInOrder)
 {
-    auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
+    auto rec = mapper().CreateBOInfo(TTestKoik::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik,Puudub=EiOle");
     ASSERT_EQ(rec->mapped.size(), 3u);
     const MappedColumn& name = rec->mapped[0];
     const MappedColumn& owner = rec->mapped[1];
@@ -643,17 +521,17 @@ TEST_F(MapperTest, ColumnMapIsParsedInOrder)
     EXPECT_EQ(name.column, "Nimi");
     EXPECT_EQ(name.property, "Name");
     EXPECT_FALSE(name.bound);
-    EXPECT_EQ(name.info, TTestVahetus::staticClass().properties.find("Name"));
+    EXPECT_EQ(name.info, TTestKoik::staticClass().properties.find("Name"));
     EXPECT_EQ(owner.column, "Omanik");
     EXPECT_EQ(owner.property, "Omanik");
     EXPECT_TRUE(owner.bound);
-    EXPECT_EQ(owner.info, TTestVahetus::staticClass().properties.find("Omanik"));
+    EXPECT_EQ(owner.info, TTestKoik::staticClass().properties.find("Omanik"));
     EXPECT_EQ(missing.column, "Puudub");
     EXPECT_EQ(missing.property, "EiOle");
     EXPECT_EQ(missing.info, nullptr);
     EXPECT_EQ(rec->columnList(u",", "bot."), "bot.Nimi,bot.Omanik,bot.Puudub");
     EXPECT_EQ(rec->tableName, "TAB_MapTest");
-    EXPECT_EQ(rec->boClass, &TTestVahetus::staticClass());
+    EXPECT_EQ(rec->boClass, &TTestKoik::staticClass());
     EXPECT_EQ(rec->mapper.get(), static_cast<IBOManager*>(&mapper()));
     EXPECT_NE(dynamic_cast<TRBTBOCache*>(rec->cache.get()), nullptr);
 
@@ -707,7 +585,7 @@ TEST_F(MapperTest, LiteralHelpers)
 TEST_F(MapperTest, PropertyTextsForParameters)
 {
     const TBOID ametId = insertAmet(QStringLiteral("Parameetrid"));
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->CreateNewBO(ITestVahetus::iid()));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->CreateNewBO(Koik));
     v->SetAktiivne(true);
     v->SetAlates(encodeDate(2023, 12, 1));
     v->SetHetk(encodeDate(2023, 12, 1) + encodeTime(6, 7));
@@ -782,11 +660,12 @@ TEST_F(MapperTest, ExecuteRunsTheLoadActionRegisteredByName)
     cmd->SetCommand("SELECT COUNT(*), 'x' FROM TAB_Amet");
     cmd->Execute();
     EXPECT_EQ(cmd->GetState(), boData);
-    EXPECT_EQ(cmd->GetValue().toInt(), count("TAB_Amet"));
+    const QString rows = scalar("SELECT COUNT(*) FROM TAB_Amet");
+    EXPECT_EQ(cmd->GetValue().toString(), rows);
     EXPECT_EQ(cmd->GetValues(1).toString().trimmed(), "x");
     EXPECT_TRUE(cmd->GetValues(2).isNull());
     EXPECT_TRUE(mapper().statements.isEmpty());  // not the generic load
-    EXPECT_EQ(cmd->AsString("Value"), QString::number(count("TAB_Amet")));
+    EXPECT_EQ(cmd->AsString("Value"), rows);
 }
 
 // --- the helper of hand-written actions
@@ -803,7 +682,7 @@ const QString RowCount = QStringLiteral("TAB_MapTest WHERE Nimi = 'Tegevus'");
 // A write keeps nothing of a failed body; a read (whose procedures may write) commits what it did.
 TEST_F(MapperTest, ActionsRollBackWritesAndCommitFailedReads)
 {
-    const int before = count(RowCount);
+    const int before = countRows(RowCount);
     for (const End end : {End::Write, End::Read}) {
         EXPECT_THROW(mapper().RunAction(end,
                                         [](MapperAction& a) {
@@ -812,11 +691,11 @@ TEST_F(MapperTest, ActionsRollBackWritesAndCommitFailedReads)
                                         }),
                      EBOMngrError);
     }
-    EXPECT_EQ(count(RowCount), before + 1);
+    EXPECT_EQ(countRows(RowCount), before + 1);
 
     mapper().RunAction(End::Write, [](MapperAction& a) { a.run(InsertRow); });
-    EXPECT_EQ(count(RowCount), before + 2);
-    run("DELETE FROM " + RowCount);
+    EXPECT_EQ(countRows(RowCount), before + 2);
+    exec("DELETE FROM " + RowCount);
 }
 
 TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
@@ -871,7 +750,7 @@ TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
 // An action's own refusal reaches the caller as raised, and a read still commits.
 TEST_F(MapperTest, ActionRefusalsPassUnchanged)
 {
-    const int before = count(RowCount);
+    const int before = countRows(RowCount);
     try {
         mapper().RunAction(End::Read, [](MapperAction& a) {
             a.run(InsertRow);
@@ -881,8 +760,8 @@ TEST_F(MapperTest, ActionRefusalsPassUnchanged)
     } catch (const EActionError& e) {
         EXPECT_EQ(e.message(), "Keeldutud");
     }
-    EXPECT_EQ(count(RowCount), before + 1);
-    run("DELETE FROM " + RowCount);
+    EXPECT_EQ(countRows(RowCount), before + 1);
+    exec("DELETE FROM " + RowCount);
 }
 
 // --- faults found by probing
@@ -891,17 +770,17 @@ TEST_F(MapperListTest, FailedFullListLoadLeavesTheObjectItWasFillingAsAFailedLoa
 {
     // The name is read before the unknown kind name fails the row.
     const auto id = value("SELECT GEN_ID(GEN_TAB_MapTest, 1) FROM RDB$DATABASE").toInt();
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Kogus, Liik) VALUES(%1, 'Pooleldi', 5, 'tlX')").arg(id));
-    Ref<TTestVahetus> v = supports<TTestVahetus>(OPFService->GetBO(ITestVahetus::iid(), id));
+    exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Kogus, Liik) VALUES(%1, 'Pooleldi', 5, 'tlX')").arg(id));
+    Ref<TTestKoik> v = supports<TTestKoik>(OPFService->GetBO(ITestKoik::iid(), id));
     ASSERT_EQ(v->GetState(), boID);
 
-    auto list = makeRef<TBaseBOList>(ITestVahetus::iid(), false);
+    auto list = makeRef<TBaseBOList>(ITestKoik::iid(), false);
     EXPECT_THROW(list->Load(QString("UID = %1").arg(id), QString()), EBOMngrError);
     EXPECT_EQ(v->GetState(), boID);
     EXPECT_EQ(v->GetID(), id);
-    EXPECT_EQ(OPFService->GetBO(ITestVahetus::iid(), id).get(), static_cast<IBOBase*>(v.get()));
+    EXPECT_EQ(OPFService->GetBO(ITestKoik::iid(), id).get(), static_cast<IBOBase*>(v.get()));
     // Once the value is mended the object reads its row like any reference.
-    run(QString("UPDATE TAB_MapTest SET Liik = 'tlB' WHERE UID = %1").arg(id));
+    exec(QString("UPDATE TAB_MapTest SET Liik = 'tlB' WHERE UID = %1").arg(id));
     EXPECT_EQ(v->GetName(), "Pooleldi");
     EXPECT_EQ(v->GetLiik(), tlB);
     EXPECT_EQ(v->GetState(), boData);
@@ -921,7 +800,7 @@ class TranslateTest : public MapperTest, public ::testing::WithParamInterface<Tr
 TEST_P(TranslateTest, ReplacesBracketedNamesOutsideLiteralsOnly)
 {
     const TranslateCase& c = GetParam();
-    auto rec = mapper().CreateBOInfo(TTestVahetus::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik");
+    auto rec = mapper().CreateBOInfo(TTestKoik::staticClass(), "TAB_MapTest", "Nimi=Name,Omanik=:Omanik");
     EXPECT_EQ(mapper().TranslatePropsToColNames(QString::fromUtf8(c.text), rec->mapped,
                                                 QString::fromUtf8(c.alias)),
               QString::fromUtf8(c.expected));
@@ -946,20 +825,20 @@ INSTANTIATE_TEST_SUITE_P(Mapper, TranslateTest, ::testing::Values(
 TEST_F(MapperListTest, FullListFromAViewQualifiesTheColumnsOfBracketedNames)
 {
     // The view has the table's column names, so an unqualified one is ambiguous in the join.
-    run("RECREATE VIEW V_MapTest (UID, Nimi, Kogus) AS SELECT UID, Nimi, Kogus FROM TAB_MapTest");
-    auto list = makeRef<TExQueryBOList>(ITestVahetus::iid(), "V_MapTest", "UID");
+    exec("RECREATE VIEW V_MapTest (UID, Nimi, Kogus) AS SELECT UID, Nimi, Kogus FROM TAB_MapTest");
+    auto list = makeRef<TExQueryBOList>(ITestKoik::iid(), "V_MapTest", "UID");
     list->SetLazyLoad(false);
-    const QString filter = list->GetFilterBuilder()->EqualStrings("[Name]", "exq") + " AND [Kogus] = 77";
-    EXPECT_TRUE(list->Load(filter, "[Name], [Kogus] DESC"));
+    const QString filter = list->GetFilterBuilder()->EqualStrings("[Name]", "exq") + " AND [Arv] = 77";
+    EXPECT_TRUE(list->Load(filter, "[Name], [Arv] DESC"));
     EXPECT_TRUE(mapper().statements.last().endsWith(
         " FROM V_MapTest oqt JOIN TAB_MapTest bot ON(bot.UID = oqt.UID) WHERE (UPPER(CAST(bot.Nimi AS VARCHAR(8191) "
         "CHARACTER SET UTF8)) = UPPER(_UTF8 'exq')) AND bot.Kogus = 77 ORDER BY bot.Nimi, bot.Kogus DESC"))
         << mapper().statements.last().toStdString();
     ASSERT_EQ(list->GetCount(), 3);
-    Ref<TTestVahetus> first = supports<TTestVahetus>(list->GetItem(0));
+    Ref<TTestKoik> first = supports<TTestKoik>(list->GetItem(0));
     EXPECT_EQ(first->GetState(), boData);
     EXPECT_EQ(first->GetName(), "ExQ");
-    EXPECT_EQ(first->GetKogus(), 77);
+    EXPECT_EQ(first->GetArv(), 77);
 }
 
 // The suite's own attachment stands for the other workstation.
@@ -968,7 +847,7 @@ TEST_F(MapperTest, SavingARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues
     const TBOID id = insertAmet(QStringLiteral("Mujal kustutatud"));
     Ref<IBOAmet> a = amet(id);
     ASSERT_EQ(a->GetName(), "Mujal kustutatud");
-    run(QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
+    exec(QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
 
     a->SetName(QStringLiteral("Uus nimi"));
     try {
@@ -983,7 +862,7 @@ TEST_F(MapperTest, SavingARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues
     EXPECT_EQ(a->GetState(), boChanged);
     EXPECT_EQ(a->GetID(), id);
     EXPECT_EQ(a->GetName(), "Uus nimi");
-    EXPECT_EQ(count(QString("TAB_Amet WHERE UID = %1").arg(id)), 0);
+    EXPECT_EQ(countRows(QString("TAB_Amet WHERE UID = %1").arg(id)), 0);
 
     // A row that is there still saves as before.
     const TBOID kept = insertAmet(QStringLiteral("Alles"));

@@ -6,15 +6,21 @@
 #include "store/WEXSchemaMap.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "support/TestAllKinds.h"
 #include "support/TestDatabase.h"
+#include "support/TestMapper.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ITestTooline : public virtual IBOBase {
-    WEX_INTERFACE(ITestTooline, "{21DBC50A-E118-4FC5-BEA1-000000000001}")
-};
+using wextest::ITestKoik;
+using wextest::ITestTooline;
+using wextest::TTestDataManager;
+using wextest::TTestKoik;
+using wextest::TTestMapper;
+using wextest::tlB;
+using wextest::tlC;
 
 // An employee: every property of its map is published, so it loads like the real one.
 class TTestTooline : public TBOBase, public virtual ITestTooline {
@@ -137,121 +143,21 @@ const BOClassInfo& TTestTooleping::staticClass()
     return info;
 }
 
-enum TTestLiik { tlA, tlB, tlC };
-
-// One property of every kind, over a table the suite creates (extension type 3 is free in the map).
-class ITestKoik : public virtual IBOBase {
-    WEX_INTERFACE(ITestKoik, "{21DBC50A-E118-4FC5-BEA1-100000000003}")
-};
-
-class TTestKoik : public TBOBase, public virtual ITestKoik {
-    WEX_BO_CLASS(TTestKoik)
-public:
-    QUuid GetBOGUID() override { return ITestKoik::iid(); }
-    WEX_OWN_FIELD(QString, Name, m_name, SetStrProp)
-    WEX_OWN_FIELD(bool, Aktiivne, m_aktiivne, SetProp)
-    WEX_OWN_FIELD(TTestLiik, Liik, m_liik, SetProp)
-    WEX_OWN_FIELD(int, Kogus, m_kogus, SetProp)
-    WEX_OWN_FIELD(TDateTime, Hetk, m_hetk, SetProp)
-    WEX_OWN_FIELD(TDateTime, Kell, m_kell, SetProp)
-    WEX_OWN_FIELD(TDateTime, Alates, m_alates, SetDateProp)
-    WEX_OWN_FIELD(Currency, Summa, m_summa, SetProp)
-    WEX_OWN_FIELD(int, Tunnused, m_tunnused, SetProp)
-    WEX_OWN_FIELD(QByteArray, Andmed, m_andmed, SetProp)
-    WEX_OWN_REF_FIELD(ITestTooline, Tooline, m_tooline)
-
-protected:
-    void DoSetEmpty() override
-    {
-        m_name.clear();
-        m_aktiivne = false;
-        m_liik = tlA;
-        m_kogus = m_tunnused = 0;
-        m_hetk = m_alates = EmptyDate;
-        m_kell = 0;
-        m_summa = {};
-        m_andmed.clear();
-        m_tooline.reset();
-    }
-    void DoValidate() override {}
-
-private:
-    QString m_name;
-    bool m_aktiivne = false;
-    TTestLiik m_liik = tlA;
-    int m_kogus = 0, m_tunnused = 0;
-    TDateTime m_hetk = EmptyDate, m_kell = 0, m_alates = EmptyDate;
-    Currency m_summa;
-    QByteArray m_andmed;
-    Ref<ITestTooline> m_tooline;
-};
-
-const BOClassInfo& TTestKoik::staticClass()
-{
-    using C = TTestKoik;
-    static const BOClassInfo info{
-        QStringLiteral("TTestKoik"), &TBOBase::staticClass(),
-        PropertyTable(&TBOBase::staticClass().properties,
-                      {
-                          prop::string("Name", &C::GetName, &C::SetName),
-                          prop::boolean("Aktiivne", &C::GetAktiivne, &C::SetAktiivne),
-                          prop::enumeration("Liik", QStringLiteral("TTestLiik"), {"tlA", "tlB", "tlC"}, &C::GetLiik, &C::SetLiik),
-                          prop::integer("Kogus", &C::GetKogus, &C::SetKogus),
-                          prop::dateTime("Hetk", &C::GetHetk, &C::SetHetk),
-                          prop::time("Kell", &C::GetKell, &C::SetKell),
-                          prop::date("Alates", &C::GetAlates, &C::SetAlates),
-                          prop::currency("Summa", &C::GetSumma, &C::SetSumma),
-                          prop::reference("Tooline", &C::GetTooline, &C::SetTooline),
-                          prop::set("Tunnused", QStringLiteral("TTestTunnusteHulk"), {"tuA", "tuB"}, &C::GetTunnused, &C::SetTunnused),
-                          prop::stream("Andmed", &C::GetAndmed, &C::SetAndmed),
-                      }),
-        boFactory<C>()};
-    return info;
-}
-
 const QUuid C = ITestTooleping::iid();
 const QUuid E = ITestTooline::iid();
 const QUuid K = ITestKoik::iid();
 
-// --- a mapper for the test types and a data manager that adds it to the program's own mappers
+// --- the test types beside the program's own mappers
 
-class TQueryTestMapper : public TOPFBaseFBBOManager {
-public:
-    explicit TQueryTestMapper(IOPFInternalService* dm) : TOPFBaseFBBOManager(dm) {}
-
-    void RegisterSupportedBOs(IBOTypeMap* map) override
-    {
-        auto fromMap = [&](const char* className, const BOClassInfo& cls) {
-            const SchemaEntry* e = findSchemaEntry(QString::fromLatin1(className));
-            map->RegisterBOOPFInfo(e->type(), CreateBOInfo(cls, QString::fromLatin1(e->table), QString::fromLatin1(e->columnMap)));
-        };
-        fromMap("TBOTooline", TTestTooline::staticClass());
-        fromMap("TBOTooleping", TTestTooleping::staticClass());
-        map->RegisterBOOPFInfo(K, CreateBOInfo(TTestKoik::staticClass(), QStringLiteral("TAB_QueryTest"),
-                                               QStringLiteral("Nimi=Name,Aktiivne=Aktiivne,Liik=Liik,Kogus=Kogus,Hetk=Hetk,"
-                                                              "Kell=Kell,Alates=Alates,Summa=Summa,Tooline=Tooline,"
-                                                              "Tunnused=Tunnused,Andmed=:Andmed")));
-    }
-
-    QStringList statements;
-
-protected:
-    void TraceStatement(const QString& sql) override { statements << sql; }
-};
-
-class TQueryTestDataManager : public TWEXDataManager {
-public:
-    using TWEXDataManager::TWEXDataManager;
-    Ref<TQueryTestMapper> mapper;
-
-protected:
-    void InitializeOPF() override
-    {
-        TWEXDataManager::InitializeOPF();
-        mapper = makeRef<TQueryTestMapper>(this);
-        RegisterBOManager(mapper.get());
-    }
-};
+void registerTypes(TTestMapper& m, IBOTypeMap* map)
+{
+    m.registerFromSchema(map, QStringLiteral("TBOTooline"), TTestTooline::staticClass());
+    m.registerFromSchema(map, QStringLiteral("TBOTooleping"), TTestTooleping::staticClass());
+    map->RegisterBOOPFInfo(K, m.CreateBOInfo(TTestKoik::staticClass(), QStringLiteral("TAB_QueryTest"),
+                                             QStringLiteral("Nimi=Name,Aktiivne=Aktiivne,Liik=Liik,Kogus=Kogus,Hetk=Hetk,"
+                                                            "Kell=Kell,Alates=Alates,Summa=Summa,Tooline=Tooline,"
+                                                            "Tunnused=Tunnused,Andmed=:Andmed")));
+}
 
 // A query list that counts how often it is compiled.
 class TCountingQueryList : public TQueryBOList {
@@ -687,11 +593,11 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        run("CREATE TABLE TAB_QueryTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
-            "Aktiivne CHAR(1), Liik VARCHAR(20), Kogus INTEGER, Hetk TIMESTAMP, Kell TIME, Alates DATE, "
-            "Summa NUMERIC(18,4), Tooline INTEGER REFERENCES TAB_Tootaja(UID), Tunnused VARCHAR(100), "
-            "Andmed BLOB SUB_TYPE 0)");
-        run("CREATE GENERATOR GEN_TAB_QueryTest");
+        exec("CREATE TABLE TAB_QueryTest (UID INTEGER NOT NULL PRIMARY KEY, Changed TIMESTAMP, Nimi VARCHAR(100), "
+             "Aktiivne CHAR(1), Liik VARCHAR(20), Kogus INTEGER, Hetk TIMESTAMP, Kell TIME, Alates DATE, "
+             "Summa NUMERIC(18,4), Tooline INTEGER REFERENCES TAB_Tootaja(UID), Tunnused VARCHAR(100), "
+             "Andmed BLOB SUB_TYPE 0)");
+        exec("CREATE GENERATOR GEN_TAB_QueryTest");
         const char* rows[] = {
             "INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (101, 'Aasa', 'Tamm')",
             "INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (102, 'Mari', 'Kask')",
@@ -722,12 +628,10 @@ public:
             "INSERT INTO TAB_QueryTest (UID, Nimi, Aktiivne, Liik) VALUES (303, 'O''Brien', 'T', 'tlB')",
         };
         for (const char* sql : rows)
-            run(QString::fromUtf8(sql));
+            exec(QString::fromUtf8(sql));
 
-        auto* connection = new TOPFFireBirdDBConnection(database().path());
-        s_dm = TBaseDataManager::create<TQueryTestDataManager>(connection);
-        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
-            throw std::runtime_error("login to the test database failed");
+        s_dm = wextest::openTestDataManager(database().path(), QStringLiteral("SYSDBA"), TTestDataManager::Mappers::WithProgram,
+                                            registerTypes);
         OPFService = s_dm.get();
     }
     static void TearDownTestSuite()
@@ -745,15 +649,8 @@ protected:
         mapper().statements.clear();
     }
 
-    static TQueryTestMapper& mapper() { return *s_dm->mapper; }
+    static TTestMapper& mapper() { return *s_dm->mapper; }
 
-    static void run(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
-        st.execute();
-        tr.commit();
-    }
     static QString compile(IQueryBOList* list)
     {
         QString sql;
@@ -762,10 +659,10 @@ protected:
         return sql;
     }
 
-    static Ref<TQueryTestDataManager> s_dm;
+    static Ref<TTestDataManager> s_dm;
 };
 
-Ref<TQueryTestDataManager> QueryDbTest::s_dm;
+Ref<TTestDataManager> QueryDbTest::s_dm;
 
 TEST_F(QueryDbTest, TheTestTypesStandWhereTheSchemaMapPutsThem)
 {

@@ -4,6 +4,7 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/fb/FbUsers.h"
+#include "support/TestDatabase.h"
 
 #include <QFileInfo>
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace fb;
+using wextest::exec;
 
 namespace {
 
@@ -35,13 +37,6 @@ protected:
         p.user = QStringLiteral("SYSDBA");
         p.password = env("WEX_TEST_SYSDBA_PASSWORD");
         return p;
-    }
-
-    static void exec(Database& db, const QString& sql)
-    {
-        Transaction tr(db);
-        Statement(tr, sql).execute();
-        tr.commit();
     }
 };
 

@@ -17,30 +17,6 @@ using wextest::DbTest;
 
 namespace {
 
-QStringList column(Database& db, const QString& sql)
-{
-    Transaction tr(db);
-    Statement st(tr, sql);
-    st.open();
-    QStringList out;
-    while (st.fetch())
-        out << st.asString(0).trimmed();
-    return out;
-}
-
-QString scalar(Database& db, const QString& sql)
-{
-    const QStringList c = column(db, sql);
-    return c.isEmpty() ? QString() : c.front();
-}
-
-void exec(Database& db, const QString& sql)
-{
-    Transaction tr(db);
-    Statement(tr, sql).execute();
-    tr.commit();
-}
-
 class NewDatabase : public DbTest {};
 
 TEST_F(NewDatabase, EveryTableHasKeyChangeColumnAndGenerator)
@@ -57,60 +33,60 @@ TEST_F(NewDatabase, EveryTableHasKeyChangeColumnAndGenerator)
         "SYS_WEX_USERS", "SYS_ROLLID", "SYS_USRR_ALLYKSUS", "SYS_USRR_OSAKOND", "SYS_PARAMSYS", "SYS_PARAMUSR",
         "TAB_KUUCALCPARAMS", "TAB_PYHALIIK", "TAB_PYHACALCALGO", "TAB_PYHAD", "TAB_REP_KATEGOORIA", "TAB_REP_ARUANNE",
         "TAB_REP_ITEM", "TAB_REP_ROLES", "TAB_REP_USR_PARAMS", "TAB_FILTER", "SYS_LOGI_LOGINOUT"};
-    const QStringList tables = column(db(), QStringLiteral(
+    const QStringList tables = column(QStringLiteral(
         "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
-    const QStringList generators = column(db(), QStringLiteral(
+    const QStringList generators = column(QStringLiteral(
         "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     for (const QString& t : expected) {
         EXPECT_TRUE(tables.contains(t)) << t.toStdString();
         EXPECT_TRUE(generators.contains(QStringLiteral("GEN_") + t)) << t.toStdString();
-        const QStringList cols = column(db(), QStringLiteral(
+        const QStringList cols = column(QStringLiteral(
             "SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1'").arg(t));
         EXPECT_TRUE(cols.contains(QStringLiteral("UID")) && cols.contains(QStringLiteral("CHANGED"))) << t.toStdString();
     }
     // The name/value tables hold exactly their four or five columns: the settings mapper relies on it.
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
-                                          "'SYS_PARAMSYS' ORDER BY RDB$FIELD_NAME")),
+    EXPECT_EQ(column(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                    "'SYS_PARAMSYS' ORDER BY RDB$FIELD_NAME")),
               (QStringList{"CHANGED", "NAME", "PARVAL", "UID"}));
 }
 
 TEST_F(NewDatabase, CarriesItsStructureVersionAndSeedRecords)
 {
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name='DBVersioon'")),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name='DBVersioon'")),
               QString::number(wexdb::CurrentDBVersion));
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT UID FROM TAB_VahetuseLiik WHERE UID BETWEEN 1 AND 12 ORDER BY UID")).size(), 12);
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Tahis FROM TAB_VahetuseLiik WHERE UID = 11")), QStringLiteral("Z"));
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT UserName FROM SYS_WEX_Users WHERE UID IN (1, 2) ORDER BY UID")),
+    EXPECT_EQ(column(QStringLiteral("SELECT UID FROM TAB_VahetuseLiik WHERE UID BETWEEN 1 AND 12 ORDER BY UID")).size(), 12);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Tahis FROM TAB_VahetuseLiik WHERE UID = 11")), QStringLiteral("Z"));
+    EXPECT_EQ(column(QStringLiteral("SELECT UserName FROM SYS_WEX_Users WHERE UID IN (1, 2) ORDER BY UID")),
               (QStringList{"SYSDBA", "DOROROZO"}));
     for (int activity : {4, 5, 6, 9, 11})
-        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT SysToo FROM TAB_Tooliik WHERE UID = %1").arg(activity)), QStringLiteral("T"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SysToo FROM TAB_Tooliik WHERE UID = %1").arg(activity)), QStringLiteral("T"));
     for (int shift : {20, 21, 22, 49})
-        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT SysVah FROM TAB_Vahetus WHERE UID = %1").arg(shift)), QStringLiteral("T"));
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT UID FROM TAB_TootundideMeetod WHERE UID IN (4, 5)")).size(), 2);
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT UID FROM TAB_PyhaLiik WHERE UID = 1")), QStringLiteral("1"));
-    EXPECT_FALSE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE UID = Aasta * 100 + Kuu")).startsWith(u'0'));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SysVah FROM TAB_Vahetus WHERE UID = %1").arg(shift)), QStringLiteral("T"));
+    EXPECT_EQ(column(QStringLiteral("SELECT UID FROM TAB_TootundideMeetod WHERE UID IN (4, 5)")).size(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UID FROM TAB_PyhaLiik WHERE UID = 1")), QStringLiteral("1"));
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE UID = Aasta * 100 + Kuu")).startsWith(u'0'));
     // Every role row has its database role.
-    const QStringList roles = column(db(), QStringLiteral("SELECT UPPER(SysName) FROM SYS_Rollid ORDER BY 1"));
+    const QStringList roles = column(QStringLiteral("SELECT UPPER(SysName) FROM SYS_Rollid ORDER BY 1"));
     EXPECT_FALSE(roles.isEmpty());
     for (const QString& r : roles)
-        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = '%1'").arg(r)),
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = '%1'").arg(r)),
                   QStringLiteral("1")) << r.toStdString();
 }
 
 TEST_F(NewDatabase, GenericInsertGetsAChangeTimeAndEstonianTextRoundTrips)
 {
-    exec(db(), QStringLiteral("INSERT INTO TAB_Amet (UID, ExtID, Nimi) VALUES(GEN_ID(GEN_TAB_Amet, 1), NULL, 'Õpetaja Šveits€')"));
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE Nimi STARTING 'Õpetaja'")), QStringLiteral("Õpetaja Šveits€"));
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM TAB_Amet WHERE Nimi STARTING 'Õpetaja' AND Changed IS NULL")),
+    exec(QStringLiteral("INSERT INTO TAB_Amet (UID, ExtID, Nimi) VALUES(GEN_ID(GEN_TAB_Amet, 1), NULL, 'Õpetaja Šveits€')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE Nimi STARTING 'Õpetaja'")), QStringLiteral("Õpetaja Šveits€"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Amet WHERE Nimi STARTING 'Õpetaja' AND Changed IS NULL")),
               QStringLiteral("0"));
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE UPPER(Nimi COLLATE PXW_INTL) = 'ÕPETAJA ŠVEITS€'")),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE UPPER(Nimi COLLATE PXW_INTL) = 'ÕPETAJA ŠVEITS€'")),
               QStringLiteral("Õpetaja Šveits€"));
 }
 
 TEST_F(NewDatabase, DeletingARowInUseFailsWithTheForeignKeyError)
 {
-    exec(db(), QStringLiteral("INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgMin, Kestus, Liik) "
-                              "VALUES (900, 'Öö', 'Ö', 'F', 1320, 480, 1)"));
+    exec(QStringLiteral("INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgMin, Kestus, Liik) "
+                        "VALUES (900, 'Öö', 'Ö', 'F', 1320, 480, 1)"));
     Transaction tr(db());
     try {
         Statement(tr, QStringLiteral("DELETE FROM TAB_VahetuseLiik WHERE UID = 1")).execute();
@@ -119,7 +95,7 @@ TEST_F(NewDatabase, DeletingARowInUseFailsWithTheForeignKeyError)
         EXPECT_EQ(e.errorCode(), 146);
     }
     tr.rollback();
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM TAB_VahetuseLiik WHERE UID = 1")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_VahetuseLiik WHERE UID = 1")), QStringLiteral("1"));
 }
 
 TEST_F(NewDatabase, LogInOutUserChecksItsActionAndLogsOnlyWhenSwitchedOn)
@@ -135,16 +111,16 @@ TEST_F(NewDatabase, LogInOutUserChecksItsActionAndLogsOnlyWhenSwitchedOn)
         }
     }
     const QString rows = QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout");
-    exec(db(), QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'F' WHERE Name = 'Logi_LogInOut'"));
-    exec(db(), QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
-    EXPECT_EQ(scalar(db(), rows), QStringLiteral("0"));
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'F' WHERE Name = 'Logi_LogInOut'"));
+    exec(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
+    EXPECT_EQ(scalar(rows), QStringLiteral("0"));
 
-    exec(db(), QStringLiteral("UPDATE OR INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES "
-                              "((SELECT COALESCE((SELECT UID FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut'), "
-                              "GEN_ID(GEN_SYS_ParamSys, 1)) FROM RDB$DATABASE), 'Logi_LogInOut', 'T') MATCHING (Name)"));
-    exec(db(), QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
-    exec(db(), QStringLiteral("EXECUTE PROCEDURE LogInOutUser(2)"));
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT UserID || ':' || Tegevus FROM SYS_Logi_Loginout ORDER BY UID")),
+    exec(QStringLiteral("UPDATE OR INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES "
+                        "((SELECT COALESCE((SELECT UID FROM SYS_ParamSys WHERE Name = 'Logi_LogInOut'), "
+                        "GEN_ID(GEN_SYS_ParamSys, 1)) FROM RDB$DATABASE), 'Logi_LogInOut', 'T') MATCHING (Name)"));
+    exec(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
+    exec(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(2)"));
+    EXPECT_EQ(column(QStringLiteral("SELECT UserID || ':' || Tegevus FROM SYS_Logi_Loginout ORDER BY UID")),
               (QStringList{"1:1", "1:2"}));
 }
 

@@ -2,7 +2,12 @@
 
 #include "store/DBCreate.h"
 
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+
 #include <QFile>
+
+#include <functional>
 
 namespace wextest {
 
@@ -55,13 +60,65 @@ fb::ConnectParams TestDatabase::params() const
     return p;
 }
 
-std::unique_ptr<TestDatabase> DbTest::s_db;
-std::unique_ptr<TestDatabase> EmptyDbTest::s_db;
+void exec(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement(tr, sql, fb::Statement::Markers::Raw).execute();
+    tr.commit();
+}
 
-void DbTest::SetUpTestSuite() { s_db = std::make_unique<TestDatabase>(TestDatabase::Content::Wex); }
-void DbTest::TearDownTestSuite() { s_db.reset(); }
-void EmptyDbTest::SetUpTestSuite() { s_db = std::make_unique<TestDatabase>(TestDatabase::Content::Empty); }
-void EmptyDbTest::TearDownTestSuite() { s_db.reset(); }
+namespace {
+// Runs the query in its own committed transaction and hands each row over.
+void eachRow(fb::Database& db, const QString& sql, const std::function<void(fb::Statement&)>& row)
+{
+    fb::Transaction tr(db);
+    fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+    st.open();
+    while (st.fetch())
+        row(st);
+    st.close();
+    tr.commit();
+}
+
+QString text(const fb::Statement& st, int i)
+{
+    return st.isNull(i) ? QStringLiteral("<NULL>") : st.asString(i).trimmed();
+}
+}  // namespace
+
+QStringList rows(fb::Database& db, const QString& sql)
+{
+    QStringList result;
+    eachRow(db, sql, [&result](fb::Statement& st) {
+        QStringList fields;
+        for (int i = 0; i < st.columnCount(); ++i)
+            fields << text(st, i);
+        result << fields.join(u'|');
+    });
+    return result;
+}
+
+QStringList column(fb::Database& db, const QString& sql)
+{
+    QStringList values;
+    eachRow(db, sql, [&values](fb::Statement& st) { values << text(st, 0); });
+    return values;
+}
+
+QString scalar(fb::Database& db, const QString& sql)
+{
+    return column(db, sql).value(0);
+}
+
+QVariant value(fb::Database& db, const QString& sql)
+{
+    fb::Transaction tr(db);
+    fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+    st.execute();
+    const QVariant v = st.hasRow() ? st.value(0) : QVariant();
+    tr.commit();
+    return v;
+}
 
 }  // namespace wextest
 

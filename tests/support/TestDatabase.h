@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -30,30 +31,42 @@ private:
     fb::Database m_db;
 };
 
-// Suite fixture: one fresh WEX database per test suite, attached for the whole suite.
-class DbTest : public ::testing::Test {
+// SQL on an attachment for setting up and checking data, each call in its own committed transaction (a
+// procedure may write rows). The text goes to the server as written: no parameters, DDL and PSQL bodies intact.
+void exec(fb::Database& db, const QString& sql);
+// Every row, its columns trimmed and joined by '|', NULL as "<NULL>".
+QStringList rows(fb::Database& db, const QString& sql);
+// The first column of every row, in the same text form.
+QStringList column(fb::Database& db, const QString& sql);
+// The first column of the first row; empty when there is no row.
+QString scalar(fb::Database& db, const QString& sql);
+// The first column of the first row as its own type; null when there is no row.
+QVariant value(fb::Database& db, const QString& sql);
+
+// Suite fixture: one fresh database per test suite, attached for the whole suite, and SQL on it.
+template <TestDatabase::Content C>
+class SuiteDbTest : public ::testing::Test {
 public:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    static void SetUpTestSuite() { s_db = std::make_unique<TestDatabase>(C); }
+    static void TearDownTestSuite() { s_db.reset(); }
 
 protected:
     static TestDatabase& database() { return *s_db; }
     static fb::Database& db() { return s_db->db(); }
 
-    static std::unique_ptr<TestDatabase> s_db;
+    static void exec(const QString& sql) { wextest::exec(db(), sql); }
+    static QStringList rows(const QString& sql) { return wextest::rows(db(), sql); }
+    static QStringList column(const QString& sql) { return wextest::column(db(), sql); }
+    static QString scalar(const QString& sql) { return wextest::scalar(db(), sql); }
+    static QVariant value(const QString& sql) { return wextest::value(db(), sql); }
+
+    static inline std::unique_ptr<TestDatabase> s_db;
 };
 
-// The same with an empty database (no WEX tables).
-class EmptyDbTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-
-protected:
-    static fb::Database& db() { return s_db->db(); }
-    static TestDatabase& database() { return *s_db; }
-    static std::unique_ptr<TestDatabase> s_db;
-};
+// A fresh WEX database (the creation script's tables and seed records).
+class DbTest : public SuiteDbTest<TestDatabase::Content::Wex> {};
+// An empty database (no WEX tables).
+class EmptyDbTest : public SuiteDbTest<TestDatabase::Content::Empty> {};
 
 }  // namespace wextest
 

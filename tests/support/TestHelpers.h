@@ -1,11 +1,8 @@
 #pragma once
-// Shared test helpers: readable QString output, exception texts, validation findings and SQL checks
-// through a suite's own attachment.
+// Shared test helpers: exception texts and validation findings.
 
 #include "opf/BOBaseImp.h"
 #include "opf/fb/FbError.h"
-#include "opf/fb/FbStatement.h"
-#include "opf/fb/FbTransaction.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -39,30 +36,7 @@ inline QStringList validationMessages(IBOBase* bo)
     return texts;
 }
 
-// A WEX database with the data manager logged in, plus SQL helpers on the suite's second attachment.
-class SqlDbTest : public WexDbTest {
-protected:
-    static QStringList column(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement st(tr, sql);
-        st.open();
-        QStringList values;
-        while (st.fetch())
-            values << (st.isNull(0) ? QStringLiteral("<NULL>") : st.asString(0).trimmed());
-        st.close();
-        tr.commit();  // a procedure may have written rows (GET_KuuCalcParams)
-        return values;
-    }
-
-    static QString scalar(const QString& sql) { return column(sql).value(0); }
-
-    static void exec(const QString& sql)
-    {
-        fb::Transaction tr(db());
-        fb::Statement(tr, sql).execute();
-        tr.commit();
-    }
-};
+// A WEX database with the data manager logged in; SQL checks on the suite's second attachment.
+class SqlDbTest : public WexDbTest {};
 
 }  // namespace wextest
