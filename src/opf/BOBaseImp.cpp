@@ -161,8 +161,12 @@ void TBOBase::Save()
 {
     if (m_state != boNew && m_state != boChanged)
         return;
+    // The checks of validation, the key and the row in one transaction: none can see a state the others
+    // did not.
+    const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
     Validate();
     opfService().SaveBO(this);
+    work->commit();
 }
 
 void TBOBase::Validate()

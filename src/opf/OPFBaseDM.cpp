@@ -197,6 +197,25 @@ void TBaseDataManager::SaveBO(IBOBase* bo)
         info.cache->AddBOToCache(&persistent(bo));
 }
 
+namespace {
+class TFBWork : public IOPFWork {
+public:
+    explicit TFBWork(fb::Database& db) : m_scope(db) {}
+    void commit() override { m_scope.commit(); }
+
+private:
+    fb::TransactionScope m_scope;
+};
+}  // namespace
+
+std::unique_ptr<IOPFWork> TBaseDataManager::BeginWork()
+{
+    auto* connection = supports<IFireBirdDBConnection>(m_connection.get());
+    if (!connection)
+        throw EBOMngrError(QStringLiteral("Salvestamiseks on vaja Firebirdi andmebaasiühendust!"));
+    return std::make_unique<TFBWork>(connection->GetDataBase());
+}
+
 void TBaseDataManager::DeleteBO(IBOBase* bo)
 {
     TBOOPFInfo& info = requireInfoFor(bo);

@@ -799,11 +799,17 @@ const QString RowCount = QStringLiteral("TAB_MapTest WHERE Nimi = 'Tegevus'");
 
 }  // namespace
 
-// A write keeps nothing of a failed body; a read (whose procedures may write) commits what it did.
+// A write keeps nothing of a failed body; a read whose procedures may write commits what it did; a plain
+// read cannot write at all.
 TEST_F(MapperTest, ActionsRollBackWritesAndCommitFailedReads)
 {
     const int before = count(RowCount);
-    for (const End end : {End::Write, End::Read}) {
+    const QString refused = wextest::messageOf<EBOMngrError>([] {
+        mapper().RunAction(End::Read, [](MapperAction& a) { a.run(InsertRow); });
+    });
+    EXPECT_TRUE(refused.contains(QStringLiteral("read-only transaction"))) << refused.toStdString();
+    EXPECT_EQ(count(RowCount), before);
+    for (const End end : {End::Write, End::WritingRead}) {
         EXPECT_THROW(mapper().RunAction(end,
                                         [](MapperAction& a) {
                                             a.run(InsertRow);
@@ -867,12 +873,12 @@ TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
     EXPECT_FALSE(message.contains(QStringLiteral("SQL: \""))) << message.toStdString();
 }
 
-// An action's own refusal reaches the caller as raised, and a read still commits.
+// An action's own refusal reaches the caller as raised, and a writing read still commits.
 TEST_F(MapperTest, ActionRefusalsPassUnchanged)
 {
     const int before = count(RowCount);
     try {
-        mapper().RunAction(End::Read, [](MapperAction& a) {
+        mapper().RunAction(End::WritingRead, [](MapperAction& a) {
             a.run(InsertRow);
             throw EActionError(QStringLiteral("Keeldutud"));
         });
