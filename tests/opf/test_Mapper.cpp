@@ -595,6 +595,117 @@ TEST_F(MapperTest, FailedSaveLeavesDatabaseAndObjectAsTheyWere)
     EXPECT_EQ(stored->GetName(), tooLong);
 }
 
+// --- transactions and prepared statements
+
+namespace {
+IOPFInternalService& manager()
+{
+    return *supports<IOPFInternalService>(OPFService.get());
+}
+fb::Database& managerDb()
+{
+    return supports<IFireBirdDBConnection>(manager().GetDBConnection())->GetDataBase();
+}
+// Numbers of the transactions the database started, whoever started them.
+qint64 transactionsSoFar(fb::Database& db)
+{
+    return db.info().nextTransaction;
+}
+}  // namespace
+
+// The name check, the key draw and the INSERT of a save are one transaction; so are the check and the
+// UPDATE of a change; a load by ID is one read-only transaction.
+TEST_F(MapperTest, OneSaveIsOneTransaction)
+{
+    qint64 before = transactionsSoFar(db());
+    Ref<IBOAmet> a = OPFService->CreateNew<IBOAmet>();
+    a->SetName(QStringLiteral("Ühe transaktsiooniga"));
+    a->Save();
+    EXPECT_EQ(transactionsSoFar(db()) - before, 1);
+    EXPECT_EQ(mapper().statements.size(), 3);  // check, key, INSERT
+
+    before = transactionsSoFar(db());
+    EXPECT_EQ(a->GetName(), "Ühe transaktsiooniga");
+    EXPECT_EQ(transactionsSoFar(db()) - before, 1);
+
+    before = transactionsSoFar(db());
+    a->SetExternalID(QStringLiteral("E-9"));
+    a->Save();
+    EXPECT_EQ(transactionsSoFar(db()) - before, 1);
+    EXPECT_EQ(managerDb().sharedTransaction(), nullptr);
+}
+
+// A duplicate name stops the save before a key is drawn; a failing INSERT takes its row, its key's use and
+// the shared transaction with it, and the next save goes through.
+TEST_F(MapperTest, FailedSaveDrawsNoKeyOrLeavesNothingOfItsTransaction)
+{
+    const QString generator = QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE");
+    insertAmet(QStringLiteral("Olemas"));
+    const qint64 key = value(generator).toLongLong();
+    const int rows = count("TAB_Amet");
+
+    Ref<IBOAmet> dup = OPFService->CreateNew<IBOAmet>();
+    dup->SetName(QStringLiteral("OLEMAS"));
+    EXPECT_THROW(dup->Save(), EBOValidateError);
+    EXPECT_EQ(value(generator).toLongLong(), key);
+    EXPECT_EQ(dup->GetState(), boNew);
+
+    dup->SetName(QString(101, u'y'));
+    EXPECT_THROW(dup->Save(), EBOMngrError);
+    EXPECT_EQ(count("TAB_Amet"), rows);
+    EXPECT_EQ(dup->GetID(), 0);
+    EXPECT_EQ(dup->GetState(), boNew);
+    EXPECT_EQ(managerDb().sharedTransaction(), nullptr);
+
+    dup->SetName(QStringLiteral("Uus nimi"));
+    dup->Save();
+    EXPECT_EQ(count("TAB_Amet"), rows + 1);
+    EXPECT_GT(dup->GetID(), key);
+}
+
+// Loads by ID and key draws prepare their statements once per attachment, and every load still reads
+// what another attachment committed since.
+TEST_F(MapperTest, LoadsAndKeysReusePreparedStatementsAndSeeOtherCommits)
+{
+    auto saveNew = [](const QString& name) {
+        Ref<IBOAmet> a = OPFService->CreateNew<IBOAmet>();
+        a->SetName(name);
+        a->Save();
+        return a;
+    };
+    std::vector<Ref<IBOAmet>> saved;
+    saved.push_back(saveNew(QStringLiteral("Korduv 0")));
+    ASSERT_EQ(saved[0]->GetName(), "Korduv 0");  // the load statement is prepared here at the latest
+    const int prepared = managerDb().statements().prepareCount();
+    for (int i = 1; i < 20; ++i)
+        saved.push_back(saveNew(QStringLiteral("Korduv %1").arg(i)));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(saved[size_t(i)]->GetName(), QStringLiteral("Korduv %1").arg(i));
+    EXPECT_EQ(managerDb().statements().prepareCount(), prepared);
+
+    // The suite's own attachment stands for another workstation.
+    run(QString("UPDATE TAB_Amet SET Nimi = 'Muudetud mujal' WHERE UID = %1").arg(saved[3]->GetID()));
+    const TBOID elsewhere = insertAmet(QStringLiteral("Lisatud mujal"));
+    manager().RefreshBOCache(IBOAmet::iid());
+    EXPECT_EQ(saved[3]->GetName(), "Muudetud mujal");
+    EXPECT_EQ(amet(elsewhere)->GetName(), "Lisatud mujal");
+    EXPECT_EQ(managerDb().statements().prepareCount(), prepared);
+}
+
+// The name check that validation runs is the very text the name index serves.
+TEST_F(MapperTest, NameCheckReadsTheNameIndex)
+{
+    Ref<IBOAmet> a = OPFService->CreateNew<IBOAmet>();
+    a->SetName(QStringLiteral("Indeksiga"));
+    a->Save();
+    ASSERT_FALSE(mapper().statements.isEmpty());
+    const QString check = mapper().statements.front();
+    ASSERT_TRUE(check.startsWith(QStringLiteral("SELECT UID FROM TAB_Amet WHERE"))) << check.toStdString();
+    fb::Transaction tr(db(), fb::Transaction::Kind::Read);
+    fb::Statement st(tr, check);
+    EXPECT_EQ(st.plan(), "PLAN (TAB_AMET INDEX (IX_AMET_UNIMI))");
+}
+
 TEST_F(MapperTest, UserWithoutRightsIsToldSo)
 {
     Ref<TTestDataManager> dm = openDataManager(database().path(), QStringLiteral("WEXTEST_NORIGHTS"));
@@ -798,6 +909,31 @@ const QString InsertRow = QStringLiteral("INSERT INTO TAB_MapTest (UID, Nimi) VA
 const QString RowCount = QStringLiteral("TAB_MapTest WHERE Nimi = 'Tegevus'");
 
 }  // namespace
+
+// Inside one unit of work every action joins its transaction: a read sees the unit's own writes, and a
+// unit that ends without commit leaves nothing of any of them.
+TEST_F(MapperTest, UnitOfWorkRollsBackEveryActionInIt)
+{
+    const int before = count(RowCount);
+    {
+        const std::unique_ptr<IOPFWork> work = OPFService->BeginWork();
+        mapper().RunAction(End::Write, [](MapperAction& a) { a.run(InsertRow); });
+        int seen = 0;
+        mapper().RunAction(End::Read, [&](MapperAction& a) {
+            fb::Statement& st = a.statement("SELECT COUNT(*) FROM " + RowCount);
+            st.execute();
+            seen = st.asInt(0);
+        });
+        EXPECT_EQ(seen, before + 1);
+        EXPECT_THROW(mapper().RunAction(End::Write,
+                                        [](MapperAction& a) {
+                                            a.run(InsertRow);
+                                            throw EBOError(QStringLiteral("katki"));
+                                        }),
+                     EBOMngrError);
+    }
+    EXPECT_EQ(count(RowCount), before);
+}
 
 // A write keeps nothing of a failed body; a read whose procedures may write commits what it did; a plain
 // read cannot write at all.

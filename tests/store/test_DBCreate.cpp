@@ -1,6 +1,9 @@
 #include "support/TestDatabase.h"
 
 #include "store/DBCreate.h"
+#include "store/WEXSchemaMap.h"
+#include "opf/BOBaseImp.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
@@ -72,6 +75,32 @@ TEST_F(NewDatabase, EveryTableHasKeyChangeColumnAndGenerator)
     EXPECT_EQ(column(db(), QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
                                           "'SYS_PARAMSYS' ORDER BY RDB$FIELD_NAME")),
               (QStringList{"CHANGED", "NAME", "PARVAL", "UID"}));
+}
+
+// The name check of every register reads an index, so that a save costs the same in a table of ten rows
+// and of ten thousand: the plan of the check's own text (the filter builder's comparison) names one.
+TEST_F(NewDatabase, EveryRegisterNameCheckReadsAnIndex)
+{
+    const Ref<TOPFFireBirdFilterBuilder> filters = makeRef<TOPFFireBirdFilterBuilder>();
+    int checked = 0;
+    for (const SchemaEntry& e : wexSchemaMap()) {
+        const BOClassInfo* cls = classBinding(e);
+        if (!cls || !cls->inheritsFrom(TBORegister::staticClass()))
+            continue;
+        QString nameColumn;
+        for (const QString& item : QString::fromLatin1(e.columnMap).split(u','))
+            if (item.endsWith(QStringLiteral("=Name")))
+                nameColumn = item.section(u'=', 0, 0);
+        if (nameColumn.isEmpty())
+            continue;  // a name the mapper binds by hand is no register name (the holiday rule's procedure)
+        const QString filter = filters->EqualStrings(QStringLiteral("[Name]"), QStringLiteral("Õun"), false)
+                                   .replace(QStringLiteral("[Name]"), nameColumn);
+        Transaction tr(db(), Transaction::Kind::Read);
+        Statement st(tr, QStringLiteral("SELECT UID FROM %1 WHERE %2").arg(QLatin1String(e.table), filter));
+        EXPECT_TRUE(st.plan().contains(QStringLiteral(" INDEX (IX_"))) << e.className << ": " << st.plan().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(NewDatabase, CarriesItsStructureVersionAndSeedRecords)
