@@ -206,14 +206,19 @@ public:
 private:
     fb::TransactionScope m_scope;
 };
+
+// Without a Firebird connection there is nothing to share: every action keeps its own transaction.
+class TOwnTransactions : public IOPFWork {
+public:
+    void commit() override {}
+};
 }  // namespace
 
 std::unique_ptr<IOPFWork> TBaseDataManager::BeginWork()
 {
-    auto* connection = supports<IFireBirdDBConnection>(m_connection.get());
-    if (!connection)
-        throw EBOMngrError(QStringLiteral("Salvestamiseks on vaja Firebirdi andmebaasiühendust!"));
-    return std::make_unique<TFBWork>(connection->GetDataBase());
+    if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
+        return std::make_unique<TFBWork>(connection->GetDataBase());
+    return std::make_unique<TOwnTransactions>();
 }
 
 void TBaseDataManager::DeleteBO(IBOBase* bo)
