@@ -322,7 +322,7 @@ bool TBORegister::IsValid(IBOErrorList* errors)
 {
     if (GetName().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
-    if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[Name]"), GetName(), false)))
+    if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), GetName())))
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));
     return errors->GetCount() == 0;
 }

@@ -40,7 +40,7 @@ public:
     {
         EmptyDbTest::SetUpTestSuite();
         exec(db(), QStringLiteral("CREATE TABLE TRX (UID INTEGER NOT NULL PRIMARY KEY, NIMI VARCHAR(20))"));
-        exec(db(), QStringLiteral("CREATE INDEX IX_TRX_UNIMI ON TRX COMPUTED BY (UPPER(NIMI COLLATE PXW_INTL))"));
+        exec(db(), QStringLiteral("CREATE INDEX IX_TRX_UNIMI ON TRX COMPUTED BY (UPPER(CAST(NIMI AS VARCHAR(20) CHARACTER SET UTF8)))"));
         exec(db(), QStringLiteral("CREATE GENERATOR GEN_TRX"));
     }
 
@@ -214,9 +214,11 @@ TEST_F(FbTransactions, GeneratorDrawsReuseOneStatement)
 TEST_F(FbTransactions, PlanNamesTheExpressionIndexOnlyForTheSameExpression)
 {
     Transaction tr(db(), Transaction::Kind::Read);
-    Statement byIndex(tr, QStringLiteral("SELECT UID FROM TRX WHERE (UPPER(NIMI COLLATE PXW_INTL) = 'ÕUN')"));
+    Statement byIndex(tr, QStringLiteral("SELECT UID FROM TRX WHERE (UPPER(CAST(NIMI AS VARCHAR(20) CHARACTER SET UTF8)) "
+                                         "= UPPER(_UTF8 'õun'))"));
     EXPECT_EQ(byIndex.plan(), "PLAN (TRX INDEX (IX_TRX_UNIMI))");
-    Statement plain(tr, QStringLiteral("SELECT UID FROM TRX WHERE (UPPER(NIMI) = 'ÕUN')"));
+    Statement plain(tr, QStringLiteral("SELECT UID FROM TRX WHERE (UPPER(CAST(NIMI AS VARCHAR(30) CHARACTER SET UTF8)) "
+                                       "= UPPER(_UTF8 'õun'))"));
     EXPECT_EQ(plain.plan(), "PLAN (TRX NATURAL)");
 }
 

@@ -304,7 +304,8 @@ TEST_F(MapperTest, NewAndChangedObjectSaveWithExactStatements)
     EXPECT_EQ(a->GetState(), boID);
     ASSERT_GE(mapper().statements.size(), 3);
     // The duplicate check of validation runs first, with the bracketed name sent as its column.
-    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(Nimi COLLATE PXW_INTL) = 'O''BRIEN')");
+    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET "
+                                      "UTF8)) = UPPER(_UTF8 'O''Brien'))");
     EXPECT_EQ(mapper().statements[1], "SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE");
     EXPECT_EQ(mapper().statements[2], QString("INSERT INTO TAB_Amet (UID, ExtID, Nimi) VALUES(%1, NULL, 'O''Brien')").arg(id));
     EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(id)).toString(), "O'Brien");
@@ -692,18 +693,26 @@ TEST_F(MapperTest, LoadsAndKeysReusePreparedStatementsAndSeeOtherCommits)
     EXPECT_EQ(managerDb().statements().prepareCount(), prepared);
 }
 
-// The name check that validation runs is the very text the name index serves.
+// The name check that validation runs is the very text the name index serves, and through the index it
+// still meets every national letter in its other case.
 TEST_F(MapperTest, NameCheckReadsTheNameIndex)
 {
     Ref<IBOAmet> a = OPFService->CreateNew<IBOAmet>();
-    a->SetName(QStringLiteral("Indeksiga"));
+    a->SetName(QStringLiteral("Šveitsi õpetaja µ"));
     a->Save();
     ASSERT_FALSE(mapper().statements.isEmpty());
     const QString check = mapper().statements.front();
     ASSERT_TRUE(check.startsWith(QStringLiteral("SELECT UID FROM TAB_Amet WHERE"))) << check.toStdString();
-    fb::Transaction tr(db(), fb::Transaction::Kind::Read);
-    fb::Statement st(tr, check);
-    EXPECT_EQ(st.plan(), "PLAN (TAB_AMET INDEX (IX_AMET_UNIMI))");
+    {
+        fb::Transaction tr(db(), fb::Transaction::Kind::Read);
+        fb::Statement st(tr, check);
+        EXPECT_EQ(st.plan(), "PLAN (TAB_AMET INDEX (IX_AMET_UNIMI))");
+    }
+    Ref<IBOAmet> twin = OPFService->CreateNew<IBOAmet>();
+    twin->SetName(QStringLiteral("šVEITSI ÕPETAJA Μ"));
+    EXPECT_THROW(twin->Save(), EBOValidateError);
+    twin->SetName(QString(101, u'Š'));  // longer than any stored name: no match, and no error from the check
+    EXPECT_THROW(twin->Save(), EBOMngrError);  // the column refuses it
 }
 
 TEST_F(MapperTest, UserWithoutRightsIsToldSo)

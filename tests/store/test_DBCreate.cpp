@@ -93,11 +93,19 @@ TEST_F(NewDatabase, EveryRegisterNameCheckReadsAnIndex)
                 nameColumn = item.section(u'=', 0, 0);
         if (nameColumn.isEmpty())
             continue;  // a name the mapper binds by hand is no register name (the holiday rule's procedure)
-        const QString filter = filters->EqualStrings(QStringLiteral("[Name]"), QStringLiteral("Õun"), false)
+        const QString filter = filters->EqualNames(QStringLiteral("[Name]"), QStringLiteral("Õun"))
                                    .replace(QStringLiteral("[Name]"), nameColumn);
         Transaction tr(db(), Transaction::Kind::Read);
         Statement st(tr, QStringLiteral("SELECT UID FROM %1 WHERE %2").arg(QLatin1String(e.table), filter));
         EXPECT_TRUE(st.plan().contains(QStringLiteral(" INDEX (IX_"))) << e.className << ": " << st.plan().toStdString();
+        // A longer column would make the check's cast fail on its longer names.
+        EXPECT_LE(scalar(db(), QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f "
+                                              "ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE WHERE r.RDB$RELATION_NAME = "
+                                              "UPPER('%1') AND r.RDB$FIELD_NAME = UPPER('%2')")
+                                   .arg(QLatin1String(e.table), nameColumn))
+                      .toInt(),
+                  TOPFFireBirdFilterBuilder::NameLength)
+            << e.className;
         ++checked;
     }
     EXPECT_GE(checked, 10);
