@@ -14,7 +14,7 @@ using wextest::EmptyDbTest;
 
 namespace {
 
-void exec(Database& db, const QString& sql)
+void execOn(Database& db, const QString& sql)
 {
     Transaction tr(db);
     Statement(tr, sql).execute();
@@ -39,13 +39,13 @@ public:
     static void SetUpTestSuite()
     {
         EmptyDbTest::SetUpTestSuite();
-        exec(db(), QStringLiteral("CREATE TABLE TRX (UID INTEGER NOT NULL PRIMARY KEY, NIMI VARCHAR(20))"));
-        exec(db(), QStringLiteral("CREATE INDEX IX_TRX_UNIMI ON TRX COMPUTED BY (UPPER(CAST(NIMI AS VARCHAR(20) CHARACTER SET UTF8)))"));
-        exec(db(), QStringLiteral("CREATE GENERATOR GEN_TRX"));
+        execOn(db(), QStringLiteral("CREATE TABLE TRX (UID INTEGER NOT NULL PRIMARY KEY, NIMI VARCHAR(20))"));
+        execOn(db(), QStringLiteral("CREATE INDEX IX_TRX_UNIMI ON TRX COMPUTED BY (UPPER(CAST(NIMI AS VARCHAR(20) CHARACTER SET UTF8)))"));
+        execOn(db(), QStringLiteral("CREATE GENERATOR GEN_TRX"));
     }
 
 protected:
-    void TearDown() override { exec(db(), QStringLiteral("DELETE FROM TRX")); }
+    void TearDown() override { execOn(db(), QStringLiteral("DELETE FROM TRX")); }
 
     // A second attachment to the suite's database, as another workstation would have.
     static std::unique_ptr<Database> other()
@@ -75,7 +75,7 @@ TEST_F(FbTransactions, ReadTransactionRefusesWritesAndSeesWhatOthersCommitMeanwh
     Transaction snapshot(db());
     EXPECT_EQ(count(snapshot), 0);
     auto db2 = other();
-    exec(*db2, QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Teiselt')"));
+    execOn(*db2, QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Teiselt')"));
     EXPECT_EQ(count(read), 1);
     EXPECT_EQ(count(snapshot), 0);
     read.commit();
@@ -128,7 +128,7 @@ TEST_F(FbTransactions, CachedStatementIsPreparedOnceAndFollowsEachTransaction)
 {
     StatementCache& cache = db().statements();
     const QString sql = QStringLiteral("SELECT NIMI FROM TRX WHERE UID = :UID");
-    exec(db(), QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Üks')"));
+    execOn(db(), QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Üks')"));
     const int prepared = cache.prepareCount();
     for (int i = 0; i < 3; ++i) {
         Transaction tr(db(), Transaction::Kind::Read);
