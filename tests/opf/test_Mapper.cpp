@@ -800,16 +800,10 @@ const QString RowCount = QStringLiteral("TAB_MapTest WHERE Nimi = 'Tegevus'");
 
 }  // namespace
 
-// A write keeps nothing of a failed body; a read whose procedures may write commits what it did; a plain
-// read cannot write at all.
+// A write keeps nothing of a failed body; a read whose procedures may write commits what it did.
 TEST_F(MapperTest, ActionsRollBackWritesAndCommitFailedReads)
 {
     const int before = count(RowCount);
-    const QString refused = wextest::messageOf<EBOMngrError>([] {
-        mapper().RunAction(End::Read, [](MapperAction& a) { a.run(InsertRow); });
-    });
-    EXPECT_TRUE(refused.contains(QStringLiteral("read-only transaction"))) << refused.toStdString();
-    EXPECT_EQ(count(RowCount), before);
     for (const End end : {End::Write, End::WritingRead}) {
         EXPECT_THROW(mapper().RunAction(end,
                                         [](MapperAction& a) {

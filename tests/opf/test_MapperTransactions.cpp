@@ -197,6 +197,19 @@ TEST_F(MapperTransactions, UnitOfWorkRollsBackEveryActionInIt)
     EXPECT_EQ(sqlCount(QStringLiteral("TAB_TxnTest")), before + 1);
 }
 
+// A plain read runs in a read-only transaction: a write in it is refused and leaves nothing.
+TEST_F(MapperTransactions, ReadActionCannotWrite)
+{
+    const qint64 before = sqlCount(QStringLiteral("TAB_TxnTest"));
+    try {
+        mapper().run(End::Read, [](MapperAction& a) { a.run(InsertRow); });
+        FAIL() << "a read wrote";
+    } catch (const EBOMngrError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("read-only transaction"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(sqlCount(QStringLiteral("TAB_TxnTest")), before);
+}
+
 // Loads by ID and key draws prepare their statements once per attachment, and every load still reads
 // what another attachment committed since.
 TEST_F(MapperTransactions, LoadsAndKeysReusePreparedStatementsAndSeeOtherCommits)
