@@ -99,13 +99,14 @@ TEST_F(NewDatabase, EveryRegisterNameCheckReadsAnIndex)
         Statement st(tr, QStringLiteral("SELECT UID FROM %1 WHERE %2").arg(QLatin1String(e.table), filter));
         EXPECT_TRUE(st.plan().contains(QStringLiteral(" INDEX (IX_"))) << e.className << ": " << st.plan().toStdString();
         // A longer column would make the check's cast fail on its longer names.
-        EXPECT_LE(scalar(db(), QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f "
-                                              "ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE WHERE r.RDB$RELATION_NAME = "
-                                              "UPPER('%1') AND r.RDB$FIELD_NAME = UPPER('%2')")
-                                   .arg(QLatin1String(e.table), nameColumn))
-                      .toInt(),
-                  TOPFFireBirdFilterBuilder::NameLength)
-            << e.className;
+        Statement length(tr, QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f "
+                                            "ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE WHERE r.RDB$RELATION_NAME = "
+                                            "UPPER(:Tabel) AND r.RDB$FIELD_NAME = UPPER(:Veerg)"));
+        length.setString(QStringLiteral("Tabel"), QLatin1String(e.table));
+        length.setString(QStringLiteral("Veerg"), nameColumn);
+        length.execute();
+        ASSERT_TRUE(length.hasRow()) << e.className;
+        EXPECT_LE(length.asInt(0), TOPFFireBirdFilterBuilder::NameLength) << e.className;
         ++checked;
     }
     EXPECT_GE(checked, 10);
