@@ -322,7 +322,8 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
 
 void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(MapperAction&)>& body, ActionReport report)
 {
-    MapperAction action(database(), end == ActionEnd::Read ? fb::Transaction::Kind::Read : fb::Transaction::Kind::Write);
+    using Kind = fb::Transaction::Kind;
+    MapperAction action(database(), end == ActionEnd::Read ? Kind::Read : Kind::Write);
     auto endFailed = [&] {
         if (end == ActionEnd::Write || action.joined())
             return;
