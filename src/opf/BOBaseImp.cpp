@@ -161,8 +161,12 @@ void TBOBase::Save()
 {
     if (m_state != boNew && m_state != boChanged)
         return;
+    // The checks of validation, the key and the row in one transaction: none can see a state the others
+    // did not.
+    const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
     Validate();
     opfService().SaveBO(this);
+    work->commit();
 }
 
 void TBOBase::Validate()
@@ -318,7 +322,7 @@ bool TBORegister::IsValid(IBOErrorList* errors)
 {
     if (GetName().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
-    if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[Name]"), GetName(), false)))
+    if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), GetName())))
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));
     return errors->GetCount() == 0;
 }

@@ -197,6 +197,30 @@ void TBaseDataManager::SaveBO(IBOBase* bo)
         info.cache->AddBOToCache(&persistent(bo));
 }
 
+namespace {
+class TFBWork : public IOPFWork {
+public:
+    explicit TFBWork(fb::Database& db) : m_scope(db) {}
+    void commit() override { m_scope.commit(); }
+
+private:
+    fb::TransactionScope m_scope;
+};
+
+// Without a Firebird connection there is nothing to share: every action keeps its own transaction.
+class TOwnTransactions : public IOPFWork {
+public:
+    void commit() override {}
+};
+}  // namespace
+
+std::unique_ptr<IOPFWork> TBaseDataManager::BeginWork()
+{
+    if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
+        return std::make_unique<TFBWork>(connection->GetDataBase());
+    return std::make_unique<TOwnTransactions>();
+}
+
 void TBaseDataManager::DeleteBO(IBOBase* bo)
 {
     TBOOPFInfo& info = requireInfoFor(bo);

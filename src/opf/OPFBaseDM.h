@@ -37,6 +37,8 @@ public:
     void DeleteBO(IBOBase* bo) override;
     void LoadBO(IBOBase* bo) override;
     void SaveBO(IBOBase* bo) override;
+    // A shared write transaction on the Firebird connection (on another connection each action keeps its own).
+    std::unique_ptr<IOPFWork> BeginWork() override;
     void LoadBOList(IPersistentBOList* list) override;
     void LoadQueryList(IQueryBOList* list) override;
 

@@ -266,7 +266,6 @@ TOPFBaseFBBOManager::TOPFBaseFBBOManager(IOPFInternalService* dataManager)
     if (!connection)
         throw EBOMngrError(QStringLiteral("Firebirdi kaardistaja vajab Firebirdi andmebaasiühendust!"));
     m_db = &connection->GetDataBase();
-    m_keyTransaction = std::make_unique<fb::Transaction>(*m_db, false);
 }
 
 TOPFBaseFBBOManager::~TOPFBaseFBBOManager() = default;
@@ -291,28 +290,14 @@ QString TOPFBaseFBBOManager::BooleanToStr(bool value)
     return value ? QStringLiteral("'T'") : QStringLiteral("'F'");
 }
 
-TBOID TOPFBaseFBBOManager::CreateNewBOID(TBOOPFInfo& info)
+TBOID TOPFBaseFBBOManager::CreateNewBOID(TBOOPFInfo& info, fb::Transaction& tr)
 {
     const QString generator = QStringLiteral("GEN_") + info.tableName;
     TraceStatement(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
-    fb::Transaction& tr = *m_keyTransaction;
-    tr.start();
-    qint64 id = 0;
-    try {
-        id = fb::generatorValue(tr, generator);
-    } catch (...) {
-        try {
-            tr.commit();
-        } catch (const fb::Error&) {
-            tr.rollback();
-        }
-        throw;
-    }
-    tr.commit();
-    return static_cast<TBOID>(id);
+    return static_cast<TBOID>(fb::generatorValue(tr, generator));
 }
 
-QString TOPFBaseFBBOManager::GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id)
+QString TOPFBaseFBBOManager::GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id, fb::Transaction& tr)
 {
     QStringList lines;
     GetBOFieldValues(bo, info, lines);
@@ -323,7 +308,7 @@ QString TOPFBaseFBBOManager::GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TB
             sql += QStringLiteral(", ") + line;
         return sql + QStringLiteral(" WHERE UID = ") + BOIDToStr(id);
     }
-    id = CreateNewBOID(info);
+    id = CreateNewBOID(info, tr);
     QString columns = QStringLiteral("UID");
     QString values = BOIDToStr(id);
     for (const QString& line : lines) {
@@ -350,7 +335,7 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
                                      const std::function<void(TBOID)>& beforeWrite)
 {
     TBOID id = bo.id();
-    const QString sql = GetGeneralSaveSQL(bo, info, id);
+    const QString sql = GetGeneralSaveSQL(bo, info, id, action.tr());
     if (beforeWrite)
         beforeWrite(id);
     TraceStatement(sql);
@@ -364,9 +349,10 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
 
 void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(MapperAction&)>& body, ActionReport report)
 {
-    MapperAction action(database());
+    using Kind = fb::Transaction::Kind;
+    MapperAction action(database(), end == ActionEnd::Read ? Kind::Read : Kind::Write);
     auto endFailed = [&] {
-        if (end == ActionEnd::Write)
+        if (end == ActionEnd::Write || action.joined())
             return;
         try {
             action.tr().commit();
@@ -378,7 +364,8 @@ void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(Mapp
     };
     try {
         body(action);
-        action.tr().commit();
+        if (!action.joined())
+            action.tr().commit();
     } catch (const EActionError&) {
         endFailed();
         throw;
@@ -429,17 +416,18 @@ void TOPFBaseFBBOManager::GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info)
     const QString sql = QStringLiteral("SELECT ") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
                       + QStringLiteral(" WHERE UID=:OID");
     TraceStatement(sql);
-    fb::Transaction tr(database());
-    fb::Statement st(tr, sql);
-    st.setInt(QStringLiteral("OID"), obj.id());
-    st.execute();
-    if (!st.hasRow())
+    fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
+    // Prepared once per attachment; a load that starts while another of its type fills gets its own.
+    fb::StatementCache::Lease st = database().statements().take(tr.get(), sql);
+    st->setInt(QStringLiteral("OID"), obj.id());
+    st->execute();
+    if (!st->hasRow())
         throw EFBBOMngrError(QStringLiteral("Ei ole sellise ID-ga objekti! (%1, %2)").arg(obj.BOClass().name).arg(obj.id()));
     std::vector<int> columns(info.mapped.size());
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i] = static_cast<int>(i);
-    PopulateBO(obj, info, st, columns);
-    st.close();
+    PopulateBO(obj, info, *st, columns);
+    st->close();
     tr.commit();
 }
 
@@ -542,8 +530,8 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
 
 // --- MapperAction
 
-MapperAction::MapperAction(fb::Database& db)
-    : m_tr(std::make_unique<fb::Transaction>(db))
+MapperAction::MapperAction(fb::Database& db, fb::Transaction::Kind kind)
+    : m_tr(db, kind)
 {
 }
 
@@ -561,12 +549,12 @@ fb::Statement& MapperAction::keep(std::unique_ptr<fb::Statement> st)
 
 fb::Statement& MapperAction::statement(const QString& sql)
 {
-    return keep(std::make_unique<fb::Statement>(*m_tr, sql));
+    return keep(std::make_unique<fb::Statement>(m_tr.get(), sql));
 }
 
 fb::Statement& MapperAction::rawStatement(const QString& sql)
 {
-    return keep(std::make_unique<fb::Statement>(*m_tr, sql, fb::Statement::Markers::Raw));
+    return keep(std::make_unique<fb::Statement>(m_tr.get(), sql, fb::Statement::Markers::Raw));
 }
 
 void MapperAction::run(const QString& sql)

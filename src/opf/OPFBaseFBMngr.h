@@ -6,6 +6,7 @@
 #include "opf/BOBaseImp.h"
 #include "opf/OPFIntf.h"
 #include "opf/QueryIntf.h"
+#include "opf/fb/FbTransaction.h"
 
 #include <QHash>
 #include <QVariant>
@@ -19,7 +20,6 @@
 namespace fb {
 class Database;
 class Statement;
-class Transaction;
 }  // namespace fb
 
 class IPersistentBOList;
@@ -43,12 +43,15 @@ public:
 // it made there, kept until the action ends so that a failure can name and describe its statement.
 class MapperAction {
 public:
-    explicit MapperAction(fb::Database& db);
+    // In the database's shared transaction when a scope has one open, else in its own of that kind.
+    MapperAction(fb::Database& db, fb::Transaction::Kind kind);
     ~MapperAction();
     MapperAction(const MapperAction&) = delete;
     MapperAction& operator=(const MapperAction&) = delete;
 
-    fb::Transaction& tr() { return *m_tr; }
+    fb::Transaction& tr() { return m_tr.get(); }
+    // Whether the action runs in a shared transaction that its scope ends.
+    bool joined() const { return m_tr.joined(); }
     // A statement with ':Name' parameters on the action's transaction.
     fb::Statement& statement(const QString& sql);
     // A statement sent as written (DDL, procedure sources).
@@ -65,7 +68,7 @@ public:
 private:
     fb::Statement& keep(std::unique_ptr<fb::Statement> st);
 
-    std::unique_ptr<fb::Transaction> m_tr;
+    fb::JoinedTransaction m_tr;
     std::vector<std::unique_ptr<fb::Statement>> m_statements;
 };
 
@@ -157,7 +160,8 @@ private:
 
 // The generic Firebird engine: SELECT, INSERT, UPDATE and DELETE generated from the mapping record, keys
 // from the table's generator "GEN_<table>", database errors turned into EBOMngrError with Estonian text.
-// Every action runs in a transaction of its own.
+// Every action runs in a transaction of its own (reads in a read-only one), or in the shared transaction
+// of a save (fb::TransactionScope) when one is open.
 class TOPFBaseFBBOManager : public TOPFBaseBOManager {
 public:
     // IBOManager: a registered hand-written action, else GeneralLoadBO / GeneralSaveBO / GeneralDeleteBO.
@@ -196,12 +200,13 @@ protected:
     void GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info);
     void GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info) override;
 
-    // The UPDATE (stored object: id stays) or INSERT (new object: id becomes a new key) of the object.
-    QString GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id);
+    // The UPDATE (stored object: id stays) or INSERT (new object: id becomes a new key drawn in tr) of the
+    // object.
+    QString GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id, fb::Transaction& tr);
+    // The next value of "GEN_" + table, drawn in the save's transaction by a statement prepared once.
+    TBOID CreateNewBOID(TBOOPFInfo& info, fb::Transaction& tr);
     // Raises EBOMngrError when the save of a stored object wrote no row (deleted meanwhile).
     static void CheckRowWritten(fb::Statement& st, TBOBase& bo);
-    // The next value of "GEN_" + table, on the mapper's own transaction (committed at once).
-    TBOID CreateNewBOID(TBOOPFInfo& info);
     // Every bound property of the record as the statement's parameter of its name (codec::bindParam).
     void SetBOParams(fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info);
     // Writes the object's row (GetGeneralSaveSQL, its parameters) in the action; returns the object's ID,
@@ -209,9 +214,12 @@ protected:
     TBOID SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFInfo& info,
                     const std::function<void(TBOID)>& beforeWrite = {});
 
-    // How an action ends: a write commits on success and rolls back on failure; a read commits in both
-    // cases (a procedure it calls may have written), a failed commit then rolling back.
-    enum class ActionEnd { Write, Read };
+    // How an action runs and ends. Write: a write transaction, committed on success, rolled back on
+    // failure. Read: a read-only read-committed transaction. WritingRead: a load whose procedure may
+    // write (a month's row made on first read): a write transaction committed in both cases, a failed
+    // commit then rolling back. Inside a shared transaction (fb::TransactionScope) every action joins it
+    // and leaves the ending to the scope.
+    enum class ActionEnd { Write, Read, WritingRead };
     // What a failure's message gets appended: "SQL: \"<statement>\"", or the statement's description with
     // its parameters (GetSQLDescription).
     enum class ActionReport { Statement, Description };
@@ -236,7 +244,6 @@ protected:
 
 private:
     fb::Database* m_db;
-    std::unique_ptr<fb::Transaction> m_keyTransaction;  // idle between key draws
 };
 
 // --- an ad-hoc SQL command with up to ten result values, run through the data manager

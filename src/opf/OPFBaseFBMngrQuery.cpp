@@ -276,10 +276,10 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo&)
     const QString sql = list->GetSQLString();
     Ref<IQueryFilter> filter = list->GetFilter();
 
-    fb::Transaction tr(database());
+    fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
     std::unique_ptr<fb::Statement> st;
     try {
-        st = std::make_unique<fb::Statement>(tr, sql);
+        st = std::make_unique<fb::Statement>(tr.get(), sql);
     } catch (const std::exception& e) {
         HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + sql);
     }

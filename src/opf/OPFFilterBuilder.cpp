@@ -189,6 +189,18 @@ QString TOPFFireBirdFilterBuilder::BoolExp(const QString& field, bool value)
     return u'(' + field + (value ? QStringLiteral("='T')") : QStringLiteral("='F')"));
 }
 
+QString TOPFBaseFilterBuilder::EqualNames(const QString& field, const QString& value)
+{
+    return EqualStrings(field, value, false);
+}
+
+QString TOPFFireBirdFilterBuilder::EqualNames(const QString& field, const QString& value)
+{
+    // The cast of the general comparison is too long for an index key; a name's own length fits.
+    return QStringLiteral("(UPPER(CAST(%1 AS VARCHAR(%2) CHARACTER SET UTF8)) = UPPER(_UTF8 %3))")
+        .arg(field, QString::number(NameLength), fb::quoteLiteral(value));
+}
+
 QString TOPFFireBirdFilterBuilder::EqualStrings(const QString& field, const QString& value, bool caseSensitive)
 {
     if (caseSensitive)

@@ -26,6 +26,9 @@ public:
     virtual QString BOIDToStr(IBOBase* bo) = 0;
     virtual QString DateToStr(TDateTime d) = 0;
     virtual QString StringToStr(const QString& s) = 0;
+    // Case-insensitive equality of a register name, in the form the names' indexes are built on, so that
+    // a name check reads an index rather than the whole table.
+    virtual QString EqualNames(const QString& field, const QString& value) = 0;
 };
 
 // Portable SQL: booleans are conditions, case-insensitive comparison is the server's UPPER() on both sides.
@@ -49,6 +52,8 @@ public:
     QString BOIDToStr(IBOBase* bo) override;
     QString DateToStr(TDateTime d) override;
     QString StringToStr(const QString& s) override;
+    // EqualStrings without regard to case.
+    QString EqualNames(const QString& field, const QString& value) override;
     virtual QString BooleanToStr(bool value);
 };
 
@@ -56,6 +61,11 @@ public:
 // upper-case both sides in UTF8 on the server, so that every WIN1252 letter meets its other case.
 class TOPFFireBirdFilterBuilder : public TOPFBaseFilterBuilder {
 public:
+    // Register names are at most this long (the Nimi columns); the names' indexes cast to this length.
+    static constexpr int NameLength = 100;
+    // "(UPPER(CAST(<field> AS VARCHAR(100) CHARACTER SET UTF8)) = UPPER(_UTF8 '<value>'))": folded on the
+    // server in UTF8 on both sides, as "IX_<register>_UNimi" holds the names.
+    QString EqualNames(const QString& field, const QString& value) override;
     QString BoolExp(const QString& field, bool value) override;
     QString EqualStrings(const QString& field, const QString& value, bool caseSensitive = false) override;
     QString StartingWith(const QString& field, const QString& value, bool caseSensitive = false) override;

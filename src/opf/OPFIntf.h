@@ -29,6 +29,15 @@ using ProgressCallback = std::function<void(const QString&)>;
 // A mapper's action on one object: load, save or delete.
 using BOActionMethod = std::function<void(IBOBase* bo, TBOOPFInfo& info)>;
 
+// One save as a unit: the checks of its validation, the key it draws and the rows it writes run in one
+// write transaction, committed by commit(); a unit ended without commit rolls back. A unit begun while
+// another is open joins it and leaves the commit to it.
+class IOPFWork {
+public:
+    virtual ~IOPFWork() = default;
+    virtual void commit() = 0;
+};
+
 class IOPF : public virtual RefCounted {
     WEX_INTERFACE(IOPF, "{624105A0-5A81-48CF-92A4-13097077C87B}")
 public:
@@ -42,6 +51,7 @@ public:
     virtual void DeleteBO(IBOBase* bo) = 0;
     virtual void LoadBO(IBOBase* bo) = 0;
     virtual void SaveBO(IBOBase* bo) = 0;
+    virtual std::unique_ptr<IOPFWork> BeginWork() = 0;
     virtual void LoadBOList(IPersistentBOList* list) = 0;
     virtual void LoadQueryList(IQueryBOList* list) = 0;
     // Database services.

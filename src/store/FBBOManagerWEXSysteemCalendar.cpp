@@ -67,7 +67,7 @@ void TFBBOManagerWEXSysteem::LoadTCalcParameter(IBOBase* bo, TBOOPFInfo&)
                             .arg(id % 100);
     TraceStatement(sql);
     // A read that commits also after an error: GET_KuuCalcParams may have written the month's row.
-    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+    RunAction(ActionEnd::WritingRead, [&](MapperAction& action) {
         fb::Statement& st = action.statement(sql);
         st.execute();
         if (!st.hasRow())

@@ -117,6 +117,18 @@ INSTANTIATE_TEST_SUITE_P(Booleans, FragmentShape, ::testing::Values(
     ShapeCase{"literalFalse", Builder::Both, [](B f) { return f.BooleanToStr(false); }, "FALSE"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Register names: the Firebird form casts to the names' own length, which an index key can hold.
+INSTANTIATE_TEST_SUITE_P(Names, FragmentShape, ::testing::Values(
+    ShapeCase{"namesFb", Builder::FireBird, [](B f) { return f.EqualNames("[Name]", "O'Šveits %1"); },
+              "(UPPER(CAST([Name] AS VARCHAR(100) CHARACTER SET UTF8)) = UPPER(_UTF8 'O''Šveits %1'))"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(FilterBuilderNames, PortableFormIsTheCaseInsensitiveEquality)
+{
+    Ref<TOPFBaseFilterBuilder> f = makeRef<TOPFBaseFilterBuilder>();
+    EXPECT_EQ(f->EqualNames("[Name]", "o'Brien"), f->EqualStrings("[Name]", "o'Brien", false));
+}
+
 INSTANTIATE_TEST_SUITE_P(Strings, FragmentShape, ::testing::Values(
     ShapeCase{"equalCaseSensitive", Builder::Both, [](B f) { return f.EqualStrings("[Tahis]", "O'Brien", true); },
               "([Tahis] = 'O''Brien')"},

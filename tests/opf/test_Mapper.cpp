@@ -179,7 +179,7 @@ TEST_F(MapperTest, NewAndChangedObjectSaveWithExactStatements)
     EXPECT_EQ(a->GetState(), boID);
     ASSERT_GE(mapper().statements.size(), 3);
     // The duplicate check of validation runs first, with the bracketed name sent as its column.
-    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(CAST(Nimi AS VARCHAR(8191) CHARACTER SET "
+    EXPECT_EQ(mapper().statements[0], "SELECT UID FROM TAB_Amet WHERE (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET "
                                       "UTF8)) = UPPER(_UTF8 'O''Brien'))");
     EXPECT_EQ(mapper().statements[1], "SELECT GEN_ID(GEN_TAB_Amet, 1) FROM RDB$DATABASE");
     EXPECT_EQ(mapper().statements[2], QString("INSERT INTO TAB_Amet (UID, ExtID, Nimi) VALUES(%1, NULL, 'O''Brien')").arg(id));
@@ -679,11 +679,11 @@ const QString RowCount = QStringLiteral("TAB_MapTest WHERE Nimi = 'Tegevus'");
 
 }  // namespace
 
-// A write keeps nothing of a failed body; a read (whose procedures may write) commits what it did.
+// A write keeps nothing of a failed body; a read whose procedures may write commits what it did.
 TEST_F(MapperTest, ActionsRollBackWritesAndCommitFailedReads)
 {
     const int before = countRows(RowCount);
-    for (const End end : {End::Write, End::Read}) {
+    for (const End end : {End::Write, End::WritingRead}) {
         EXPECT_THROW(mapper().RunAction(end,
                                         [](MapperAction& a) {
                                             a.run(InsertRow);
@@ -747,12 +747,12 @@ TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
     EXPECT_FALSE(message.contains(QStringLiteral("SQL: \""))) << message.toStdString();
 }
 
-// An action's own refusal reaches the caller as raised, and a read still commits.
+// An action's own refusal reaches the caller as raised, and a writing read still commits.
 TEST_F(MapperTest, ActionRefusalsPassUnchanged)
 {
     const int before = countRows(RowCount);
     try {
-        mapper().RunAction(End::Read, [](MapperAction& a) {
+        mapper().RunAction(End::WritingRead, [](MapperAction& a) {
             a.run(InsertRow);
             throw EActionError(QStringLiteral("Keeldutud"));
         });

@@ -1,6 +1,9 @@
 #include "support/TestDatabase.h"
 
 #include "store/DBCreate.h"
+#include "store/WEXSchemaMap.h"
+#include "opf/BOBaseImp.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
@@ -48,6 +51,41 @@ TEST_F(NewDatabase, EveryTableHasKeyChangeColumnAndGenerator)
     EXPECT_EQ(column(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
                                     "'SYS_PARAMSYS' ORDER BY RDB$FIELD_NAME")),
               (QStringList{"CHANGED", "NAME", "PARVAL", "UID"}));
+}
+
+// The name check of every register reads an index, so that a save costs the same in a table of ten rows
+// and of ten thousand: the plan of the check's own text (the filter builder's comparison) names one.
+TEST_F(NewDatabase, EveryRegisterNameCheckReadsAnIndex)
+{
+    const Ref<TOPFFireBirdFilterBuilder> filters = makeRef<TOPFFireBirdFilterBuilder>();
+    int checked = 0;
+    for (const SchemaEntry& e : wexSchemaMap()) {
+        const BOClassInfo* cls = classBinding(e);
+        if (!cls || !cls->inheritsFrom(TBORegister::staticClass()))
+            continue;
+        QString nameColumn;
+        for (const QString& item : QString::fromLatin1(e.columnMap).split(u','))
+            if (item.endsWith(QStringLiteral("=Name")))
+                nameColumn = item.section(u'=', 0, 0);
+        if (nameColumn.isEmpty())
+            continue;  // a name the mapper binds by hand is no register name (the holiday rule's procedure)
+        const QString filter = filters->EqualNames(QStringLiteral("[Name]"), QStringLiteral("Õun"))
+                                   .replace(QStringLiteral("[Name]"), nameColumn);
+        Transaction tr(db(), Transaction::Kind::Read);
+        Statement st(tr, QStringLiteral("SELECT UID FROM %1 WHERE %2").arg(QLatin1String(e.table), filter));
+        EXPECT_TRUE(st.plan().contains(QStringLiteral(" INDEX (IX_"))) << e.className << ": " << st.plan().toStdString();
+        // A longer column would make the check's cast fail on its longer names.
+        Statement length(tr, QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f "
+                                            "ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE WHERE r.RDB$RELATION_NAME = "
+                                            "UPPER(:Tabel) AND r.RDB$FIELD_NAME = UPPER(:Veerg)"));
+        length.setString(QStringLiteral("Tabel"), QLatin1String(e.table));
+        length.setString(QStringLiteral("Veerg"), nameColumn);
+        length.execute();
+        ASSERT_TRUE(length.hasRow()) << e.className;
+        EXPECT_LE(length.asInt(0), TOPFFireBirdFilterBuilder::NameLength) << e.className;
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(NewDatabase, CarriesItsStructureVersionAndSeedRecords)

@@ -30,6 +30,7 @@ std::pair<QString, QString> splitDatabasePath(const QString& database)
 
 Database::~Database()
 {
+    m_statements.clear();
     if (m_attachment) {
         Status st;
         m_attachment->detach(&st);
@@ -101,6 +102,7 @@ void Database::detach()
 {
     if (!m_attachment)
         return;
+    m_statements.clear();
     Status st;
     m_attachment->detach(&st);
     if (st.failed()) {
@@ -116,6 +118,7 @@ void Database::drop()
 {
     if (!m_attachment)
         reconnect();
+    m_statements.clear();
     Status st;
     m_attachment->dropDatabase(&st);
     if (st.failed())

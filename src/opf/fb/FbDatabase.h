@@ -2,6 +2,8 @@
 // A connection to one Firebird database: the embedded engine for a plain file path, a server for
 // "host:path" or "host/port:path".
 
+#include "opf/fb/FbStatementCache.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,8 @@ class IAttachment;
 }
 
 namespace fb {
+
+class Transaction;
 
 struct ConnectParams {
     QString database;  // "/path/wex.fdb" (embedded) or "host:path", "host/port:path" (server)
@@ -64,12 +68,22 @@ public:
 
     Firebird::IAttachment* attachment();
 
+    // Statements prepared once on this attachment and lent out again (freed before it detaches).
+    StatementCache& statements() { return m_statements; }
+    // The write transaction of the open TransactionScope, nullptr when none is open.
+    Transaction* sharedTransaction() const { return m_shared; }
+
 private:
+    friend class TransactionScope;
+    void setSharedTransaction(Transaction* tr) { m_shared = tr; }
+
     void open(const ConnectParams& params, bool create, int pageSize, const QString& charset);
     std::string infoBuffer(const unsigned char* items, unsigned length);
 
     ConnectParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
+    Transaction* m_shared = nullptr;
+    StatementCache m_statements;
 };
 
 }  // namespace fb

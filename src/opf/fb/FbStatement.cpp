@@ -3,6 +3,7 @@
 #include "opf/fb/FbApi.h"
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbNames.h"
+#include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/fb/Win1252.h"
 
@@ -51,7 +52,7 @@ TDateTime decodeDateTime(ISC_DATE date, ISC_TIME time)
 }  // namespace
 
 Statement::Statement(Transaction& tr, const QString& sql, Markers markers)
-    : m_tr(&tr), m_sql(sql), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
+    : m_tr(&tr), m_db(&tr.database()), m_sql(sql), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
       m_status(std::make_unique<Status>())
 {
     m_params.resize(m_positional.names.size());
@@ -88,6 +89,34 @@ void Statement::releaseCursor()
     if (st.failed())
         m_cursor->release();
     m_cursor = nullptr;
+}
+
+void Statement::use(Transaction& tr)
+{
+    if (m_tr == &tr)
+        return;
+    if (&tr.database() != m_db)
+        throw Error(QStringLiteral("Lause ja transaktsioon on eri andmebaasidest: %1").arg(m_sql));
+    leaveTransaction();
+    m_tr = &tr;
+    tr.addStatement(this);
+}
+
+void Statement::leaveTransaction()
+{
+    releaseCursor();
+    if (m_tr)
+        m_tr->removeStatement(this);
+    m_tr = nullptr;
+}
+
+QString Statement::plan()
+{
+    Status st;
+    const char* text = m_stmt->getPlan(&st, false);
+    if (st.failed())
+        fail(st);
+    return QString::fromUtf8(text ? text : "").trimmed();
 }
 
 Transaction& Statement::tr() const
@@ -812,9 +841,11 @@ QByteArray Statement::asBytes(int index) const
 namespace fb {
 qint64 generatorValue(Transaction& tr, const QString& generator, int step)
 {
-    Statement st(tr, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(checkedIdentifier(generator)).arg(step),
-                 Statement::Markers::Raw);
-    st.execute();
-    return st.asInt64(0);
+    const QString sql = QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(checkedIdentifier(generator)).arg(step);
+    StatementCache::Lease st = tr.database().statements().take(tr, sql);
+    st->execute();
+    const qint64 value = st->asInt64(0);
+    st->close();
+    return value;
 }
 }  // namespace fb

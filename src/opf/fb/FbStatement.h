@@ -21,6 +21,7 @@ class IResultSet;
 
 namespace fb {
 
+class Database;
 class Transaction;
 namespace detail {
 class Status;
@@ -37,6 +38,10 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     const QString& sql() const { return m_sql; }
+    // Runs from now on in tr, a transaction of the same attachment (an open cursor is closed first).
+    void use(Transaction& tr);
+    // The engine's plan of the statement ("PLAN (T INDEX (IX))").
+    QString plan();
 
     // --- parameters: by name (every marker of that name) or by position from 0
     int paramCount() const { return static_cast<int>(m_params.size()); }
@@ -113,9 +118,12 @@ public:
 
 private:
     friend class Transaction;
+    friend class StatementCache;
     // Called by the transaction before it ends or goes away.
     void releaseCursor();
     void detachFromTransaction() { releaseCursor(); m_tr = nullptr; }
+    // Closes the cursor and leaves the transaction, to wait for the next use().
+    void leaveTransaction();
     Transaction& tr() const;
 
     struct Param {
@@ -151,6 +159,7 @@ private:
     [[noreturn]] void fail(detail::Status& st);
 
     Transaction* m_tr;
+    Database* m_db;
     QString m_sql;
     PositionalSql m_positional;
     Firebird::IStatement* m_stmt = nullptr;

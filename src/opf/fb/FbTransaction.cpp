@@ -4,6 +4,8 @@
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbStatement.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 
 using namespace Firebird;
@@ -13,7 +15,12 @@ namespace fb {
 using detail::Status;
 
 Transaction::Transaction(Database& db, bool startNow)
-    : m_db(db)
+    : Transaction(db, Kind::Write, startNow)
+{
+}
+
+Transaction::Transaction(Database& db, Kind kind, bool startNow)
+    : m_db(db), m_kind(kind)
 {
     if (startNow)
         start();
@@ -37,7 +44,11 @@ void Transaction::start()
     if (m_handle)
         return;
     Status st;
-    ITransaction* tra = m_db.attachment()->startTransaction(&st, 0, nullptr);
+    static const unsigned char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                            isc_tpb_rec_version};
+    ITransaction* tra = m_kind == Kind::Read
+        ? m_db.attachment()->startTransaction(&st, sizeof readTpb, readTpb)
+        : m_db.attachment()->startTransaction(&st, 0, nullptr);
     st.check();
     m_handle = tra;
 }
@@ -84,6 +95,54 @@ ITransaction* Transaction::handle()
     if (!m_handle)
         throw Error(QStringLiteral("Transaktsioon ei ole aktiivne!"));
     return m_handle;
+}
+
+// --- TransactionScope
+
+TransactionScope::TransactionScope(Database& db)
+    : m_db(db)
+{
+    if (db.sharedTransaction())
+        return;
+    m_own = std::make_unique<Transaction>(db);
+    db.setSharedTransaction(m_own.get());
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (m_own && m_db.sharedTransaction() == m_own.get())
+        m_db.setSharedTransaction(nullptr);
+}
+
+void TransactionScope::commit()
+{
+    if (!m_own)
+        return;
+    m_own->commit();
+    m_db.setSharedTransaction(nullptr);
+}
+
+// --- JoinedTransaction
+
+JoinedTransaction::JoinedTransaction(Database& db, Transaction::Kind kind)
+    : m_tr(db.sharedTransaction())
+{
+    if (m_tr)
+        return;
+    m_own = std::make_unique<Transaction>(db, kind);
+    m_tr = m_own.get();
+}
+
+void JoinedTransaction::commit()
+{
+    if (m_own)
+        m_own->commit();
+}
+
+void JoinedTransaction::rollback()
+{
+    if (m_own)
+        m_own->rollback();
 }
 
 }  // namespace fb

@@ -1,6 +1,7 @@
 #pragma once
 // A transaction as a scope: started on creation, rolled back on destruction unless committed.
 
+#include <memory>
 #include <vector>
 
 namespace Firebird {
@@ -14,7 +15,12 @@ class Statement;
 
 class Transaction {
 public:
+    // Write: the engine's default (snapshot, read-write, wait). Read: read-only read-committed with record
+    // versions, for loads and checks: cheap to start, and it holds back no garbage collection.
+    enum class Kind { Write, Read };
+
     explicit Transaction(Database& db, bool start = true);
+    Transaction(Database& db, Kind kind, bool start = true);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -23,6 +29,7 @@ public:
     void commit();
     void rollback();
     bool isActive() const { return m_handle != nullptr; }
+    Kind kind() const { return m_kind; }
 
     Database& database() { return m_db; }
     Firebird::ITransaction* handle();
@@ -35,8 +42,45 @@ private:
     void closeCursors();
 
     Database& m_db;
+    Kind m_kind = Kind::Write;
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<Statement*> m_statements;
+};
+
+// Makes one write transaction the database's shared one while it lives: whatever asks for a
+// JoinedTransaction on that database meanwhile runs in it. A scope opened while another lives joins that
+// one; only the outermost commits, and it rolls back when it ends without commit.
+class TransactionScope {
+public:
+    explicit TransactionScope(Database& db);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    void commit();
+    bool joined() const { return !m_own; }
+
+private:
+    Database& m_db;
+    std::unique_ptr<Transaction> m_own;
+};
+
+// The database's shared transaction when a TransactionScope is open, else a transaction of its own of the
+// given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
+class JoinedTransaction {
+public:
+    JoinedTransaction(Database& db, Transaction::Kind kind);
+    JoinedTransaction(const JoinedTransaction&) = delete;
+    JoinedTransaction& operator=(const JoinedTransaction&) = delete;
+
+    Transaction& get() { return *m_tr; }
+    bool joined() const { return !m_own; }
+    void commit();
+    void rollback();
+
+private:
+    std::unique_ptr<Transaction> m_own;
+    Transaction* m_tr;
 };
 
 }  // namespace fb

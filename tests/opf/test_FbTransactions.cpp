@@ -1,0 +1,225 @@
+#include "support/TestDatabase.h"
+
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbStatementCache.h"
+#include "opf/fb/FbTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace fb;
+using wextest::EmptyDbTest;
+
+namespace {
+
+void execOn(Database& db, const QString& sql)
+{
+    Transaction tr(db);
+    Statement(tr, sql).execute();
+    tr.commit();
+}
+
+qint64 count(Transaction& tr, const QString& where = QString())
+{
+    Statement st(tr, QStringLiteral("SELECT COUNT(*) FROM TRX") + where);
+    st.execute();
+    return st.asInt64(0);
+}
+
+qint64 count(Database& db, const QString& where = QString())
+{
+    Transaction tr(db, Transaction::Kind::Read);
+    return count(tr, where);
+}
+
+class FbTransactions : public EmptyDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        EmptyDbTest::SetUpTestSuite();
+        execOn(db(), QStringLiteral("CREATE TABLE TRX (UID INTEGER NOT NULL PRIMARY KEY, NIMI VARCHAR(20))"));
+        execOn(db(), QStringLiteral("CREATE INDEX IX_TRX_UNIMI ON TRX COMPUTED BY (UPPER(CAST(NIMI AS VARCHAR(20) CHARACTER SET UTF8)))"));
+        execOn(db(), QStringLiteral("CREATE GENERATOR GEN_TRX"));
+    }
+
+protected:
+    void TearDown() override { execOn(db(), QStringLiteral("DELETE FROM TRX")); }
+
+    // A second attachment to the suite's database, as another workstation would have.
+    static std::unique_ptr<Database> other()
+    {
+        auto db2 = std::make_unique<Database>();
+        db2->attach(database().params());
+        return db2;
+    }
+};
+
+// --- read transactions
+
+TEST_F(FbTransactions, ReadTransactionRefusesWritesAndSeesWhatOthersCommitMeanwhile)
+{
+    Transaction read(db(), Transaction::Kind::Read);
+    EXPECT_EQ(read.kind(), Transaction::Kind::Read);
+    try {
+        Statement(read, QStringLiteral("INSERT INTO TRX (UID) VALUES (1)")).execute();
+        FAIL() << "a read-only transaction wrote";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("read-only transaction"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(read), 0);
+
+    // Read committed: a row another attachment commits while the read is open is seen at once, where a
+    // snapshot (the write kind) keeps seeing the database as it was when it started.
+    Transaction snapshot(db());
+    EXPECT_EQ(count(snapshot), 0);
+    auto db2 = other();
+    execOn(*db2, QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Teiselt')"));
+    EXPECT_EQ(count(read), 1);
+    EXPECT_EQ(count(snapshot), 0);
+    read.commit();
+}
+
+// --- one shared transaction for a unit of work
+
+TEST_F(FbTransactions, ScopeSharesOneTransactionAndOnlyTheOutermostEndsIt)
+{
+    {
+        TransactionScope outer(db());
+        EXPECT_FALSE(outer.joined());
+        Transaction* shared = db().sharedTransaction();
+        ASSERT_NE(shared, nullptr);
+        {
+            TransactionScope inner(db());
+            EXPECT_TRUE(inner.joined());
+            JoinedTransaction action(db(), Transaction::Kind::Read);
+            EXPECT_TRUE(action.joined());
+            EXPECT_EQ(&action.get(), shared);
+            // A joined read writes in the shared transaction, and its commit leaves it open.
+            Statement(action.get(), QStringLiteral("INSERT INTO TRX (UID) VALUES (1)")).execute();
+            action.commit();
+            inner.commit();
+            EXPECT_TRUE(shared->isActive());
+        }
+        EXPECT_EQ(count(*shared), 1);
+        EXPECT_EQ(count(db()), 0);  // not committed yet
+        outer.commit();
+        EXPECT_EQ(db().sharedTransaction(), nullptr);
+    }
+    EXPECT_EQ(count(db()), 1);
+
+    {
+        TransactionScope failed(db());
+        JoinedTransaction action(db(), Transaction::Kind::Write);
+        Statement(action.get(), QStringLiteral("INSERT INTO TRX (UID) VALUES (2)")).execute();
+    }  // ends without commit: everything of it is rolled back
+    EXPECT_EQ(db().sharedTransaction(), nullptr);
+    EXPECT_EQ(count(db()), 1);
+
+    JoinedTransaction alone(db(), Transaction::Kind::Read);
+    EXPECT_FALSE(alone.joined());
+    EXPECT_EQ(alone.get().kind(), Transaction::Kind::Read);
+}
+
+// --- statements prepared once per attachment
+
+TEST_F(FbTransactions, CachedStatementIsPreparedOnceAndFollowsEachTransaction)
+{
+    StatementCache& cache = db().statements();
+    const QString sql = QStringLiteral("SELECT NIMI FROM TRX WHERE UID = :UID");
+    execOn(db(), QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Üks')"));
+    const int prepared = cache.prepareCount();
+    for (int i = 0; i < 3; ++i) {
+        Transaction tr(db(), Transaction::Kind::Read);
+        StatementCache::Lease st = cache.take(tr, sql);
+        st->setInt(QStringLiteral("UID"), 1);
+        st->open();  // left open: giving the statement back closes its cursor
+        ASSERT_TRUE(st->fetch());
+        EXPECT_EQ(st->asString(0), "Üks");
+    }
+    EXPECT_EQ(cache.prepareCount(), prepared + 1);
+
+    // Two users of one text at once each get a statement of their own.
+    Transaction tr(db(), Transaction::Kind::Read);
+    {
+        StatementCache::Lease a = cache.take(tr, sql);
+        StatementCache::Lease b = cache.take(tr, sql);
+        EXPECT_NE(&*a, &*b);
+        a->setInt(QStringLiteral("UID"), 1);
+        a->execute();
+        // A statement taken again has no parameters left from its last use.
+        EXPECT_TRUE(b->paramValue(0).isNull());
+        b->execute();
+        EXPECT_FALSE(b->hasRow());
+        EXPECT_EQ(a->asString(0), "Üks");
+    }
+    EXPECT_EQ(cache.prepareCount(), prepared + 2);
+    tr.commit();
+}
+
+TEST_F(FbTransactions, CachedStatementSurvivesAFailureAndAReconnect)
+{
+    const QString insert = QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (:UID, :NIMI)");
+    auto write = [&](int uid, const QString& name) {
+        Transaction tr(db());
+        StatementCache::Lease st = db().statements().take(tr, insert);
+        st->setInt(QStringLiteral("UID"), uid);
+        st->setString(QStringLiteral("NIMI"), name);
+        st->execute();
+        tr.commit();
+    };
+    write(1, QStringLiteral("Esimene"));
+    EXPECT_THROW(write(1, QStringLiteral("Sama võti")), Error);
+    EXPECT_THROW(write(2, QString(30, u'x')), Error);
+    write(2, QStringLiteral("Pärast viga"));
+    EXPECT_EQ(count(db()), 2);
+
+    const int before = db().statements().prepareCount();
+    EXPECT_GT(db().statements().idleCount(), 0);
+    db().detach();
+    EXPECT_EQ(db().statements().idleCount(), 0);  // freed with the attachment
+    db().reconnect();
+    write(3, QStringLiteral("Uus ühendus"));
+    EXPECT_EQ(db().statements().prepareCount(), before + 1);
+    EXPECT_EQ(count(db()), 3);
+
+    // A lease held across a reconnect is freed, not kept, when it ends.
+    {
+        Transaction tr(db());
+        std::optional<StatementCache::Lease> held(db().statements().take(tr, insert));
+        tr.rollback();
+        db().detach();
+        db().reconnect();
+        held.reset();
+    }
+    EXPECT_EQ(db().statements().idleCount(), 0);
+    write(4, QStringLiteral("Veel"));
+    EXPECT_EQ(count(db()), 4);
+}
+
+TEST_F(FbTransactions, GeneratorDrawsReuseOneStatement)
+{
+    Transaction tr(db());
+    const qint64 first = generatorValue(tr, QStringLiteral("GEN_TRX"));
+    const int prepared = db().statements().prepareCount();
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(generatorValue(tr, QStringLiteral("GEN_TRX")), first + i);
+    EXPECT_EQ(db().statements().prepareCount(), prepared);
+    tr.commit();
+}
+
+// --- plans
+
+TEST_F(FbTransactions, PlanNamesTheExpressionIndexOnlyForTheSameExpression)
+{
+    Transaction tr(db(), Transaction::Kind::Read);
+    Statement byIndex(tr, QStringLiteral("SELECT UID FROM TRX WHERE (UPPER(CAST(NIMI AS VARCHAR(20) CHARACTER SET UTF8)) "
+                                         "= UPPER(_UTF8 'õun'))"));
+    EXPECT_EQ(byIndex.plan(), "PLAN (TRX INDEX (IX_TRX_UNIMI))");
+    Statement plain(tr, QStringLiteral("SELECT UID FROM TRX WHERE (UPPER(CAST(NIMI AS VARCHAR(30) CHARACTER SET UTF8)) "
+                                       "= UPPER(_UTF8 'õun'))"));
+    EXPECT_EQ(plain.plan(), "PLAN (TRX NATURAL)");
+}
+
+}  // namespace
