@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -72,6 +73,13 @@ const BOClassInfo& TBORegister::staticClass()
 }
 
 // --- state machine
+
+TBOBase::~TBOBase()
+{
+    // A list that the caller still holds outlives its owner: it must stop pointing here.
+    for (TOwnedList* list : std::exchange(m_ownedLists, {}))
+        list->ownerGone();
+}
 
 void TBOBase::initialize()
 {

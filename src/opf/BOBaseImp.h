@@ -7,7 +7,10 @@
 #include "opf/BOBase.h"
 #include "opf/BOProperty.h"
 
+#include <vector>
+
 class IOPFFilterBuilder;
+class TOwnedList;
 
 // Declares the class's type information; the .cpp defines staticClass().
 #define WEX_BO_CLASS(Class)                                          \
@@ -78,6 +81,8 @@ public:
 
 protected:
     TBOBase() = default;
+    // Detaches the child lists that outlive this object.
+    ~TBOBase() override;
 
     virtual void DoRefresh() {}
     virtual void DoSetEmpty() = 0;
@@ -123,12 +128,14 @@ protected:
     IOPFFilterBuilder* GetFilterBuilder();
 
 private:
+    friend class TOwnedList;
     static bool sameObject(IBOBase* a, IBOBase* b);
     QString propertyText(const QString& path, const QString& format, bool display);
 
     TBOID m_id = 0;
     TBOState m_state = boUnknown;
     TDateTime m_timestamp = EmptyDate;
+    std::vector<TOwnedList*> m_ownedLists;  // not owning; each list removes itself when it goes first
 };
 
 // A named record: Name is required and unique within its type (case-insensitively).

@@ -221,7 +221,14 @@ int Str2Minutes(const QString& text)
     qint64 mins = m.toInt(&ok);
     if (!ok)
         mins = 0;
-    // In double, so that a huge hour count is refused instead of overflowing.
+    // A minus on the hours negates the whole time, as MinsToTimeStr writes it: "-01:30" and "-00:30"
+    // are -90 and -30. The older form with a sign on both fields ("-01:-30") reads the same.
+    if (h.trimmed().startsWith(u'-')) {
+        hours = -hours;
+        mins = mins < 0 ? -mins : mins;
+        // In double, so that a huge hour count is refused instead of overflowing.
+        return checkedMinutes(-(static_cast<double>(hours) * 60 + static_cast<double>(mins)), text);
+    }
     return checkedMinutes(static_cast<double>(hours) * 60 + static_cast<double>(mins), text);
 }
 

@@ -594,6 +594,20 @@ TEST_F(ContractAttributes, AddingAKindTwiceIsRefused)
     EXPECT_EQ(list->GetCount(), 1);
 }
 
+TEST_F(ContractAttributes, AListKeptAfterItsOwnerIsGoneRefusesChanges)
+{
+    Ref<IBOAmet> owner = OPFService->CreateNew<IBOAmet>();
+    Ref<TTLTunnusteList> list = TTLTunnusteList::create(&object(owner));
+    list->LisaTunnus(s_kinds[0]);
+    owner.reset();
+
+    const QString released = QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!");
+    EXPECT_FALSE(list->GetOwner());
+    EXPECT_EQ(messageOf<EBOError>([&] { list->LisaTunnus(s_kinds[1]); }), released);
+    EXPECT_EQ(messageOf<EBOError>([&] { list->KustutaTunnus(s_kinds[0]); }), released);
+    EXPECT_EQ(list->GetCount(), 1);
+}
+
 TEST_F(ContractAttributes, RemovingKeepsStoredKindsForUnlinking)
 {
     Ref<IBOAmet> owner = loadedOwner(QStringLiteral("Omanik 2"));

@@ -87,7 +87,8 @@ TEST(DecimalSeparator, CommaUntilTheUserChoosesAndNeverTheLocale)
 
 TEST(MinsToTimeStrRoundTrip, ClockAndMinuteTextsReadBackToTheSameMinutes)
 {
-    for (int m : {0, 1, 59, 60, 61, 479, 1439, 1440, 1501, 99999}) {
+    for (int m : {0, 1, 59, 60, 61, 479, 1439, 1440, 1501, 99999, -1, -30, -59, -60, -61, -90, -1501, -99999,
+                  INT_MAX, INT_MIN}) {
         EXPECT_EQ(Str2Minutes(tsTime, MinsToTimeStr(m, tsTime)), m) << m;
         EXPECT_EQ(Str2Minutes(tsMinutes, MinsToTimeStr(m, tsMinutes)), m) << m;
         // Decimal hours keep two decimals: back to within half a minute.
@@ -136,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Str2MinutesTest, ::testing::Values(
     Str2MinutesCase{tsTime, "x:30", 30},
     Str2MinutesCase{tsTime, "7:xx", 420},
     Str2MinutesCase{tsTime, ":", 0},
+    Str2MinutesCase{tsTime, "-01:30", -90},
+    Str2MinutesCase{tsTime, "-00:30", -30},
+    Str2MinutesCase{tsTime, "-01:-30", -90},  // the sign on both fields, as older versions wrote it
+    Str2MinutesCase{tsTime, "00:-30", -30},
+    Str2MinutesCase{tsTime, " -2:05 ", -125},
+    Str2MinutesCase{tsTime, "-0:00", 0},
     Str2MinutesCase{tsMinutes, "90", 90},
     Str2MinutesCase{tsMinutes, "-30", -30},
     Str2MinutesCase{tsMinutes, " 45 ", 45}));
