@@ -153,6 +153,9 @@ void TBOBase::SetDateProp(TDateTime& field, TDateTime value)
     TDateTime v = dateOf(value);
     if (v == 0 || v == -700000)
         v = EmptyDate;
+    // Nothing outside years 1..9999 is kept: it could neither be stored nor read back.
+    if (!isDateInRange(v))
+        throw EBOError(dateOutOfRangeMessage());
     if (v != field) {
         field = v;
         AfterSetProperty();

@@ -94,7 +94,7 @@ protected:
     void AfterSetProperty();
     // Trimmed; stored (and marked) only when it differs.
     void SetStrProp(QString& field, const QString& value);
-    // Time part dropped; 0 and -700000 become the empty date.
+    // Time part dropped; 0 and -700000 become the empty date; EBOError for a date outside years 1..9999.
     void SetDateProp(TDateTime& field, TDateTime value);
     // Plain fields: stored and marked only when the value differs.
     template <class T>

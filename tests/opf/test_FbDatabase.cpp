@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
@@ -8,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace fb;
 using wextest::EmptyDbTest;
+using wextest::messageOf;
 
 namespace {
 
@@ -230,6 +235,28 @@ TEST_F(FbLayer, DatesBeforeDayZeroKeepTheirTime)
     st.execute();
     EXPECT_DOUBLE_EQ(st.asDateTime(0), -1.25);
     EXPECT_EQ(st.asString(0), QStringLiteral("1899-12-29 06:00:00"));
+}
+
+TEST_F(FbLayer, DatesOutsideYears1To9999NeverReachTheDatabase)
+{
+    exec(db(), QStringLiteral("DELETE FROM TYPES"));
+    const double huge = std::numeric_limits<double>::max();
+    for (double bad : {2958466.0, -693595.0, std::nan(""), huge, -huge, std::numeric_limits<double>::infinity()}) {
+        Transaction tr(db());
+        Statement ins(tr, QStringLiteral("INSERT INTO TYPES (UID, TS) VALUES (1, :TS)"));
+        ins.setDateTime(QStringLiteral("TS"), bad);
+        EXPECT_EQ(messageOf<Error>([&] { ins.execute(); }), QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!"))
+            << bad;
+        tr.commit();
+    }
+    EXPECT_EQ(count(db(), QStringLiteral("TYPES")), 0);
+
+    // The last moment of the range is stored.
+    Transaction tr(db());
+    Statement st(tr, QStringLiteral("SELECT CAST(:T AS TIMESTAMP) FROM RDB$DATABASE"));
+    st.setDateTime(QStringLiteral("T"), encodeDate(9999, 12, 31) + encodeTime(23, 59, 59));
+    st.execute();
+    EXPECT_EQ(st.asString(0), QStringLiteral("9999-12-31 23:59:59"));
 }
 
 TEST_F(FbLayer, SelectRowsComeInOrderAndColumnsByName)

@@ -34,6 +34,9 @@ qint64 pow10(int n)
 
 void encodeTimestamp(TDateTime value, ISC_TIMESTAMP& ts)
 {
+    // The database would take some of these and keep a date nothing can read back.
+    if (!isDateInRange(value))
+        throw Error(dateOutOfRangeMessage());
     const double day = dateOf(value);
     ts.timestamp_date = static_cast<ISC_DATE>(day) + IscDateOfZero;
     auto units = static_cast<qint64>(std::llround(timeOf(value) * IscTimeUnitsPerDay));
