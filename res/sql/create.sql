@@ -2015,7 +2015,9 @@ COMMIT WORK;
 
 SET TERM ^ ;
 
-/* Easter Sunday of a Gregorian year (the anonymous Gregorian computus) */
+/* Easter Sunday of a Gregorian year (the anonymous Gregorian computus).
+   Years are written with four digits here and below: the database reads a
+   year of one or two digits as one of the nearest century */
 CREATE PROCEDURE EasterSunday (Aasta INTEGER)
 RETURNS (Result DATE)
 AS
@@ -2048,41 +2050,53 @@ BEGIN
   M = (A + 11 * H + 22 * L) / 451;
   Kuu = (H + L - 7 * M + 114) / 31;
   Paev = MOD(H + L - 7 * M + 114, 31) + 1;
-  Result = CAST(Aasta || '-' || Kuu || '-' || Paev AS DATE);
+  Result = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-' || Paev AS DATE);
   SUSPEND;
 END^
 
 /* The Nr-th weekday PaevNr (0 = Sunday .. 6 = Saturday) of a month; a week
-   number past the month's last such weekday (5 or 6) gives the last one */
+   number past the month's last such weekday (5 or 6) gives the last one.
+   Counted in days of the month, so that December 9999 never steps past the
+   last date there is */
 CREATE PROCEDURE GetXthWeekDayDate (Aasta INTEGER, Kuu INTEGER, Nr INTEGER, PaevNr INTEGER)
 RETURNS (Result DATE)
 AS
 DECLARE VARIABLE Esimene DATE;
+DECLARE VARIABLE Paev INTEGER;
+DECLARE VARIABLE Pikkus INTEGER;
 BEGIN
-  Esimene = CAST(Aasta || '-' || Kuu || '-1' AS DATE);
+  Esimene = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+  IF (Kuu = 12) THEN
+    Pikkus = 31;
+  ELSE
+    Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Esimene) - 1);
   IF (Nr < 1) THEN
     Nr = 1;
-  Result = Esimene + MOD(MOD(PaevNr - EXTRACT(WEEKDAY FROM Esimene), 7) + 7, 7) + 7 * (Nr - 1);
-  WHILE (EXTRACT(MONTH FROM Result) <> Kuu) DO
-    Result = Result - 7;
+  Paev = 1 + MOD(MOD(PaevNr - EXTRACT(WEEKDAY FROM Esimene), 7) + 7, 7) + 7 * (Nr - 1);
+  WHILE (Paev > Pikkus) DO
+    Paev = Paev - 7;
+  Result = Esimene + (Paev - 1);
   SUSPEND;
 END^
 
 /* One row for each date of the year on which a holiday falls; a rule that
-   gives a date outside the year gives nothing for it */
+   gives a date outside the year gives nothing for it. A rule's date comes from
+   its own generated procedure Pyha_Calc_<rule UID>, never from a name kept in
+   a row that users may edit */
 CREATE PROCEDURE KalendriaastaPyhad (Aasta INTEGER)
 RETURNS (UID INTEGER, Kuupaev DATE)
 AS
 DECLARE VARIABLE Kuu INTEGER;
 DECLARE VARIABLE Paev INTEGER;
+DECLARE VARIABLE Pikkus INTEGER;
 DECLARE VARIABLE CalcAlgo INTEGER;
 DECLARE VARIABLE FncName VARCHAR(31);
 DECLARE VARIABLE Esimene DATE;
 BEGIN
-  FOR SELECT P.UID, P.Kuu, P.Paev, P.CalcAlgo, TRIM(A.FncName)
-        FROM TAB_Pyhad P LEFT JOIN TAB_PyhaCalcAlgo A ON A.UID = P.CalcAlgo
+  FOR SELECT P.UID, P.Kuu, P.Paev, P.CalcAlgo
+        FROM TAB_Pyhad P
        WHERE P.AlgAasta <= :Aasta AND (P.LopAasta IS NULL OR P.LopAasta = 0 OR P.LopAasta >= :Aasta)
-        INTO :UID, :Kuu, :Paev, :CalcAlgo, :FncName
+        INTO :UID, :Kuu, :Paev, :CalcAlgo
   DO
   BEGIN
     Kuupaev = NULL;
@@ -2090,17 +2104,21 @@ BEGIN
     BEGIN
       IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
       BEGIN
-        Esimene = CAST(Aasta || '-' || Kuu || '-1' AS DATE);
-        IF (Paev <= EXTRACT(DAY FROM DATEADD(-1 DAY TO DATEADD(1 MONTH TO Esimene)))) THEN
-          Kuupaev = Esimene + Paev - 1;
+        Esimene = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+        /* December is counted by hand: the month after December 9999 does not exist */
+        IF (Kuu = 12) THEN
+          Pikkus = 31;
+        ELSE
+          Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Esimene) - 1);
+        IF (Paev <= Pikkus) THEN
+          Kuupaev = Esimene + (Paev - 1);
       END
     END
     ELSE
     BEGIN
-      /* Only a plain name of an existing procedure is run */
-      IF (FncName IS NULL OR FncName NOT SIMILAR TO '[A-Za-z][A-Za-z0-9_$]*'
-          OR NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:FncName))) THEN
-        EXCEPTION EXP_Kalender 'Püha kuupäeva protseduur puudub: ' || COALESCE(FncName, 'NULL') || ' (püha ' || UID || ')';
+      FncName = 'PYHA_CALC_' || CalcAlgo;
+      IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :FncName)) THEN
+        EXCEPTION EXP_Kalender 'Püha kuupäeva protseduur puudub: ' || FncName || ' (püha ' || UID || ')';
       EXECUTE STATEMENT ('SELECT Result FROM ' || FncName || '(?)') (:Aasta) INTO :Kuupaev;
     END
     IF (Kuupaev IS NOT NULL AND EXTRACT(YEAR FROM Kuupaev) = Aasta) THEN

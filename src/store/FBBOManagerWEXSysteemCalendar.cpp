@@ -170,23 +170,22 @@ void TFBBOManagerWEXSysteem::SaveTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo&)
 void TFBBOManagerWEXSysteem::DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    auto* rule = supports<IBOPyhaCalcAlgo>(bo);
-    const QString name = rule ? rule->GetName() : QString();
+    // The rule's own generated name, never the name in its row: every role may edit that row, and a name
+    // put there must not make an administrator's delete drop another procedure.
+    const QString name = calcProcName(obj.id());
     QString sql;
     try {
         fb::Transaction tr(database());
         run(tr, QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(info.tableName, BOIDToStr(obj.id())), sql);
-        // Only a procedure that exists under a plain name is dropped: a rule stored without one is still deletable.
-        if (fb::isValidIdentifier(name)) {
-            sql = QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:Nimi)");
-            fb::Statement exists(tr, sql);
-            exists.setString(QStringLiteral("Nimi"), name);
-            exists.execute();
-            const bool found = exists.hasRow();
-            exists.close();
-            if (found)
-                run(tr, QStringLiteral("DROP PROCEDURE %1").arg(name), sql, fb::Statement::Markers::Raw);
-        }
+        // A rule whose procedure was never written (a fixed date) is still deletable.
+        sql = QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:Nimi)");
+        fb::Statement exists(tr, sql);
+        exists.setString(QStringLiteral("Nimi"), name);
+        exists.execute();
+        const bool found = exists.hasRow();
+        exists.close();
+        if (found)
+            run(tr, QStringLiteral("DROP PROCEDURE ") + fb::checkedIdentifier(name), sql, fb::Statement::Markers::Raw);
         tr.commit();
     } catch (const std::exception& e) {
         HandleError(e, withStatement(exceptionMessage(e), sql));
