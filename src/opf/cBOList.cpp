@@ -78,7 +78,6 @@ bool TBaseBOList::Load(const QString& filter, const QString& orderBy, bool disti
 
 void TBaseBOList::Add(IBOBase* bo)
 {
-    Q_ASSERT_X(bo, "TBaseBOList::Add", "BO peab olema määratud!");
     if (!bo)
         throw EBOError(QStringLiteral("BO peab olema määratud!"));
     m_items.emplace_back(bo);
