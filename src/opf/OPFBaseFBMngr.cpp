@@ -6,6 +6,7 @@
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/uAppUtils.h"
@@ -307,7 +308,7 @@ QString TOPFBaseBOManager::withStatement(const QString& message, const QString& 
 {
     if (sql.isEmpty())
         return message;
-    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, sql);
+    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, fb::maskPasswords(sql));
 }
 
 QString TOPFBaseBOManager::exceptionClassName(const std::exception& e)

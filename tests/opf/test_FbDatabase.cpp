@@ -310,6 +310,20 @@ TEST_F(FbLayer, ErrorsCarryStatusCodeSqlCodeAndStatement)
     EXPECT_THROW(Statement(tr2, QStringLiteral("SELECT NOPE FROM PARENT")), Error);
 }
 
+TEST_F(FbLayer, AFailedUserStatementKeepsNoPassword)
+{
+    // Refused while it is prepared: the error keeps the statement, with the password masked.
+    Transaction tr(db());
+    try {
+        Statement(tr, QStringLiteral("CREATE USER WEX_X PASSWORD 'Salajane''Parool1' TAGS"), Statement::Markers::Raw);
+        FAIL() << "a broken statement was prepared";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.statement(), QStringLiteral("CREATE USER WEX_X PASSWORD '***' TAGS"));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Parool1"))) << e.message().toStdString();
+    }
+    tr.rollback();
+}
+
 TEST_F(FbLayer, InformationItemsDescribeTheDatabase)
 {
     const DatabaseInfo info = db().info();

@@ -54,6 +54,29 @@ TEST(SqlText, LiteralsAreCollectedUnquoted)
     EXPECT_EQ(out.literals, (std::vector<QString>{QStringLiteral("O'Brien"), QStringLiteral("x")}));
 }
 
+struct MaskCase {
+    const char* sql;
+    const char* shown;
+};
+
+class MaskPasswords : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskPasswords, HidesTheLiteralAfterEveryPasswordWord)
+{
+    EXPECT_EQ(maskPasswords(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaskPasswords, ::testing::Values(
+    MaskCase{"CREATE USER MARI PASSWORD 'Salajane1' FIRSTNAME 'Mari'", "CREATE USER MARI PASSWORD '***' FIRSTNAME 'Mari'"},
+    MaskCase{"alter user mari set password 'it''s -- not /* a */ comment' lastname 'Tamm'",
+             "alter user mari set password '***' lastname 'Tamm'"},
+    MaskCase{"ALTER USER X SET PASSWORD /* uus */ 'abc'", "ALTER USER X SET PASSWORD /* uus */ '***'"},
+    MaskCase{"CREATE USER X PASSWORD 'unterminated", "CREATE USER X PASSWORD '***'"},
+    MaskCase{"CREATE USER X PASSWORD\n'abc'", "CREATE USER X PASSWORD\n'***'"},
+    MaskCase{"SELECT 'PASSWORD', 'abc' FROM T", "SELECT 'PASSWORD', 'abc' FROM T"},
+    MaskCase{"SELECT PASSWORD_HINT, 'abc' FROM T", "SELECT PASSWORD_HINT, 'abc' FROM T"},
+    MaskCase{"SELECT \"PASSWORD\" FROM T WHERE A = 'x'", "SELECT \"PASSWORD\" FROM T WHERE A = 'x'"}));
+
 struct PathCase {
     const char* path;
     bool remote;

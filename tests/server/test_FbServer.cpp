@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include <ibase.h>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,39 @@ TEST_F(ServerTest, RoleLoginGrantsOnlyWithTheRole)
         EXPECT_THROW(db.attach(clerk), Error);
     }
     dropUser(admin, QStringLiteral("CLERK"));
+    admin.drop();
+}
+
+TEST_F(ServerTest, RefusedUserChangesKeepNoPassword)
+{
+    Database admin;
+    admin.create(sysdba(QStringLiteral("users.fdb")));
+    const QString secret = QStringLiteral("Salajane'Parool%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    try {
+        dropUser(admin, QStringLiteral("TWICE"));
+    } catch (const Error&) {
+    }
+    createUser(admin, {QStringLiteral("TWICE"), secret, QString(), QString()});
+    // Refused when committed: the error names no statement at all.
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { createUser(admin, {QStringLiteral("TWICE"), secret, QStringLiteral("Mari"), QString()}); },
+             [&] { alterUser(admin, {QStringLiteral("NOBODY_HERE"), secret, QString(), QString()}); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "the server took the change";
+        } catch (const Error& e) {
+            EXPECT_FALSE(e.statement().contains(QStringLiteral("Parool"))) << e.statement().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Parool"))) << e.message().toStdString();
+        }
+    }
+    // Refused while prepared: the error keeps the statement, with its password literal masked.
+    try {
+        createUser(admin, {QStringLiteral("EMPTYPW"), QString(), QString(), QString()});
+        ADD_FAILURE() << "the server took an empty password";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.statement(), QStringLiteral("CREATE USER EMPTYPW PASSWORD '***'"));
+    }
+    dropUser(admin, QStringLiteral("TWICE"));
     admin.drop();
 }
 

@@ -54,7 +54,7 @@ TDateTime decodeDateTime(ISC_DATE date, ISC_TIME time)
 }  // namespace
 
 Statement::Statement(Transaction& tr, const QString& sql, Markers markers)
-    : m_tr(&tr), m_sql(sql), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
+    : m_tr(&tr), m_sql(sql), m_shown(maskPasswords(sql)), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
       m_status(std::make_unique<Status>())
 {
     m_params.resize(m_positional.names.size());
@@ -96,7 +96,7 @@ void Statement::releaseCursor()
 Transaction& Statement::tr() const
 {
     if (!m_tr)
-        throw Error(QStringLiteral("Lause transaktsioon on lõppenud: %1").arg(m_sql));
+        throw Error(QStringLiteral("Lause transaktsioon on lõppenud: %1").arg(m_shown));
     return *m_tr;
 }
 
@@ -116,11 +116,13 @@ void Statement::fail(Status& st)
         for (const Param& p : m_params)
             if (!found && p.kind == Param::Text)
                 found = check(p.text);
-        for (const QString& lit : m_positional.literals)
+        // Literals as shown: a masked password is never named in the message.
+        const std::vector<QString> literals = m_shown == m_sql ? m_positional.literals : toPositional(m_shown).literals;
+        for (const QString& lit : literals)
             if (!found)
                 found = check(lit);
     }
-    e.setStatement(m_sql);
+    e.setStatement(m_shown);
     throw e;
 }
 
@@ -185,7 +187,7 @@ std::vector<int> Statement::slotsOf(const QString& name) const
         if (m_positional.names[i].compare(name, Qt::CaseInsensitive) == 0)
             result.push_back(static_cast<int>(i));
     if (result.empty())
-        throw Error(QStringLiteral("Parameetrit \"%1\" ei ole lauses: %2").arg(name, m_sql));
+        throw Error(QStringLiteral("Parameetrit \"%1\" ei ole lauses: %2").arg(name, m_shown));
     return result;
 }
 
@@ -590,7 +592,7 @@ int Statement::column(const QString& name) const
 {
     const int i = columnIndex(name);
     if (i < 0)
-        throw Error(QStringLiteral("Veergu \"%1\" ei ole päringu tulemuses: %2").arg(name, m_sql));
+        throw Error(QStringLiteral("Veergu \"%1\" ei ole päringu tulemuses: %2").arg(name, m_shown));
     return i;
 }
 
@@ -610,7 +612,7 @@ bool Statement::isNull(int index) const
 {
     const Column& c = col(index);
     if (!m_hasRow)
-        throw Error(QStringLiteral("Päringul ei ole aktiivset rida: %1").arg(m_sql));
+        throw Error(QStringLiteral("Päringul ei ole aktiivset rida: %1").arg(m_shown));
     return *reinterpret_cast<const short*>(m_outBuf.data() + c.nullOffset) != 0;
 }
 
