@@ -308,7 +308,7 @@ QString TOPFBaseBOManager::withStatement(const QString& message, const QString& 
 {
     if (sql.isEmpty())
         return message;
-    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, fb::maskPasswords(sql));
+    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, fb::shownStatement(sql));
 }
 
 QString TOPFBaseBOManager::exceptionClassName(const std::exception& e)

@@ -84,6 +84,18 @@ TEST_F(Catalogues, NewJobTitleIsStoredWithItsNameAndNoCodeAndReloadsOnRead)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE UID=%1").arg(id)), QStringLiteral("O'BRIEN"));
 }
 
+TEST_F(Catalogues, ANameWithANulCharacterIsRefusedWithAClearMessage)
+{
+    Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
+    amet->SetName(QStringLiteral("Ko") + QChar(0) + QStringLiteral("kk"));
+    const QString message = messageOf<EBOMngrError>([&] { amet->Save(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("NUL-märk (kood 0)"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("'KO\\0KK'"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QChar(0)));
+    EXPECT_EQ(amet->GetState(), boNew);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Amet WHERE Nimi STARTING 'Ko'")), "0");
+}
+
 TEST_F(Catalogues, OneObjectPerIDUntilItIsDeleted)
 {
     const TBOID id = saved<IBOAmet>(QStringLiteral("Kassapidaja"))->GetID();

@@ -2,6 +2,7 @@
 #include "support/TestHelpers.h"
 
 #include "opf/fb/FbError.h"
+#include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
@@ -308,6 +309,22 @@ TEST_F(FbLayer, ErrorsCarryStatusCodeSqlCodeAndStatement)
 
     Transaction tr2(db());
     EXPECT_THROW(Statement(tr2, QStringLiteral("SELECT NOPE FROM PARENT")), Error);
+}
+
+TEST_F(FbLayer, ATextWithANulCharacterIsRefusedBeforeTheServerCutsIt)
+{
+    const QString text = QStringLiteral("Ko") + QChar(0) + QStringLiteral("kk");
+    Transaction tr(db());
+    const QString sql = QStringLiteral("INSERT INTO TXT VALUES (7, ") + quoteLiteral(text) + u')';
+    try {
+        Statement(tr, sql, Statement::Markers::Raw).execute();
+        FAIL() << "a statement with a NUL character ran";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Lause tekstis on NUL-märk (kood 0), mida andmebaas ei võta (lauses näidatud kui \\0)."));
+        EXPECT_EQ(e.statement(), QStringLiteral("INSERT INTO TXT VALUES (7, 'Ko\\0kk')"));
+    }
+    tr.commit();
+    EXPECT_EQ(count(db(), QStringLiteral("TXT WHERE UID = 7")), 0);
 }
 
 TEST_F(FbLayer, AFailedUserStatementKeepsNoPassword)

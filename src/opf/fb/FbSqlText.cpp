@@ -38,8 +38,10 @@ qsizetype skipOpaque(const QString& sql, qsizetype pos)
     return pos;
 }
 
-QString maskPasswords(const QString& sql)
+QString shownStatement(const QString& sql)
 {
+    if (sql.contains(QChar(0)))
+        return shownStatement(QString(sql).replace(QChar(0), QStringLiteral("\\0")));
     if (!sql.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
         return sql;
     QString out;

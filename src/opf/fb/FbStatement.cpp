@@ -54,7 +54,7 @@ TDateTime decodeDateTime(ISC_DATE date, ISC_TIME time)
 }  // namespace
 
 Statement::Statement(Transaction& tr, const QString& sql, Markers markers)
-    : m_tr(&tr), m_sql(sql), m_shown(maskPasswords(sql)), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
+    : m_tr(&tr), m_sql(sql), m_shown(shownStatement(sql)), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
       m_status(std::make_unique<Status>())
 {
     m_params.resize(m_positional.names.size());
@@ -128,6 +128,12 @@ void Statement::fail(Status& st)
 
 void Statement::prepare()
 {
+    // The server reads the text only up to a NUL: refuse it instead of running a cut-off statement.
+    if (m_positional.sql.contains(QChar(0))) {
+        Error e(QStringLiteral("Lause tekstis on NUL-märk (kood 0), mida andmebaas ei võta (lauses näidatud kui \\0)."));
+        e.setStatement(m_shown);
+        throw e;
+    }
     Status st;
     const QByteArray text = m_positional.sql.toUtf8();
     m_stmt = tr().database().attachment()->prepare(&st, tr().handle(), 0, text.constData(), SQL_DIALECT_V6,
