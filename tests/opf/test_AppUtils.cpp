@@ -514,6 +514,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::Values(
               "Viga kuupäeva \"2024-01\" teisendamisel (2024-1-0)"},
     ErrorCase{"DateEmpty", [] { StrToDateEx(QStringLiteral("yyyy-mm-dd"), QString()); },
               "Viga kuupäeva \"\" teisendamisel (0-0-0)"},
+    // Markers in the typed text stay as typed.
+    ErrorCase{"TimeTextWithMarkers", [] { Str2Time(QStringLiteral("%2%3:%1"), 0); },
+              "Viga kellaaja \"%2%3:%1\" teisendamisel (0:0:0:0)"},
+    ErrorCase{"DateTextWithMarkers", [] { StrToDateEx(QStringLiteral("yyyy-mm-dd"), QStringLiteral("%2-%3-%4")); },
+              "Viga kuupäeva \"%2-%3-%4\" teisendamisel (0-0-0)"},
     ErrorCase{"WeeksMonth13", [] { GetNumberOfWeeks(2024, 13); }, "Vigane aasta või kuu (2024, 13)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
