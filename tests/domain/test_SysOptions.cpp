@@ -454,6 +454,16 @@ TEST_F(ExecuteSqlTest, ErrorsCarryTheStatementAndRollBack)
     }
     EXPECT_EQ(parVal(QStringLiteral("VõõrasViga")), QStringLiteral("algne"));
 
+    // Markers in the server's message stay as they are; the codes go where the format has them.
+    try {
+        run(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION EXP_UM 'katki %3 ja %4'; END"));
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("katki %3 ja %4"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ErrorCode: "))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("ErrorCode: %3"))) << e.message().toStdString();
+    }
+
     // Ten values at most.
     try {
         run(QStringLiteral("SELECT 0,1,2,3,4,5,6,7,8,9,10 FROM RDB$DATABASE"));
