@@ -40,6 +40,16 @@ protected:
         return p;
     }
 
+    // A new user of the name, replacing one an earlier run may have left.
+    static void newUser(Database& db, const UserAccount& user)
+    {
+        try {
+            dropUser(db, user.name);
+        } catch (const Error&) {
+        }
+        createUser(db, user);
+    }
+
     static void exec(Database& db, const QString& sql)
     {
         Transaction tr(db);
@@ -88,11 +98,7 @@ TEST_F(ServerTest, RoleLoginGrantsOnlyWithTheRole)
     exec(admin, QStringLiteral("CREATE ROLE PLANNER"));
     exec(admin, QStringLiteral("GRANT SELECT ON WORKER TO ROLE PLANNER"));
     const QString password = QStringLiteral("Pw'%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
-    try {
-        dropUser(admin, QStringLiteral("CLERK"));
-    } catch (const Error&) {
-    }
-    createUser(admin, {QStringLiteral("CLERK"), password, QStringLiteral("Mari"), QStringLiteral("O'Brien")});
+    newUser(admin, {QStringLiteral("CLERK"), password, QStringLiteral("Mari"), QStringLiteral("O'Brien")});
     grantRole(admin, QStringLiteral("PLANNER"), QStringLiteral("CLERK"));
 
     ConnectParams clerk = sysdba(QStringLiteral("roles.fdb"));
@@ -135,11 +141,7 @@ TEST_F(ServerTest, RefusedUserChangesKeepNoPassword)
     Database admin;
     admin.create(sysdba(QStringLiteral("users.fdb")));
     const QString secret = QStringLiteral("Salajane'Parool%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
-    try {
-        dropUser(admin, QStringLiteral("TWICE"));
-    } catch (const Error&) {
-    }
-    createUser(admin, {QStringLiteral("TWICE"), secret, QString(), QString()});
+    newUser(admin, {QStringLiteral("TWICE"), secret, QString(), QString()});
     // Refused when committed: the error names no statement at all.
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { createUser(admin, {QStringLiteral("TWICE"), secret, QStringLiteral("Mari"), QString()}); },
@@ -173,11 +175,7 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
     exec(admin, QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (1, 'Kokk')"));
     exec(admin, QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi) VALUES (1, 'Tööajatabel')"));
     const QString password = QStringLiteral("Vaatleja%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
-    try {
-        dropUser(admin, QStringLiteral("VIEWER"));
-    } catch (const Error&) {
-    }
-    createUser(admin, {QStringLiteral("VIEWER"), password, QString(), QString()});
+    newUser(admin, {QStringLiteral("VIEWER"), password, QString(), QString()});
     grantRole(admin, QStringLiteral("WEX_VAATLEJA"), QStringLiteral("VIEWER"));
 
     ConnectParams viewer = file;
