@@ -36,6 +36,12 @@ function(wex_add_test name)
   # Every run shuffles the cases (a time-based seed, printed at the top of the output): a case that only
   # passes after another one shows up. Rerun one order with GTEST_RANDOM_SEED=N in the environment.
   set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Tallinn;GTEST_SHUFFLE=1")
+  if(WEX_SANITIZE)
+    set(sanitizers "${PROJECT_SOURCE_DIR}/tests/sanitizers")
+    # Leak checks are off: LeakSanitizer's tracer itself crashes at exit in some runs of the embedded
+    # engine's threads, and the engine keeps its own allocations for the life of the process.
+    list(APPEND env "ASAN_OPTIONS=include=${sanitizers}/asan.options" "UBSAN_OPTIONS=include=${sanitizers}/ubsan.options")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
   if(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})

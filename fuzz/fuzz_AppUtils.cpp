@@ -78,8 +78,7 @@ void fuzzRoundTrip(const uint8_t* data, size_t size)
     int32_t m = 0;
     std::memcpy(&m, data, size < sizeof m ? size : sizeof m);
     check(Str2Minutes(tsMinutes, MinsToTimeStr(m, tsMinutes)) == m);
-    if (m >= 0)
-        check(Str2Minutes(tsTime, MinsToTimeStr(m, tsTime)) == m);
+    check(Str2Minutes(tsTime, MinsToTimeStr(m, tsTime)) == m);
     MinsToTimeStr(m, tsFloat, true);
 }
 

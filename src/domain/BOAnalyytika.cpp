@@ -95,22 +95,33 @@ void TBOAnalListItm::DoSetEmpty()
 
 // --- TBaseAnalyytikaList
 
+namespace {
+
+void detachLinks(TBaseBOList& list)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (auto* item = dynamic_cast<TBOAnalListItm*>(list.GetItem(i).get()))
+            item->DetachOwner();
+}
+
+}  // namespace
+
 TBaseAnalyytikaList::TBaseAnalyytikaList(TBOBase* owner, const QUuid& itemType)
-    : TBaseBOList(itemType, true), m_owner(owner)
+    : TBaseBOList(itemType, true), TOwnedList(owner)
 {
 }
 
 TBaseAnalyytikaList::~TBaseAnalyytikaList()
 {
     // Links handed out may outlive the list; they must not point at an owner that may be gone.
-    auto detach = [](TBaseBOList& list) {
-        for (int i = 0; i < list.GetCount(); ++i)
-            if (auto* item = dynamic_cast<TBOAnalListItm*>(list.GetItem(i).get()))
-                item->DetachOwner();
-    };
-    detach(*this);
+    DoOwnerDetached();
+}
+
+void TBaseAnalyytikaList::DoOwnerDetached()
+{
+    detachLinks(*this);
     if (m_kustutatud)
-        detach(*m_kustutatud);
+        detachLinks(*m_kustutatud);
 }
 
 int TBaseAnalyytikaList::GetKoodiItmIdx(IBOAnalyytikakood* kood)
@@ -146,29 +157,32 @@ void TBaseAnalyytikaList::KustutaKood(IBOAnalyytikakood* kood)
     const int index = GetKoodiItmIdx(kood);
     if (index < 0)
         return;
+    changingOwner();
     const Ref<IBOBase> item = GetItem(index);
     if (item->GetID() != 0) {
         if (!m_kustutatud)
             m_kustutatud = makeRef<TBaseBOList>(GetBOGUID(), true);
         m_kustutatud->Add(item);
-        if (m_owner)
-            m_owner->AfterSetPropertyFromList();
+        markOwnerChanged();
+    } else if (auto* link = dynamic_cast<TBOAnalListItm*>(item.get())) {
+        // An unsaved link leaves for good; whoever still holds it must not reach the owner through it.
+        link->DetachOwner();
     }
     DeleteAt(index);
 }
 
 void TBaseAnalyytikaList::LisaKood(IBOAnalyytikakood* kood)
 {
+    TBOBase* const listOwner = changingOwner();
     if (OnNimekirjas(kood))
         throw EBOError::CreateBOErr(kood, QStringLiteral("See kood on juba nimekirjas!"));
     const Ref<IBOAnalListItm> item = supports<IBOAnalListItm>(opfService().CreateNewBO(GetBOGUID()));
     if (!item)
         throw EBOError(QStringLiteral("Analüütika nimekirja liige ei ole analüütika seos! (%1)").arg(guidToString(GetBOGUID())));
-    item->SetOwner(m_owner);
+    item->SetOwner(listOwner);
     item->SetAnalKood(kood);
     Add(item);
-    if (m_owner)
-        m_owner->AfterSetPropertyFromList();
+    markOwnerChanged();
 }
 
 void TBaseAnalyytikaList::LisaKoodid(IAnalyytikaList* koodid)

@@ -87,7 +87,7 @@ public:
 
 // The editable code list of one owner; removed stored links wait in a list of their own until the
 // owner's save deletes their rows.
-class TBaseAnalyytikaList : public TBaseBOList, public virtual IAnalyytikaList {
+class TBaseAnalyytikaList : public TBaseBOList, public TOwnedList, public virtual IAnalyytikaList {
 public:
     TBaseAnalyytikaList(TBOBase* owner, const QUuid& itemType);
     ~TBaseAnalyytikaList() override;
@@ -105,10 +105,10 @@ public:
     int GetKoodiItmIdx(IBOAnalyytikakood* kood);
 
 protected:
-    TBOBase* owner() const { return m_owner; }
+    // The links point at the owner too: they forget it with the list.
+    void DoOwnerDetached() override;
 
 private:
-    TBOBase* m_owner;  // not owning: the owner holds the list
     Ref<TBaseBOList> m_kustutatud;
 };
 

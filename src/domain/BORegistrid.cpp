@@ -162,7 +162,7 @@ void TBOVahetuseLiik::DoValidate()
 // --- TTLTunnusteList
 
 TTLTunnusteList::TTLTunnusteList(TBOBase* owner)
-    : TExQueryBOList(IBOTLTunnus::iid(), QStringLiteral("TAB_TLTunnused"), QStringLiteral("Tunnus")), m_owner(owner)
+    : TExQueryBOList(IBOTLTunnus::iid(), QStringLiteral("TAB_TLTunnused"), QStringLiteral("Tunnus")), TOwnedList(owner)
 {
 }
 
@@ -176,7 +176,7 @@ Ref<TTLTunnusteList> TTLTunnusteList::create(TBOBase* owner)
 
 Ref<IBOBase> TTLTunnusteList::GetOwner()
 {
-    return Ref<IBOBase>(m_owner);
+    return Ref<IBOBase>(owner());
 }
 
 Ref<IBOTLTunnus> TTLTunnusteList::GetTunnus(int index)
@@ -209,22 +209,17 @@ bool TTLTunnusteList::OnNimekirjas(IBOTLTunnus* tunnus)
     return tunnus && identityIndex(tunnus) >= 0;
 }
 
-void TTLTunnusteList::ownerChanged()
-{
-    if (m_owner)
-        m_owner->AfterSetPropertyFromList();
-}
-
 void TTLTunnusteList::KustutaTunnus(IBOTLTunnus* tunnus)
 {
     const int i = tunnus ? identityIndex(tunnus) : -1;
     if (i < 0)
         return;
+    changingOwner();
     if (tunnus->GetID() != 0) {
         if (!m_kustutatud)
             m_kustutatud = makeRef<TBaseBOList>(IBOTLTunnus::iid(), true);
         m_kustutatud->Add(tunnus);
-        ownerChanged();
+        markOwnerChanged();
     }
     DeleteAt(i);
 }
@@ -233,13 +228,14 @@ void TTLTunnusteList::LisaTunnus(IBOTLTunnus* tunnus)
 {
     if (!tunnus)
         throw EBOError(QStringLiteral("BO peab olema määratud!"));
+    changingOwner();
     if (OnNimekirjas(tunnus))
         throw EBOError::CreateBOErr(tunnus, QStringLiteral("See tunnus on juba nimekirjas!"));
     // Removed and added again before the save: its link stays.
     if (m_kustutatud)
         m_kustutatud->Delete(tunnus);
     Add(tunnus);
-    ownerChanged();
+    markOwnerChanged();
 }
 
 // --- the database rule on activity types in use

@@ -218,7 +218,7 @@ private:
 
 // The attribute kinds of one contract: the kinds whose IDs stand in TAB_TLTunnused.Tunnus of the contract's
 // rows. Removed stored kinds are kept until the contract's save unlinks them.
-class TTLTunnusteList : public TExQueryBOList, public virtual ITunnusteList {
+class TTLTunnusteList : public TExQueryBOList, public TOwnedList, public virtual ITunnusteList {
 public:
     // The list of the owner's attributes, loaded at once (an owner with ID 0 has none).
     static Ref<TTLTunnusteList> create(TBOBase* owner);
@@ -237,9 +237,7 @@ public:
 private:
     explicit TTLTunnusteList(TBOBase* owner);
     int identityIndex(IBOBase* tunnus);
-    void ownerChanged();
 
-    TBOBase* m_owner;  // not owning: the contract holds the list
     Ref<TBaseBOList> m_kustutatud;
 };
 

@@ -60,6 +60,10 @@ bool TBOTooHMeetod::IsValid(IBOErrorList* errors)
     const int kokku = int(GetPaevKestus()) + int(GetOhtuKestus()) + int(GetOineKestus());
     if (kokku != 1440)
         errors->Add(CreateErrInf(QStringLiteral("Päeva-, õhtu- ja öötunnid kokku peavad olema 24 tundi!"), bekMessage));
+    // A start is a clock time of one day; the database's order checks do not catch every larger one.
+    if (GetPaevAlgus() >= 1440 || GetOhtuAlgus() >= 1440 || GetOineAlgus() >= 1440)
+        errors->Add(CreateErrInf(QStringLiteral("Päeva-, õhtu- ja öötundide algus peab olema kellaaeg 00:00 kuni 23:59!"),
+                                 bekMessage));
     return errors->GetCount() == 0;
 }
 

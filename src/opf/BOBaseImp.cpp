@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,13 @@ const BOClassInfo& TBORegister::staticClass()
 }
 
 // --- state machine
+
+TBOBase::~TBOBase()
+{
+    // A list that the caller still holds outlives its owner: it must stop pointing here.
+    for (TOwnedList* list : std::exchange(m_ownedLists, {}))
+        list->ownerGone();
+}
 
 void TBOBase::initialize()
 {
@@ -129,6 +137,9 @@ void TBOBase::SetDateProp(TDateTime& field, TDateTime value)
     TDateTime v = dateOf(value);
     if (v == 0 || v == -700000)
         v = EmptyDate;
+    // Nothing outside years 1..9999 is kept: it could neither be stored nor read back.
+    if (!isDateInRange(v))
+        throw EBOError(dateOutOfRangeMessage());
     if (v != field) {
         field = v;
         AfterSetProperty();

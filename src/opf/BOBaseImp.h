@@ -8,7 +8,10 @@
 #include "opf/BOField.h"
 #include "opf/BOProperty.h"
 
+#include <vector>
+
 class IOPFFilterBuilder;
+class TOwnedList;
 
 // Declares the class's type information; the .cpp defines staticClass().
 #define WEX_BO_CLASS(Class)                                          \
@@ -79,6 +82,8 @@ public:
 
 protected:
     TBOBase() = default;
+    // Detaches the child lists that outlive this object.
+    ~TBOBase() override;
 
     virtual void DoRefresh() {}
     virtual void DoSetEmpty() = 0;
@@ -90,7 +95,7 @@ protected:
     void AfterSetProperty();
     // Trimmed; stored (and marked) only when it differs.
     void SetStrProp(QString& field, const QString& value);
-    // Time part dropped; 0 and -700000 become the empty date.
+    // Time part dropped; 0 and -700000 become the empty date; EBOError for a date outside years 1..9999.
     void SetDateProp(TDateTime& field, TDateTime value);
     // Plain fields: stored and marked only when the value differs.
     template <class T>
@@ -124,12 +129,14 @@ protected:
     IOPFFilterBuilder* GetFilterBuilder();
 
 private:
+    friend class TOwnedList;
     static bool sameObject(IBOBase* a, IBOBase* b);
     QString propertyText(const QString& path, const QString& format, bool display);
 
     TBOID m_id = 0;
     TBOState m_state = boUnknown;
     TDateTime m_timestamp = EmptyDate;
+    std::vector<TOwnedList*> m_ownedLists;  // not owning; each list removes itself when it goes first
 };
 
 // A named record: Name is required and unique within its type (case-insensitively).

@@ -1,5 +1,43 @@
 #include "opf/BOProperty.h"
 
+#include <cmath>
+
+namespace {
+
+[[noreturn]] void refuseOutOfRange(const QString& value, const QString& lo, const QString& hi)
+{
+    throw EBOError(QStringLiteral("Väärtus %1 ei mahu lubatud vahemikku %2 kuni %3!").arg(value, lo, hi));
+}
+
+}  // namespace
+
+qint64 prop::detail::wholeNumber(const PropValue& value, qint64 lo, qint64 hi)
+{
+    qint64 i = 0;
+    if (std::holds_alternative<qint64>(value)) {
+        i = std::get<qint64>(value);
+    } else if (std::holds_alternative<double>(value)) {
+        // Compared as doubles before converting: 2^63 itself is already too large.
+        const double d = std::trunc(std::get<double>(value));
+        if (!(d >= static_cast<double>(lo) && d < -static_cast<double>(std::numeric_limits<qint64>::min())
+              && d <= static_cast<double>(hi)))
+            refuseOutOfRange(QString::number(std::get<double>(value)), QString::number(lo), QString::number(hi));
+        i = static_cast<qint64>(d);
+    }
+    if (i < lo || i > hi)
+        refuseOutOfRange(QString::number(i), QString::number(lo), QString::number(hi));
+    return i;
+}
+
+double prop::detail::currencyAmount(double value)
+{
+    // Currency keeps four decimals in 64 bits.
+    constexpr double limit = 922337203685477.0;
+    if (!(std::fabs(value) <= limit))
+        refuseOutOfRange(QString::number(value), QString::number(-limit, 'f', 0), QString::number(limit, 'f', 0));
+    return value;
+}
+
 QString propKindName(PropKind kind)
 {
     switch (kind) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <variant>
 
 // integer / enumeration ordinal / set bits, float, text, object reference, stream bytes.
@@ -68,6 +69,14 @@ struct BOClassInfo {
 // Builders of property entries from member functions of class C (the class that publishes them).
 namespace prop {
 
+namespace detail {
+// The whole number for a property of range lo..hi (a double is truncated); EBOError when the value does
+// not fit, so that nothing wraps or meets an undefined conversion.
+qint64 wholeNumber(const PropValue& value, qint64 lo, qint64 hi);
+// The amount for a Currency property; EBOError for NaN, infinity or more than Currency holds.
+double currencyAmount(double value);
+}  // namespace detail
+
 template <class C, class R>
 std::function<PropValue(TBOBase&)> getter(R (C::*get)())
 {
@@ -107,15 +116,15 @@ std::function<void(TBOBase&, const PropValue&)> setter(void (C::*set)(A))
             else if (std::holds_alternative<qint64>(pv))
                 d = static_cast<double>(std::get<qint64>(pv));
             if constexpr (std::is_same_v<V, Currency>)
-                (c.*set)(Currency::fromDouble(d));
+                (c.*set)(Currency::fromDouble(detail::currencyAmount(d)));
             else
                 (c.*set)(static_cast<V>(d));
+        } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
+            constexpr qint64 hi = sizeof(V) < sizeof(qint64) ? qint64(std::numeric_limits<V>::max())
+                                                               : std::numeric_limits<qint64>::max();
+            (c.*set)(static_cast<V>(detail::wholeNumber(pv, qint64(std::numeric_limits<V>::min()), hi)));
         } else if constexpr (std::is_enum_v<V> || std::is_integral_v<V>) {
-            qint64 i = 0;
-            if (std::holds_alternative<qint64>(pv))
-                i = std::get<qint64>(pv);
-            else if (std::holds_alternative<double>(pv))
-                i = static_cast<qint64>(std::get<double>(pv));
+            const qint64 i = detail::wholeNumber(pv, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
             (c.*set)(static_cast<V>(i));
         } else {
             // A reference setter takes I*; a value of another interface is refused as nil.

@@ -231,7 +231,7 @@ QString TOPFBaseBOManager::withStatement(const QString& message, const QString& 
 {
     if (sql.isEmpty())
         return message;
-    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, sql);
+    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, fb::shownStatement(sql));
 }
 
 QString TOPFBaseBOManager::exceptionClassName(const std::exception& e)
@@ -592,9 +592,7 @@ void TOPFBaseFBBOManager::HandleError(const std::exception& e, const QString& me
     if (!f)
         TOPFBaseBOManager::HandleError(e, message);
     QString text = QStringLiteral("%1\r\n(Class: %2 ErrorCode: %3; SQLCode: %4)")
-                       .arg(message, exceptionClassName(e))
-                       .arg(f->errorCode())
-                       .arg(f->sqlCode());
+                       .arg(message, exceptionClassName(e), QString::number(f->errorCode()), QString::number(f->sqlCode()));
     if (f->errorCode() == 32)
         text = QStringLiteral("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n") + text;
     else if (f->errorCode() == 146)

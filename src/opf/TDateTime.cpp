@@ -6,6 +6,28 @@ namespace {
 // Julian day of 30 December 1899, day 0 of TDateTime.
 constexpr qint64 JulianDayOfZero = 2415019;
 constexpr double MsecPerDay = 86400000.0;
+// 1 January 10000, the first day after the range.
+constexpr double EndOfDates = 2958466.0;
+
+// The Julian day of a date; 0 (no date) when the value lies outside years 1..9999, so that NaN and
+// huge values never meet a double-to-integer conversion.
+qint64 julianDayOf(TDateTime d)
+{
+    if (!isDateInRange(d) || isEmptyDate(d))
+        return 0;
+    return static_cast<qint64>(std::trunc(d)) + JulianDayOfZero;
+}
+}  // namespace
+
+bool isDateInRange(TDateTime d)
+{
+    // Before 1899 the fraction counts backwards: -693593.9 is still 1 January of year 1.
+    return isEmptyDate(d) || (d > EmptyDate && d < EndOfDates);
+}
+
+QString dateOutOfRangeMessage()
+{
+    return QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!");
 }
 
 TDateTime encodeDate(int year, int month, int day)
@@ -25,7 +47,12 @@ TDateTime timeOf(TDateTime d)
 
 void decodeDate(TDateTime d, int& year, int& month, int& day)
 {
-    QDate::fromJulianDay(static_cast<qint64>(dateOf(d)) + JulianDayOfZero).getDate(&year, &month, &day);
+    const qint64 julian = julianDayOf(d);
+    if (julian == 0) {
+        year = month = day = 0;
+        return;
+    }
+    QDate::fromJulianDay(julian).getDate(&year, &month, &day);
 }
 
 TDateTime encodeTime(int hour, int minute, int second, int msec)
@@ -35,7 +62,8 @@ TDateTime encodeTime(int hour, int minute, int second, int msec)
 
 void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec)
 {
-    auto ms = static_cast<qint64>(std::llround(timeOf(d) * MsecPerDay));
+    const TDateTime t = timeOf(d);
+    auto ms = std::isfinite(t) ? static_cast<qint64>(std::llround(t * MsecPerDay)) : 0;
     if (ms >= 86400000)
         ms = 86399999;
     hour = static_cast<int>(ms / 3600000);
@@ -46,7 +74,8 @@ void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec)
 
 QDate toQDate(TDateTime d)
 {
-    return QDate::fromJulianDay(static_cast<qint64>(dateOf(d)) + JulianDayOfZero);
+    const qint64 julian = julianDayOf(d);
+    return julian == 0 ? QDate() : QDate::fromJulianDay(julian);
 }
 
 TDateTime fromQDate(const QDate& date)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QTime>
 
 using TDateTime = double;
@@ -12,6 +13,12 @@ using TDateTime = double;
 inline constexpr TDateTime EmptyDate = -693594.0;
 
 inline bool isEmptyDate(TDateTime d) { return d == EmptyDate; }
+
+// Whether the value is the empty date or lies in years 1 to 9999 (NaN and infinities do not); only
+// such values may be kept, converted or sent to the database.
+bool isDateInRange(TDateTime d);
+// The message that refuses a date outside that range.
+QString dateOutOfRangeMessage();
 
 TDateTime encodeDate(int year, int month, int day);
 void decodeDate(TDateTime d, int& year, int& month, int& day);
@@ -30,6 +37,7 @@ TDateTime dateOf(TDateTime d);
 // The time part alone, 0 <= t < 1.
 TDateTime timeOf(TDateTime d);
 
+// Out-of-range values (see isDateInRange) give an invalid QDate and year, month and day 0.
 QDate toQDate(TDateTime d);
 TDateTime fromQDate(const QDate& date);
 QDateTime toQDateTime(TDateTime d);

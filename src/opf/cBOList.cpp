@@ -76,7 +76,6 @@ bool TBaseBOList::Load(const QString& filter, const QString& orderBy, bool disti
 
 void TBaseBOList::Add(IBOBase* bo)
 {
-    Q_ASSERT_X(bo, "TBaseBOList::Add", "BO peab olema määratud!");
     if (!bo)
         throw EBOError(QStringLiteral("BO peab olema määratud!"));
     m_items.emplace_back(bo);
@@ -91,8 +90,43 @@ TExQueryBOList::TExQueryBOList(const QUuid& type, const QString& dbTable, const 
 
 // --- TBaseChildList
 
+// --- TOwnedList
+
+TOwnedList::TOwnedList(TBOBase* owner) : m_owner(owner), m_hadOwner(owner != nullptr)
+{
+    if (m_owner)
+        m_owner->m_ownedLists.push_back(this);
+}
+
+TOwnedList::~TOwnedList()
+{
+    if (m_owner)
+        std::erase(m_owner->m_ownedLists, this);
+}
+
+void TOwnedList::ownerGone()
+{
+    m_owner = nullptr;
+    DoOwnerDetached();
+}
+
+TBOBase* TOwnedList::changingOwner() const
+{
+    if (!m_owner && m_hadOwner)
+        throw EBOError(QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!"));
+    return m_owner;
+}
+
+void TOwnedList::markOwnerChanged() const
+{
+    if (TBOBase* owner = changingOwner())
+        owner->AfterSetPropertyFromList();
+}
+
+// --- TBaseChildList
+
 TBaseChildList::TBaseChildList(const QUuid& type, TBOBase* owner)
-    : TBaseBOList(type, true), m_owner(owner)
+    : TBaseBOList(type, true), TOwnedList(owner)
 {
 }
 
@@ -105,12 +139,12 @@ Ref<IBOList> TBaseChildList::GetDeletedItems()
 
 void TBaseChildList::DoListChanged()
 {
-    if (m_owner)
-        m_owner->AfterSetPropertyFromList();
+    markOwnerChanged();
 }
 
 void TBaseChildList::AddItem(IBOBase* bo)
 {
+    changingOwner();
     for (int i = 0; i < GetCount(); ++i)
         if (GetItem(i).get() == bo)
             throw EBOError::CreateBOErr(bo, QStringLiteral("See objekt on juba nimekirjas!"));
@@ -120,6 +154,7 @@ void TBaseChildList::AddItem(IBOBase* bo)
 
 void TBaseChildList::DeleteItem(IBOBase* bo)
 {
+    changingOwner();
     for (int i = GetCount() - 1; i >= 0; --i) {
         if (GetItem(i).get() == bo) {
             GetDeletedItems();

@@ -56,9 +56,38 @@ private:
     QString m_idField;
 };
 
+// The one link from a detail list to the business object that holds it. The owner holds the list, so the
+// link holds no reference; an owner that goes while the list is still referenced detaches it, and the
+// detached list refuses every change with EBOError instead of writing into a freed object.
+class TOwnedList {
+public:
+    // The owner, or nullptr once it is gone (or the list never had one).
+    TBOBase* owner() const { return m_owner; }
+
+protected:
+    explicit TOwnedList(TBOBase* owner);
+    virtual ~TOwnedList();
+    TOwnedList(const TOwnedList&) = delete;
+    TOwnedList& operator=(const TOwnedList&) = delete;
+
+    // The owner for a change: EBOError when it has been released.
+    TBOBase* changingOwner() const;
+    // A change of the list marks the owner changed (EBOError when it has been released).
+    void markOwnerChanged() const;
+    // The owner has gone: forget whatever else points at it (the items' own owner links).
+    virtual void DoOwnerDetached() {}
+
+private:
+    friend class TBOBase;
+    void ownerGone();
+
+    TBOBase* m_owner;
+    bool m_hadOwner;
+};
+
 // A detail list owned by a business object: every change marks the owner, removed items are kept until
 // the owner's mapper deletes their rows.
-class TBaseChildList : public TBaseBOList, public virtual IChildBOList {
+class TBaseChildList : public TBaseBOList, public TOwnedList, public virtual IChildBOList {
 public:
     TBaseChildList(const QUuid& type, TBOBase* owner);
 
@@ -71,6 +100,5 @@ protected:
     virtual void DoListChanged();
 
 private:
-    TBOBase* m_owner;  // not owning: the owner holds the list
     Ref<TBaseBOList> m_deleted;
 };

@@ -216,7 +216,14 @@ int Str2Minutes(const QString& text)
     qint64 mins = m.toInt(&ok);
     if (!ok)
         mins = 0;
-    // In double, so that a huge hour count is refused instead of overflowing.
+    // A minus on the hours negates the whole time, as MinsToTimeStr writes it: "-01:30" and "-00:30"
+    // are -90 and -30. The older form with a sign on both fields ("-01:-30") reads the same.
+    if (h.trimmed().startsWith(u'-')) {
+        hours = -hours;
+        mins = mins < 0 ? -mins : mins;
+        // In double, so that a huge hour count is refused instead of overflowing.
+        return checkedMinutes(-(static_cast<double>(hours) * 60 + static_cast<double>(mins)), text);
+    }
     return checkedMinutes(static_cast<double>(hours) * 60 + static_cast<double>(mins), text);
 }
 
@@ -261,7 +268,8 @@ TDateTime Str2Time(const QString& text, TDateTime def)
     const int hours = value[0], minutes = value[1], seconds = value[2];
     if (!valid || minutes > 59 || seconds > 59)
         throw EConvertError(QStringLiteral("Viga kellaaja \"%1\" teisendamisel (%2:%3:%4:%5)")
-                                .arg(t).arg(hours).arg(minutes).arg(seconds).arg(0));
+                                .arg(t, QString::number(hours), QString::number(minutes), QString::number(seconds),
+                                     QString::number(0)));
     return hours / 24 + encodeTime(hours % 24, minutes, seconds);
 }
 
@@ -340,7 +348,7 @@ TDateTime StrToDateEx(const QString& picture, const QString& text)
     int year = 0, month = 0, day = 0;
     const auto fail = [&] {
         return EConvertError(QStringLiteral("Viga kuupäeva \"%1\" teisendamisel (%2-%3-%4)")
-                                 .arg(text).arg(year).arg(month).arg(day));
+                                 .arg(text, QString::number(year), QString::number(month), QString::number(day)));
     };
     // Characters past the end of the picture have no meaning and are skipped.
     const qsizetype n = qMin(text.size(), picture.size());

@@ -54,7 +54,9 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     try {
-        say(QStringLiteral("Loon andmebaasi %1 (struktuuri versioon %2)...").arg(params.database).arg(wexdb::CurrentDBVersion));
+        // One arg call: a "%2" in the path must stay as typed.
+        say(QStringLiteral("Loon andmebaasi %1 (struktuuri versioon %2)...")
+                .arg(params.database, QString::number(wexdb::CurrentDBVersion)));
         wexdb::createDatabase(params, [](const QString& comment) {
             if (!comment.contains(u'\n'))
                 say(QStringLiteral("  ") + comment);

@@ -6,6 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace wexdb {
 
@@ -24,12 +28,12 @@ void createDatabase(const fb::ConnectParams& params, const std::function<void(co
                    progress);
 }
 
-void createDatabase(const fb::ConnectParams& params, const QString& script,
-                    const std::function<void(const QString&)>& progress)
+namespace {
+
+// Creates the database under the name in params and runs the script; a failure drops what was made.
+void buildDatabase(const fb::ConnectParams& params, const QString& script,
+                   const std::function<void(const QString&)>& progress)
 {
-    if (!fb::isRemotePath(params.database) && QFileInfo::exists(params.database))
-        throw fb::Error(QStringLiteral("Fail \"%1\" on juba olemas: olemasolevat andmebaasi üle ei kirjutata.")
-                            .arg(params.database));
     fb::Database db;
     db.create(params);
     try {
@@ -46,6 +50,51 @@ void createDatabase(const fb::ConnectParams& params, const QString& script,
         }
         throw;
     }
+}
+
+// Writes the file's data and its folder entry to the disk, so that a finished database survives a crash.
+void syncToDisk(const QString& path)
+{
+    for (const QString& p : {path, QFileInfo(path).absolutePath()}) {
+        const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
+
+}  // namespace
+
+void createDatabase(const fb::ConnectParams& params, const QString& script,
+                    const std::function<void(const QString&)>& progress)
+{
+    if (fb::isRemotePath(params.database)) {
+        buildDatabase(params, script, progress);
+        return;
+    }
+    // A local file is made under a name of its own beside the target and renamed when complete: a run
+    // that is killed leaves no target, only the part file, which the next run replaces. The lock keeps two
+    // runs from sharing the part file; a killed run's lock is stale and taken over.
+    const QString target = params.database;
+    const QString part = target + QStringLiteral(".creating");
+    QLockFile lock(part + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        throw fb::Error(QStringLiteral("Andmebaasi \"%1\" luuakse juba teises protsessis.").arg(target));
+    if (QFileInfo::exists(target))
+        throw fb::Error(QStringLiteral("Fail \"%1\" on juba olemas: olemasolevat andmebaasi üle ei kirjutata.").arg(target));
+    if (QFileInfo::exists(part) && !QFile::remove(part))
+        throw fb::Error(QStringLiteral("Pooleli jäänud loomise faili \"%1\" ei saa kustutada.").arg(part));
+
+    fb::ConnectParams partParams = params;
+    partParams.database = part;
+    buildDatabase(partParams, script, progress);
+    syncToDisk(part);
+    if (QFileInfo::exists(target) || !QFile::rename(part, target)) {
+        QFile::remove(part);
+        throw fb::Error(QStringLiteral("Loodud andmebaasi ei saa nimetada failiks \"%1\".").arg(target));
+    }
+    syncToDisk(target);
 }
 
 }  // namespace wexdb

@@ -14,7 +14,9 @@ inline constexpr int CurrentDBVersion = 149;
 QString creationScript();
 
 // Creates the database and runs the creation script; progress gets the script's section comments.
-// An existing database is never overwritten, and a failed creation leaves no database behind.
+// An existing database is never overwritten, and a failed creation leaves no database behind. A local
+// file is built as "<file>.creating" and renamed at the end, so that the file either does not exist or
+// is complete, also when the run is killed.
 void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress = {});
 // The same with another script (tests, tools).
 void createDatabase(const fb::ConnectParams& params, const QString& script,

@@ -129,13 +129,12 @@ void TFBBOManagerWEXSysteem::SaveTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo&)
 void TFBBOManagerWEXSysteem::DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    auto* rule = supports<IBOPyhaCalcAlgo>(bo);
-    const QString name = rule ? rule->GetName() : QString();
+    // The rule's own generated name, never the name in its row: every role may edit that row, and a name
+    // put there must not make an administrator's delete drop another procedure.
+    const QString name = calcProcName(obj.id());
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
         action.run(QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(info.tableName, BOIDToStr(obj.id())));
-        // Only a procedure that exists under a plain name is dropped: a rule stored without one is still deletable.
-        if (!fb::isValidIdentifier(name))
-            return;
+        // A rule whose procedure was never written (a fixed date) is still deletable.
         fb::Statement& exists = action.statement(
             QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(:Nimi)"));
         exists.setString(QStringLiteral("Nimi"), name);
@@ -143,7 +142,7 @@ void TFBBOManagerWEXSysteem::DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info
         const bool found = exists.hasRow();
         exists.close();
         if (found)
-            action.runRaw(QStringLiteral("DROP PROCEDURE %1").arg(name));
+            action.runRaw(QStringLiteral("DROP PROCEDURE ") + fb::checkedIdentifier(name));
     });
 }
 

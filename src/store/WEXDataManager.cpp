@@ -62,7 +62,8 @@ void TWEXDataManager::GetDatabaseInfo(QStringList& lines)
 {
     const fb::DatabaseInfo i = database().info();
     lines << QStringLiteral("FBVer: ") + i.serverVersion
-          << QStringLiteral("DBI: %1 (%2.%3)").arg(i.implementationVersion).arg(i.implementation).arg(i.baseLevel)
+          << QStringLiteral("DBI: %1 (%2.%3)")
+                 .arg(i.implementationVersion, QString::number(i.implementation), QString::number(i.baseLevel))
           << QStringLiteral("DB : %1@%2").arg(i.site, i.fileName)
           << QStringLiteral("ODS: %1.%2").arg(i.odsMajor).arg(i.odsMinor)
           << QStringLiteral("OI: %1").arg(i.oldestTransaction)

@@ -253,4 +253,35 @@ TEST_F(AnalyticsTest, LinksKeptAfterTheirGroupIsGoneHaveNoOwner)
     EXPECT_FALSE(supports<IBOAnalListItm>(link)->GetOwner());
 }
 
+TEST_F(AnalyticsTest, ACodeListKeptAfterItsGroupIsGoneRefusesChanges)
+{
+    const Ref<IBOAnalyytikakood> first = code(QStringLiteral("Vabastatud 1")), second = code(QStringLiteral("Vabastatud 2"));
+    Ref<IAnalyytikaList> list;
+    Ref<IBOBase> link;
+    {
+        Ref<IBOAnalGrupp> g = OPFService->CreateNew<IBOAnalGrupp>();
+        list = g->GetAnalyytikad();
+        list->LisaKood(first);
+        link = list->GetItem(0);
+    }
+    const QString released = QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!");
+    EXPECT_EQ(messageOf<EBOError>([&] { list->LisaKood(second); }), released);
+    EXPECT_EQ(messageOf<EBOError>([&] { list->KustutaKood(first); }), released);
+    EXPECT_EQ(codeNames(list), QStringList{QStringLiteral("Vabastatud 1")});
+    EXPECT_FALSE(supports<IBOAnalListItm>(link)->GetOwner());
+}
+
+TEST_F(AnalyticsTest, ARemovedNewLinkForgetsItsGroup)
+{
+    Ref<IBOBase> link;
+    {
+        Ref<IBOAnalGrupp> g = OPFService->CreateNew<IBOAnalGrupp>();
+        const Ref<IBOAnalyytikakood> kood = code(QStringLiteral("Eemaldatud uus"));
+        g->GetAnalyytikad()->LisaKood(kood);
+        link = g->GetAnalyytikad()->GetItem(0);
+        g->GetAnalyytikad()->KustutaKood(kood);
+    }
+    EXPECT_FALSE(supports<IBOAnalListItm>(link)->GetOwner());
+}
+
 }  // namespace

@@ -301,6 +301,20 @@ TEST_F(CalendarDb, ChangedMonthIsSavedToItsRow)
     EXPECT_EQ(p->Description(), QStringLiteral("4.2041: 420/60"));
 }
 
+TEST_F(CalendarDb, NormMinutesOutsideSixteenBitsAreRefusedAndNotSaved)
+{
+    Ref<ICalcParameter> p = SysOptions->GetKuuCalcParameetrid(2041, 6);
+    const quint16 before = p->GetNormToominutid();
+    TBOBase& obj = *supports<IBOPersistent>(p.get())->BOObject();
+    EXPECT_EQ(messageOf<EBOError>([&] { obj.setProperty(QStringLiteral("NormToominutid"), PropValue(qint64(-5))); }),
+              QStringLiteral("Väärtus -5 ei mahu lubatud vahemikku 0 kuni 65535!"));
+    EXPECT_EQ(messageOf<EBOError>([&] { obj.setProperty(QStringLiteral("NormToominutid"), PropValue(1e30)); }),
+              QStringLiteral("Väärtus 1e+30 ei mahu lubatud vahemikku 0 kuni 65535!"));
+    EXPECT_EQ(p->GetNormToominutid(), before);
+    p->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NormMin FROM GET_KuuCalcParams(2041, 6)")), QString::number(before));
+}
+
 TEST_F(CalendarDb, LookupHoldsTheLastMonth)
 {
     TKuuCalcParamsLookup lookup;

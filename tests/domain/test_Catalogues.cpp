@@ -36,6 +36,21 @@ protected:
 
 // --- job titles
 
+TEST_F(Catalogues, ANameWithANulCharacterIsRefusedWithAClearMessage)
+{
+    const QString rowCount = QStringLiteral("SELECT COUNT(*) FROM TAB_Amet");
+    const QString before = scalar(rowCount);
+    Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
+    amet->SetName(QStringLiteral("Ko") + QChar(0) + QStringLiteral("kk"));
+    const QString message = messageOf<EBOMngrError>([&] { amet->Save(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("NUL-märk (kood 0)"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("'Ko\\0kk'"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QChar(0)));
+    EXPECT_EQ(amet->GetState(), boNew);
+    EXPECT_EQ(scalar(rowCount), before);
+}
+
+
 TEST_F(Catalogues, ExternalIDIsKeptAsGivenAndComparedWithCase)
 {
     Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
@@ -494,6 +509,20 @@ TEST_F(ContractAttributes, AddingAKindTwiceIsRefused)
     EXPECT_TRUE(message.startsWith(QStringLiteral("See tunnus on juba nimekirjas!\r\n\r\nState: "))) << message.toStdString();
     EXPECT_EQ(list->GetCount(), 1);
     EXPECT_EQ(messageOf<EBOError>([&] { list->LisaTunnus(nullptr); }), QStringLiteral("BO peab olema määratud!"));
+    EXPECT_EQ(list->GetCount(), 1);
+}
+
+TEST_F(ContractAttributes, AListKeptAfterItsOwnerIsGoneRefusesChanges)
+{
+    Ref<IBOAmet> owner = OPFService->CreateNew<IBOAmet>();
+    Ref<TTLTunnusteList> list = TTLTunnusteList::create(&object(owner));
+    list->LisaTunnus(s_kinds[0]);
+    owner.reset();
+
+    const QString released = QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!");
+    EXPECT_FALSE(list->GetOwner());
+    EXPECT_EQ(messageOf<EBOError>([&] { list->LisaTunnus(s_kinds[1]); }), released);
+    EXPECT_EQ(messageOf<EBOError>([&] { list->KustutaTunnus(s_kinds[0]); }), released);
     EXPECT_EQ(list->GetCount(), 1);
 }
 

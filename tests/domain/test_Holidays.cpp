@@ -381,6 +381,58 @@ TEST_F(Holidays, RuleWhoseProcedureCannotBeDroppedKeepsItsRow)
     exec(QStringLiteral("DROP PROCEDURE %1").arg(user));
 }
 
+TEST_F(Holidays, DeletingARuleDropsOnlyItsOwnProcedureWhateverItsRowNames)
+{
+    // Every role may edit the rule rows: a name written there must not choose what a delete drops.
+    exec(QStringLiteral("CREATE PROCEDURE Kaitstud_Protseduur RETURNS (X INTEGER) AS BEGIN X = 1; SUSPEND; END"));
+    Ref<IBOPyhaCalcAlgo> r = rule(calXthWDay, 11, 3, 5);
+    OPFService->SaveBO(r);
+    const QString own = QStringLiteral("Pyha_Calc_%1").arg(r->GetID());
+    exec(QStringLiteral("UPDATE TAB_PyhaCalcAlgo SET FncName = 'Kaitstud_Protseduur' WHERE UID = %1").arg(r->GetID()));
+    r->Refresh();
+    ASSERT_EQ(r->GetName(), QStringLiteral("Kaitstud_Protseduur"));
+
+    OPFService->DeleteBO(r);
+    EXPECT_TRUE(procedureExists(QStringLiteral("Kaitstud_Protseduur")));
+    EXPECT_FALSE(procedureExists(own));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(r->GetID())), "0");
+}
+
+TEST_F(Holidays, TheYearRunsTheRulesOwnProcedureWhateverItsRowNames)
+{
+    exec(QStringLiteral("UPDATE OR INSERT INTO TAB_PyhaLiik (UID, Nimi) VALUES (99, 'Muu püha') MATCHING (UID)"));
+    Ref<IBOPyha> p = uusPyha(QStringLiteral("Isadepäev"), rule(calXthWDay, 11, 2, 1), 99);
+    p->Save();
+    // Another rule's procedure named in the row: Good Friday would be 2024-03-29.
+    exec(QStringLiteral("UPDATE TAB_PyhaCalcAlgo SET FncName = 'Pyha_Calc_1' WHERE UID = %1").arg(p->GetCalcAlgoID()));
+    EXPECT_EQ(kuupaevad(p->GetID(), 2024), QStringList{"2024-11-10"});
+}
+
+TEST_F(Holidays, TheFirstAndTheLastYearHaveTheirHolidays)
+{
+    exec(QStringLiteral("UPDATE OR INSERT INTO TAB_PyhaLiik (UID, Nimi) VALUES (99, 'Muu püha') MATCHING (UID)"));
+    // The last Sunday of December 9999 would step past the last date there is if counted in dates.
+    Ref<IBOPyha> p = uusPyha(QStringLiteral("Aasta viimane pühapäev"), rule(calXthWDay, 12, 6, 1), 99);
+    p->SetAlgAasta(9999);
+    p->Save();
+    Ref<IBOPyha> first = uusPyha(QStringLiteral("Esimese aasta viimane pühapäev"), rule(calXthWDay, 12, 6, 1), 99);
+    first->SetAlgAasta(1);
+    first->SetLopAasta(1);
+    first->Save();
+    Ref<IBOPyha> fixed = uusPyha(QStringLiteral("Vana-aastaõhtu"), rule(calFixDate, 12, 31, 0), 99);
+    fixed->SetAlgAasta(9999);
+    fixed->Save();
+    EXPECT_EQ(kuupaevad(p->GetID(), 9999), QStringList{"9999-12-26"});
+    EXPECT_EQ(kuupaevad(fixed->GetID(), 9999), QStringList{"9999-12-31"});
+    EXPECT_EQ(kuupaevad(first->GetID(), 1), QStringList{"0001-12-30"});
+    EXPECT_EQ(column(QStringLiteral("SELECT Kuupaev FROM KalendriaastaPyhad(9999) WHERE UID <= 12 ORDER BY Kuupaev")),
+              (QStringList{"9999-01-01", "9999-02-24", "9999-03-26", "9999-03-28", "9999-05-01", "9999-05-16",
+                           "9999-06-23", "9999-06-24", "9999-08-20", "9999-12-24", "9999-12-25", "9999-12-26"}));
+    Ref<IBOSysAastaPyhad> last = OPFService->Get<IBOSysAastaPyhad>(9999);
+    EXPECT_GE(last->GetKuuPyhad(12, 0).size(), 4u);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Result FROM GetXthWeekDayDate(9999, 12, 5, 5)")), "9999-12-31");
+}
+
 TEST_F(Holidays, RuleInUseIsNotDeleted)
 {
     Ref<IBOPyhaCalcAlgo> r = OPFService->Get<IBOPyhaCalcAlgo>(2);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -223,6 +225,30 @@ TEST_F(SysOptionsTest, ImpossibleZeroDateOfAnOlderRowLoadsAsEmpty)
     setRow(QStringLiteral("DBBUpDate"), QStringLiteral("'0000-00-00'"));
     m_options->Refresh();
     EXPECT_TRUE(isEmptyDate(m_options->GetBackupDate()));
+    setRow(QStringLiteral("DBBUpDate"), QStringLiteral("NULL"));
+}
+
+TEST_F(SysOptionsTest, BackupDatesOutsideYears1To9999AreRefusedAndTheSettingsStillLoad)
+{
+    m_options->SetBackupDate(encodeDate(2024, 5, 2));
+    m_options->Save();
+    TBOBase& obj = *supports<IBOPersistent>(m_options.get())->BOObject();
+    for (double bad : {2958466.0, -693595.0, std::nan(""), 1e300, -std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(wextest::messageOf<EBOError>([&] { m_options->SetBackupDate(bad); }),
+                  QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")) << bad;
+        EXPECT_EQ(wextest::messageOf<EBOError>([&] { obj.setProperty(QStringLiteral("BackupDate"), PropValue(bad)); }),
+                  QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")) << bad;
+    }
+    EXPECT_EQ(m_options->GetBackupDate(), encodeDate(2024, 5, 2));
+    m_options->Save();
+    EXPECT_EQ(parVal(QStringLiteral("DBBUpDate")), QStringLiteral("2024-05-02"));
+
+    // The last day of the range is the latest that is kept.
+    m_options->SetBackupDate(encodeDate(9999, 12, 31));
+    m_options->Save();
+    EXPECT_EQ(parVal(QStringLiteral("DBBUpDate")), QStringLiteral("9999-12-31"));
+    m_options->Refresh();
+    EXPECT_EQ(m_options->GetBackupDate(), encodeDate(9999, 12, 31));
     setRow(QStringLiteral("DBBUpDate"), QStringLiteral("NULL"));
 }
 
@@ -488,6 +514,16 @@ TEST_F(ExecuteSqlTest, ErrorsCarryTheStatementAndRollBack)
         EXPECT_TRUE(e.message().contains(QStringLiteral("SQL: \"") + bad + u'"')) << e.message().toStdString();
     }
     EXPECT_EQ(parVal(QStringLiteral("VõõrasViga")), QStringLiteral("algne"));
+
+    // Markers in the server's message stay as they are; the codes go where the format has them.
+    try {
+        run(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION EXP_UM 'katki %3 ja %4'; END"));
+        FAIL() << "no error";
+    } catch (const EBOMngrError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("katki %3 ja %4"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ErrorCode: "))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("ErrorCode: %3"))) << e.message().toStdString();
+    }
 
     // Ten values at most.
     try {

@@ -186,20 +186,28 @@ struct DbCheckCase {
     const char* nimi;
     quint16 pa, pk, oa, ok, ooa, ook;
     const char* message;
+    bool objectRefuses = false;  // else the database does
 };
 
 class MethodDbCheck : public WorkHoursMethod, public ::testing::WithParamInterface<DbCheckCase> {};
 
-TEST_P(MethodDbCheck, WindowsOutOfOrderAreRefused)
+TEST_P(MethodDbCheck, WindowsOutOfOrderOrPastMidnightAreRefused)
 {
     const DbCheckCase& c = GetParam();
     Ref<IBOTooHMeetod> m = uus(QString::fromUtf8(c.nimi), {c.pa, c.pk, c.oa, c.ok, c.ooa, c.ook});
-    const QString msg = messageOf<EBOMngrError>([&] { m->Save(); });
-    EXPECT_TRUE(msg.contains(QString::fromUtf8(c.message))) << msg.toStdString();
+    if (c.objectRefuses) {
+        EXPECT_EQ(wextest::validationMessages(m), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_THROW(m->Save(), EBOValidateError);
+    } else {
+        const QString msg = messageOf<EBOMngrError>([&] { m->Save(); });
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.message))) << msg.toStdString();
+    }
     EXPECT_EQ(m->GetState(), boNew);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TootundideMeetod WHERE Nimi = '%1'").arg(QString::fromUtf8(c.nimi))),
               "0");
 }
+
+const char* const PastMidnight = "Päeva-, õhtu- ja öötundide algus peab olema kellaaeg 00:00 kuni 23:59!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MethodDbCheck,
@@ -207,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DbCheckCase{"Auk õhtu ees", 360, 720, 1100, 220, 1320, 500,
                                   "Ohtutunnid peavad algama peale paevatundide loppu!"},
                       DbCheckCase{"Auk öö ees", 360, 720, 1080, 200, 1320, 520,
-                                  "Ootunnid peavad algama peale ohtutundide loppu!"}));
+                                  "Ootunnid peavad algama peale ohtutundide loppu!"},
+                      // Windows that follow each other, but a start that is no clock time of the day: the
+                      // object refuses them itself.
+                      DbCheckCase{"Päev 25:00", 1500, 720, 2220, 240, 1020, 480, PastMidnight, true},
+                      DbCheckCase{"Õhtu 24:00", 1000, 440, 1440, 240, 240, 760, PastMidnight, true},
+                      DbCheckCase{"Öö 24:00", 0, 720, 720, 720, 1440, 0, PastMidnight, true}));
 
 TEST_F(WorkHoursMethod, DatabaseRefusesLengthsNotMaking24Hours)
 {

@@ -87,7 +87,8 @@ TEST(DecimalSeparator, CommaUntilTheUserChoosesAndNeverTheLocale)
 
 TEST(MinsToTimeStrRoundTrip, ClockAndMinuteTextsReadBackToTheSameMinutes)
 {
-    for (int m : {0, 1, 59, 60, 61, 479, 1439, 1440, 1501, 99999}) {
+    for (int m : {0, 1, 59, 60, 61, 479, 1439, 1440, 1501, 99999, -1, -30, -59, -60, -61, -90, -1501, -99999,
+                  INT_MAX, INT_MIN}) {
         EXPECT_EQ(Str2Minutes(tsTime, MinsToTimeStr(m, tsTime)), m) << m;
         EXPECT_EQ(Str2Minutes(tsMinutes, MinsToTimeStr(m, tsMinutes)), m) << m;
         // Decimal hours keep two decimals: back to within half a minute.
@@ -136,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Str2MinutesTest, ::testing::Values(
     Str2MinutesCase{tsTime, "x:30", 30},
     Str2MinutesCase{tsTime, "7:xx", 420},
     Str2MinutesCase{tsTime, ":", 0},
+    Str2MinutesCase{tsTime, "-01:30", -90},
+    Str2MinutesCase{tsTime, "-00:30", -30},
+    Str2MinutesCase{tsTime, "-01:-30", -90},  // the sign on both fields, as older versions wrote it
+    Str2MinutesCase{tsTime, "00:-30", -30},
+    Str2MinutesCase{tsTime, " -2:05 ", -125},
+    Str2MinutesCase{tsTime, "-0:00", 0},
     Str2MinutesCase{tsMinutes, "90", 90},
     Str2MinutesCase{tsMinutes, "-30", -30},
     Str2MinutesCase{tsMinutes, " 45 ", 45}));
@@ -507,6 +514,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::Values(
               "Viga kuupäeva \"2024-01\" teisendamisel (2024-1-0)"},
     ErrorCase{"DateEmpty", [] { StrToDateEx(QStringLiteral("yyyy-mm-dd"), QString()); },
               "Viga kuupäeva \"\" teisendamisel (0-0-0)"},
+    // Markers in the typed text stay as typed.
+    ErrorCase{"TimeTextWithMarkers", [] { Str2Time(QStringLiteral("%2%3:%1"), 0); },
+              "Viga kellaaja \"%2%3:%1\" teisendamisel (0:0:0:0)"},
+    ErrorCase{"DateTextWithMarkers", [] { StrToDateEx(QStringLiteral("yyyy-mm-dd"), QStringLiteral("%2-%3-%4")); },
+              "Viga kuupäeva \"%2-%3-%4\" teisendamisel (0-0-0)"},
     ErrorCase{"WeeksMonth13", [] { GetNumberOfWeeks(2024, 13); }, "Vigane aasta või kuu (2024, 13)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 

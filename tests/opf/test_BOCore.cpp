@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using wextest::messageOf;
 
 namespace {
@@ -121,6 +124,107 @@ TEST_P(SetDateProp, DropsTheTimeAndMapsTheNoDateValues)
 INSTANTIATE_TEST_SUITE_P(Cases, SetDateProp, ::testing::Values(
     DateCase{0, EmptyDate}, DateCase{-700000, EmptyDate}, DateCase{EmptyDate, EmptyDate}, DateCase{45000.75, 45000},
     DateCase{-1.25, -1}, DateCase{0.5, EmptyDate}));
+
+TEST(SetDateProp, DatesOutsideYears1To9999AreRefusedAndTheOldValueStays)
+{
+    Ref<TTestObj> o = loadedObject();
+    o->SetPaev(45000);
+    const double huge = std::numeric_limits<double>::max();
+    for (double bad : {2958466.0, 3000000.5, -693595.0, -693595.5, -1e12, huge, -huge, std::nan(""),
+                       std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(messageOf<EBOError>([&] { o->SetPaev(bad); }),
+                  QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")) << bad;
+        EXPECT_EQ(messageOf<EBOError>([&] { o->setProperty(QStringLiteral("Paev"), PropValue(bad)); }),
+                  QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")) << bad;
+        EXPECT_EQ(o->GetPaev(), 45000) << bad;
+    }
+    // The first and the last day are kept, with the time dropped.
+    o->SetPaev(2958465.99);
+    EXPECT_EQ(o->GetPaev(), encodeDate(9999, 12, 31));
+    o->SetPaev(-693593.75);
+    EXPECT_EQ(o->GetPaev(), encodeDate(1, 1, 1));
+}
+
+// Whole-number and money fields as the property table writes them.
+class TRangeObj : public TBOBase {
+    WEX_BO_CLASS(TRangeObj)
+public:
+    QUuid GetBOGUID() override { return ITestObj::iid(); }
+    WEX_OWN_FIELD(quint16, Sona, m_sona, SetProp)
+    WEX_OWN_FIELD(int, Arv, m_arv, SetProp)
+    WEX_OWN_FIELD(Currency, Summa, m_summa, SetProp)
+
+protected:
+    void DoSetEmpty() override
+    {
+        m_sona = 0;
+        m_arv = 0;
+        m_summa = Currency{};
+    }
+    void DoValidate() override {}
+
+private:
+    quint16 m_sona = 0;
+    int m_arv = 0;
+    Currency m_summa{};
+};
+
+const BOClassInfo& TRangeObj::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TRangeObj"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::word("Sona", &TRangeObj::GetSona, &TRangeObj::SetSona),
+            prop::integer("Arv", &TRangeObj::GetArv, &TRangeObj::SetArv),
+            prop::make("Summa", PropKind::Float, QStringLiteral("Currency"), &TRangeObj::GetSumma, &TRangeObj::SetSumma),
+        }),
+        {}};
+    return info;
+}
+
+struct RangeCase {
+    const char* property;
+    PropValue value;
+    const char* message;  // empty: accepted
+};
+
+class PropertyRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(PropertyRange, ValuesThatDoNotFitAreRefusedAndNothingChanges)
+{
+    const RangeCase& c = GetParam();
+    Ref<TRangeObj> o = newBO<TRangeObj>();
+    o->SetIDState(1, boData);
+    o->SetSona(7);
+    o->SetArv(7);
+    o->SetSumma(Currency::fromInt(7));
+    o->SetIDState(1, boData);
+    const QString name = QString::fromUtf8(c.property);
+    const PropValue before = o->getProperty(name);
+    if (*c.message == 0) {
+        EXPECT_NO_THROW(o->setProperty(name, c.value));
+        return;
+    }
+    EXPECT_EQ(messageOf<EBOError>([&] { o->setProperty(name, c.value); }), QString::fromUtf8(c.message));
+    EXPECT_EQ(o->getProperty(name), before);
+    EXPECT_EQ(o->GetState(), boData);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PropertyRange, ::testing::Values(
+    RangeCase{"Sona", PropValue(qint64(-5)), "Väärtus -5 ei mahu lubatud vahemikku 0 kuni 65535!"},
+    RangeCase{"Sona", PropValue(qint64(65536)), "Väärtus 65536 ei mahu lubatud vahemikku 0 kuni 65535!"},
+    RangeCase{"Sona", PropValue(1e30), "Väärtus 1e+30 ei mahu lubatud vahemikku 0 kuni 65535!"},
+    RangeCase{"Sona", PropValue(std::nan("")), "Väärtus nan ei mahu lubatud vahemikku 0 kuni 65535!"},
+    RangeCase{"Sona", PropValue(qint64(65535)), ""},
+    RangeCase{"Sona", PropValue(65535.9), ""},  // truncated, as before
+    RangeCase{"Arv", PropValue(qint64(1) << 31), "Väärtus 2147483648 ei mahu lubatud vahemikku -2147483648 kuni 2147483647!"},
+    RangeCase{"Arv", PropValue(-1e19), "Väärtus -1e+19 ei mahu lubatud vahemikku -2147483648 kuni 2147483647!"},
+    RangeCase{"Arv", PropValue(qint64(-2147483647 - 1)), ""},
+    RangeCase{"Summa", PropValue(1e30),
+              "Väärtus 1e+30 ei mahu lubatud vahemikku -922337203685477 kuni 922337203685477!"},
+    RangeCase{"Summa", PropValue(-std::numeric_limits<double>::infinity()),
+              "Väärtus -inf ei mahu lubatud vahemikku -922337203685477 kuni 922337203685477!"},
+    RangeCase{"Summa", PropValue(922337203685.5), ""}));
 
 TEST(BOState, SaveOutsideNewAndChangedDoesNothingAndDoesNotValidate)
 {

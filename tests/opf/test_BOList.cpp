@@ -81,6 +81,30 @@ TEST(ChildList, ChangesMarkTheOwnerAndRemovedItemsAreKept)
     EXPECT_THROW(list->UpdateItem(child), EBOError);
 }
 
+TEST(ChildList, AListThatOutlivesItsOwnerRefusesChangesAndAnEarlierListIsForgotten)
+{
+    const QString released = QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!");
+    Ref<TBOAmet> owner = amet(1, boData);
+    Ref<TBaseChildList> list = makeRef<TBaseChildList>(IBOAmet::iid(), owner.get());
+    Ref<TBaseChildList> shortLived = makeRef<TBaseChildList>(IBOAmet::iid(), owner.get());
+    Ref<TBOAmet> child = amet(5, boData);
+    list->AddItem(child);
+    shortLived.reset();  // the owner must not reach it later
+    owner.reset();
+
+    EXPECT_EQ(list->owner(), nullptr);
+    EXPECT_EQ(list->GetCount(), 1);  // what it holds can still be read
+    EXPECT_EQ(messageOf<EBOError>([&] { list->AddItem(amet(6, boData)); }), released);
+    EXPECT_EQ(messageOf<EBOError>([&] { list->DeleteItem(child); }), released);
+    child->SetIDState(5, boChanged);
+    EXPECT_EQ(messageOf<EBOError>([&] { list->UpdateItem(child); }), released);
+    EXPECT_EQ(list->GetCount(), 1);
+
+    // A list made without an owner has nothing to lose.
+    Ref<TBaseChildList> free = makeRef<TBaseChildList>(IBOAmet::iid(), nullptr);
+    EXPECT_NO_THROW(free->AddItem(child));
+}
+
 class BOListLoad : public wextest::SqlDbTest {};
 
 TEST_F(BOListLoad, LoadKeepsTrimmedTextsForRefresh)

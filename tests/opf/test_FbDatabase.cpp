@@ -1,6 +1,8 @@
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 
 #include "opf/fb/FbError.h"
+#include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
@@ -8,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace fb;
 using wextest::EmptyDbTest;
+using wextest::messageOf;
 
 namespace {
 
@@ -217,6 +223,28 @@ TEST_F(FbLayer, DatesBeforeDayZeroKeepTheirTime)
     EXPECT_EQ(st.asString(0), QStringLiteral("1899-12-29 06:00:00"));
 }
 
+TEST_F(FbLayer, DatesOutsideYears1To9999NeverReachTheDatabase)
+{
+    exec(QStringLiteral("DELETE FROM TYPES"));
+    const double huge = std::numeric_limits<double>::max();
+    for (double bad : {2958466.0, -693595.0, std::nan(""), huge, -huge, std::numeric_limits<double>::infinity()}) {
+        Transaction tr(db());
+        Statement ins(tr, QStringLiteral("INSERT INTO TYPES (UID, TS) VALUES (1, :TS)"));
+        ins.setDateTime(QStringLiteral("TS"), bad);
+        EXPECT_EQ(messageOf<Error>([&] { ins.execute(); }), QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!"))
+            << bad;
+        tr.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TYPES")), "0");
+
+    // The last moment of the range is stored.
+    Transaction tr(db());
+    Statement st(tr, QStringLiteral("SELECT CAST(:T AS TIMESTAMP) FROM RDB$DATABASE"));
+    st.setDateTime(QStringLiteral("T"), encodeDate(9999, 12, 31) + encodeTime(23, 59, 59));
+    st.execute();
+    EXPECT_EQ(st.asString(0), QStringLiteral("9999-12-31 23:59:59"));
+}
+
 TEST_F(FbLayer, SelectRowsComeInOrderAndColumnsByName)
 {
     Transaction tr(db());
@@ -266,6 +294,36 @@ TEST_F(FbLayer, ErrorsCarryStatusCodeSqlCodeAndStatement)
 
     Transaction tr2(db());
     EXPECT_THROW(Statement(tr2, QStringLiteral("SELECT NOPE FROM PARENT")), Error);
+}
+
+TEST_F(FbLayer, ATextWithANulCharacterIsRefusedBeforeTheServerCutsIt)
+{
+    const QString text = QStringLiteral("Ko") + QChar(0) + QStringLiteral("kk");
+    Transaction tr(db());
+    const QString sql = QStringLiteral("INSERT INTO TXT VALUES (7, ") + quoteLiteral(text) + u')';
+    try {
+        Statement(tr, sql, Statement::Markers::Raw).execute();
+        FAIL() << "a statement with a NUL character ran";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Lause tekstis on NUL-märk (kood 0), mida andmebaas ei võta (lauses näidatud kui \\0)."));
+        EXPECT_EQ(e.statement(), QStringLiteral("INSERT INTO TXT VALUES (7, 'Ko\\0kk')"));
+    }
+    tr.commit();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TXT WHERE UID = 7")), "0");
+}
+
+TEST_F(FbLayer, AFailedUserStatementKeepsNoPassword)
+{
+    // Refused while it is prepared: the error keeps the statement, with the password masked.
+    Transaction tr(db());
+    try {
+        Statement(tr, QStringLiteral("CREATE USER WEX_X PASSWORD 'Salajane''Parool1' TAGS"), Statement::Markers::Raw);
+        FAIL() << "a broken statement was prepared";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.statement(), QStringLiteral("CREATE USER WEX_X PASSWORD '***' TAGS"));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Parool1"))) << e.message().toStdString();
+    }
+    tr.rollback();
 }
 
 TEST_F(FbLayer, InformationItemsDescribeTheDatabase)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace fb;
 
 namespace {
@@ -53,6 +55,35 @@ TEST(SqlText, LiteralsAreCollectedUnquoted)
     const PositionalSql out = toPositional(QStringLiteral("INSERT INTO T VALUES ('O''Brien', :a, 'x')"));
     EXPECT_EQ(out.literals, (std::vector<QString>{QStringLiteral("O'Brien"), QStringLiteral("x")}));
 }
+
+struct MaskCase {
+    const char* sql;
+    const char* shown;
+    qsizetype sqlLength = 0;  // given for a text with a NUL character
+};
+
+class ShownStatement : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(ShownStatement, HidesPasswordsAndShowsNul)
+{
+    // fromUtf8 with the length: a case may hold a NUL character.
+    const MaskCase& c = GetParam();
+    const QString sql = QString::fromUtf8(c.sql, c.sqlLength ? c.sqlLength : qsizetype(std::strlen(c.sql)));
+    EXPECT_EQ(shownStatement(sql), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownStatement, ::testing::Values(
+    MaskCase{"CREATE USER MARI PASSWORD 'Salajane1' FIRSTNAME 'Mari'", "CREATE USER MARI PASSWORD '***' FIRSTNAME 'Mari'"},
+    MaskCase{"alter user mari set password 'it''s -- not /* a */ comment' lastname 'Tamm'",
+             "alter user mari set password '***' lastname 'Tamm'"},
+    MaskCase{"ALTER USER X SET PASSWORD /* uus */ 'abc'", "ALTER USER X SET PASSWORD /* uus */ '***'"},
+    MaskCase{"CREATE USER X PASSWORD 'unterminated", "CREATE USER X PASSWORD '***'"},
+    MaskCase{"CREATE USER X PASSWORD\n'abc'", "CREATE USER X PASSWORD\n'***'"},
+    MaskCase{"SELECT 'PASSWORD', 'abc' FROM T", "SELECT 'PASSWORD', 'abc' FROM T"},
+    MaskCase{"SELECT PASSWORD_HINT, 'abc' FROM T", "SELECT PASSWORD_HINT, 'abc' FROM T"},
+    MaskCase{"SELECT \"PASSWORD\" FROM T WHERE A = 'x'", "SELECT \"PASSWORD\" FROM T WHERE A = 'x'"},
+    MaskCase{"SELECT 'a\0b' FROM T", "SELECT 'a\\0b' FROM T", 19},
+    MaskCase{"ALTER USER X SET PASSWORD 'a\0b'", "ALTER USER X SET PASSWORD '***'", 31}));
 
 struct PathCase {
     const char* path;

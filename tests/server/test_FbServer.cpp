@@ -4,9 +4,12 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/fb/FbUsers.h"
+#include "store/DBCreate.h"
 #include "support/TestDatabase.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 #include <ibase.h>
 
@@ -37,6 +40,16 @@ protected:
         p.user = QStringLiteral("SYSDBA");
         p.password = env("WEX_TEST_SYSDBA_PASSWORD");
         return p;
+    }
+
+    // A new user of the name, replacing one an earlier run may have left.
+    static void newUser(Database& db, const UserAccount& user)
+    {
+        try {
+            dropUser(db, user.name);
+        } catch (const Error&) {
+        }
+        createUser(db, user);
     }
 };
 
@@ -80,11 +93,7 @@ TEST_F(ServerTest, RoleLoginGrantsOnlyWithTheRole)
     exec(admin, QStringLiteral("CREATE ROLE PLANNER"));
     exec(admin, QStringLiteral("GRANT SELECT ON WORKER TO ROLE PLANNER"));
     const QString password = QStringLiteral("Pw'%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
-    try {
-        dropUser(admin, QStringLiteral("CLERK"));
-    } catch (const Error&) {
-    }
-    createUser(admin, {QStringLiteral("CLERK"), password, QStringLiteral("Mari"), QStringLiteral("O'Brien")});
+    newUser(admin, {QStringLiteral("CLERK"), password, QStringLiteral("Mari"), QStringLiteral("O'Brien")});
     grantRole(admin, QStringLiteral("PLANNER"), QStringLiteral("CLERK"));
 
     ConnectParams clerk = sysdba(QStringLiteral("roles.fdb"));
@@ -119,6 +128,106 @@ TEST_F(ServerTest, RoleLoginGrantsOnlyWithTheRole)
         EXPECT_THROW(db.attach(clerk), Error);
     }
     dropUser(admin, QStringLiteral("CLERK"));
+    admin.drop();
+}
+
+TEST_F(ServerTest, RefusedUserChangesKeepNoPassword)
+{
+    Database admin;
+    admin.create(sysdba(QStringLiteral("users.fdb")));
+    const QString secret = QStringLiteral("Salajane'Parool%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    newUser(admin, {QStringLiteral("TWICE"), secret, QString(), QString()});
+    // Refused when committed: the error names no statement at all.
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { createUser(admin, {QStringLiteral("TWICE"), secret, QStringLiteral("Mari"), QString()}); },
+             [&] { alterUser(admin, {QStringLiteral("NOBODY_HERE"), secret, QString(), QString()}); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "the server took the change";
+        } catch (const Error& e) {
+            EXPECT_FALSE(e.statement().contains(QStringLiteral("Parool"))) << e.statement().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Parool"))) << e.message().toStdString();
+        }
+    }
+    // Refused while prepared: the error keeps the statement, with its password literal masked.
+    try {
+        createUser(admin, {QStringLiteral("EMPTYPW"), QString(), QString(), QString()});
+        ADD_FAILURE() << "the server took an empty password";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.statement(), QStringLiteral("CREATE USER EMPTYPW PASSWORD '***'"));
+    }
+    dropUser(admin, QStringLiteral("TWICE"));
+    admin.drop();
+}
+
+TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
+{
+    Database admin;
+    const ConnectParams file = sysdba(QStringLiteral("viewer.fdb"));
+    wexdb::createDatabase(file);
+    admin.attach(file);
+    exec(admin, QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    exec(admin, QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (1, 'Kokk')"));
+    exec(admin, QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi) VALUES (1, 'Tööajatabel')"));
+    const QString password = QStringLiteral("Vaatleja%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    newUser(admin, {QStringLiteral("VIEWER"), password, QString(), QString()});
+    grantRole(admin, QStringLiteral("WEX_VAATLEJA"), QStringLiteral("VIEWER"));
+
+    ConnectParams viewer = file;
+    viewer.user = QStringLiteral("VIEWER");
+    viewer.password = password;
+    viewer.role = QStringLiteral("WEX_VAATLEJA");
+    {
+        Database db;
+        db.attach(viewer);
+        Transaction tr(db);
+        // Reads the registers, the calendar and a month that had no row yet.
+        Statement read(tr, QStringLiteral("SELECT (SELECT Nimi FROM TAB_Amet WHERE UID = 1), "
+                                          "(SELECT COUNT(*) FROM KalendriaastaPyhad(2025)), "
+                                          "(SELECT NormMin FROM GET_KuuCalcParams(2050, 3)) FROM RDB$DATABASE"));
+        read.execute();
+        EXPECT_EQ(read.asString(0), QStringLiteral("Kokk"));
+        EXPECT_EQ(read.asInt(1), 12);
+        EXPECT_FALSE(read.isNull(2));
+        read.close();
+
+        // Changes no register, no holiday rule and no setting.
+        for (const char* change : {"INSERT INTO TAB_Amet (UID, Nimi) VALUES (2, 'Kelner')",
+                                   "UPDATE TAB_Amet SET Nimi = 'Muudetud' WHERE UID = 1",
+                                   "DELETE FROM TAB_Amet",
+                                   "UPDATE TAB_PyhaCalcAlgo SET FncName = 'LogInOutUser'",
+                                   "DELETE FROM TAB_KuuCalcParams",
+                                   "UPDATE SYS_ParamSys SET ParVal = 'F'"}) {
+            try {
+                Statement(tr, QString::fromUtf8(change)).execute();
+                ADD_FAILURE() << "the viewer could run: " << change;
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.hasCode(isc_no_priv)) << change << ": " << e.message().toStdString();
+            }
+        }
+
+        // Writes what its own session keeps: preferences, report settings, saved filters, the login log.
+        Statement(tr, QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) "
+                                     "VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), 1, 'TooajaFormaat', '1')"))
+            .execute();
+        Statement(tr, QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Filter, 1), 'Minu filter')"))
+            .execute();
+        Statement(tr, QStringLiteral("INSERT INTO TAB_REP_Usr_Params (UID, UserID, Report) "
+                                     "VALUES (GEN_ID(GEN_TAB_REP_Usr_Params, 1), 1, 1)"))
+            .execute();
+        Statement(tr, QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)")).execute();
+        tr.commit();
+    }
+    Transaction tr(admin);
+    Statement check(tr, QStringLiteral("SELECT (SELECT LIST(Nimi) FROM TAB_Amet), (SELECT COUNT(*) FROM SYS_Logi_Loginout), "
+                                       "(SELECT COUNT(*) FROM TAB_Filter) FROM RDB$DATABASE"));
+    check.execute();
+    EXPECT_EQ(check.asString(0), QStringLiteral("Kokk"));
+    EXPECT_EQ(check.asInt(1), 1);
+    EXPECT_EQ(check.asInt(2), 1);
+    check.close();
+    tr.commit();
+    dropUser(admin, QStringLiteral("VIEWER"));
     admin.drop();
 }
 

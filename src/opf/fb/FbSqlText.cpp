@@ -38,6 +38,43 @@ qsizetype skipOpaque(const QString& sql, qsizetype pos)
     return pos;
 }
 
+QString shownStatement(const QString& sql)
+{
+    if (sql.contains(QChar(0)))
+        return shownStatement(QString(sql).replace(QChar(0), QStringLiteral("\\0")));
+    if (!sql.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    bool afterPassword = false;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype skipped = skipOpaque(sql, i);
+        if (skipped != i) {
+            const bool literal = sql[i] == u'\'';
+            out += literal && afterPassword ? QStringLiteral("'***'") : sql.mid(i, skipped - i);
+            // A comment may stand between the word and its literal; a name or a literal ends the wait.
+            if (literal || sql[i] == u'"')
+                afterPassword = false;
+            i = skipped;
+        } else if (isNameStart(sql[i])) {
+            qsizetype j = i;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            const QString word = sql.mid(i, j - i);
+            afterPassword = word.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0;
+            out += word;
+            i = j;
+        } else {
+            if (!sql[i].isSpace())
+                afterPassword = false;
+            out += sql[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
 QStringList leadingWords(const QString& sql, int count)
 {
     QStringList words;

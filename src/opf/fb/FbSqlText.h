@@ -25,6 +25,11 @@ PositionalSql toPositional(const QString& sql);
 // Whether the statement defines PSQL (CREATE/ALTER/RECREATE PROCEDURE, TRIGGER, FUNCTION, PACKAGE, EXECUTE BLOCK).
 bool isPsqlDefinition(const QString& sql);
 
+// The statement as it may be shown in an error or a trace: the literal after every PASSWORD word is
+// replaced by '***', so that CREATE/ALTER USER never keeps a password in a message, and a NUL character
+// is written \0, so that the text is not cut where it is shown.
+QString shownStatement(const QString& sql);
+
 // The statement's leading words in upper case, comments skipped ("CREATE OR ALTER PROCEDURE X" -> first n words).
 QStringList leadingWords(const QString& sql, int count);
 

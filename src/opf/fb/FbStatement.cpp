@@ -35,6 +35,9 @@ qint64 pow10(int n)
 
 void encodeTimestamp(TDateTime value, ISC_TIMESTAMP& ts)
 {
+    // The database would take some of these and keep a date nothing can read back.
+    if (!isDateInRange(value))
+        throw Error(dateOutOfRangeMessage());
     const double day = dateOf(value);
     ts.timestamp_date = static_cast<ISC_DATE>(day) + IscDateOfZero;
     auto units = static_cast<qint64>(std::llround(timeOf(value) * IscTimeUnitsPerDay));
@@ -52,7 +55,7 @@ TDateTime decodeDateTime(ISC_DATE date, ISC_TIME time)
 }  // namespace
 
 Statement::Statement(Transaction& tr, const QString& sql, Markers markers)
-    : m_tr(&tr), m_db(&tr.database()), m_sql(sql), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
+    : m_tr(&tr), m_db(&tr.database()), m_sql(sql), m_shown(shownStatement(sql)), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
       m_status(std::make_unique<Status>())
 {
     m_params.resize(m_positional.names.size());
@@ -122,7 +125,7 @@ QString Statement::plan()
 Transaction& Statement::tr() const
 {
     if (!m_tr)
-        throw Error(QStringLiteral("Lause transaktsioon on lõppenud: %1").arg(m_sql));
+        throw Error(QStringLiteral("Lause transaktsioon on lõppenud: %1").arg(m_shown));
     return *m_tr;
 }
 
@@ -142,16 +145,24 @@ void Statement::fail(Status& st)
         for (const Param& p : m_params)
             if (!found && p.kind == Param::Text)
                 found = check(p.text);
-        for (const QString& lit : m_positional.literals)
+        // Literals as shown: a masked password is never named in the message.
+        const std::vector<QString> literals = m_shown == m_sql ? m_positional.literals : toPositional(m_shown).literals;
+        for (const QString& lit : literals)
             if (!found)
                 found = check(lit);
     }
-    e.setStatement(m_sql);
+    e.setStatement(m_shown);
     throw e;
 }
 
 void Statement::prepare()
 {
+    // The server reads the text only up to a NUL: refuse it instead of running a cut-off statement.
+    if (m_positional.sql.contains(QChar(0))) {
+        Error e(QStringLiteral("Lause tekstis on NUL-märk (kood 0), mida andmebaas ei võta (lauses näidatud kui \\0)."));
+        e.setStatement(m_shown);
+        throw e;
+    }
     Status st;
     const QByteArray text = m_positional.sql.toUtf8();
     m_stmt = tr().database().attachment()->prepare(&st, tr().handle(), 0, text.constData(), SQL_DIALECT_V6,
@@ -211,7 +222,7 @@ std::vector<int> Statement::slotsOf(const QString& name) const
         if (m_positional.names[i].compare(name, Qt::CaseInsensitive) == 0)
             result.push_back(static_cast<int>(i));
     if (result.empty())
-        throw Error(QStringLiteral("Parameetrit \"%1\" ei ole lauses: %2").arg(name, m_sql));
+        throw Error(QStringLiteral("Parameetrit \"%1\" ei ole lauses: %2").arg(name, m_shown));
     return result;
 }
 
@@ -616,7 +627,7 @@ int Statement::column(const QString& name) const
 {
     const int i = columnIndex(name);
     if (i < 0)
-        throw Error(QStringLiteral("Veergu \"%1\" ei ole päringu tulemuses: %2").arg(name, m_sql));
+        throw Error(QStringLiteral("Veergu \"%1\" ei ole päringu tulemuses: %2").arg(name, m_shown));
     return i;
 }
 
@@ -636,7 +647,7 @@ bool Statement::isNull(int index) const
 {
     const Column& c = col(index);
     if (!m_hasRow)
-        throw Error(QStringLiteral("Päringul ei ole aktiivset rida: %1").arg(m_sql));
+        throw Error(QStringLiteral("Päringul ei ole aktiivset rida: %1").arg(m_shown));
     return *reinterpret_cast<const short*>(m_outBuf.data() + c.nullOffset) != 0;
 }
 

@@ -161,6 +161,7 @@ private:
     Transaction* m_tr;
     Database* m_db;
     QString m_sql;
+    QString m_shown;  // the text for messages: passwords masked
     PositionalSql m_positional;
     Firebird::IStatement* m_stmt = nullptr;
     Firebird::IMessageMetadata* m_describedIn = nullptr;
