@@ -2,9 +2,11 @@
 // Shared helpers of the PDF writer tests: a document's bytes, the volatile parts masked, and the
 // poppler and qpdf tools that read the file back.
 
+#include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReport.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 namespace pdftest {
 
@@ -39,6 +43,25 @@ inline QByteArray maskVolatile(QByteArray bytes)
     text.replace(id, QStringLiteral("/ID [<%1> <%1>]").arg(QString(32, u'0')));
     return text.toLatin1();
 }
+
+// Switches the C library's category to a locale with a decimal comma; false when none is installed.
+inline bool setDecimalCommaLocale(int category)
+{
+    for (const char* name : {"et_EE.UTF-8", "et_EE.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(category, name))
+            return true;
+    return false;
+}
+
+inline bool fontMetricsInstalled()
+{
+    return QFile::exists(QDir(StandardFontMetrics::Folder()).filePath(QStringLiteral("NimbusSans-Regular.afm")));
+}
+
+#define PDFTEST_SKIP_WITHOUT_METRICS()                                                               \
+    if (!pdftest::fontMetricsInstalled())                                                            \
+    GTEST_SKIP() << "the AFM files of fonts-urw-base35 are not in "                                  \
+                 << StandardFontMetrics::Folder().toStdString()
 
 struct ToolResult {
     bool found = false;

@@ -12,15 +12,6 @@
 
 namespace {
 
-bool metricsInstalled()
-{
-    return QFile::exists(QDir(StandardFontMetrics::Folder()).filePath(QStringLiteral("NimbusSans-Regular.afm")));
-}
-
-#define SKIP_WITHOUT_METRICS()  \
-    if (!metricsInstalled())    \
-    GTEST_SKIP() << "the AFM files of fonts-urw-base35 are not in " << StandardFontMetrics::Folder().toStdString()
-
 // ---- resources ----
 
 TEST(PdfFontResources, NamedInOrderOfFirstUseAndNumberedThen)
@@ -99,7 +90,7 @@ class PdfTextWidth : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(PdfTextWidth, SumOfTheGlyphWidthsRoundedHalfToEven)
 {
-    SKIP_WITHOUT_METRICS();
+    PDFTEST_SKIP_WITHOUT_METRICS();
     const WidthCase& c = GetParam();
     TBasePDFReport report;
     EXPECT_EQ(report.GetTextWidth(QString::fromUtf8(c.text), c.family, c.bold, c.italic, c.size), c.points) << c.text;
@@ -122,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PdfTextWidth, ::testing::Values(
 
 TEST(PdfTextWidthState, ShortFormMeasuresInTheFontLastSet)
 {
-    SKIP_WITHOUT_METRICS();
+    PDFTEST_SKIP_WITHOUT_METRICS();
     TBasePDFReport report;
     report.GetTextWidth(QStringLiteral("x"), ffCourier, false, false, 10);
     EXPECT_EQ(report.GetTextWidth(QStringLiteral("abcde")), 30);

@@ -2,6 +2,8 @@
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReport.h"
 
+#include "PdfTestTools.h"
+
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -43,12 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PdfFloat, ::testing::Values(
 
 TEST(PdfFloat, KeepsThePointUnderADecimalCommaLocale)
 {
-    bool set = false;
-    for (const char* name : {"et_EE.UTF-8", "et_EE.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_ALL, name)) {
-            set = true;
-            break;
-        }
+    const bool set = pdftest::setDecimalCommaLocale(LC_ALL);
     const QByteArray text = PDFFloat(1234.5678);
     std::setlocale(LC_ALL, "C.UTF-8");
     if (!set)

@@ -1,12 +1,12 @@
 // What the page operations append to a page's content, and image objects with their samples.
-#include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportImages.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "support/TestHelpers.h"
 
+#include "PdfTestTools.h"
+
 #include <QBuffer>
-#include <QDir>
 
 namespace {
 
@@ -14,8 +14,7 @@ class PdfPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(QDir(StandardFontMetrics::Folder()).filePath(QStringLiteral("NimbusSans-Regular.afm"))))
-            GTEST_SKIP() << "the AFM files of fonts-urw-base35 are not installed";
+        PDFTEST_SKIP_WITHOUT_METRICS();
         // The measuring font of the aligned texts: Helvetica 10.
         report.GetTextWidth(QString(), ffHelvetica, false, false, 10);
     }

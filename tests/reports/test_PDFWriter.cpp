@@ -388,12 +388,7 @@ TEST(PdfFile, WritingTwiceGivesTheSameNumbers)
 // Every real number keeps its point under a decimal-comma locale and with the program's own separator ",".
 TEST(PdfFile, RealNumbersHaveAPointUnderADecimalComma)
 {
-    const char* comma = nullptr;
-    for (const char* name : {"et_EE.UTF-8", "et_EE.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
+    const bool comma = setDecimalCommaLocale(LC_NUMERIC);
     const QChar savedSeparator = DecimalSeparator();
     SetDecimalSeparator(u',');
 

@@ -35,11 +35,6 @@ QByteArray TPDFBase14Font::SaveObjectData() const
            "\r\n/Encoding /WinAnsiEncoding\r\n>>\r\n";
 }
 
-void TPDFBase14Font::SaveToStream(QIODevice& stream)
-{
-    Write(stream, Head() + SaveObjectData() + "endobj\r\n");
-}
-
 QByteArray TPDFBase14Fonts::GetFontName(TPDFFontFamily family, bool bold, bool italic)
 {
     for (const auto& font : m_items)

@@ -16,8 +16,6 @@ public:
     // "Helvetica-BoldOblique", "Times-Roman", "Symbol", ...
     QByteArray BaseFontName() const;
 
-    void SaveToStream(QIODevice& stream) override;
-
 protected:
     QByteArray SaveObjectData() const override;
 

@@ -100,9 +100,9 @@ TPDFProcSets::TPDFProcSets(TBasePDFReport& report) : TBasePDFObject(report)
     Register();
 }
 
-void TPDFProcSets::SaveToStream(QIODevice& stream)
+QByteArray TPDFProcSets::SaveObjectData() const
 {
-    Write(stream, Head() + "[/PDF /Text]\r\nendobj\r\n");
+    return "[/PDF /Text]\r\n";
 }
 
 TPDFPageContent::TPDFPageContent(TBasePDFReport& report) : TBasePDFObject(report)
@@ -110,9 +110,9 @@ TPDFPageContent::TPDFPageContent(TBasePDFReport& report) : TBasePDFObject(report
     Register();
 }
 
-void TPDFPageContent::SaveToStream(QIODevice& stream)
+QByteArray TPDFPageContent::SaveObjectData() const
 {
-    Write(stream, Head() + "<< /Length " + PDFInt(Data.size()) + " >>\r\nstream\r\n" + Data + "endstream\r\nendobj\r\n");
+    return "<< /Length " + PDFInt(Data.size()) + " >>\r\nstream\r\n" + Data + "endstream\r\n";
 }
 
 // ---- page tree ----

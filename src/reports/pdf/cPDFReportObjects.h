@@ -99,7 +99,9 @@ protected:
 class TPDFProcSets : public TBasePDFObject {
 public:
     explicit TPDFProcSets(TBasePDFReport& report);
-    void SaveToStream(QIODevice& stream) override;
+
+protected:
+    QByteArray SaveObjectData() const override;
 };
 
 // The growing operator text of one page.
@@ -109,7 +111,9 @@ public:
 
     QByteArray Data;
 
-    void SaveToStream(QIODevice& stream) override;
+protected:
+    // Unfiltered, without a line break after the data (each operator ends with one).
+    QByteArray SaveObjectData() const override;
 };
 
 class TPDFPagesObject;
