@@ -8,6 +8,8 @@
 #include "PdfTestTools.h"
 
 #include <QDir>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -124,15 +126,18 @@ TEST(PdfTextWidthState, ShortFormMeasuresInTheFontLastSet)
     EXPECT_EQ(report.GetTextWidth(QStringLiteral("Hello")), 23);
 }
 
-TEST(PdfTextWidthState, MissingMetricsFileIsReported)
+TEST(PdfTextWidthState, MissingMetricsFileIsReportedAndKeepsTheMeasuringFont)
 {
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    TBasePDFReport report;
+    report.GetTextWidth(QStringLiteral("x"), ffCourier, false, false, 10);
     const QString saved = StandardFontMetrics::Folder();
     QTemporaryDir empty;
     StandardFontMetrics::SetFolder(empty.path());
-    TBasePDFReport report;
     const QString message = wextest::messageOf<EAppError>(
         [&] { report.GetTextWidth(QStringLiteral("x"), ffTimes, true, true, 10); });
     StandardFontMetrics::SetFolder(saved);
+    EXPECT_EQ(report.GetTextWidth(QStringLiteral("abcde")), 30);  // still Courier 10
     EXPECT_TRUE(message.startsWith(QStringLiteral("Fondi mõõdufaili \"%1\" ei saa lugeda")
                                        .arg(QDir(empty.path()).filePath(QStringLiteral("NimbusRoman-BoldItalic.afm")))))
         << message.toStdString();
@@ -153,5 +158,89 @@ TEST(PdfTextWidthState, MetricsAreReadFromTheConfiguredFolder)
     StandardFontMetrics::SetFolder(saved);
     EXPECT_EQ(width, 19);  // 900 + 900 + 100, and no glyph for B
 }
+
+}  // namespace
+
+namespace {
+
+// Every WinAnsi character that shows a glyph of its own (no space), in code order.
+QString winAnsiCharacters()
+{
+    QString chars;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        chars += QChar(c);
+    chars += QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    for (char16_t c = 0xA1; c <= 0xFF; ++c)
+        if (c != 0xAD)
+            chars += QChar(c);
+    return chars;
+}
+
+struct StyleCase {
+    TPDFFontFamily family;
+    bool bold;
+    bool italic;
+};
+
+class PdfGlyphWidths : public ::testing::TestWithParam<StyleCase> {};
+
+// Poppler measures with its own metrics of the standard fonts: each character on a line of its own at size
+// 10 gives a word box 1/100 of the glyph's width, which our width at size 1000 must equal.
+TEST_P(PdfGlyphWidths, EveryWinAnsiCharacterMeasuresAsPopplerShowsIt)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    const StyleCase& c = GetParam();
+    const QString chars = winAnsiCharacters();
+    TBasePDFReport report;
+    TPDFPageObject& page = report.Pages().AddPage();
+    QHash<QString, int> expected;
+    for (int i = 0; i < chars.size(); ++i) {
+        if (i % 60 == 0) {
+            if (i > 0)
+                page.EndTextObject();
+            page.BeginTextObject();
+            page.SetCaretPos(20 + (i / 60) * 140, 800, 12);
+            page.SetFont(c.family, c.bold, c.italic, 10);
+        }
+        page.ShowTextOnNextLine(chars.mid(i, 1));
+        expected.insert(chars.mid(i, 1), report.GetTextWidth(chars.mid(i, 1), c.family, c.bold, c.italic, 1000));
+    }
+    page.EndTextObject();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("glyphs.pdf"));
+    report.SaveToFile(path);
+
+    const pdftest::ToolResult boxes = pdftest::runTool(QStringLiteral("pdftotext"),
+                                                       {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    PDFTEST_SKIP_WITHOUT(boxes, "pdftotext");
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    int compared = 0;
+    for (auto it = word.globalMatch(QString::fromUtf8(boxes.output)); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(3);
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        if (!expected.contains(text))
+            continue;  // poppler wrote the character in another form
+        if (c.family == ffCourier && text == QStringLiteral("±"))
+            continue;  // poppler's own Courier box of this one glyph is 603 wide; every Courier glyph is 600
+        const int shown = qRound((m.captured(2).toDouble() - m.captured(1).toDouble()) * 100);
+        EXPECT_EQ(expected.value(text), shown) << "character " << text.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, chars.size() * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfGlyphWidths, ::testing::Values(
+    StyleCase{ffHelvetica, false, false},
+    StyleCase{ffHelvetica, true, true},
+    StyleCase{ffTimes, false, false},
+    StyleCase{ffTimes, true, false},
+    StyleCase{ffTimes, false, true},
+    StyleCase{ffCourier, false, false}));
 
 }  // namespace

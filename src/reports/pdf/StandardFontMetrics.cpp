@@ -48,7 +48,7 @@ constexpr std::array<const char*, 224> WinAnsiNames = {
     "eth", "ntilde", "ograve", "oacute", "ocircumflex", "otilde", "odieresis", "divide",
     "oslash", "ugrave", "uacute", "ucircumflex", "udieresis", "yacute", "thorn", "ydieresis"};
 
-using Widths = std::array<int, 256>;
+using Widths = StandardFontMetrics::GlyphWidths;
 
 // Reads the character metrics ("C code ; WX width ; N name ; ...") of an AFM file into widths by byte:
 // by WinAnsi glyph name, or by the font's own codes for the symbol fonts.
@@ -133,22 +133,25 @@ QString StandardFontMetrics::FileName(TPDFFontFamily family, bool bold, bool ita
     return QStringLiteral("NimbusSans-%1.afm").arg(style);
 }
 
-qint64 StandardFontMetrics::TextWidth(TPDFFontFamily family, bool bold, bool italic, const QByteArray& text)
+const StandardFontMetrics::GlyphWidths& StandardFontMetrics::Widths(TPDFFontFamily family, bool bold, bool italic)
 {
+    // Tables are never dropped (a changed folder reads files of other paths), so references stay valid.
     static QMutex mutex;
-    static std::map<QString, Widths> cache;
+    static std::map<QString, GlyphWidths> cache;
     const bool symbolic = family == ffSymbol || family == ffZapfDingbats;
     const QString path = QDir(Folder()).filePath(FileName(family, bold, italic));
-    const Widths* widths = nullptr;
-    {
-        QMutexLocker lock(&mutex);
-        auto it = cache.find(path);
-        if (it == cache.end())
-            it = cache.emplace(path, readWidths(path, symbolic)).first;
-        widths = &it->second;
-    }
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(path);
+    if (it == cache.end())
+        it = cache.emplace(path, readWidths(path, symbolic)).first;
+    return it->second;
+}
+
+qint64 StandardFontMetrics::TextWidth(const GlyphWidths& widths, const QByteArray& text)
+{
     qint64 sum = 0;
     for (char c : text)
-        sum += (*widths)[static_cast<unsigned char>(c)];
+        sum += widths[static_cast<unsigned char>(c)];
     return sum;
 }
+

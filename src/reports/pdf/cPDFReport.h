@@ -5,6 +5,7 @@
 
 #include "opf/uAppUtils.h"
 #include "reports/pdf/PDFTypes.h"
+#include "reports/pdf/StandardFontMetrics.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,11 +85,13 @@ public:
     void SavePDFTrailerToStream(QIODevice& stream);
 
 private:
+    // What the full GetTextWidth set; the widths are looked up then, so the short form only sums.
     struct MeasuringFont {
         TPDFFontFamily family = ffHelvetica;
         bool bold = false;
         bool italic = false;
         qint32 size = 8;
+        const StandardFontMetrics::GlyphWidths* widths = nullptr;
     };
 
     std::unique_ptr<TPDFxrefTable> m_xrefTable;
