@@ -1,5 +1,5 @@
 #pragma once
-// Text columns are stored in WIN1252; these tell which text the database can hold.
+// Text columns are stored in WIN1252; these tell which text the database can hold and give its bytes.
 
 #include <QByteArray>
 #include <QString>
