@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 constexpr int ScShift = 0x2000;
 constexpr int ScCtrl = 0x4000;
@@ -60,4 +62,27 @@ int textToShortCut(const QString& text)
         if (!rest.isEmpty() && keyText(key).compare(rest, Qt::CaseInsensitive) == 0)
             return mods | key;
     return 0;
+}
+
+namespace {
+// The Windows default system colours (0xRRGGBB) by index, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
+constexpr quint32 SystemColors[] = {
+    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
+    0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
+    0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
+}  // namespace
+
+void colorToRGB(qint32 color, quint8& red, quint8& green, quint8& blue)
+{
+    if (color < 0) {
+        const quint32 index = static_cast<quint32>(color) & 0xFF;
+        const quint32 rgb = index < std::size(SystemColors) ? SystemColors[index] : 0;
+        red = static_cast<quint8>(rgb >> 16);
+        green = static_cast<quint8>(rgb >> 8);
+        blue = static_cast<quint8>(rgb);
+        return;
+    }
+    red = static_cast<quint8>(color);
+    green = static_cast<quint8>(color >> 8);
+    blue = static_cast<quint8>(color >> 16);
 }

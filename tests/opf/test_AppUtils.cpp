@@ -1,4 +1,5 @@
 #include "opf/uAppUtils.h"
+#include "opf/fb/Win1252.h"
 
 #include <QLocale>
 
@@ -523,3 +524,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::Values(
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+// ---- WIN1252 bytes ----
+
+TEST(Win1252Bytes, CodePageCharactersBecomeTheirBytesOthersAQuestionMark)
+{
+    EXPECT_EQ(fb::toWin1252(QString::fromUtf8("Aõ€Šž…Ÿ")), QByteArray("A\xF5\x80\x8A\x9E\x85\x9F"));
+    EXPECT_EQ(fb::toWin1252(QString::fromUtf8("ĀЖ😀")), QByteArray("???"));
+    EXPECT_EQ(fb::toWin1252(QString(QChar(0x81))), QByteArray("?"));  // a control the code page leaves out
+    EXPECT_TRUE(fb::isWin1252Char(0x0178));
+    EXPECT_FALSE(fb::isWin1252Char(0x81));
+}

@@ -8,17 +8,37 @@
 namespace fb {
 
 namespace {
-// Characters that WIN1252 places at 0x80..0x9F.
-constexpr std::array<char32_t, 27> Upper = {
-    0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
-    0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+// Characters that WIN1252 places at 0x80..0x9F, by position; 0 where the code page has none.
+constexpr std::array<char32_t, 32> Upper = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The WIN1252 byte of c, or -1 when the code page has none.
+int win1252Byte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    const auto it = std::find(Upper.begin(), Upper.end(), c);
+    return it == Upper.end() ? -1 : 0x80 + static_cast<int>(it - Upper.begin());
 }
+}  // namespace
 
 bool isWin1252Char(char32_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return true;
-    return std::find(Upper.begin(), Upper.end(), c) != Upper.end();
+    return win1252Byte(c) >= 0;
+}
+
+QByteArray toWin1252(const QString& text)
+{
+    QByteArray bytes;
+    const QList<uint> chars = text.toUcs4();
+    bytes.reserve(chars.size());
+    for (char32_t c : chars) {
+        const int b = win1252Byte(c);
+        bytes.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return bytes;
 }
 
 char32_t firstNonWin1252Char(const QString& text)

@@ -1,11 +1,14 @@
 #pragma once
-// Text columns are stored in WIN1252; these tell which text the database can hold.
+// Text columns are stored in WIN1252; these tell which text the database can hold and give its bytes.
 
+#include <QByteArray>
 #include <QString>
 
 namespace fb {
 
 bool isWin1252Char(char32_t c);
+// The text in WIN1252 bytes; a character the code page cannot hold becomes "?".
+QByteArray toWin1252(const QString& text);
 // The first character the code page cannot hold, or 0 when the whole text fits.
 char32_t firstNonWin1252Char(const QString& text);
 

@@ -1,0 +1,28 @@
+#pragma once
+// How the PDF writer spells numbers, dates and strings in the file. Every real number has a point, whatever
+// the process locale or the program's decimal separator says.
+
+#include <QByteArray>
+#include <QDateTime>
+
+// Millimetres to points.
+inline constexpr double PointsPerMillimetre = 72.0 / 25.4;
+
+// An integer as plain decimal digits, "-" in front when negative.
+QByteArray PDFInt(qint64 value);
+// A real number with the given decimals and a point, rounded half away from zero ("%f" writes two,
+// colour components three); a value that rounds to zero has no sign.
+QByteArray PDFFloat(double value, int decimals = 2);
+// Nearest integer, halves to the even neighbour (the rounding of widths and margins in points).
+int RoundHalfEven(double value);
+
+// The creation date "(D:yyyymmddhhnnss" + zone + ")" of a local time; the zone is "+hh'mm'" east of UTC,
+// "-hh'mm'" west of it and nothing at all on UTC.
+QByteArray MakePDFDate(const QDateTime& localTime);
+
+// Shown text inside the parentheses of a show operator: "(" and ")" escaped, and backslashes too, so that
+// a name ending with one cannot swallow the closing parenthesis.
+QByteArray EscapePDFText(const QByteArray& text);
+// An information text: written unchanged while it reads as one complete PDF string (so "\n" stays a line
+// break); otherwise every backslash and parenthesis is escaped and the text shows as typed.
+QByteArray PDFInfoText(const QByteArray& text);

@@ -1,0 +1,30 @@
+#pragma once
+// Glyph widths of the 14 standard PDF fonts, read from the Adobe font metrics (AFM) files of their
+// metric-compatible URW base-35 fonts: Nimbus Sans for Helvetica, Nimbus Roman for Times, Nimbus Mono PS
+// for Courier, Standard Symbols PS for Symbol and D050000L for ZapfDingbats. Each file is read once.
+
+#include "reports/pdf/PDFTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+class StandardFontMetrics {
+public:
+    // The folder of the AFM files; the Debian package's folder until set.
+    static QString Folder();
+    static void SetFolder(const QString& folder);
+
+    // The widths of a font by WIN1252 byte in thousandths of the font size, as PDF readers show the text
+    // under /WinAnsiEncoding: the text fonts by glyph name, Symbol and ZapfDingbats by their own codes (bold
+    // and italic do not apply to them). Bytes without a glyph are 0 wide. The table is read once and lives as
+    // long as the process; a missing or unreadable metrics file raises EAppError.
+    using GlyphWidths = std::array<int, 256>;
+    static const GlyphWidths& Widths(TPDFFontFamily family, bool bold, bool italic);
+    // The width of WIN1252 text in thousandths of the font size.
+    static qint64 TextWidth(const GlyphWidths& widths, const QByteArray& text);
+
+    // The AFM file name of a font, such as "NimbusSans-Bold.afm".
+    static QString FileName(TPDFFontFamily family, bool bold, bool italic);
+};

@@ -1,0 +1,150 @@
+#include "reports/pdf/cPDFReport.h"
+
+#include "opf/AppError.h"
+#include "opf/WinCodes.h"
+#include "opf/fb/Win1252.h"
+#include "reports/pdf/PDFFormat.h"
+#include "reports/pdf/StandardFontMetrics.h"
+#include "reports/pdf/cPDFReportFonts.h"
+#include "reports/pdf/cPDFReportImages.h"
+#include "reports/pdf/cPDFReportObjects.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+struct PaperSize {
+    qint32 width;
+    qint32 height;
+};
+// Portrait points of psA4, psA3 and psLetter (Letter is 791 high, as the layouts were made for).
+constexpr PaperSize Papers[] = {{595, 842}, {842, 1191}, {612, 791}};
+
+PaperSize orientedPaper(TPDFPaperSize size, TPDFPaperOrientation orientation)
+{
+    const PaperSize paper = Papers[size <= psLetter ? size : psA4];
+    if (orientation == poPortrait)
+        return paper;
+    if (orientation == poLandscape)
+        return {paper.height, paper.width};
+    throw EAppError(QStringLiteral("Tundmatu paberi orientatsioon!"));
+}
+}  // namespace
+
+TBasePDFReport::TBasePDFReport()
+    : m_xrefTable(std::make_unique<TPDFxrefTable>()),
+      m_info(std::make_unique<TPDFInfoObject>(*this)),
+      m_catalog(std::make_unique<TPDFCatalogObject>(*this)),
+      m_pages(std::make_unique<TPDFPagesObject>(*this)),
+      m_fonts(std::make_unique<TPDFBase14Fonts>(*this)),
+      m_procSets(std::make_unique<TPDFProcSets>(*this)),
+      m_xObjects(std::make_unique<TPDFXObjects>())
+{
+}
+
+TBasePDFReport::~TBasePDFReport() = default;
+
+void TBasePDFReport::SaveToFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EAppError(QStringLiteral("Faili \"%1\" ei saa luua: %2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    SavePDFHeaderToStream(file);
+    m_info->SaveToStream(file);
+    m_catalog->SaveToStream(file);
+    m_pages->SaveToStream(file);
+    m_fonts->SaveToStream(file);
+    m_procSets->SaveToStream(file);
+    m_xObjects->SaveToStream(file);
+    SavePDFTrailerToStream(file);
+    if (!file.flush())
+        throw PDFWriteError(file);
+}
+
+void TBasePDFReport::SetMargins(qint32 left, qint32 top, qint32 right, qint32 bottom)
+{
+    Margins = {left, top, right, bottom};
+}
+
+void TBasePDFReport::SetNonPrintableMargins(qint32 left, qint32 top, qint32 right, qint32 bottom)
+{
+    NPMargins = {left, top, right, bottom};
+}
+
+TPDFMargins TBasePDFReport::GetNPMarginDots() const
+{
+    const auto dots = [](qint32 mm) { return RoundHalfEven(mm * PointsPerMillimetre); };
+    return {dots(NPMargins.Left), dots(NPMargins.Top), dots(NPMargins.Right), dots(NPMargins.Bottom)};
+}
+
+qint32 TBasePDFReport::GetPageWidth(TPDFPaperSize size, TPDFPaperOrientation orientation)
+{
+    return orientedPaper(size, orientation).width;
+}
+
+qint32 TBasePDFReport::GetPageHeight(TPDFPaperSize size, TPDFPaperOrientation orientation)
+{
+    return orientedPaper(size, orientation).height;
+}
+
+QByteArray TBasePDFReport::GetFontName(TPDFFontFamily family, bool bold, bool italic)
+{
+    return m_fonts->GetFontName(family, bold, italic);
+}
+
+qint32 TBasePDFReport::GetTextWidth(const QString& text, TPDFFontFamily family, bool bold, bool italic, qint32 size)
+{
+    // A family outside the five keeps the one set before. The widths come first: a font whose metrics can't
+    // be read leaves the measuring font as it was.
+    const TPDFFontFamily measured = family <= ffZapfDingbats ? family : m_measuring.family;
+    m_measuring = {measured, bold, italic, size, &StandardFontMetrics::Widths(measured, bold, italic)};
+    return GetTextWidth(text);
+}
+
+qint32 TBasePDFReport::GetTextWidth(const QString& text) const
+{
+    const auto& widths = m_measuring.widths ? *m_measuring.widths
+                                            : StandardFontMetrics::Widths(m_measuring.family, m_measuring.bold,
+                                                                          m_measuring.italic);
+    const qint64 units = StandardFontMetrics::TextWidth(widths, fb::toWin1252(text));
+    return RoundHalfEven(static_cast<double>(units) * m_measuring.size / 1000.0);
+}
+
+QByteArray TBasePDFReport::ColorASPDFRGBTriple(qint32 color)
+{
+    quint8 red = 0;
+    quint8 green = 0;
+    quint8 blue = 0;
+    colorToRGB(color, red, green, blue);
+    return From255ScaleToPDFScale(red) + ' ' + From255ScaleToPDFScale(green) + ' ' + From255ScaleToPDFScale(blue);
+}
+
+QByteArray From255ScaleToPDFScale(quint8 component)
+{
+    const double value = component / 256.0;
+    return value <= 0.001 ? QByteArray("0") : PDFFloat(value, 3);
+}
+
+QString TBasePDFReport::MakeMinsToTimeStr(int minutes, bool blankIfZero) const
+{
+    return MinsToTimeStr(minutes, TimeFormat, blankIfZero);
+}
+
+void TBasePDFReport::SavePDFHeaderToStream(QIODevice& stream) const
+{
+    const QByteArray header("%PDF-1.3\r%\x80\xA9\xF7\r\n", 15);
+    WritePDFBytes(stream, header);
+}
+
+void TBasePDFReport::SavePDFTrailerToStream(QIODevice& stream)
+{
+    m_xrefTable->SaveToStream(stream);
+    const QByteArray id = StripNonHexChars(QUuid::createUuid().toString()).toUpper().toLatin1();
+    const QByteArray trailer = "trailer\r\n<<\r\n/Size " + PDFInt(m_xrefTable->GetCount()) + "\r\n/Root " +
+                               PDFInt(m_catalog->ObjNumber()) + " 0 R\r\n/Info " + PDFInt(m_info->ObjNumber()) +
+                               " 0 R\r\n/ID [<" + id + "> <" + id + ">]\r\n>>\r\nstartxref\r\n" +
+                               PDFInt(m_xrefTable->XRefOffset()) + "\r\n%%EOF";
+    WritePDFBytes(stream, trailer);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Shared helpers of the PDF writer tests: a document's bytes, the volatile parts masked, and the
+// poppler and qpdf tools that read the file back.
+
+#include "reports/pdf/StandardFontMetrics.h"
+#include "reports/pdf/cPDFReport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace pdftest {
+
+// The document written to a file in the folder (a fresh temporary one when none is given).
+inline QByteArray saveToBytes(TBasePDFReport& report, const QString& path = {})
+{
+    QTemporaryDir dir;
+    const QString file = path.isEmpty() ? dir.filePath(QStringLiteral("report.pdf")) : path;
+    report.SaveToFile(file);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
+}
+
+// The creation date and the document ID replaced by fixed texts of the same length (a time zone east or
+// west of UTC, as the tests run in Europe/Tallinn), so that the offsets in the cross-reference table stay
+// right.
+inline QByteArray maskVolatile(QByteArray bytes)
+{
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:\\d{14}[+-]\\d\\d'\\d\\d'\\)"));
+    static const QRegularExpression id(QStringLiteral("/ID \\[<[0-9A-F]{32}> <[0-9A-F]{32}>\\]"));
+    QString text = QString::fromLatin1(bytes);
+    text.replace(date, QStringLiteral("/CreationDate (D:20260101120000+02'00')"));
+    text.replace(id, QStringLiteral("/ID [<%1> <%1>]").arg(QString(32, u'0')));
+    return text.toLatin1();
+}
+
+// Switches the C library's category to a locale with a decimal comma; false when none is installed.
+inline bool setDecimalCommaLocale(int category)
+{
+    for (const char* name : {"et_EE.UTF-8", "et_EE.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(category, name))
+            return true;
+    return false;
+}
+
+inline bool fontMetricsInstalled()
+{
+    return QFile::exists(QDir(StandardFontMetrics::Folder()).filePath(QStringLiteral("NimbusSans-Regular.afm")));
+}
+
+#define PDFTEST_SKIP_WITHOUT_METRICS()                                                               \
+    if (!pdftest::fontMetricsInstalled())                                                            \
+    GTEST_SKIP() << "the AFM files of fonts-urw-base35 are not in "                                  \
+                 << StandardFontMetrics::Folder().toStdString()
+
+struct ToolResult {
+    bool found = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Runs a command-line tool; found is false when it is not installed.
+inline ToolResult runTool(const QString& program, const QStringList& arguments)
+{
+    ToolResult result;
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return result;
+    result.found = true;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    result.exitCode = process.exitCode();
+    result.output = process.readAll();
+    return result;
+}
+
+#define PDFTEST_SKIP_WITHOUT(result, program)                                                       \
+    if (!(result).found)                                                                            \
+    GTEST_SKIP() << program " is not installed (Debian packages qpdf and poppler-utils give the tools)"
+
+}  // namespace pdftest
