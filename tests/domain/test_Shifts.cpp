@@ -20,19 +20,7 @@ const QString Tundi36 = QStringLiteral("Tööpäeva kestus ei tohi ületada 36 t
 const QString KestusPuudub = QStringLiteral("\"Kestus\" ei tohi olla väärtustamata");
 
 // A logged-in run as shifts see it: the settings object published (codes not unique unless a test says so).
-class Shifts : public wextest::SqlDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        SqlDbTest::SetUpTestSuite();
-        SysOptions = newBO<TBOSysOptions>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        SysOptions.reset();
-        SqlDbTest::TearDownTestSuite();
-    }
-
+class Shifts : public wextest::SettingsDbTest {
 protected:
     void TearDown() override { SysOptions->SetUniqueVahetuseTahis(false); }
 

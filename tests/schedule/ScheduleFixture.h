@@ -2,9 +2,7 @@
 // A shift with activities as the schedule engine's derived classes make one, over the seed's shift kinds and
 // activity types of a fresh WEX database.
 
-#include "domain/BOSysOpt.h"
 #include "domain/BOTegevus.h"
-#include "domain/RunGlobals.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/cBaseTegevuseKestus.h"
 #include "schedule/cVahetusTegevustega.h"
@@ -35,19 +33,7 @@ public:
     }
 };
 
-class ScheduleDb : public SqlDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        SqlDbTest::SetUpTestSuite();
-        SysOptions = newBO<TBOSysOptions>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        SysOptions.reset();
-        SqlDbTest::TearDownTestSuite();
-    }
-
+class ScheduleDb : public SettingsDbTest {
 protected:
     // An unsaved shift of the kind from the start minute for the length.
     static Ref<IBOVahetus> vahetus(TBOID kind, quint16 algMinut, quint16 kestus, const QString& name = QStringLiteral("Test"))
@@ -92,12 +78,7 @@ protected:
 
     static QStringList placement(TBaseTegevuseKestus* t)
     {
-        Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
-        t->ValidateTegevusteKattuvus(errors);
-        QStringList texts;
-        for (int i = 0; i < errors->GetCount(); ++i)
-            texts << errors->GetItem(i)->GetMessage();
-        return texts;
+        return findings([t](IBOErrorList* errors) { t->ValidateTegevusteKattuvus(errors); });
     }
 };
 

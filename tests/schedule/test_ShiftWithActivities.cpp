@@ -18,12 +18,7 @@ class ShiftWithActivities : public ScheduleDb {
 protected:
     static QStringList overlaps(TTestPaev* p)
     {
-        Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
-        p->ValdateTegevusteKattuvus(errors);
-        QStringList texts;
-        for (int i = 0; i < errors->GetCount(); ++i)
-            texts << errors->GetItem(i)->GetMessage();
-        return texts;
+        return wextest::findings([p](IBOErrorList* errors) { p->ValdateTegevusteKattuvus(errors); });
     }
 
     static QString clock(TDateTime t) { return formatDateTime(QStringLiteral("hh:nn"), t); }

@@ -2,6 +2,8 @@
 // Shared test helpers: readable QString output, exception texts, validation findings and SQL checks
 // through a suite's own attachment.
 
+#include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
 #include "opf/BOBaseImp.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
@@ -28,15 +30,21 @@ QString messageOf(const std::function<void()>& action)
     return {};
 }
 
-// The texts IsValid finds, in order.
-inline QStringList validationMessages(IBOBase* bo)
+// The texts a check adds to a fresh error list, in order.
+inline QStringList findings(const std::function<void(IBOErrorList*)>& check)
 {
     Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
-    bo->IsValid(errors);
+    check(errors);
     QStringList texts;
     for (int i = 0; i < errors->GetCount(); ++i)
         texts << errors->GetItem(i)->GetMessage();
     return texts;
+}
+
+// The texts IsValid finds, in order.
+inline QStringList validationMessages(IBOBase* bo)
+{
+    return findings([bo](IBOErrorList* errors) { bo->IsValid(errors); });
 }
 
 // A WEX database with the data manager logged in, plus SQL helpers on the suite's second attachment.
@@ -62,6 +70,21 @@ protected:
         fb::Transaction tr(db());
         fb::Statement(tr, sql).execute();
         tr.commit();
+    }
+};
+
+// The same with the run's settings object published in SysOptions (in memory: what a test sets is not stored).
+class SettingsDbTest : public SqlDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        SqlDbTest::SetUpTestSuite();
+        SysOptions = newBO<TBOSysOptions>().get();
+    }
+    static void TearDownTestSuite()
+    {
+        SysOptions.reset();
+        SqlDbTest::TearDownTestSuite();
     }
 };
 
