@@ -47,7 +47,9 @@ private:
 
     Ref<IBOTooLiik> m_tooliik;
     Ref<IBOTasuliik> m_tasuliik;
-    // Not owning: the owner holds the list that holds this activity; the owner detaches it when it goes.
+    // Not owning: the owner holds the list that holds this activity, and detaches the activities of its list
+    // (and of its deleted activities) when it goes. An activity given an owner but kept out of its list must
+    // not outlive that owner.
     IVahetusToodega* m_owner = nullptr;
 };
 

@@ -197,6 +197,8 @@ TEST_F(Shifts, ProposedCodeIsTheFirstFreeCandidate)
                  .arg(taken)
                  .arg(order[taken]));
     }
+    // Without a blank the second letter is any later one; "M" is the seed's "Muu".
+    EXPECT_EQ(v->GenerateNewTahis(QStringLiteral("Mõ")), QStringLiteral("Mõ"));
     // Every candidate of a one-letter name taken: nothing to propose.
     EXPECT_EQ(v->GenerateNewTahis(QStringLiteral("Ö")), QString());
     exec(QStringLiteral("DELETE FROM TAB_Vahetus WHERE Nimi STARTING WITH 'Kood '"));
