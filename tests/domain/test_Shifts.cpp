@@ -5,7 +5,7 @@
 
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
-#include "support/TestHelpers.h"
+#include "support/SettingsDbTest.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ protected:
         return v;
     }
 
-    static int rows(const QString& where)
+    static int shiftRows(const QString& where)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Vahetus WHERE ") + where).toInt();
     }
@@ -239,12 +239,12 @@ TEST_P(RefusedSave, WritesNothing)
     const SaveCase& c = GetParam();
     SysOptions->SetUniqueVahetuseTahis(c.unique);
     const QString where = QStringLiteral("Nimi = '%1'").arg(QString::fromUtf8(c.name));
-    const int before = rows(where);
+    const int before = shiftRows(where);
     Ref<IBOVahetus> v = shift(QString::fromUtf8(c.name), QString::fromUtf8(c.tahis), c.kind, c.algMinut, c.kestus);
     const QString msg = messageOf<EBOValidateError>([&] { v->Save(); });
     EXPECT_TRUE(msg.contains(QString::fromUtf8(c.message))) << msg.toStdString();
     EXPECT_EQ(v->GetID(), 0);
-    EXPECT_EQ(rows(where), before);
+    EXPECT_EQ(shiftRows(where), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 #include "opf/OPFGlobal.h"
 #include "schedule/cBaseTegevuseKestus.h"
 #include "schedule/cVahetusTegevustega.h"
-#include "support/TestHelpers.h"
+#include "support/SettingsDbTest.h"
 
 namespace wextest {
 

@@ -2,8 +2,6 @@
 // Shared test helpers: readable QString output, exception texts, validation findings and SQL checks
 // through a suite's own attachment.
 
-#include "domain/BOSysOpt.h"
-#include "domain/RunGlobals.h"
 #include "opf/BOBaseImp.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
@@ -70,21 +68,6 @@ protected:
         fb::Transaction tr(db());
         fb::Statement(tr, sql).execute();
         tr.commit();
-    }
-};
-
-// The same with the run's settings object published in SysOptions (in memory: what a test sets is not stored).
-class SettingsDbTest : public SqlDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        SqlDbTest::SetUpTestSuite();
-        SysOptions = newBO<TBOSysOptions>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        SysOptions.reset();
-        SqlDbTest::TearDownTestSuite();
     }
 };
 
