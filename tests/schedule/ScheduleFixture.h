@@ -10,6 +10,17 @@
 
 namespace wextest {
 
+// The texts a check adds to a fresh error list, in order.
+inline QStringList findings(const std::function<void(IBOErrorList*)>& check)
+{
+    Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
+    check(errors);
+    QStringList texts;
+    for (int i = 0; i < errors->GetCount(); ++i)
+        texts << errors->GetItem(i)->GetMessage();
+    return texts;
+}
+
 // An activity of the test day; the schedule-day activity's interface so that analytics can hang on it.
 class TTestTegevus : public TBaseTegevuseKestus, public virtual IBOTegevus {
 public:

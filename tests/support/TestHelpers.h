@@ -28,21 +28,15 @@ QString messageOf(const std::function<void()>& action)
     return {};
 }
 
-// The texts a check adds to a fresh error list, in order.
-inline QStringList findings(const std::function<void(IBOErrorList*)>& check)
+// The texts IsValid finds, in order.
+inline QStringList validationMessages(IBOBase* bo)
 {
     Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
-    check(errors);
+    bo->IsValid(errors);
     QStringList texts;
     for (int i = 0; i < errors->GetCount(); ++i)
         texts << errors->GetItem(i)->GetMessage();
     return texts;
-}
-
-// The texts IsValid finds, in order.
-inline QStringList validationMessages(IBOBase* bo)
-{
-    return findings([bo](IBOErrorList* errors) { bo->IsValid(errors); });
 }
 
 // A WEX database with the data manager logged in, plus SQL helpers on the suite's second attachment.
