@@ -23,7 +23,7 @@ public:
     QString Description() override;
 
     // The timed checks and a required activity type. A type-10 activity (work before the shift) must start
-    // before the shift, the others not before it. Placement among the owner's activities is the subclass's
+    // before the shift, the others not before it: regime days allow work before the shift as schedule days do. Placement among the owner's activities is the subclass's
     // choice (ValidateTegevusteKattuvus).
     bool IsValid(IBOErrorList* errors) override;
     // Placement in the owner's shift and overlap with the owner's other activities; findings only.
