@@ -41,7 +41,8 @@ public:
 class IAnalyticsOwner : public virtual RefCounted {
     WEX_INTERFACE(IAnalyticsOwner, "{34DD95A8-C851-414E-ABEF-259755B58963}")
 public:
-    virtual Ref<IAnalyytikaList> GetAnalyytika() = 0;
+    // Named apart from the owners' own GetAnalyytika, which return their own list interface.
+    virtual Ref<IAnalyytikaList> GetAnalyytika_IAO() = 0;
 };
 
 class IBOAnalGrupp : public virtual IBORegister {

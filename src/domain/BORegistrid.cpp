@@ -1,5 +1,7 @@
 #include "domain/BORegistrid.h"
 
+#include "domain/BOVahetus.h"
+
 #include "opf/OPFFilterBuilder.h"
 
 // --- type information

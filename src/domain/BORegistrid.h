@@ -25,8 +25,10 @@ enum TVahetuseLiigiKood : TBOID {
 
 // Activity types that come with the database; the rules test them by ID.
 enum TTooLiigiKood : TBOID {
+    tlkPyhadeLyhendus = 1,
     tlkPealeVahetust = 3,
     tlkTooluus = 4,
+    tlkTooseisak = 5,
     tlkHilinemine = 6,
     tlkVaikimisi = 8,
     tlkFTEValine = 9,
@@ -70,12 +72,6 @@ public:
 
 class IBOTLTunnus : public virtual IBORegister {
     WEX_INTERFACE(IBOTLTunnus, "{21DBC50A-E118-4FC5-BEA1-000000000023}")
-};
-
-// A shift: only its type so far. Its operations come with the shift class, whose unit then takes this
-// declaration over.
-class IBOVahetus : public virtual IBOBase {
-    WEX_INTERFACE(IBOVahetus, "{21DBC50A-E118-4FC5-BEA1-000000000000}")
 };
 
 class IBOVahetuseLiik : public virtual IBORegister {

@@ -6,7 +6,9 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
+#include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
+#include "schedule/BOGrAnalyytika.h"
 
 #include <QHash>
 
@@ -176,6 +178,8 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOPyhaCalcAlgo"), [] { return &TBOPyhaCalcAlgo::staticClass(); }},
         {QStringLiteral("TBOPyha"), [] { return &TBOPyha::staticClass(); }},
         {QStringLiteral("TBOSysAastaPyhad"), [] { return &TBOSysAastaPyhad::staticClass(); }},
+        {QStringLiteral("TBOVahetus"), [] { return &TBOVahetus::staticClass(); }},
+        {QStringLiteral("TBOGrAnalyytika"), [] { return &TBOGrAnalyytika::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

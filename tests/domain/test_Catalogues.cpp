@@ -1,4 +1,5 @@
 #include "domain/BORegistrid.h"
+#include "domain/BOVahetus.h"
 
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"

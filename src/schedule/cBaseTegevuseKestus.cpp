@@ -1,0 +1,217 @@
+#include "schedule/cBaseTegevuseKestus.h"
+
+#include "opf/uBOUtils.h"
+
+namespace {
+
+QString nimi(IBORegister* bo)
+{
+    return bo ? bo->GetName() : QString();
+}
+
+// "~määramata~" stands for a pay type that is not set.
+QString tasuliigiNimi(IBOTasuliik* tasuliik)
+{
+    return tasuliik ? tasuliik->GetName() : QStringLiteral("~määramata~");
+}
+
+}  // namespace
+
+bool VahendabTootunde(IBOTegevuseKestus* tegevus)
+{
+    const Ref<IBOTooLiik> liik = tegevus ? tegevus->GetTooliik() : Ref<IBOTooLiik>();
+    return liik && liik->GetVahendabTootunde();
+}
+
+TBOID TooliigiID(IBOTegevuseKestus* tegevus)
+{
+    const Ref<IBOTooLiik> liik = tegevus ? tegevus->GetTooliik() : Ref<IBOTooLiik>();
+    return liik ? liik->GetID() : 0;
+}
+
+const BOClassInfo& TBaseTegevuseKestus::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBaseTegevuseKestus"), &TBaseKestusBO::staticClass(),
+        PropertyTable(&TBaseKestusBO::staticClass().properties, {
+            prop::reference("Tooliik", &TBaseTegevuseKestus::GetTooliik, &TBaseTegevuseKestus::SetTooliik),
+            prop::reference("Tasuliik", &TBaseTegevuseKestus::GetTasuliik, &TBaseTegevuseKestus::SetTasuliik),
+            prop::reference("Owner", &TBaseTegevuseKestus::GetOwner, &TBaseTegevuseKestus::SetOwner),
+        }),
+        {}};
+    return info;
+}
+
+Ref<IBOBase> TBaseTegevuseKestus::GetOwner()
+{
+    BeforeGetProperty();
+    return Ref<IBOBase>(m_owner);
+}
+
+Ref<IVahetusToodega> TBaseTegevuseKestus::GetOwnerVT()
+{
+    BeforeGetProperty();
+    return Ref<IVahetusToodega>(m_owner);
+}
+
+void TBaseTegevuseKestus::SetOwner(IBOBase* value)
+{
+    auto* owner = dynamic_cast<IVahetusToodega*>(value);
+    if (owner == m_owner || (owner && m_owner && owner->GetID() != 0 && IsSameBO(owner, m_owner)))
+        return;
+    m_owner = owner;
+    AfterSetProperty();
+}
+
+TDateTime TBaseTegevuseKestus::GetBigBangTime()
+{
+    const Ref<IVahetusToodega> owner = GetOwnerVT();
+    const Ref<IBOVahetus> vahetus = owner ? owner->GetVahetus() : Ref<IBOVahetus>();
+    return vahetus ? vahetus->GetAlgKell() : EmptyDate;
+}
+
+QString TBaseTegevuseKestus::Description()
+{
+    return GetAjavahemikDescription() + u' ' + nimi(GetTooliik());
+}
+
+bool TBaseTegevuseKestus::IsValid(IBOErrorList* errors)
+{
+    const Ref<IBOTooLiik> liik = GetTooliik();
+    if (liik && liik->GetID() == tlkEnneVahetust) {
+        if (GetAlgIntervall() >= 0)
+            errors->Add(CreateErrInf(QStringLiteral("Tegevus peab algama enne vahetuse algust"), bekMessage));
+    } else if (GetAlgIntervall() < 0) {
+        errors->Add(CreateErrInf(QStringLiteral("AlgIntervall"), bekRequired));
+    }
+    if (GetKestus() == 0)
+        errors->Add(CreateErrInf(QStringLiteral("Kestus"), bekRequired));
+    if (!liik || liik->GetID() == 0)
+        errors->Add(CreateErrInf(QStringLiteral("Tooliik"), bekRequired));
+    return errors->GetCount() == 0;
+}
+
+void TBaseTegevuseKestus::ValidateTegevusteKattuvus(IBOErrorList* errors)
+{
+    const Ref<IVahetusToodega> owner = GetOwnerVT();
+    if (!owner) {
+        errors->Add(CreateErrInf(QStringLiteral("Owner"), bekRequired));
+        return;
+    }
+    const Ref<IBOVahetus> vahetus = owner->GetVahetus();
+    if (!vahetus) {
+        errors->Add(CreateErrInf(QStringLiteral("Owner.Vahetus"), bekRequired));
+        return;
+    }
+    const Ref<IBOVahetuseLiik> liik = vahetus->GetLiik();
+    if (!liik || !liik->GetOnToopaev()) {
+        errors->Add(CreateErrInf(QStringLiteral("Vahetusele \"%1\" ei saa tegevusi lisada").arg(vahetus->GetName()), bekMessage));
+        return;
+    }
+    const Ref<ITegevusteList> tegevused = owner->GetTegevused();
+    if (liik->GetID() == vhlTegevustest)
+        validateTegevustest(errors, tegevused);
+    else
+        validateTavaline(errors, tegevused, vahetus);
+}
+
+// A shift whose hours come from its activities: work-giving and reducing activities are two layers.
+void TBaseTegevuseKestus::validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused)
+{
+    if (!GetTooliik())
+        return;
+    const bool vahendab = VahendabTootunde(this);
+    const int count = tegevused ? tegevused->GetCount() : 0;
+    for (int i = count - 1; i >= 0; --i) {
+        const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
+        if (!a || VahendabTootunde(a) != vahendab)
+            continue;
+        // Two unsaved activities (both ID 0) are still compared, unless it is this very one.
+        if (a->GetID() == GetID() && (GetID() != 0 || a.get() == static_cast<IBOTegevuseKestus*>(this)))
+            continue;
+        if (Overlap(a))
+            errors->Add(CreateErrInf(QStringLiteral("Tegevuse toimumisaeg kattub tegevusega ") + a->Description(), bekMessage));
+    }
+    if (vahendab) {
+        Ref<IBOTegevuseKestus> w;
+        for (int i = count - 1; i >= 0 && !w; --i) {
+            const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
+            if (a && !VahendabTootunde(a) && TooliigiID(a) != tlkMitteToo && a->GetAlgIntervall() <= GetAlgIntervall()
+                && a->GetLopIntervall() >= GetLopIntervall())
+                w = a;
+        }
+        if (!w) {
+            errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" toimumisaeg peab jääma mõne tööaega andva tegevuse "
+                                                    "toimumisaja sisse!")
+                                         .arg(nimi(GetTooliik())),
+                                     bekMessage));
+        } else if (OnErinevadVaartused(w->GetTasuliik(), GetTasuliik())) {
+            errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" tasuliik peab olema sama mis tegevusel \"%2\" (Tasuliik: \"%3\")!")
+                                         .arg(Description(), w->Description(), tasuliigiNimi(w->GetTasuliik())),
+                                     bekMessage));
+        }
+    } else {
+        if (GetAlgIntervall() >= 1440)
+            errors->Add(CreateErrInf(QStringLiteral("Tegevus peab algama vahetusega samal kuupäeval!"), bekMessage));
+        if (GetKestus() > 1440)
+            errors->Add(CreateErrInf(QStringLiteral("Tegevuse kestus ei saa olla pikem kui 24h!"), bekMessage));
+    }
+}
+
+void TBaseTegevuseKestus::validateTavaline(IBOErrorList* errors, ITegevusteList* tegevused, IBOVahetus* vahetus)
+{
+    if (const Ref<IBOTooLiik> liik = GetTooliik()) {
+        if (liik->GetVahendabTootunde() && GetTasuliik())
+            errors->Add(CreateErrInf(QStringLiteral("Tööaega vähendaval tegevusel ei saa olla tasuliiki!"), bekMessage));
+        switch (liik->GetID()) {
+        case tlkPealeVahetust:
+            if (GetAlgIntervall() != vahetus->GetKestus())
+                errors->Add(CreateErrInf(QStringLiteral("Ületunnid peavad algama vahetuse lõpus!"), bekMessage));
+            break;
+        case tlkEnneVahetust:
+            if (GetLopIntervall() != 0)
+                errors->Add(CreateErrInf(QStringLiteral("Tegevus peab lõppema vahetuse alguses!"), bekMessage));
+            break;
+        default:
+            if (GetLopIntervall() > vahetus->GetKestus())
+                errors->Add(CreateErrInf(QStringLiteral("Tegevus peab jääma vahetuse piiridesse!"), bekMessage));
+            break;
+        }
+    }
+    const int count = tegevused ? tegevused->GetCount() : 0;
+    for (int i = count - 1; i >= 0; --i) {
+        const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
+        if (!a || a->GetID() == GetID())
+            continue;
+        if (Overlap(a))
+            errors->Add(CreateErrInf(QStringLiteral("Tegevus kattub tegevusega ") + a->Description(), bekMessage));
+    }
+}
+
+void TBaseTegevuseKestus::copyActivityFields(IBOBase* source)
+{
+    if (auto* tegevus = supports<IBOTegevuseKestus>(source)) {
+        m_tooliik = tegevus->GetTooliik();
+        m_tasuliik = tegevus->GetTasuliik();
+    }
+}
+
+void TBaseTegevuseKestus::Assign(IBOBase* source)
+{
+    TBaseKestusBO::Assign(source);
+    copyActivityFields(source);
+}
+
+void TBaseTegevuseKestus::Clone(IBOBase* source)
+{
+    TBaseKestusBO::Clone(source);
+    copyActivityFields(source);
+}
+
+void TBaseTegevuseKestus::DoSetEmpty()
+{
+    TBaseKestusBO::DoSetEmpty();
+    m_tooliik.reset();
+    m_tasuliik.reset();
+    m_owner = nullptr;
+}

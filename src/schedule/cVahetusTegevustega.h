@@ -1,0 +1,79 @@
+#pragma once
+// The base of everything that puts one shift together with the activities worked inside it (schedule items,
+// planned items, typical days, regime-day variants), and the base of their activity lists.
+//
+// The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
+
+#include "opf/BOBaseImp.h"
+#include "opf/cBOList.h"
+#include "schedule/IGraafik.h"
+
+class TBaseTegevusteList : public TBaseBOList, public virtual ITegevusteList {
+public:
+    // A list of activities of the type; owner is the object whose activities these are (not held).
+    TBaseTegevusteList(const QUuid& type, TBOBase* owner);
+
+    Ref<IBOTegevuseKestus> GetVaraseimTegevus() override;
+    Ref<IBOTegevuseKestus> GetHiliseimTegevus() override;
+    Ref<IBOList> GetKustutatudTegevused() override;
+    // Made by the data manager for the list's type.
+    Ref<IBOTegevuseKestus> LooUusTegevuseObj() override;
+    // EBOError "Antud tegevus ei ole selles nimekirjas!" for an activity of another list.
+    void KustutaTegevus(IBOTegevuseKestus* tegevus) override;
+    // EBOError "See tegevus on juba nimekirjas!" for the same object twice.
+    void LisaTegevus(IBOTegevuseKestus* tegevus) override;
+    // EBOError "Antud tegevus ei ole selle päeva nimekirjas!" when no activity of the list has its ID.
+    void TegevusMuutus(IBOTegevuseKestus* tegevus) override;
+
+    // The owner is going away.
+    void DetachOwner() { m_owner = nullptr; }
+
+protected:
+    // Marks the owner changed.
+    virtual void DoListChanged();
+    int identityIndex(IBOBase* bo);
+
+private:
+    Ref<TBaseBOList> m_kustutatud;
+    TBOBase* m_owner;  // not owning: the owner holds the list
+};
+
+class TVahetusTegevustega : public TBOBase, public virtual IVahetusToodega {
+    WEX_BO_CLASS(TVahetusTegevustega)
+public:
+    ~TVahetusTegevustega() override;
+
+    QUuid GetBOGUID() override { return IVahetusToodega::iid(); }
+    // Each derived class makes its own list (stored activities for a stored object).
+    Ref<ITegevusteList> GetTegevused() override = 0;
+    Ref<IBOVahetus> GetVahetus() override;
+    void SetVahetus(IBOVahetus* value) override;
+    Ref<IBOList> LubatudTooliigid() override;
+    TDateTime GetTooAlgKell() override;
+    // The work minutes of the shift with its activities (GetTooajaMinuteid of the schedule engine).
+    quint16 GetTooajaMinuteid();
+
+    // Each activity's own checks on a working-day shift; activities on a day off or a free day are findings.
+    bool IsValid(IBOErrorList* errors) override;
+    // The overlap findings between the activities.
+    void ValdateTegevusteKattuvus(IBOErrorList* errors);
+    // Takes the source's shift and a copy of each of its activities (in reverse order), owned by this one;
+    // a source that is no shift with activities raises.
+    void Clone(IBOBase* source) override;
+
+protected:
+    void DoRefresh() override;
+    void DoSetEmpty() override;
+    void DoValidate() override;
+
+    // The list as it is, without creating it.
+    Ref<ITegevusteList> tegevusedIfMade() const { return m_tegevused; }
+    void setTegevused(ITegevusteList* list) { m_tegevused = list; }
+
+private:
+    void refreshStoredActivities();
+    void detachActivities();
+
+    Ref<IBOVahetus> m_vahetus;
+    Ref<ITegevusteList> m_tegevused;
+};
