@@ -9,7 +9,7 @@
 
 // --- TBaseTegevusteList
 
-TBaseTegevusteList::TBaseTegevusteList(const QUuid& type, TBOBase* owner) : TBaseBOList(type, true), m_owner(owner) {}
+TBaseTegevusteList::TBaseTegevusteList(const QUuid& type, TBOBase* owner) : TBaseBOList(type, true), TOwnedList(owner) {}
 
 Ref<IBOTegevuseKestus> TBaseTegevusteList::GetVaraseimTegevus()
 {
@@ -55,6 +55,7 @@ int TBaseTegevusteList::identityIndex(IBOBase* bo)
 
 void TBaseTegevusteList::KustutaTegevus(IBOTegevuseKestus* tegevus)
 {
+    changingOwner();
     const int i = tegevus ? identityIndex(tegevus) : -1;
     if (i < 0)
         throw EBOError::CreateBOErr(tegevus, QStringLiteral("Antud tegevus ei ole selles nimekirjas!"));
@@ -67,6 +68,7 @@ void TBaseTegevusteList::KustutaTegevus(IBOTegevuseKestus* tegevus)
 
 void TBaseTegevusteList::LisaTegevus(IBOTegevuseKestus* tegevus)
 {
+    changingOwner();
     if (!tegevus)
         throw EBOError(QStringLiteral("BO peab olema määratud!"));
     if (identityIndex(tegevus) >= 0)
@@ -86,8 +88,7 @@ void TBaseTegevusteList::TegevusMuutus(IBOTegevuseKestus* tegevus)
 
 void TBaseTegevusteList::DoListChanged()
 {
-    if (m_owner)
-        m_owner->AfterSetPropertyFromList();
+    markOwnerChanged();
 }
 
 // --- TVahetusTegevustega
@@ -114,7 +115,6 @@ void TVahetusTegevustega::detachActivities()
     auto* list = dynamic_cast<TBaseTegevusteList*>(m_tegevused.get());
     if (!list)
         return;
-    list->DetachOwner();
     auto detach = [this](IBOList* items) {
         for (int i = 0; items && i < items->GetCount(); ++i)
             if (auto* tegevus = dynamic_cast<TBaseTegevuseKestus*>(items->GetItem(i).get()))

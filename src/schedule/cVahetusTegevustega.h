@@ -8,9 +8,10 @@
 #include "opf/cBOList.h"
 #include "schedule/IGraafik.h"
 
-class TBaseTegevusteList : public TBaseBOList, public virtual ITegevusteList {
+class TBaseTegevusteList : public TBaseBOList, public TOwnedList, public virtual ITegevusteList {
 public:
-    // A list of activities of the type; owner is the object whose activities these are (not held).
+    // A list of activities of the type; owner is the object whose activities these are (not held: a list
+    // that outlives it refuses changes).
     TBaseTegevusteList(const QUuid& type, TBOBase* owner);
 
     Ref<IBOTegevuseKestus> GetVaraseimTegevus() override;
@@ -25,17 +26,13 @@ public:
     // EBOError "Antud tegevus ei ole selle päeva nimekirjas!" when no activity of the list has its ID.
     void TegevusMuutus(IBOTegevuseKestus* tegevus) override;
 
-    // The owner is going away.
-    void DetachOwner() { m_owner = nullptr; }
-
 protected:
-    // Marks the owner changed.
+    // Marks the owner changed (EBOError once the owner is gone).
     virtual void DoListChanged();
     int identityIndex(IBOBase* bo);
 
 private:
     Ref<TBaseBOList> m_kustutatud;
-    TBOBase* m_owner;  // not owning: the owner holds the list
 };
 
 class TVahetusTegevustega : public TBOBase, public virtual IVahetusToodega {

@@ -253,8 +253,12 @@ TEST_F(ShiftWithActivities, ActivitiesOutliveTheirDayWithoutPointingAtIt)
     }
     EXPECT_FALSE(t->GetOwner());
     EXPECT_TRUE(isEmptyDate(t->GetBigBangTime()));
-    list->LisaTegevus(tegevus(tlkVaikimisi, 60, 60));  // no owner to mark
-    EXPECT_EQ(list->GetCount(), 2);
+    // A list whose day is gone refuses changes instead of marking a freed owner.
+    EXPECT_EQ(messageOf<EBOError>([&] { list->LisaTegevus(tegevus(tlkVaikimisi, 60, 60)); }),
+              QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!"));
+    EXPECT_EQ(messageOf<EBOError>([&] { list->KustutaTegevus(t.get()); }),
+              QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!"));
+    EXPECT_EQ(list->GetCount(), 1);
 }
 
 TEST_F(ShiftWithActivities, NewActivityHasAnEmptyAnalyticsListAndLinksToIt)
