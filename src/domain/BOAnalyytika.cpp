@@ -187,8 +187,11 @@ void TBaseAnalyytikaList::LisaKoodid(IAnalyytikaList* koodid)
 TAnalGruppAnalyytikaList::TAnalGruppAnalyytikaList(TBOBase* grupp)
     : TBaseAnalyytikaList(grupp, IBOAnalGruppListItm::iid())
 {
-    if (grupp->id() != 0)
-        Load(QStringLiteral("Grupp = %1").arg(grupp->id()), QString(), false);
+    if (grupp->id() == 0)
+        return;
+    Load(QStringLiteral("Grupp = %1").arg(grupp->id()), QString(), false);
+    // Every user of the list reads its codes: the links and their codes in a fixed number of statements.
+    opfService().PrefetchList(this);
 }
 
 // --- TBOAnalGrupp

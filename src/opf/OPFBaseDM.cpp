@@ -9,6 +9,8 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
+#include <algorithm>
+
 TBOOPFInfo::TBOOPFInfo() = default;
 TBOOPFInfo::~TBOOPFInfo() = default;
 
@@ -217,6 +219,47 @@ void TBaseDataManager::LoadQueryList(IQueryBOList* list)
 {
     TBOOPFInfo& info = requireInfo(list->GetBOGUID());
     info.mapper->LoadQueryList(list, info);
+}
+
+void TBaseDataManager::PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references)
+{
+    // By type, in the order the types are first met; only references need their rows.
+    std::vector<std::pair<QUuid, std::vector<Ref<IBOBase>>>> byType;
+    for (const Ref<IBOBase>& bo : objects) {
+        if (!bo || bo->GetState() != boID || bo->GetID() == 0)
+            continue;
+        const QUuid type = bo->GetBOGUID();
+        auto it = std::find_if(byType.begin(), byType.end(), [&](const auto& t) { return t.first == type; });
+        if (it == byType.end())
+            it = byType.insert(byType.end(), {type, {}});
+        it->second.push_back(bo);
+    }
+    for (auto& [type, set] : byType) {
+        TBOOPFInfo& info = requireInfo(type);
+        if (auto* loader = supports<IBOSetLoader>(info.mapper.get()))
+            loader->LoadBOSet(set, info, references);
+    }
+}
+
+void TBaseDataManager::PrefetchIDs(const QUuid& type, const TBOIDArray& ids)
+{
+    std::vector<Ref<IBOBase>> objects;
+    objects.reserve(ids.size());
+    for (TBOID id : ids)
+        if (id != 0)
+            objects.push_back(GetBOPointer(type, id));
+    PrefetchBOs(objects);
+}
+
+void TBaseDataManager::PrefetchList(IBOList* list)
+{
+    if (!list)
+        return;
+    std::vector<Ref<IBOBase>> objects;
+    objects.reserve(static_cast<size_t>(list->GetCount()));
+    for (int i = 0; i < list->GetCount(); ++i)
+        objects.push_back(list->GetItem(i));
+    PrefetchBOs(objects);
 }
 
 void TBaseDataManager::RefreshBOCache(const QUuid& type)
