@@ -527,6 +527,55 @@ TEST_F(MapperListTest, ListFromAnotherTable)
     EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), "Nimekiri A");
 }
 
+TEST_F(MapperListTest, AFullListFetchesTheReferencesOfItsRowsOneBatchAType)
+{
+    info(IBOAmet::iid()).cache = std::make_unique<TRBTBOCache>();
+    const TBOID other = insertAmet(QStringLiteral("Nimekiri C"));
+    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Omanik) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, %2)")
+            .arg(s_b)
+            .arg(other));
+    mapper().statements.clear();
+
+    auto list = makeRef<TBaseBOList>(ITestVahetus::iid(), false);
+    list->Load("[Name] = 'ExQ'", "UID");
+    ASSERT_EQ(list->GetCount(), 4);
+    ASSERT_EQ(mapper().statements.size(), 2) << mapper().statements.join(u'\n').toStdString();
+    // Three job titles named by five reference cells (one of them NULL), fetched once each.
+    EXPECT_TRUE(mapper().statements[1].startsWith("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN ("));
+    QStringList ids = mapper().statements[1].section(u'(', 1).chopped(1).split(u',');
+    ids.sort();
+    QStringList expected{QString::number(s_a), QString::number(s_b), QString::number(other)};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+    auto last = supports<TTestVahetus>(list->GetItem(3));
+    EXPECT_EQ(last->GetAmet()->GetState(), boData);
+    EXPECT_EQ(last->GetOmanik()->GetName(), "Nimekiri C");
+    EXPECT_EQ(supports<TTestVahetus>(list->GetItem(2))->GetAmet(), nullptr);
+    EXPECT_EQ(mapper().statements.size(), 2);
+    run("DELETE FROM TAB_MapTest WHERE Omanik IS NOT NULL");
+}
+
+TEST_F(MapperListTest, AFailingSetLoadLeavesTheObjectAsAFailingLoadDoes)
+{
+    run("INSERT INTO TAB_MapTest (UID, Nimi, Liik) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Vigane', 'tlX')");
+    const auto id = static_cast<TBOID>(value("SELECT UID FROM TAB_MapTest WHERE Nimi = 'Vigane'").toInt());
+    const Ref<IBOBase> bo = OPFService->GetBO(ITestVahetus::iid(), id);
+    auto vigane = supports<TTestVahetus>(bo);
+    const QString loadError = wextest::messageOf<EBOMngrError>([&] { vigane->GetName(); });
+    EXPECT_TRUE(loadError.contains("tlX")) << loadError.toStdString();
+    EXPECT_EQ(vigane->GetState(), boID);
+
+    auto list = makeRef<TBaseBOList>(ITestVahetus::iid(), false);
+    const QString listError =
+        wextest::messageOf<EBOMngrError>([&] { list->Load("UID = " + QString::number(id), QString()); });
+    EXPECT_TRUE(listError.startsWith(loadError)) << listError.toStdString();
+    EXPECT_EQ(vigane->GetState(), boID);
+
+    EXPECT_THROW(OPFService->PrefetchIDs(ITestVahetus::iid(), {id}), EBOMngrError);
+    EXPECT_EQ(vigane->GetState(), boID);
+    run("DELETE FROM TAB_MapTest WHERE Nimi = 'Vigane'");
+}
+
 TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 {
     auto list = makeRef<TBaseBOList>(ITestTunnused::iid(), false);
