@@ -25,6 +25,23 @@ QString TBOOPFInfo::columnList(QStringView separator, const QString& prefix) con
     return text;
 }
 
+Ref<TBOBase> TBOOPFInfo::objectOf(TBOID id)
+{
+    if (id != 0 && cache)
+        if (Ref<IBOPersistent> cached = cache->GetBOFromCache(id))
+            return Ref<TBOBase>(cached->BOObject());
+    if (!boClass->create)
+        throw EBOError(QStringLiteral("Puudub BO OPF info! (%1)").arg(guidToString(typeGuid)));
+    // Made from the class itself: set loads make thousands, none needs a cast to find its object.
+    Ref<TBOBase> bo = boClass->create();
+    if (id != 0) {
+        bo->SetID(id);
+        if (cache)
+            cache->AddBOToCache(bo.get());
+    }
+    return bo;
+}
+
 namespace {
 // The 11th byte of a type GUID is the family (00 core, 10 extension), the 16th the type number.
 quint8 familyByte(const QUuid& g) { return g.data4[2]; }
@@ -169,18 +186,7 @@ Ref<IBOBase> TBaseDataManager::GetOrCreateBO(const QUuid& type, TBOID id)
 
 Ref<IBOBase> TBaseDataManager::GetBOPointer(const QUuid& type, TBOID id)
 {
-    TBOOPFInfo& info = requireInfo(type);
-    if (id != 0 && info.cache)
-        if (Ref<IBOPersistent> cached = info.cache->GetBOFromCache(id))
-            return Ref<IBOBase>(cached.get());
-    Ref<IBOBase> bo = CreateNewBO(type);
-    if (id != 0) {
-        IBOPersistent& p = persistent(bo);
-        p.SetID(id);
-        if (info.cache)
-            info.cache->AddBOToCache(&p);
-    }
-    return bo;
+    return Ref<IBOBase>(requireInfo(type).objectOf(id).get());
 }
 
 void TBaseDataManager::LoadBO(IBOBase* bo)

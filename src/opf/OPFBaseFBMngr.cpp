@@ -480,9 +480,9 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
                     list->Add(bo);
                 continue;
             }
-            Ref<IBOBase> bo = GetOPFSystem()->GetBOPointer(info.typeGuid, id);
-            FillFromRow(boObject(bo), info, st, indexes, refs);
-            list->Add(bo);
+            const Ref<TBOBase> obj = info.objectOf(id);
+            FillFromRow(*obj, info, st, indexes, refs);
+            list->Add(obj.get());
         }
         st.close();
     });

@@ -325,12 +325,16 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
         // A lazy list holds references that read their rows on first use.
         const std::vector<int> columns = full ? setColumns(info) : std::vector<int>{};
         while (st->fetch()) {
-            Ref<IBOBase> bo = GetOPFSystem()->GetBO(type, static_cast<TBOID>(st->asInt64(0)));
-            if (!bo)
+            const auto id = static_cast<TBOID>(st->asInt64(0));
+            if (id == 0)
                 continue;
-            if (full)
-                FillFromRow(boObject(bo), info, *st, columns, refs);
-            list->Add(bo);
+            if (!full) {
+                list->Add(GetOPFSystem()->GetBO(type, id));
+                continue;
+            }
+            const Ref<TBOBase> obj = info.objectOf(id);
+            FillFromRow(*obj, info, *st, columns, refs);
+            list->Add(obj.get());
         }
         st->close();
     } catch (const std::exception& e) {

@@ -157,4 +157,7 @@ struct TBOOPFInfo {
 
     // The mapped columns joined with the separator, each with the prefix in front ("bot.").
     QString columnList(QStringView separator, const QString& prefix = {}) const;
+    // The cached object of the ID, else a new one of the class given SetID and cached (ID 0: a new boNew
+    // object, not cached). The one home of IOPFInternalService::GetBOPointer; set loads call it directly.
+    Ref<TBOBase> objectOf(TBOID id);
 };

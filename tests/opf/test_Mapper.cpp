@@ -730,7 +730,8 @@ INSTANTIATE_TEST_SUITE_P(Mapper, StrToBooleanTest,
                          ::testing::Values(BoolCase{"T", true}, BoolCase{"TRUE", true}, BoolCase{"t", true},
                                            BoolCase{"true", true}, BoolCase{"True", false}, BoolCase{"F", false},
                                            BoolCase{"", false}, BoolCase{" T", false}, BoolCase{"1", false},
-                                           BoolCase{"T;TRUE", true}));
+                                           BoolCase{"T;TRUE", true}, BoolCase{"TRUE;t;true", true}, BoolCase{"RUE", false},
+                                           BoolCase{"RUE;t", false}, BoolCase{";", false}));
 
 TEST_F(MapperTest, LiteralHelpers)
 {
