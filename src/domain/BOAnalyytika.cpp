@@ -189,9 +189,17 @@ TAnalGruppAnalyytikaList::TAnalGruppAnalyytikaList(TBOBase* grupp)
 {
     if (grupp->id() == 0)
         return;
-    Load(QStringLiteral("Grupp = %1").arg(grupp->id()), QString(), false);
+    Load(filterOf(grupp->id()), QString(), false);
     // Every user of the list reads its codes: the links and their codes in a fixed number of statements.
     opfService().PrefetchList(this);
+}
+
+TAnalGruppAnalyytikaList::TAnalGruppAnalyytikaList(TBOBase* grupp, const std::vector<Ref<IBOBase>>& links)
+    : TBaseAnalyytikaList(grupp, IBOAnalGruppListItm::iid())
+{
+    KeepLoadTexts(filterOf(grupp->id()), QString(), false);
+    for (const Ref<IBOBase>& link : links)
+        Add(link);
 }
 
 // --- TBOAnalGrupp
@@ -202,6 +210,12 @@ Ref<IAnalyytikaList> TBOAnalGrupp::GetAnalyytikad()
     if (!m_analyytikad)
         m_analyytikad = makeRef<TAnalGruppAnalyytikaList>(this);
     return Ref<IAnalyytikaList>(m_analyytikad.get());
+}
+
+void TBOAnalGrupp::SetStoredAnalyytikad(const std::vector<Ref<IBOBase>>& links)
+{
+    if (!m_analyytikad)
+        m_analyytikad = makeRef<TAnalGruppAnalyytikaList>(this, links);
 }
 
 bool TBOAnalGrupp::IsValid(IBOErrorList* errors)

@@ -253,6 +253,10 @@ protected:
     // new object takes the values; loaded, changed or loading objects keep theirs.
     void FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
                      SetReferences& refs);
+    // Runs head + "<id>,<id>,...)" for every SetBatch IDs in one read action (head ends with "IN ("),
+    // handing every row to the callback.
+    void ForEachRowOfIDs(const QString& head, const std::vector<TBOID>& ids,
+                         const std::function<void(fb::Statement&)>& row);
     // Fetches the collected references, one batch a type. A failure leaves them references: each reports
     // it when it is read, as before.
     void FetchReferences(SetReferences& refs);

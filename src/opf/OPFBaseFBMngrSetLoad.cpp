@@ -66,6 +66,29 @@ void TOPFBaseFBBOManager::FetchReferences(SetReferences& refs)
     }
 }
 
+void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& head, const std::vector<TBOID>& ids,
+                                          const std::function<void(fb::Statement&)>& row)
+{
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        for (size_t from = 0; from < ids.size(); from += SetBatch) {
+            QString sql = head;
+            const size_t to = std::min(ids.size(), from + SetBatch);
+            for (size_t i = from; i < to; ++i) {
+                if (i > from)
+                    sql += u',';
+                sql += QString::number(ids[i]);
+            }
+            sql += u')';
+            TraceStatement(sql);
+            fb::Statement& st = action.statement(sql);
+            st.open();
+            while (st.fetch())
+                row(st);
+            st.close();
+        }
+    });
+}
+
 void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references)
 {
     if (!CanSetLoad(info))
@@ -84,29 +107,14 @@ void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TB
     if (ids.empty())
         return;
 
-    const QString head = QStringLiteral("SELECT UID,") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
-                       + QStringLiteral(" WHERE UID IN (");
     const std::vector<int> columns = setColumns(info);
     SetReferences refs;
-    RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        for (size_t from = 0; from < ids.size(); from += SetBatch) {
-            QString sql = head;
-            const size_t to = std::min(ids.size(), from + SetBatch);
-            for (size_t i = from; i < to; ++i) {
-                if (i > from)
-                    sql += u',';
-                sql += QString::number(ids[i]);
-            }
-            sql += u')';
-            TraceStatement(sql);
-            fb::Statement& st = action.statement(sql);
-            st.open();
-            while (st.fetch())
-                if (TBOBase* obj = pending.value(static_cast<TBOID>(st.asInt64(0))))
-                    FillFromRow(*obj, info, st, columns, refs);
-            st.close();
-        }
-    });
+    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
+                        + QStringLiteral(" WHERE UID IN ("),
+                    ids, [&](fb::Statement& st) {
+                        if (TBOBase* obj = pending.value(static_cast<TBOID>(st.asInt64(0))))
+                            FillFromRow(*obj, info, st, columns, refs);
+                    });
     // An ID without a row stays a reference: its own load reports the missing row when it is read.
     if (references)
         FetchReferences(refs);

@@ -35,6 +35,11 @@ public:
     // Removes every item (releasing them).
     void Clear() { m_items.clear(); }
 
+protected:
+    // The items come from a set load of the owner's mapper: keeps the texts a Load with them would keep,
+    // so that Refresh reads the same rows.
+    void KeepLoadTexts(const QString& filter, const QString& orderBy, bool distinct);
+
 private:
     QUuid m_type;
     bool m_lazy;

@@ -252,3 +252,32 @@ TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
     EXPECT_THROW(missing->GetName(), EBOMngrError);
     changed->Refresh();
 }
+
+TEST_F(SetLoadTest, AFullListOfGroupsReadsTheLinksOfAllItsGroupsInOneStatement)
+{
+    const Ref<IBOAnalGrupp> opened = OPFService->Get<IBOAnalGrupp>(SmallGroup);
+    const Ref<IAnalyytikaList> openedList = opened->GetAnalyytikad();
+    traced.clear();
+
+    auto groups = makeRef<TBaseBOList>(IBOAnalGrupp::iid(), false);
+    groups->Load(QString(), QStringLiteral("UID"));
+    ASSERT_EQ(groups->GetCount(), 2);
+    const Ref<IAnalyytikaList> large = groups->itemAs<IBOAnalGrupp>(1)->GetAnalyytikad();
+    QStringList names;
+    for (int i = 0; i < large->GetCount(); ++i)
+        names << large->GetKoodid(i)->GetName();
+    // The groups, the links of the one without a list yet, their codes; nothing more for reading them.
+    ASSERT_EQ(traced.size(), 3) << traced.join(u'\n').toStdString();
+    EXPECT_EQ(traced[1], "SELECT UID,Kood,Grupp FROM TAB_AnalGrItem WHERE Grupp IN (2)");
+    // The small group's codes 1..10 are loaded already.
+    EXPECT_TRUE(traced[2].startsWith("SELECT UID,Nimi,ExtID FROM TAB_Analkood WHERE UID IN (11,12,"));
+    EXPECT_EQ(names, codesOf(LargeGroup));
+    EXPECT_EQ(large->GetItem(0)->GetState(), boData);
+    EXPECT_EQ(groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad().get(), openedList.get());  // kept as it was
+    EXPECT_EQ(traced.size(), 3);
+
+    // The list refreshes from its own group's rows, as one it loaded itself.
+    ASSERT_TRUE(supports<IBOList>(large.get())->Refresh());
+    EXPECT_EQ(traced.last(), "SELECT UID FROM TAB_AnalGrItem WHERE Grupp = 2");
+    EXPECT_EQ(large->GetCount(), Codes);
+}
