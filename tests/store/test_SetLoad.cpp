@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 QStringList traced;  // every statement the mappers ran, in order
@@ -217,7 +219,8 @@ TEST_F(SetLoadTest, AChildListCostsTheSameStatementsForTenCodesAsForAThousand)
 
 TEST_F(SetLoadTest, PrefetchFillsALazyListInBatchesOfTheEnginesLimit)
 {
-    for (const int count : {10, Titles}) {
+    std::map<int, qsizetype> statements;
+    for (const int count : {10, 1000, Titles}) {
         SetUp();
         auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
         list->Load(QStringLiteral("UID <= %1").arg(count), QStringLiteral("UID"));
@@ -231,7 +234,9 @@ TEST_F(SetLoadTest, PrefetchFillsALazyListInBatchesOfTheEnginesLimit)
         // The list, then one statement for every started 1500 IDs.
         EXPECT_EQ(traced.size(), 1 + (count + 1499) / 1500) << count;
         EXPECT_TRUE(traced.value(1).startsWith("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (1,2,3,"));
+        statements[count] = traced.size();
     }
+    EXPECT_EQ(statements[10], statements[1000]);
 }
 
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
