@@ -5,6 +5,8 @@
 #include "opf/BOList.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/QueryIntf.h"
+#include "opf/cBOList.h"
+#include "opf/cQFilter.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
@@ -257,14 +259,58 @@ void TBaseDataManager::PrefetchIDs(const QUuid& type, const TBOIDArray& ids)
     PrefetchBOs(objects);
 }
 
+namespace {
+
+// A list that reads the same rows as the given one with its type's columns (nil when the list was not
+// loaded by a statement): a lazy list's own statement once more fills all its items at once.
+Ref<IBOList> fullCopyOf(IBOList* list)
+{
+    const QUuid type = list->GetBOGUID();
+    if (auto* q = supports<IQueryBOList>(list)) {
+        if (q->GetSQLString().isEmpty())
+            return {};
+        auto full = makeRef<TQueryBOList>(type, false, q->GetIDField(), q->GetIDFieldClass());
+        TJoinArray joins;
+        if (Ref<IQueryJOINs> root = q->GetJoins())
+            for (int i = 0; i < root->GetChildCount(); ++i)
+                joins.push_back(root->GetChild(i));
+        full->GetJoins()->SetJOINs(joins);
+        full->GetFilter()->_SetROOT(q->GetFilter()->GetFilterRoot());
+        full->Load(q->GetOrderBy(), q->GetDistinct());
+        return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
+    }
+    auto* b = dynamic_cast<TBaseBOList*>(list);
+    if (!b || !b->WasLoaded())
+        return {};
+    Ref<TBaseBOList> full;
+    if (auto* ex = supports<IExQueryBOList>(list))
+        full = makeRef<TExQueryBOList>(type, ex->GetDBTable(), ex->GetIDField());
+    else
+        full = makeRef<TBaseBOList>(type, false);
+    full->SetLazyLoad(false);
+    full->Load(b->GetFilter(), b->GetOrderBy(), b->GetDistinct());
+    return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
+}
+
+}  // namespace
+
 void TBaseDataManager::PrefetchList(IBOList* list)
 {
     if (!list)
         return;
     std::vector<Ref<IBOBase>> objects;
     objects.reserve(static_cast<size_t>(list->GetCount()));
-    for (int i = 0; i < list->GetCount(); ++i)
+    bool references = false;
+    for (int i = 0; i < list->GetCount(); ++i) {
         objects.push_back(list->GetItem(i));
+        references = references || objects.back()->GetState() == boID;
+    }
+    if (!references)
+        return;
+    // One statement whatever the list's size; the copy is dropped, the list keeps its items (the same
+    // cached objects, now filled). What that statement did not find (rows changed since, items added by
+    // hand) is read by ID.
+    fullCopyOf(list);
     PrefetchBOs(objects);
 }
 

@@ -77,6 +77,7 @@ void TBaseBOList::KeepLoadTexts(const QString& filter, const QString& orderBy, b
     m_filter = filter.trimmed();
     m_orderBy = orderBy.trimmed();
     m_distinct = distinct;
+    m_loaded = true;
 }
 
 void TBaseBOList::Add(IBOBase* bo)

@@ -34,6 +34,8 @@ public:
 
     // Removes every item (releasing them).
     void Clear() { m_items.clear(); }
+    // Whether the items came from a load (its texts kept), not only from Add.
+    bool WasLoaded() const { return m_loaded; }
 
 protected:
     // The items come from a set load of the owner's mapper: keeps the texts a Load with them would keep,
@@ -44,6 +46,7 @@ private:
     QUuid m_type;
     bool m_lazy;
     bool m_distinct = false;
+    bool m_loaded = false;
     QString m_filter;
     QString m_orderBy;
     std::vector<Ref<IBOBase>> m_items;

@@ -217,9 +217,9 @@ TEST_F(SetLoadTest, AChildListCostsTheSameStatementsForTenCodesAsForAThousand)
     EXPECT_EQ(traced.size(), 4) << traced.join(u'\n').toStdString();
 }
 
-TEST_F(SetLoadTest, PrefetchFillsALazyListInBatchesOfTheEnginesLimit)
+TEST_F(SetLoadTest, PrefetchFillsALazyListFromItsOwnStatementWhateverItsSize)
 {
-    std::map<int, qsizetype> statements;
+    std::map<int, QStringList> statements;
     for (const int count : {10, 1000, Titles}) {
         SetUp();
         auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
@@ -231,12 +231,59 @@ TEST_F(SetLoadTest, PrefetchFillsALazyListInBatchesOfTheEnginesLimit)
             ASSERT_EQ(list->GetItem(i)->GetState(), boData);
             ASSERT_EQ(list->itemAs<IBOAmet>(i)->GetName(), titleName(i + 1));
         }
-        // The list, then one statement for every started 1500 IDs.
-        EXPECT_EQ(traced.size(), 1 + (count + 1499) / 1500) << count;
-        EXPECT_TRUE(traced.value(1).startsWith("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (1,2,3,"));
+        statements[count] = traced;
+    }
+    EXPECT_EQ(statements[10], (QStringList{"SELECT UID FROM TAB_Amet WHERE UID <= 10 ORDER BY UID",
+                                           "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID <= 10 ORDER BY UID"}));
+    EXPECT_EQ(statements[1000].size(), 2);
+    EXPECT_EQ(statements[Titles].size(), 2);
+}
+
+TEST_F(SetLoadTest, PrefetchOfALazyQueryListRunsItsStatementWithTheColumns)
+{
+    std::map<int, qsizetype> statements;
+    for (const int count : {10, 1000}) {
+        SetUp();
+        auto list = makeRef<TQueryBOList>(IBOAmet::iid(), true);
+        list->GetFilter()->_Term(IBOAmet::iid(), QStringLiteral("ID"), count, ftoLTEq, QStringLiteral("Kuni"));
+        list->AddOrderBy(IBOAmet::iid(), QStringLiteral("Name"), false);
+        list->Load(false);
+        ASSERT_EQ(list->GetItem(0)->GetState(), boID);
+        OPFService->PrefetchList(list.get());
+        EXPECT_EQ(list->GetItem(0)->GetState(), boData);
+        EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), titleName(count));  // by name, descending
         statements[count] = traced.size();
     }
-    EXPECT_EQ(statements[10], statements[1000]);
+    EXPECT_EQ(traced.last(), "SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID FROM TAB_Amet WHERE TAB_Amet.UID<=:Kuni "
+                             "ORDER BY TAB_Amet.Nimi DESC");
+    EXPECT_EQ(statements[10], 2);
+    EXPECT_EQ(statements[1000], 2);
+}
+
+TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
+{
+    auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+    list->Load(QStringLiteral("UID <= 3"), QString());
+    list->Add(OPFService->GetBO(IBOAmet::iid(), 20));  // added by hand
+    traced.clear();
+    OPFService->PrefetchList(list.get());
+    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID <= 3",
+                                   "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (20)"}));
+    EXPECT_EQ(list->itemAs<IBOAmet>(3)->GetName(), titleName(20));
+
+    // A list made by hand has no statement of its own: by ID in batches of the engine's limit.
+    auto byHand = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+    for (int id = 1; id <= Titles; ++id)
+        byHand->Add(OPFService->GetBO(IBOAmet::iid(), id));
+    traced.clear();
+    OPFService->PrefetchList(byHand.get());
+    ASSERT_EQ(traced.size(), 2);
+    EXPECT_TRUE(traced[0].startsWith("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (4,5,6,"));
+    EXPECT_TRUE(traced[1].endsWith(QStringLiteral(",%1)").arg(Titles)));
+    EXPECT_EQ(byHand->itemAs<IBOAmet>(Titles - 1)->GetName(), titleName(Titles));
+    // Nothing left to read: no statement.
+    OPFService->PrefetchList(byHand.get());
+    EXPECT_EQ(traced.size(), 2);
 }
 
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
