@@ -209,6 +209,7 @@ Ref<IAnalyytikaList> TBOAnalGrupp::GetAnalyytikad()
     BeforeGetProperty();
     if (!m_analyytikad)
         m_analyytikad = makeRef<TAnalGruppAnalyytikaList>(this);
+    m_opened = true;
     return Ref<IAnalyytikaList>(m_analyytikad.get());
 }
 
@@ -221,7 +222,7 @@ void TBOAnalGrupp::SetStoredAnalyytikad(const std::vector<Ref<IBOBase>>& links)
 bool TBOAnalGrupp::IsValid(IBOErrorList* errors)
 {
     TBORegister::IsValid(errors);
-    if (!m_analyytikad || m_analyytikad->GetCount() == 0)
+    if (!m_opened || !m_analyytikad || m_analyytikad->GetCount() == 0)
         errors->Add(CreateErrInf(QStringLiteral("Analyytikad"), bekRequired));
     return errors->GetCount() == 0;
 }
@@ -238,4 +239,5 @@ void TBOAnalGrupp::DoSetEmpty()
 {
     TBORegister::DoSetEmpty();
     m_analyytikad.reset();
+    m_opened = false;
 }

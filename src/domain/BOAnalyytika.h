@@ -138,7 +138,8 @@ public:
     // Whether the code list has been made (opened, or given by a set load).
     bool HasAnalyytikad() const { return m_analyytikad != nullptr; }
     // The stored links of the group as its mapper read them for many groups at once: they become the
-    // code list unless the group has one already.
+    // code list unless the group has one already. The list still counts as opened only once
+    // GetAnalyytikad hands it out, as validation asks.
     void SetStoredAnalyytikad(const std::vector<Ref<IBOBase>>& links);
 
 protected:
@@ -147,4 +148,5 @@ protected:
 
 private:
     Ref<TAnalGruppAnalyytikaList> m_analyytikad;
+    bool m_opened = false;  // GetAnalyytikad has handed the list out
 };

@@ -38,8 +38,8 @@ public:
     bool WasLoaded() const { return m_loaded; }
 
 protected:
-    // The items come from a set load of the owner's mapper: keeps the texts a Load with them would keep,
-    // so that Refresh reads the same rows.
+    // Keeps the texts of a load. A list its owner's mapper fills from a set load keeps those that would
+    // have read its items, so that Refresh reads the same rows.
     void KeepLoadTexts(const QString& filter, const QString& orderBy, bool distinct);
 
 private:

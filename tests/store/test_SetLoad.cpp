@@ -14,6 +14,7 @@
 #include "store/FBBOManagerWEXSysteem.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,14 @@ TEST_F(SetLoadTest, AFullListOfGroupsReadsTheLinksOfAllItsGroupsInOneStatement)
     ASSERT_TRUE(supports<IBOList>(large.get())->Refresh());
     EXPECT_EQ(traced.last(), "SELECT UID FROM TAB_AnalGrItem WHERE Grupp = 2");
     EXPECT_EQ(large->GetCount(), Codes);
+}
+
+TEST_F(SetLoadTest, AGroupFromAFullListValidatesOnlyOnceItsListIsOpened)
+{
+    auto groups = makeRef<TBaseBOList>(IBOAnalGrupp::iid(), false);
+    groups->Load(QString(), QStringLiteral("UID"));
+    ASSERT_EQ(groups->GetCount(), 2);
+    EXPECT_EQ(wextest::validationMessages(groups->GetItem(0)), QStringList{"\"Analyytikad\" ei tohi olla väärtustamata"});
+    groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad();
+    EXPECT_EQ(wextest::validationMessages(groups->GetItem(0)), QStringList{});
 }
