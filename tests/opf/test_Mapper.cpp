@@ -529,30 +529,26 @@ TEST_F(MapperListTest, ListFromAnotherTable)
 
 TEST_F(MapperListTest, AFullListFetchesTheReferencesOfItsRowsOneBatchAType)
 {
-    info(IBOAmet::iid()).cache = std::make_unique<TRBTBOCache>();
-    const TBOID other = insertAmet(QStringLiteral("Nimekiri C"));
-    run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Omanik) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'ExQ', %1, %2)")
-            .arg(s_b)
-            .arg(other));
+    // Job titles no other test has met, named by five reference cells (one of them NULL).
+    const TBOID first = insertAmet(QStringLiteral("Viidatud A")), second = insertAmet(QStringLiteral("Viidatud B"));
+    for (const QString& refs : {QString("%1, NULL").arg(first), QString("%1, %2").arg(first).arg(second),
+                                QStringLiteral("NULL, NULL")})
+        run(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Omanik) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'RefQ', %1)")
+                .arg(refs));
     mapper().statements.clear();
 
     auto list = makeRef<TBaseBOList>(ITestVahetus::iid(), false);
-    list->Load("[Name] = 'ExQ'", "UID");
-    ASSERT_EQ(list->GetCount(), 4);
-    ASSERT_EQ(mapper().statements.size(), 2) << mapper().statements.join(u'\n').toStdString();
-    // Three job titles named by five reference cells (one of them NULL), fetched once each.
-    EXPECT_TRUE(mapper().statements[1].startsWith("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN ("));
-    QStringList ids = mapper().statements[1].section(u'(', 1).chopped(1).split(u',');
-    ids.sort();
-    QStringList expected{QString::number(s_a), QString::number(s_b), QString::number(other)};
-    expected.sort();
-    EXPECT_EQ(ids, expected);
-    auto last = supports<TTestVahetus>(list->GetItem(3));
-    EXPECT_EQ(last->GetAmet()->GetState(), boData);
-    EXPECT_EQ(last->GetOmanik()->GetName(), "Nimekiri C");
+    list->Load("[Name] = 'RefQ'", "UID");
+    ASSERT_EQ(list->GetCount(), 3);
+    ASSERT_EQ(mapper().statements.size(), 2);
+    EXPECT_EQ(mapper().statements[1], QString("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (%1,%2)").arg(first).arg(second));
+    auto middle = supports<TTestVahetus>(list->GetItem(1));
+    EXPECT_EQ(middle->GetAmet()->GetState(), boData);
+    EXPECT_EQ(middle->GetOmanik()->GetName(), "Viidatud B");
+    EXPECT_EQ(middle->GetAmet().get(), supports<TTestVahetus>(list->GetItem(0))->GetAmet().get());
     EXPECT_EQ(supports<TTestVahetus>(list->GetItem(2))->GetAmet(), nullptr);
     EXPECT_EQ(mapper().statements.size(), 2);
-    run("DELETE FROM TAB_MapTest WHERE Omanik IS NOT NULL");
+    run("DELETE FROM TAB_MapTest WHERE Nimi = 'RefQ'");
 }
 
 TEST_F(MapperListTest, AFailingSetLoadLeavesTheObjectAsAFailingLoadDoes)
