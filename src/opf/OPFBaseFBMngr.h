@@ -167,7 +167,7 @@ private:
 // Every action runs in a transaction of its own.
 class TOPFBaseFBBOManager : public TOPFBaseBOManager, public virtual IBOSetLoader {
 public:
-    // Most IDs one "UID IN" list may hold (the engine's limit).
+    // Most terms (IDs of an IN list, ranges) one statement of a set load holds (the engine's IN limit).
     static constexpr int SetBatch = 1500;
 
     // IBOManager: a registered hand-written action, else GeneralLoadBO / GeneralSaveBO / GeneralDeleteBO.
@@ -196,12 +196,15 @@ public:
     QString QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info);
 
     // --- set loads (OPFBaseFBMngrSetLoad.cpp)
-    // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns> FROM <table> WHERE UID IN (...)"
-    // batches; then, with references, the objects their rows refer to.
+    // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns> FROM <table> WHERE <IDConditions>";
+    // then, with references, the objects their rows refer to.
     void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) override;
     // Whether the type's objects can be filled from its table's rows: no hand-written load, every mapped
     // property published.
     bool CanSetLoad(const TBOOPFInfo& info) const;
+    // Conditions on the column that together select the IDs, each for one statement: runs of consecutive
+    // IDs as "<column> BETWEEN a AND b", the others as "<column> IN (...)", at most SetBatch terms each.
+    static QStringList IDConditions(const QString& column, std::vector<TBOID> ids);
 
     // The statement text and every parameter with its value ("\r\n<name> = <value>"), for error messages.
     // A parameter named like a password, or listed in hiddenParams, shows as "***".
@@ -253,9 +256,9 @@ protected:
     // new object takes the values; loaded, changed or loading objects keep theirs.
     void FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
                      SetReferences& refs);
-    // Runs head + "<id>,<id>,...)" for every SetBatch IDs in one read action (head ends with "IN ("),
-    // handing every row to the callback.
-    void ForEachRowOfIDs(const QString& head, const std::vector<TBOID>& ids,
+    // Runs head + each condition of IDConditions in one read action (head ends with "WHERE "), handing
+    // every row to the callback.
+    void ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,
                          const std::function<void(fb::Statement&)>& row);
     // Fetches the collected references, one batch a type. A failure leaves them references: each reports
     // it when it is read, as before.

@@ -6,6 +6,8 @@
 #include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 
+#include <algorithm>
+
 void SetReferences::add(IBOBase* bo)
 {
     if (bo && bo->GetState() == boID && bo->GetID() != 0 && !seen.contains(bo)) {
@@ -66,19 +68,59 @@ void TOPFBaseFBBOManager::FetchReferences(SetReferences& refs)
     }
 }
 
-void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& head, const std::vector<TBOID>& ids,
+QStringList TOPFBaseFBBOManager::IDConditions(const QString& column, std::vector<TBOID> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // Runs of consecutive IDs (keys drawn one after another) as ranges, the engine reads them off the index
+    // for next to nothing; the rest as IN lists, whose every member costs the engine time of its own.
+    constexpr size_t MinRun = 4;
+    QStringList conditions;
+    QStringList ranges;
+    QString members;
+    int terms = 0;
+    auto flush = [&] {
+        QStringList parts = ranges;
+        if (!members.isEmpty())
+            parts << column + QStringLiteral(" IN (") + members + u')';
+        if (!parts.isEmpty())
+            conditions << parts.join(QStringLiteral(" OR "));
+        ranges.clear();
+        members.clear();
+        terms = 0;
+    };
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i + 1;
+        while (j < ids.size() && ids[j] == ids[j - 1] + 1)
+            ++j;
+        if (j - i >= MinRun) {
+            if (terms == SetBatch)
+                flush();
+            ranges << QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(ids[i]).arg(ids[j - 1]);
+            ++terms;
+        } else {
+            for (size_t k = i; k < j; ++k) {
+                if (terms == SetBatch)
+                    flush();
+                if (!members.isEmpty())
+                    members += u',';
+                members += QString::number(ids[k]);
+                ++terms;
+            }
+        }
+        i = j;
+    }
+    flush();
+    return conditions;
+}
+
+void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,
                                           const std::function<void(fb::Statement&)>& row)
 {
+    const QStringList conditions = IDConditions(column, ids);
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        for (size_t from = 0; from < ids.size(); from += SetBatch) {
-            QString sql = head;
-            const size_t to = std::min(ids.size(), from + SetBatch);
-            for (size_t i = from; i < to; ++i) {
-                if (i > from)
-                    sql += u',';
-                sql += QString::number(ids[i]);
-            }
-            sql += u')';
+        for (const QString& condition : conditions) {
+            const QString sql = head + condition;
             TraceStatement(sql);
             fb::Statement& st = action.statement(sql);
             st.open();
@@ -110,8 +152,8 @@ void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TB
     const std::vector<int> columns = setColumns(info);
     SetReferences refs;
     ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
-                        + QStringLiteral(" WHERE UID IN ("),
-                    ids, [&](fb::Statement& st) {
+                        + QStringLiteral(" WHERE "),
+                    QStringLiteral("UID"), ids, [&](fb::Statement& st) {
                         if (TBOBase* obj = pending.value(static_cast<TBOID>(st.asInt64(0))))
                             FillFromRow(*obj, info, st, columns, refs);
                     });

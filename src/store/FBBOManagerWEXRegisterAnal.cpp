@@ -33,8 +33,8 @@ void TFBBOManagerWEXRegister::LoadListTBOAnalGrupp(IPersistentBOList* list, TBOO
     const int groupColumn = static_cast<int>(columns.size()) + 1;
     SetReferences refs;
     ForEachRowOfIDs(QStringLiteral("SELECT UID,") + itemInfo->columnList(u",") + QStringLiteral(",Grupp FROM ")
-                        + itemInfo->tableName + QStringLiteral(" WHERE Grupp IN ("),
-                    ids, [&](fb::Statement& st) {
+                        + itemInfo->tableName + QStringLiteral(" WHERE "),
+                    QStringLiteral("Grupp"), ids, [&](fb::Statement& st) {
                         const Ref<TBOBase> link = itemInfo->objectOf(static_cast<TBOID>(st.asInt64(0)));
                         FillFromRow(*link, *itemInfo, st, columns, refs);
                         links[static_cast<TBOID>(st.asInt64(groupColumn))].emplace_back(link.get());

@@ -272,19 +272,17 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
                                    "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (20)"}));
     EXPECT_EQ(list->itemAs<IBOAmet>(3)->GetName(), titleName(20));
 
-    // A list made by hand has no statement of its own: by ID in batches of the engine's limit.
+    // A list made by hand has no statement of its own: by ID, runs of IDs as ranges.
     auto byHand = makeRef<TBaseBOList>(IBOAmet::iid(), true);
     for (int id = 1; id <= Titles; ++id)
         byHand->Add(OPFService->GetBO(IBOAmet::iid(), id));
     traced.clear();
     OPFService->PrefetchList(byHand.get());
-    ASSERT_EQ(traced.size(), 2);
-    EXPECT_TRUE(traced[0].startsWith("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (4,5,6,"));
-    EXPECT_TRUE(traced[1].endsWith(QStringLiteral(",%1)").arg(Titles)));
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID BETWEEN 4 AND 19 OR UID BETWEEN 21 AND 1600"});
     EXPECT_EQ(byHand->itemAs<IBOAmet>(Titles - 1)->GetName(), titleName(Titles));
     // Nothing left to read: no statement.
     OPFService->PrefetchList(byHand.get());
-    EXPECT_EQ(traced.size(), 2);
+    EXPECT_EQ(traced.size(), 1);
 }
 
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
@@ -323,7 +321,7 @@ TEST_F(SetLoadTest, AFullListOfGroupsReadsTheLinksOfAllItsGroupsInOneStatement)
     ASSERT_EQ(traced.size(), 3) << traced.join(u'\n').toStdString();
     EXPECT_EQ(traced[1], "SELECT UID,Kood,Grupp FROM TAB_AnalGrItem WHERE Grupp IN (2)");
     // The small group's codes 1..10 are loaded already.
-    EXPECT_TRUE(traced[2].startsWith("SELECT UID,Nimi,ExtID FROM TAB_Analkood WHERE UID IN (11,12,"));
+    EXPECT_EQ(traced[2], "SELECT UID,Nimi,ExtID FROM TAB_Analkood WHERE UID BETWEEN 11 AND 1000");
     EXPECT_EQ(names, codesOf(LargeGroup));
     EXPECT_EQ(large->GetItem(0)->GetState(), boData);
     EXPECT_EQ(groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad().get(), openedList.get());  // kept as it was
