@@ -262,7 +262,8 @@ void TBaseDataManager::PrefetchIDs(const QUuid& type, const TBOIDArray& ids)
 namespace {
 
 // A list that reads the same rows as the given one with its type's columns (nil when the list was not
-// loaded by a statement): a lazy list's own statement once more fills all its items at once.
+// loaded by a statement): a lazy list's own statement once more fills all its items at once. Its objects
+// are filled by ID, so the copy asks for no order.
 Ref<IBOList> fullCopyOf(IBOList* list)
 {
     const QUuid type = list->GetBOGUID();
@@ -276,7 +277,7 @@ Ref<IBOList> fullCopyOf(IBOList* list)
                 joins.push_back(root->GetChild(i));
         full->GetJoins()->SetJOINs(joins);
         full->GetFilter()->_SetROOT(q->GetFilter()->GetFilterRoot());
-        full->Load(q->GetOrderBy(), q->GetDistinct());
+        full->Load(q->GetDistinct());
         return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
     }
     auto* b = dynamic_cast<TBaseBOList*>(list);
@@ -288,7 +289,7 @@ Ref<IBOList> fullCopyOf(IBOList* list)
     else
         full = makeRef<TBaseBOList>(type, false);
     full->SetLazyLoad(false);
-    full->Load(b->GetFilter(), b->GetOrderBy(), b->GetDistinct());
+    full->Load(b->GetFilter(), QString(), b->GetDistinct());
     return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
 }
 

@@ -235,7 +235,7 @@ TEST_F(SetLoadTest, PrefetchFillsALazyListFromItsOwnStatementWhateverItsSize)
         statements[count] = traced;
     }
     EXPECT_EQ(statements[10], (QStringList{"SELECT UID FROM TAB_Amet WHERE UID <= 10 ORDER BY UID",
-                                           "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID <= 10 ORDER BY UID"}));
+                                           "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID <= 10"}));
     EXPECT_EQ(statements[1000].size(), 2);
     EXPECT_EQ(statements[Titles].size(), 2);
 }
@@ -255,8 +255,8 @@ TEST_F(SetLoadTest, PrefetchOfALazyQueryListRunsItsStatementWithTheColumns)
         EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), titleName(count));  // by name, descending
         statements[count] = traced.size();
     }
-    EXPECT_EQ(traced.last(), "SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID FROM TAB_Amet WHERE TAB_Amet.UID<=:Kuni "
-                             "ORDER BY TAB_Amet.Nimi DESC");
+    // The items are filled by ID: the copy needs no order.
+    EXPECT_EQ(traced.last(), "SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID FROM TAB_Amet WHERE TAB_Amet.UID<=:Kuni");
     EXPECT_EQ(statements[10], 2);
     EXPECT_EQ(statements[1000], 2);
 }
