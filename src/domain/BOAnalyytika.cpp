@@ -201,8 +201,19 @@ void TBaseAnalyytikaList::LisaKoodid(IAnalyytikaList* koodid)
 TAnalGruppAnalyytikaList::TAnalGruppAnalyytikaList(TBOBase* grupp)
     : TBaseAnalyytikaList(grupp, IBOAnalGruppListItm::iid())
 {
-    if (grupp->id() != 0)
-        Load(QStringLiteral("Grupp = %1").arg(grupp->id()), QString(), false);
+    if (grupp->id() == 0)
+        return;
+    Load(filterOf(grupp->id()), QString(), false);
+    // Every user of the list reads its codes: the links and their codes in a fixed number of statements.
+    opfService().PrefetchList(this);
+}
+
+TAnalGruppAnalyytikaList::TAnalGruppAnalyytikaList(TBOBase* grupp, const std::vector<Ref<IBOBase>>& links)
+    : TBaseAnalyytikaList(grupp, IBOAnalGruppListItm::iid())
+{
+    KeepLoadTexts(filterOf(grupp->id()), QString(), false);
+    for (const Ref<IBOBase>& link : links)
+        Add(link);
 }
 
 // --- TBOAnalGrupp
@@ -212,13 +223,20 @@ Ref<IAnalyytikaList> TBOAnalGrupp::GetAnalyytikad()
     BeforeGetProperty();
     if (!m_analyytikad)
         m_analyytikad = makeRef<TAnalGruppAnalyytikaList>(this);
+    m_opened = true;
     return Ref<IAnalyytikaList>(m_analyytikad.get());
+}
+
+void TBOAnalGrupp::SetStoredAnalyytikad(const std::vector<Ref<IBOBase>>& links)
+{
+    if (!m_analyytikad)
+        m_analyytikad = makeRef<TAnalGruppAnalyytikaList>(this, links);
 }
 
 bool TBOAnalGrupp::IsValid(IBOErrorList* errors)
 {
     TBORegister::IsValid(errors);
-    if (!m_analyytikad || m_analyytikad->GetCount() == 0)
+    if (!m_opened || !m_analyytikad || m_analyytikad->GetCount() == 0)
         errors->Add(CreateErrInf(QStringLiteral("Analyytikad"), bekRequired));
     return errors->GetCount() == 0;
 }
@@ -235,4 +253,5 @@ void TBOAnalGrupp::DoSetEmpty()
 {
     TBORegister::DoSetEmpty();
     m_analyytikad.reset();
+    m_opened = false;
 }

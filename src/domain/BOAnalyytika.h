@@ -118,6 +118,11 @@ class TAnalGruppAnalyytikaList : public TBaseAnalyytikaList {
 public:
     // Loads the stored codes at once when the group is stored.
     explicit TAnalGruppAnalyytikaList(TBOBase* grupp);
+    // The stored links of the group as a set load of many groups read them.
+    TAnalGruppAnalyytikaList(TBOBase* grupp, const std::vector<Ref<IBOBase>>& links);
+
+private:
+    static QString filterOf(TBOID grupp) { return QStringLiteral("Grupp = %1").arg(grupp); }
 };
 
 // A named set of analytics codes; it needs at least one code.
@@ -131,10 +136,18 @@ public:
     // The register's checks, then at least one code in a list that has been opened.
     bool IsValid(IBOErrorList* errors) override;
 
+    // Whether the code list has been made (opened, or given by a set load).
+    bool HasAnalyytikad() const { return m_analyytikad != nullptr; }
+    // The stored links of the group as its mapper read them for many groups at once: they become the
+    // code list unless the group has one already. The list still counts as opened only once
+    // GetAnalyytikad hands it out, as validation asks.
+    void SetStoredAnalyytikad(const std::vector<Ref<IBOBase>>& links);
+
 protected:
     void DoRefresh() override;
     void DoSetEmpty() override;
 
 private:
     Ref<TAnalGruppAnalyytikaList> m_analyytikad;
+    bool m_opened = false;  // GetAnalyytikad has handed the list out
 };

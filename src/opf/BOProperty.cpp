@@ -76,19 +76,35 @@ ValueKind valueKindOf(PropKind kind, const QString& typeName)
     return ValueKind::Integer;
 }
 
+size_t PropertyTable::FoldedHash::operator()(const QString& s) const noexcept
+{
+    size_t h = 0;
+    for (const QChar c : s)
+        h = h * 31 + c.toCaseFolded().unicode();
+    return h;
+}
+
+bool PropertyTable::FoldedEqual::operator()(const QString& a, const QString& b) const noexcept
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 PropertyTable::PropertyTable(const PropertyTable* parent, std::vector<PropInfo> own)
     : m_parent(parent), m_own(std::move(own))
 {
-    for (PropInfo& p : m_own)
-        p.valueKind = valueKindOf(p.kind, p.typeName);
+    if (m_parent)
+        m_byName = m_parent->m_byName;
+    // A name published again by the class hides the parent's; within the class the first one counts.
+    for (auto it = m_own.rbegin(); it != m_own.rend(); ++it) {
+        it->valueKind = valueKindOf(it->kind, it->typeName);
+        m_byName[it->name] = &*it;
+    }
 }
 
 const PropInfo* PropertyTable::find(const QString& name) const
 {
-    for (const PropInfo& p : m_own)
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    return m_parent ? m_parent->find(name) : nullptr;
+    const auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 std::vector<const PropInfo*> PropertyTable::all() const

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <limits>
+#include <unordered_map>
 #include <variant>
 
 // integer / enumeration ordinal / set bits, float, text, object reference, stream bytes.
@@ -45,15 +46,27 @@ struct PropInfo {
 class PropertyTable {
 public:
     PropertyTable(const PropertyTable* parent, std::vector<PropInfo> own);
+    // The name index points into the entries: a table is built in place and never copied.
+    PropertyTable(const PropertyTable&) = delete;
+    PropertyTable& operator=(const PropertyTable&) = delete;
 
-    // Case-insensitive; nullptr when the class publishes no such property.
+    // Case-insensitive, through a hash of every published name (the parent's too); nullptr when the class
+    // publishes no such property.
     const PropInfo* find(const QString& name) const;
     // Every property, the parent's first.
     std::vector<const PropInfo*> all() const;
 
 private:
+    struct FoldedHash {
+        size_t operator()(const QString& s) const noexcept;
+    };
+    struct FoldedEqual {
+        bool operator()(const QString& a, const QString& b) const noexcept;
+    };
+
     const PropertyTable* m_parent;
     std::vector<PropInfo> m_own;
+    std::unordered_map<QString, const PropInfo*, FoldedHash, FoldedEqual> m_byName;
 };
 
 // What a class reference gives: its name, its properties and how to make an instance.

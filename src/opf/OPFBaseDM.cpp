@@ -5,9 +5,13 @@
 #include "opf/BOList.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/QueryIntf.h"
+#include "opf/cBOList.h"
+#include "opf/cQFilter.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+
+#include <algorithm>
 
 TBOOPFInfo::TBOOPFInfo() = default;
 TBOOPFInfo::~TBOOPFInfo() = default;
@@ -21,6 +25,23 @@ QString TBOOPFInfo::columnList(QStringView separator, const QString& prefix) con
         text += prefix + m.column;
     }
     return text;
+}
+
+Ref<TBOBase> TBOOPFInfo::objectOf(TBOID id)
+{
+    if (id != 0 && cache)
+        if (Ref<IBOPersistent> cached = cache->GetBOFromCache(id))
+            return Ref<TBOBase>(cached->BOObject());
+    if (!boClass->create)
+        throw EBOError(QStringLiteral("Puudub BO OPF info! (%1)").arg(guidToString(typeGuid)));
+    // Made from the class itself: set loads make thousands, none needs a cast to find its object.
+    Ref<TBOBase> bo = boClass->create();
+    if (id != 0) {
+        bo->SetID(id);
+        if (cache)
+            cache->AddBOToCache(bo.get());
+    }
+    return bo;
 }
 
 namespace {
@@ -167,18 +188,7 @@ Ref<IBOBase> TBaseDataManager::GetOrCreateBO(const QUuid& type, TBOID id)
 
 Ref<IBOBase> TBaseDataManager::GetBOPointer(const QUuid& type, TBOID id)
 {
-    TBOOPFInfo& info = requireInfo(type);
-    if (id != 0 && info.cache)
-        if (Ref<IBOPersistent> cached = info.cache->GetBOFromCache(id))
-            return Ref<IBOBase>(cached.get());
-    Ref<IBOBase> bo = CreateNewBO(type);
-    if (id != 0) {
-        IBOPersistent& p = persistent(bo);
-        p.SetID(id);
-        if (info.cache)
-            info.cache->AddBOToCache(&p);
-    }
-    return bo;
+    return Ref<IBOBase>(requireInfo(type).objectOf(id).get());
 }
 
 void TBaseDataManager::LoadBO(IBOBase* bo)
@@ -241,6 +251,92 @@ void TBaseDataManager::LoadQueryList(IQueryBOList* list)
 {
     TBOOPFInfo& info = requireInfo(list->GetBOGUID());
     info.mapper->LoadQueryList(list, info);
+}
+
+void TBaseDataManager::PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references)
+{
+    // By type, in the order the types are first met; only references need their rows.
+    std::vector<std::pair<QUuid, std::vector<Ref<IBOBase>>>> byType;
+    for (const Ref<IBOBase>& bo : objects) {
+        if (!bo || bo->GetState() != boID || bo->GetID() == 0)
+            continue;
+        const QUuid type = bo->GetBOGUID();
+        auto it = std::find_if(byType.begin(), byType.end(), [&](const auto& t) { return t.first == type; });
+        if (it == byType.end())
+            it = byType.insert(byType.end(), {type, {}});
+        it->second.push_back(bo);
+    }
+    for (auto& [type, set] : byType) {
+        TBOOPFInfo& info = requireInfo(type);
+        if (auto* loader = supports<IBOSetLoader>(info.mapper.get()))
+            loader->LoadBOSet(set, info, references);
+    }
+}
+
+void TBaseDataManager::PrefetchIDs(const QUuid& type, const TBOIDArray& ids)
+{
+    std::vector<Ref<IBOBase>> objects;
+    objects.reserve(ids.size());
+    for (TBOID id : ids)
+        if (id != 0)
+            objects.push_back(GetBOPointer(type, id));
+    PrefetchBOs(objects);
+}
+
+namespace {
+
+// A list that reads the same rows as the given one with its type's columns (nil when the list was not
+// loaded by a statement): a lazy list's own statement once more fills all its items at once. Its objects
+// are filled by ID, so the copy asks for no order.
+Ref<IBOList> fullCopyOf(IBOList* list)
+{
+    const QUuid type = list->GetBOGUID();
+    if (auto* q = supports<IQueryBOList>(list)) {
+        if (q->GetSQLString().isEmpty())
+            return {};
+        auto full = makeRef<TQueryBOList>(type, false, q->GetIDField(), q->GetIDFieldClass());
+        TJoinArray joins;
+        if (Ref<IQueryJOINs> root = q->GetJoins())
+            for (int i = 0; i < root->GetChildCount(); ++i)
+                joins.push_back(root->GetChild(i));
+        full->GetJoins()->SetJOINs(joins);
+        full->GetFilter()->_SetROOT(q->GetFilter()->GetFilterRoot());
+        full->Load(q->GetDistinct());
+        return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
+    }
+    auto* b = dynamic_cast<TBaseBOList*>(list);
+    if (!b || !b->WasLoaded())
+        return {};
+    Ref<TBaseBOList> full;
+    if (auto* ex = supports<IExQueryBOList>(list))
+        full = makeRef<TExQueryBOList>(type, ex->GetDBTable(), ex->GetIDField());
+    else
+        full = makeRef<TBaseBOList>(type, false);
+    full->SetLazyLoad(false);
+    full->Load(b->GetFilter(), QString(), b->GetDistinct());
+    return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
+}
+
+}  // namespace
+
+void TBaseDataManager::PrefetchList(IBOList* list)
+{
+    if (!list)
+        return;
+    std::vector<Ref<IBOBase>> objects;
+    objects.reserve(static_cast<size_t>(list->GetCount()));
+    bool references = false;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        objects.push_back(list->GetItem(i));
+        references = references || objects.back()->GetState() == boID;
+    }
+    if (!references)
+        return;
+    // One statement whatever the list's size; the copy is dropped, the list keeps its items (the same
+    // cached objects, now filled). What that statement did not find (rows changed since, items added by
+    // hand) is read by ID.
+    fullCopyOf(list);
+    PrefetchBOs(objects);
 }
 
 void TBaseDataManager::RefreshBOCache(const QUuid& type)

@@ -41,6 +41,9 @@ public:
     std::unique_ptr<IOPFWork> BeginWork() override;
     void LoadBOList(IPersistentBOList* list) override;
     void LoadQueryList(IQueryBOList* list) override;
+    void PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references = true) override;
+    void PrefetchIDs(const QUuid& type, const TBOIDArray& ids) override;
+    void PrefetchList(IBOList* list) override;
 
     // IOPFInternalService
     TBOOPFInfo* GetBOOPFInfo(const QUuid& type) override;

@@ -400,13 +400,18 @@ void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statemen
     PopulateBO(bo, info, st, columnIndexes(info, st));
 }
 
-void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns)
+void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
+                                     SetReferences* refs)
 {
     for (size_t i = 0; i < columns.size(); ++i) {
         const PropInfo& p = mappedProperty(bo, info, i);
         PropValue v = codec::fromColumn(p, st, columns[i], bo.BOClass().name);
-        if (!std::holds_alternative<std::monostate>(v))
-            setValue(bo, p, resolved(p, std::move(v)));
+        if (std::holds_alternative<std::monostate>(v))
+            continue;
+        v = resolved(p, std::move(v));
+        if (refs && p.valueKind == ValueKind::Reference)
+            refs->add(codec::refOf(v).get());
+        setValue(bo, p, v);
     }
 }
 
@@ -487,16 +492,12 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
     if (!list->GetOrderBy().isEmpty())
         sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped, alias);
 
+    SetReferences refs;
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);
         fb::Statement& st = action.statement(sql);
         st.open();
-        std::vector<int> indexes;
-        if (!lazy) {
-            indexes.resize(info.mapped.size());
-            for (size_t i = 0; i < indexes.size(); ++i)
-                indexes[i] = static_cast<int>(i) + 1;
-        }
+        const std::vector<int> indexes = lazy ? std::vector<int>{} : setColumns(info);
         while (st.fetch()) {
             const auto id = static_cast<TBOID>(st.asInt64(0));
             if (lazy) {
@@ -505,27 +506,13 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
                     list->Add(bo);
                 continue;
             }
-            Ref<IBOBase> bo = GetOPFSystem()->GetBOPointer(info.typeGuid, id);
-            TBOBase& obj = boObject(bo);
-            const TBOState state = obj.state();
-            if (state == boID) {
-                // Filled as by a load, so the object does not read its row again on first use.
-                obj.SetIDState(id, boLoading);
-                try {
-                    PopulateBO(obj, info, st, indexes);
-                } catch (...) {
-                    obj.SetID(id);
-                    throw;
-                }
-                obj.SetIDState(id, boData);
-            } else if (state == boNew) {
-                PopulateBO(obj, info, st, indexes);
-            }
-            // boData is current already; boChanged keeps its unsaved edits; boLoading is being filled.
-            list->Add(bo);
+            const Ref<TBOBase> obj = info.objectOf(id);
+            FillFromRow(*obj, info, st, indexes, refs);
+            list->Add(obj.get());
         }
         st.close();
     });
+    FetchReferences(refs);
 }
 
 // --- MapperAction

@@ -9,6 +9,7 @@
 #include "opf/fb/FbTransaction.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariant>
 
 #include <array>
@@ -70,6 +71,14 @@ private:
 
     fb::JoinedTransaction m_tr;
     std::vector<std::unique_ptr<fb::Statement>> m_statements;
+};
+
+// The objects a set load's rows refer to that are still references (boID): fetched after the set, one
+// batch a type, instead of one statement each on first read.
+struct SetReferences {
+    void add(IBOBase* bo);
+    std::vector<Ref<IBOBase>> objects;
+    QSet<IBOBase*> seen;
 };
 
 class TOPFBaseBOManager : public virtual IBOManager {
@@ -162,8 +171,11 @@ private:
 // from the table's generator "GEN_<table>", database errors turned into EBOMngrError with Estonian text.
 // Every action runs in a transaction of its own (reads in a read-only one), or in the shared transaction
 // of a save (fb::TransactionScope) when one is open.
-class TOPFBaseFBBOManager : public TOPFBaseBOManager {
+class TOPFBaseFBBOManager : public TOPFBaseBOManager, public virtual IBOSetLoader {
 public:
+    // Most terms (IDs of an IN list, ranges) one statement of a set load holds (the engine's IN limit).
+    static constexpr int SetBatch = 1500;
+
     // IBOManager: a registered hand-written action, else GeneralLoadBO / GeneralSaveBO / GeneralDeleteBO.
     BOActionMethod GetActionMethod(const BOClassInfo& boClass, BOAction action) override;
     // Compiles the list when it has no statement yet, binds its parameters by their properties' kinds and
@@ -184,6 +196,21 @@ public:
     QString CompileQueryNode(IQFilterNode* node, TQFParameters& params);
     // The whole statement of a list and its compiled filter; the compiler handed to CompileQueryFilter.
     void CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter);
+    // The compiled key statement of a list turned into one that also selects the listed type's mapped
+    // columns (its own table's, or joined on the key): "SELECT <key>, <columns> FROM ..." with the same
+    // joins, condition, order and parameters. Empty when the statement is not the compiler's.
+    QString QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info);
+
+    // --- set loads (OPFBaseFBMngrSetLoad.cpp)
+    // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns> FROM <table> WHERE <IDConditions>";
+    // then, with references, the objects their rows refer to.
+    void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) override;
+    // Whether the type's objects can be filled from its table's rows: no hand-written load, every mapped
+    // property published.
+    bool CanSetLoad(const TBOOPFInfo& info) const;
+    // Conditions on the column that together select the IDs, each for one statement: runs of consecutive
+    // IDs as "<column> BETWEEN a AND b", the others as "<column> IN (...)", at most SetBatch terms each.
+    static QStringList IDConditions(const QString& column, std::vector<TBOID> ids);
 
     // The statement text and every parameter with its value ("\r\n<name> = <value>"), for error messages.
     // A parameter named like a password, or listed in hiddenParams, shows as "***".
@@ -231,7 +258,23 @@ protected:
     void PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st);
     // Column index of each map entry in the statement's result.
     static std::vector<int> columnIndexes(const TBOOPFInfo& info, const fb::Statement& st);
-    void PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns);
+    // The same for a set statement: the key first, then the map's columns in order.
+    static std::vector<int> setColumns(const TBOOPFInfo& info);
+    // References read are collected in refs when given.
+    void PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
+                    SetReferences* refs = nullptr);
+    // One object of a set load from the current row, as a load fills it: a reference (boID) passes through
+    // boLoading to boData, and back to boID when a value cannot be read (as a failed load leaves it); a
+    // new object takes the values; loaded, changed or loading objects keep theirs.
+    void FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
+                     SetReferences& refs);
+    // Runs head + each condition of IDConditions in one read action (head ends with "WHERE "), handing
+    // every row to the callback.
+    void ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,
+                         const std::function<void(fb::Statement&)>& row);
+    // Fetches the collected references, one batch a type. A failure leaves them references: each reports
+    // it when it is read, as before.
+    void FetchReferences(SetReferences& refs);
 
     // fb::Error: "<message>\r\n(Class: ... ErrorCode: <code>; SQLCode: <sql code>)" with the Estonian
     // explanation in front for no permission (32) and foreign-key violation (146); kind 2, the code.

@@ -265,7 +265,27 @@ void bindTerm(fb::Statement& st, const QString& name, IQFilterTerm& term)
 
 }  // namespace
 
-void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo&)
+QString TOPFBaseFBBOManager::QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info)
+{
+    const TBOOPFInfo& keyRecord = recordOf(GetOPFSystem(), list->GetIDFieldClass());
+    const PropInfo* pi = nullptr;
+    const QString table = keyRecord.tableName;
+    const QString key = table + u'.' + PropNameToColumnName(keyRecord, list->GetIDField(), pi);
+    const QString select = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    const QString head = select + key + QStringLiteral(" FROM ") + table;
+    const QString sql = list->GetSQLString();
+    if (!sql.startsWith(head))
+        return {};
+    // The columns hang on the key, so DISTINCT keeps the same rows.
+    const QString rest = sql.mid(head.size());
+    if (&keyRecord == &info && key == table + QStringLiteral(".UID"))
+        return select + key + QStringLiteral(", ") + info.columnList(u", ", table + u'.') + QStringLiteral(" FROM ") + table
+             + rest;
+    return select + key + QStringLiteral(", ") + info.columnList(u", ", QStringLiteral("bot.")) + QStringLiteral(" FROM ")
+         + table + QStringLiteral(" JOIN ") + info.tableName + QStringLiteral(" bot ON(bot.UID = ") + key + u')' + rest;
+}
+
+void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
 {
     if (!list)
         throw EBOMngrError(QStringLiteral("Päringuloend peab olema määratud!"));
@@ -273,7 +293,10 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo&)
     if (list->GetSQLString().isEmpty())
         list->CompileQueryFilter(
             [this](IQueryBOList* l, QString& sql, Ref<IQueryFilter>& filter) { CompileQueryFilterFB(l, sql, filter); });
-    const QString sql = list->GetSQLString();
+    // A list without the lazy flag is filled from the same statement with its type's columns.
+    const QString setSql = !list->GetLazyLoad() && CanSetLoad(info) ? QuerySetSQL(list, info) : QString();
+    const bool full = !setSql.isEmpty();
+    const QString sql = full ? setSql : list->GetSQLString();
     Ref<IQueryFilter> filter = list->GetFilter();
 
     fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
@@ -296,18 +319,30 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo&)
     }
 
     TraceStatement(sql);
+    SetReferences refs;
     try {
         st->open();
-        // Every list is filled the same way; an object reads its row on first use.
-        while (st->fetch())
-            if (Ref<IBOBase> bo = GetOPFSystem()->GetBO(type, static_cast<TBOID>(st->asInt64(0))))
-                list->Add(bo);
+        // A lazy list holds references that read their rows on first use.
+        const std::vector<int> columns = full ? setColumns(info) : std::vector<int>{};
+        while (st->fetch()) {
+            const auto id = static_cast<TBOID>(st->asInt64(0));
+            if (id == 0)
+                continue;
+            if (!full) {
+                list->Add(GetOPFSystem()->GetBO(type, id));
+                continue;
+            }
+            const Ref<TBOBase> obj = info.objectOf(id);
+            FillFromRow(*obj, info, *st, columns, refs);
+            list->Add(obj.get());
+        }
         st->close();
     } catch (const std::exception& e) {
         HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + GetSQLDescription(st.get(), hidden));
     }
     st.reset();
     tr.commit();
+    FetchReferences(refs);
 }
 
 bool TOPFBaseFBBOManager::IsPasswordName(const QString& name)

@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace fb {
 class Database;
 }
 
+class IBOList;
 class IOPFFilterBuilder;
 class IPersistentBOList;
 class IQueryBOList;
@@ -54,6 +56,15 @@ public:
     virtual std::unique_ptr<IOPFWork> BeginWork() = 0;
     virtual void LoadBOList(IPersistentBOList* list) = 0;
     virtual void LoadQueryList(IQueryBOList* list) = 0;
+    // Set loads: the objects that are still references (boID) are filled from their rows in a fixed number
+    // of statements (UID IN batches a type), and with references = true the objects they refer to as well,
+    // one batch a referenced type; loaded and changed objects keep their values. Types whose mapper loads
+    // them by hand stay references that load one by one.
+    virtual void PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references = true) = 0;
+    // The same for the objects of these IDs (the identity cache's, or new references).
+    virtual void PrefetchIDs(const QUuid& type, const TBOIDArray& ids) = 0;
+    // The same for the items of a list, such as a lazy list before its items are read.
+    virtual void PrefetchList(IBOList* list) = 0;
     // Database services.
     virtual void BackupDatabase(const QString& backupFiles) = 0;
     virtual void GetDatabaseInfo(QStringList& lines) = 0;
@@ -100,6 +111,13 @@ public:
     virtual void LoadBOList(IPersistentBOList* list, TBOOPFInfo& info) = 0;
     virtual void LoadQueryList(IQueryBOList* list, TBOOPFInfo& info) = 0;
     virtual void RegisterSupportedBOs(IBOTypeMap* typeMap) = 0;
+};
+
+// A mapper that fills many objects of one of its types at once (see IOPF::PrefetchBOs).
+class IBOSetLoader : public virtual RefCounted {
+    WEX_INTERFACE(IBOSetLoader, "{5B0E8C1D-6F43-4A8E-9C2B-7D1E3F6A9B20}")
+public:
+    virtual void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) = 0;
 };
 
 class IBOTypeMap : public virtual RefCounted {
@@ -149,4 +167,7 @@ struct TBOOPFInfo {
 
     // The mapped columns joined with the separator, each with the prefix in front ("bot.").
     QString columnList(QStringView separator, const QString& prefix = {}) const;
+    // The cached object of the ID, else a new one of the class given SetID and cached (ID 0: a new boNew
+    // object, not cached). The one home of IOPFInternalService::GetBOPointer; set loads call it directly.
+    Ref<TBOBase> objectOf(TBOID id);
 };

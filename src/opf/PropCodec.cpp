@@ -105,7 +105,14 @@ TBOID idOf(const PropValue& v)
 
 bool strToBoolean(const QString& s)
 {
-    return QStringLiteral(";T;TRUE;t;true;").contains(u';' + s + u';');
+    // Whether ";" + s + ";" occurs in the list, found without building that text (it runs for every cell).
+    static constexpr QStringView list = u";T;TRUE;t;true;";
+    if (s.isEmpty())
+        return false;
+    for (qsizetype at = list.indexOf(s); at >= 0; at = list.indexOf(s, at + 1))
+        if (at > 0 && list[at - 1] == u';' && at + s.size() < list.size() && list[at + s.size()] == u';')
+            return true;
+    return false;
 }
 
 QString floatText(double x)

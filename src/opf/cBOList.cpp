@@ -67,11 +67,17 @@ bool TBaseBOList::DeleteAt(int index)
 bool TBaseBOList::Load(const QString& filter, const QString& orderBy, bool distinct)
 {
     m_items.clear();
+    KeepLoadTexts(filter, orderBy, distinct);
+    opfService().LoadBOList(this);
+    return !m_items.empty();
+}
+
+void TBaseBOList::KeepLoadTexts(const QString& filter, const QString& orderBy, bool distinct)
+{
     m_filter = filter.trimmed();
     m_orderBy = orderBy.trimmed();
     m_distinct = distinct;
-    opfService().LoadBOList(this);
-    return !m_items.empty();
+    m_loaded = true;
 }
 
 void TBaseBOList::Add(IBOBase* bo)

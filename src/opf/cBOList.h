@@ -34,11 +34,19 @@ public:
 
     // Removes every item (releasing them).
     void Clear() { m_items.clear(); }
+    // Whether the items came from a load (its texts kept), not only from Add.
+    bool WasLoaded() const { return m_loaded; }
+
+protected:
+    // Keeps the texts of a load. A list its owner's mapper fills from a set load keeps those that would
+    // have read its items, so that Refresh reads the same rows.
+    void KeepLoadTexts(const QString& filter, const QString& orderBy, bool distinct);
 
 private:
     QUuid m_type;
     bool m_lazy;
     bool m_distinct = false;
+    bool m_loaded = false;
     QString m_filter;
     QString m_orderBy;
     std::vector<Ref<IBOBase>> m_items;

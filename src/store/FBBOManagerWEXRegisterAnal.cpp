@@ -6,6 +6,42 @@
 void TFBBOManagerWEXRegister::registerAnalActions()
 {
     registerAction(QStringLiteral("SaveTBOAnalGrupp"), &TFBBOManagerWEXRegister::SaveTBOAnalGrupp);
+    registerListAction(QStringLiteral("LoadListTBOAnalGrupp"), &TFBBOManagerWEXRegister::LoadListTBOAnalGrupp);
+}
+
+void TFBBOManagerWEXRegister::LoadListTBOAnalGrupp(IPersistentBOList* list, TBOOPFInfo& info)
+{
+    GeneralLoadBOList(list, info);
+    TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOAnalGruppListItm::iid());
+    if (list->GetLazyLoad() || !itemInfo || !CanSetLoad(*itemInfo))
+        return;
+    // Loaded groups whose list is not made yet; a changed group builds its own when it is opened.
+    std::vector<TBOAnalGrupp*> groups;
+    std::vector<TBOID> ids;
+    QHash<TBOID, std::vector<Ref<IBOBase>>> links;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto* grupp = dynamic_cast<TBOAnalGrupp*>(&boObject(list->GetItem(i)));
+        if (!grupp || grupp->state() != boData || grupp->HasAnalyytikad() || links.contains(grupp->id()))
+            continue;
+        groups.push_back(grupp);
+        ids.push_back(grupp->id());
+        links.insert(grupp->id(), {});
+    }
+    if (ids.empty())
+        return;
+    const std::vector<int> columns = setColumns(*itemInfo);
+    const int groupColumn = static_cast<int>(columns.size()) + 1;
+    SetReferences refs;
+    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + itemInfo->columnList(u",") + QStringLiteral(",Grupp FROM ")
+                        + itemInfo->tableName + QStringLiteral(" WHERE "),
+                    QStringLiteral("Grupp"), ids, [&](fb::Statement& st) {
+                        const Ref<TBOBase> link = itemInfo->objectOf(static_cast<TBOID>(st.asInt64(0)));
+                        FillFromRow(*link, *itemInfo, st, columns, refs);
+                        links[static_cast<TBOID>(st.asInt64(groupColumn))].emplace_back(link.get());
+                    });
+    FetchReferences(refs);
+    for (TBOAnalGrupp* grupp : groups)
+        grupp->SetStoredAnalyytikad(links.value(grupp->id()));
 }
 
 void TFBBOManagerWEXRegister::SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info)

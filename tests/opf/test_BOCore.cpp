@@ -88,6 +88,24 @@ Ref<TTestObj> loadedObject(TBOID id = 5)
     return o;
 }
 
+// --- the property table
+
+TEST(PropertyTable, FindsOwnAndInheritedNamesInAnyCaseAndTheClassHidesItsParent)
+{
+    const PropertyTable& t = TTestObj::staticClass().properties;
+    EXPECT_EQ(t.find("tekst"), t.find("TEKST"));
+    EXPECT_EQ(t.find("Tekst")->name, "Tekst");
+    EXPECT_EQ(t.find("id"), TBOBase::staticClass().properties.find("ID"));  // the parent's
+    EXPECT_EQ(t.find("Teks"), nullptr);
+    EXPECT_EQ(t.find(QString()), nullptr);
+
+    const PropInfo hiding = prop::string("Id", &TTestObj::GetTekst);
+    const PropertyTable child(&t, {hiding, prop::string("ID", &TTestObj::GetTekst)});
+    EXPECT_EQ(child.find("iD")->name, "Id");  // the class's first entry of the name
+    EXPECT_EQ(child.find("Arv"), t.find("Arv"));
+    EXPECT_EQ(child.all().size(), t.all().size());
+}
+
 // --- setters and the change mark
 
 TEST(BOState, SettersMarkOnlyRealChangesOfALoadedObject)

@@ -405,6 +405,92 @@ TEST_F(MapperListTest, ListFromAnotherTable)
     EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), "Nimekiri A");
 }
 
+TEST_F(MapperListTest, AFullListFetchesTheReferencesOfItsRowsOneBatchAType)
+{
+    // Job titles no other test has met, named by five reference cells (one of them NULL).
+    const TBOID first = insertAmet(QStringLiteral("Viidatud A")), second = insertAmet(QStringLiteral("Viidatud B"));
+    for (const QString& refs : {QString("%1, NULL").arg(first), QString("%1, %2").arg(first).arg(second),
+                                QStringLiteral("NULL, NULL")})
+        exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet, Omanik) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'RefQ', %1)")
+                .arg(refs));
+    mapper().statements.clear();
+
+    auto list = makeRef<TBaseBOList>(ITestKoik::iid(), false);
+    list->Load("[Name] = 'RefQ'", "UID");
+    ASSERT_EQ(list->GetCount(), 3);
+    ASSERT_EQ(mapper().statements.size(), 2);
+    EXPECT_EQ(mapper().statements[1], QString("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (%1,%2)").arg(first).arg(second));
+    auto middle = supports<TTestKoik>(list->GetItem(1));
+    EXPECT_EQ(middle->GetAmet()->GetState(), boData);
+    EXPECT_EQ(middle->GetOmanik()->GetName(), "Viidatud B");
+    EXPECT_EQ(middle->GetAmet().get(), supports<TTestKoik>(list->GetItem(0))->GetAmet().get());
+    EXPECT_EQ(supports<TTestKoik>(list->GetItem(2))->GetAmet(), nullptr);
+    EXPECT_EQ(mapper().statements.size(), 2);
+    exec("DELETE FROM TAB_MapTest WHERE Nimi = 'RefQ'");
+}
+
+TEST_F(MapperListTest, AFailingSetLoadLeavesTheObjectAsAFailingLoadDoes)
+{
+    exec("INSERT INTO TAB_MapTest (UID, Nimi, Liik) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Vigane', 'tlX')");
+    const auto id = static_cast<TBOID>(value("SELECT UID FROM TAB_MapTest WHERE Nimi = 'Vigane'").toInt());
+    const Ref<IBOBase> bo = OPFService->GetBO(ITestKoik::iid(), id);
+    auto vigane = supports<TTestKoik>(bo);
+    const QString loadError = wextest::messageOf<EBOMngrError>([&] { vigane->GetName(); });
+    EXPECT_TRUE(loadError.contains("tlX")) << loadError.toStdString();
+    EXPECT_EQ(vigane->GetState(), boID);
+
+    auto list = makeRef<TBaseBOList>(ITestKoik::iid(), false);
+    const QString listError =
+        wextest::messageOf<EBOMngrError>([&] { list->Load("UID = " + QString::number(id), QString()); });
+    EXPECT_TRUE(listError.startsWith(loadError)) << listError.toStdString();
+    EXPECT_EQ(vigane->GetState(), boID);
+
+    EXPECT_THROW(OPFService->PrefetchIDs(ITestKoik::iid(), {id}), EBOMngrError);
+    EXPECT_EQ(vigane->GetState(), boID);
+    exec("DELETE FROM TAB_MapTest WHERE Nimi = 'Vigane'");
+}
+
+struct IDCase {
+    const char* name;
+    std::vector<TBOID> ids;
+    QStringList conditions;
+};
+
+class IDConditionsTest : public ::testing::TestWithParam<IDCase> {};
+
+TEST_P(IDConditionsTest, RunsBecomeRangesTheRestInLists)
+{
+    EXPECT_EQ(TOPFBaseFBBOManager::IDConditions(QStringLiteral("UID"), GetParam().ids), GetParam().conditions);
+}
+
+std::vector<TBOID> everyOther(int count)
+{
+    std::vector<TBOID> ids;
+    for (int i = 1; i <= count; ++i)
+        ids.push_back(2 * i);
+    return ids;
+}
+
+QString inList(const std::vector<TBOID>& ids)
+{
+    QStringList texts;
+    for (TBOID id : ids)
+        texts << QString::number(id);
+    return "UID IN (" + texts.join(u',') + ')';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mapper, IDConditionsTest,
+    ::testing::Values(IDCase{"none", {}, {}}, IDCase{"one", {5}, {"UID IN (5)"}},
+                      IDCase{"shortRunSortedOnce", {3, 1, 2, 3}, {"UID IN (1,2,3)"}},
+                      IDCase{"run", {4, 1, 3, 2}, {"UID BETWEEN 1 AND 4"}},
+                      IDCase{"runsAndSingles", {9, 1, 2, 3, 4, 7, 20, 21, 22, 23, 24},
+                             {"UID BETWEEN 1 AND 4 OR UID BETWEEN 20 AND 24 OR UID IN (7,9)"}},
+                      // The engine takes at most 1500 members in one list.
+                      IDCase{"moreThanOneStatement", everyOther(1501),
+                             {inList(everyOther(1500)), "UID IN (3002)"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 {
     const int calls = listActionCalls;
@@ -560,7 +646,8 @@ INSTANTIATE_TEST_SUITE_P(Mapper, StrToBooleanTest,
                          ::testing::Values(BoolCase{"T", true}, BoolCase{"TRUE", true}, BoolCase{"t", true},
                                            BoolCase{"true", true}, BoolCase{"True", false}, BoolCase{"F", false},
                                            BoolCase{"", false}, BoolCase{" T", false}, BoolCase{"1", false},
-                                           BoolCase{"T;TRUE", true}));
+                                           BoolCase{"T;TRUE", true}, BoolCase{"TRUE;t;true", true}, BoolCase{"RUE", false},
+                                           BoolCase{"RUE;t", false}, BoolCase{";", false}));
 
 TEST_F(MapperTest, LiteralHelpers)
 {

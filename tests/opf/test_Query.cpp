@@ -1,5 +1,6 @@
 #include "opf/cQFilter.h"
 
+#include "opf/BOCache.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "store/WEXDataManager.h"
@@ -727,6 +728,34 @@ TEST_F(QueryDbTest, TheKeyMayComeFromAnotherType)
                                     "ORDER BY TAB_Tooleping.Tooline ASC");
     EXPECT_EQ(ids(*list), (std::vector<TBOID>{101, 102, 103, 104}));
     EXPECT_TRUE(supports<ITestTooline>(list->GetItem(0)));
+}
+
+TEST_F(QueryDbTest, WithoutTheLazyFlagTheListsOwnStatementReadsTheObjectsToo)
+{
+    s_dm->GetBOOPFInfo(E)->cache = std::make_unique<TRBTBOCache>();
+    // Employees of the contracts that start by a date, by surname: the key is the contracts' Tooline.
+    auto list = makeRef<TQueryBOList>(E, false, QStringLiteral("Tooline"), C);
+    Ref<IQueryJOIN> tootaja = list->GetJoins()->JOIN(QStringLiteral("Tooline"), E, QStringLiteral("ID"));
+    list->GetFilter()->_Term(C, QStringLiteral("Alates"), encodeDate(2008, 1, 31), ftoLTEq, QStringLiteral("Kuni"));
+    list->AddOrderBy(tootaja, QStringLiteral("Perenimi"), true);
+    ASSERT_TRUE(list->Load(false));
+    // The compiled statement stays the key statement; the load adds the listed type's columns to it.
+    EXPECT_EQ(list->GetSQLString(), "SELECT TAB_Tooleping.Tooline FROM TAB_Tooleping JOIN TAB_Tootaja J_1 ON(TAB_Tooleping.Tooline = "
+                                    "J_1.UID) WHERE TAB_Tooleping.Alates<=:Kuni ORDER BY J_1.Perenimi ASC");
+    const QString setSql = "SELECT TAB_Tooleping.Tooline, bot.Eesnimi, bot.Perenimi, bot.Isikukood, bot.ExtID FROM TAB_Tooleping "
+                           "JOIN TAB_Tootaja bot ON(bot.UID = TAB_Tooleping.Tooline) JOIN TAB_Tootaja J_1 ON(TAB_Tooleping.Tooline = "
+                           "J_1.UID) WHERE TAB_Tooleping.Alates<=:Kuni ORDER BY J_1.Perenimi ASC";
+    EXPECT_EQ(mapper().statements, QStringList{setSql});
+    EXPECT_EQ(ids(*list), (std::vector<TBOID>{104, 102, 102, 101}));
+    EXPECT_EQ(list->GetItem(1).get(), list->GetItem(2).get());
+    EXPECT_EQ(list->GetItem(0)->GetState(), boData);
+    EXPECT_EQ(list->itemAs<TTestTooline>(0)->GetEesnimi(), "Peeter");
+    EXPECT_EQ(list->itemAs<TTestTooline>(3)->GetPerenimi(), "Tamm");
+
+    list->GetFilter()->SetParamByName(QStringLiteral("Kuni"), encodeDate(2007, 12, 31));
+    ASSERT_TRUE(list->Refresh());
+    EXPECT_EQ(ids(*list), (std::vector<TBOID>{102, 101}));
+    EXPECT_EQ(mapper().statements, (QStringList{setSql, setSql}));
 }
 
 TEST_F(QueryDbTest, LeftJoinToANamedTableCarriesItsExtraConditions)

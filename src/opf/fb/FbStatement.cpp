@@ -99,7 +99,7 @@ void Statement::use(Transaction& tr)
     if (m_tr == &tr)
         return;
     if (&tr.database() != m_db)
-        throw Error(QStringLiteral("Lause ja transaktsioon on eri andmebaasidest: %1").arg(m_sql));
+        throw Error(QStringLiteral("Lause ja transaktsioon on eri andmebaasidest: %1").arg(m_shown));
     leaveTransaction();
     m_tr = &tr;
     tr.addStatement(this);
@@ -215,17 +215,6 @@ bool Statement::hasParam(const QString& name) const
     return false;
 }
 
-std::vector<int> Statement::slotsOf(const QString& name) const
-{
-    std::vector<int> result;
-    for (size_t i = 0; i < m_positional.names.size(); ++i)
-        if (m_positional.names[i].compare(name, Qt::CaseInsensitive) == 0)
-            result.push_back(static_cast<int>(i));
-    if (result.empty())
-        throw Error(QStringLiteral("Parameetrit \"%1\" ei ole lauses: %2").arg(name, m_shown));
-    return result;
-}
-
 Statement::Param& Statement::slot(int index)
 {
     if (index < 0 || index >= paramCount())
@@ -236,8 +225,16 @@ Statement::Param& Statement::slot(int index)
 template <typename F>
 void Statement::setAll(const QString& name, F&& assign)
 {
-    for (int i : slotsOf(name))
-        assign(slot(i));
+    // Every binding passes here: no list of slots is made.
+    bool found = false;
+    for (size_t i = 0; i < m_positional.names.size(); ++i) {
+        if (m_positional.names[i].compare(name, Qt::CaseInsensitive) == 0) {
+            assign(static_cast<int>(i));
+            found = true;
+        }
+    }
+    if (!found)
+        throw Error(QStringLiteral("Parameetrit \"%1\" ei ole lauses: %2").arg(name, m_shown));
 }
 
 void Statement::setNull(int index) { slot(index) = Param{}; }
@@ -301,14 +298,14 @@ void Statement::setValue(int index, const QVariant& v)
     }
 }
 
-void Statement::setNull(const QString& name) { for (int i : slotsOf(name)) setNull(i); }
-void Statement::setInt(const QString& name, qint64 v) { for (int i : slotsOf(name)) setInt(i, v); }
-void Statement::setDouble(const QString& name, double v) { for (int i : slotsOf(name)) setDouble(i, v); }
-void Statement::setString(const QString& name, const QString& v) { for (int i : slotsOf(name)) setString(i, v); }
-void Statement::setDateTime(const QString& name, TDateTime v) { for (int i : slotsOf(name)) setDateTime(i, v); }
-void Statement::setCurrency(const QString& name, Currency v) { for (int i : slotsOf(name)) setCurrency(i, v); }
-void Statement::setBlob(const QString& name, const QByteArray& v) { for (int i : slotsOf(name)) setBlob(i, v); }
-void Statement::setValue(const QString& name, const QVariant& v) { for (int i : slotsOf(name)) setValue(i, v); }
+void Statement::setNull(const QString& name) { setAll(name, [&](int i) { setNull(i); }); }
+void Statement::setInt(const QString& name, qint64 v) { setAll(name, [&](int i) { setInt(i, v); }); }
+void Statement::setDouble(const QString& name, double v) { setAll(name, [&](int i) { setDouble(i, v); }); }
+void Statement::setString(const QString& name, const QString& v) { setAll(name, [&](int i) { setString(i, v); }); }
+void Statement::setDateTime(const QString& name, TDateTime v) { setAll(name, [&](int i) { setDateTime(i, v); }); }
+void Statement::setCurrency(const QString& name, Currency v) { setAll(name, [&](int i) { setCurrency(i, v); }); }
+void Statement::setBlob(const QString& name, const QByteArray& v) { setAll(name, [&](int i) { setBlob(i, v); }); }
+void Statement::setValue(const QString& name, const QVariant& v) { setAll(name, [&](int i) { setValue(i, v); }); }
 
 void Statement::clearParams()
 {

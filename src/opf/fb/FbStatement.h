@@ -144,8 +144,8 @@ private:
         unsigned length = 0;
     };
 
-    std::vector<int> slotsOf(const QString& name) const;
     Param& slot(int index);
+    // Calls assign with the index of every slot of that name; an Error when there is none.
     template <typename F> void setAll(const QString& name, F&& assign);
     int column(const QString& name) const;
     const Column& col(int index) const;
