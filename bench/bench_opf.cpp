@@ -374,9 +374,10 @@ Line queryList(int rounds)
 {
     Session s;
     s.seedJobTitles(TableRows);
-    // Job titles up to an ID, ordered by name: one parameter, one order item.
+    // Job titles up to an ID, ordered by name: one parameter, one order item. The list is not lazy: its
+    // objects are read with their keys.
     auto layerUpTo = [](int lastId) {
-        Ref<TQueryBOList> list = makeRef<TQueryBOList>(IBOAmet::iid(), true);
+        Ref<TQueryBOList> list = makeRef<TQueryBOList>(IBOAmet::iid(), false);
         list->GetFilter()->_Term(IBOAmet::iid(), QStringLiteral("ID"), lastId, ftoLTEq, QStringLiteral("Kuni"));
         list->AddOrderBy(IBOAmet::iid(), QStringLiteral("Name"));
         list->Load(false);
