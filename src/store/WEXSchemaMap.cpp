@@ -1,10 +1,12 @@
 #include "store/WEXSchemaMap.h"
 
+#include "domain/BOAllyksus.h"
 #include "domain/BOAnalyytika.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOPyhad.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
+#include "domain/BOTeam.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
@@ -22,7 +24,7 @@ const std::vector<SchemaEntry>& wexSchemaMap()
         {WEXMapper::Register, "TBOTooLiik", false, 0x03, "TAB_Tooliik",
          "Nimi=Name,SysToo=Systeemne,NegNH=VahendabNormtunde,NegTH=VahendabTootunde,Tasuliik=Tasuliik", CacheKind::Tree},
         {WEXMapper::Register, "TBOTooline", false, 0x01, "TAB_Tootaja",
-         "Eesnimi=Eesnimi,Perenimi=Perenimi,Isikukood=Isikukood,ExtID=ExternID", CacheKind::Tree},
+         "Eesnimi=Eesnimi,Perenimi=Perenimi,Isikukood=OPFIsikukood,ExtID=ExternID", CacheKind::Tree},
         {WEXMapper::Register, "TBOTooleping", false, 0x0D, "TAB_Tooleping",
          "Tooline=Tooline,Amet=Amet,Allyksus=Allyksus,Osakond=Osakond,Projekt=Projekt,TooHLiik=TooHMeetod,Koormus=Koormus,NormHLiik=OPFNHLiik,NormPH=NormpaevaH,Tariif=Tariif,OsalKoef=OsalKoef,YHPeriood=YleHPeriood,YHPAlgKuu=YleHPerAlgKuu,Parool=Parool,Alates=Alates,Kuni=Kuni,ExtID=LepinguNr,PrevTLep=EelmineVersioon", CacheKind::Tree},
         {WEXMapper::Register, "TBOAllyksus", false, 0x04, "TAB_Allyksus",
@@ -180,6 +182,14 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOSysAastaPyhad"), [] { return &TBOSysAastaPyhad::staticClass(); }},
         {QStringLiteral("TBOVahetus"), [] { return &TBOVahetus::staticClass(); }},
         {QStringLiteral("TBOGrAnalyytika"), [] { return &TBOGrAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
+        {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
+        {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},
+        {QStringLiteral("TBOAllyksuseKuuPlaan"), [] { return &TBOAllyksuseKuuPlaan::staticClass(); }},
+        {QStringLiteral("TBOOsakond"), [] { return &TBOOsakond::staticClass(); }},
+        {QStringLiteral("TBOProjekt"), [] { return &TBOProjekt::staticClass(); }},
+        {QStringLiteral("TBOTeam"), [] { return &TBOTeam::staticClass(); }},
+        {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

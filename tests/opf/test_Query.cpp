@@ -48,7 +48,7 @@ const BOClassInfo& TTestTooline::staticClass()
                                                 {
                                                     prop::string("Eesnimi", &C::GetEesnimi, &C::SetEesnimi),
                                                     prop::string("Perenimi", &C::GetPerenimi, &C::SetPerenimi),
-                                                    prop::string("Isikukood", &C::GetIsikukood, &C::SetIsikukood),
+                                                    prop::string("OPFIsikukood", &C::GetIsikukood, &C::SetIsikukood),
                                                     prop::string("ExternID", &C::GetExternID, &C::SetExternID),
                                                 }),
                                   boFactory<C>()};
@@ -630,7 +630,7 @@ public:
         for (const char* sql : rows)
             exec(QString::fromUtf8(sql));
 
-        s_dm = wextest::openTestDataManager(database().path(), QStringLiteral("SYSDBA"), TTestDataManager::Mappers::WithProgram,
+        s_dm = wextest::openTestDataManager(database().path(), QStringLiteral("SYSDBA"), TTestDataManager::Mappers::TestOnly,
                                             registerTypes);
         OPFService = s_dm.get();
     }
