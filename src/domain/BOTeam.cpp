@@ -55,6 +55,8 @@ bool TBOTeam::IsValid(IBOErrorList* errors)
 
 Ref<ITeamMembers> TBOTeam::GetTeamMembers()
 {
+    // Loaded first, so that a change of the list marks a loaded team changed.
+    BeforeGetProperty();
     if (!m_members)
         m_members = TTeamMembers::create(this).get();
     return m_members;

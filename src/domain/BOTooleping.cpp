@@ -19,9 +19,9 @@ const BOClassInfo& TBOTooline::staticClass()
         PropertyTable(&TBOBase::staticClass().properties, {
             prop::string("Eesnimi", &TBOTooline::GetEesnimi, &TBOTooline::SetEesnimi),
             prop::string("Perenimi", &TBOTooline::GetPerenimi, &TBOTooline::SetPerenimi),
-            prop::string("Isikukood", &TBOTooline::GetIsikukood, &TBOTooline::SetIsikukood),
+            // The stored code: the mapper and filters read and write it whatever the user may see.
+            prop::string("Isikukood", &TBOTooline::GetOPFIsikukood, &TBOTooline::SetOPFIsikukood),
             prop::string("ExternID", &TBOTooline::GetExternID, &TBOTooline::SetExternID),
-            prop::string("OPFIsikukood", &TBOTooline::GetOPFIsikukood, &TBOTooline::SetOPFIsikukood),
         }),
         boFactory<TBOTooline>()};
     return info;
@@ -135,6 +135,13 @@ Ref<IToolepingud> TBOTooline::GetToolepingud()
     return m_toolepingud;
 }
 
+QString TBOTooline::PropAsText(const QString& propName, const QString& format)
+{
+    if (propName.compare(QStringLiteral("Isikukood"), Qt::CaseInsensitive) == 0)
+        return GetIsikukood();
+    return TBOBase::PropAsText(propName, format);
+}
+
 QString TBOTooline::GetTaisNimi()
 {
     return GetEesnimi() + u' ' + GetPerenimi();
@@ -222,6 +229,8 @@ void TBOTooleping::SetTooline(IBOTooline* value)
 
 Ref<ITunnusteList> TBOTooleping::GetTunnused()
 {
+    // Loaded first, so that a change of the list marks a loaded object changed.
+    BeforeGetProperty();
     if (!m_tunnused)
         m_tunnused = TTLTunnusteList::create(this).get();
     return m_tunnused;

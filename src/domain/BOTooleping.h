@@ -129,6 +129,8 @@ public:
     QUuid GetBOGUID() override { return IBOTooline::iid(); }
     QString BOName() override { return QStringLiteral("Töötaja"); }
     QString Description() override;
+    // "Isikukood" shows only to a user who may see personal codes.
+    QString PropAsText(const QString& propName, const QString& format = QString()) override;
     bool IsValid(IBOErrorList* errors) override;
 
     // Names and the payroll code are compared exactly and kept as given.
@@ -140,9 +142,13 @@ public:
     Ref<IToolepingud> GetToolepingud() override;
     QString GetTaisNimi() override;
 
-    // The stored code whatever the user's rights: the mapper and the duplicate check read it.
-    QString GetOPFIsikukood() { return m_isikukood; }
-    void SetOPFIsikukood(const QString& value) { m_isikukood = value; }
+    // The stored code whatever the user's rights: published as "Isikukood" for the mapper and filters.
+    QString GetOPFIsikukood()
+    {
+        BeforeGetProperty();
+        return m_isikukood;
+    }
+    void SetOPFIsikukood(const QString& value) { SetProp(m_isikukood, value); }
 
 protected:
     void DoSetEmpty() override;

@@ -24,7 +24,7 @@ const std::vector<SchemaEntry>& wexSchemaMap()
         {WEXMapper::Register, "TBOTooLiik", false, 0x03, "TAB_Tooliik",
          "Nimi=Name,SysToo=Systeemne,NegNH=VahendabNormtunde,NegTH=VahendabTootunde,Tasuliik=Tasuliik", CacheKind::Tree},
         {WEXMapper::Register, "TBOTooline", false, 0x01, "TAB_Tootaja",
-         "Eesnimi=Eesnimi,Perenimi=Perenimi,Isikukood=OPFIsikukood,ExtID=ExternID", CacheKind::Tree},
+         "Eesnimi=Eesnimi,Perenimi=Perenimi,Isikukood=Isikukood,ExtID=ExternID", CacheKind::Tree},
         {WEXMapper::Register, "TBOTooleping", false, 0x0D, "TAB_Tooleping",
          "Tooline=Tooline,Amet=Amet,Allyksus=Allyksus,Osakond=Osakond,Projekt=Projekt,TooHLiik=TooHMeetod,Koormus=Koormus,NormHLiik=OPFNHLiik,NormPH=NormpaevaH,Tariif=Tariif,OsalKoef=OsalKoef,YHPeriood=YleHPeriood,YHPAlgKuu=YleHPerAlgKuu,Parool=Parool,Alates=Alates,Kuni=Kuni,ExtID=LepinguNr,PrevTLep=EelmineVersioon", CacheKind::Tree},
         {WEXMapper::Register, "TBOAllyksus", false, 0x04, "TAB_Allyksus",

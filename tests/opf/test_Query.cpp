@@ -48,7 +48,7 @@ const BOClassInfo& TTestTooline::staticClass()
                                                 {
                                                     prop::string("Eesnimi", &C::GetEesnimi, &C::SetEesnimi),
                                                     prop::string("Perenimi", &C::GetPerenimi, &C::SetPerenimi),
-                                                    prop::string("OPFIsikukood", &C::GetIsikukood, &C::SetIsikukood),
+                                                    prop::string("Isikukood", &C::GetIsikukood, &C::SetIsikukood),
                                                     prop::string("ExternID", &C::GetExternID, &C::SetExternID),
                                                 }),
                                   boFactory<C>()};
