@@ -42,30 +42,6 @@ const BOClassInfo& TBOAllyksuseKuuPlaan::staticClass()
     return info;
 }
 
-namespace {
-
-TDateTime kuuAlgus(quint16 aasta, quint16 kuu)
-{
-    return encodeDate(aasta, kuu, 1);
-}
-
-TDateTime kuuLopp(quint16 aasta, quint16 kuu)
-{
-    return encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
-}
-
-QString sqlKuupaev(TDateTime d)
-{
-    return u'\'' + formatDateTime(QStringLiteral("yyyy-mm-dd"), d) + u'\'';
-}
-
-Ref<IBOList> asList(const Ref<TBaseBOList>& list)
-{
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
-}
-
-}  // namespace
-
 // --- TBOAllyksus
 
 void TBOAllyksus::DoSetEmpty()
@@ -123,7 +99,7 @@ Ref<IBOList> TBOAllyksus::GetKuudePlaanid()
 {
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOAllyksuseKuuPlaan::iid(), true);
     list->Load(GetFilterBuilder()->SameBO(QStringLiteral("[Allyksus]"), this), QStringLiteral("Aasta DESC,Kuu DESC"));
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOAllyksus::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet)
@@ -136,7 +112,7 @@ Ref<IBOList> TBOAllyksus::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* am
     Ref<TExQueryBOList> list =
         makeRef<TExQueryBOList>(IBOTooleping::iid(), QStringLiteral("VIEW_Yksuse_Lepingud"), QStringLiteral("Tooleping"));
     list->Load(filter, QStringLiteral("Perenimi,Eesnimi,LepinguNr,Alates"), false);
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOAllyksus::GetToolised(quint16 aasta, quint16 kuu)
@@ -148,7 +124,7 @@ Ref<IBOList> TBOAllyksus::GetToolised(quint16 aasta, quint16 kuu)
     Ref<TExQueryBOList> list =
         makeRef<TExQueryBOList>(IBOTooline::iid(), QStringLiteral("VIEW_Tootaja_Lepingud"), QStringLiteral("Tooline"));
     list->Load(filter, QStringLiteral("[Perenimi],[Eesnimi]"), false);
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOAllyksus::GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* amet)
@@ -156,7 +132,7 @@ Ref<IBOList> TBOAllyksus::GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* ame
     Ref<IBOList> list = GetToolepingud(aasta, kuu, amet);
     // Only typed values reach the call: dates and IDs.
     const QString source = QStringLiteral("VoorasAllyksusesTootanud(%1,%2,%3,%4)")
-                               .arg(sqlKuupaev(kuuAlgus(aasta, kuu)), sqlKuupaev(kuuLopp(aasta, kuu)))
+                               .arg(GetFilterBuilder()->DateToStr(kuuAlgus(aasta, kuu)), GetFilterBuilder()->DateToStr(kuuLopp(aasta, kuu)))
                                .arg(GetID())
                                .arg(amet && amet->GetID() != 0 ? QString::number(amet->GetID()) : QStringLiteral("NULL"));
     Ref<TExQueryBOList> voorad = makeRef<TExQueryBOList>(IBOTooleping::iid(), source, QStringLiteral("Tooleping"));
@@ -172,7 +148,7 @@ Ref<IBOList> TBOAllyksus::GetVahetused()
     if (!m_vahetused) {
         Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOVahetus::iid(), true);
         list->Load(QString(), QStringLiteral("[Systeemne],[AlgKell],[Name]"), false);
-        m_vahetused = asList(list);
+        m_vahetused = Ref<IBOList>(list.get());
     }
     return m_vahetused;
 }
@@ -192,10 +168,10 @@ Ref<IBOList> TBOAllyksus::GetVahetusedKasutusel(quint16 aasta, quint16 kuu, int 
     }
     const QString source = QStringLiteral("AllyksusesKasutatudVahetused(%1,%2,%3,%4)")
                                .arg(GetID())
-                               .arg(sqlKuupaev(viimane - paevi), sqlKuupaev(viimane), liik);
+                               .arg(GetFilterBuilder()->DateToStr(viimane - paevi), GetFilterBuilder()->DateToStr(viimane), liik);
     Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOVahetus::iid(), source, QStringLiteral("Vahetus"));
     list->Load(filter, QString(), false);
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 // --- TBOAllyksuseKuuPlaan

@@ -15,14 +15,14 @@ const BOClassInfo& TBOOsakond::staticClass()
 Ref<IBOList> TBOOsakond::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet)
 {
     IOPFFilterBuilder* fb = GetFilterBuilder();
-    QString filter = fb->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), encodeDate(aasta, kuu, 1),
-                                     encodeDate(aasta, kuu, daysInMonth(aasta, kuu)))
+    QString filter = fb->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), kuuAlgus(aasta, kuu),
+                                     kuuLopp(aasta, kuu))
                    + QStringLiteral("AND") + fb->SameBO(QStringLiteral("Osakond"), this);
     if (amet)
         filter += QStringLiteral("AND") + fb->SameBO(QStringLiteral("Amet"), amet);
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
     list->Load(filter, QString(), true);
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOOsakond::GetVahetusePaev(IBOBase*, quint16, quint16, quint16)

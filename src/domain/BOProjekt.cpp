@@ -27,16 +27,6 @@ QString paev(TDateTime d)
     return formatDateTime(QStringLiteral("dd.mm.yyyy"), d);
 }
 
-QString sqlKuupaev(TDateTime d)
-{
-    return u'\'' + formatDateTime(QStringLiteral("yyyy-mm-dd"), d) + u'\'';
-}
-
-Ref<IBOList> asList(const Ref<TBaseBOList>& list)
-{
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
-}
-
 // The project and its ancestors, the top-level one last.
 std::vector<Ref<IBOProjekt>> ahel(IBOProjekt* projekt)
 {
@@ -113,7 +103,7 @@ Ref<IBOList> TBOProjekt::GetAlamprojektid()
         Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
         if (GetID() != 0)
             list->Load(QStringLiteral("(Projekt = %1)").arg(GetID()), QStringLiteral("Alates,Nimi"), true);
-        m_alamprojektid = asList(list);
+        m_alamprojektid = Ref<IBOList>(list.get());
     }
     return m_alamprojektid;
 }
@@ -160,18 +150,18 @@ Ref<IBOList> TBOProjekt::GetProjektiToolepingud(quint16 aasta, quint16 kuu)
 {
     const QString filter = QStringLiteral("(Projekt = %1)AND").arg(GetID())
                          + GetFilterBuilder()->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"),
-                                                           encodeDate(aasta, kuu, 1),
-                                                           encodeDate(aasta, kuu, daysInMonth(aasta, kuu)));
+                                                           kuuAlgus(aasta, kuu),
+                                                           kuuLopp(aasta, kuu));
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
     list->Load(filter, QString(), true);
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOProjekt::GetToolepingud(quint16 aasta, quint16 kuu, IBOTeam* team)
 {
     // Only typed values reach the text: IDs and dates.
-    const QString esimene = sqlKuupaev(encodeDate(aasta, kuu, 1));
-    const QString viimane = sqlKuupaev(encodeDate(aasta, kuu, daysInMonth(aasta, kuu)));
+    const QString esimene = GetFilterBuilder()->DateToStr(kuuAlgus(aasta, kuu));
+    const QString viimane = GetFilterBuilder()->DateToStr(kuuLopp(aasta, kuu));
     const QString id = QString::number(GetID());
     QString filter = QStringLiteral("(Alates <= %1 AND (Kuni IS NULL OR Kuni >= %2))").arg(viimane, esimene)
                    + QStringLiteral("AND((Projekt = %1) OR UID IN (SELECT G.Tooleping FROM TAB_Graafik G "
@@ -184,15 +174,15 @@ Ref<IBOList> TBOProjekt::GetToolepingud(quint16 aasta, quint16 kuu, IBOTeam* tea
                       .arg(QString::number(team->GetID()), viimane, esimene);
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
     list->Load(filter, QString(), true);
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOProjekt::GetTeamid(quint16 aasta, quint16 kuu)
 {
     const QString filter = QStringLiteral("(Projekt = %1)AND(Team IS NOT NULL)AND").arg(GetID())
                          + GetFilterBuilder()->InDateRange(QStringLiteral("Kuupaev"), QStringLiteral("Kuupaev"),
-                                                           encodeDate(aasta, kuu, 1),
-                                                           encodeDate(aasta, kuu, daysInMonth(aasta, kuu)));
+                                                           kuuAlgus(aasta, kuu),
+                                                           kuuLopp(aasta, kuu));
     // The view has a row per day and activity: the rows come by name and each team is taken once (the
     // database does not sort a DISTINCT list by a column it does not return).
     Ref<TExQueryBOList> rows =
@@ -204,7 +194,7 @@ Ref<IBOList> TBOProjekt::GetTeamid(quint16 aasta, quint16 kuu)
         if (list->IndexOf(team->GetID()) < 0)
             list->Add(team.get());
     }
-    return asList(list);
+    return Ref<IBOList>(list.get());
 }
 
 // --- the project tree

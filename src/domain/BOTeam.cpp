@@ -69,8 +69,8 @@ int TBOTeam::GetMemberCount()
 
 Ref<IBOList> TBOTeam::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet)
 {
-    const TDateTime esimene = encodeDate(aasta, kuu, 1);
-    const TDateTime viimane = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    const TDateTime esimene = kuuAlgus(aasta, kuu);
+    const TDateTime viimane = kuuLopp(aasta, kuu);
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
     const Ref<ITeamMembers> members = GetTeamMembers();
     for (int i = 0; i < members->GetCount(); ++i) {
@@ -88,7 +88,7 @@ Ref<IBOList> TBOTeam::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet)
         if ((alates <= esimene && (isEmptyDate(kuni) || kuni >= esimene)) || (esimene <= alates && alates <= viimane))
             list->Add(leping.get());
     }
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+    return Ref<IBOList>(list.get());
 }
 
 bool TBOTeam::IsMember(IBOTooleping* leping, TDateTime kuupaev)
@@ -110,8 +110,8 @@ bool TBOTeam::IsMember(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
     if (!leping)
         return false;
-    const TDateTime esimene = encodeDate(aasta, kuu, 1);
-    const TDateTime viimane = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    const TDateTime esimene = kuuAlgus(aasta, kuu);
+    const TDateTime viimane = kuuLopp(aasta, kuu);
     const Ref<ITeamMembers> members = GetTeamMembers();
     for (int i = 0; i < members->GetCount(); ++i) {
         const Ref<IBOTeamMember> m = supports<IBOTeamMember>(members->GetItem(i));

@@ -71,16 +71,6 @@ const QStringList& NormtundideLiikCaptions()
 
 namespace {
 
-TDateTime kuuAlgus(quint16 aasta, quint16 kuu)
-{
-    return encodeDate(aasta, kuu, 1);
-}
-
-TDateTime kuuLopp(quint16 aasta, quint16 kuu)
-{
-    return encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
-}
-
 TBOID idOf(IBOBase* bo)
 {
     return bo ? bo->GetID() : 0;
@@ -568,7 +558,7 @@ Ref<IBOList> TToolepingud::GetKehtivadLepingud(quint16 aasta, quint16 kuu)
     for (int i = 0; i < GetCount(); ++i)
         if (const Ref<IBOTooleping> v = GetLeping(i); v->LepingKehtib(aasta, kuu))
             list->Add(v.get());
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+    return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TToolepingud::GetViimasedVersioonid()
@@ -577,5 +567,5 @@ Ref<IBOList> TToolepingud::GetViimasedVersioonid()
     for (int i = 0; i < GetCount(); ++i)
         if (const Ref<IBOTooleping> v = GetLeping(i); !v->GetJargmineVersioon())
             list->Add(v.get());
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+    return Ref<IBOList>(list.get());
 }

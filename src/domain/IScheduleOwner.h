@@ -3,6 +3,7 @@
 // of a month. The month schedules themselves are built by the schedule engine.
 
 #include "opf/BOBase.h"
+#include "opf/TDateTime.h"
 
 // The month schedule of an owner: the items of one month that belong to it.
 class IObjektiKuuGraafik : public virtual RefCounted {
@@ -14,6 +15,10 @@ class IScheduleOwner : public virtual RefCounted {
 public:
     virtual Ref<IObjektiKuuGraafik> GetKuuGraafik(quint16 aasta, quint16 kuu) = 0;
 };
+
+// The first and the last day of a month an owner is asked for.
+TDateTime kuuAlgus(quint16 aasta, quint16 kuu);
+TDateTime kuuLopp(quint16 aasta, quint16 kuu);
 
 // The refusal of the operations that need a month schedule while the schedule engine has none to give.
 [[noreturn]] void kuuGraafikPuudub(const QString& operation);

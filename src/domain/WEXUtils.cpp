@@ -32,7 +32,7 @@ Ref<IBOList> distinctRefs(IBOList* lepingud, Ref<I> (IBOTooleping::*get)())
         if (ref && list->IndexOf(ref->GetID()) < 0)
             list->Add(ref.get());
     }
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+    return Ref<IBOList>(list.get());
 }
 
 }  // namespace
