@@ -12,8 +12,9 @@
    LogInOutUser comes from the server script that every upgrade ends with
    (UCS_GT_11_0), which the program runs right after this one.
    The last sections add the working-time calendar (holiday date procedures, month
-   parameters, the public holidays, the rules on work-hours methods) and the rule on
-   activity types used in schedules. */
+   parameters, the public holidays, the rules on work-hours methods), the rule on
+   activity types used in schedules, and the contract store with the views and
+   procedures of units, employees and projects and the triggers on contracts. */
 
 /* ==========================================================================
    Generators: one per table, GEN_ followed by the table name

@@ -3,6 +3,7 @@
 // activity placed on it. The project tree builder gives reports the part of the tree above a set of projects.
 
 #include "domain/BORegistrid.h"
+#include "domain/cBaseKestusBO.h"
 #include "domain/IScheduleOwner.h"
 
 #include <vector>
@@ -36,7 +37,19 @@ public:
     virtual bool OnAktiivne(TDateTime kuupaev) = 0;
 };
 
-class TBOProjekt : public TBORegisterExt, public virtual IBOProjekt, public virtual IScheduleOwner {
+// A node of a tree of objects: its direct children.
+class IBOTreeNode : public virtual RefCounted {
+    WEX_INTERFACE(IBOTreeNode, "{05F385EE-A427-4F6A-8F19-6AA622B9A223}")
+public:
+    virtual int GetChildCount() = 0;
+    virtual Ref<IBOList> GetAlamprojektid() = 0;
+};
+
+class TBOProjekt : public TBORegisterExt,
+                   public virtual IBOProjekt,
+                   public virtual IBOTreeNode,
+                   public virtual IOwnedBO,
+                   public virtual IScheduleOwner {
     WEX_BO_CLASS(TBOProjekt)
 public:
     QUuid GetBOGUID() override { return IBOProjekt::iid(); }
@@ -60,6 +73,10 @@ public:
     Ref<IBOList> GetProjektiToolepingud(quint16 aasta, quint16 kuu) override;
     bool OnAktiivne(TDateTime kuupaev) override;
     Ref<IObjektiKuuGraafik> GetKuuGraafik(quint16 aasta, quint16 kuu) override;
+    int GetChildCount() override { return GetAlamprojektid()->GetCount(); }
+    // The parent project; an owner that is not a project sets none.
+    Ref<IBOBase> GetOwner() override { return Ref<IBOBase>(GetProjekt().get()); }
+    void SetOwner(IBOBase* value) override { SetProjekt(dynamic_cast<IBOProjekt*>(value)); }
 
     void DropAlamprojektid() { m_alamprojektid.reset(); }
 

@@ -6,13 +6,20 @@
 
 class IBOTooleping;
 
-class TFBBOManagerWEXRegister : public TFBBOManagerWEX {
+// The contract save offered to whoever writes many contracts in one transaction (the importers' save).
+class IContractStore : public virtual IBOManager {
+    WEX_INTERFACE(IContractStore, "{139A2329-6235-45BB-8DD7-3CA297FF6CF0}")
+public:
+    // Writes a contract version and its attributes in the caller's action (which ends the transaction) and
+    // returns the version's ID; the caller gives the object its ID once the transaction is committed.
+    virtual TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping) = 0;
+};
+
+class TFBBOManagerWEXRegister : public TFBBOManagerWEX, public virtual IContractStore {
 public:
     explicit TFBBOManagerWEXRegister(IOPFInternalService* dataManager);
 
-    // Writes a contract version and its attributes in the caller's action (which ends the transaction) and
-    // returns the version's ID; the caller gives the object its ID once the transaction is committed.
-    TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping);
+    TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping) override;
 
 private:
     // --- analytics groups (FBBOManagerWEXRegisterAnal.cpp)

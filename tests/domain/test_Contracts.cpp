@@ -244,6 +244,35 @@ TEST_F(Contracts, AttributesAreLinkedAndUnlinkedWithTheirVersion)
     EXPECT_EQ(scalar(count), "0");
 }
 
+TEST_F(Contracts, ACloneTakesTheFieldsAndAttributesButNotTheIdentityOrChain)
+{
+    const QString key = QStringLiteral("Kloon");
+    Ref<IBOTLTunnus> tunnus = OPFService->CreateNew<IBOTLTunnus>();
+    tunnus->SetName(QStringLiteral("Tunnus ") + key);
+    tunnus->Save();
+    Ref<IBOTooleping> v1 = leping(tooline(key), allyksus(key), amet(key), d(2009, 1, 1));
+    v1->Save();
+    Ref<IBOTooleping> v2 = leping(v1->GetTooline(), v1->GetAllyksys(), v1->GetAmet(), d(2009, 6, 1));
+    v2->SetEelmineVersioon(v1);
+    v2->SetLepinguNr(QStringLiteral("L-K"));
+    v2->SetParool(QStringLiteral("p"));
+    v2->SetKoormus(Currency::fromDouble(0.25));
+    v2->GetTunnused()->LisaTunnus(tunnus);
+    v2->Save();
+
+    Ref<IBOTooleping> kloon = OPFService->CreateNew<IBOTooleping>();
+    kloon->Clone(v2);
+    EXPECT_EQ(kloon->GetID(), 0);
+    EXPECT_FALSE(kloon->GetEelmineVersioon());
+    TLepinguErinevused bits = 0;
+    EXPECT_FALSE(kloon->IsDifferent(v2, bits)) << bits;
+    ASSERT_EQ(kloon->GetTunnused()->GetCount(), 1);
+    EXPECT_EQ(kloon->GetTunnused()->GetTunnus(0)->GetID(), tunnus->GetID());
+    kloon->SetKuni(d(2009, 12, 31));
+    EXPECT_TRUE(kloon->IsDifferent(v2, bits));
+    EXPECT_EQ(bits, TLepinguErinevused(leKuni));
+}
+
 // --- the employee
 
 TEST_F(Contracts, PersonalCodesAreHiddenFromAUserWithoutTheRightButStillChecked)

@@ -264,7 +264,13 @@ TEST_F(Owners, ASubProjectLiesInsideItsParentsPeriod)
     // Saving another sub-project makes the parent read its list again.
     Ref<IBOProjekt> teine = projekt(QStringLiteral("Alam 2"), d(2009, 4, 1), d(2009, 5, 1), ylem);
     teine->Save();
-    EXPECT_EQ(ylem->GetAlamprojektid()->GetCount(), 2);
+    EXPECT_EQ(supports<IBOTreeNode>(ylem)->GetChildCount(), 2);
+
+    // As an owned object a project's owner is its parent; an owner that is no project clears it.
+    const Ref<IOwnedBO> owned = supports<IOwnedBO>(teine);
+    EXPECT_EQ(owned->GetOwner()->GetID(), ylem->GetID());
+    owned->SetOwner(allyksus(QStringLiteral("Pole projekt")));
+    EXPECT_FALSE(teine->GetProjekt());
 }
 
 TEST_F(Owners, TheTreeHoldsEachProjectOnceUnderItsParents)
