@@ -216,6 +216,11 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
     const QString members = QStringLiteral("SELECT Tooleping FROM TAB_TeamMembers WHERE Team = %1 ORDER BY Tooleping");
     EXPECT_EQ(column(members.arg(team->GetID())), (QStringList{QString::number(l1->GetID()), QString::number(l2->GetID())}));
     EXPECT_EQ(team->GetMemberCount(), 2);
+    // A member read back knows its team, so that it validates on its own.
+    const Ref<IBOTeamMember> loetud = supports<IBOTeamMember>(team->GetTeamMembers()->GetItem(0));
+    ASSERT_TRUE(loetud->GetTeam());
+    EXPECT_EQ(loetud->GetTeam()->GetID(), team->GetID());
+    EXPECT_EQ(validationMessages(loetud), QStringList{});
 
     // Removing one and adding a member whose contract is gone fails as a whole: the removed one stays.
     const Ref<ITeamMembers> list = team->GetTeamMembers();
