@@ -12,8 +12,9 @@
    LogInOutUser comes from the server script that every upgrade ends with
    (UCS_GT_11_0), which the program runs right after this one.
    The last sections add the working-time calendar (holiday date procedures, month
-   parameters, the public holidays, the rules on work-hours methods) and the rule on
-   activity types used in schedules. */
+   parameters, the public holidays, the rules on work-hours methods), the rule on
+   activity types used in schedules, and the contract store with the views and
+   procedures of units, employees and projects and the triggers on contracts. */
 
 /* ==========================================================================
    Generators: one per table, GEN_ followed by the table name
@@ -2360,4 +2361,237 @@ INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo,
 INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (12, 'Teine jõulupüha', 1, 1990, 0, 12, 26, NULL, 'F');
 SET GENERATOR GEN_TAB_PyhaCalcAlgo TO 3;
 SET GENERATOR GEN_TAB_Pyhad TO 12;
+COMMIT WORK;
+
+/* ==========================================================================
+   Contracts and the owners that group them: storing a contract version (a new
+   version ends the one it follows), the attributes of a version, the extra
+   units of a contract, the contracts and employees of a unit, the teams of a
+   project, and what other units' staff and which shifts a unit's schedule holds.
+   A version's extra units and team memberships end with it.
+   ========================================================================== */
+
+CREATE EXCEPTION EXP_Tooleping 'Töölepingu viga';
+CREATE EXCEPTION EXP_LisaAllyksus 'Lisaallüksuse periood peab jääma töölepingu kehtivuse aega!';
+CREATE EXCEPTION EXP_LisaAllyksusKuupaev 'Lisaallüksuse alguskuupäev peab olema määratud ega saa olla hilisem kui lõppkuupäev!';
+CREATE EXCEPTION EXP_LepinguLisa 'Töölepingu uus versioon peab algama hiljem kui eelmine versioon!';
+COMMIT WORK;
+
+/* Every contract of a unit: its own unit over the contract's period and its extra units over theirs */
+CREATE VIEW VIEW_Yksuse_Lepingud (Perenimi, Eesnimi, LepinguNr, Tooleping, Allyksus, Amet, Alates, Kuni) AS
+SELECT T.Perenimi, T.Eesnimi, L.ExtID, L.UID, L.Allyksus, L.Amet, L.Alates, L.Kuni
+  FROM TAB_Tooleping L JOIN TAB_Tootaja T ON T.UID = L.Tooline
+UNION ALL
+SELECT T.Perenimi, T.Eesnimi, L.ExtID, L.UID, X.Allyksus, L.Amet, X.Alates, X.Kuni
+  FROM TAB_TLExAY X JOIN TAB_Tooleping L ON L.UID = X.Tooleping JOIN TAB_Tootaja T ON T.UID = L.Tooline;
+
+/* Every employee with each of its contract versions (one row with empty contract columns when none) */
+CREATE VIEW VIEW_Tootaja_Lepingud (UID, PrevTLep, Tooline, Eesnimi, Perenimi, Isikukood, ExtID, LepinguNr,
+  Allyksus, Osakond, Amet, Projekt, Koormus, Tariif, OsalKoef, YHPeriood, YHPAlgKuu, Parool, Alates, Kuni) AS
+SELECT L.UID, L.PrevTLep, T.UID, T.Eesnimi, T.Perenimi, T.Isikukood, T.ExtID, L.ExtID,
+       L.Allyksus, L.Osakond, L.Amet, L.Projekt, L.Koormus, L.Tariif, L.OsalKoef, L.YHPeriood, L.YHPAlgKuu, L.Parool,
+       L.Alates, L.Kuni
+  FROM TAB_Tootaja T LEFT JOIN TAB_Tooleping L ON L.Tooline = T.UID;
+
+/* The teams whose members worked on a project: one row per schedule activity (or activity-less item) on
+   the project, by the activity's project or else the contract's, on a day of the membership */
+CREATE VIEW VIEW_Projektis_Osalejad (Projekt, Team, TeamName, Kuupaev) AS
+SELECT COALESCE(A.Projekt, L.Projekt), M.Team, TM.Nimi, G.Kuupaev
+  FROM TAB_Graafik G
+  JOIN TAB_Tooleping L ON L.UID = G.Tooleping
+  LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID
+  JOIN TAB_TeamMembers M ON M.Tooleping = G.Tooleping AND M.Alates <= G.Kuupaev
+                        AND (M.Kuni IS NULL OR M.Kuni >= G.Kuupaev)
+  JOIN TAB_Team TM ON TM.UID = M.Team
+ WHERE COALESCE(A.Projekt, L.Projekt) IS NOT NULL;
+COMMIT WORK;
+
+SET TERM ^ ;
+
+/* Stores a contract version. A non-zero UID updates that row. Otherwise a new row is made; with a previous
+   version the new one takes over the previous one's schedule items and extra pays from its start on (items
+   of absence kinds 2 and 3 are written again as new rows, with their activities), the previous version
+   ends the day before, and the new one gets the chain link and the contract number. Zero references and
+   empty texts are stored as NULL. */
+CREATE PROCEDURE AddOrUpdateTooleping (UID INTEGER, PrevTLep INTEGER, Tooline INTEGER, Allyksus INTEGER,
+  Amet INTEGER, Osakond INTEGER, Projekt INTEGER, TooHLiik INTEGER, NormHLiik INTEGER, NormPH INTEGER,
+  ExtID VARCHAR(40), Koormus NUMERIC(18,4), Tariif NUMERIC(18,4), YHPeriood INTEGER, YHPAlgKuu INTEGER,
+  Parool VARCHAR(40), Alates DATE, Kuni DATE)
+RETURNS (LepinguID INTEGER)
+AS
+DECLARE VARIABLE Vana INTEGER;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  IF (PrevTLep = 0) THEN PrevTLep = NULL;
+  IF (Tooline = 0) THEN Tooline = NULL;
+  IF (Allyksus = 0) THEN Allyksus = NULL;
+  IF (Amet = 0) THEN Amet = NULL;
+  IF (Osakond = 0) THEN Osakond = NULL;
+  IF (Projekt = 0) THEN Projekt = NULL;
+  IF (TooHLiik = 0) THEN TooHLiik = NULL;
+  IF (TRIM(ExtID) = '') THEN ExtID = NULL;
+  IF (Parool = '') THEN Parool = NULL;
+  IF (COALESCE(UID, 0) <> 0) THEN
+  BEGIN
+    UPDATE TAB_Tooleping SET Tooline = :Tooline, Allyksus = :Allyksus, Amet = :Amet, Osakond = :Osakond,
+           Projekt = :Projekt, TooHLiik = :TooHLiik, NormHLiik = :NormHLiik, NormPH = :NormPH, ExtID = :ExtID,
+           Koormus = :Koormus, Tariif = :Tariif, YHPeriood = :YHPeriood, YHPAlgKuu = :YHPAlgKuu,
+           Parool = :Parool, Alates = :Alates, Kuni = :Kuni
+     WHERE UID = :UID;
+    IF (ROW_COUNT = 0) THEN
+      EXCEPTION EXP_Tooleping 'Toolepingut UID = ' || UID || ' ei eksisteeri';
+    LepinguID = UID;
+  END
+  ELSE
+  BEGIN
+    LepinguID = GEN_ID(GEN_TAB_Tooleping, 1);
+    INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, Amet, Osakond, Projekt, TooHLiik, NormHLiik, NormPH,
+           ExtID, Koormus, Tariif, YHPeriood, YHPAlgKuu, Parool, Alates, Kuni)
+    VALUES (:LepinguID, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, :TooHLiik, :NormHLiik, :NormPH,
+           IIF(:PrevTLep IS NULL, :ExtID, NULL), :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni);
+    IF (PrevTLep IS NOT NULL) THEN
+    BEGIN
+      FOR SELECT G.UID FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+           WHERE G.Tooleping = :PrevTLep AND G.Kuupaev >= :Alates AND V.Liik IN (2, 3)
+          INTO :Vana DO
+      BEGIN
+        Uus = GEN_ID(GEN_TAB_Graafik, 1);
+        INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping, Mustand)
+          SELECT :Uus, Kuupaev, Vahetus, :LepinguID, Mustand FROM TAB_Graafik WHERE UID = :Vana;
+        UPDATE TAB_GrPaevaTood SET Graafik = :Uus WHERE Graafik = :Vana;
+        DELETE FROM TAB_Graafik WHERE UID = :Vana;
+      END
+      UPDATE TAB_Graafik SET Tooleping = :LepinguID WHERE Tooleping = :PrevTLep AND Kuupaev >= :Alates;
+      UPDATE TAB_GrLisatasu SET Tooleping = :LepinguID WHERE Tooleping = :PrevTLep AND Kuupaev >= :Alates;
+      UPDATE TAB_Tooleping SET Kuni = :Alates - 1 WHERE UID = :PrevTLep;
+      UPDATE TAB_Tooleping SET PrevTLep = :PrevTLep,
+             ExtID = (SELECT P.ExtID FROM TAB_Tooleping P WHERE P.UID = :PrevTLep)
+       WHERE UID = :LepinguID;
+    END
+  END
+  SUSPEND;
+END^
+
+/* Records an attribute for a contract version when it is not there yet */
+CREATE PROCEDURE LisaToolepinguleTunnus (ITooleping INTEGER, ITunnus INTEGER)
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM TAB_TLTunnused WHERE Tooleping = :ITooleping AND Tunnus = :ITunnus)) THEN
+    INSERT INTO TAB_TLTunnused (Tooleping, Tunnus) VALUES (:ITooleping, :ITunnus);
+END^
+
+/* Contracts of other units (narrowed to a job title unless NULL) with work placed in the unit in the range */
+CREATE PROCEDURE VoorasAllyksusesTootanud (IAlates DATE, IKuni DATE, IAllyksus INTEGER, IAmet INTEGER)
+RETURNS (Tooleping INTEGER)
+AS
+BEGIN
+  FOR SELECT DISTINCT G.Tooleping
+        FROM TAB_Graafik G
+        JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID
+        JOIN TAB_Tooleping L ON L.UID = G.Tooleping
+       WHERE G.Kuupaev BETWEEN :IAlates AND :IKuni AND A.Allyksus = :IAllyksus
+         AND L.Allyksus IS DISTINCT FROM :IAllyksus AND (:IAmet IS NULL OR L.Amet = :IAmet)
+      INTO :Tooleping DO
+    SUSPEND;
+END^
+
+/* Shifts in the unit's schedule in the range (its contracts' items and items with work placed in it),
+   narrowed to a shift kind unless NULL; Liik is the shift's kind */
+CREATE PROCEDURE AllyksusesKasutatudVahetused (IAllyksus INTEGER, IAlates DATE, IKuni DATE, ILiik INTEGER)
+RETURNS (Vahetus INTEGER, Liik INTEGER)
+AS
+BEGIN
+  FOR SELECT DISTINCT G.Vahetus, V.Liik
+        FROM TAB_Graafik G
+        JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+        JOIN TAB_Tooleping L ON L.UID = G.Tooleping
+       WHERE G.Kuupaev BETWEEN :IAlates AND :IKuni AND (:ILiik IS NULL OR V.Liik = :ILiik)
+         AND (L.Allyksus = :IAllyksus
+              OR EXISTS (SELECT 1 FROM TAB_GrPaevaTood A WHERE A.Graafik = G.UID AND A.Allyksus = :IAllyksus))
+      INTO :Vahetus, :Liik DO
+    SUSPEND;
+END^
+
+/* Ending a contract version ends its extra units and team memberships that run past it; those that start
+   only after the end are left as they are */
+CREATE TRIGGER TL_SetKuni FOR TAB_Tooleping ACTIVE AFTER UPDATE POSITION 10 AS
+BEGIN
+  IF (NEW.Kuni IS NOT NULL AND NEW.Kuni IS DISTINCT FROM OLD.Kuni) THEN
+  BEGIN
+    UPDATE TAB_TLExAY SET Kuni = NEW.Kuni
+     WHERE Tooleping = NEW.UID AND Alates <= NEW.Kuni AND (Kuni IS NULL OR Kuni > NEW.Kuni);
+    UPDATE TAB_TeamMembers SET Kuni = NEW.Kuni
+     WHERE Tooleping = NEW.UID AND Alates <= NEW.Kuni AND (Kuni IS NULL OR Kuni > NEW.Kuni);
+  END
+END^
+
+/* An extra unit has a start, does not end before it, and lies inside its contract version's period */
+CREATE TRIGGER ExAY_CheckDate FOR TAB_TLExAY ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+DECLARE VARIABLE LAlates DATE;
+DECLARE VARIABLE LKuni DATE;
+BEGIN
+  IF (NEW.Alates IS NULL OR NEW.Kuni < NEW.Alates) THEN
+    EXCEPTION EXP_LisaAllyksusKuupaev;
+  SELECT Alates, Kuni FROM TAB_Tooleping WHERE UID = NEW.Tooleping INTO :LAlates, :LKuni;
+  IF (NEW.Alates < LAlates OR (LKuni IS NOT NULL AND (NEW.Kuni IS NULL OR NEW.Kuni > LKuni))) THEN
+    EXCEPTION EXP_LisaAllyksus;
+END^
+
+/* A version that follows another (a contract annex) starts after it, and is never its own predecessor */
+CREATE TRIGGER TL_LepinguLisa FOR TAB_Tooleping ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+DECLARE VARIABLE EelmineAlates DATE;
+BEGIN
+  IF (NEW.PrevTLep IS NOT NULL) THEN
+  BEGIN
+    IF (NEW.PrevTLep = NEW.UID) THEN
+      EXCEPTION EXP_LepinguLisa;
+    SELECT Alates FROM TAB_Tooleping WHERE UID = NEW.PrevTLep INTO :EelmineAlates;
+    IF (NEW.Alates <= EelmineAlates) THEN
+      EXCEPTION EXP_LepinguLisa;
+  END
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Yksuse_Lepingud;
+GRANT SELECT ON TAB_Tootaja TO VIEW VIEW_Yksuse_Lepingud;
+GRANT SELECT ON TAB_TLExAY TO VIEW VIEW_Yksuse_Lepingud;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Tootaja_Lepingud;
+GRANT SELECT ON TAB_Tootaja TO VIEW VIEW_Tootaja_Lepingud;
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Projektis_Osalejad;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Projektis_Osalejad;
+GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Projektis_Osalejad;
+GRANT SELECT ON TAB_TeamMembers TO VIEW VIEW_Projektis_Osalejad;
+GRANT SELECT ON TAB_Team TO VIEW VIEW_Projektis_Osalejad;
+GRANT SELECT, INSERT, UPDATE ON TAB_Tooleping TO PROCEDURE AddOrUpdateTooleping;
+GRANT SELECT, INSERT, UPDATE, DELETE ON TAB_Graafik TO PROCEDURE AddOrUpdateTooleping;
+GRANT SELECT, UPDATE ON TAB_GrPaevaTood TO PROCEDURE AddOrUpdateTooleping;
+GRANT SELECT, UPDATE ON TAB_GrLisatasu TO PROCEDURE AddOrUpdateTooleping;
+GRANT SELECT ON TAB_Vahetus TO PROCEDURE AddOrUpdateTooleping;
+GRANT USAGE ON GENERATOR GEN_TAB_Tooleping TO PROCEDURE AddOrUpdateTooleping;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE AddOrUpdateTooleping;
+GRANT USAGE ON EXCEPTION EXP_Tooleping TO PROCEDURE AddOrUpdateTooleping;
+GRANT SELECT, INSERT ON TAB_TLTunnused TO PROCEDURE LisaToolepinguleTunnus;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE VoorasAllyksusesTootanud;
+GRANT SELECT ON TAB_GrPaevaTood TO PROCEDURE VoorasAllyksusesTootanud;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE VoorasAllyksusesTootanud;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE AllyksusesKasutatudVahetused;
+GRANT SELECT ON TAB_GrPaevaTood TO PROCEDURE AllyksusesKasutatudVahetused;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE AllyksusesKasutatudVahetused;
+GRANT SELECT ON TAB_Vahetus TO PROCEDURE AllyksusesKasutatudVahetused;
+GRANT SELECT, UPDATE ON TAB_TLExAY TO TRIGGER TL_SetKuni;
+GRANT SELECT, UPDATE ON TAB_TeamMembers TO TRIGGER TL_SetKuni;
+GRANT SELECT ON TAB_Tooleping TO TRIGGER ExAY_CheckDate;
+GRANT USAGE ON EXCEPTION EXP_LisaAllyksus TO TRIGGER ExAY_CheckDate;
+GRANT USAGE ON EXCEPTION EXP_LisaAllyksusKuupaev TO TRIGGER ExAY_CheckDate;
+GRANT SELECT ON TAB_Tooleping TO TRIGGER TL_LepinguLisa;
+GRANT USAGE ON EXCEPTION EXP_LepinguLisa TO TRIGGER TL_LepinguLisa;
+GRANT SELECT ON VIEW_Yksuse_Lepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT SELECT ON VIEW_Tootaja_Lepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT SELECT ON VIEW_Projektis_Osalejad TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE AddOrUpdateTooleping TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE LisaToolepinguleTunnus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE VoorasAllyksusesTootanud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE AllyksusesKasutatudVahetused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;

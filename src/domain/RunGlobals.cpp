@@ -1,10 +1,13 @@
 #include "domain/RunGlobals.h"
 
 #include "domain/BOSysOpt.h"
+#include "domain/BOSysUserIntf.h"
 #include "domain/cEVDateServ.h"
 
 Ref<IBOSysOptions> SysOptions;
 Ref<IWorkTimeCalendar> WorkTimeCalendar;
+Ref<ISystemUser> CurrentSysUser;
+Ref<IBOSysUser> SysSetup;
 
 IBOSysOptions& sysOptions()
 {
@@ -18,4 +21,14 @@ IWorkTimeCalendar& workTimeCalendar()
     if (!WorkTimeCalendar)
         throw EBOError(QStringLiteral("Tööaja kalender puudub (WorkTimeCalendar ei ole määratud)!"));
     return *WorkTimeCalendar;
+}
+
+bool naebIsikukoodi()
+{
+    return CurrentSysUser && CurrentSysUser->GetNaebIsikukoodi();
+}
+
+TTimeStrKind tooajaFormaat()
+{
+    return SysSetup ? SysSetup->GetTooajaFormaat() : tsTime;
 }

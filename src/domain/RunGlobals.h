@@ -4,7 +4,11 @@
 
 #include "opf/RefCounted.h"
 
+#include "opf/uAppUtils.h"
+
 class IBOSysOptions;
+class IBOSysUser;
+class ISystemUser;
 class IWorkTimeCalendar;
 
 // The system settings (the data manager's settings object, ID 1); set at login right after the user is
@@ -17,3 +21,12 @@ IBOSysOptions& sysOptions();
 extern Ref<IWorkTimeCalendar> WorkTimeCalendar;
 // The calendar for a call; EBOError "Tööaja kalender puudub ..." while none is set.
 IWorkTimeCalendar& workTimeCalendar();
+
+// The logged-in system user; none before login (and when the login name matched no user or several).
+extern Ref<ISystemUser> CurrentSysUser;
+// The logged-in user's preferences; none before login.
+extern Ref<IBOSysUser> SysSetup;
+// Whether personal codes may be seen and changed: false while nobody is logged in.
+bool naebIsikukoodi();
+// The time format of time texts: the user's, tsTime while nobody is logged in.
+TTimeStrKind tooajaFormaat();

@@ -4,4 +4,5 @@ TFBBOManagerWEXRegister::TFBBOManagerWEXRegister(IOPFInternalService* dataManage
     : TFBBOManagerWEX(dataManager, WEXMapper::Register)
 {
     registerAnalActions();
+    registerLepingActions();
 }

@@ -4,9 +4,22 @@
 
 #include "store/FBBOManagerWEX.h"
 
-class TFBBOManagerWEXRegister : public TFBBOManagerWEX {
+class IBOTooleping;
+
+// The contract save offered to whoever writes many contracts in one transaction (the importers' save).
+class IContractStore : public virtual IBOManager {
+    WEX_INTERFACE(IContractStore, "{139A2329-6235-45BB-8DD7-3CA297FF6CF0}")
+public:
+    // Writes a contract version and its attributes in the caller's action (which ends the transaction) and
+    // returns the version's ID; the caller gives the object its ID once the transaction is committed.
+    virtual TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping) = 0;
+};
+
+class TFBBOManagerWEXRegister : public TFBBOManagerWEX, public virtual IContractStore {
 public:
     explicit TFBBOManagerWEXRegister(IOPFInternalService* dataManager);
+
+    TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping) override;
 
 private:
     // --- analytics groups (FBBOManagerWEXRegisterAnal.cpp)
@@ -16,4 +29,11 @@ private:
     // The generic list; a full one also gives every loaded group without a code list its stored links,
     // read for all of them in one statement (batches of SetBatch groups) with their codes in one more.
     void LoadListTBOAnalGrupp(IPersistentBOList* list, TBOOPFInfo& info);
+
+    // --- contracts and teams (FBBOManagerWEXRegisterLeping.cpp)
+    void registerLepingActions();
+    // The version through SalvestaTooleping in a transaction of its own.
+    void SaveTBOTooleping(IBOBase* bo, TBOOPFInfo& info);
+    // The team row, every member in the list, then the removed members; one transaction.
+    void SaveTBOTeam(IBOBase* bo, TBOOPFInfo& info);
 };

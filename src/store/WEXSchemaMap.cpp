@@ -1,10 +1,12 @@
 #include "store/WEXSchemaMap.h"
 
+#include "domain/BOAllyksus.h"
 #include "domain/BOAnalyytika.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOPyhad.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
+#include "domain/BOTeam.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
@@ -180,6 +182,14 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOSysAastaPyhad"), [] { return &TBOSysAastaPyhad::staticClass(); }},
         {QStringLiteral("TBOVahetus"), [] { return &TBOVahetus::staticClass(); }},
         {QStringLiteral("TBOGrAnalyytika"), [] { return &TBOGrAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
+        {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
+        {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},
+        {QStringLiteral("TBOAllyksuseKuuPlaan"), [] { return &TBOAllyksuseKuuPlaan::staticClass(); }},
+        {QStringLiteral("TBOOsakond"), [] { return &TBOOsakond::staticClass(); }},
+        {QStringLiteral("TBOProjekt"), [] { return &TBOProjekt::staticClass(); }},
+        {QStringLiteral("TBOTeam"), [] { return &TBOTeam::staticClass(); }},
+        {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

@@ -631,7 +631,7 @@ public:
         for (const char* sql : rows)
             exec(QString::fromUtf8(sql));
 
-        s_dm = wextest::openTestDataManager(database().path(), QStringLiteral("SYSDBA"), TTestDataManager::Mappers::WithProgram,
+        s_dm = wextest::openTestDataManager(database().path(), QStringLiteral("SYSDBA"), TTestDataManager::Mappers::TestOnly,
                                             registerTypes);
         OPFService = s_dm.get();
     }

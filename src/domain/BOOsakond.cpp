@@ -1,0 +1,36 @@
+#include "domain/BOOsakond.h"
+
+#include "domain/BOTooleping.h"
+#include "opf/OPFFilterBuilder.h"
+
+const BOClassInfo& TBOOsakond::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOOsakond"), &TBORegisterExt::staticClass(),
+        PropertyTable(&TBORegisterExt::staticClass().properties, {}),
+        boFactory<TBOOsakond>()};
+    return info;
+}
+
+Ref<IBOList> TBOOsakond::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet)
+{
+    IOPFFilterBuilder* fb = GetFilterBuilder();
+    QString filter = fb->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), kuuAlgus(aasta, kuu),
+                                     kuuLopp(aasta, kuu))
+                   + QStringLiteral("AND") + fb->SameBO(QStringLiteral("Osakond"), this);
+    if (amet)
+        filter += QStringLiteral("AND") + fb->SameBO(QStringLiteral("Amet"), amet);
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    list->Load(filter, QString(), true);
+    return Ref<IBOList>(list.get());
+}
+
+Ref<IBOList> TBOOsakond::GetVahetusePaev(IBOBase*, quint16, quint16, quint16)
+{
+    kuuGraafikPuudub(QStringLiteral("Jaoskonna GetVahetusePaev"));
+}
+
+Ref<IObjektiKuuGraafik> TBOOsakond::GetKuuGraafik(quint16, quint16)
+{
+    kuuGraafikPuudub(QStringLiteral("Jaoskonna GetKuuGraafik"));
+}

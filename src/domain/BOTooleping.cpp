@@ -1,0 +1,571 @@
+#include "domain/BOTooleping.h"
+
+#include "domain/BOSysUserIntf.h"
+#include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
+#include "opf/DateFormat.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/OPFGlobal.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+// --- type information
+
+const BOClassInfo& TBOTooline::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOTooline"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::string("Eesnimi", &TBOTooline::GetEesnimi, &TBOTooline::SetEesnimi),
+            prop::string("Perenimi", &TBOTooline::GetPerenimi, &TBOTooline::SetPerenimi),
+            // The stored code: the mapper and filters read and write it whatever the user may see.
+            prop::string("Isikukood", &TBOTooline::GetOPFIsikukood, &TBOTooline::SetOPFIsikukood),
+            prop::string("ExternID", &TBOTooline::GetExternID, &TBOTooline::SetExternID),
+        }),
+        boFactory<TBOTooline>()};
+    return info;
+}
+
+const BOClassInfo& TBOTooleping::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOTooleping"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::reference("Tooline", &TBOTooleping::GetTooline, &TBOTooleping::SetTooline),
+            prop::reference("EelmineVersioon", &TBOTooleping::GetEelmineVersioon, &TBOTooleping::SetEelmineVersioon),
+            prop::reference<TBOTooleping, IBOTooleping>("JargmineVersioon", &TBOTooleping::GetJargmineVersioon),
+            prop::date<TBOTooleping>("LepingAlates", &TBOTooleping::GetLepingAlates),
+            prop::date<TBOTooleping>("LepingKuni", &TBOTooleping::GetLepingKuni),
+            prop::date("Alates", &TBOTooleping::GetAlates, &TBOTooleping::SetAlates),
+            prop::date("Kuni", &TBOTooleping::GetKuni, &TBOTooleping::SetKuni),
+            prop::reference("Allyksus", &TBOTooleping::GetAllyksys, &TBOTooleping::SetAllyksus),
+            prop::reference("Osakond", &TBOTooleping::GetOsakond, &TBOTooleping::SetOsakond),
+            prop::reference("Projekt", &TBOTooleping::GetProjekt, &TBOTooleping::SetProjekt),
+            prop::reference("Amet", &TBOTooleping::GetAmet, &TBOTooleping::SetAmet),
+            prop::reference("TooHMeetod", &TBOTooleping::GetTooHMeetod, &TBOTooleping::SetTooHMeetod),
+            prop::currency("Koormus", &TBOTooleping::GetKoormus, &TBOTooleping::SetKoormus),
+            prop::integer("NormpaevaH", &TBOTooleping::GetNormpaevaH, &TBOTooleping::SetNormpaevaH),
+            prop::enumeration("NormHLiik", QStringLiteral("TNormtundideLiik"), NormtundideLiikNimed(),
+                              &TBOTooleping::GetNormHLiik, &TBOTooleping::SetNormHLiik),
+            prop::currency("Tariif", &TBOTooleping::GetTariif, &TBOTooleping::SetTariif),
+            prop::currency("OsalKoef", &TBOTooleping::GetOsalKoef, &TBOTooleping::SetOsalKoef),
+            prop::integer("YleHPeriood", &TBOTooleping::GetYleHPeriood, &TBOTooleping::SetYleHPeriood),
+            prop::word("YleHPerAlgKuu", &TBOTooleping::GetYleHPerAlgKuu, &TBOTooleping::SetYleHPerAlgKuu),
+            prop::string("Parool", &TBOTooleping::GetParool, &TBOTooleping::SetParool),
+            prop::string("LepinguNr", &TBOTooleping::GetLepinguNr, &TBOTooleping::SetLepinguNr),
+            prop::integer("OPFNHLiik", &TBOTooleping::GetOPFNHLiik, &TBOTooleping::SetOPFNHLiik),
+        }),
+        boFactory<TBOTooleping>()};
+    return info;
+}
+
+const QStringList& NormtundideLiikCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("graafiku tööpäevad"),          QStringLiteral("tööpäevad esmaspäev..reede"),
+        QStringLiteral("fikseeritud normkuu"),         QStringLiteral("tööleping peatatud"),
+        QStringLiteral("norm on võrdne töötundidega"), QStringLiteral("planeeritud töötunnid")};
+    return captions;
+}
+
+namespace {
+
+TBOID idOf(IBOBase* bo)
+{
+    return bo ? bo->GetID() : 0;
+}
+
+// Both set with the same ID.
+bool samaID(IBOBase* a, IBOBase* b)
+{
+    return a && b && a->GetID() == b->GetID();
+}
+
+}  // namespace
+
+// --- TBOTooline
+
+void TBOTooline::DoSetEmpty()
+{
+    m_eesnimi.clear();
+    m_perenimi.clear();
+    m_isikukood.clear();
+    m_externID.clear();
+    m_toolepingud.reset();
+}
+
+void TBOTooline::DoRefresh()
+{
+    if (m_toolepingud) {
+        for (int i = m_toolepingud->GetCount() - 1; i >= 0; --i)
+            m_toolepingud->GetLeping(i)->Refresh();
+        m_toolepingud.reset();
+    }
+}
+
+QString TBOTooline::GetIsikukood()
+{
+    if (!naebIsikukoodi())
+        return {};
+    BeforeGetProperty();
+    return m_isikukood;
+}
+
+void TBOTooline::SetIsikukood(const QString& value)
+{
+    if (naebIsikukoodi())
+        SetStrProp(m_isikukood, value);
+}
+
+Ref<IToolepingud> TBOTooline::GetToolepingud()
+{
+    if (!m_toolepingud)
+        m_toolepingud = TToolepingud::create(this).get();
+    return m_toolepingud;
+}
+
+QString TBOTooline::PropAsText(const QString& propName, const QString& format)
+{
+    if (propName.compare(QStringLiteral("Isikukood"), Qt::CaseInsensitive) == 0)
+        return GetIsikukood();
+    return TBOBase::PropAsText(propName, format);
+}
+
+QString TBOTooline::GetTaisNimi()
+{
+    return GetEesnimi() + u' ' + GetPerenimi();
+}
+
+QString TBOTooline::Description()
+{
+    return GetTaisNimi() + u' ' + GetIsikukood();
+}
+
+bool TBOTooline::IsValid(IBOErrorList* errors)
+{
+    BeforeGetProperty();
+    if (m_eesnimi.isEmpty())
+        errors->Add(CreateErrInf(QStringLiteral("Eesnimi"), bekRequired));
+    if (m_perenimi.isEmpty())
+        errors->Add(CreateErrInf(QStringLiteral("Perenimi"), bekRequired));
+    if (m_isikukood.isEmpty())
+        errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekRequired));
+    if (!sysOptions().GetIsikukoodiksOnExtID()) {
+        if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[Isikukood]"), m_isikukood)))
+            errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekDuplicate));
+    } else if (!m_externID.isEmpty()) {
+        if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[ExternID]"), m_externID)))
+            errors->Add(CreateErrInf(QStringLiteral("ExternID"), bekDuplicate));
+    } else {
+        errors->Add(CreateErrInf(QStringLiteral("ExternID"), bekRequired));
+    }
+    return errors->GetCount() == 0;
+}
+
+// --- TBOTooleping: fields
+
+void TBOTooleping::DoSetEmpty()
+{
+    m_tooline.reset();
+    m_amet.reset();
+    m_koormus = Currency();
+    m_tariif = Currency();
+    m_osalKoef = Currency();
+    m_alates = EmptyDate;
+    m_kuni = EmptyDate;
+    m_allyksus.reset();
+    m_osakond.reset();
+    m_projekt.reset();
+    m_tooHMeetod.reset();
+    m_yleHPeriood = 0;
+    m_yleHPerAlgKuu = 1;
+    m_normpaevaH = -1;
+    m_normHLiik = nhlGraafik;
+    m_parool.clear();
+    m_lepinguNr.clear();
+    m_tunnused.reset();
+    m_eelmineVersioon.reset();
+}
+
+void TBOTooleping::DoRefresh()
+{
+    if (m_eelmineVersioon) {
+        m_eelmineVersioon->Refresh();
+        m_eelmineVersioon.reset();
+    }
+}
+
+Ref<IBOAllyksus> TBOTooleping::GetAllyksys()
+{
+    BeforeGetProperty();
+    return m_allyksus;
+}
+
+Ref<IBOTooline> TBOTooleping::GetTooline()
+{
+    BeforeGetProperty();
+    return m_tooline;
+}
+
+void TBOTooleping::SetTooline(IBOTooline* value)
+{
+    const TBOState state = GetState();
+    const bool muutub = !m_tooline || !value || m_tooline->GetID() != value->GetID();
+    if (state != boNew && state != boLoading && muutub)
+        throw EBOError::CreateBOErr(this, QStringLiteral("Töölepingu töölist ei saa tagantjärgi muuta!"));
+    m_tooline = value;
+}
+
+Ref<ITunnusteList> TBOTooleping::GetTunnused()
+{
+    // Loaded first, so that a change of the list marks a loaded object changed.
+    BeforeGetProperty();
+    if (!m_tunnused)
+        m_tunnused = TTLTunnusteList::create(this).get();
+    return m_tunnused;
+}
+
+QString TBOTooleping::Description()
+{
+    QString text;
+    if (const Ref<IBOTooline> tooline = GetTooline())
+        text += tooline->GetTaisNimi() + QStringLiteral(", ");
+    if (const Ref<IBOAllyksus> allyksus = GetAllyksys())
+        text += allyksus->GetName() + QStringLiteral(", ");
+    if (const Ref<IBOAmet> amet = GetAmet())
+        text += amet->GetName() + QStringLiteral(", ");
+    text += QStringLiteral("Koormus: ")
+          + QString::number(GetKoormus().toDouble(), 'f', 2).replace(u'.', DecimalSeparator());
+    text += QStringLiteral(" (leping kehtib alates ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), GetAlates());
+    if (!isEmptyDate(GetKuni()))
+        text += QStringLiteral(" kuni ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), GetKuni());
+    return text + u')';
+}
+
+QString TBOTooleping::PropAsText(const QString& propName, const QString& format)
+{
+    if (propName.compare(QStringLiteral("NormpaevaH"), Qt::CaseInsensitive) == 0)
+        return MinsToTimeStr(GetNormpaevaH(), tooajaFormaat());
+    if (propName.compare(QStringLiteral("YleHPerAlgKuu"), Qt::CaseInsensitive) == 0) {
+        const int kuu = GetYleHPerAlgKuu();
+        return kuu >= 1 && kuu <= 12 ? SysNames().ShortMonthNames.value(kuu - 1) : QString();
+    }
+    if (propName.compare(QStringLiteral("NormHLiik"), Qt::CaseInsensitive) == 0)
+        return NormtundideLiikCaptions().value(GetNormHLiik());
+    return TBOBase::PropAsText(propName, format);
+}
+
+void TBOTooleping::Clone(IBOBase* source)
+{
+    auto* other = dynamic_cast<TBOTooleping*>(source);
+    if (!other) {
+        TBOBase::Clone(source);
+        return;
+    }
+    other->BeforeGetProperty();
+    BeforeGetProperty();
+    m_koormus = other->m_koormus;
+    m_tariif = other->m_tariif;
+    m_osalKoef = other->m_osalKoef;
+    m_alates = other->m_alates;
+    m_kuni = other->m_kuni;
+    m_normHLiik = other->m_normHLiik;
+    m_normpaevaH = other->m_normpaevaH;
+    m_yleHPeriood = other->m_yleHPeriood;
+    m_yleHPerAlgKuu = other->m_yleHPerAlgKuu;
+    m_lepinguNr = other->m_lepinguNr;
+    m_parool = other->m_parool;
+    m_allyksus = other->m_allyksus;
+    m_osakond = other->m_osakond;
+    m_amet = other->m_amet;
+    m_tooline = other->m_tooline;
+    m_projekt = other->m_projekt;
+    m_tooHMeetod = other->m_tooHMeetod;
+    const Ref<ITunnusteList> tunnused = other->GetTunnused();
+    if (tunnused->GetCount() > 0) {
+        m_tunnused = TTLTunnusteList::create(this).get();
+        for (int i = 0; i < tunnused->GetCount(); ++i)
+            m_tunnused->LisaTunnus(tunnused->GetTunnus(i));
+    }
+}
+
+Ref<IObjektiKuuGraafik> TBOTooleping::GetKuuGraafik(quint16, quint16)
+{
+    kuuGraafikPuudub(QStringLiteral("Töölepingu GetKuuGraafik"));
+}
+
+// --- TBOTooleping: validation
+
+bool TBOTooleping::IsValid(IBOErrorList* errors)
+{
+    BeforeGetProperty();
+    if (idOf(m_tooline) == 0)
+        errors->Add(CreateErrInf(QStringLiteral("Tooline"), bekRequired));
+    if (idOf(m_tooHMeetod) == 0)
+        errors->Add(CreateErrInf(QStringLiteral("TooHMeetod"), bekRequired));
+    if (m_koormus <= Currency())
+        errors->Add(CreateErrInf(QStringLiteral("Koormus"), bekRequired));
+    if (m_koormus > Currency::fromInt(1))
+        errors->Add(CreateErrInf(QStringLiteral("Koormus ei saa olla suurem kui \"1\""), bekMessage));
+
+    if (m_normpaevaH < 0)
+        errors->Add(CreateErrInf(QStringLiteral("NormpaevaH"), bekRequired));
+    else if (m_normHLiik == nhlFixKuu) {
+        if (m_normpaevaH >= 12000)
+            errors->Add(CreateErrInf(QStringLiteral("Normkuu pikkus peab olema vahemikus 0 kuni 200 tundi!"), bekMessage));
+    } else if (m_normHLiik != nhlTooH && m_normHLiik != nhlPlanTH && (m_normpaevaH < 60 || m_normpaevaH > 480)) {
+        errors->Add(CreateErrInf(QStringLiteral("Normpäeva pikkus peab olema vahemikus 1 kuni 8 tundi!"), bekMessage));
+    }
+
+    if (m_yleHPeriood == 0)
+        errors->Add(CreateErrInf(QStringLiteral("YleHPeriood"), bekRequired));
+    if (m_yleHPeriood < 1 || m_yleHPeriood > 12)
+        errors->Add(CreateErrInf(QStringLiteral("Ületundide periood peab olema vahemikus 1 kuni 12"), bekMessage));
+    if (m_yleHPerAlgKuu == 0 || m_yleHPerAlgKuu > 12) {
+        errors->Add(CreateErrInf(QStringLiteral("Ületundide algkuu peab olema vahemikus 1 kuni 12"), bekMessage));
+    } else if (!isEmptyDate(m_alates)) {
+        int aasta = 0, kuu = 0, paev = 0;
+        decodeDate(m_alates, aasta, kuu, paev);
+        const int p = m_yleHPeriood;
+        if (std::abs(int(m_yleHPerAlgKuu) - kuu) >= p) {
+            if (p == 1)
+                errors->Add(CreateErrInf(QStringLiteral("Ületundide perioodi algkuu peab olema ") + LongMonthName(kuu),
+                                         bekMessage));
+            else
+                errors->Add(CreateErrInf(QStringLiteral("Ületundide perioodi algkuu peab jääma vahemikku ")
+                                             + LongMonthName(std::max(1, kuu - p + 1)) + QStringLiteral(" .. ")
+                                             + LongMonthName(std::min(12, kuu + p - 1)),
+                                         bekMessage));
+        }
+    }
+
+    if (isEmptyDate(m_alates))
+        errors->Add(CreateErrInf(QStringLiteral("Alates"), bekRequired));
+    else if (!isEmptyDate(m_kuni) && m_alates > m_kuni)
+        errors->Add(CreateErrInf(QStringLiteral("Lõppkuupäev peab olema hilisem kui alguskuupäev!"), bekMessage));
+
+    if (idOf(m_allyksus) == 0) {
+        errors->Add(CreateErrInf(QStringLiteral("Allyksus"), bekRequired));
+    } else {
+        const TDateTime ayAlates = m_allyksus->GetAlates();
+        const TDateTime ayKuni = m_allyksus->GetKuni();
+        const bool algusSees = isEmptyDate(ayAlates) || ayAlates <= m_alates;
+        const bool loppSees = isEmptyDate(ayKuni)
+                           || (ayKuni >= m_alates && !isEmptyDate(m_kuni) && ayKuni >= m_kuni);
+        if (!algusSees || !loppSees)
+            errors->Add(CreateErrInf(QStringLiteral("Töölepingu kehtivus on väljaspool allüksuse kasutuseloleku aega!"),
+                                     bekMessage));
+    }
+    if (idOf(m_amet) == 0)
+        errors->Add(CreateErrInf(QStringLiteral("Amet"), bekRequired));
+
+    if (errors->GetCount() == 0) {
+        const Ref<IToolepingud> lepingud = m_tooline->GetToolepingud();
+        for (int i = 0; i < lepingud->GetCount(); ++i) {
+            const Ref<IBOTooleping> v = lepingud->GetLeping(i);
+            TLepinguErinevused bits = 0;
+            v->IsDifferent(this, bits);
+            if (v->GetID() != GetID() && (bits & ~TLepinguErinevused(leParool)) == 0)
+                errors->Add(CreateErrInf(QStringLiteral("ID"), bekDuplicate));
+        }
+    }
+    return errors->GetCount() == 0;
+}
+
+bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
+{
+    bits = 0;
+    if (!other)
+        return true;
+    if (GetID() != 0 && other->GetID() == GetID())
+        return false;
+    // Both missing, or different: the unit, job title and employee have to be there to be the same.
+    auto required = [&](IBOBase* a, IBOBase* b, TLepinguErinevus bit) {
+        if (!samaID(a, b))
+            bits |= bit;
+    };
+    // Both missing counts as the same.
+    auto optional = [&](IBOBase* a, IBOBase* b, TLepinguErinevus bit) {
+        if ((a == nullptr) != (b == nullptr) || (a && b && a->GetID() != b->GetID()))
+            bits |= bit;
+    };
+    auto differs = [&](bool different, TLepinguErinevus bit) {
+        if (different)
+            bits |= bit;
+    };
+    required(GetTooline().get(), other->GetTooline().get(), leTooline);
+    required(GetAllyksys().get(), other->GetAllyksys().get(), leAllyksus);
+    required(GetAmet().get(), other->GetAmet().get(), leAmet);
+    optional(GetOsakond().get(), other->GetOsakond().get(), leOsakond);
+    differs(GetAlates() != other->GetAlates(), leAlates);
+    differs(GetKuni() != other->GetKuni(), leKuni);
+    differs(GetKoormus() != other->GetKoormus(), leKoormus);
+    differs(GetTariif() != other->GetTariif(), leTariif);
+    differs(GetOsalKoef() != other->GetOsalKoef(), leOsalKoef);
+    differs(GetYleHPeriood() != other->GetYleHPeriood(), leYleHPeriood);
+    differs(GetYleHPerAlgKuu() != other->GetYleHPerAlgKuu(), leYleHPerAlgKuu);
+    differs(GetNormpaevaH() != other->GetNormpaevaH(), leNormpaevaH);
+    differs(GetNormHLiik() != other->GetNormHLiik(), leNormHLiik);
+    differs(GetParool() != other->GetParool(), leParool);
+    differs(GetLepinguNr() != other->GetLepinguNr(), leLepinguNr);
+    optional(GetProjekt().get(), other->GetProjekt().get(), leProjekt);
+    optional(GetTooHMeetod().get(), other->GetTooHMeetod().get(), leTooHMeetod);
+    return bits != 0;
+}
+
+// --- TBOTooleping: the version chain
+
+Ref<IBOTooleping> TBOTooleping::GetJargmineVersioon()
+{
+    const Ref<IBOTooline> tooline = GetTooline();
+    if (!tooline || GetID() == 0)
+        return {};
+    const Ref<IToolepingud> lepingud = tooline->GetToolepingud();
+    for (int i = lepingud->GetCount() - 1; i >= 0; --i) {
+        const Ref<IBOTooleping> v = lepingud->GetLeping(i);
+        const Ref<IBOTooleping> eelmine = v->GetEelmineVersioon();
+        if (eelmine && eelmine->GetID() == GetID())
+            return v;
+    }
+    return {};
+}
+
+int TBOTooleping::VersioonideArv()
+{
+    // A chain that loops back on itself in the data is counted once round.
+    std::unordered_set<TBOID> nahtud{GetID()};
+    int arv = 1;
+    for (Ref<IBOTooleping> v = GetJargmineVersioon(); v && nahtud.insert(v->GetID()).second; v = v->GetJargmineVersioon())
+        ++arv;
+    for (Ref<IBOTooleping> v = GetEelmineVersioon(); v && nahtud.insert(v->GetID()).second; v = v->GetEelmineVersioon())
+        ++arv;
+    return arv;
+}
+
+TDateTime TBOTooleping::GetLepingAlates()
+{
+    TDateTime alates = GetAlates();
+    std::unordered_set<TBOID> nahtud{GetID()};
+    for (Ref<IBOTooleping> v = GetEelmineVersioon(); v && nahtud.insert(v->GetID()).second; v = v->GetEelmineVersioon())
+        alates = v->GetAlates();
+    return alates;
+}
+
+TDateTime TBOTooleping::GetLepingKuni()
+{
+    TDateTime kuni = GetKuni();
+    std::unordered_set<TBOID> nahtud{GetID()};
+    for (Ref<IBOTooleping> v = GetJargmineVersioon(); v && nahtud.insert(v->GetID()).second; v = v->GetJargmineVersioon())
+        kuni = v->GetKuni();
+    return kuni;
+}
+
+Ref<IBOTooleping> TBOTooleping::GetKehtivLeping(TDateTime kuupaev)
+{
+    if (LepingKehtib(kuupaev))
+        return Ref<IBOTooleping>(this);
+    // One direction only: backwards while the date lies before a version's start, else forwards; a date in a
+    // gap between two versions ends the walk with none.
+    std::unordered_set<TBOID> nahtud{GetID()};
+    if (kuupaev < GetAlates()) {
+        for (Ref<IBOTooleping> v = GetEelmineVersioon(); v && nahtud.insert(v->GetID()).second; v = v->GetEelmineVersioon()) {
+            if (v->LepingKehtib(kuupaev))
+                return v;
+            if (kuupaev >= v->GetAlates())
+                break;
+        }
+    } else {
+        for (Ref<IBOTooleping> v = GetJargmineVersioon(); v && nahtud.insert(v->GetID()).second; v = v->GetJargmineVersioon()) {
+            if (v->LepingKehtib(kuupaev))
+                return v;
+            if (kuupaev < v->GetAlates())
+                break;
+        }
+    }
+    return {};
+}
+
+bool TBOTooleping::GetOnSamaLepinguMuudatused(IBOTooleping* other)
+{
+    if (!other || idOf(other->GetTooline()) != idOf(GetTooline()))
+        return false;
+    std::unordered_set<TBOID> nahtud;
+    Ref<IBOTooleping> v(other);
+    while (nahtud.insert(v->GetID()).second) {
+        const Ref<IBOTooleping> next = v->GetJargmineVersioon();
+        if (!next)
+            break;
+        v = next;
+    }
+    nahtud.clear();
+    for (; v && nahtud.insert(v->GetID()).second; v = v->GetEelmineVersioon())
+        if (v->GetID() == GetID())
+            return true;
+    return false;
+}
+
+// --- TBOTooleping: validity
+
+bool TBOTooleping::LepingKehtib(TDateTime kuupaev)
+{
+    const TDateTime alates = GetAlates();
+    const TDateTime kuni = GetKuni();
+    return !isEmptyDate(kuupaev) && alates <= kuupaev && (isEmptyDate(kuni) || kuupaev <= kuni);
+}
+
+bool TBOTooleping::LepingKehtib(quint16 aasta, quint16 kuu)
+{
+    const TDateTime esimene = kuuAlgus(aasta, kuu);
+    const TDateTime viimane = kuuLopp(aasta, kuu);
+    const TDateTime alates = GetAlates();
+    const TDateTime kuni = GetKuni();
+    if (esimene <= alates && alates <= viimane)
+        return true;
+    return alates < esimene && (isEmptyDate(kuni) || kuni >= esimene);
+}
+
+bool TBOTooleping::LepingKehtib(TDateTime alates, TDateTime kuni)
+{
+    const TDateTime lAlates = GetAlates();
+    const TDateTime lKuni = GetKuni();
+    if (alates <= lAlates && (isEmptyDate(kuni) || lAlates <= kuni))
+        return true;
+    return lAlates <= alates && (isEmptyDate(lKuni) || lKuni >= alates);
+}
+
+// --- TToolepingud
+
+TToolepingud::TToolepingud() : TBaseBOList(IBOTooleping::iid(), true) {}
+
+Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline)
+{
+    Ref<TToolepingud> list(new TToolepingud());
+    if (tooline && tooline->GetID() != 0)
+        list->Load(list->GetFilterBuilder()->SameBO(QStringLiteral("[Tooline]"), tooline),
+                   QStringLiteral("[Kuni] DESC NULLS FIRST,[Alates]"), false);
+    return list;
+}
+
+Ref<IBOTooleping> TToolepingud::GetLeping(int index)
+{
+    return supports<IBOTooleping>(GetItem(index));
+}
+
+Ref<IBOList> TToolepingud::GetKehtivadLepingud(quint16 aasta, quint16 kuu)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    for (int i = 0; i < GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = GetLeping(i); v->LepingKehtib(aasta, kuu))
+            list->Add(v.get());
+    return Ref<IBOList>(list.get());
+}
+
+Ref<IBOList> TToolepingud::GetViimasedVersioonid()
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    for (int i = 0; i < GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = GetLeping(i); !v->GetJargmineVersioon())
+            list->Add(v.get());
+    return Ref<IBOList>(list.get());
+}

@@ -1,0 +1,253 @@
+#pragma once
+// Employees and their contracts. A contract is a chain of versions, each with its own period; a new
+// version from some date on ends the one it follows the day before.
+
+#include "domain/BOAllyksus.h"
+#include "domain/BOOsakond.h"
+#include "domain/BOProjekt.h"
+#include "domain/BOSysOpt.h"
+#include "domain/BOTooHMeetod.h"
+#include "domain/IScheduleOwner.h"
+
+class IToolepingud;
+
+class IBOTooline : public virtual IBOBase {
+    WEX_INTERFACE(IBOTooline, "{21DBC50A-E118-4FC5-BEA1-000000000001}")
+public:
+    virtual QString GetEesnimi() = 0;
+    virtual void SetEesnimi(const QString& value) = 0;
+    virtual QString GetPerenimi() = 0;
+    virtual void SetPerenimi(const QString& value) = 0;
+    virtual QString GetExternID() = 0;
+    virtual void SetExternID(const QString& value) = 0;
+    // Empty (and not loaded) for a user without the right to see personal codes.
+    virtual QString GetIsikukood() = 0;
+    // Ignored for a user without the right to change personal codes.
+    virtual void SetIsikukood(const QString& value) = 0;
+    // Every contract version of the employee; built on first call and kept.
+    virtual Ref<IToolepingud> GetToolepingud() = 0;
+    virtual QString GetTaisNimi() = 0;
+};
+
+// The fields in which two contract versions differ (IsDifferent).
+enum TLepinguErinevus : quint32 {
+    leTooline = 0x1,
+    leAllyksus = 0x2,
+    leOsakond = 0x4,
+    leAmet = 0x8,
+    leAlates = 0x10,
+    leKuni = 0x20,
+    leKoormus = 0x40,
+    leTariif = 0x80,
+    leOsalKoef = 0x100,
+    leYleHPeriood = 0x200,
+    leYleHPerAlgKuu = 0x400,
+    leParool = 0x800,
+    leNormpaevaH = 0x1000,
+    leNormHLiik = 0x2000,
+    leProjekt = 0x4000,
+    leTooHMeetod = 0x8000,
+    leLepinguNr = 0x10000,
+};
+using TLepinguErinevused = quint32;
+
+// Display texts of TNormtundideLiik, indexed by its value.
+const QStringList& NormtundideLiikCaptions();
+
+class IBOTooleping : public virtual IBOBase {
+    WEX_INTERFACE(IBOTooleping, "{21DBC50A-E118-4FC5-BEA1-00000000000D}")
+public:
+    virtual Ref<IBOAllyksus> GetAllyksys() = 0;
+    virtual void SetAllyksus(IBOAllyksus* value) = 0;
+    virtual Ref<IBOOsakond> GetOsakond() = 0;
+    virtual void SetOsakond(IBOOsakond* value) = 0;
+    virtual Ref<IBOAmet> GetAmet() = 0;
+    virtual void SetAmet(IBOAmet* value) = 0;
+    virtual Currency GetKoormus() = 0;
+    virtual void SetKoormus(const Currency& value) = 0;
+    virtual TDateTime GetAlates() = 0;
+    virtual void SetAlates(TDateTime value) = 0;
+    virtual TDateTime GetKuni() = 0;
+    virtual void SetKuni(TDateTime value) = 0;
+    virtual Ref<IBOTooline> GetTooline() = 0;
+    // Only while the version is new or being loaded; a stored version keeps its employee.
+    virtual void SetTooline(IBOTooline* value) = 0;
+    virtual Currency GetTariif() = 0;
+    virtual void SetTariif(const Currency& value) = 0;
+    virtual QString GetParool() = 0;
+    virtual void SetParool(const QString& value) = 0;
+    virtual Currency GetOsalKoef() = 0;
+    virtual void SetOsalKoef(const Currency& value) = 0;
+    virtual int GetYleHPeriood() = 0;
+    virtual void SetYleHPeriood(int value) = 0;
+    virtual quint16 GetYleHPerAlgKuu() = 0;
+    virtual void SetYleHPerAlgKuu(quint16 value) = 0;
+    virtual int GetNormpaevaH() = 0;
+    virtual void SetNormpaevaH(int value) = 0;
+    virtual TNormtundideLiik GetNormHLiik() = 0;
+    virtual void SetNormHLiik(TNormtundideLiik value) = 0;
+    // The attributes of this version; created on first call and kept.
+    virtual Ref<ITunnusteList> GetTunnused() = 0;
+    virtual Ref<IBOProjekt> GetProjekt() = 0;
+    virtual void SetProjekt(IBOProjekt* value) = 0;
+    virtual Ref<IBOTooHMeetod> GetTooHMeetod() = 0;
+    virtual void SetTooHMeetod(IBOTooHMeetod* value) = 0;
+    virtual QString GetLepinguNr() = 0;
+    virtual void SetLepinguNr(const QString& value) = 0;
+    virtual Ref<IBOTooleping> GetEelmineVersioon() = 0;
+    virtual void SetEelmineVersioon(IBOTooleping* value) = 0;
+    // Found in the employee's contract list; none without an employee.
+    virtual Ref<IBOTooleping> GetJargmineVersioon() = 0;
+    virtual bool LepingKehtib(TDateTime kuupaev) = 0;
+    virtual bool LepingKehtib(quint16 aasta, quint16 kuu) = 0;
+    virtual bool LepingKehtib(TDateTime alates, TDateTime kuni) = 0;
+    // The version of this chain valid on the date, or none (also in a gap between versions).
+    virtual Ref<IBOTooleping> GetKehtivLeping(TDateTime kuupaev) = 0;
+    virtual bool GetOnSamaLepinguMuudatused(IBOTooleping* other) = 0;
+    // Versions in the whole chain, this one included.
+    virtual int VersioonideArv() = 0;
+    virtual TDateTime GetLepingAlates() = 0;
+    virtual TDateTime GetLepingKuni() = 0;
+    virtual bool IsDifferent(IBOTooleping* other, TLepinguErinevused& bits) = 0;
+};
+
+// All contract versions of one employee: open-ended first, then by end date descending and start date.
+class IToolepingud : public virtual RefCounted {
+    WEX_INTERFACE(IToolepingud, "{41CF4CD9-8D24-46D5-896B-3082D9D3F4B4}")
+public:
+    virtual int GetCount() = 0;
+    virtual Ref<IBOTooleping> GetLeping(int index) = 0;
+    virtual Ref<IBOList> GetKehtivadLepingud(quint16 aasta, quint16 kuu) = 0;
+    // The versions without a next version: the current version of each contract.
+    virtual Ref<IBOList> GetViimasedVersioonid() = 0;
+    virtual bool Refresh() = 0;
+};
+
+class TBOTooline : public TBOBase, public virtual IBOTooline {
+    WEX_BO_CLASS(TBOTooline)
+public:
+    QUuid GetBOGUID() override { return IBOTooline::iid(); }
+    QString BOName() override { return QStringLiteral("Töötaja"); }
+    QString Description() override;
+    // "Isikukood" shows only to a user who may see personal codes.
+    QString PropAsText(const QString& propName, const QString& format = QString()) override;
+    bool IsValid(IBOErrorList* errors) override;
+
+    // Names and the payroll code are compared exactly and kept as given.
+    WEX_FIELD(QString, Eesnimi, m_eesnimi, SetProp)
+    WEX_FIELD(QString, Perenimi, m_perenimi, SetProp)
+    WEX_FIELD(QString, ExternID, m_externID, SetProp)
+    QString GetIsikukood() override;
+    void SetIsikukood(const QString& value) override;
+    Ref<IToolepingud> GetToolepingud() override;
+    QString GetTaisNimi() override;
+
+    // The stored code whatever the user's rights: published as "Isikukood" for the mapper and filters.
+    QString GetOPFIsikukood()
+    {
+        BeforeGetProperty();
+        return m_isikukood;
+    }
+    void SetOPFIsikukood(const QString& value) { SetProp(m_isikukood, value); }
+
+protected:
+    void DoSetEmpty() override;
+    void DoValidate() override { ValidateWithErrorList(); }
+    void DoRefresh() override;
+
+private:
+    QString m_eesnimi;
+    QString m_perenimi;
+    QString m_isikukood;
+    QString m_externID;
+    Ref<IToolepingud> m_toolepingud;
+};
+
+class TBOTooleping : public TBOBase, public virtual IBOTooleping, public virtual IScheduleOwner {
+    WEX_BO_CLASS(TBOTooleping)
+public:
+    QUuid GetBOGUID() override { return IBOTooleping::iid(); }
+    QString BOName() override { return QStringLiteral("Tööleping"); }
+    QString Description() override;
+    QString PropAsText(const QString& propName, const QString& format = QString()) override;
+    bool IsValid(IBOErrorList* errors) override;
+    void Clone(IBOBase* source) override;
+
+    Ref<IBOAllyksus> GetAllyksys() override;
+    void SetAllyksus(IBOAllyksus* value) override { SetRefProp(m_allyksus, value); }
+    WEX_REF_FIELD(IBOOsakond, Osakond, m_osakond)
+    WEX_REF_FIELD(IBOAmet, Amet, m_amet)
+    WEX_FIELD(Currency, Koormus, m_koormus, SetProp)
+    WEX_FIELD(TDateTime, Alates, m_alates, SetDateProp)
+    WEX_FIELD(TDateTime, Kuni, m_kuni, SetDateProp)
+    Ref<IBOTooline> GetTooline() override;
+    void SetTooline(IBOTooline* value) override;
+    WEX_FIELD(Currency, Tariif, m_tariif, SetProp)
+    WEX_FIELD(QString, Parool, m_parool, SetStrProp)
+    WEX_FIELD(Currency, OsalKoef, m_osalKoef, SetProp)
+    WEX_FIELD(int, YleHPeriood, m_yleHPeriood, SetProp)
+    WEX_FIELD(quint16, YleHPerAlgKuu, m_yleHPerAlgKuu, SetProp)
+    WEX_FIELD(int, NormpaevaH, m_normpaevaH, SetProp)
+    WEX_FIELD(TNormtundideLiik, NormHLiik, m_normHLiik, SetProp)
+    Ref<ITunnusteList> GetTunnused() override;
+    WEX_REF_FIELD(IBOProjekt, Projekt, m_projekt)
+    WEX_REF_FIELD(IBOTooHMeetod, TooHMeetod, m_tooHMeetod)
+    WEX_FIELD(QString, LepinguNr, m_lepinguNr, SetStrProp)
+    WEX_REF_FIELD(IBOTooleping, EelmineVersioon, m_eelmineVersioon)
+    Ref<IBOTooleping> GetJargmineVersioon() override;
+    bool LepingKehtib(TDateTime kuupaev) override;
+    bool LepingKehtib(quint16 aasta, quint16 kuu) override;
+    bool LepingKehtib(TDateTime alates, TDateTime kuni) override;
+    Ref<IBOTooleping> GetKehtivLeping(TDateTime kuupaev) override;
+    bool GetOnSamaLepinguMuudatused(IBOTooleping* other) override;
+    int VersioonideArv() override;
+    TDateTime GetLepingAlates() override;
+    TDateTime GetLepingKuni() override;
+    bool IsDifferent(IBOTooleping* other, TLepinguErinevused& bits) override;
+    Ref<IObjektiKuuGraafik> GetKuuGraafik(quint16 aasta, quint16 kuu) override;
+
+    // The norm-hour kind as its ordinal, for the mapper: neither loads nor marks changed.
+    int GetOPFNHLiik() { return m_normHLiik; }
+    void SetOPFNHLiik(int value) { m_normHLiik = static_cast<TNormtundideLiik>(value); }
+
+protected:
+    void DoSetEmpty() override;
+    void DoValidate() override { ValidateWithErrorList(); }
+    void DoRefresh() override;
+
+private:
+    Ref<IBOTooline> m_tooline;
+    Ref<IBOAmet> m_amet;
+    Ref<IBOAllyksus> m_allyksus;
+    Ref<IBOOsakond> m_osakond;
+    Ref<IBOProjekt> m_projekt;
+    Ref<IBOTooHMeetod> m_tooHMeetod;
+    Ref<IBOTooleping> m_eelmineVersioon;
+    Ref<ITunnusteList> m_tunnused;
+    QString m_parool;
+    QString m_lepinguNr;
+    Currency m_koormus;
+    Currency m_tariif;
+    Currency m_osalKoef;
+    TDateTime m_alates = EmptyDate;
+    TDateTime m_kuni = EmptyDate;
+    int m_yleHPeriood = 0;
+    int m_normpaevaH = -1;
+    quint16 m_yleHPerAlgKuu = 1;
+    TNormtundideLiik m_normHLiik = nhlGraafik;
+};
+
+class TToolepingud : public TBaseBOList, public virtual IToolepingud {
+public:
+    // The employee's versions, loaded now (none for an employee not stored yet).
+    static Ref<TToolepingud> create(IBOTooline* tooline);
+
+    int GetCount() override { return TBaseBOList::GetCount(); }
+    Ref<IBOTooleping> GetLeping(int index) override;
+    Ref<IBOList> GetKehtivadLepingud(quint16 aasta, quint16 kuu) override;
+    Ref<IBOList> GetViimasedVersioonid() override;
+    bool Refresh() override { return TBaseBOList::Refresh(); }
+
+private:
+    TToolepingud();
+};

@@ -1,0 +1,148 @@
+#include "store/FBBOManagerWEXRegister.h"
+
+#include "domain/BOTeam.h"
+#include "domain/BOTooleping.h"
+#include "opf/fb/FbStatement.h"
+
+#include <utility>
+#include <vector>
+
+void TFBBOManagerWEXRegister::registerLepingActions()
+{
+    registerAction(QStringLiteral("SaveTBOTooleping"), &TFBBOManagerWEXRegister::SaveTBOTooleping);
+    registerAction(QStringLiteral("SaveTBOTeam"), &TFBBOManagerWEXRegister::SaveTBOTeam);
+}
+
+namespace {
+
+void setRef(fb::Statement& st, const QString& name, IBOBase* bo)
+{
+    if (bo && bo->GetID() != 0)
+        st.setInt(name, bo->GetID());
+    else
+        st.setNull(name);
+}
+
+void setText(fb::Statement& st, const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        st.setNull(name);
+    else
+        st.setString(name, value);
+}
+
+}  // namespace
+
+TBOID TFBBOManagerWEXRegister::SalvestaTooleping(MapperAction& action, IBOTooleping* leping)
+{
+    fb::Statement& st = action.statement(QStringLiteral(
+        "SELECT LepinguID FROM AddOrUpdateTooleping(:UID, :PrevTLep, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, "
+        ":TooHLiik, :NormHLiik, :NormPH, :ExtID, :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni)"));
+    st.setInt(QStringLiteral("UID"), leping->GetID());
+    setRef(st, QStringLiteral("PrevTLep"), leping->GetEelmineVersioon().get());
+    setRef(st, QStringLiteral("Tooline"), leping->GetTooline().get());
+    setRef(st, QStringLiteral("Allyksus"), leping->GetAllyksys().get());
+    setRef(st, QStringLiteral("Amet"), leping->GetAmet().get());
+    setRef(st, QStringLiteral("TooHLiik"), leping->GetTooHMeetod().get());
+    setRef(st, QStringLiteral("Osakond"), leping->GetOsakond().get());
+    setRef(st, QStringLiteral("Projekt"), leping->GetProjekt().get());
+    st.setInt(QStringLiteral("NormHLiik"), leping->GetNormHLiik());
+    st.setInt(QStringLiteral("NormPH"), leping->GetNormpaevaH());
+    st.setInt(QStringLiteral("YHPeriood"), leping->GetYleHPeriood());
+    st.setInt(QStringLiteral("YHPAlgKuu"), leping->GetYleHPerAlgKuu());
+    setText(st, QStringLiteral("ExtID"), leping->GetLepinguNr());
+    setText(st, QStringLiteral("Parool"), leping->GetParool());
+    st.setCurrency(QStringLiteral("Koormus"), leping->GetKoormus());
+    st.setCurrency(QStringLiteral("Tariif"), leping->GetTariif());
+    st.setDateTime(QStringLiteral("Alates"), leping->GetAlates());
+    if (isEmptyDate(leping->GetKuni()))
+        st.setNull(QStringLiteral("Kuni"));
+    else
+        st.setDateTime(QStringLiteral("Kuni"), leping->GetKuni());
+    st.open();
+    if (!st.fetch())
+        throw EBOMngrError(QStringLiteral("AddOrUpdateTooleping ei andnud töölepingu ID-d!"));
+    const TBOID id = st.asInt64(0);
+    st.close();
+
+    const Ref<ITunnusteList> tunnused = leping->GetTunnused();
+    if (const Ref<IBOList> kustutatud = tunnused->GetKustutatudItemid(); kustutatud && kustutatud->GetCount() > 0) {
+        fb::Statement& del = action.statement(
+            QStringLiteral("DELETE FROM TAB_TLTunnused WHERE(Tooleping=%1)AND(Tunnus=:Tunnus)").arg(id));
+        for (int i = 0; i < kustutatud->GetCount(); ++i) {
+            del.setInt(QStringLiteral("Tunnus"), kustutatud->GetItem(i)->GetID());
+            del.execute();
+        }
+        del.close();
+    }
+    if (tunnused->GetCount() > 0) {
+        fb::Statement& add =
+            action.statement(QStringLiteral("EXECUTE PROCEDURE LisaToolepinguleTunnus(%1, :Tunnus)").arg(id));
+        for (int i = 0; i < tunnused->GetCount(); ++i) {
+            add.setInt(QStringLiteral("Tunnus"), tunnused->GetTunnus(i)->GetID());
+            add.execute();
+        }
+        add.close();
+    }
+    return id;
+}
+
+void TFBBOManagerWEXRegister::SaveTBOTooleping(IBOBase* bo, TBOOPFInfo&)
+{
+    TBOBase& obj = boObject(bo);
+    auto* leping = supports<IBOTooleping>(bo);
+    if (!leping)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole tööleping! (%1)").arg(obj.BOClass().name));
+    TBOID id = 0;
+    // The failure's text names the statement with its parameters; the password shows as "***".
+    RunAction(ActionEnd::Write, [&](MapperAction& action) { id = SalvestaTooleping(action, leping); },
+              ActionReport::Description);
+    obj.SetID(id);
+}
+
+void TFBBOManagerWEXRegister::SaveTBOTeam(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* team = supports<IBOTeam>(bo);
+    if (!team)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole brigaad! (%1)").arg(obj.BOClass().name));
+    TBOID teamId = 0;
+    std::vector<std::pair<TBOBase*, TBOID>> salvestatud;
+    // Held until the IDs are handed out: the team's own SetID drops its member list.
+    const Ref<ITeamMembers> members = team->GetTeamMembers();
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        teamId = SaveBORow(action, obj, info);
+
+        TBOOPFInfo* memberInfo = GetOPFSystem()->GetBOOPFInfo(IBOTeamMember::iid());
+        if (!memberInfo)
+            throw EBOMngrError(QStringLiteral("Puudub BOOPFInfo objektile IBOTeamMember!"));
+        for (int i = members->GetCount() - 1; i >= 0; --i) {
+            TBOBase& member = boObject(members->GetItem(i).get());
+            TBOID memberId = member.GetID();
+            const QString sql = GetGeneralSaveSQL(member, *memberInfo, memberId, action.tr());
+            TraceStatement(sql);
+            fb::Statement& st = action.statement(sql);
+            SetBOParams(st, member, *memberInfo);
+            st.setInt(QStringLiteral("Team"), teamId);
+            st.execute();
+            CheckRowWritten(st, member);
+            st.close();
+            salvestatud.emplace_back(&member, memberId);
+        }
+
+        const Ref<IBOList> kustutatud = members->GetDeletedMembers();
+        fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + memberInfo->tableName
+                                              + QStringLiteral(" WHERE UID=:UID"));
+        for (int i = kustutatud->GetCount() - 1; i >= 0; --i) {
+            const TBOID id = kustutatud->GetItem(i)->GetID();
+            if (id == 0)
+                continue;
+            del.setInt(QStringLiteral("UID"), id);
+            del.execute();
+        }
+        del.close();
+    });
+    for (const auto& [member, id] : salvestatud)
+        member->SetID(id);
+    obj.SetID(teamId);
+}
