@@ -165,6 +165,24 @@ bool TBOTeamMember::IsValid(IBOErrorList* errors)
 
 TTeamMembers::TTeamMembers(TBOBase* team) : TBaseChildList(IBOTeamMember::iid(), team) {}
 
+// The team's own words for a member that is not there; the rest is the detail list's.
+void TTeamMembers::DelTeamMember(IBOTeamMember* member)
+{
+    bool found = false;
+    for (int i = 0; i < GetCount() && !found; ++i)
+        found = GetItem(i).get() == static_cast<IBOBase*>(member);
+    if (!found)
+        throw EBOError::CreateBOErr(member, QStringLiteral("Antud objekt ei ole nimekirjas!"));
+    DeleteItem(member);
+}
+
+void TTeamMembers::EdiTeamMember(IBOTeamMember* member)
+{
+    if (IndexOf(member) < 0)
+        throw EBOError::CreateBOErr(member, QStringLiteral("Antud objekt ei ole nimekirjas!"));
+    UpdateItem(member);
+}
+
 Ref<TTeamMembers> TTeamMembers::create(TBOTeam* team)
 {
     Ref<TTeamMembers> list(new TTeamMembers(team));

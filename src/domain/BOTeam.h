@@ -101,8 +101,9 @@ public:
 
     Ref<IBOList> GetDeletedMembers() override { return GetDeletedItems(); }
     void AddTeamMember(IBOTeamMember* member) override { AddItem(member); }
-    void DelTeamMember(IBOTeamMember* member) override { DeleteItem(member); }
-    void EdiTeamMember(IBOTeamMember* member) override { UpdateItem(member); }
+    // EBOError "Antud objekt ei ole nimekirjas!" for a member of no list of this team.
+    void DelTeamMember(IBOTeamMember* member) override;
+    void EdiTeamMember(IBOTeamMember* member) override;
 
 private:
     explicit TTeamMembers(TBOBase* team);

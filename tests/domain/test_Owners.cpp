@@ -238,6 +238,12 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
     list->DelTeamMember(kadunud);
     team->Save();
     EXPECT_EQ(column(members.arg(team->GetID())).size(), 1);
+
+    // A member of no list of this team.
+    Ref<IBOTeamMember> voeras = OPFService->CreateNew<IBOTeamMember>();
+    for (auto change : {&ITeamMembers::DelTeamMember, &ITeamMembers::EdiTeamMember})
+        EXPECT_TRUE(messageOf<EBOError>([&] { (list.get()->*change)(voeras); }).startsWith(QStringLiteral("Antud objekt ei ole nimekirjas!")));
+    EXPECT_EQ(list->GetCount(), 1);
 }
 
 // --- projects
