@@ -917,10 +917,13 @@ TEST_F(MapperListTest, FullListFromAViewQualifiesTheColumnsOfBracketedNames)
     list->SetLazyLoad(false);
     const QString filter = list->GetFilterBuilder()->EqualStrings("[Name]", "exq") + " AND [Arv] = 77";
     EXPECT_TRUE(list->Load(filter, "[Name], [Arv] DESC"));
-    EXPECT_TRUE(mapper().statements.last().endsWith(
+    // References read after the list may follow its statement.
+    const QStringList fromView = mapper().statements.filter(QStringLiteral(" FROM V_MapTest "));
+    ASSERT_EQ(fromView.size(), 1) << mapper().statements.join(u'\n').toStdString();
+    EXPECT_TRUE(fromView.first().endsWith(
         " FROM V_MapTest oqt JOIN TAB_MapTest bot ON(bot.UID = oqt.UID) WHERE (UPPER(CAST(bot.Nimi AS VARCHAR(8191) "
         "CHARACTER SET UTF8)) = UPPER(_UTF8 'exq')) AND bot.Kogus = 77 ORDER BY bot.Nimi, bot.Kogus DESC"))
-        << mapper().statements.last().toStdString();
+        << fromView.first().toStdString();
     ASSERT_EQ(list->GetCount(), 3);
     Ref<TTestKoik> first = supports<TTestKoik>(list->GetItem(0));
     EXPECT_EQ(first->GetState(), boData);
