@@ -443,6 +443,11 @@ Ref<ILepinguKuuLisatasud> TBOTooleping::GetKuuLisatasud(quint16 aasta, quint16 k
     return m_kuuLisatasud;
 }
 
+void TBOTooleping::SetKuuLisatasud(ILepinguKuuLisatasud* kuu)
+{
+    m_kuuLisatasud = kuu;
+}
+
 int TBOTooleping::VersioonideArv()
 {
     // A chain that loops back on itself in the data is counted once round.

@@ -199,6 +199,8 @@ public:
     WEX_REF_FIELD(IBOTooleping, EelmineVersioon, m_eelmineVersioon)
     Ref<IBOTooleping> GetJargmineVersioon() override;
     Ref<ILepinguKuuLisatasud> GetKuuLisatasud(quint16 aasta, quint16 kuu) override;
+    // A month read for many versions at once, kept in place of the one held.
+    void SetKuuLisatasud(ILepinguKuuLisatasud* kuu);
     bool LepingKehtib(TDateTime kuupaev) override;
     bool LepingKehtib(quint16 aasta, quint16 kuu) override;
     bool LepingKehtib(TDateTime alates, TDateTime kuni) override;

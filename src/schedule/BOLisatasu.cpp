@@ -5,6 +5,8 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -357,6 +359,48 @@ TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint1
 {
     // Not lazy: the rows come with their columns in one statement, what they refer to in one more a type.
     m_items->Load(KuuFilter(tooleping, aasta, kuu), QStringLiteral("[Kuupaev] ASC"), false);
+}
+
+TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu,
+                                                 const std::vector<Ref<IBOBase>>& items)
+    : TBaseLepinguKuuLisatasud(tooleping, aasta, kuu)
+{
+    for (const Ref<IBOBase>& item : items)
+        m_items->Add(item);
+}
+
+void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
+{
+    // Well inside the engine's limit of 1500 terms in one IN list.
+    constexpr int Partii = 1000;
+    std::vector<Ref<IBOTooleping>> versioonid;
+    std::unordered_set<TBOID> nahtud;
+    for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = lepingud->itemAs<IBOTooleping>(i); v && v->GetID() != 0 && nahtud.insert(v->GetID()).second)
+            versioonid.push_back(v);
+
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(encodeDate(aasta, kuu, 1)),
+                                          fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu))));
+    for (size_t algus = 0; algus < versioonid.size(); algus += Partii) {
+        const size_t lopp = std::min(versioonid.size(), algus + Partii);
+        const Ref<TBaseBOList> partii = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+        for (size_t i = algus; i < lopp; ++i)
+            partii->Add(versioonid[i]);
+        const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
+        tasud->Load(fb->InList(QStringLiteral("[Tooleping]"), partii) + QStringLiteral("AND") + kuupaevad,
+                    QStringLiteral("[Kuupaev] ASC"), false);
+
+        std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
+        for (int i = 0; i < tasud->GetCount(); ++i)
+            if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i))
+                lepinguTasud[idOf(t->GetTooleping())].push_back(Ref<IBOBase>(t.get()));
+        for (size_t i = algus; i < lopp; ++i) {
+            IBOTooleping* v = versioonid[i];
+            if (auto* leping = dynamic_cast<TBOTooleping*>(v))
+                leping->SetKuuLisatasud(makeRef<TLepingureaKuuLisatasud>(v, aasta, kuu, lepinguTasud[v->GetID()]).get());
+        }
+    }
 }
 
 TToolepinguKuuLisatasud::TToolepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)

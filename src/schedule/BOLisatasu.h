@@ -199,9 +199,15 @@ private:
 class TLepingureaKuuLisatasud : public TBaseLepinguKuuLisatasud {
 public:
     TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu);
+    // The month of items already read, in their order (a set load).
+    TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu, const std::vector<Ref<IBOBase>>& items);
     // The month's filter: the version and its dates, "([Tooleping] = 12)AND([Kuupaev] BETWEEN ...)".
     static QString KuuFilter(IBOTooleping* tooleping, quint16 aasta, quint16 kuu);
 };
+
+// Reads the month's extra pays of every stored version of the list in a fixed number of statements and
+// hands each version its month (GetKuuLisatasud then reads nothing).
+void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu);
 
 // A contract's extra pays of a month over every version valid in it, version by version.
 class TToolepinguKuuLisatasud : public TBaseLepinguKuuLisatasud {

@@ -6,6 +6,8 @@
 #include "domain/PeopleFixture.h"
 #include "opf/cBOList.h"
 
+#include <algorithm>
+
 using wextest::messageOf;
 using wextest::validationMessages;
 
@@ -361,6 +363,35 @@ TEST_F(ExtraPaySums, TheVersionKeepsTheMonthLastAskedFor)
     EXPECT_NE(marts.get(), aprill.get());
     EXPECT_EQ(aprill->GetCount(), 0);
     EXPECT_NE(marts.get(), l->GetKuuLisatasud(2009, 3).get());
+}
+
+TEST_F(ExtraPays, ASetLoadHandsEveryVersionItsMonthAtOnce)
+{
+    Ref<IBOLisatasu> preemia = liik(QStringLiteral("Hulk"));
+    const Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    std::vector<std::vector<TBOID>> oodatud;
+    for (int i = 0; i < 3; ++i) {
+        Ref<IBOTooleping> l = omaLeping(QStringLiteral("Hulk%1").arg(i));
+        std::vector<TBOID> ids;
+        for (int paev = 1; paev <= i; ++paev)  // the first contract has none
+            ids.push_back(tasu(l, d(2009, 5, 10 - paev), preemia, raha(paev))->GetID());
+        tasu(l, d(2009, 6, 1), preemia, raha(100));
+        std::reverse(ids.begin(), ids.end());
+        oodatud.push_back(ids);
+        lepingud->Add(l);
+    }
+    lepingud->Add(OPFService->CreateNew<IBOTooleping>());  // not stored: nothing to read
+
+    LaeKuuLisatasud(lepingud, 2009, 5);
+    // What was read is what the versions keep: rows removed since are still there, nothing is read again.
+    exec(QStringLiteral("DELETE FROM TAB_GrLisatasu WHERE Lisatasu = %1").arg(preemia->GetID()));
+    for (int i = 0; i < 3; ++i) {
+        const Ref<ILepinguKuuLisatasud> kuu = lepingud->itemAs<IBOTooleping>(i)->GetKuuLisatasud(2009, 5);
+        EXPECT_EQ(idsOf(kuu), oodatud[static_cast<size_t>(i)]);
+        for (int j = 0; j < kuu->GetCount(); ++j)
+            EXPECT_EQ(kuu->GetItem(j)->GetState(), boData);
+    }
+    EXPECT_EQ(lepingud->itemAs<IBOTooleping>(2)->GetKuuLisatasud(2009, 6)->GetCount(), 0);
 }
 
 // --- a contract's month over its versions
