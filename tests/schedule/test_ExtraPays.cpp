@@ -396,22 +396,39 @@ TEST_F(ExtraPays, ASetLoadHandsEveryVersionItsMonthAtOnce)
 
 // --- a contract's month over its versions
 
-TEST_F(ExtraPays, AContractsMonthJoinsTheVersionsValidInIt)
+// Two versions of one contract: the first from 1 January 2009, the second from teiseAlates on.
+class ContractVersions : public ExtraPays {
+protected:
+    void versioonid(const QString& key, TDateTime teiseAlates)
+    {
+        t = tooline(key);
+        Ref<IBOAllyksus> a = allyksus(key);
+        Ref<IBOAmet> am = amet(key);
+        v1 = leping(t, a, am, d(2009, 1, 1));
+        v1->Save();
+        v2 = leping(t, a, am, teiseAlates);
+        v2->SetEelmineVersioon(v1);
+        v2->Save();
+        preemia = liik(key);
+    }
+    // The first version's end as the database now has it.
+    void loeUuesti()
+    {
+        t->Refresh();
+        v1->Refresh();
+    }
+
+    Ref<IBOTooline> t;
+    Ref<IBOTooleping> v1, v2;
+    Ref<IBOLisatasu> preemia;
+};
+
+TEST_F(ContractVersions, AContractsMonthJoinsTheVersionsValidInIt)
 {
-    const QString key = QStringLiteral("Versioonid");
-    Ref<IBOTooline> t = tooline(key);
-    Ref<IBOAllyksus> a = allyksus(key);
-    Ref<IBOAmet> am = amet(key);
-    Ref<IBOTooleping> v1 = leping(t, a, am, d(2009, 1, 1));
-    v1->Save();
-    Ref<IBOLisatasu> preemia = liik(key);
-    const TBOID esimese = tasu(v1, d(2009, 3, 10), preemia, raha(1))->GetID();
-    Ref<IBOTooleping> v2 = leping(t, a, am, d(2009, 3, 15));
-    v2->SetEelmineVersioon(v1);
-    v2->Save();
-    t->Refresh();
-    v1->Refresh();
+    versioonid(QStringLiteral("Versioonid"), d(2009, 3, 15));
+    loeUuesti();
     ASSERT_EQ(v1->GetKuni(), d(2009, 3, 14));
+    const TBOID esimese = tasu(v1, d(2009, 3, 10), preemia, raha(1))->GetID();
     const TBOID teise = tasu(v2, d(2009, 3, 15), preemia, raha(2))->GetID();
     const TBOID aprillis = tasu(v2, d(2009, 4, 1), preemia, raha(4))->GetID();
 
@@ -425,22 +442,12 @@ TEST_F(ExtraPays, AContractsMonthJoinsTheVersionsValidInIt)
     EXPECT_EQ(idsOf(lepinguKuu(v1, 2009, 4)), std::vector<TBOID>{aprillis});
 }
 
-TEST_F(ExtraPays, TheWalkBackPassesAPreviousVersionThatEndsBeforeTheMonth)
+TEST_F(ContractVersions, TheWalkBackPassesAPreviousVersionThatEndsBeforeTheMonth)
 {
-    const QString key = QStringLiteral("Vahe");
-    Ref<IBOTooline> t = tooline(key);
-    Ref<IBOAllyksus> a = allyksus(key);
-    Ref<IBOAmet> am = amet(key);
-    Ref<IBOTooleping> v1 = leping(t, a, am, d(2009, 1, 1));
-    v1->Save();
-    Ref<IBOLisatasu> preemia = liik(key);
-    tasu(v1, d(2009, 1, 20), preemia, raha(1));
-    Ref<IBOTooleping> v2 = leping(t, a, am, d(2009, 3, 15));
-    v2->SetEelmineVersioon(v1);
-    v2->Save();
+    versioonid(QStringLiteral("Vahe"), d(2009, 3, 15));
     exec(QStringLiteral("UPDATE TAB_Tooleping SET Kuni = '2009-01-31' WHERE UID = %1").arg(v1->GetID()));
-    v1->Refresh();
-    t->Refresh();
+    loeUuesti();
+    tasu(v1, d(2009, 1, 20), preemia, raha(1));
     const TBOID marts = tasu(v2, d(2009, 3, 20), preemia, raha(2))->GetID();
 
     EXPECT_EQ(idsOf(lepinguKuu(v2, 2009, 3)), std::vector<TBOID>{marts});
