@@ -267,7 +267,8 @@ bool TBaseLepinguKuuLisatasud::FiltriLiigiga(IBaseLisatasuItem* item, IBOBase* f
         return TBaseLisatasudeList::FiltriLiigiga(item, filterBO);
     auto* lepinguTasu = supports<IBOLisatasuItm>(item);
     const Ref<IBOTooleping> leping = lepinguTasu ? lepinguTasu->GetTooleping() : Ref<IBOTooleping>();
-    return leping && idOf(leping->GetAllyksys()) == filterBO->GetID();
+    const Ref<IBOAllyksus> lepinguYksus = leping ? leping->GetAllyksys() : Ref<IBOAllyksus>();
+    return lepinguYksus && lepinguYksus->GetID() == filterBO->GetID();
 }
 
 TDateArray TBaseLepinguKuuLisatasud::GetKuupaevad()

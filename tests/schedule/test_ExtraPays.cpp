@@ -363,6 +363,14 @@ TEST_F(ExtraPaySums, TheVersionKeepsTheMonthLastAskedFor)
     EXPECT_NE(marts.get(), aprill.get());
     EXPECT_EQ(aprill->GetCount(), 0);
     EXPECT_NE(marts.get(), l->GetKuuLisatasud(2009, 3).get());
+
+    // A refreshed version reads its month again.
+    const Ref<ILepinguKuuLisatasud> enne = l->GetKuuLisatasud(2009, 3);
+    tasu(l, d(2009, 3, 31), ohtu, raha(1));
+    l->Refresh();
+    const Ref<ILepinguKuuLisatasud> parast = l->GetKuuLisatasud(2009, 3);
+    EXPECT_EQ(enne->GetSumma(), raha(17.2501));
+    EXPECT_EQ(parast->GetSumma(), raha(18.2501));
 }
 
 TEST_F(ExtraPays, ASetLoadHandsEveryVersionItsMonthAtOnce)
