@@ -6,6 +6,7 @@
 #include "opf/DateFormat.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
+#include "schedule/BOLisatasu.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -186,10 +187,14 @@ void TBOTooleping::DoSetEmpty()
     m_lepinguNr.clear();
     m_tunnused.reset();
     m_eelmineVersioon.reset();
+    m_kuuLisatasud.reset();
 }
+
+TBOTooleping::~TBOTooleping() = default;
 
 void TBOTooleping::DoRefresh()
 {
+    m_kuuLisatasud.reset();
     if (m_eelmineVersioon) {
         m_eelmineVersioon->Refresh();
         m_eelmineVersioon.reset();
@@ -429,6 +434,18 @@ Ref<IBOTooleping> TBOTooleping::GetJargmineVersioon()
             return v;
     }
     return {};
+}
+
+Ref<ILepinguKuuLisatasud> TBOTooleping::GetKuuLisatasud(quint16 aasta, quint16 kuu)
+{
+    if (!m_kuuLisatasud || m_kuuLisatasud->GetAasta() != aasta || m_kuuLisatasud->GetKuu() != kuu)
+        m_kuuLisatasud = makeRef<TLepingureaKuuLisatasud>(this, aasta, kuu).get();
+    return m_kuuLisatasud;
+}
+
+void TBOTooleping::SetKuuLisatasud(ILepinguKuuLisatasud* kuu)
+{
+    m_kuuLisatasud = kuu;
 }
 
 int TBOTooleping::VersioonideArv()

@@ -9,6 +9,7 @@
 #include "domain/BOTooHMeetod.h"
 #include "domain/IScheduleOwner.h"
 
+class ILepinguKuuLisatasud;
 class IToolepingud;
 
 class IBOTooline : public virtual IBOBase {
@@ -98,6 +99,8 @@ public:
     virtual void SetEelmineVersioon(IBOTooleping* value) = 0;
     // Found in the employee's contract list; none without an employee.
     virtual Ref<IBOTooleping> GetJargmineVersioon() = 0;
+    // The version's own extra pays of the month; the month last asked for is kept.
+    virtual Ref<ILepinguKuuLisatasud> GetKuuLisatasud(quint16 aasta, quint16 kuu) = 0;
     virtual bool LepingKehtib(TDateTime kuupaev) = 0;
     virtual bool LepingKehtib(quint16 aasta, quint16 kuu) = 0;
     virtual bool LepingKehtib(TDateTime alates, TDateTime kuni) = 0;
@@ -195,6 +198,9 @@ public:
     WEX_FIELD(QString, LepinguNr, m_lepinguNr, SetStrProp)
     WEX_REF_FIELD(IBOTooleping, EelmineVersioon, m_eelmineVersioon)
     Ref<IBOTooleping> GetJargmineVersioon() override;
+    Ref<ILepinguKuuLisatasud> GetKuuLisatasud(quint16 aasta, quint16 kuu) override;
+    // A month read for many versions at once, kept in place of the one held.
+    void SetKuuLisatasud(ILepinguKuuLisatasud* kuu);
     bool LepingKehtib(TDateTime kuupaev) override;
     bool LepingKehtib(quint16 aasta, quint16 kuu) override;
     bool LepingKehtib(TDateTime alates, TDateTime kuni) override;
@@ -211,6 +217,7 @@ public:
     void SetOPFNHLiik(int value) { m_normHLiik = static_cast<TNormtundideLiik>(value); }
 
 protected:
+    ~TBOTooleping() override;
     void DoSetEmpty() override;
     void DoValidate() override { ValidateWithErrorList(); }
     void DoRefresh() override;
@@ -224,6 +231,7 @@ private:
     Ref<IBOTooHMeetod> m_tooHMeetod;
     Ref<IBOTooleping> m_eelmineVersioon;
     Ref<ITunnusteList> m_tunnused;
+    Ref<ILepinguKuuLisatasud> m_kuuLisatasud;
     QString m_parool;
     QString m_lepinguNr;
     Currency m_koormus;

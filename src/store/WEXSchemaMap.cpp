@@ -11,6 +11,7 @@
 #include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "schedule/BOGrAnalyytika.h"
+#include "schedule/BOLisatasu.h"
 
 #include <QHash>
 
@@ -182,6 +183,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOSysAastaPyhad"), [] { return &TBOSysAastaPyhad::staticClass(); }},
         {QStringLiteral("TBOVahetus"), [] { return &TBOVahetus::staticClass(); }},
         {QStringLiteral("TBOGrAnalyytika"), [] { return &TBOGrAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOLisatasuItm"), [] { return &TBOLisatasuItm::staticClass(); }},
         {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
         {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
         {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},

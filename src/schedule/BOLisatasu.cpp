@@ -1,0 +1,435 @@
+#include "schedule/BOLisatasu.h"
+
+#include "opf/DateFormat.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+constexpr quint8 AllyksuseTyyp = 0x04;
+constexpr quint8 ProjektiTyyp = 0x14;
+
+// The type number of a mapped business object: the last byte of its type GUID.
+quint8 tyybiNumber(IBOBase* bo)
+{
+    return bo->GetBOGUID().data4[7];
+}
+
+// Whether the reference is the object: the same ID, or no reference for an object of ID 0.
+bool viitabObjektile(IBOBase* viide, IBOBase* bo)
+{
+    return viide ? viide->GetID() == bo->GetID() : bo->GetID() == 0;
+}
+
+TBOID idOf(IBOBase* bo)
+{
+    return bo ? bo->GetID() : 0;
+}
+
+// A new list of the objects, each ID once, in first-seen order.
+class TKogutudList {
+public:
+    explicit TKogutudList(const QUuid& type) : m_list(makeRef<TBaseBOList>(type, true)) {}
+    void lisa(IBOBase* bo)
+    {
+        if (bo && m_list->IndexOf(bo) < 0)
+            m_list->Add(bo);
+    }
+    Ref<IBOList> list() const { return Ref<IBOList>(static_cast<IEditableBOList*>(m_list.get())); }
+
+private:
+    Ref<TBaseBOList> m_list;
+};
+
+}  // namespace
+
+// --- TBaseLisatasuItem
+
+const BOClassInfo& TBaseLisatasuItem::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBaseLisatasuItem"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::reference("Allyksus", &TBaseLisatasuItem::GetAllyksus, &TBaseLisatasuItem::SetAllyksus),
+            prop::reference("Projekt", &TBaseLisatasuItem::GetProjekt, &TBaseLisatasuItem::SetProjekt),
+            prop::reference("Lisatasu", &TBaseLisatasuItem::GetLisatasu, &TBaseLisatasuItem::SetLisatasu),
+            prop::currency("Summa", &TBaseLisatasuItem::GetSumma, &TBaseLisatasuItem::SetSumma),
+            prop::integer("Minuteid", &TBaseLisatasuItem::GetMinuteid, &TBaseLisatasuItem::SetMinuteid),
+        }),
+        {}};
+    return info;
+}
+
+void TBaseLisatasuItem::DoSetEmpty()
+{
+    m_allyksus.reset();
+    m_projekt.reset();
+    m_lisatasu.reset();
+    m_summa = Currency();
+    m_minuteid = 0;
+}
+
+QString TBaseLisatasuItem::Description()
+{
+    const Ref<IBOLisatasu> lisatasu = GetLisatasu();
+    const QString summa = QString::number(GetSumma().toDouble(), 'f', 2).replace(u'.', DecimalSeparator());
+    return (lisatasu ? lisatasu->GetName() : QString()) + u' ' + summa;
+}
+
+bool TBaseLisatasuItem::IsValid(IBOErrorList* errors)
+{
+    BeforeGetProperty();
+    if (!m_lisatasu)
+        errors->Add(CreateErrInf(QStringLiteral("Lisatasu"), bekRequired));
+    return errors->GetCount() == 0;
+}
+
+void TBaseLisatasuItem::Assign(IBOBase* source)
+{
+    auto* item = supports<IBaseLisatasuItem>(source);
+    if (!item) {
+        TBOBase::Assign(source);
+        return;
+    }
+    // A stored reference loads first, so that the copy is not overwritten by its own row.
+    BeforeGetProperty();
+    m_allyksus = item->GetAllyksus();
+    m_projekt = item->GetProjekt();
+    m_lisatasu = item->GetLisatasu();
+    m_summa = item->GetSumma();
+    m_minuteid = item->GetMinuteid();
+}
+
+bool TBaseLisatasuItem::Matches(IBOBase* bo)
+{
+    if (!bo)
+        return false;
+    if (supports<IBOLisatasu>(bo))
+        return viitabObjektile(GetLisatasu(), bo);
+    if (supports<IBOAllyksus>(bo))
+        return viitabObjektile(GetAllyksus(), bo);
+    if (supports<IBOProjekt>(bo))
+        return viitabObjektile(GetProjekt(), bo);
+    return false;
+}
+
+// --- TBOLisatasuItm
+
+const BOClassInfo& TBOLisatasuItm::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOLisatasuItm"), &TBaseLisatasuItem::staticClass(),
+        PropertyTable(&TBaseLisatasuItem::staticClass().properties, {
+            prop::reference("Tooleping", &TBOLisatasuItm::GetTooleping, &TBOLisatasuItm::SetTooleping),
+            prop::date("Kuupaev", &TBOLisatasuItm::GetKuupaev, &TBOLisatasuItm::SetKuupaev),
+        }),
+        boFactory<TBOLisatasuItm>()};
+    return info;
+}
+
+void TBOLisatasuItm::DoSetEmpty()
+{
+    TBaseLisatasuItem::DoSetEmpty();
+    m_tooleping.reset();
+    m_kuupaev = EmptyDate;
+}
+
+bool TBOLisatasuItm::IsValid(IBOErrorList* errors)
+{
+    BeforeGetProperty();
+    if (!m_tooleping) {
+        errors->Add(CreateErrInf(QStringLiteral("Tooleping"), bekRequired));
+    } else if (!isEmptyDate(m_kuupaev)) {
+        if (!m_tooleping->LepingKehtib(m_kuupaev))
+            errors->Add(CreateErrInf(QStringLiteral("Tööleping ei kehti antud kuupäeval"), bekMessage));
+        if (m_tooleping->GetNormHLiik() == nhlArmees)
+            errors->Add(CreateErrInf(QStringLiteral("Väeteenistuses olijatele ei saa lisatasu maksta!"), bekMessage));
+    }
+    if (!GetLisatasu())
+        errors->Add(CreateErrInf(QStringLiteral("Lisatasu"), bekRequired));
+    if (isEmptyDate(m_kuupaev)) {
+        errors->Add(CreateErrInf(QStringLiteral("Kuupaev"), bekRequired));
+    } else if (const Ref<IBOProjekt> projekt = GetProjekt(); projekt && !projekt->OnAktiivne(m_kuupaev)) {
+        errors->Add(CreateErrInf(QStringLiteral("Projekt ei ole antud kuupäeval (")
+                                     + formatDateTime(QStringLiteral("dd.mm.yyyy"), m_kuupaev) + QStringLiteral(") aktiivne!"),
+                                 bekMessage));
+    }
+    return errors->GetCount() == 0;
+}
+
+bool TBOLisatasuItm::Matches(IBOBase* bo)
+{
+    if (supports<IBOTooleping>(bo))
+        return viitabObjektile(GetTooleping(), bo);
+    return TBaseLisatasuItem::Matches(bo);
+}
+
+// --- TBaseLisatasudeList
+
+void TBaseLisatasudeList::KontrolliFiltrit(IBOBase* filterBO)
+{
+    if (filterBO && tyybiNumber(filterBO) != AllyksuseTyyp && tyybiNumber(filterBO) != ProjektiTyyp)
+        throw EBOError(QStringLiteral("Tundmatu filtri liik: ") + filterBO->BOName());
+}
+
+bool TBaseLisatasudeList::FiltriLiigiga(IBaseLisatasuItem* item, IBOBase* filterBO)
+{
+    if (!filterBO)
+        return true;
+    const Ref<IBOBase> viide = tyybiNumber(filterBO) == AllyksuseTyyp ? Ref<IBOBase>(item->GetAllyksus().get())
+                                                                       : Ref<IBOBase>(item->GetProjekt().get());
+    return viide && viide->GetID() == filterBO->GetID();
+}
+
+template <class F>
+void TBaseLisatasudeList::ForSelected(IBOLisatasu* lisatasu, IBOBase* filterBO, F&& add)
+{
+    KontrolliFiltrit(filterBO);
+    for (int i = 0; i < GetCount(); ++i) {
+        const Ref<IBaseLisatasuItem> item = GetBaseItem(i);
+        if (lisatasu && idOf(item->GetLisatasu()) != lisatasu->GetID())
+            continue;
+        if (FiltriLiigiga(item, filterBO))
+            add(item.get());
+    }
+}
+
+Currency TBaseLisatasudeList::LisatasuSumma(IBOLisatasu* lisatasu, IBOBase* filterBO)
+{
+    Currency summa;
+    ForSelected(lisatasu, filterBO, [&](IBaseLisatasuItem* item) { summa += item->GetSumma(); });
+    return summa;
+}
+
+void TBaseLisatasudeList::LisatasuSummad(IBOLisatasu* lisatasu, IBOBase* filterBO, TLisatasuSummad& summad)
+{
+    summad = TLisatasuSummad();
+    ForSelected(lisatasu, filterBO, [&](IBaseLisatasuItem* item) {
+        summad.Summa += item->GetSumma();
+        summad.Minuteid += item->GetMinuteid();
+    });
+}
+
+Currency TBaseLisatasudeList::GetSumma()
+{
+    return LisatasuSumma(nullptr);
+}
+
+Currency TBaseLisatasudeList::LisatasuSumma(IBOLisatasu* lisatasu)
+{
+    return LisatasuSumma(lisatasu, nullptr);
+}
+
+Ref<IBOList> TBaseLisatasudeList::GetAllyksused()
+{
+    TKogutudList allyksused(IBOAllyksus::iid());
+    for (int i = 0; i < GetCount(); ++i) {
+        const Ref<IBaseLisatasuItem> item = GetBaseItem(i);
+        Ref<IBOAllyksus> allyksus = item->GetAllyksus();
+        if (auto* lepinguTasu = supports<IBOLisatasuItm>(item.get()); !allyksus && lepinguTasu && lepinguTasu->GetTooleping())
+            allyksus = lepinguTasu->GetTooleping()->GetAllyksys();
+        allyksused.lisa(allyksus);
+    }
+    return allyksused.list();
+}
+
+Ref<IBOList> TBaseLisatasudeList::GetProjektid()
+{
+    TKogutudList projektid(IBOProjekt::iid());
+    for (int i = 0; i < GetCount(); ++i)
+        projektid.lisa(GetBaseItem(i)->GetProjekt());
+    return projektid.list();
+}
+
+Ref<IBOList> TBaseLisatasudeList::GetTasuliigid()
+{
+    TKogutudList liigid(IBOLisatasu::iid());
+    for (int i = 0; i < GetCount(); ++i)
+        liigid.lisa(GetBaseItem(i)->GetLisatasu());
+    return liigid.list();
+}
+
+// --- TBaseLepinguKuuLisatasud
+
+TBaseLepinguKuuLisatasud::TBaseLepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
+    : m_items(makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false)), m_tooleping(tooleping), m_aasta(aasta), m_kuu(kuu)
+{
+}
+
+bool TBaseLepinguKuuLisatasud::FiltriLiigiga(IBaseLisatasuItem* item, IBOBase* filterBO)
+{
+    if (!filterBO || tyybiNumber(filterBO) != AllyksuseTyyp || item->GetAllyksus())
+        return TBaseLisatasudeList::FiltriLiigiga(item, filterBO);
+    auto* lepinguTasu = supports<IBOLisatasuItm>(item);
+    const Ref<IBOTooleping> leping = lepinguTasu ? lepinguTasu->GetTooleping() : Ref<IBOTooleping>();
+    const Ref<IBOAllyksus> lepinguYksus = leping ? leping->GetAllyksys() : Ref<IBOAllyksus>();
+    return lepinguYksus && lepinguYksus->GetID() == filterBO->GetID();
+}
+
+TDateArray TBaseLepinguKuuLisatasud::GetKuupaevad()
+{
+    TDateArray kuupaevad;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TDateTime kuupaev = GetItem(i)->GetKuupaev();
+        if (!kuupaevad.contains(kuupaev))
+            kuupaevad.append(kuupaev);
+    }
+    return kuupaevad;
+}
+
+template <class F>
+void TBaseLepinguKuuLisatasud::ForFiltered(const TIBOArray& filtrid, TDateTime kuupaev, F&& add)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const Ref<IBOLisatasuItm> item = GetItem(i);
+        if (!isEmptyDate(kuupaev) && item->GetKuupaev() != kuupaev)
+            continue;
+        bool sobib = true;
+        for (const Ref<IBOBase>& filter : filtrid) {
+            if (!item->Matches(filter)) {
+                sobib = false;
+                break;
+            }
+        }
+        if (sobib)
+            add(item.get());
+    }
+}
+
+Currency TBaseLepinguKuuLisatasud::GetFiltriSumma(const TIBOArray& filtrid, TDateTime kuupaev)
+{
+    Currency summa;
+    ForFiltered(filtrid, kuupaev, [&](IBOLisatasuItm* item) { summa += item->GetSumma(); });
+    return summa;
+}
+
+void TBaseLepinguKuuLisatasud::GetFiltriSummad(const TIBOArray& filtrid, TDateTime kuupaev, TLisatasuSummad& summad)
+{
+    summad = TLisatasuSummad();
+    ForFiltered(filtrid, kuupaev, [&](IBOLisatasuItm* item) {
+        summad.Summa += item->GetSumma();
+        summad.Minuteid += item->GetMinuteid();
+    });
+}
+
+Ref<IBOList> TBaseLepinguKuuLisatasud::GetPaevaLisatasud(int paev)
+{
+    if (!isValidDate(m_aasta, m_kuu, paev))
+        throw EConvertError(QStringLiteral("Vigane kuupäev (%1.%2.%3)").arg(paev).arg(m_kuu).arg(m_aasta));
+    const TDateTime kuupaev = encodeDate(m_aasta, m_kuu, paev);
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), true);
+    for (int i = 0; i < GetCount(); ++i)
+        if (const Ref<IBOLisatasuItm> item = GetItem(i); item->GetKuupaev() == kuupaev)
+            list->Add(item);
+    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+}
+
+Currency TBaseLepinguKuuLisatasud::PaevaSumma(IBOBase* filterBO, TDateTime kuupaev)
+{
+    const bool filtriga = filterBO && filterBO->GetID() != 0;
+    if (filtriga && tyybiNumber(filterBO) != ProjektiTyyp)
+        return Currency();
+    Currency summa;
+    for (int i = 0; i < GetCount(); ++i) {
+        const Ref<IBOLisatasuItm> item = GetItem(i);
+        if (item->GetKuupaev() != kuupaev)
+            continue;
+        if (!filtriga || idOf(item->GetProjekt()) == filterBO->GetID())
+            summa += item->GetSumma();
+    }
+    return summa;
+}
+
+// --- the two month collections
+
+QString TLepingureaKuuLisatasud::KuuFilter(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
+{
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    return fb->SameBO(QStringLiteral("[Tooleping]"), tooleping) + QStringLiteral("AND")
+         + fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(encodeDate(aasta, kuu, 1)),
+                       fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu))));
+}
+
+TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
+    : TBaseLepinguKuuLisatasud(tooleping, aasta, kuu)
+{
+    // Not lazy: the rows come with their columns in one statement, what they refer to in one more a type.
+    m_items->Load(KuuFilter(tooleping, aasta, kuu), QStringLiteral("[Kuupaev] ASC"), false);
+}
+
+TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu,
+                                                 const std::vector<Ref<IBOBase>>& items)
+    : TBaseLepinguKuuLisatasud(tooleping, aasta, kuu)
+{
+    for (const Ref<IBOBase>& item : items)
+        m_items->Add(item);
+}
+
+void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
+{
+    // Well inside the engine's limit of 1500 terms in one IN list.
+    constexpr int Partii = 1000;
+    std::vector<Ref<IBOTooleping>> versioonid;
+    std::unordered_set<TBOID> nahtud;
+    for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = lepingud->itemAs<IBOTooleping>(i); v && v->GetID() != 0 && nahtud.insert(v->GetID()).second)
+            versioonid.push_back(v);
+
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(encodeDate(aasta, kuu, 1)),
+                                          fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu))));
+    for (size_t algus = 0; algus < versioonid.size(); algus += Partii) {
+        const size_t lopp = std::min(versioonid.size(), algus + Partii);
+        const Ref<TBaseBOList> partii = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+        for (size_t i = algus; i < lopp; ++i)
+            partii->Add(versioonid[i]);
+        const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
+        tasud->Load(fb->InList(QStringLiteral("[Tooleping]"), partii) + QStringLiteral("AND") + kuupaevad,
+                    QStringLiteral("[Kuupaev] ASC"), false);
+
+        std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
+        for (int i = 0; i < tasud->GetCount(); ++i)
+            if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i))
+                lepinguTasud[idOf(t->GetTooleping())].push_back(Ref<IBOBase>(t.get()));
+        for (size_t i = algus; i < lopp; ++i) {
+            IBOTooleping* v = versioonid[i];
+            if (auto* leping = dynamic_cast<TBOTooleping*>(v))
+                leping->SetKuuLisatasud(makeRef<TLepingureaKuuLisatasud>(v, aasta, kuu, lepinguTasud[v->GetID()]).get());
+        }
+    }
+}
+
+TToolepinguKuuLisatasud::TToolepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
+    : TBaseLepinguKuuLisatasud(tooleping, aasta, kuu)
+{
+    const TDateTime first = encodeDate(aasta, kuu, 1);
+    const TDateTime last = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    // A chain that loops back on itself in the data is walked once round.
+    std::unordered_set<TBOID> tagasi;
+    Ref<IBOTooleping> versioon(tooleping);
+    while (versioon && versioon->GetAlates() > first && tagasi.insert(versioon->GetID()).second) {
+        Ref<IBOTooleping> eelmine = versioon->GetEelmineVersioon();
+        if (!eelmine)
+            break;
+        versioon = eelmine;
+    }
+    std::unordered_set<TBOID> edasi;
+    while (versioon && edasi.insert(versioon->GetID()).second) {
+        if (!versioon->LepingKehtib(first, last)) {
+            versioon = versioon->GetJargmineVersioon();
+            continue;
+        }
+        const Ref<ILepinguKuuLisatasud> oma = versioon->GetKuuLisatasud(aasta, kuu);
+        for (int i = 0; i < oma->GetCount(); ++i)
+            m_items->Add(oma->GetItem(i));
+        const TDateTime kuni = versioon->GetKuni();
+        if (isEmptyDate(kuni) || kuni >= last)
+            break;
+        versioon = versioon->GetJargmineVersioon();
+    }
+}
