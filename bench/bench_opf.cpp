@@ -11,6 +11,7 @@
 #include "opf/cBOList.h"
 #include "opf/cQFilter.h"
 #include "opf/fb/FbStatement.h"
+#include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 #include "store/FBBOManagerWEXGraafik.h"
 #include "store/FBBOManagerWEXRegister.h"
@@ -42,8 +43,10 @@ constexpr int CodesPerGroup = 10;
 constexpr int Codes = 100;
 constexpr int LazyLoads = 1000;
 
-// Statements the layer's mappers were asked to run since the counter was last set to 0.
+// Statements the layer's mappers were asked to run since the counter was last set to 0, and their texts
+// since the list was last cleared.
 int layerStatements = 0;
+std::vector<QString> layerTexts;
 
 // A mapper of the program that counts the statements it runs.
 template <class Mapper>
@@ -52,7 +55,11 @@ public:
     using Mapper::Mapper;
 
 protected:
-    void TraceStatement(const QString&) override { ++layerStatements; }
+    void TraceStatement(const QString& sql) override
+    {
+        ++layerStatements;
+        layerTexts.push_back(sql);
+    }
 };
 
 // The program's data manager with counting mappers.
@@ -318,6 +325,7 @@ Line savesOneByOne(int rounds)
     auto fresh = [&s] {
         s.reset();
         s = std::make_unique<Session>();
+        layerTexts.clear();
     };
     fresh();
     std::vector<std::vector<QString>> layerNames, rawNames;
@@ -344,8 +352,47 @@ Line savesOneByOne(int rounds)
         }
         return count;
     };
-    return measure(QStringLiteral("%1 saves one by one vs raw INSERT + commit each").arg(Saves), 1.3, rounds,
-                   layer, raw, fresh, WarmUp::No);
+    Line line = measure(QStringLiteral("%1 saves one by one vs raw INSERT + commit each").arg(Saves), 1.3, rounds,
+                        layer, raw, fresh, WarmUp::No);
+
+    // The floor under the layer: the statements it ran in its last round (name check, key draw, INSERT a
+    // save, their texts as the layer made them) run again through the database layer alone on a fresh
+    // database, each save in one transaction, the key draw prepared once as the layer's is. What the
+    // layer adds on top of this is its own work; this much is the cost of its statements' texts.
+    const std::vector<QString> texts = layerTexts;
+    const Side replay = [&](int) {
+        fb::Transaction tr(s->db(), false);
+        qint64 count = 0;
+        for (const QString& sql : texts) {
+            tr.start();
+            if (sql.startsWith(QLatin1String("SELECT GEN_ID"))) {
+                fb::StatementCache::Lease st = s->db().statements().take(tr, sql);
+                st->execute();
+                st->close();
+            } else if (sql.startsWith(QLatin1String("SELECT"))) {
+                fb::Statement st(tr, sql);
+                st.open();
+                while (st.fetch()) {
+                }
+                st.close();
+            } else {
+                fb::Statement(tr, sql).execute();
+                tr.commit();
+                ++count;
+            }
+        }
+        return count;
+    };
+    const Line floor = measure(QStringLiteral("the layer's statements alone"), 1.3, rounds, replay, raw, fresh, WarmUp::No);
+    line.note = QStringLiteral("the layer's %1 statements run through the database layer alone: %2 ms [%3 .. %4], "
+                               "ratio %5 to their raw side's %6 ms")
+                    .arg(texts.size())
+                    .arg(floor.layer.median, 0, 'f', 2)
+                    .arg(floor.layer.min, 0, 'f', 2)
+                    .arg(floor.layer.max, 0, 'f', 2)
+                    .arg(floor.layer.median / floor.raw.median, 0, 'f', 2)
+                    .arg(floor.raw.median, 0, 'f', 2);
+    return line;
 }
 
 Line oneSave(int rounds, int tableRows)
