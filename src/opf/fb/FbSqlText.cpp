@@ -103,11 +103,6 @@ QStringList leadingWords(const QString& sql, int count)
 
 bool isPsqlDefinition(const QString& sql)
 {
-    // Every statement passes here: the first word settles nearly all of them without reading four.
-    const QStringList first = leadingWords(sql, 1);
-    if (first.isEmpty()
-        || (first[0] != u"EXECUTE" && first[0] != u"CREATE" && first[0] != u"ALTER" && first[0] != u"RECREATE"))
-        return false;
     const QStringList w = leadingWords(sql, 4);
     auto at = [&](int i) { return i < w.size() ? w[i] : QString(); };
     if (at(0) == u"EXECUTE" && at(1) == u"BLOCK")
