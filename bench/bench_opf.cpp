@@ -1,7 +1,8 @@
 // The persistence layer (data manager, mappers, lists, query lists, lazy loads) against the same work done
 // with the database layer alone, measured in one run on fresh embedded databases in a temporary folder.
 // For each line it prints both times (median, min and max over the rounds), the ratio of the medians, the
-// goal, and the number of statements the layer ran. Usage: bench_opf [rounds], at least 5 (default 9).
+// goal, and the number of statements the layer ran. Usage: bench_opf [rounds [lines]], rounds at least 5
+// (default 9), lines a comma-separated list of line numbers to run (default all).
 
 #include "domain/BOAnalyytika.h"
 #include "domain/BORegistrid.h"
@@ -10,6 +11,7 @@
 #include "opf/cBOList.h"
 #include "opf/cQFilter.h"
 #include "opf/fb/FbStatement.h"
+#include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 #include "store/FBBOManagerWEXGraafik.h"
 #include "store/FBBOManagerWEXRegister.h"
@@ -41,8 +43,10 @@ constexpr int CodesPerGroup = 10;
 constexpr int Codes = 100;
 constexpr int LazyLoads = 1000;
 
-// Statements the layer's mappers were asked to run since the counter was last set to 0.
+// Statements the layer's mappers were asked to run since the counter was last set to 0, and their texts
+// since the list was last cleared.
 int layerStatements = 0;
+std::vector<QString> layerTexts;
 
 // A mapper of the program that counts the statements it runs.
 template <class Mapper>
@@ -51,7 +55,11 @@ public:
     using Mapper::Mapper;
 
 protected:
-    void TraceStatement(const QString&) override { ++layerStatements; }
+    void TraceStatement(const QString& sql) override
+    {
+        ++layerStatements;
+        layerTexts.push_back(sql);
+    }
 };
 
 // The program's data manager with counting mappers.
@@ -317,6 +325,7 @@ Line savesOneByOne(int rounds)
     auto fresh = [&s] {
         s.reset();
         s = std::make_unique<Session>();
+        layerTexts.clear();
     };
     fresh();
     std::vector<std::vector<QString>> layerNames, rawNames;
@@ -343,8 +352,47 @@ Line savesOneByOne(int rounds)
         }
         return count;
     };
-    return measure(QStringLiteral("%1 saves one by one vs raw INSERT + commit each").arg(Saves), 1.3, rounds,
-                   layer, raw, fresh, WarmUp::No);
+    Line line = measure(QStringLiteral("%1 saves one by one vs raw INSERT + commit each").arg(Saves), 1.3, rounds,
+                        layer, raw, fresh, WarmUp::No);
+
+    // The floor under the layer: the statements it ran in its last round (name check, key draw, INSERT a
+    // save, their texts as the layer made them) run again through the database layer alone on a fresh
+    // database, each save in one transaction, the key draw prepared once as the layer's is. What the
+    // layer adds on top of this is its own work; this much is the cost of its statements' texts.
+    const std::vector<QString> texts = layerTexts;
+    const Side replay = [&](int) {
+        fb::Transaction tr(s->db(), false);
+        qint64 count = 0;
+        for (const QString& sql : texts) {
+            tr.start();
+            if (sql.startsWith(QLatin1String("SELECT GEN_ID"))) {
+                fb::StatementCache::Lease st = s->db().statements().take(tr, sql);
+                st->execute();
+                st->close();
+            } else if (sql.startsWith(QLatin1String("SELECT"))) {
+                fb::Statement st(tr, sql);
+                st.open();
+                while (st.fetch()) {
+                }
+                st.close();
+            } else {
+                fb::Statement(tr, sql).execute();
+                tr.commit();
+                ++count;
+            }
+        }
+        return count;
+    };
+    const Line floor = measure(QStringLiteral("the layer's statements alone"), 1.3, rounds, replay, raw, fresh, WarmUp::No);
+    line.note = QStringLiteral("the layer's %1 statements run through the database layer alone: %2 ms [%3 .. %4], "
+                               "ratio %5 to their raw side's %6 ms")
+                    .arg(texts.size())
+                    .arg(floor.layer.median, 0, 'f', 2)
+                    .arg(floor.layer.min, 0, 'f', 2)
+                    .arg(floor.layer.max, 0, 'f', 2)
+                    .arg(floor.layer.median / floor.raw.median, 0, 'f', 2)
+                    .arg(floor.raw.median, 0, 'f', 2);
+    return line;
 }
 
 Line oneSave(int rounds, int tableRows)
@@ -505,21 +553,20 @@ Line lazyLoads(int rounds)
         }
         return sum;
     };
-    // Each load in a transaction of its own, as the layer's are.
+    // The SELECT prepared once and run for each ID in one read-only read-committed transaction.
     const Side raw = [&](int) {
-        fb::Transaction tr(s.db());
+        fb::Transaction tr(s.db(), fb::Transaction::Kind::Read);
         fb::Statement st(tr, QStringLiteral("SELECT Nimi, ExtID FROM TAB_Amet WHERE UID = :UID"));
         qint64 sum = 0;
         for (int i = 0; i < LazyLoads; ++i) {
-            tr.start();
             st.setInt(QStringLiteral("UID"), idOf(i));
             st.execute();
             if (!st.hasRow())
                 throw std::runtime_error("a seeded job title is missing");
             sum += rowSum(idOf(i), st.asString(0).trimmed());
             st.close();
-            tr.commit();
         }
+        tr.commit();
         return sum;
     };
     Line line = measure(QStringLiteral("a lazy load of one object vs a per-ID SELECT prepared once"), 5.0, rounds,
@@ -549,28 +596,38 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     if (rounds < 5) {
-        std::fprintf(stderr, "usage: bench_opf [rounds]   (rounds: at least 5, default 9)\n");
+        std::fprintf(stderr, "usage: bench_opf [rounds [lines]]   (rounds: at least 5, default 9; lines: e.g. 2,6)\n");
         return 2;
     }
+    // The lines to run, for profiling one of them.
+    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',') : QStringList();
+    auto wanted = [&only](int number) { return only.isEmpty() || only.contains(QString::number(number)); };
     std::printf("Persistence layer against the database layer alone (fb/), %d timed rounds a line, most after one\n"
                 "untimed warm-up; embedded databases in a temporary folder, forced writes on.\n"
                 "Times: median [min .. max]; ratio = layer median / raw median;\n"
                 "statements = SQL statements the layer ran in one round.\n\n",
                 rounds);
     try {
-        print(1, listOfJobTitles(rounds));
-        print(2, savesOneByOne(rounds));
-        Line save = oneSave(rounds, TableRows);
-        const Line small = oneSave(rounds, SmallTableRows);
-        save.note = QStringLiteral("layer into a table of %1 rows: %2 ms, so %3x for %4x the rows")
-                        .arg(SmallTableRows)
-                        .arg(small.layer.median, 0, 'f', 2)
-                        .arg(save.layer.median / small.layer.median, 0, 'f', 2)
-                        .arg(TableRows / SmallTableRows);
-        print(3, save);
-        print(4, queryList(rounds));
-        print(5, analyticsGroups(rounds));
-        print(6, lazyLoads(rounds));
+        if (wanted(1))
+            print(1, listOfJobTitles(rounds));
+        if (wanted(2))
+            print(2, savesOneByOne(rounds));
+        if (wanted(3)) {
+            Line save = oneSave(rounds, TableRows);
+            const Line small = oneSave(rounds, SmallTableRows);
+            save.note = QStringLiteral("layer into a table of %1 rows: %2 ms, so %3x for %4x the rows")
+                            .arg(SmallTableRows)
+                            .arg(small.layer.median, 0, 'f', 2)
+                            .arg(save.layer.median / small.layer.median, 0, 'f', 2)
+                            .arg(TableRows / SmallTableRows);
+            print(3, save);
+        }
+        if (wanted(4))
+            print(4, queryList(rounds));
+        if (wanted(5))
+            print(5, analyticsGroups(rounds));
+        if (wanted(6))
+            print(6, lazyLoads(rounds));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;
