@@ -11,6 +11,7 @@
 #include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "schedule/BOGrAnalyytika.h"
+#include "schedule/BOTLKuuPlaan.h"
 
 #include <QHash>
 
@@ -182,6 +183,11 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOSysAastaPyhad"), [] { return &TBOSysAastaPyhad::staticClass(); }},
         {QStringLiteral("TBOVahetus"), [] { return &TBOVahetus::staticClass(); }},
         {QStringLiteral("TBOGrAnalyytika"), [] { return &TBOGrAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOGraafikuItm"), [] { return &TBOGraafikuItm::staticClass(); }},
+        {QStringLiteral("TBOTegevus"), [] { return &TBOTegevus::staticClass(); }},
+        {QStringLiteral("TBOGrPlaaniItm"), [] { return &TBOGrPlaaniItm::staticClass(); }},
+        {QStringLiteral("TBOGrPlaaniToo"), [] { return &TBOGrPlaaniToo::staticClass(); }},
+        {QStringLiteral("TBOGrPlaaniAnalyytika"), [] { return &TBOGrPlaaniAnalyytika::staticClass(); }},
         {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
         {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
         {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},
