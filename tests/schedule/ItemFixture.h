@@ -56,10 +56,11 @@ protected:
     }
 
     // A stored contract from 1 January 2010 of a new employee in a new unit (and department when asked).
-    static Ref<IBOTooleping> isik(const QString& key, IBOOsakond* osak = nullptr)
+    static Ref<IBOTooleping> isik(const QString& key, IBOOsakond* osak = nullptr, double koormus = 1)
     {
         Ref<IBOTooleping> l = leping(tooline(key), allyksus(key), amet(key), d(2010, 1, 1));
         l->SetOsakond(osak);
+        l->SetKoormus(Currency::fromDouble(koormus));
         l->Save();
         return OPFService->Get<IBOTooleping>(l->GetID());
     }
