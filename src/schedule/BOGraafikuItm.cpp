@@ -15,6 +15,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +40,12 @@ void eemalda(IBOList* list, TBOID id)
     const int i = list->IndexOf(id);
     if (editable && i >= 0)
         editable->DeleteAt(i);
+}
+
+// Moments are compared as whole minutes: sums of day fractions that should meet differ in the last bits.
+qint64 minut(TDateTime t)
+{
+    return std::llround(t * 1440);
 }
 
 QString hetk(TDateTime t)
@@ -364,21 +371,23 @@ bool TBOGraafikuItm::Overlap(IBOGraafikuItm* other)
         lopp = item->GetGrItmLoppHetk();
         return false;
     };
-    TDateTime a1, l1, a2, l2;
-    const bool tyhi1 = span(this, a1, l1);
-    const bool tyhi2 = span(other, a2, l2);
+    TDateTime t1, t2, t3, t4;
+    const bool tyhi1 = span(this, t1, t2);
+    const bool tyhi2 = span(other, t3, t4);
     // A day of activities without any: only an ordinary shift is free of it.
     if (tyhi1 || tyhi2) {
         const TBOID teine = liigiID(tyhi1 ? other->GetVahetus() : GetVahetus());
         return teine != vhlToopaev && teine != vhlToovahetus;
     }
+    const qint64 a1 = minut(t1), l1 = minut(t2), a2 = minut(t3), l2 = minut(t4);
     return (a2 <= a1 && l2 > a1) || (a2 >= a1 && a2 < l1);
 }
 
 bool TBOGraafikuItm::Overlap(TDateTime from, TDateTime to)
 {
-    const TDateTime algus = GetGrItmAlgHetk();
-    return (algus >= from && algus < to) || (from >= algus && from < GetGrItmLoppHetk());
+    const qint64 algus = minut(GetGrItmAlgHetk()), lopp = minut(GetGrItmLoppHetk());
+    const qint64 f = minut(from), t = minut(to);
+    return (algus >= f && algus < t) || (f >= algus && f < lopp);
 }
 
 bool TBOGraafikuItm::IsAssociatedWith(IBOBase* filter)

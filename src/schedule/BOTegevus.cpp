@@ -6,6 +6,8 @@
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
 
+#include <cmath>
+
 namespace {
 
 QString nimiVoiMaaramata(IBORegister* bo)
@@ -79,9 +81,11 @@ bool TBOTegevus::Overlap(TDateTime rangeStart, TDateTime rangeEnd)
     const Ref<IBOVahetus> vahetus = graafik ? graafik->GetVahetus() : Ref<IBOVahetus>();
     if (!graafik || isEmptyDate(graafik->GetKuupaev()) || !vahetus)
         return true;
-    const TDateTime algus = graafik->GetKuupaev() + vahetus->GetAlgKell() + GetAlgIntervall() / 1440.0;
-    const TDateTime lopp = algus + GetKestus() / 1440.0;
-    return (rangeStart <= algus && rangeEnd > algus) || (algus <= rangeStart && rangeStart < lopp);
+    // In whole minutes: day fractions that should meet differ in their last bits.
+    const qint64 algus = std::llround((graafik->GetKuupaev() + vahetus->GetAlgKell()) * 1440) + GetAlgIntervall();
+    const qint64 lopp = algus + GetKestus();
+    const qint64 f = std::llround(rangeStart * 1440), t = std::llround(rangeEnd * 1440);
+    return (f <= algus && t > algus) || (algus <= f && f < lopp);
 }
 
 bool TBOTegevus::IsValid(IBOErrorList* errors)
