@@ -243,24 +243,32 @@ TDateTime TBOGraafikuItm::GetGrItmLoppHetk()
     return lopp;
 }
 
+// For a unit other than the contract's: the first start (or the last end) of the activities booked to it,
+// from the shift end (or its start) on; the empty date when none is.
+TDateTime TBOGraafikuItm::yksuseAeg(IBOAllyksus* allyksus, bool algus)
+{
+    const Ref<ITegevusteList> tegevused = GetTegevused();
+    const TDateTime kuupaev = GetKuupaev();
+    TDateTime aeg = algus ? GetVahetuseLopp() : GetVahetuseAlgus();
+    bool leitud = false;
+    for (int i = 0; i < tegevused->GetCount(); ++i) {
+        const Ref<IBOTegevus> t = tegevusAt(tegevused, i);
+        if (!t || !IsSameBO(t->GetAllyksus(), allyksus))
+            continue;
+        aeg = algus ? std::min(aeg, kuupaev + t->GetAlgKell()) : std::max(aeg, kuupaev + t->GetLopKell());
+        leitud = true;
+    }
+    return leitud ? aeg : EmptyDate;
+}
+
 TDateTime TBOGraafikuItm::TooAlgus(IBOAllyksus* allyksus)
 {
     const Ref<IBOTooleping> leping = GetTooleping();
     const Ref<ITegevusteList> tegevused = GetTegevused();
     const TDateTime kuupaev = GetKuupaev();
     const int count = tegevused->GetCount();
-    if (allyksus && !(leping && IsSameBO(allyksus, leping->GetAllyksys()))) {
-        TDateTime algus = GetVahetuseLopp();
-        bool leitud = false;
-        for (int i = 0; i < count; ++i) {
-            const Ref<IBOTegevus> t = tegevusAt(tegevused, i);
-            if (t && IsSameBO(t->GetAllyksus(), allyksus)) {
-                algus = std::min(algus, kuupaev + t->GetAlgKell());
-                leitud = true;
-            }
-        }
-        return leitud ? algus : EmptyDate;
-    }
+    if (allyksus && !(leping && IsSameBO(allyksus, leping->GetAllyksys())))
+        return yksuseAeg(allyksus, true);
     auto varaseim = [&] {
         TDateTime algus = EmptyDate;
         for (int i = 0; i < count; ++i) {
@@ -301,18 +309,8 @@ TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
     const Ref<ITegevusteList> tegevused = GetTegevused();
     const TDateTime kuupaev = GetKuupaev();
     const int count = tegevused->GetCount();
-    if (allyksus && !(leping && IsSameBO(allyksus, leping->GetAllyksys()))) {
-        TDateTime lopp = GetVahetuseAlgus();
-        bool leitud = false;
-        for (int i = 0; i < count; ++i) {
-            const Ref<IBOTegevus> t = tegevusAt(tegevused, i);
-            if (t && IsSameBO(t->GetAllyksus(), allyksus)) {
-                lopp = std::max(lopp, kuupaev + t->GetLopKell());
-                leitud = true;
-            }
-        }
-        return leitud ? lopp : EmptyDate;
-    }
+    if (allyksus && !(leping && IsSameBO(allyksus, leping->GetAllyksys())))
+        return yksuseAeg(allyksus, false);
     switch (vahetuseLiik()) {
     case vhlToopaev:
     case vhlToovahetus: {

@@ -11,6 +11,8 @@
 #include "schedule/POOSummad.h"
 #include "schedule/cVahetusTegevustega.h"
 
+#include <functional>
+
 class IBOGraafikuItm : public virtual IVahetusToodega {
     WEX_INTERFACE(IBOGraafikuItm, "{21DBC50A-E118-4FC5-BEA1-000000000002}")
 public:
@@ -126,6 +128,7 @@ protected:
 
 private:
     TBOID vahetuseLiik();
+    TDateTime yksuseAeg(IBOAllyksus* allyksus, bool algus);
     void validateKattuvus();
     // Tells each owner that offers a month schedule that the item's day changed.
     static void teataMuutus(TDateTime kuupaev, const std::vector<Ref<IBOBase>>& omanikud);
@@ -133,6 +136,8 @@ private:
     // The work minutes of one method-table branch for an already gated range.
     quint16 meetodiMinutid(int meetod, TDateTime from, TDateTime to);
     quint16 normPaev(TDateTime from, TDateTime to);
+    quint16 dimensiooniTooaeg(IBOBase* x, IBOBase* kodu, bool onKodu, bool yksus,
+                              const std::function<Ref<IBOList>(IBOBase*, bool)>& valik, TDateTime from, TDateTime to);
     template <class Fn>
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -153,76 +154,57 @@ quint16 TBOGraafikuItm::GetTooajaMinuteid(TDateTime from, TDateTime to)
     return meetodiMinutid(m, from, to);
 }
 
-quint16 TBOGraafikuItm::GetAllyksuseTooaeg(IBOAllyksus* allyksus, TDateTime from, TDateTime to)
+// The minutes of one dimension value x (a unit, department or project; nil for none) whose home value is the
+// contract's; valik selects the activities of a value. Units off home count the selection of x, departments
+// and projects the activities booked away from home.
+quint16 TBOGraafikuItm::dimensiooniTooaeg(IBOBase* x, IBOBase* kodu, bool onKodu, bool yksus,
+                                          const std::function<Ref<IBOList>(IBOBase*, bool)>& valik, TDateTime from,
+                                          TDateTime to)
 {
     WEX_TOOAEG_GATES(from, to)
-    const Ref<IBOTooleping> leping = GetTooleping();
-    const Ref<IBOAllyksus> kodu = leping ? leping->GetAllyksys() : Ref<IBOAllyksus>();
-    const bool onKodu = !allyksus || idOf(allyksus) == idOf(kodu);
     switch (m) {
     case 4:
         if (onKodu)
-            return minutid(qint64(GetTooajaMinuteid(from, to)) - CalcTooMins(GetAllyksuseTegevused(allyksus, true), false, from, to));
-        return CalcTooMins(GetAllyksuseTegevused(allyksus, false), false, from, to);
+            return minutid(qint64(GetTooajaMinuteid(from, to)) - CalcTooMins(valik(x, true), false, from, to));
+        return CalcTooMins(yksus ? valik(x, false) : valik(kodu, true), false, from, to);
     case 3:
         if (GetTegevused()->GetCount() > 0)
-            return CalcTooMins(GetAllyksuseTegevused(allyksus, false), false, from, to);
+            return CalcTooMins(valik(x, false), false, from, to);
         return onKodu ? normPaev(from, to) : 0;
     case 2: {
-        const Ref<IBOList> valik = GetAllyksuseTegevused(allyksus, false);
-        return minutid(qint64(CalcTooMins(valik, false, from, to)) - CalcTooMins(valik, true, from, to));
+        const Ref<IBOList> tegevused = valik(x, false);
+        return minutid(qint64(CalcTooMins(tegevused, false, from, to)) - CalcTooMins(tegevused, true, from, to));
     }
     default:
-        return CalcKellakeeramiseTooH(allyksus, from, to);
+        return CalcKellakeeramiseTooH(x, from, to);
     }
+}
+
+quint16 TBOGraafikuItm::GetAllyksuseTooaeg(IBOAllyksus* allyksus, TDateTime from, TDateTime to)
+{
+    const Ref<IBOTooleping> leping = GetTooleping();
+    const Ref<IBOAllyksus> kodu = leping ? leping->GetAllyksys() : Ref<IBOAllyksus>();
+    return dimensiooniTooaeg(allyksus, kodu, !allyksus || idOf(allyksus) == idOf(kodu), true,
+                             [this](IBOBase* x, bool flag) { return GetAllyksuseTegevused(supports<IBOAllyksus>(x), flag); },
+                             from, to);
 }
 
 quint16 TBOGraafikuItm::GetOsakonnaTooaeg(IBOOsakond* osakond, TDateTime from, TDateTime to)
 {
-    WEX_TOOAEG_GATES(from, to)
     const Ref<IBOTooleping> leping = GetTooleping();
     const Ref<IBOOsakond> kodu = leping ? leping->GetOsakond() : Ref<IBOOsakond>();
-    const bool onKodu = samaVaartus(osakond, kodu);
-    switch (m) {
-    case 4:
-        if (onKodu)
-            return minutid(qint64(GetTooajaMinuteid(from, to)) - CalcTooMins(GetOsakonnaTegevused(osakond, true), false, from, to));
-        return CalcTooMins(GetOsakonnaTegevused(kodu, true), false, from, to);
-    case 3:
-        if (GetTegevused()->GetCount() > 0)
-            return CalcTooMins(GetOsakonnaTegevused(osakond, false), false, from, to);
-        return onKodu ? normPaev(from, to) : 0;
-    case 2: {
-        const Ref<IBOList> valik = GetOsakonnaTegevused(osakond, false);
-        return minutid(qint64(CalcTooMins(valik, false, from, to)) - CalcTooMins(valik, true, from, to));
-    }
-    default:
-        return CalcKellakeeramiseTooH(osakond, from, to);
-    }
+    return dimensiooniTooaeg(osakond, kodu, samaVaartus(osakond, kodu), false,
+                             [this](IBOBase* x, bool flag) { return GetOsakonnaTegevused(supports<IBOOsakond>(x), flag); },
+                             from, to);
 }
 
 quint16 TBOGraafikuItm::GetProjektiTooaeg(IBOProjekt* projekt, TDateTime from, TDateTime to)
 {
-    WEX_TOOAEG_GATES(from, to)
     const Ref<IBOTooleping> leping = GetTooleping();
     const Ref<IBOProjekt> kodu = leping ? leping->GetProjekt() : Ref<IBOProjekt>();
-    const bool onKodu = samaVaartus(projekt, kodu);
-    switch (m) {
-    case 4:
-        if (onKodu)
-            return minutid(qint64(GetTooajaMinuteid(from, to)) - CalcTooMins(GetProjektiTegevused(projekt, true), false, from, to));
-        return CalcTooMins(GetProjektiTegevused(kodu, true), false, from, to);
-    case 3:
-        if (GetTegevused()->GetCount() > 0)
-            return CalcTooMins(GetProjektiTegevused(projekt, false), false, from, to);
-        return onKodu ? normPaev(from, to) : 0;
-    case 2: {
-        const Ref<IBOList> valik = GetProjektiTegevused(projekt, false);
-        return minutid(qint64(CalcTooMins(valik, false, from, to)) - CalcTooMins(valik, true, from, to));
-    }
-    default:
-        return CalcKellakeeramiseTooH(projekt, from, to);
-    }
+    return dimensiooniTooaeg(projekt, kodu, samaVaartus(projekt, kodu), false,
+                             [this](IBOBase* x, bool flag) { return GetProjektiTegevused(supports<IBOProjekt>(x), flag); },
+                             from, to);
 }
 
 quint16 TBOGraafikuItm::GetTegevusteTooaeg(IBOList* tegevused, TDateTime from, TDateTime to)

@@ -198,36 +198,12 @@ void TBOTegevus::validateKonteiner(IBOErrorList* errors, ITegevusteList* tegevus
         lisa(QStringLiteral("Tegevuse osakond peab olema sama mis tegevusel \"%1\" (Osakond: \"%2\")!"), osakond);
 }
 
-void TBOTegevus::validateTavaline(IBOErrorList* errors, ITegevusteList* tegevused, IBOVahetus* vahetus)
+QString TBOTegevus::valjaspoolVahetust(IBOVahetus* vahetus)
 {
-    const Ref<IBOTooLiik> liik = GetTooliik();
-    if (liik->GetVahendabTootunde() && GetTasuliik())
-        errors->Add(CreateErrInf(QStringLiteral("Tööaega vähendaval tegevusel ei saa olla tasuliiki!"), bekMessage));
-    switch (liik->GetID()) {
-    case tlkPealeVahetust:
-        if (GetAlgIntervall() != vahetus->GetKestus())
-            errors->Add(CreateErrInf(QStringLiteral("Ületunnid peavad algama vahetuse lõpus!"), bekMessage));
-        break;
-    case tlkEnneVahetust:
-        if (GetAlgIntervall() + GetKestus() != 0)
-            errors->Add(CreateErrInf(QStringLiteral("Tegevus peab lõppema vahetuse alguses!"), bekMessage));
-        break;
-    default:
-        if (vahetus->GetKestus() < GetAlgIntervall() + GetKestus())
-            errors->Add(CreateErrInf(QStringLiteral("Tegevus peab jääma vahetuse piiridesse! (TBOTegevus.IsValid %1 < %2+%3)")
-                                         .arg(vahetus->GetKestus())
-                                         .arg(GetAlgIntervall())
-                                         .arg(GetKestus()),
-                                     bekMessage));
-        break;
-    }
-    for (int i = (tegevused ? tegevused->GetCount() : 0) - 1; i >= 0; --i) {
-        const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
-        if (a->GetID() == GetID())
-            continue;
-        if (TBaseKestusBO::Overlap(a))
-            errors->Add(CreateErrInf(QStringLiteral("Tegevus kattub tegevusega ") + a->Description(), bekMessage));
-    }
+    return QStringLiteral("Tegevus peab jääma vahetuse piiridesse! (TBOTegevus.IsValid %1 < %2+%3)")
+        .arg(vahetus->GetKestus())
+        .arg(GetAlgIntervall())
+        .arg(GetKestus());
 }
 
 void TBOTegevus::validateProjekt(IBOErrorList* errors, IBOGraafikuItm* graafik)

@@ -44,13 +44,14 @@ protected:
     void DoValidate() override;
     // The analytics list of this activity's type, made on first use.
     virtual Ref<ITegevuseAnalyytikad> makeAnalyytika();
+    // With the shift's length and the activity's placement in it.
+    QString valjaspoolVahetust(IBOVahetus* vahetus) override;
 
 private:
     void fillLoaded(TBOID id, IBOGraafikuItm* graafik, IBOTooLiik* tooliik, IBOAllyksus* allyksus, IBOOsakond* osakond,
                     IBOProjekt* projekt, IBOTasuliik* tasuliik, int algIntervall, quint16 kestus);
     void validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused);
     void validateKonteiner(IBOErrorList* errors, ITegevusteList* tegevused);
-    void validateTavaline(IBOErrorList* errors, ITegevusteList* tegevused, IBOVahetus* vahetus);
     void validateProjekt(IBOErrorList* errors, IBOGraafikuItm* graafik);
 
     Ref<IBOProjekt> m_projekt;

@@ -124,14 +124,8 @@ void TFBBOManagerWEXGraafik::SaveTBOTegevus(IBOBase* bo, TBOOPFInfo& info)
 
 void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info)
 {
-    QString source = info.tableName;
-    QString keyColumn = QStringLiteral("UID");
-    if (auto* ex = supports<IExQueryBOList>(list)) {
-        if (!ex->GetDBTable().isEmpty())
-            source = ex->GetDBTable();
-        if (!ex->GetIDField().isEmpty())
-            keyColumn = ex->GetIDField();
-    }
+    QString source, keyColumn;
+    ListSource(list, info, source, keyColumn);
     const bool full = !source.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive);
     QString sql = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     sql += full ? keyColumn + u',' + info.columnList(u",") + QStringLiteral(",Tegevusi") : keyColumn;

@@ -26,6 +26,9 @@ inline QStringList findings(const std::function<void(IBOErrorList*)>& check)
 class TTestTegevus : public TBOTegevus {
 public:
     bool IsValid(IBOErrorList* errors) override { return TBaseTegevuseKestus::IsValid(errors); }
+
+protected:
+    QString valjaspoolVahetust(IBOVahetus* v) override { return TBaseTegevuseKestus::valjaspoolVahetust(v); }
 };
 
 class TTestTegevusteList : public TBaseTegevusteList {
