@@ -112,6 +112,15 @@ void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vah
     SetIDState(id, boData);
 }
 
+void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused)
+{
+    const Ref<ITegevusteList> list = makeTegevused(false);
+    auto* persistent = dynamic_cast<IPersistentBOList*>(list.get());
+    for (const Ref<IBOBase>& t : tegevused)
+        persistent->Add(t);
+    setTegevused(list);
+}
+
 QString TBOGraafikuItm::Description()
 {
     QString text = formatDateTime(QStringLiteral("dd.mm.yyyy"), GetKuupaev());

@@ -1,9 +1,14 @@
 #include "store/FBBOManagerWEXGraafik.h"
 
 #include "opf/BOCache.h"
+#include "opf/BOList.h"
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Graafik)
@@ -135,6 +140,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
     if (!list->GetOrderBy().isEmpty())
         sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped);
 
+    std::vector<Ref<TBOGraafikuItm>> tegevustega;
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);
         fb::Statement& st = action.statement(sql);
@@ -156,9 +162,42 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
                 item->LoadFromRow(id, supports<IBOTooleping>(ref(IBOTooleping::iid(), 3)),
                                   supports<IBOVahetus>(ref(IBOVahetus::iid(), 2)), st.asDateTime(1),
                                   static_cast<int>(st.asInt64(4)));
+                if (item->TegevusedLugemata())
+                    tegevustega.emplace_back(item);
             }
             list->Add(obj.get());
         }
         st.close();
     });
+    LoadTegevused(tegevustega);
+}
+
+void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items)
+{
+    if (items.empty())
+        return;
+    TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOTegevus::iid());
+    if (!info)
+        return;
+    std::vector<TBOID> ids;
+    for (const Ref<TBOGraafikuItm>& item : items)
+        ids.push_back(item->id());
+    QHash<TBOID, std::vector<Ref<IBOBase>>> tood;
+    std::vector<Ref<IBOBase>> koik;
+    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik FROM ") + info->tableName + QStringLiteral(" WHERE "),
+                    QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
+                        Ref<IBOBase> t = GetOPFSystem()->GetBOPointer(IBOTegevus::iid(), static_cast<TBOID>(st.asInt64(0)));
+                        tood[static_cast<TBOID>(st.asInt64(1))].push_back(t);
+                        koik.push_back(t);
+                    });
+    GetOPFSystem()->PrefetchBOs(koik);
+    // The order of an item's own list: by start, then by ID.
+    for (const Ref<TBOGraafikuItm>& item : items) {
+        std::vector<Ref<IBOBase>>& omad = tood[item->id()];
+        std::sort(omad.begin(), omad.end(), [](const Ref<IBOBase>& a, const Ref<IBOBase>& b) {
+            const int aa = supports<IBOTegevus>(a.get())->GetAlgIntervall(), ba = supports<IBOTegevus>(b.get())->GetAlgIntervall();
+            return aa != ba ? aa < ba : a->GetID() < b->GetID();
+        });
+        item->SetLoetudTegevused(omad);
+    }
 }

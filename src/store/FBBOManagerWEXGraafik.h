@@ -5,6 +5,7 @@
 
 class IAnalyytikaList;
 class IBOTegevus;
+class TBOGraafikuItm;
 
 class TFBBOManagerWEXGraafik : public TFBBOManagerWEX {
 public:
@@ -23,6 +24,8 @@ private:
     // its list. A source that joins gives keys only.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);
 
+    // The activities of items a list load filled, in a fixed number of statements whatever their number.
+    void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);
     // The removed links of the list, then its new and changed ones, for the owner's row.
     void SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
                             const QString& ownerColumn, TBOID ownerId);
