@@ -33,15 +33,6 @@ Ref<IBOTegevus> tegevusAt(ITegevusteList* list, int i)
     return supports<IBOTegevus>(list->GetItem(i));
 }
 
-// Removes the entry of that ID from a list of activity types; nothing when it is not there.
-void eemalda(IBOList* list, TBOID id)
-{
-    auto* editable = dynamic_cast<IEditableBOList*>(list);
-    const int i = list->IndexOf(id);
-    if (editable && i >= 0)
-        editable->DeleteAt(i);
-}
-
 // Moments are compared as whole minutes: sums of day fractions that should meet differ in the last bits.
 qint64 minut(TDateTime t)
 {
@@ -192,20 +183,20 @@ Ref<IBOList> TBOGraafikuItm::LubatudTooliigid()
         return {};
     const Ref<IBOList> liigid = vahetus->LubatudTooliigid();
     if (!workTimeCalendar().OnPyhadeeelnePaev(GetKuupaev()))
-        eemalda(liigid, tlkPyhadeLyhendus);
+        DeleteByBOID(liigid, tlkPyhadeLyhendus);
     const Ref<ITegevusteList> tegevused = GetTegevused();
     for (int i = tegevused->GetCount() - 1; i >= 0; --i) {
         const TBOID liik = TooliigiID(tegevused->GetTegevus(i));
         if (liik == tlkHilinemine)
-            eemalda(liigid, tlkEnneVahetust);
+            DeleteByBOID(liigid, tlkEnneVahetust);
         else if (liik == tlkEnneVahetust)
-            eemalda(liigid, tlkHilinemine);
+            DeleteByBOID(liigid, tlkHilinemine);
     }
     // Each of these may occur once per item.
     for (int i = tegevused->GetCount() - 1; i >= 0; --i) {
         const TBOID liik = TooliigiID(tegevused->GetTegevus(i));
         if (liik == 1 || liik == 2 || liik == tlkHilinemine || liik == tlkPealeVahetust || liik == tlkEnneVahetust)
-            eemalda(liigid, liik);
+            DeleteByBOID(liigid, liik);
     }
     return liigid;
 }

@@ -49,6 +49,33 @@ TEST_F(ScheduleViews, OneRowPerActivityAndItemsReadDistinct)
     EXPECT_EQ(supports<IBOGraafikuItm>(items->GetItem(1))->GetTegevused()->GetCount(), 0);
 }
 
+TEST_F(ScheduleViews, ActivitySavedOnItsOwnAndItemsThroughAJoin)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("V4"));
+    Ref<IBOAnalyytikakood> kood = OPFService->CreateNew<IBOAnalyytikakood>();
+    kood->SetName(QStringLiteral("Kood V4"));
+    kood->Save();
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 7, 8));
+    i->Save();
+    const Ref<IBOGraafikuItm> loetud = OPFService->Get<IBOGraafikuItm>(i->GetID());
+    const Ref<IBOTegevus> t = tegevus(loetud, tlkTooluus, 60, 30);
+    t->GetAnalyytika()->LisaKood(kood);
+    t->Save();
+    EXPECT_NE(t->GetID(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Graafik || ':' || AlgMin FROM TAB_GrPaevaTood WHERE UID=%1").arg(t->GetID())),
+              QStringLiteral("%1:60").arg(i->GetID()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AnalKood FROM TAB_GrAnalyytika WHERE Tegevus=%1").arg(t->GetID())),
+              QString::number(kood->GetID()));
+
+    // A joined source gives keys only: the items are fetched by ID.
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
+        IBOGraafikuItm::iid(), QStringLiteral("VIEW_Graafik_Calc V JOIN TAB_Tooleping L ON L.UID = V.Tooleping"),
+        QStringLiteral("V.UID"));
+    list->Load(QStringLiteral("(L.Tooline = %1)").arg(l->GetTooline()->GetID()), QString(), true);
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetItem(0)->GetID(), i->GetID());
+}
+
 TEST_F(ScheduleViews, MomentsAndMonthFilterAgreeWithMemory)
 {
     const Ref<IBOTooleping> l = isik(QStringLiteral("V2"));
