@@ -1,7 +1,6 @@
 #include "schedule/BOGraafikuItm.h"
 
 #include "domain/BOSysOpt.h"
-#include "domain/BOTeam.h"
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"

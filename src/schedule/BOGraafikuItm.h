@@ -137,6 +137,7 @@ private:
     // Tells each owner that offers a month schedule that the item's day changed.
     static void teataMuutus(TDateTime kuupaev, const std::vector<Ref<IBOBase>>& omanikud);
     std::vector<Ref<IBOBase>> tegevusteOmanikud();
+    int tooaegMeetod(TDateTime from, TDateTime to);
     // The work minutes of one method-table branch for an already gated range.
     quint16 meetodiMinutid(int meetod, TDateTime from, TDateTime to);
     quint16 normPaev(TDateTime from, TDateTime to);

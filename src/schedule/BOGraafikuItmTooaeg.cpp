@@ -142,16 +142,19 @@ quint16 TBOGraafikuItm::meetodiMinutid(int m, TDateTime from, TDateTime to)
     }
 }
 
-// The gates every range count shares: 0 for a range outside the item and for days without work.
-#define WEX_TOOAEG_GATES(from, to)                                                                         \
-    const int m = meetod(GetVahetus());                                                                    \
-    if (m == 0 || (from) >= (to) || GetGrItmAlgHetk() > (to) || GetGrItmLoppHetk() < (from))              \
+// The counting method of a range, after the gates every range count shares: 0 (nothing) for a range outside
+// the item and for days without work.
+int TBOGraafikuItm::tooaegMeetod(TDateTime from, TDateTime to)
+{
+    const int m = meetod(GetVahetus());
+    if (m == 0 || from >= to || GetGrItmAlgHetk() > to || GetGrItmLoppHetk() < from)
         return 0;
+    return m;
+}
 
 quint16 TBOGraafikuItm::GetTooajaMinuteid(TDateTime from, TDateTime to)
 {
-    WEX_TOOAEG_GATES(from, to)
-    return meetodiMinutid(m, from, to);
+    return meetodiMinutid(tooaegMeetod(from, to), from, to);
 }
 
 // The minutes of one dimension value x (a unit, department or project; nil for none) whose home value is the
@@ -161,8 +164,7 @@ quint16 TBOGraafikuItm::dimensiooniTooaeg(IBOBase* x, IBOBase* kodu, bool onKodu
                                           const std::function<Ref<IBOList>(IBOBase*, bool)>& valik, TDateTime from,
                                           TDateTime to)
 {
-    WEX_TOOAEG_GATES(from, to)
-    switch (m) {
+    switch (tooaegMeetod(from, to)) {
     case 4:
         if (onKodu)
             return minutid(qint64(GetTooajaMinuteid(from, to)) - CalcTooMins(valik(x, true), false, from, to));
@@ -175,8 +177,10 @@ quint16 TBOGraafikuItm::dimensiooniTooaeg(IBOBase* x, IBOBase* kodu, bool onKodu
         const Ref<IBOList> tegevused = valik(x, false);
         return minutid(qint64(CalcTooMins(tegevused, false, from, to)) - CalcTooMins(tegevused, true, from, to));
     }
-    default:
+    case 1:
         return CalcKellakeeramiseTooH(x, from, to);
+    default:
+        return 0;
     }
 }
 
@@ -211,13 +215,13 @@ quint16 TBOGraafikuItm::GetTegevusteTooaeg(IBOList* tegevused, TDateTime from, T
 {
     if (!tegevused || tegevused->GetCount() == 0)
         return 0;
-    WEX_TOOAEG_GATES(from, to)
+    const int m = tooaegMeetod(from, to);
+    if (m == 0)
+        return 0;
     if (m == 3)
         return CalcTooMins(tegevused, false, from, to);
     return minutid(qint64(CalcTooMins(tegevused, false, from, to)) - CalcTooMins(tegevused, true, from, to));
 }
-
-#undef WEX_TOOAEG_GATES
 
 quint16 TBOGraafikuItm::TooajaMinuteid()
 {

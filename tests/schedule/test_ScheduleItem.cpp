@@ -210,6 +210,34 @@ TEST_F(ScheduleItem, DowntimeFillsTheShiftAroundReducingActivities)
     EXPECT_FALSE(ConvertToTooluus(lahetus));
 }
 
+TEST_F(ScheduleItem, AssignCopiesShiftAndActivitiesNotDateOrContract)
+{
+    const Ref<IBOProjekt> p = projekt(QStringLiteral("AS1"), d(2010, 1, 1));
+    Ref<IBOAnalyytikakood> kood = OPFService->CreateNew<IBOAnalyytikakood>();
+    kood->SetName(QStringLiteral("Kood AS1"));
+    kood->Save();
+    const Ref<IBOGraafikuItm> allikas = item(isik(QStringLiteral("AS1")), vahetus(vhlToopaev, 480, 480), d(2010, 4, 19));
+    const Ref<IBOTegevus> t = tegevus(allikas, tlkTooluus, 60, 30);
+    t->SetProjekt(p);
+    t->GetAnalyytika()->LisaKood(kood);
+
+    const Ref<IBOTooleping> teine = isik(QStringLiteral("AS2"));
+    const Ref<IBOGraafikuItm> siht = item(teine, nullptr, d(2010, 4, 20));
+    siht->Assign(allikas);
+    EXPECT_EQ(siht->GetVahetus().get(), allikas->GetVahetus().get());
+    EXPECT_EQ(siht->GetKuupaev(), d(2010, 4, 20));
+    EXPECT_EQ(siht->GetTooleping().get(), teine.get());
+    ASSERT_EQ(spans(siht), (QList<QPair<int, int>>{{60, 30}}));
+    const Ref<IBOTegevus> koopia = supports<IBOTegevus>(siht->GetTegevused()->GetItem(0));
+    EXPECT_NE(koopia.get(), t.get());
+    EXPECT_EQ(koopia->GetGraafik().get(), siht.get());
+    EXPECT_EQ(koopia->GetProjekt().get(), p.get());
+    EXPECT_TRUE(koopia->GetAnalyytika()->OnNimekirjas(kood));
+
+    EXPECT_EQ(messageOf<EBOError>([] { makeRef<TGraafikuItmTood>(nullptr, false); }),
+              QStringLiteral("Graafiku tööde omanik peab olema määratud!"));
+}
+
 TEST_F(ScheduleItem, FilterSlotsAndAssociation)
 {
     const Ref<IBOOsakond> osak = osakond(QStringLiteral("G1"));
