@@ -83,17 +83,7 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuItm(IBOBase* bo, TBOOPFInfo& info)
         TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(tegevused->GetBOGUID());
         if (!tegevusInfo)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo GraafikuItm tegevuse objektile!"));
-        const Ref<IBOList> kustutatud = tegevused->GetKustutatudTegevused();
-        fb::Statement& del =
-            action.statement(QStringLiteral("DELETE FROM ") + tegevusInfo->tableName + QStringLiteral(" WHERE UID=:UID"));
-        for (int i = kustutatud->GetCount() - 1; i >= 0; --i) {
-            const TBOID id = kustutatud->GetItem(i)->GetID();
-            if (id == 0)
-                continue;
-            del.setInt(QStringLiteral("UID"), id);
-            del.execute();
-        }
-        del.close();
+        DeleteRemoved(action, tegevusInfo->tableName, tegevused->GetKustutatudTegevused());
         TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
         if (!analInfo)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo GrAnalyytika objektile!"));

@@ -55,6 +55,14 @@ protected:
         return p;
     }
 
+    static Ref<IBOAnalyytikakood> kood(const QString& key)
+    {
+        Ref<IBOAnalyytikakood> k = OPFService->CreateNew<IBOAnalyytikakood>();
+        k->SetName(QStringLiteral("Kood ") + key);
+        k->Save();
+        return k;
+    }
+
     // A stored contract from 1 January 2010 of a new employee in a new unit (and department when asked).
     static Ref<IBOTooleping> isik(const QString& key, IBOOsakond* osak = nullptr, double koormus = 1)
     {

@@ -137,12 +137,10 @@ TEST_F(ScheduleItem, SaveWritesActivitiesAndTellsEveryOwner)
 TEST_F(ScheduleItem, FailedActivityRollsTheItemBack)
 {
     const Ref<IBOTooleping> l = isik(QStringLiteral("F1"));
-    Ref<IBOAnalyytikakood> kood = OPFService->CreateNew<IBOAnalyytikakood>();
-    kood->SetName(QStringLiteral("Kood F1"));
-    kood->Save();
+    const Ref<IBOAnalyytikakood> k = kood(QStringLiteral("F1"));
     const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 4, 8));
-    tegevus(i, tlkTooluus, 0, 60)->GetAnalyytika()->LisaKood(kood);
-    exec(QStringLiteral("DELETE FROM TAB_Analkood WHERE UID=%1").arg(kood->GetID()));
+    tegevus(i, tlkTooluus, 0, 60)->GetAnalyytika()->LisaKood(k);
+    exec(QStringLiteral("DELETE FROM TAB_Analkood WHERE UID=%1").arg(k->GetID()));
     EXPECT_THROW(i->Save(), EBOMngrError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1").arg(l->GetID())), QStringLiteral("0"));
     EXPECT_EQ(i->GetID(), 0);
@@ -213,13 +211,11 @@ TEST_F(ScheduleItem, DowntimeFillsTheShiftAroundReducingActivities)
 TEST_F(ScheduleItem, AssignCopiesShiftAndActivitiesNotDateOrContract)
 {
     const Ref<IBOProjekt> p = projekt(QStringLiteral("AS1"), d(2010, 1, 1));
-    Ref<IBOAnalyytikakood> kood = OPFService->CreateNew<IBOAnalyytikakood>();
-    kood->SetName(QStringLiteral("Kood AS1"));
-    kood->Save();
+    const Ref<IBOAnalyytikakood> k = kood(QStringLiteral("AS1"));
     const Ref<IBOGraafikuItm> allikas = item(isik(QStringLiteral("AS1")), vahetus(vhlToopaev, 480, 480), d(2010, 4, 19));
     const Ref<IBOTegevus> t = tegevus(allikas, tlkTooluus, 60, 30);
     t->SetProjekt(p);
-    t->GetAnalyytika()->LisaKood(kood);
+    t->GetAnalyytika()->LisaKood(k);
 
     const Ref<IBOTooleping> teine = isik(QStringLiteral("AS2"));
     const Ref<IBOGraafikuItm> siht = item(teine, nullptr, d(2010, 4, 20));
@@ -232,7 +228,7 @@ TEST_F(ScheduleItem, AssignCopiesShiftAndActivitiesNotDateOrContract)
     EXPECT_NE(koopia.get(), t.get());
     EXPECT_EQ(koopia->GetGraafik().get(), siht.get());
     EXPECT_EQ(koopia->GetProjekt().get(), p.get());
-    EXPECT_TRUE(koopia->GetAnalyytika()->OnNimekirjas(kood));
+    EXPECT_TRUE(koopia->GetAnalyytika()->OnNimekirjas(k));
 
     EXPECT_EQ(messageOf<EBOError>([] { makeRef<TGraafikuItmTood>(nullptr, false); }),
               QStringLiteral("Graafiku tööde omanik peab olema määratud!"));

@@ -52,20 +52,18 @@ TEST_F(ScheduleViews, OneRowPerActivityAndItemsReadDistinct)
 TEST_F(ScheduleViews, ActivitySavedOnItsOwnAndItemsThroughAJoin)
 {
     const Ref<IBOTooleping> l = isik(QStringLiteral("V4"));
-    Ref<IBOAnalyytikakood> kood = OPFService->CreateNew<IBOAnalyytikakood>();
-    kood->SetName(QStringLiteral("Kood V4"));
-    kood->Save();
+    const Ref<IBOAnalyytikakood> k = kood(QStringLiteral("V4"));
     const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 7, 8));
     i->Save();
     const Ref<IBOGraafikuItm> loetud = OPFService->Get<IBOGraafikuItm>(i->GetID());
     const Ref<IBOTegevus> t = tegevus(loetud, tlkTooluus, 60, 30);
-    t->GetAnalyytika()->LisaKood(kood);
+    t->GetAnalyytika()->LisaKood(k);
     t->Save();
     EXPECT_NE(t->GetID(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Graafik || ':' || AlgMin FROM TAB_GrPaevaTood WHERE UID=%1").arg(t->GetID())),
               QStringLiteral("%1:60").arg(i->GetID()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT AnalKood FROM TAB_GrAnalyytika WHERE Tegevus=%1").arg(t->GetID())),
-              QString::number(kood->GetID()));
+              QString::number(k->GetID()));
 
     // A joined source gives keys only: the items are fetched by ID.
     const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
@@ -157,12 +155,10 @@ TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
 {
     const Ref<IBOTooleping> l = isik(QStringLiteral("V3"));
     const Ref<IBOAllyksus> muu = allyksus(QStringLiteral("V3b"));
-    Ref<IBOAnalyytikakood> kood = OPFService->CreateNew<IBOAnalyytikakood>();
-    kood->SetName(QStringLiteral("Kood V3"));
-    kood->Save();
+    const Ref<IBOAnalyytikakood> k = kood(QStringLiteral("V3"));
     const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 7, 5));
     tegevus(i, tlkTooluus, 0, 30)->SetAllyksus(muu);
-    tegevus(i, tlkVaikimisi, 60, 30)->GetAnalyytika()->LisaKood(kood);
+    tegevus(i, tlkVaikimisi, 60, 30)->GetAnalyytika()->LisaKood(k);
     i->Save();
     const TBOID yksus = l->GetAllyksys()->GetID();
     EXPECT_EQ(rows(QStringLiteral("SELECT Tooliik || ':' || NegTh || ':' || NegNh || ':' || TLAYksus || ':' || TooYksus "
@@ -171,7 +167,7 @@ TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
               (QStringList{QStringLiteral("4:T:F:%1:%2").arg(yksus).arg(muu->GetID()),
                            QStringLiteral("8:F:F:%1:%1").arg(yksus)}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT AnalKoodID FROM VIEW_GrAnalyytika WHERE Tooleping=%1").arg(l->GetID())),
-              QString::number(kood->GetID()));
+              QString::number(k->GetID()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT UID FROM VIEW_Graafiku_Vahetus WHERE Tooline=%1 AND Kuupaev='2010-07-05'")
                          .arg(l->GetTooline()->GetID())),
               QString::number(i->GetVahetus()->GetID()));
