@@ -4,6 +4,7 @@
 
 #include "opf/DateFormat.h"
 #include "opf/cBOList.h"
+#include "schedule/BOTLKuuPlaan.h"
 #include "schedule/ItemFixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,29 @@ INSTANTIATE_TEST_SUITE_P(Night, ConflictAcrossMidnight,
                                            MidnightCase{"Hiljem", 600, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(ScheduleViews, ConflictBranchesOfLeaveAndRepeatedDays)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("V5"));
+    item(l, vahetus(vhlToovahetus, 1200, 480), d(2010, 1, 31))->Save();
+    // Leave meets only items of its own date: the night shift of the evening before is no conflict.
+    const Ref<IBOGraafikuItm> puhkus = item(l, OPFService->Get<IBOVahetus>(1), d(2010, 2, 1));
+    EXPECT_NO_THROW(puhkus->Save());
+    const Ref<IBOGraafikuItm> paev = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 2, 2));
+    paev->Save();
+    const Ref<IBOGraafikuItm> teinePuhkus = item(l, OPFService->Get<IBOVahetus>(1), d(2010, 2, 2));
+    EXPECT_EQ(messageOf<EBOValidateError>([&] { teinePuhkus->Save(); }),
+              QStringLiteral("Vahetus kattub töötajal juba olemas oleva vahetusega ")
+                  + OPFService->Get<IBOGraafikuItm>(paev->GetID())->Description());
+
+    // A kind-10 day lies over an ordinary shift, but only once a day.
+    const Ref<IBOGraafikuItm> kord = item(l, OPFService->Get<IBOVahetus>(10), d(2010, 2, 2));
+    tegevus(kord, tlkVaikimisi, 600, 60);
+    EXPECT_NO_THROW(kord->Save());
+    const Ref<IBOGraafikuItm> teineKord = item(l, OPFService->Get<IBOVahetus>(10), d(2010, 2, 2));
+    tegevus(teineKord, tlkVaikimisi, 900, 60);
+    EXPECT_TRUE(messageOf<EBOValidateError>([&] { teineKord->Save(); }).startsWith(QStringLiteral("Vahetus kattub")));
+}
+
 TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
 {
     const Ref<IBOTooleping> l = isik(QStringLiteral("V3"));
@@ -177,6 +201,20 @@ TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
     EXPECT_EQ(scalar(QStringLiteral("SELECT %1 || '|' || %2 || '|' || Tegevusi FROM VIEW_GrPlaan_Calc WHERE Tooleping=%3")
                          .arg(sqlHetk("GrItmAlg"), sqlHetk("GrItmLop")).arg(l->GetID())),
               QStringLiteral("2010-07-06 08:00|2010-07-06 16:00|0"));
+
+    // A planned item reads its planned activities by start, equal starts by ID, each owned by the planned item.
+    const QString plaan = scalar(QStringLiteral("SELECT UID FROM TAB_PlaanGraafik WHERE Tooleping=%1").arg(l->GetID()));
+    for (const char* row : {"900001, 120, 30, 4", "900000, 120, 60, 4", "900002, 0, 60, 8"})
+        exec(QStringLiteral("INSERT INTO TAB_PlaanGrTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (%1, %2)")
+                 .arg(QLatin1String(row), plaan));
+    const Ref<IBOGraafikuItm> p = supports<IBOGraafikuItm>(OPFService->GetBO(IBOGrPlaaniItm::iid(), plaan.toInt()));
+    ASSERT_TRUE(p);
+    const Ref<ITegevusteList> tood = p->GetTegevused();
+    QStringList ids;
+    for (int n = 0; n < tood->GetCount(); ++n)
+        ids << QString::number(tood->GetItem(n)->GetID());
+    EXPECT_EQ(ids, (QStringList{"900002", "900000", "900001"}));
+    EXPECT_EQ(supports<IBOTegevus>(tood->GetItem(0))->GetGraafik().get(), p.get());
 }
 
 TEST_F(ScheduleViews, TheViewerReadsEveryScheduleView)
