@@ -92,8 +92,8 @@ const BOClassInfo& TBOGraafikuItm::staticClass()
 
 void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
 {
-    // While loading the setters neither mark nor load; an empty list first, so that the shift finds nothing
-    // to read.
+    // While loading the setters neither mark nor load. An item the row reports without activities gets its
+    // empty list at once: nothing to read later.
     SetIDState(id, boLoading);
     m_tooleping = leping;
     m_kuupaev = std::floor(kuupaev);
