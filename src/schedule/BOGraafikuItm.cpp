@@ -153,7 +153,7 @@ void TBOGraafikuItm::SetTooleping(IBOTooleping* value)
 
 Ref<ITegevusteList> TBOGraafikuItm::makeTegevused(bool load)
 {
-    return Ref<ITegevusteList>(makeRef<TGraafikuItmTood>(this, load).get());
+    return Ref<ITegevusteList>(makeRef<TGraafikuItmTood>(this, load, TegevusteTyyp()).get());
 }
 
 Ref<ITegevusteList> TBOGraafikuItm::GetTegevused()

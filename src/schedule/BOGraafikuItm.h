@@ -69,6 +69,8 @@ public:
     // Fills an object that is not loaded yet from the values of a list row, without change marks, and
     // leaves it boData.
     void LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi);
+    // The business-object type of the item's activities.
+    virtual QUuid TegevusteTyyp() const { return IBOTegevus::iid(); }
     // Whether the item's activities still wait to be read.
     bool TegevusedLugemata() const { return !tegevusedIfMade(); }
     // The stored activities a set load read for the item, in their order.

@@ -10,7 +10,7 @@ const BOClassInfo& TBOGrPlaaniItm::staticClass()
 
 Ref<ITegevusteList> TBOGrPlaaniItm::makeTegevused(bool load)
 {
-    return Ref<ITegevusteList>(makeRef<TGraafikuItmTood>(this, load, IBOGrPlaaniToo::iid()).get());
+    return Ref<ITegevusteList>(makeRef<TGraafikuItmTood>(this, load, TegevusteTyyp()).get());
 }
 
 const BOClassInfo& TBOGrPlaaniToo::staticClass()

@@ -18,10 +18,12 @@ class TBOGrPlaaniItm : public TBOGraafikuItm, public virtual IBOGrPlaaniItm {
     WEX_BO_CLASS(TBOGrPlaaniItm)
 public:
     QUuid GetBOGUID() override { return IBOGrPlaaniItm::iid(); }
+    QUuid TegevusteTyyp() const override { return IBOGrPlaaniToo::iid(); }
 
 protected:
     // The planned activities, read by the item from the plan's activity table.
     Ref<ITegevusteList> makeTegevused(bool load) override;
+
 };
 
 class TBOGrPlaaniToo : public TBOTegevus, public virtual IBOGrPlaaniToo {

@@ -16,6 +16,8 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerAction(QStringLiteral("SaveTBOGraafikuItm"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuItm);
     registerAction(QStringLiteral("SaveTBOTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTegevus);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
+    // Planned items are read the same way from their own view and tables.
+    registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
 }
 
 void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
@@ -166,7 +168,8 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
 {
     if (items.empty())
         return;
-    TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOTegevus::iid());
+    const QUuid tyyp = items.front()->TegevusteTyyp();
+    TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(tyyp);
     if (!info)
         return;
     std::vector<TBOID> ids;
@@ -176,7 +179,7 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     std::vector<Ref<IBOBase>> koik;
     ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik FROM ") + info->tableName + QStringLiteral(" WHERE "),
                     QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
-                        Ref<IBOBase> t = GetOPFSystem()->GetBOPointer(IBOTegevus::iid(), static_cast<TBOID>(st.asInt64(0)));
+                        Ref<IBOBase> t = GetOPFSystem()->GetBOPointer(tyyp, static_cast<TBOID>(st.asInt64(0)));
                         tood[static_cast<TBOID>(st.asInt64(1))].push_back(t);
                         koik.push_back(t);
                     });

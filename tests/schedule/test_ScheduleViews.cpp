@@ -215,6 +215,20 @@ TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
         ids << QString::number(tood->GetItem(n)->GetID());
     EXPECT_EQ(ids, (QStringList{"900002", "900000", "900001"}));
     EXPECT_EQ(supports<IBOTegevus>(tood->GetItem(0))->GetGraafik().get(), p.get());
+
+    // A plan's month list reads its items and their planned activities the same way.
+    const Ref<TExQueryBOList> plaanid =
+        makeRef<TExQueryBOList>(IBOGrPlaaniItm::iid(), QStringLiteral("VIEW_GrPlaan_Calc"), QStringLiteral("UID"));
+    exec(QStringLiteral("INSERT INTO TAB_PlaanGraafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (900100, '2010-07-07', %1, %2)")
+             .arg(i->GetVahetus()->GetID()).arg(l->GetID()));
+    exec(QStringLiteral("INSERT INTO TAB_PlaanGrTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (900101, 30, 30, 4, 900100)"));
+    plaanid->Load(QStringLiteral("(Tooleping = %1)").arg(l->GetID()), QStringLiteral("Kuupaev"), true);
+    ASSERT_EQ(plaanid->GetCount(), 2);
+    EXPECT_EQ(plaanid->GetItem(0).get(), static_cast<IBOBase*>(p.get()));
+    const Ref<ITegevusteList> uued = plaanid->itemAs<IBOGraafikuItm>(1)->GetTegevused();
+    ASSERT_EQ(uued->GetCount(), 1);
+    EXPECT_NE(supports<IBOGrPlaaniToo>(uued->GetItem(0).get()), nullptr);
+    EXPECT_EQ(uued->GetTegevus(0)->GetAlgIntervall(), 30);
 }
 
 TEST_F(ScheduleViews, TheViewerReadsEveryScheduleView)
