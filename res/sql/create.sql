@@ -13,8 +13,9 @@
    (UCS_GT_11_0), which the program runs right after this one.
    The last sections add the working-time calendar (holiday date procedures, month
    parameters, the public holidays, the rules on work-hours methods), the rule on
-   activity types used in schedules, and the contract store with the views and
-   procedures of units, employees and projects and the triggers on contracts. */
+   activity types used in schedules, the contract store with the views and
+   procedures of units, employees and projects and the triggers on contracts, and
+   the views of schedule items and activities. */
 
 /* ==========================================================================
    Generators: one per table, GEN_ followed by the table name
@@ -2594,4 +2595,140 @@ GRANT EXECUTE ON PROCEDURE AddOrUpdateTooleping TO ROLE WEX_ADMIN, ROLE WEX_PLAN
 GRANT EXECUTE ON PROCEDURE LisaToolepinguleTunnus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 GRANT EXECUTE ON PROCEDURE VoorasAllyksusesTootanud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT EXECUTE ON PROCEDURE AllyksusesKasutatudVahetused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+COMMIT WORK;
+
+/* ==========================================================================
+   Schedule views: the items of the schedule and of approved month plans with
+   their moments and the owners their time goes to.
+   VIEW_Graafik_Calc has one row per activity (an item without activities has
+   one row with empty activity columns), although an item is one object: month
+   schedules and sums read it per activity, and item lists are read from it
+   DISTINCT. Moments: GrItmAlg is the shift start less a kind-10 activity
+   (work before the shift), GrItmLop the shift end plus a kind-3 activity
+   (overtime after it), for shift kind 8 the later of the shift end and the
+   last activity end (activities outside the shift included); an item
+   without a shift starts and ends on its date. AlgHetk and LopHetk are the
+   span the item occupies against the employee's other items: for shift
+   kinds 8 and 10 its activities' first start and last end (kind 11 gives no
+   end), otherwise GrItmAlg and GrItmLop. TooYksus, Osakond and Projekt are
+   the activity's own, else the contract's.
+   ========================================================================== */
+
+CREATE VIEW VIEW_Graafik_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
+  Tooleping, Tooline, TLAYksus, TooYksus, TLOsakond, Osakond, Projekt, Tegevus, Tooliik, Tasuliik, Allyksus, NegTH,
+  Tegevusi) AS
+SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrItmAlg, I.GrItmLop,
+       CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooAlgMin, I.VahAlgus) ELSE I.GrItmAlg END,
+       CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooLopMin, I.VahAlgus) ELSE I.GrItmLop END,
+       I.Tooleping, L.Tooline, L.Allyksus, COALESCE(A.Allyksus, L.Allyksus), L.Osakond, COALESCE(A.Osakond, L.Osakond),
+       COALESCE(A.Projekt, L.Projekt), A.UID, A.Tegevus, A.Tasuliik, A.Allyksus, T.NegTH, I.Tegevusi
+  FROM (SELECT S.*,
+               DATEADD(MINUTE, -COALESCE(S.EnneMin, 0), S.VahAlgus) AS GrItmAlg,
+               CASE WHEN S.Vahetus IS NULL THEN S.VahAlgus
+                    WHEN S.VahLiik = 8 THEN MAXVALUE(DATEADD(MINUTE, S.VahKestus, S.VahAlgus),
+                                                     COALESCE(DATEADD(MINUTE, S.TooLopMin, S.VahAlgus),
+                                                              DATEADD(MINUTE, S.VahKestus, S.VahAlgus)))
+                    ELSE DATEADD(MINUTE, S.VahKestus + COALESCE(S.PealeMin, 0), S.VahAlgus) END AS GrItmLop
+          FROM (SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, V.Liik AS VahLiik, V.AlgKell AS VahAlgKell,
+                       COALESCE(V.Kestus, 0) AS VahKestus,
+                       CASE WHEN V.UID IS NULL THEN CAST(G.Kuupaev AS TIMESTAMP)
+                            ELSE G.Kuupaev + COALESCE(V.AlgKell, TIME '00:00:00') END AS VahAlgus,
+                       (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID AND X.Tegevus = 10
+                         ORDER BY X.AlgMin DESC, X.UID DESC) AS EnneMin,
+                       (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID AND X.Tegevus = 3
+                         ORDER BY X.AlgMin DESC, X.UID DESC) AS PealeMin,
+                       (SELECT MIN(X.AlgMin) FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID) AS TooAlgMin,
+                       (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_GrPaevaTood X
+                         WHERE X.Graafik = G.UID AND X.Tegevus IS DISTINCT FROM 11) AS TooLopMin,
+                       (SELECT COUNT(*) FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID) AS Tegevusi
+                  FROM TAB_Graafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus) S) I
+  JOIN TAB_Tooleping L ON L.UID = I.Tooleping
+  LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = I.UID
+  LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
+
+/* The same for the items of approved month plans */
+CREATE VIEW VIEW_GrPlaan_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
+  Tooleping, Tooline, TLAYksus, TooYksus, TLOsakond, Osakond, Projekt, Tegevus, Tooliik, Tasuliik, Allyksus, NegTH,
+  Tegevusi) AS
+SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrItmAlg, I.GrItmLop,
+       CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooAlgMin, I.VahAlgus) ELSE I.GrItmAlg END,
+       CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooLopMin, I.VahAlgus) ELSE I.GrItmLop END,
+       I.Tooleping, L.Tooline, L.Allyksus, COALESCE(A.Allyksus, L.Allyksus), L.Osakond, COALESCE(A.Osakond, L.Osakond),
+       COALESCE(A.Projekt, L.Projekt), A.UID, A.Tegevus, A.Tasuliik, A.Allyksus, T.NegTH, I.Tegevusi
+  FROM (SELECT S.*,
+               DATEADD(MINUTE, -COALESCE(S.EnneMin, 0), S.VahAlgus) AS GrItmAlg,
+               CASE WHEN S.Vahetus IS NULL THEN S.VahAlgus
+                    WHEN S.VahLiik = 8 THEN MAXVALUE(DATEADD(MINUTE, S.VahKestus, S.VahAlgus),
+                                                     COALESCE(DATEADD(MINUTE, S.TooLopMin, S.VahAlgus),
+                                                              DATEADD(MINUTE, S.VahKestus, S.VahAlgus)))
+                    ELSE DATEADD(MINUTE, S.VahKestus + COALESCE(S.PealeMin, 0), S.VahAlgus) END AS GrItmLop
+          FROM (SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, V.Liik AS VahLiik, V.AlgKell AS VahAlgKell,
+                       COALESCE(V.Kestus, 0) AS VahKestus,
+                       CASE WHEN V.UID IS NULL THEN CAST(G.Kuupaev AS TIMESTAMP)
+                            ELSE G.Kuupaev + COALESCE(V.AlgKell, TIME '00:00:00') END AS VahAlgus,
+                       (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID AND X.Tegevus = 10
+                         ORDER BY X.AlgMin DESC, X.UID DESC) AS EnneMin,
+                       (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID AND X.Tegevus = 3
+                         ORDER BY X.AlgMin DESC, X.UID DESC) AS PealeMin,
+                       (SELECT MIN(X.AlgMin) FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID) AS TooAlgMin,
+                       (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_PlaanGrTood X
+                         WHERE X.Graafik = G.UID AND X.Tegevus IS DISTINCT FROM 11) AS TooLopMin,
+                       (SELECT COUNT(*) FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID) AS Tegevusi
+                  FROM TAB_PlaanGraafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus) S) I
+  JOIN TAB_Tooleping L ON L.UID = I.Tooleping
+  LEFT JOIN TAB_PlaanGrTood A ON A.Graafik = I.UID
+  LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
+
+/* One row per schedule activity with its type's flags and the owners its time goes to */
+CREATE VIEW VIEW_Graafiku_Tegevused (Tegevus, Graafik, Tooliik, NegTh, NegNh, Kestus, Kuupaev, Tooleping, TLAYksus,
+  TooYksus, TLOsakond, Osakond, Projekt) AS
+SELECT A.UID, G.UID, A.Tegevus, T.NegTH, T.NegNH, A.Kestus, G.Kuupaev, G.Tooleping, L.Allyksus,
+       COALESCE(A.Allyksus, L.Allyksus), L.Osakond, COALESCE(A.Osakond, L.Osakond), COALESCE(A.Projekt, L.Projekt)
+  FROM TAB_GrPaevaTood A
+  JOIN TAB_Graafik G ON G.UID = A.Graafik
+  JOIN TAB_Tooleping L ON L.UID = G.Tooleping
+  LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
+
+/* The analytics codes of schedule activities with the activity's date and owners */
+CREATE VIEW VIEW_GrAnalyytika (AnalKoodID, Tegevus, Kuupaev, Tooleping, TLAYksus, TooYksus, TLOsakond, Osakond,
+  Projekt) AS
+SELECT N.AnalKood, A.UID, G.Kuupaev, G.Tooleping, L.Allyksus, COALESCE(A.Allyksus, L.Allyksus), L.Osakond,
+       COALESCE(A.Osakond, L.Osakond), COALESCE(A.Projekt, L.Projekt)
+  FROM TAB_GrAnalyytika N
+  JOIN TAB_GrPaevaTood A ON A.UID = N.Tegevus
+  JOIN TAB_Graafik G ON G.UID = A.Graafik
+  JOIN TAB_Tooleping L ON L.UID = G.Tooleping;
+
+/* The shifts in an employee's schedule by date (UID is the shift) */
+CREATE VIEW VIEW_Graafiku_Vahetus (UID, Tooline, Tooleping, Kuupaev) AS
+SELECT G.Vahetus, L.Tooline, G.Tooleping, G.Kuupaev
+  FROM TAB_Graafik G JOIN TAB_Tooleping L ON L.UID = G.Tooleping
+ WHERE G.Vahetus IS NOT NULL;
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_PlaanGraafik TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_PlaanGrTood TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafiku_Tegevused;
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafiku_Tegevused;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafiku_Tegevused;
+GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_Graafiku_Tegevused;
+GRANT SELECT ON TAB_GrAnalyytika TO VIEW VIEW_GrAnalyytika;
+GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_GrAnalyytika;
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_GrAnalyytika;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrAnalyytika;
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafiku_Vahetus;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafiku_Vahetus;
+GRANT SELECT ON VIEW_Graafik_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT SELECT ON VIEW_GrPlaan_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT SELECT ON VIEW_Graafiku_Tegevused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT SELECT ON VIEW_GrAnalyytika TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT SELECT ON VIEW_Graafiku_Vahetus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;

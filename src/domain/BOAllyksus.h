@@ -56,7 +56,7 @@ public:
     virtual void SetTooHReal(int value) = 0;
 };
 
-class TBOAllyksus : public TBORegisterExt, public virtual IBOAllyksus, public virtual IScheduleOwner {
+class TBOAllyksus : public TBORegisterExt, public virtual IBOAllyksus, public TScheduleOwnerMarks {
     WEX_BO_CLASS(TBOAllyksus)
 public:
     QUuid GetBOGUID() override { return IBOAllyksus::iid(); }

@@ -12,7 +12,7 @@ public:
     virtual Ref<IBOList> GetVahetusePaev(IBOBase* vahetus, quint16 aasta, quint16 kuu, quint16 paev) = 0;
 };
 
-class TBOOsakond : public TBORegisterExt, public virtual IBOOsakond, public virtual IScheduleOwner {
+class TBOOsakond : public TBORegisterExt, public virtual IBOOsakond, public TScheduleOwnerMarks {
     WEX_BO_CLASS(TBOOsakond)
 public:
     QUuid GetBOGUID() override { return IBOOsakond::iid(); }

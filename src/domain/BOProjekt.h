@@ -49,7 +49,7 @@ class TBOProjekt : public TBORegisterExt,
                    public virtual IBOProjekt,
                    public virtual IBOTreeNode,
                    public virtual IOwnedBO,
-                   public virtual IScheduleOwner {
+                   public TScheduleOwnerMarks {
     WEX_BO_CLASS(TBOProjekt)
 public:
     QUuid GetBOGUID() override { return IBOProjekt::iid(); }

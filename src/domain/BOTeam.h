@@ -45,7 +45,7 @@ public:
     virtual void EdiTeamMember(IBOTeamMember* member) = 0;
 };
 
-class TBOTeam : public TBORegister, public virtual IBOTeam, public virtual IScheduleOwner {
+class TBOTeam : public TBORegister, public virtual IBOTeam, public TScheduleOwnerMarks {
     WEX_BO_CLASS(TBOTeam)
 public:
     QUuid GetBOGUID() override { return IBOTeam::iid(); }

@@ -166,7 +166,7 @@ private:
     Ref<IToolepingud> m_toolepingud;
 };
 
-class TBOTooleping : public TBOBase, public virtual IBOTooleping, public virtual IScheduleOwner {
+class TBOTooleping : public TBOBase, public virtual IBOTooleping, public TScheduleOwnerMarks {
     WEX_BO_CLASS(TBOTooleping)
 public:
     QUuid GetBOGUID() override { return IBOTooleping::iid(); }

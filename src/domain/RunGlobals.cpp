@@ -2,12 +2,15 @@
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
+#include "domain/BORegistrid.h"
 #include "domain/cEVDateServ.h"
+#include "opf/uBOUtils.h"
 
 Ref<IBOSysOptions> SysOptions;
 Ref<IWorkTimeCalendar> WorkTimeCalendar;
 Ref<ISystemUser> CurrentSysUser;
 Ref<IBOSysUser> SysSetup;
+Ref<IBOTooLiik> LatenessActivityKind;
 
 IBOSysOptions& sysOptions()
 {
@@ -31,4 +34,11 @@ bool naebIsikukoodi()
 TTimeStrKind tooajaFormaat()
 {
     return SysSetup ? SysSetup->GetTooajaFormaat() : tsTime;
+}
+
+IBOTooLiik* latenessActivityKind()
+{
+    if (!LatenessActivityKind)
+        LatenessActivityKind = supports<IBOTooLiik>(LoadBOByID(IBOTooLiik::iid(), tlkHilinemine));
+    return LatenessActivityKind;
 }

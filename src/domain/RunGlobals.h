@@ -8,6 +8,7 @@
 
 class IBOSysOptions;
 class IBOSysUser;
+class IBOTooLiik;
 class ISystemUser;
 class IWorkTimeCalendar;
 
@@ -30,3 +31,8 @@ extern Ref<IBOSysUser> SysSetup;
 bool naebIsikukoodi();
 // The time format of time texts: the user's, tsTime while nobody is logged in.
 TTimeStrKind tooajaFormaat();
+
+// The activity type of lateness (the stored type 6), set at login; when none is set the stored one is read
+// and kept.
+extern Ref<IBOTooLiik> LatenessActivityKind;
+IBOTooLiik* latenessActivityKind();

@@ -463,16 +463,22 @@ void TOPFBaseFBBOManager::GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info)
     });
 }
 
-void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info)
+void TOPFBaseFBBOManager::ListSource(IPersistentBOList* list, const TBOOPFInfo& info, QString& source, QString& keyColumn)
 {
-    QString source = info.tableName;
-    QString keyColumn = QStringLiteral("UID");
+    source = info.tableName;
+    keyColumn = QStringLiteral("UID");
     if (auto* ex = supports<IExQueryBOList>(list)) {
         if (!ex->GetDBTable().isEmpty())
             source = ex->GetDBTable();
         if (!ex->GetIDField().isEmpty())
             keyColumn = ex->GetIDField();
     }
+}
+
+void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info)
+{
+    QString source, keyColumn;
+    ListSource(list, info, source, keyColumn);
     const bool lazy = list->GetLazyLoad();
     QString columns = keyColumn;
     QString alias;  // of the type's table, when the source shares its column names

@@ -226,6 +226,9 @@ protected:
     void GeneralSaveBO(IBOBase* bo, TBOOPFInfo& info);
     void GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info);
     void GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo& info) override;
+    // The table or view a list reads and its key column: the list's own (IExQueryBOList), else the type's
+    // table and "UID".
+    static void ListSource(IPersistentBOList* list, const TBOOPFInfo& info, QString& source, QString& keyColumn);
 
     // The UPDATE (stored object: id stays) or INSERT (new object: id becomes a new key drawn in tr) of the
     // object.

@@ -174,7 +174,7 @@ void TBaseTegevuseKestus::validateTavaline(IBOErrorList* errors, ITegevusteList*
             break;
         default:
             if (GetLopIntervall() > vahetus->GetKestus())
-                errors->Add(CreateErrInf(QStringLiteral("Tegevus peab jääma vahetuse piiridesse!"), bekMessage));
+                errors->Add(CreateErrInf(valjaspoolVahetust(vahetus), bekMessage));
             break;
         }
     }
@@ -186,6 +186,11 @@ void TBaseTegevuseKestus::validateTavaline(IBOErrorList* errors, ITegevusteList*
         if (Overlap(a))
             errors->Add(CreateErrInf(QStringLiteral("Tegevus kattub tegevusega ") + a->Description(), bekMessage));
     }
+}
+
+QString TBaseTegevuseKestus::valjaspoolVahetust(IBOVahetus*)
+{
+    return QStringLiteral("Tegevus peab jääma vahetuse piiridesse!");
 }
 
 void TBaseTegevuseKestus::copyActivityFields(IBOBase* source)

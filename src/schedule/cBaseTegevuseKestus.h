@@ -39,11 +39,14 @@ public:
 
 protected:
     void DoSetEmpty() override;
+    // On an ordinary shift: pay type of a reducing type, placement by type, overlap with the others.
+    void validateTavaline(IBOErrorList* errors, ITegevusteList* tegevused, IBOVahetus* vahetus);
+    // The finding of an activity that reaches past the end of the shift.
+    virtual QString valjaspoolVahetust(IBOVahetus* vahetus);
 
 private:
     void copyActivityFields(IBOBase* source);
     void validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused);
-    void validateTavaline(IBOErrorList* errors, ITegevusteList* tegevused, IBOVahetus* vahetus);
 
     Ref<IBOTooLiik> m_tooliik;
     Ref<IBOTasuliik> m_tasuliik;

@@ -136,6 +136,11 @@ void TVahetusTegevustega::SetVahetus(IBOVahetus* value)
     if (value == m_vahetus.get() || (value && m_vahetus && value->GetID() != 0 && IsSameBO(value, m_vahetus)))
         return;
     m_vahetus = value;
+    // A load puts back the stored shift: the stored activities stay as they are, unread.
+    if (state() == boLoading) {
+        AfterSetProperty();
+        return;
+    }
     const Ref<IBOVahetuseLiik> liik = value ? value->GetLiik() : Ref<IBOVahetuseLiik>();
     if (value && !(liik && liik->GetOnToopaev())) {
         const Ref<ITegevusteList> tegevused = GetTegevused();

@@ -1,6 +1,8 @@
 #include "store/FBBOManagerWEX.h"
 
 #include "opf/BOCache.h"
+#include "opf/BOList.h"
+#include "opf/fb/FbStatement.h"
 
 TFBBOManagerWEX::TFBBOManagerWEX(IOPFInternalService* dataManager, WEXMapper which)
     : TOPFBaseFBBOManager(dataManager), m_which(which)
@@ -24,4 +26,17 @@ void TFBBOManagerWEX::RegisterSupportedBOs(IBOTypeMap* typeMap)
         }
         typeMap->RegisterBOOPFInfo(entry.type(), std::move(info));
     }
+}
+
+void TFBBOManagerWEX::DeleteRemoved(MapperAction& action, const QString& table, IBOList* removed)
+{
+    fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID"));
+    for (int i = removed->GetCount() - 1; i >= 0; --i) {
+        const TBOID id = removed->GetItem(i)->GetID();
+        if (id == 0)
+            continue;
+        del.setInt(QStringLiteral("UID"), id);
+        del.execute();
+    }
+    del.close();
 }

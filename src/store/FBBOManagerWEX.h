@@ -12,6 +12,8 @@ public:
 
 protected:
     TFBBOManagerWEX(IOPFInternalService* dataManager, WEXMapper which);
+    // Deletes the rows of the removed stored objects (from the last to the first; unsaved ones have none).
+    static void DeleteRemoved(MapperAction& action, const QString& table, IBOList* removed);
 
 private:
     WEXMapper m_which;

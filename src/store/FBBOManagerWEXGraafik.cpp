@@ -1,6 +1,196 @@
 #include "store/FBBOManagerWEXGraafik.h"
 
+#include "opf/BOCache.h"
+#include "opf/BOList.h"
+#include "opf/fb/FbStatement.h"
+#include "schedule/BOGrAnalyytika.h"
+#include "schedule/BOGraafikuItm.h"
+
+#include <QHash>
+
+#include <algorithm>
+
 TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Graafik)
 {
+    registerAction(QStringLiteral("SaveTBOGraafikuItm"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuItm);
+    registerAction(QStringLiteral("SaveTBOTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTegevus);
+    registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
+    // Planned items are read the same way from their own view and tables.
+    registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
+}
+
+void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
+                                               const QString& ownerColumn, TBOID ownerId)
+{
+    const QString table = analInfo.tableName;
+    if (const Ref<IBOList> kustutatud = list->GetKustutatudItemid(); kustutatud && kustutatud->GetCount() > 0) {
+        fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID"));
+        for (int i = 0; i < kustutatud->GetCount(); ++i) {
+            del.setInt(QStringLiteral("UID"), kustutatud->GetItem(i)->GetID());
+            del.execute();
+        }
+        del.close();
+    }
+    if (list->GetCount() == 0)
+        return;
+    fb::Statement& ins = action.statement(
+        QStringLiteral("INSERT INTO %1(UID,%2,AnalKood)VALUES(GEN_ID(GEN_%1,1),:Owner,:AKood)").arg(table, ownerColumn));
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const Ref<IBOBase> link = list->GetItem(i);
+        if (link->GetState() != boNew && link->GetState() != boChanged)
+            continue;
+        const Ref<IBOAnalyytikakood> kood = list->GetKoodid(i);
+        ins.setInt(QStringLiteral("Owner"), ownerId);
+        if (kood && kood->GetID() != 0)
+            ins.setInt(QStringLiteral("AKood"), kood->GetID());
+        else
+            ins.setNull(QStringLiteral("AKood"));
+        ins.execute();
+    }
+    ins.close();
+}
+
+TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo,
+                                            TBOOPFInfo& tegevusInfo, TBOID itemId, Written& written)
+{
+    TBOBase& obj = boObject(tegevus);
+    TBOID id = obj.id();
+    const QString sql = GetGeneralSaveSQL(obj, tegevusInfo, id, action.tr());
+    TraceStatement(sql);
+    fb::Statement& st = action.statement(sql);
+    SetBOParams(st, obj, tegevusInfo);
+    st.setInt(QStringLiteral("Graafik"), itemId);
+    st.execute();
+    CheckRowWritten(st, obj);
+    st.close();
+    written.emplace_back(&obj, id);
+    // The links are not handed IDs: the activity's own SetID drops its list, which reads them again.
+    SaveAnalyytikaList(action, tegevus->GetAnalyytika(), analInfo, QStringLiteral("Tegevus"), id);
+    return id;
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOGraafikuItm(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* item = supports<IBOGraafikuItm>(bo);
+    if (!item)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole töögraafiku element! (%1)").arg(obj.BOClass().name));
+    // Held until the IDs are handed out: the item's own SetID drops its list.
+    const Ref<ITegevusteList> tegevused = item->GetTegevused();
+    TBOID itemId = 0;
+    Written written;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        itemId = SaveBORow(action, obj, info);
+        TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(tegevused->GetBOGUID());
+        if (!tegevusInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo GraafikuItm tegevuse objektile!"));
+        DeleteRemoved(action, tegevusInfo->tableName, tegevused->GetKustutatudTegevused());
+        TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
+        if (!analInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo GrAnalyytika objektile!"));
+        for (int i = 0; i < tegevused->GetCount(); ++i) {
+            auto* tegevus = supports<IBOTegevus>(tegevused->GetItem(i).get());
+            if (!tegevus)
+                throw EActionError(QStringLiteral("Puudub BOOPFInfo GraafikuItm tegevuse objektile!"));
+            SaveTegevusBO(action, tegevus, *analInfo, *tegevusInfo, itemId, written);
+        }
+    });
+    for (const auto& [saved, id] : written)
+        saved->SetID(id);
+    obj.SetID(itemId);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTegevus(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* tegevus = supports<IBOTegevus>(bo);
+    if (!tegevus)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole vahetuse tegevus! (%1)").arg(obj.BOClass().name));
+    const Ref<IBOGraafikuItm> item = tegevus->GetGraafik();
+    Written written;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
+        if (!analInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo GrAnalyytika objektile!"));
+        SaveTegevusBO(action, tegevus, *analInfo, info, item ? item->GetID() : 0, written);
+    }, ActionReport::Description);
+    for (const auto& [saved, id] : written)
+        saved->SetID(id);
+}
+
+void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info)
+{
+    QString source, keyColumn;
+    ListSource(list, info, source, keyColumn);
+    const bool full = !source.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive);
+    QString sql = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    sql += full ? keyColumn + u',' + info.columnList(u",") + QStringLiteral(",Tegevusi") : keyColumn;
+    sql += QStringLiteral(" FROM ") + source;
+    if (!list->GetFilter().isEmpty())
+        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
+    if (!list->GetOrderBy().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped);
+
+    std::vector<Ref<TBOGraafikuItm>> tegevustega;
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        TraceStatement(sql);
+        fb::Statement& st = action.statement(sql);
+        st.open();
+        while (st.fetch()) {
+            const auto id = static_cast<TBOID>(st.asInt64(0));
+            if (!full) {
+                if (Ref<IBOBase> bo = GetOPFSystem()->GetBO(info.typeGuid, id))
+                    list->Add(bo);
+                continue;
+            }
+            const Ref<TBOBase> obj = info.objectOf(id);
+            auto* item = dynamic_cast<TBOGraafikuItm*>(obj.get());
+            // A cached item that is loaded keeps what it holds.
+            if (item && obj->state() == boID) {
+                auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
+                    return st.isNull(col) ? Ref<IBOBase>() : GetOPFSystem()->GetBOPointer(type, static_cast<TBOID>(st.asInt64(col)));
+                };
+                item->LoadFromRow(id, supports<IBOTooleping>(ref(IBOTooleping::iid(), 3)),
+                                  supports<IBOVahetus>(ref(IBOVahetus::iid(), 2)), st.asDateTime(1),
+                                  static_cast<int>(st.asInt64(4)));
+                if (item->TegevusedLugemata())
+                    tegevustega.emplace_back(item);
+            }
+            list->Add(obj.get());
+        }
+        st.close();
+    });
+    LoadTegevused(tegevustega);
+}
+
+void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items)
+{
+    if (items.empty())
+        return;
+    const QUuid tyyp = items.front()->TegevusteTyyp();
+    TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(tyyp);
+    if (!info)
+        return;
+    std::vector<TBOID> ids;
+    for (const Ref<TBOGraafikuItm>& item : items)
+        ids.push_back(item->id());
+    QHash<TBOID, std::vector<Ref<IBOBase>>> tood;
+    std::vector<Ref<IBOBase>> koik;
+    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik FROM ") + info->tableName + QStringLiteral(" WHERE "),
+                    QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
+                        Ref<IBOBase> t = GetOPFSystem()->GetBOPointer(tyyp, static_cast<TBOID>(st.asInt64(0)));
+                        tood[static_cast<TBOID>(st.asInt64(1))].push_back(t);
+                        koik.push_back(t);
+                    });
+    GetOPFSystem()->PrefetchBOs(koik);
+    // The order of an item's own list: by start, then by ID.
+    for (const Ref<TBOGraafikuItm>& item : items) {
+        std::vector<Ref<IBOBase>>& omad = tood[item->id()];
+        std::sort(omad.begin(), omad.end(), [](const Ref<IBOBase>& a, const Ref<IBOBase>& b) {
+            const int aa = supports<IBOTegevus>(a.get())->GetAlgIntervall(), ba = supports<IBOTegevus>(b.get())->GetAlgIntervall();
+            return aa != ba ? aa < ba : a->GetID() < b->GetID();
+        });
+        item->SetLoetudTegevused(omad);
+    }
 }

@@ -3,7 +3,33 @@
 
 #include "store/FBBOManagerWEX.h"
 
+class IAnalyytikaList;
+class IBOTegevus;
+class TBOGraafikuItm;
+
 class TFBBOManagerWEXGraafik : public TFBBOManagerWEX {
 public:
     explicit TFBBOManagerWEXGraafik(IOPFInternalService* dataManager);
+
+private:
+    // The objects a save wrote, with the IDs they get once the transaction is committed.
+    using Written = std::vector<std::pair<TBOBase*, TBOID>>;
+
+    // The item row, the rows of its removed activities, then every activity with its analytics codes; one
+    // transaction.
+    void SaveTBOGraafikuItm(IBOBase* bo, TBOOPFInfo& info);
+    // One activity with its analytics codes, in a transaction of its own.
+    void SaveTBOTegevus(IBOBase* bo, TBOOPFInfo& info);
+    // The items of a table or view with their activity count: an item without activities needs no read of
+    // its list. A source that joins gives keys only.
+    void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);
+
+    // The activities of items a list load filled, in a fixed number of statements whatever their number.
+    void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);
+    // The removed links of the list, then its new and changed ones, for the owner's row.
+    void SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
+                            const QString& ownerColumn, TBOID ownerId);
+    // The activity row for the item, then its analytics codes; returns the activity's ID.
+    TBOID SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo, TBOOPFInfo& tegevusInfo,
+                        TBOID itemId, Written& written);
 };

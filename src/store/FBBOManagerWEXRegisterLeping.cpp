@@ -130,17 +130,7 @@ void TFBBOManagerWEXRegister::SaveTBOTeam(IBOBase* bo, TBOOPFInfo& info)
             salvestatud.emplace_back(&member, memberId);
         }
 
-        const Ref<IBOList> kustutatud = members->GetDeletedMembers();
-        fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + memberInfo->tableName
-                                              + QStringLiteral(" WHERE UID=:UID"));
-        for (int i = kustutatud->GetCount() - 1; i >= 0; --i) {
-            const TBOID id = kustutatud->GetItem(i)->GetID();
-            if (id == 0)
-                continue;
-            del.setInt(QStringLiteral("UID"), id);
-            del.execute();
-        }
-        del.close();
+        DeleteRemoved(action, memberInfo->tableName, members->GetDeletedMembers());
     });
     for (const auto& [member, id] : salvestatud)
         member->SetID(id);

@@ -12,6 +12,7 @@
 #include "opf/OPFBaseFBMngr.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOTLKuuPlaan.h"
 
 #include <QHash>
 
@@ -184,6 +185,11 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOVahetus"), [] { return &TBOVahetus::staticClass(); }},
         {QStringLiteral("TBOGrAnalyytika"), [] { return &TBOGrAnalyytika::staticClass(); }},
         {QStringLiteral("TBOLisatasuItm"), [] { return &TBOLisatasuItm::staticClass(); }},
+        {QStringLiteral("TBOGraafikuItm"), [] { return &TBOGraafikuItm::staticClass(); }},
+        {QStringLiteral("TBOTegevus"), [] { return &TBOTegevus::staticClass(); }},
+        {QStringLiteral("TBOGrPlaaniItm"), [] { return &TBOGrPlaaniItm::staticClass(); }},
+        {QStringLiteral("TBOGrPlaaniToo"), [] { return &TBOGrPlaaniToo::staticClass(); }},
+        {QStringLiteral("TBOGrPlaaniAnalyytika"), [] { return &TBOGrPlaaniAnalyytika::staticClass(); }},
         {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
         {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
         {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},

@@ -2,7 +2,7 @@
 // A shift with activities as the schedule engine's derived classes make one, over the seed's shift kinds and
 // activity types of a fresh WEX database.
 
-#include "domain/BOTegevus.h"
+#include "schedule/BOTegevus.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/cBaseTegevuseKestus.h"
 #include "schedule/cVahetusTegevustega.h"
@@ -21,10 +21,14 @@ inline QStringList findings(const std::function<void(IBOErrorList*)>& check)
     return texts;
 }
 
-// An activity of the test day; the schedule-day activity's interface so that analytics can hang on it.
-class TTestTegevus : public TBaseTegevuseKestus, public virtual IBOTegevus {
+// An activity of the test day: a schedule-day activity, so that analytics can hang on it, with the checks
+// of the shared activity base.
+class TTestTegevus : public TBOTegevus {
 public:
-    QUuid GetBOGUID() override { return IBOTegevus::iid(); }
+    bool IsValid(IBOErrorList* errors) override { return TBaseTegevuseKestus::IsValid(errors); }
+
+protected:
+    QString valjaspoolVahetust(IBOVahetus* v) override { return TBaseTegevuseKestus::valjaspoolVahetust(v); }
 };
 
 class TTestTegevusteList : public TBaseTegevusteList {

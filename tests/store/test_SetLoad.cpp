@@ -9,6 +9,7 @@
 #include "opf/cQFilter.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "schedule/BOGraafikuItm.h"
 #include "store/FBBOManagerWEXGraafik.h"
 #include "store/FBBOManagerWEXRegister.h"
 #include "store/FBBOManagerWEXSysteem.h"
@@ -341,4 +342,66 @@ TEST_F(SetLoadTest, AGroupFromAFullListValidatesOnlyOnceItsListIsOpened)
     EXPECT_EQ(wextest::validationMessages(groups->GetItem(0)), QStringList{"\"Analyytikad\" ei tohi olla väärtustamata"});
     groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad();
     EXPECT_EQ(wextest::validationMessages(groups->GetItem(0)), QStringList{});
+}
+
+TEST_F(SetLoadTest, AMonthOfItemsWithTheirActivitiesCostsTheSameStatementsWhateverItsSize)
+{
+    // Items and activities new to the program again; shift and activity types stay known.
+    auto monthOf = [](TBOID leping) {
+        for (const QUuid& type : {IBOGraafikuItm::iid(), IBOTegevus::iid()})
+            s_dm->GetBOOPFInfo(type)->cache = std::make_unique<TRBTBOCache>();
+        traced.clear();
+        const Ref<TExQueryBOList> list =
+            makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_Graafik_Calc"), QStringLiteral("UID"));
+        list->Load(QStringLiteral("(Tooleping = %1)AND(Kuupaev BETWEEN '2011-01-01' AND '2011-01-31')").arg(leping),
+                   QStringLiteral("UID"), true);
+        QStringList read;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const Ref<ITegevusteList> tood = list->itemAs<IBOGraafikuItm>(i)->GetTegevused();
+            for (int k = 0; k < tood->GetCount(); ++k)
+                read << QStringLiteral("%1:%2").arg(tood->GetTegevus(k)->GetAlgIntervall()).arg(tood->GetTegevus(k)->GetTooliik()->GetName());
+        }
+        return std::pair{list->GetCount(), read};
+    };
+    // Contract k with items on the days of January 2011, each with two activities except every tenth.
+    auto scheduleOf = [](TBOID leping, int items) {
+        fb::Transaction tr(db());
+        fb::Statement(tr, QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (%1, 'Eha', 'Graafik %1')").arg(leping))
+            .execute();
+        fb::Statement(tr, QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Koormus, NormPH, Alates) "
+                                         "VALUES (%1, %1, 1, 480, '2011-01-01')").arg(leping))
+            .execute();
+        fb::Statement item(tr, QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) "
+                                              "VALUES (:UID, :Kuupaev, 11, %1)").arg(leping));
+        fb::Statement too(tr, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) "
+                                             "VALUES (:UID, :AlgMin, 60, :Tegevus, :Graafik)"));
+        for (int i = 0; i < items; ++i) {
+            const TBOID id = leping * 10000 + i;
+            item.setInt(QStringLiteral("UID"), id);
+            item.setDateTime(QStringLiteral("Kuupaev"), encodeDate(2011, 1, 1 + i % 31));
+            item.execute();
+            for (int k = 0; i % 10 != 0 && k < 2; ++k) {
+                too.setInt(QStringLiteral("UID"), id * 2 + k);
+                too.setInt(QStringLiteral("AlgMin"), 120 - k * 60);
+                too.setInt(QStringLiteral("Tegevus"), k == 0 ? 8 : 4);
+                too.setInt(QStringLiteral("Graafik"), id);
+                too.execute();
+            }
+        }
+        tr.commit();
+    };
+    scheduleOf(1, 10);
+    scheduleOf(2, 300);
+    monthOf(1);
+    const auto [small, smallRead] = monthOf(1);
+    const QStringList smallStatements = traced;
+    const auto [large, largeRead] = monthOf(2);
+    EXPECT_EQ(small, 10);
+    EXPECT_EQ(large, 300);
+    // Each item's activities in their order: by start.
+    EXPECT_EQ(smallRead.mid(0, 2), (QStringList{QStringLiteral("60:Tööluus"), QStringLiteral("120:Töö")}));
+    EXPECT_EQ(largeRead.size(), 2 * 270);
+    // The items, their activities' IDs, the activities.
+    EXPECT_EQ(smallStatements.size(), 3) << smallStatements.join(u'\n').toStdString();
+    EXPECT_EQ(traced.size(), smallStatements.size()) << traced.join(u'\n').toStdString();
 }

@@ -18,6 +18,7 @@ public:
     static void TearDownTestSuite()
     {
         SysOptions.reset();
+        LatenessActivityKind.reset();
         SqlDbTest::TearDownTestSuite();
     }
 };

@@ -1,0 +1,164 @@
+#pragma once
+// The schedule item: one shift of one contract on one date with the activities worked inside it; every month
+// schedule, sum and report is computed from these. Its time frame, validation against the contract and the
+// employee's other items, the owners' change notes on save and delete, and the item operations of the
+// schedule windows (lateness, downtime, copying). The work-minute breakdowns are in BOGraafikuItmTooaeg.cpp.
+//
+// The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
+
+#include "domain/BOTegevus.h"
+#include "domain/BOTooleping.h"
+#include "schedule/POOSummad.h"
+#include "schedule/cVahetusTegevustega.h"
+
+#include <functional>
+
+class IBOGraafikuItm : public virtual IVahetusToodega {
+    WEX_INTERFACE(IBOGraafikuItm, "{21DBC50A-E118-4FC5-BEA1-000000000002}")
+public:
+    virtual TDateTime GetKuupaev() = 0;
+    virtual void SetKuupaev(TDateTime value) = 0;
+    virtual Ref<IBOTooleping> GetTooleping() = 0;
+    virtual void SetTooleping(IBOTooleping* value) = 0;
+    virtual Ref<IBOList> GetTegevusedSBOL() = 0;
+    virtual quint16 GetAllyksuseTooaeg(IBOAllyksus* allyksus, TDateTime from, TDateTime to) = 0;
+    virtual quint16 GetProjektiTooaeg(IBOProjekt* projekt, TDateTime from, TDateTime to) = 0;
+    virtual quint16 GetTooajaMinuteid(TDateTime from, TDateTime to) = 0;
+    virtual quint16 TooaegVahemikus(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni) = 0;
+    virtual quint16 TooaegVahemikusEx(IBOBase* filter, TDateTime algKell, TDateTime lopKell, TDateTime alates,
+                                      TDateTime kuni) = 0;
+    virtual Ref<IPOOSummad> GetPOOSummad(IBOTooHMeetod* meetod) = 0;
+    virtual quint16 TooajaMinuteid() = 0;
+    virtual quint16 AllyksuseTooaeg(IBOAllyksus* allyksus) = 0;
+    virtual quint16 ProjektiTooaeg(IBOProjekt* projekt) = 0;
+    virtual TDateTime GetGrItmAlgHetk() = 0;
+    virtual TDateTime GetGrItmLoppHetk() = 0;
+    virtual TDateTime GetVahetuseAlgus() = 0;
+    virtual TDateTime GetVahetuseLopp() = 0;
+    virtual TDateTime TooAlgus(IBOAllyksus* allyksus) = 0;
+    virtual TDateTime TooLopp(IBOAllyksus* allyksus) = 0;
+    virtual bool Overlap(IBOGraafikuItm* other) = 0;
+    virtual bool Overlap(TDateTime from, TDateTime to) = 0;
+    virtual bool IsAssociatedWith(IBOBase* filter) = 0;
+};
+
+// A planned item of an approved month plan: asked for by interface to tell it from an actual item.
+class IBOGrPlaaniItm : public virtual IBOGraafikuItm {
+    WEX_INTERFACE(IBOGrPlaaniItm, "{21DBC50A-E118-4FC5-BEA1-00000000002D}")
+};
+
+// The activities of one schedule item: a lazy list of the activity type, owned by the item.
+class TGraafikuItmTood : public TBaseTegevusteList {
+public:
+    // EBOError "Graafiku tööde omanik peab olema määratud!" without an item; loads the item's stored
+    // activities when asked to.
+    TGraafikuItmTood(TBOBase* item, bool load, const QUuid& type = IBOTegevus::iid());
+};
+
+class TBOGraafikuItm : public TVahetusTegevustega, public virtual IBOGraafikuItm {
+    WEX_BO_CLASS(TBOGraafikuItm)
+public:
+    // The list load's constructor: with no activities reported the item gets an empty list at once.
+    template <class T = TBOGraafikuItm>
+    static Ref<T> CreateLoaded(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
+    {
+        Ref<T> item(new T());
+        item->LoadFromRow(id, leping, vahetus, kuupaev, tegevusi);
+        return item;
+    }
+    // Fills an object that is not loaded yet from the values of a list row, without change marks, and
+    // leaves it boData.
+    void LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi);
+    // The business-object type of the item's activities.
+    virtual QUuid TegevusteTyyp() const { return IBOTegevus::iid(); }
+    // Whether the item's activities still wait to be read.
+    bool TegevusedLugemata() const { return !tegevusedIfMade(); }
+    // The stored activities a set load read for the item, in their order.
+    void SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused);
+
+    QUuid GetBOGUID() override { return IBOGraafikuItm::iid(); }
+    QString BOName() override { return QStringLiteral("Töögraafiku element"); }
+    QString Description() override;
+
+    TDateTime GetKuupaev() override;
+    void SetKuupaev(TDateTime value) override;
+    Ref<IBOTooleping> GetTooleping() override;
+    void SetTooleping(IBOTooleping* value) override;
+    Ref<ITegevusteList> GetTegevused() override;
+    Ref<IBOList> GetTegevusedSBOL() override;
+    Ref<IBOList> LubatudTooliigid() override;
+
+    TDateTime GetVahetuseAlgus() override;
+    TDateTime GetVahetuseLopp() override;
+    TDateTime GetGrItmAlgHetk() override;
+    TDateTime GetGrItmLoppHetk() override;
+    TDateTime TooAlgus(IBOAllyksus* allyksus) override;
+    TDateTime TooLopp(IBOAllyksus* allyksus) override;
+    bool Overlap(IBOGraafikuItm* other) override;
+    bool Overlap(TDateTime from, TDateTime to) override;
+    bool IsAssociatedWith(IBOBase* filter) override;
+
+    void Assign(IBOBase* source) override;
+    void Save() override;
+    void Delete() override;
+
+    // --- work minutes (BOGraafikuItmTooaeg.cpp)
+    using TVahetusTegevustega::GetTooajaMinuteid;
+    quint16 CalcTooMins(IBOList* tegevused, bool vahendab, TDateTime from, TDateTime to);
+    quint16 GetTooajaMinuteid(TDateTime from, TDateTime to) override;
+    quint16 GetAllyksuseTooaeg(IBOAllyksus* allyksus, TDateTime from, TDateTime to) override;
+    quint16 GetOsakonnaTooaeg(IBOOsakond* osakond, TDateTime from, TDateTime to);
+    quint16 GetProjektiTooaeg(IBOProjekt* projekt, TDateTime from, TDateTime to) override;
+    quint16 GetTegevusteTooaeg(IBOList* tegevused, TDateTime from, TDateTime to);
+    quint16 TooajaMinuteid() override;
+    quint16 AllyksuseTooaeg(IBOAllyksus* allyksus) override;
+    quint16 ProjektiTooaeg(IBOProjekt* projekt) override;
+    quint16 CalcKellakeeramiseTooH(IBOBase* filter, TDateTime from, TDateTime to);
+    quint16 TooaegVahemikus(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni) override;
+    quint16 TooaegVahemikusEx(IBOBase* filter, TDateTime algKell, TDateTime lopKell, TDateTime alates,
+                              TDateTime kuni) override;
+    Ref<IPOOSummad> GetPOOSummad(IBOTooHMeetod* meetod) override;
+
+    Ref<IBOList> GetAllyksuseTegevused(IBOAllyksus* allyksus, bool flag);
+    Ref<IBOList> GetOsakonnaTegevused(IBOOsakond* osakond, bool flag);
+    Ref<IBOList> GetProjektiTegevused(IBOProjekt* projekt, bool flag);
+    Ref<IBOList> GetTasuliigiTegevused(IBOTasuliik* tasuliik);
+    Ref<IBOList> GetTooliigiTegevused(IBOTooLiik* tooliik);
+    Ref<IBOList> GetAnalyytikaTegevused(IBOAnalyytikakood* kood);
+
+protected:
+    void DoSetEmpty() override;
+    void DoValidate() override;
+    // The stored activities of the item, as a list of this item's activity type.
+    virtual Ref<ITegevusteList> makeTegevused(bool load);
+
+private:
+    TBOID vahetuseLiik();
+    TDateTime yksuseAeg(IBOAllyksus* allyksus, bool algus);
+    void validateKattuvus();
+    // Tells each owner that offers a month schedule that the item's day changed.
+    static void teataMuutus(TDateTime kuupaev, const std::vector<Ref<IBOBase>>& omanikud);
+    std::vector<Ref<IBOBase>> tegevusteOmanikud();
+    int tooaegMeetod(TDateTime from, TDateTime to);
+    // The work minutes of one method-table branch for an already gated range.
+    quint16 meetodiMinutid(int meetod, TDateTime from, TDateTime to);
+    quint16 normPaev(TDateTime from, TDateTime to);
+    quint16 dimensiooniTooaeg(IBOBase* x, IBOBase* kodu, bool onKodu, bool yksus,
+                              const std::function<Ref<IBOList>(IBOBase*, bool)>& valik, TDateTime from, TDateTime to);
+    template <class Fn>
+    quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
+
+    Ref<IBOTooleping> m_tooleping;
+    TDateTime m_kuupaev = EmptyDate;
+};
+
+// The filter slot of an object: nil 0, unit 1, department 2, project 3, pay type 4, activity type 5, analytics
+// code 6, contract 7, team 8, job title 9; any other object raises "Tundmatu filter BO tyyp: " + its BOName.
+quint8 GetFilterBOType(IBOBase* bo);
+
+// Lateness of the minutes at the start of the item's shift: the work activities under it are cut or removed.
+void LisaHilinemine(IBOGraafikuItm* item, quint16 minutid);
+// A new unsaved item that turns the day into downtime, or nil when the day's kind does not allow it.
+Ref<IBOGraafikuItm> ConvertToTooluus(IBOGraafikuItm* item);
+// Appends a copy of each source activity to the target list.
+void KlooniTood(ITegevusteList* allikas, ITegevusteList* siht);

@@ -1,0 +1,116 @@
+// The work minutes of schedule items: in a range, by day windows, by business-trip norm day, by dimension,
+// and the refusal of filters the breakdowns do not know.
+
+#include "schedule/ItemFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+class ItemWorkTime : public ItemDb {};
+
+TEST_F(ItemWorkTime, OrdinaryShiftLessItsReducingActivities)
+{
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("W1")), vahetus(vhlToopaev, 480, 480), d(2010, 6, 1));
+    tegevus(i, tlkTooluus, 240, 60);
+    EXPECT_EQ(i->TooajaMinuteid(), 420);
+    EXPECT_EQ(i->GetTooajaMinuteid(at(2010, 6, 1, 12), at(2010, 6, 2, 0)), 180);
+    // Ranges outside the item, and empty ranges, count nothing.
+    EXPECT_EQ(i->GetTooajaMinuteid(at(2010, 6, 1, 17), at(2010, 6, 1, 20)), 0);
+    EXPECT_EQ(i->GetTooajaMinuteid(at(2010, 6, 1, 12), at(2010, 6, 1, 12)), 0);
+}
+
+struct WindowCase {
+    const char* name;
+    int algH, lopH;
+    int expected;
+};
+
+class ItemWindows : public ItemWorkTime, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(ItemWindows, NightShiftAcrossMidnight)
+{
+    const WindowCase& c = GetParam();
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("N") + QLatin1String(c.name)), vahetus(vhlToovahetus, 1200, 480),
+                                       d(2010, 6, 30));
+    EXPECT_EQ(i->TooaegVahemikus(c.algH / 24.0, c.lopH / 24.0, EmptyDate, EmptyDate), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ItemWindows,
+                         ::testing::Values(WindowCase{"Oo", 22, 6, 360}, WindowCase{"Paev", 6, 22, 120},
+                                           WindowCase{"Ohtu", 18, 22, 120}, WindowCase{"Hommik", 0, 6, 240}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ItemWorkTime, WindowsFromAMomentOn)
+{
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("W2")), vahetus(vhlToovahetus, 1200, 480), d(2010, 6, 30));
+    // From 23:00 the night window gives 23:00-04:00; until 02:00 it stops there.
+    EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, at(2010, 6, 30, 23), EmptyDate), 300);
+    EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, at(2010, 6, 30, 23), at(2010, 7, 1, 2)), 180);
+}
+
+TEST_F(ItemWorkTime, BusinessTripWithoutActivitiesIsTheNormDay)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("B1"), nullptr, 0.5);
+    const Ref<IBOGraafikuItm> i = item(l, OPFService->Get<IBOVahetus>(11), d(2010, 6, 2));
+    EXPECT_EQ(i->GetTooajaMinuteid(d(2010, 6, 2), d(2010, 6, 3)), 240);
+    // Placed from the method's day start (06:00).
+    EXPECT_EQ(i->GetTooajaMinuteid(at(2010, 6, 2, 8), d(2010, 6, 3)), 120);
+    // With activities only the work ones count; reducing ones are not taken off.
+    tegevus(i, tlkVaikimisi, 0, 90);
+    tegevus(i, tlkTooluus, 0, 30);
+    EXPECT_EQ(i->GetTooajaMinuteid(d(2010, 6, 2), d(2010, 6, 3)), 90);
+}
+
+TEST_F(ItemWorkTime, ActivityDayCountsWorkLessReductionNeverBelowZero)
+{
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("K8")), vahetus(vhlTegevustest, 480, 480), d(2010, 6, 3));
+    tegevus(i, tlkVaikimisi, 0, 240);
+    tegevus(i, tlkTooluus, 60, 30);
+    tegevus(i, tlkMitteToo, 300, 60);
+    EXPECT_EQ(i->TooajaMinuteid(), 210);
+    const Ref<IBOGraafikuItm> vale = item(isik(QStringLiteral("K8b")), vahetus(vhlTegevustest, 480, 480), d(2010, 6, 3));
+    tegevus(vale, tlkVaikimisi, 0, 30);
+    tegevus(vale, tlkTooluus, 0, 120);
+    EXPECT_EQ(vale->TooajaMinuteid(), 0);
+}
+
+TEST_F(ItemWorkTime, ProjectTimeOfAnotherProject)
+{
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("P1")), vahetus(vhlToopaev, 480, 480), d(2010, 6, 4));
+    const Ref<IBOProjekt> p = projekt(QStringLiteral("P1"), d(2010, 1, 1));
+    tegevus(i, tlkVaikimisi, 0, 120)->SetProjekt(p);
+    EXPECT_EQ(i->ProjektiTooaeg(p), 120);
+    EXPECT_EQ(i->ProjektiTooaeg(nullptr), 360);
+    EXPECT_EQ(i->AllyksuseTooaeg(nullptr), 480);
+    const Ref<IBOAllyksus> muu = allyksus(QStringLiteral("P1b"));
+    EXPECT_EQ(i->AllyksuseTooaeg(muu), 0);
+    supports<IBOTegevus>(i->GetTegevused()->GetItem(0))->SetAllyksus(muu);
+    EXPECT_EQ(i->AllyksuseTooaeg(muu), 120);
+    EXPECT_EQ(i->AllyksuseTooaeg(nullptr), 360);
+    EXPECT_EQ(i->TooaegVahemikusEx(p, 0, 0.9999, EmptyDate, EmptyDate), 120);
+}
+
+TEST_F(ItemWorkTime, UnknownFilterIsRefused)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("U1"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 6, 5));
+    EXPECT_EQ(messageOf<EBOError>([&] { i->TooaegVahemikusEx(l->GetAmet(), 0, 0.5, EmptyDate, EmptyDate); }),
+              QStringLiteral("Tundmatu filter! ") + l->GetAmet()->BOName());
+}
+
+TEST_F(ItemWorkTime, DayEveningNightSplit)
+{
+    // Method 1: day 06-18, evening 18-22, night 22-06; from July 2009 evening hours count as day hours.
+    const Ref<IBOTooHMeetod> meetod = OPFService->Get<IBOTooHMeetod>(1);
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("S1")), vahetus(vhlToopaev, 960, 480), d(2009, 6, 8));
+    Ref<IPOOSummad> s = i->GetPOOSummad(meetod);
+    EXPECT_EQ(QList<qint32>({s->GetPaeva(), s->GetOhtu(), s->GetOised()}), QList<qint32>({120, 240, 120}));
+    i->SetKuupaev(d(2010, 6, 7));
+    s = i->GetPOOSummad(meetod);
+    EXPECT_EQ(QList<qint32>({s->GetPaeva(), s->GetOhtu(), s->GetOised()}), QList<qint32>({360, 0, 120}));
+}
+
+}  // namespace
