@@ -43,6 +43,7 @@ Ref<IBOAnalyytikakood> TBOAnalListItm::GetAnalKood()
 
 void TBOAnalListItm::SetAnalKood(IBOAnalyytikakood* value)
 {
+    BeforeSetProperty();
     if (IsSameBO(value, m_analKood.get()))
         return;
     m_analKood = value;
@@ -57,6 +58,7 @@ Ref<IBOBase> TBOAnalListItm::GetOwner()
 
 void TBOAnalListItm::SetOwner(IBOBase* value)
 {
+    BeforeSetProperty();
     if (IsSameBO(value, m_owner))
         return;
     m_owner = value;

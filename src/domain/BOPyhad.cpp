@@ -204,7 +204,7 @@ Ref<IBOPyhaCalcAlgo> TBOPyha::GetCalcAlgo()
 void TBOPyha::SetCalcAlgo(IBOPyhaCalcAlgo* value)
 {
     // Loaded first, so that a later load does not overwrite the month and day taken from the rule.
-    BeforeGetProperty();
+    BeforeSetProperty();
     m_calcAlgo = value;
     if (value) {
         m_kuu = value->GetLiik() == calEaster ? 1 : value->GetKuu();

@@ -62,6 +62,7 @@ Ref<IBOTooHMeetod> TBOSysOptions::GetDefaultTooHLiik()
 
 void TBOSysOptions::SetDefaultTooHLiik(IBOTooHMeetod* value)
 {
+    BeforeSetProperty();
     m_defaultTooHLiik = value;
     AfterSetProperty();
 }

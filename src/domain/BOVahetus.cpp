@@ -110,6 +110,7 @@ quint16 TBOVahetus::GetAlgMinut()
 
 void TBOVahetus::SetAlgMinut(quint16 value)
 {
+    BeforeSetProperty();
     if (value == m_algMinut)
         return;
     m_algMinut = value;

@@ -125,6 +125,7 @@ void TBOBase::AfterSetProperty()
 
 void TBOBase::SetStrProp(QString& field, const QString& value)
 {
+    BeforeSetProperty();
     const QString v = TrimControls(value);
     if (v != field) {
         field = v;
@@ -134,6 +135,7 @@ void TBOBase::SetStrProp(QString& field, const QString& value)
 
 void TBOBase::SetDateProp(TDateTime& field, TDateTime value)
 {
+    BeforeSetProperty();
     TDateTime v = dateOf(value);
     if (v == 0 || v == -700000)
         v = EmptyDate;

@@ -91,6 +91,9 @@ protected:
 
     // Every getter runs this first: loads an object that is only a reference (boID).
     void BeforeGetProperty();
+    // Every setter runs this first: a reference (boID) is loaded before a value is set, or its next read would
+    // load the row over the new value and a save would skip it.
+    void BeforeSetProperty() { BeforeGetProperty(); }
     // Every setter runs this after a real change: a loaded object becomes boChanged.
     void AfterSetProperty();
     // Trimmed; stored (and marked) only when it differs.
@@ -101,6 +104,7 @@ protected:
     template <class T>
     bool SetProp(T& field, const T& value)
     {
+        BeforeSetProperty();
         if (field == value)
             return false;
         field = value;
@@ -112,6 +116,7 @@ protected:
     template <class I>
     bool SetRefProp(Ref<I>& field, I* value)
     {
+        BeforeSetProperty();
         if (sameObject(field.get(), value))
             return false;
         field = value;

@@ -130,6 +130,7 @@ TDateTime TBOGraafikuItm::GetKuupaev()
 
 void TBOGraafikuItm::SetKuupaev(TDateTime value)
 {
+    BeforeSetProperty();
     const TDateTime paev = isEmptyDate(value) ? EmptyDate : std::floor(value);
     if (paev == m_kuupaev)
         return;
@@ -145,6 +146,7 @@ Ref<IBOTooleping> TBOGraafikuItm::GetTooleping()
 
 void TBOGraafikuItm::SetTooleping(IBOTooleping* value)
 {
+    BeforeSetProperty();
     if (value == m_tooleping.get() || (value && m_tooleping && value->GetID() != 0 && IsSameBO(value, m_tooleping)))
         return;
     m_tooleping = value;

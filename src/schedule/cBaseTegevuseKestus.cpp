@@ -56,6 +56,7 @@ Ref<IVahetusToodega> TBaseTegevuseKestus::GetOwnerVT()
 
 void TBaseTegevuseKestus::SetOwner(IBOBase* value)
 {
+    BeforeSetProperty();
     auto* owner = dynamic_cast<IVahetusToodega*>(value);
     if (owner == m_owner || (owner && m_owner && owner->GetID() != 0 && IsSameBO(owner, m_owner)))
         return;

@@ -133,6 +133,7 @@ Ref<IBOVahetus> TVahetusTegevustega::GetVahetus()
 
 void TVahetusTegevustega::SetVahetus(IBOVahetus* value)
 {
+    BeforeSetProperty();
     if (value == m_vahetus.get() || (value && m_vahetus && value->GetID() != 0 && IsSameBO(value, m_vahetus)))
         return;
     m_vahetus = value;

@@ -37,6 +37,22 @@ protected:
 
 // --- job titles
 
+// A value set on an object that is only a reference is kept and saved: the row is read first, not after.
+TEST_F(Catalogues, AValueSetOnAReferenceIsSavedAndNotReadOver)
+{
+    exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Viide', 'V1')"));
+    const TBOID id = scalar(QStringLiteral("SELECT UID FROM TAB_Amet WHERE Nimi = 'Viide'")).toInt();
+    Ref<IBOAmet> amet = OPFService->Get<IBOAmet>(id);
+    ASSERT_EQ(amet->GetState(), boID);
+    amet->SetName(QStringLiteral("Viide uue nimega"));
+    EXPECT_EQ(amet->GetState(), boChanged);
+    EXPECT_EQ(amet->GetName(), QStringLiteral("Viide uue nimega"));
+    EXPECT_EQ(amet->GetExternalID(), QStringLiteral("V1"));
+    amet->Save();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Nimi, ExtID FROM TAB_Amet WHERE UID = %1").arg(id)),
+              QStringList{QStringLiteral("Viide uue nimega|V1")});
+}
+
 TEST_F(Catalogues, ANameWithANulCharacterIsRefusedWithAClearMessage)
 {
     const QString rowCount = QStringLiteral("SELECT COUNT(*) FROM TAB_Amet");
