@@ -108,8 +108,11 @@ TObjektiKuuGraafik::TObjektiKuuGraafik(quint16 aasta, quint16 kuu, IBOBase* oman
     const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
     const QString s = u'\'' + toQDateTime(algus).toString(fmt) + u'\'';
     const QString e = toQDateTime(jargmine).toString(fmt);
-    // Items that start in the month, and items that start before it and end after its first instant.
-    m_kuuFilter = QStringLiteral("(((") + s + QStringLiteral(" <= GrItmAlg)AND('") + e + QStringLiteral("' > GrItmAlg))OR((")
+    // Items that start in the month, and items that start before it and end after its first instant. The
+    // moments are computed by the view; the date range in front lets the engine read the month's rows off
+    // the date index instead of computing them for every item ever planned (no item spans a week).
+    m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
+                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND('") + e + QStringLiteral("' > GrItmAlg))OR((")
                 + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
                 + QStringLiteral(" < LopHetk))))");
 }

@@ -361,7 +361,7 @@ TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredCont
     auto kuuLugemine = [&](TBOID yksusID) {
         for (const QUuid& type : {IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(),
                                   IBOAllyksus::iid(), IBOGrAnalyytika::iid(), IBOAnalyytikakood::iid(), IBOTooLiik::iid(),
-                                  IBOVahetus::iid()})
+                                  IBOVahetus::iid(), IBOVahetuseLiik::iid(), IBOTooHMeetod::iid()})
             if (TBOOPFInfo* info = s_dm->GetBOOPFInfo(type))
                 info->cache = std::make_unique<TRBTBOCache>();
         traced.clear();

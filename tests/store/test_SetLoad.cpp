@@ -286,6 +286,25 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
     EXPECT_EQ(traced.size(), 1);
 }
 
+TEST_F(SetLoadTest, ADenseSetOfScatteredIDsIsReadAsOneRangeAndOnlyItsRowsAreTaken)
+{
+    // Every other title: as many runs as IDs, which as terms the engine would test on every row.
+    TBOIDArray ids;
+    for (TBOID id = 2; id <= Titles; id += 2)
+        ids.push_back(id);
+    traced.clear();
+    OPFService->PrefetchIDs(IBOAmet::iid(), ids);
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID BETWEEN 2 AND 1600"});
+    EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetState(), boData);
+    EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetName(), titleName(Titles));
+    EXPECT_EQ(OPFService->Get<IBOAmet>(Titles - 1)->GetState(), boID);
+
+    // A sparse set keeps its exact terms.
+    traced.clear();
+    OPFService->PrefetchIDs(IBOAmet::iid(), {1, 801});
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (1,801)"});
+}
+
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
 {
     const Ref<IBOAmet> loaded = OPFService->Get<IBOAmet>(5);
