@@ -6,15 +6,11 @@
 
 #include "domain/BOTooHMeetod.h"
 #include "opf/BOCache.h"
-#include "opf/OPFFilterBuilder.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/CachedCalcKuuGraafik.h"
-#include "store/FBBOManagerWEXGraafik.h"
-#include "store/FBBOManagerWEXRegister.h"
-#include "store/FBBOManagerWEXSysteem.h"
-#include "store/WEXDataManager.h"
+#include "support/TracedDataManager.h"
 
 #include <QSet>
 
@@ -24,30 +20,7 @@ using namespace wextest;
 
 namespace {
 
-QStringList traced;  // every statement the program's mappers ran, in order
-
-template <class Mapper>
-class TTraced : public Mapper {
-public:
-    using Mapper::Mapper;
-
-protected:
-    void TraceStatement(const QString& sql) override { traced << sql; }
-};
-
-class TTracedDataManager : public TWEXDataManager {
-public:
-    using TWEXDataManager::TWEXDataManager;
-
-protected:
-    void InitializeOPF() override
-    {
-        SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXRegister>>(this).get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXGraafik>>(this).get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXSysteem>>(this).get());
-    }
-};
+QStringList& traced = wextest::tracedStatements();  // every statement the program's mappers ran, in order
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "store/FBBOManagerWEXSysteem.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
+#include "support/TracedDataManager.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -23,30 +24,8 @@
 
 namespace {
 
-QStringList traced;  // every statement the mappers ran, in order
-
-template <class Mapper>
-class TTraced : public Mapper {
-public:
-    using Mapper::Mapper;
-
-protected:
-    void TraceStatement(const QString& sql) override { traced << sql; }
-};
-
-class TTracedDataManager : public TWEXDataManager {
-public:
-    using TWEXDataManager::TWEXDataManager;
-
-protected:
-    void InitializeOPF() override
-    {
-        SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXRegister>>(this).get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXGraafik>>(this).get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXSysteem>>(this).get());
-    }
-};
+using wextest::TTracedDataManager;
+QStringList& traced = wextest::tracedStatements();  // every statement the program's mappers ran, in order
 
 constexpr int Titles = 1600;  // more than one "UID IN" batch
 constexpr int Codes = 1000;
