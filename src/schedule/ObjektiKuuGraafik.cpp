@@ -324,17 +324,20 @@ qint32 TObjektiKuuGraafik::GetPaevaTootunnid(quint16 paev, bool puutuvad, IBOBas
     const TDateTime algus = paevaAlgus(paev), lopp = algus + 1;
     const Ref<IBOList> items = GetPaevaGrItemid(paev);
     return summa(items, [&](IBOGraafikuItm* item) -> qint32 {
-        if (!filter)
-            return item->GetTooajaMinuteid(algus, lopp);
-        switch (tyybiNumber(filter)) {
-        case TyypAllyksus:
-            return item->GetAllyksuseTooaeg(supports<IBOAllyksus>(filter), algus, lopp);
-        case TyypProjekt:
-            return item->GetProjektiTooaeg(supports<IBOProjekt>(filter), algus, lopp);
-        default:
-            return labib(filter, item, algus) ? item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, algus, lopp) : 0;
-        }
+        return filter ? aknaMinutid(item, filter, algus, algus, lopp) : item->GetTooajaMinuteid(algus, lopp);
     });
+}
+
+qint32 TObjektiKuuGraafik::aknaMinutid(IBOGraafikuItm* item, IBOBase* filter, TDateTime paev, TDateTime alates, TDateTime kuni)
+{
+    switch (tyybiNumber(filter)) {
+    case TyypAllyksus:
+        return item->GetAllyksuseTooaeg(supports<IBOAllyksus>(filter), alates, kuni);
+    case TyypProjekt:
+        return item->GetProjektiTooaeg(supports<IBOProjekt>(filter), alates, kuni);
+    default:
+        return labib(filter, item, paev) ? item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, alates, kuni) : 0;
+    }
 }
 
 qint32 TObjektiKuuGraafik::GetPaevaTootunnidEx(quint16 paev, bool paevaAlgusest, bool paevaLopuni, IBOBase* filter)
@@ -359,16 +362,8 @@ qint32 TObjektiKuuGraafik::GetPaevaTootunnidEx(quint16 paev, bool paevaAlgusest,
     const TDateTime kuni = paevaLopuni ? lopp : EmptyDate;
     const Ref<IBOList> items = paevaAlgusest ? GetPaevaGrItemid(paev) : GetGraafik(paev);
     return summa(items, [&](IBOGraafikuItm* item) -> qint32 {
-        if (!filter)
-            return item->TooaegVahemikusEx(nullptr, 0.0, PaevaLopp, alates, kuni);
-        switch (tyybiNumber(filter)) {
-        case TyypAllyksus:
-            return item->GetAllyksuseTooaeg(supports<IBOAllyksus>(filter), alates, kuni);
-        case TyypProjekt:
-            return item->GetProjektiTooaeg(supports<IBOProjekt>(filter), alates, kuni);
-        default:
-            return labib(filter, item, algus) ? item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, alates, kuni) : 0;
-        }
+        return filter ? aknaMinutid(item, filter, algus, alates, kuni)
+                      : item->TooaegVahemikusEx(nullptr, 0.0, PaevaLopp, alates, kuni);
     });
 }
 

@@ -101,6 +101,9 @@ private:
     template <class Fn>
     static qint32 summa(IBOList* items, Fn&& minutid);
     TDateTime paevaAlgus(quint16 paev) const { return m_paev0 + paev; }
+    // A unit's or project's minutes of the item in the window, or the owner's when a job title or team lets
+    // the item pass on the day.
+    qint32 aknaMinutid(IBOGraafikuItm* item, IBOBase* filter, TDateTime paev, TDateTime alates, TDateTime kuni);
 
     TOKGCacheItm m_omanikuCache;
     std::map<TBOID, TOKGCacheItm> m_vahetusteCache;

@@ -189,6 +189,16 @@ TEST_F(MonthSchedule, WeekdayHoursSumEverySuchDayAndRefuseTheHolidayIndex)
     EXPECT_EQ(kg->GetNadalapaevaTootunnid(0, false), 4 * 480);
     EXPECT_EQ(kg->GetNadalapaevaTootunnid(1, true), 480);
     EXPECT_EQ(kg->GetNadalapaevaTootunnid(2, false), 480);
+    // A day's minutes for the unit and the contract's job title; another unit's count nothing.
+    EXPECT_EQ(kg->GetPaevaTootunnid(6, true, yksus), 480);
+    EXPECT_EQ(kg->GetPaevaTootunnidEx(6, true, true, l->GetAmet()), 480);
+    EXPECT_EQ(kg->GetPaevaTootunnidEx(6, false, false, allyksus(QStringLiteral("N4b"))), 0);
+    try {
+        kg->GetPaevaTootunnidEx(6, true, false, v);
+        FAIL() << "a shift is no filter of a day";
+    } catch (const EBOError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tundmatu filtri liik: ") + v->BOName());
+    }
     try {
         kg->GetNadalapaevaTootunnid(7, false);
         FAIL() << "weekday 7 stands for holidays";
