@@ -35,12 +35,6 @@ Ref<IBOTooHMeetod> meetodOf(IBOGraafikuItm* item)
     return leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
 }
 
-[[noreturn]] void polePakutud(TVahetuseTooajaKuuluvus v)
-{
-    const QStringList& nimed = VahetuseTooajaKuuluvusNimed();
-    throw EBOError(QStringLiteral("Not implemented: ") + (v < nimed.size() ? nimed.at(v) : QString::number(v)));
-}
-
 TBOID idOf(IBOBase* bo)
 {
     return bo ? bo->GetID() : 0;
@@ -59,6 +53,12 @@ void kirjuta(std::vector<bool>& bits, qint64 alg, qint64 pikkus, bool vaartus)
 }
 
 }  // namespace
+
+void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v)
+{
+    const QStringList& nimed = VahetuseTooajaKuuluvusNimed();
+    throw EBOError(QStringLiteral("Not implemented: ") + (v < nimed.size() ? nimed.at(v) : QString::number(v)));
+}
 
 // --- TGIFilterTooHBM
 
@@ -301,7 +301,7 @@ Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList
             break;
         }
         default:
-            polePakutud(m->GetTooajaKuuluvus());
+            KuuluvusPolePakutud(m->GetTooajaKuuluvus());
         }
         auto minutid = [&](TDateTime algKell, TDateTime lopKell) -> qint32 {
             return filter ? item->TooaegVahemikusEx(filter, algKell, lopKell, alates, kuni)
@@ -344,7 +344,7 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetTootunnid(const std::vector<Ref
         return makeRef<TPOOSummad>(0, 0, 0);
     const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
     if (kuuluvus != vtkTapneKuu && kuuluvus != vtkAlgKuu && kuuluvus != vtkLoppKuu)
-        polePakutud(kuuluvus);
+        KuuluvusPolePakutud(kuuluvus);
     const size_t suurus = static_cast<size_t>(m_paevi + 4) * Minuteid;
     std::vector<bool> b(suurus, false);
     std::vector<bool> c;  // kind-10 activities, counted on top
@@ -446,6 +446,7 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPaevaPOOtunnid(quint16 paev)
 
 void TCachedCalcObjektiKuuGraafik::SetEmpty()
 {
+    m_pyhadeGraafikud.clear();
     m_kuuSummad.reset();
     m_paeviTool = m_paeviHaige = m_paeviLahetuses = m_paeviPuhkusel = -1;
 }

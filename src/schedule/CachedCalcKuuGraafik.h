@@ -5,10 +5,12 @@
 //
 // The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
 
+#include "domain/BOTooHMeetod.h"
 #include "schedule/ObjektiKuuGraafik.h"
 #include "schedule/POOSummad.h"
 
 #include <array>
+#include <map>
 #include <vector>
 
 class IBOGraafikuItm;
@@ -30,6 +32,12 @@ public:
     virtual Ref<IPOOSummad> GetTootunnid(IBOBase* filter) = 0;
     virtual Ref<IPOOSummad> GetTootunnid(const std::vector<Ref<IBOBase>>& filtrid) = 0;
     virtual Ref<IPOOSummad> GetPaevaPOOtunnid(quint16 paev) = 0;
+    // The items that touch a public holiday and belong to the filter object's scope (nil: all); kept per
+    // filter object until a day changes.
+    virtual Ref<IBOList> GetPyhadeGraafik(IBOBase* filter) = 0;
+    // The minutes worked on public holidays. No filter object: all work; one: the work associated with it;
+    // two: the first one's work of the items that also belong to the second one's scope.
+    virtual Ref<IPOOSummad> GetPyhadeTootunnid(const std::vector<Ref<IBOBase>>& filtrid) = 0;
 };
 
 // The filter of a filtered hour count: one object a slot (unit, department, project, pay type, activity
@@ -44,6 +52,10 @@ public:
 private:
     std::array<Ref<IBOBase>, 10> m_slots;  // by the slot of GetFilterBOType
 };
+
+// "Not implemented: " + the value's name: a work-hours method says a shift belongs to a month in a way the
+// calculations do not know.
+[[noreturn]] void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v);
 
 // Counts the set minutes of [from, to) by their minute of day: night before the day start and from the
 // night start, day up to the evening start, evening up to the night start. m is the minute of day of from.
@@ -65,6 +77,8 @@ public:
     Ref<IPOOSummad> GetTootunnid(IBOBase* filter) override;
     Ref<IPOOSummad> GetTootunnid(const std::vector<Ref<IBOBase>>& filtrid) override;
     Ref<IPOOSummad> GetPaevaPOOtunnid(quint16 paev) override;
+    Ref<IBOList> GetPyhadeGraafik(IBOBase* filter) override;
+    Ref<IPOOSummad> GetPyhadeTootunnid(const std::vector<Ref<IBOBase>>& filtrid) override;
     void GraafikMuutus(quint16 paev) override;
 
     // The month's items of the shift kinds dated in [alates, kuni], in start order.
@@ -84,6 +98,10 @@ protected:
 
 private:
     qint32 liigiPaevi(qint32& cache, TBOID liik);
+    // Whether one of the item's days, from its end back to its start, is a public holiday of the calendar.
+    static bool puudutabPyha(IBOGraafikuItm* item);
+
+    std::map<QString, Ref<IBOList>> m_pyhadeGraafikud;  // by filter object
 
     qint32 m_paeviTool = -1;
     qint32 m_paeviHaige = -1;

@@ -381,3 +381,32 @@ TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredCont
     EXPECT_EQ(suurFiltriga, vaikeFiltriga);
     EXPECT_EQ(suurLaused.size(), vaikeLaused.size()) << vaikeLaused.join(u'\n').toStdString();
 }
+
+TEST_F(MonthSchedule, HolidayHoursCountWholeItemsOrOnlyTheHolidayByTheMethod)
+{
+    // Independence Day, 24 February: a day shift on it, a night shift from the evening before, a day shift
+    // the day before that does not reach it.
+    auto pyhad = [&](const QString& key, int aasta, TBOID meetod) {
+        const Ref<IBOAllyksus> yksus = allyksus(key);
+        const Ref<IBOTooleping> a = lepingUksuses(yksus, key + QStringLiteral("a"), meetod);
+        const Ref<IBOTooleping> b = lepingUksuses(yksus, key + QStringLiteral("b"), meetod);
+        salvesta(a, vahetus(vhlToopaev, 480, 480), d(aasta, 2, 24));
+        salvesta(a, vahetus(vhlToopaev, 480, 480), d(aasta, 2, 23));
+        salvesta(b, vahetus(vhlToovahetus, 1320, 480), d(aasta, 2, 23));
+        const Ref<IObjektiKuuSummad> kg = kuu(yksus, aasta, 2);
+        const Ref<IBOAllyksus> muu = allyksus(key + QStringLiteral("muu"));
+        EXPECT_EQ(kg->GetPyhadeGraafik(nullptr)->GetCount(), 2);
+        EXPECT_EQ(kg->GetPyhadeGraafik(yksus)->GetCount(), 2);
+        EXPECT_EQ(kg->GetPyhadeGraafik(muu)->GetCount(), 0);  // kept per filter object
+        EXPECT_EQ(kg->GetPyhadeGraafik(nullptr).get(), kg->GetPyhadeGraafik(nullptr).get());
+        const QList<int> koik = summad(kg->GetPyhadeTootunnid({}));
+        EXPECT_EQ(summad(kg->GetPyhadeTootunnid({Ref<IBOBase>(yksus)})), koik);
+        EXPECT_EQ(summad(kg->GetPyhadeTootunnid({Ref<IBOBase>(muu)})), (QList<int>{0, 0, 0}));
+        EXPECT_EQ(summad(kg->GetPyhadeTootunnid({Ref<IBOBase>(yksus), Ref<IBOBase>(muu)})), (QList<int>{0, 0, 0}));
+        return koik;
+    };
+    // Not exact: every minute of an item that touches the holiday.
+    EXPECT_EQ(pyhad(QStringLiteral("P1"), 2008, 1), (QList<int>{480, 0, 480}));
+    // Exact: only the holiday's own minutes, 00:00-06:00 of the night shift.
+    EXPECT_EQ(pyhad(QStringLiteral("P2"), 2010, 4), (QList<int>{480, 0, 360}));
+}
