@@ -216,8 +216,16 @@ double TBOAllyksuseKuuPlaan::GetFTEReal()
 int TBOAllyksuseKuuPlaan::GetTooHReal()
 {
     BeforeGetProperty();
-    if (m_tooHReal == 0 && m_allyksus && KuuInfoOK())
-        kuuGraafikPuudub(QStringLiteral("Allüksuse kuu plaani GetTooHReal"));
+    if (m_tooHReal == 0 && m_allyksus && KuuInfoOK()) {
+        // The unit's worked minutes of the month less those of the kinds left out of full-time equivalents.
+        const quint16 aasta = GetAasta(), kuu = GetKuu();
+        const Ref<IObjektiKuuSummad> graafik = supports<IObjektiKuuSummad>(m_allyksus->GetKuuGraafik(aasta, kuu));
+        int minutid = graafik->GetTootunnid()->GetKokku();
+        const Ref<IPersistentBOList> valja = sysOptions().GetKuuCalcParameetrid(aasta, kuu)->GetFTEIgnoreeriTooliigid();
+        for (int i = 0; valja && i < valja->GetCount(); ++i)
+            minutid -= graafik->GetTootunnid(valja->GetItem(i).get())->GetKokku();
+        m_tooHReal = minutid;
+    }
     return m_tooHReal;
 }
 

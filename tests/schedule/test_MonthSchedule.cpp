@@ -410,3 +410,22 @@ TEST_F(MonthSchedule, HolidayHoursCountWholeItemsOrOnlyTheHolidayByTheMethod)
     // Exact: only the holiday's own minutes, 00:00-06:00 of the night shift.
     EXPECT_EQ(pyhad(QStringLiteral("P2"), 2010, 4), (QList<int>{480, 0, 360}));
 }
+
+TEST_F(MonthSchedule, AUnitMonthPlanTakesItsWorkedMinutesFromTheUnitsScheduleUntilTheyChange)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("K1"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("K1"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    salvesta(l, v, d(2008, 4, 1));
+    salvesta(l, v, d(2008, 4, 2));
+    Ref<IBOAllyksuseKuuPlaan> plaan = OPFService->CreateNew<IBOAllyksuseKuuPlaan>();
+    plaan->SetAllyksus(yksus);
+    plaan->SetAasta(2008);
+    plaan->SetKuu(4);
+    EXPECT_EQ(plaan->GetTooHReal(), 960);
+    // Kept: a new item counts once the plan is told to compute again.
+    salvesta(l, v, d(2008, 4, 3));
+    EXPECT_EQ(plaan->GetTooHReal(), 960);
+    plaan->SetTooHReal(0);
+    EXPECT_EQ(plaan->GetTooHReal(), 1440);
+}
