@@ -142,27 +142,34 @@ void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& head, const QString& co
                                           const std::function<void(fb::Statement&)>& row)
 {
     // Many scattered runs make the engine test every term of the condition on every row it reads: a dense
-    // set (a month of items, their activities) is read as one range and the rows of other IDs are dropped.
-    QSet<TBOID> wanted;
-    QStringList conditions;
-    if (const auto [low, high, runs] = idSpan(ids); runs > DenseRuns && high - low < 4 * static_cast<qint64>(ids.size())) {
-        wanted = QSet<TBOID>(ids.begin(), ids.end());
-        conditions << QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(low).arg(high);
-    } else {
-        conditions = IDConditions(column, ids);
-    }
+    // set (a month of items, their activities) is read as one range and the rows of other IDs are dropped,
+    // which needs the column among the statement's columns.
+    const auto [low, high, runs] = idSpan(ids);
+    const bool dense = runs > DenseRuns && high - low < 4 * static_cast<qint64>(ids.size());
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        for (const QString& condition : conditions) {
+        auto read = [&](const QString& condition, const QSet<TBOID>* wanted) {
             const QString sql = head + condition;
-            TraceStatement(sql);
             fb::Statement& st = action.statement(sql);
-            const int key = wanted.isEmpty() ? -1 : st.columnIndex(column);
+            const int key = wanted ? st.columnIndex(column) : -1;
+            if (wanted && key < 0)
+                return false;
+            TraceStatement(sql);
             st.open();
             while (st.fetch())
-                if (key < 0 || wanted.contains(static_cast<TBOID>(st.asInt64(key))))
+                if (!wanted || wanted->contains(static_cast<TBOID>(st.asInt64(key))))
                     row(st);
             st.close();
+            return true;
+        };
+        if (dense) {
+            const QSet<TBOID> wanted(ids.begin(), ids.end());
+            if (read(QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(low).arg(high), &wanted))
+                return;
+            qWarning("ForEachRowOfIDs: %s is not among the columns of \"%s\"; read by exact IDs", qPrintable(column),
+                     qPrintable(head));
         }
+        for (const QString& condition : IDConditions(column, ids))
+            read(condition, nullptr);
     });
 }
 
