@@ -429,3 +429,27 @@ TEST_F(MonthSchedule, AUnitMonthPlanTakesItsWorkedMinutesFromTheUnitsScheduleUnt
     plaan->SetTooHReal(0);
     EXPECT_EQ(plaan->GetTooHReal(), 1440);
 }
+
+TEST_F(MonthSchedule, TheActivitiesOfAPeriodComeFromTheActivityViewByTheirFlags)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("T1"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("T1"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2008, 5, 6));
+    const Ref<IBOTegevus> too = tegevus(i, tlkVaikimisi, 0, 60);
+    const Ref<IBOTegevus> seisak = tegevus(i, tlkTooseisak, 120, 60);
+    i->Save();
+    salvesta(l, vahetus(vhlToopaev, 480, 480), d(2008, 5, 20));
+    auto* kg = dynamic_cast<TCachedCalcObjektiKuuGraafik*>(yksus->GetKuuGraafik(2008, 5).get());
+    ASSERT_TRUE(kg);
+    auto idd = [](IBOList* list) {
+        QList<TBOID> result;
+        for (int k = 0; k < list->GetCount(); ++k)
+            result << list->GetItem(k)->GetID();
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    EXPECT_EQ(idd(kg->GetTegevusteGraafik(0, 0, d(2008, 5, 1), d(2008, 5, 31))), (QList<TBOID>{too->GetID(), seisak->GetID()}));
+    EXPECT_EQ(idd(kg->GetTegevusteGraafik(2, 0, d(2008, 5, 1), d(2008, 5, 31))), QList<TBOID>{seisak->GetID()});
+    EXPECT_EQ(idd(kg->GetTegevusteGraafik(1, 0, d(2008, 5, 1), d(2008, 5, 31))), QList<TBOID>{too->GetID()});
+    EXPECT_TRUE(idd(kg->GetTegevusteGraafik(0, 0, d(2008, 5, 7), d(2008, 5, 31))).isEmpty());
+}
