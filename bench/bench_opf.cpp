@@ -13,6 +13,14 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
+#include "domain/BOAllyksus.h"
+#include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
+#include "domain/BOTooHMeetod.h"
+#include "schedule/BOGrAnalyytika.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTegevus.h"
+#include "schedule/CachedCalcKuuGraafik.h"
 #include "store/FBBOManagerWEXGraafik.h"
 #include "store/FBBOManagerWEXRegister.h"
 #include "store/FBBOManagerWEXSysteem.h"
@@ -21,6 +29,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <chrono>
@@ -575,6 +584,129 @@ Line lazyLoads(int rounds)
     return line;
 }
 
+// --- 7. a unit's month schedule and its hour sums against one raw fetch of the same rows
+
+constexpr int MonthContracts = 1000;
+constexpr int SmallMonthContracts = 100;
+
+// A unit of the contracts, each with one item a day of January 2011 (08:00-16:00) and two activities an
+// item, one of them a reducing hour. The shift's ID is returned.
+void seedMonthUnit(Session& s, TBOID unit, int contracts, TBOID shift)
+{
+    s.exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (%1, 'Allüksus %1')").arg(unit));
+    fb::Transaction tr(s.db());
+    fb::Statement person(tr, QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (:UID, 'Eha', 'Tamm')"));
+    fb::Statement contract(tr, QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, TooHLiik, Koormus, NormPH, Alates) "
+                                              "VALUES (:UID, :UID, %1, 1, 1, 480, '2010-01-01')").arg(unit));
+    fb::Statement item(tr, QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:UID, :Kuupaev, %1, :Leping)")
+                               .arg(shift));
+    fb::Statement activity(tr, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) "
+                                              "VALUES (:UID, :AlgMin, 60, :Tegevus, :Graafik)"));
+    for (int k = 0; k < contracts; ++k) {
+        const TBOID id = unit * 10000 + k;
+        person.setInt(QStringLiteral("UID"), id);
+        person.execute();
+        contract.setInt(QStringLiteral("UID"), id);
+        contract.execute();
+        for (int day = 1; day <= 31; ++day) {
+            const TBOID itemId = id * 100 + day;
+            item.setInt(QStringLiteral("UID"), itemId);
+            item.setDateTime(QStringLiteral("Kuupaev"), encodeDate(2011, 1, day));
+            item.setInt(QStringLiteral("Leping"), id);
+            item.execute();
+            for (int a = 0; a < 2; ++a) {
+                activity.setInt(QStringLiteral("UID"), itemId * 2 + a);
+                activity.setInt(QStringLiteral("AlgMin"), 60 + a * 120);
+                activity.setInt(QStringLiteral("Tegevus"), a == 0 ? 8 : 5);
+                activity.setInt(QStringLiteral("Graafik"), itemId);
+                activity.execute();
+            }
+        }
+    }
+    tr.commit();
+}
+
+// The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
+// hour sums and the unit's minutes. The checksum: items, activities and work minutes.
+qint64 monthOfUnit(TBOID unit)
+{
+    const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+    const Ref<IObjektiKuuSummad> kuu = supports<IObjektiKuuSummad>(yksus->GetKuuGraafik(2011, 1));
+    const Ref<IBOList> items = kuu->GetGraafik();
+    qint64 sum = 0;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
+        sum += 1 + item->GetTegevused()->GetCount() + (item->GetTooleping()->GetTooline() ? 0 : 1);
+    }
+    sum += kuu->GetTootunnid()->GetKokku();
+    kuu->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)});
+    return sum;
+}
+
+Line monthSchedule(int rounds)
+{
+    Session s;
+    // The schedule's rules read the run's settings; they live in memory for the line.
+    SysOptions = newBO<TBOSysOptions>().get();
+    struct ResetOptions {
+        ~ResetOptions() { SysOptions.reset(); }
+    } resetOptions;
+    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
+    shift->SetName(QStringLiteral("Päev"));
+    shift->SetTahis(QStringLiteral("P8"));
+    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
+    shift->SetAlgMinut(480);
+    shift->SetKestus(480);
+    shift->Save();
+    seedMonthUnit(s, 1, MonthContracts, shift->GetID());
+    seedMonthUnit(s, 2, SmallMonthContracts, shift->GetID());
+    auto dropAll = [&s] {
+        s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                             IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
+    };
+    const Side layer = [](int) { return monthOfUnit(1); };
+    const Side raw = [&s](int) {
+        struct Row {
+            qint64 item;
+            int shiftMinutes;
+            bool hasActivity;
+            int reducing;
+        };
+        const auto rows = fetchRows(
+            s.db(),
+            QStringLiteral("SELECT g.UID, v.Kestus, a.UID, CASE WHEN t.NegTH = 'T' THEN a.Kestus ELSE 0 END "
+                           "FROM TAB_Graafik g JOIN TAB_Tooleping l ON l.UID = g.Tooleping JOIN TAB_Tootaja p ON p.UID = l.Tooline "
+                           "JOIN TAB_Vahetus v ON v.UID = g.Vahetus LEFT JOIN TAB_GrPaevaTood a ON a.Graafik = g.UID "
+                           "LEFT JOIN TAB_Tooliik t ON t.UID = a.Tegevus "
+                           "WHERE l.Allyksus = 1 AND g.Kuupaev BETWEEN '2011-01-01' AND '2011-01-31'"),
+            [](const fb::Statement& st) {
+                return Row{st.asInt64(0), static_cast<int>(st.asInt64(1)), !st.isNull(2), st.isNull(3) ? 0 : static_cast<int>(st.asInt64(3))};
+            });
+        QHash<qint64, int> minutes;
+        qint64 sum = 0;
+        for (const Row& r : rows) {
+            if (!minutes.contains(r.item)) {
+                minutes.insert(r.item, r.shiftMinutes);
+                ++sum;
+            }
+            minutes[r.item] -= r.reducing;
+            sum += r.hasActivity ? 1 : 0;
+        }
+        for (int m : minutes)
+            sum += m;
+        return sum;
+    };
+    Line line = measure(QStringLiteral("a unit's month schedule, %1 contracts x 31 days (an item a day, two activities each), "
+                                       "its items and hour sums, vs one raw fetch of the same rows")
+                            .arg(MonthContracts),
+                        2.0, rounds, layer, raw, dropAll, WarmUp::No);
+    dropAll();
+    layerStatements = 0;
+    monthOfUnit(2);
+    line.note = QStringLiteral("statements for %1 contracts: %2").arg(SmallMonthContracts).arg(layerStatements);
+    return line;
+}
+
 void print(int number, const Line& line)
 {
     const double ratio = line.layer.median / line.raw.median;
@@ -628,6 +760,8 @@ int main(int argc, char** argv)
             print(5, analyticsGroups(rounds));
         if (wanted(6))
             print(6, lazyLoads(rounds));
+        if (wanted(7))
+            print(7, monthSchedule(rounds));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;

@@ -10,6 +10,7 @@
 #include "opf/DateFormat.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
+#include "schedule/OmanikeKuuGraafikud.h"
 
 const BOClassInfo& TBOAllyksus::staticClass()
 {
@@ -85,14 +86,15 @@ bool TBOAllyksus::OnKasutuses(TDateTime kuupaev)
     return isEmptyDate(kuni) || kuupaev <= kuni;
 }
 
-Ref<IObjektiKuuGraafik> TBOAllyksus::GetKuuGraafik(quint16, quint16)
+Ref<IObjektiKuuGraafik> TBOAllyksus::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
-    kuuGraafikPuudub(QStringLiteral("Allüksuse GetKuuGraafik"));
+    return hoitudKuuGraafik(aasta, kuu, [&] { return Ref<IObjektiKuuGraafik>(TObjektiKuuGraafik::Create<TAllyksuseKuuGraafik>(aasta, kuu, this).get()); });
 }
 
-Ref<IBOList> TBOAllyksus::GetVahetusePaev(IBOBase*, quint16, quint16, quint16)
+Ref<IBOList> TBOAllyksus::GetVahetusePaev(IBOBase* vahetus, quint16 aasta, quint16 kuu, quint16 paev)
 {
-    kuuGraafikPuudub(QStringLiteral("Allüksuse GetVahetusePaev"));
+    auto* v = supports<IBOVahetus>(vahetus);
+    return v ? GetKuuGraafik(aasta, kuu)->GetGraafik(v, paev) : Ref<IBOList>();
 }
 
 Ref<IBOList> TBOAllyksus::GetKuudePlaanid()
@@ -214,8 +216,16 @@ double TBOAllyksuseKuuPlaan::GetFTEReal()
 int TBOAllyksuseKuuPlaan::GetTooHReal()
 {
     BeforeGetProperty();
-    if (m_tooHReal == 0 && m_allyksus && KuuInfoOK())
-        kuuGraafikPuudub(QStringLiteral("Allüksuse kuu plaani GetTooHReal"));
+    if (m_tooHReal == 0 && m_allyksus && KuuInfoOK()) {
+        // The unit's worked minutes of the month less those of the kinds left out of full-time equivalents.
+        const quint16 aasta = GetAasta(), kuu = GetKuu();
+        const Ref<IObjektiKuuSummad> graafik = supports<IObjektiKuuSummad>(m_allyksus->GetKuuGraafik(aasta, kuu));
+        int minutid = graafik->GetTootunnid()->GetKokku();
+        const Ref<IPersistentBOList> valja = sysOptions().GetKuuCalcParameetrid(aasta, kuu)->GetFTEIgnoreeriTooliigid();
+        for (int i = 0; valja && i < valja->GetCount(); ++i)
+            minutid -= graafik->GetTootunnid(valja->GetItem(i).get())->GetKokku();
+        m_tooHReal = minutid;
+    }
     return m_tooHReal;
 }
 

@@ -2,6 +2,8 @@
 
 #include "domain/BOTooleping.h"
 #include "opf/OPFFilterBuilder.h"
+#include "domain/BOVahetus.h"
+#include "schedule/OmanikeKuuGraafikud.h"
 
 const BOClassInfo& TBOOsakond::staticClass()
 {
@@ -25,12 +27,13 @@ Ref<IBOList> TBOOsakond::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* ame
     return Ref<IBOList>(list.get());
 }
 
-Ref<IBOList> TBOOsakond::GetVahetusePaev(IBOBase*, quint16, quint16, quint16)
+Ref<IBOList> TBOOsakond::GetVahetusePaev(IBOBase* vahetus, quint16 aasta, quint16 kuu, quint16 paev)
 {
-    kuuGraafikPuudub(QStringLiteral("Jaoskonna GetVahetusePaev"));
+    auto* v = supports<IBOVahetus>(vahetus);
+    return v ? GetKuuGraafik(aasta, kuu)->GetGraafik(v, paev) : Ref<IBOList>();
 }
 
-Ref<IObjektiKuuGraafik> TBOOsakond::GetKuuGraafik(quint16, quint16)
+Ref<IObjektiKuuGraafik> TBOOsakond::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
-    kuuGraafikPuudub(QStringLiteral("Jaoskonna GetKuuGraafik"));
+    return hoitudKuuGraafik(aasta, kuu, [&] { return Ref<IObjektiKuuGraafik>(TObjektiKuuGraafik::Create<TOsakonnaKuuGraafik>(aasta, kuu, this).get()); });
 }

@@ -5,6 +5,7 @@
 #include "opf/OPFFilterBuilder.h"
 
 #include <unordered_set>
+#include "schedule/OmanikeKuuGraafikud.h"
 
 const BOClassInfo& TBOProjekt::staticClass()
 {
@@ -141,9 +142,9 @@ Ref<IBOBase> TBOProjekt::GetTootunnid(quint16, quint16, bool)
     kuuGraafikPuudub(QStringLiteral("Projekti GetTootunnid"));
 }
 
-Ref<IObjektiKuuGraafik> TBOProjekt::GetKuuGraafik(quint16, quint16)
+Ref<IObjektiKuuGraafik> TBOProjekt::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
-    kuuGraafikPuudub(QStringLiteral("Projekti GetKuuGraafik"));
+    return hoitudKuuGraafik(aasta, kuu, [&] { return Ref<IObjektiKuuGraafik>(TObjektiKuuGraafik::Create<TProjektiKuuGraafik>(aasta, kuu, this).get()); });
 }
 
 Ref<IBOList> TBOProjekt::GetProjektiToolepingud(quint16 aasta, quint16 kuu)

@@ -1,6 +1,7 @@
 #include "domain/BOTeam.h"
 
 #include "opf/OPFFilterBuilder.h"
+#include "schedule/OmanikeKuuGraafikud.h"
 
 const BOClassInfo& TBOTeam::staticClass()
 {
@@ -125,9 +126,9 @@ bool TBOTeam::IsMember(IBOTooleping* leping, quint16 aasta, quint16 kuu)
     return false;
 }
 
-Ref<IObjektiKuuGraafik> TBOTeam::GetKuuGraafik(quint16, quint16)
+Ref<IObjektiKuuGraafik> TBOTeam::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
-    kuuGraafikPuudub(QStringLiteral("Brigaadi GetKuuGraafik"));
+    return hoitudKuuGraafik(aasta, kuu, [&] { return Ref<IObjektiKuuGraafik>(TObjektiKuuGraafik::Create<TTeamiKuuGraafik>(aasta, kuu, this).get()); });
 }
 
 // --- TBOTeamMember

@@ -19,6 +19,25 @@ void TScheduleOwnerMarks::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev
 {
     if (paev < 64)
         m_muutused[aasta * 12 + kuu] |= quint64(1) << paev;
+    if (!m_kuuGraafik)
+        return;
+    const quint16 kAasta = m_kuuGraafik->GetAasta(), kKuu = m_kuuGraafik->GetKuu();
+    if (kAasta == aasta && kKuu == kuu) {
+        m_kuuGraafik->GraafikMuutus(paev);
+        return;
+    }
+    // Items of a month's last day can run into day 1 of the next month.
+    const bool jargmine = kuu == 12 ? (kAasta == aasta + 1 && kKuu == 1) : (kAasta == aasta && kKuu == kuu + 1);
+    if (jargmine && paev == daysInMonth(aasta, kuu))
+        m_kuuGraafik->GraafikMuutus(1);
+}
+
+Ref<IObjektiKuuGraafik> TScheduleOwnerMarks::hoitudKuuGraafik(quint16 aasta, quint16 kuu,
+                                                               const std::function<Ref<IObjektiKuuGraafik>()>& looUus)
+{
+    if (!m_kuuGraafik || m_kuuGraafik->GetAasta() != aasta || m_kuuGraafik->GetKuu() != kuu)
+        m_kuuGraafik = looUus();
+    return m_kuuGraafik;
 }
 
 quint64 TScheduleOwnerMarks::GetMuutunudPaevad(quint16 aasta, quint16 kuu)

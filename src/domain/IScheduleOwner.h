@@ -7,13 +7,47 @@
 #include "opf/TDateTime.h"
 
 #include <QHash>
+#include <QList>
 
-// The month schedule of an owner: the items of one month that belong to it.
-class IObjektiKuuGraafik : public virtual RefCounted {
-    WEX_INTERFACE(IObjektiKuuGraafik, "{6C0E2A51-3B8F-4F0D-9E1B-7A4D2C9F5E11}")
+#include <functional>
+
+class IBOVahetus;
+
+// What every month schedule answers: its year and month.
+class IBaseKuuGraafik : public virtual RefCounted {
+    WEX_INTERFACE(IBaseKuuGraafik, "{64F2D9E9-133B-49EA-82F5-EF8F717518FB}")
 public:
+    virtual quint16 GetAasta() = 0;
+    virtual quint16 GetKuu() = 0;
+};
+
+// The month schedule of an owner: the schedule items of one month that belong to it, by month, day and
+// shift, with work-minute sums over them. Lists handed out are the schedule's cached lists: callers read
+// them and do not change them. A filter object is a business object or nil.
+class IObjektiKuuGraafik : public virtual IBaseKuuGraafik {
+    WEX_INTERFACE(IObjektiKuuGraafik, "{EB5E9F4B-1415-4F6D-9F92-45B75964B08E}")
+public:
+    virtual Ref<IBOBase> GetGrObject() = 0;
+    virtual quint16 GetPaevi() = 0;
+    // Every item of the month, by start.
+    virtual Ref<IBOList> GetGraafik() = 0;
     // The items dated on that day of the month; day 0 gives the month's items dated before its first day.
     virtual Ref<IBOList> GetGraafik(quint16 paev) = 0;
+    virtual Ref<IBOList> GetGraafik(IBOVahetus* vahetus) = 0;
+    // Nil when the shift has no item that day.
+    virtual Ref<IBOList> GetGraafik(IBOVahetus* vahetus, quint16 paev) = 0;
+    // The items that touch the day (a new list); nil outside 1..GetPaevi.
+    virtual Ref<IBOList> GetPaevaGrItemid(quint16 paev) = 0;
+    virtual Ref<IBOList> GetJargmiseKuuEsimesePaevaGraafik() = 0;
+    virtual qint32 GetKuuGrItemeid(IBOVahetus* vahetus, IBOBase* filter) = 0;
+    virtual qint32 GetKuuTootunnid(IBOVahetus* vahetus, bool kuuPiires, IBOBase* filter) = 0;
+    virtual qint32 GetPaevaTootunnid(quint16 paev, bool puutuvad, IBOBase* filter) = 0;
+    virtual qint32 GetPaevaTootunnidEx(quint16 paev, bool paevaAlgusest, bool paevaLopuni, IBOBase* filter) = 0;
+    virtual qint32 GetVahetusePaevaTootunnid(IBOVahetus* vahetus, quint16 paev, bool ylePaeva, IBOBase* filter) = 0;
+    virtual Ref<IBOList> GetVahetusedKasutusel() = 0;
+    virtual Ref<IBOList> GetVahetusedKasutusel(quint16 paevi, const QList<TBOID>& liigid) = 0;
+    // The items of that day changed: drops what the schedule cached for it (GetPaevi + 1: the whole month).
+    virtual void GraafikMuutus(quint16 paev) = 0;
 };
 
 class IScheduleOwner : public virtual RefCounted {
@@ -28,20 +62,28 @@ public:
     virtual quint64 VotaMuutunudPaevad(quint16 aasta, quint16 kuu) = 0;
 };
 
-// The change marks every schedule owner keeps for the months whose items changed.
+// The change marks every schedule owner keeps for the months whose items changed, and the one month
+// schedule an organisational owner keeps: a change of a day reaches it, and a change of a month's last day
+// reaches the next month's schedule as a change of its day 1.
 class TScheduleOwnerMarks : public virtual IScheduleOwner {
 public:
     void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) override;
     quint64 GetMuutunudPaevad(quint16 aasta, quint16 kuu) override;
     quint64 VotaMuutunudPaevad(quint16 aasta, quint16 kuu) override;
 
+protected:
+    // The kept schedule when it is of that month, otherwise a new one from the factory, kept instead.
+    Ref<IObjektiKuuGraafik> hoitudKuuGraafik(quint16 aasta, quint16 kuu,
+                                             const std::function<Ref<IObjektiKuuGraafik>()>& looUus);
+
 private:
     QHash<int, quint64> m_muutused;  // key aasta * 12 + kuu
+    Ref<IObjektiKuuGraafik> m_kuuGraafik;
 };
 
 // The first and the last day of a month an owner is asked for.
 TDateTime kuuAlgus(quint16 aasta, quint16 kuu);
 TDateTime kuuLopp(quint16 aasta, quint16 kuu);
 
-// The refusal of the operations that need a month schedule while the schedule engine has none to give.
+// The refusal of the operations that need a schedule the engine does not give yet (the contract's).
 [[noreturn]] void kuuGraafikPuudub(const QString& operation);

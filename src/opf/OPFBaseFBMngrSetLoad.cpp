@@ -6,6 +6,10 @@
 #include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 
+#include <QSet>
+
+#include <tuple>
+
 #include <algorithm>
 
 void SetReferences::add(IBOBase* bo)
@@ -114,20 +118,58 @@ QStringList TOPFBaseFBBOManager::IDConditions(const QString& column, std::vector
     return conditions;
 }
 
+namespace {
+
+// Runs of consecutive IDs above which a dense set is read as one range.
+constexpr int DenseRuns = 64;
+
+// The lowest and highest ID and the number of runs of consecutive IDs.
+std::tuple<qint64, qint64, int> idSpan(std::vector<TBOID> ids)
+{
+    if (ids.empty())
+        return {0, 0, 0};
+    std::sort(ids.begin(), ids.end());
+    int runs = 1;
+    for (size_t i = 1; i < ids.size(); ++i)
+        if (ids[i] != ids[i - 1] && ids[i] != ids[i - 1] + 1)
+            ++runs;
+    return {ids.front(), ids.back(), runs};
+}
+
+}  // namespace
+
 void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,
                                           const std::function<void(fb::Statement&)>& row)
 {
-    const QStringList conditions = IDConditions(column, ids);
+    // Many scattered runs make the engine test every term of the condition on every row it reads: a dense
+    // set (a month of items, their activities) is read as one range and the rows of other IDs are dropped,
+    // which needs the column among the statement's columns.
+    const auto [low, high, runs] = idSpan(ids);
+    const bool dense = runs > DenseRuns && high - low < 4 * static_cast<qint64>(ids.size());
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        for (const QString& condition : conditions) {
+        auto read = [&](const QString& condition, const QSet<TBOID>* wanted) {
             const QString sql = head + condition;
-            TraceStatement(sql);
             fb::Statement& st = action.statement(sql);
+            const int key = wanted ? st.columnIndex(column) : -1;
+            if (wanted && key < 0)
+                return false;
+            TraceStatement(sql);
             st.open();
             while (st.fetch())
-                row(st);
+                if (!wanted || wanted->contains(static_cast<TBOID>(st.asInt64(key))))
+                    row(st);
             st.close();
+            return true;
+        };
+        if (dense) {
+            const QSet<TBOID> wanted(ids.begin(), ids.end());
+            if (read(QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(low).arg(high), &wanted))
+                return;
+            qWarning("ForEachRowOfIDs: %s is not among the columns of \"%s\"; read by exact IDs", qPrintable(column),
+                     qPrintable(head));
         }
+        for (const QString& condition : IDConditions(column, ids))
+            read(condition, nullptr);
     });
 }
 

@@ -24,5 +24,13 @@ void TBOGrAnalyytika::SetTegevus(IBOTegevus* value)
 TGrAnalyytikaList::TGrAnalyytikaList(TBOBase* tegevus) : TBaseAnalyytikaList(tegevus, IBOGrAnalyytika::iid())
 {
     if (tegevus && tegevus->id() != 0)
-        Load(QStringLiteral("Tegevus = %1").arg(tegevus->id()), QString(), false);
+        Load(filterOf(tegevus->id()), QString(), false);
+}
+
+TGrAnalyytikaList::TGrAnalyytikaList(TBOBase* tegevus, const std::vector<Ref<IBOBase>>& links)
+    : TBaseAnalyytikaList(tegevus, IBOGrAnalyytika::iid())
+{
+    KeepLoadTexts(filterOf(tegevus->id()), QString(), false);
+    for (const Ref<IBOBase>& link : links)
+        Add(link);
 }

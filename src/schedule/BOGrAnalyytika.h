@@ -27,4 +27,9 @@ class TGrAnalyytikaList : public TBaseAnalyytikaList, public virtual ITegevuseAn
 public:
     // A stored activity's links are loaded at once; a new activity starts with none.
     explicit TGrAnalyytikaList(TBOBase* tegevus);
+    // The stored links of the activity as a set load of many activities read them.
+    TGrAnalyytikaList(TBOBase* tegevus, const std::vector<Ref<IBOBase>>& links);
+
+private:
+    static QString filterOf(TBOID tegevus) { return QStringLiteral("Tegevus = %1").arg(tegevus); }
 };

@@ -62,6 +62,11 @@ Ref<ITegevuseAnalyytikad> TBOTegevus::makeAnalyytika()
     return Ref<ITegevuseAnalyytikad>(makeRef<TGrAnalyytikaList>(this).get());
 }
 
+void TBOTegevus::SetLoetudAnalyytika(const std::vector<Ref<IBOBase>>& links)
+{
+    m_analyytika = Ref<ITegevuseAnalyytikad>(makeRef<TGrAnalyytikaList>(this, links).get());
+}
+
 Ref<ITegevuseAnalyytikad> TBOTegevus::GetAnalyytika()
 {
     BeforeGetProperty();

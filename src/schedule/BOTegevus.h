@@ -31,6 +31,10 @@ public:
     WEX_REF_FIELD(IBOOsakond, Osakond, m_osakond)
     Ref<ITegevuseAnalyytikad> GetAnalyytika() override;
     Ref<IAnalyytikaList> GetAnalyytika_IAO() override;
+    // Whether the analytics links still wait to be read.
+    bool AnalyytikaLugemata() const { return !m_analyytika; }
+    // The stored analytics links a set load read for the activity.
+    void SetLoetudAnalyytika(const std::vector<Ref<IBOBase>>& links);
     bool Overlap(TDateTime rangeStart, TDateTime rangeEnd) override;
     bool Overlap(IBaseKestusBO* other) override { return TBaseKestusBO::Overlap(other); }
 

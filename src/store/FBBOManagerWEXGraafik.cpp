@@ -5,6 +5,7 @@
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTegevus.h"
 
 #include <QHash>
 
@@ -184,6 +185,8 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                         koik.push_back(t);
                     });
     GetOPFSystem()->PrefetchBOs(koik);
+    if (tyyp == IBOTegevus::iid())
+        LoadAnalyytika(koik);
     // The order of an item's own list: by start, then by ID.
     for (const Ref<TBOGraafikuItm>& item : items) {
         std::vector<Ref<IBOBase>>& omad = tood[item->id()];
@@ -193,4 +196,27 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         });
         item->SetLoetudTegevused(omad);
     }
+}
+
+void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused)
+{
+    std::vector<TBOID> ids;
+    for (const Ref<IBOBase>& bo : tegevused)
+        if (auto* t = dynamic_cast<TBOTegevus*>(bo.get()); t && t->AnalyytikaLugemata())
+            ids.push_back(t->id());
+    TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
+    if (ids.empty() || !info)
+        return;
+    QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
+    std::vector<Ref<IBOBase>> koik;
+    ForEachRowOfIDs(QStringLiteral("SELECT UID, Tegevus FROM ") + info->tableName + QStringLiteral(" WHERE "), QStringLiteral("Tegevus"), ids,
+                    [&](fb::Statement& st) {
+                        Ref<IBOBase> link = GetOPFSystem()->GetBOPointer(IBOGrAnalyytika::iid(), static_cast<TBOID>(st.asInt64(0)));
+                        lingid[static_cast<TBOID>(st.asInt64(1))].push_back(link);
+                        koik.push_back(link);
+                    });
+    GetOPFSystem()->PrefetchBOs(koik);
+    for (const Ref<IBOBase>& bo : tegevused)
+        if (auto* t = dynamic_cast<TBOTegevus*>(bo.get()); t && t->AnalyytikaLugemata())
+            t->SetLoetudAnalyytika(lingid.value(t->id()));
 }

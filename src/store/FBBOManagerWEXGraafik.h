@@ -26,6 +26,8 @@ private:
 
     // The activities of items a list load filled, in a fixed number of statements whatever their number.
     void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);
+    // The analytics links of the activities that have not read theirs, in a fixed number of statements.
+    void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused);
     // The removed links of the list, then its new and changed ones, for the owner's row.
     void SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
                             const QString& ownerColumn, TBOID ownerId);

@@ -133,8 +133,7 @@ TEST_F(Owners, AMonthPlanChecksItsMonthAndIsOnePerUnitAndMonth)
     EXPECT_EQ(validationMessages(teine), QStringList{QStringLiteral("Allüksuse selle kuu plaan on juba andmebaasis olemas!")});
 
     EXPECT_EQ(ids(a->GetKuudePlaanid()), QList<TBOID>{p->GetID()});
-    const QString message = messageOf<EBOError>([&] { p->GetTooHReal(); });
-    EXPECT_TRUE(message.contains(QStringLiteral("ei ole veel saadaval"))) << message.toStdString();
+    EXPECT_EQ(p->GetTooHReal(), 0);  // nothing planned in the unit's month
     p->SetTooHReal(600);
     EXPECT_EQ(p->GetTooHReal(), 600);
 }

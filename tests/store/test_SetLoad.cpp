@@ -15,6 +15,7 @@
 #include "store/FBBOManagerWEXSysteem.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
+#include "support/TracedDataManager.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -23,30 +24,8 @@
 
 namespace {
 
-QStringList traced;  // every statement the mappers ran, in order
-
-template <class Mapper>
-class TTraced : public Mapper {
-public:
-    using Mapper::Mapper;
-
-protected:
-    void TraceStatement(const QString& sql) override { traced << sql; }
-};
-
-class TTracedDataManager : public TWEXDataManager {
-public:
-    using TWEXDataManager::TWEXDataManager;
-
-protected:
-    void InitializeOPF() override
-    {
-        SetFilterBuilder(makeRef<TOPFFireBirdFilterBuilder>().get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXRegister>>(this).get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXGraafik>>(this).get());
-        RegisterBOManager(makeRef<TTraced<TFBBOManagerWEXSysteem>>(this).get());
-    }
-};
+using wextest::TTracedDataManager;
+QStringList& traced = wextest::tracedStatements();  // every statement the program's mappers ran, in order
 
 constexpr int Titles = 1600;  // more than one "UID IN" batch
 constexpr int Codes = 1000;
@@ -286,6 +265,25 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
     EXPECT_EQ(traced.size(), 1);
 }
 
+TEST_F(SetLoadTest, ADenseSetOfScatteredIDsIsReadAsOneRangeAndOnlyItsRowsAreTaken)
+{
+    // Every other title: as many runs as IDs, which as terms the engine would test on every row.
+    TBOIDArray ids;
+    for (TBOID id = 2; id <= Titles; id += 2)
+        ids.push_back(id);
+    traced.clear();
+    OPFService->PrefetchIDs(IBOAmet::iid(), ids);
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID BETWEEN 2 AND 1600"});
+    EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetState(), boData);
+    EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetName(), titleName(Titles));
+    EXPECT_EQ(OPFService->Get<IBOAmet>(Titles - 1)->GetState(), boID);
+
+    // A sparse set keeps its exact terms.
+    traced.clear();
+    OPFService->PrefetchIDs(IBOAmet::iid(), {1, 801});
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (1,801)"});
+}
+
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
 {
     const Ref<IBOAmet> loaded = OPFService->Get<IBOAmet>(5);
@@ -401,7 +399,7 @@ TEST_F(SetLoadTest, AMonthOfItemsWithTheirActivitiesCostsTheSameStatementsWhatev
     // Each item's activities in their order: by start.
     EXPECT_EQ(smallRead.mid(0, 2), (QStringList{QStringLiteral("60:Tööluus"), QStringLiteral("120:Töö")}));
     EXPECT_EQ(largeRead.size(), 2 * 270);
-    // The items, their activities' IDs, the activities.
-    EXPECT_EQ(smallStatements.size(), 3) << smallStatements.join(u'\n').toStdString();
+    // The items, their activities' IDs, the activities, their analytics links.
+    EXPECT_EQ(smallStatements.size(), 4) << smallStatements.join(u'\n').toStdString();
     EXPECT_EQ(traced.size(), smallStatements.size()) << traced.join(u'\n').toStdString();
 }

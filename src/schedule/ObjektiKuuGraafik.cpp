@@ -1,0 +1,456 @@
+#include "schedule/ObjektiKuuGraafik.h"
+
+#include "domain/BOAllyksus.h"
+#include "domain/BOProjekt.h"
+#include "domain/BOTeam.h"
+#include "opf/AppError.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "schedule/BOGraafikuItm.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr TDateTime PaevaLopp = 0.999999;
+
+quint8 tyybiNumber(IBOBase* bo)
+{
+    return bo->GetBOGUID().data4[7];
+}
+
+constexpr quint8 TyypAllyksus = 4, TyypAmet = 10, TyypProjekt = 20, TyypTeam = 21;
+
+QString kuupaevaTekst(TDateTime d)
+{
+    return toQDate(d).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+Ref<IBOList> asList(const Ref<TBaseBOList>& list)
+{
+    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+}
+
+// Nil, a job title or a team: whether the item passes for the date.
+bool labib(IBOBase* filter, IBOGraafikuItm* item, TDateTime kuupaev)
+{
+    if (!filter)
+        return true;
+    const Ref<IBOTooleping> leping = item->GetTooleping();
+    switch (tyybiNumber(filter)) {
+    case TyypAmet: {
+        const Ref<IBOAmet> amet = leping ? leping->GetAmet() : Ref<IBOAmet>();
+        return amet && amet->GetID() == filter->GetID();
+    }
+    case TyypTeam:
+        return leping && supports<IBOTeam>(filter)->IsMember(leping, kuupaev);
+    default:
+        throw EBOError(QStringLiteral("Tundmatu filtri liik"));
+    }
+}
+
+void kontrolliAmetVoiTeam(IBOBase* filter)
+{
+    if (filter && tyybiNumber(filter) != TyypAmet && tyybiNumber(filter) != TyypTeam)
+        throw EBOError(QStringLiteral("Tundmatu filtri liik"));
+}
+
+bool onToopaevaLiik(IBOVahetus* vahetus)
+{
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    return liik && liik->GetOnToopaev();
+}
+
+}  // namespace
+
+void KontrolliPaevaFilter(IBOBase* filter, bool nimega)
+{
+    if (!filter)
+        return;
+    switch (tyybiNumber(filter)) {
+    case TyypAllyksus:
+    case TyypProjekt:
+    case TyypAmet:
+    case TyypTeam:
+        return;
+    default:
+        throw EBOError(nimega ? QStringLiteral("Tundmatu filtri liik: ") + filter->BOName()
+                              : QStringLiteral("Tundmatu filtri liik"));
+    }
+}
+
+// --- TOKGCacheItm
+
+void TOKGCacheItm::SetDay(quint16 paev, Ref<IBOList> list)
+{
+    if (paev >= m_set.size())
+        return;
+    m_slots[paev] = std::move(list);
+    m_set[paev] = true;
+}
+
+void TOKGCacheItm::ResetDay(quint16 paev)
+{
+    if (paev >= m_set.size())
+        return;
+    m_slots[paev].reset();
+    m_set[paev] = false;
+}
+
+// --- construction
+
+TObjektiKuuGraafik::TObjektiKuuGraafik(quint16 aasta, quint16 kuu, IBOBase* omanik)
+    : m_aasta(aasta), m_kuu(kuu), m_paevi(static_cast<quint16>(daysInMonth(aasta, kuu))), m_grObject(omanik),
+      m_paev0(static_cast<qint32>(encodeDate(aasta, kuu, 1)) - 1), m_omanikuCache(m_paevi)
+{
+    const TDateTime algus = encodeDate(aasta, kuu, 1);
+    const TDateTime jargmine = kuu == 12 ? encodeDate(aasta + 1, 1, 1) : encodeDate(aasta, kuu + 1, 1);
+    const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
+    const QString s = u'\'' + toQDateTime(algus).toString(fmt) + u'\'';
+    const QString e = toQDateTime(jargmine).toString(fmt);
+    // Items that start in the month, and items that start before it and end after its first instant. The
+    // moments are computed by the view; the date range in front lets the engine read the month's rows off
+    // the date index instead of computing them for every item ever planned (no item spans a week).
+    m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
+                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND('") + e + QStringLiteral("' > GrItmAlg))OR((")
+                + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
+                + QStringLiteral(" < LopHetk))))");
+}
+
+QUuid TObjektiKuuGraafik::GetGrItmClassGUID()
+{
+    return IBOGraafikuItm::iid();
+}
+
+Ref<IBOList> TObjektiKuuGraafik::loeItemid(const QString& filter, const QString& order, bool taielik)
+{
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(GetGrItmClassGUID(), m_dbTable, m_idField);
+    list->Load(filter, order, true);
+    if (taielik && list->GetCount() > 0) {
+        // The items came with their activities; their contracts and shifts in one batch a type.
+        std::vector<Ref<IBOBase>> viited;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const Ref<IBOGraafikuItm> item = itemAt(list.get(), i);
+            viited.push_back(item->GetTooleping());
+            viited.push_back(item->GetVahetus());
+        }
+        opfService().PrefetchBOs(viited);
+    }
+    return asList(list);
+}
+
+Ref<IBOGraafikuItm> TObjektiKuuGraafik::itemAt(IBOList* list, int index)
+{
+    return supports<IBOGraafikuItm>(list->GetItem(index));
+}
+
+// --- the month, its days and shifts
+
+Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
+{
+    const quint16 kuuSlot = m_paevi + 1;
+    if (m_omanikuCache.DayIsSet(kuuSlot))
+        return m_omanikuCache.GetDay(kuuSlot);
+    // A distinct read cannot be ordered by a column it does not select: the start order is made here.
+    const Ref<IBOList> loetud = loeItemid(m_objFilter + m_kuuFilter, QStringLiteral("Kuupaev"), true);
+    std::vector<std::pair<TDateTime, Ref<IBOBase>>> jarjestus;
+    for (int i = 0; i < loetud->GetCount(); ++i)
+        jarjestus.emplace_back(itemAt(loetud, i)->GetGrItmAlgHetk(), loetud->GetItem(i));
+    std::stable_sort(jarjestus.begin(), jarjestus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    for (const auto& [alg, bo] : jarjestus)
+        list->Add(bo.get());
+    m_omanikuCache.SetDay(kuuSlot, asList(list));
+    return asList(list);
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)
+{
+    if (paev > m_paevi)
+        return {};
+    if (m_omanikuCache.DayIsSet(paev))
+        return m_omanikuCache.GetDay(paev);
+    const Ref<IBOList> kuu = GetGraafik();
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    const TDateTime esimene = paevaAlgus(1);
+    for (int i = 0; i < kuu->GetCount(); ++i) {
+        const TDateTime kuupaev = itemAt(kuu, i)->GetKuupaev();
+        if (paev == 0) {
+            // The month list is in start order: the items dated before the month come first.
+            if (kuupaev >= esimene)
+                break;
+            list->Add(kuu->GetItem(i).get());
+        } else if (kuupaev == paevaAlgus(paev)) {
+            list->Add(kuu->GetItem(i).get());
+        }
+    }
+    m_omanikuCache.SetDay(paev, asList(list));
+    return asList(list);
+}
+
+TOKGCacheItm& TObjektiKuuGraafik::vahetuseCache(IBOVahetus* vahetus)
+{
+    return m_vahetusteCache.try_emplace(vahetus->GetID(), m_paevi).first->second;
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetGraafik(IBOVahetus* vahetus)
+{
+    TOKGCacheItm& cache = vahetuseCache(vahetus);
+    const quint16 kuuSlot = m_paevi + 1;
+    if (cache.DayIsSet(kuuSlot))
+        return cache.GetDay(kuuSlot);
+    const QString filter = m_objFilter + QStringLiteral("(Vahetus=") + QString::number(vahetus->GetID())
+                         + QStringLiteral(")AND")
+                         + opfService().GetFilterBuilder()->InDateRange(QStringLiteral("Kuupaev"), QStringLiteral("Kuupaev"),
+                                                                        paevaAlgus(1), paevaAlgus(m_paevi));
+    const Ref<IBOList> list = loeItemid(filter, QStringLiteral("Kuupaev"), false);
+    cache.SetDay(kuuSlot, list);
+    return list;
+}
+
+QString TObjektiKuuGraafik::GetVahetuseFilter(quint16 paev, IBOVahetus* vahetus)
+{
+    const QString algus = m_objFilter + QStringLiteral("(Vahetus=") + QString::number(vahetus->GetID()) + QStringLiteral(")AND");
+    if (paev == 0) {
+        // Items dated before the month that reach into its first day.
+        const QString esimene = u'\'' + kuupaevaTekst(paevaAlgus(1)) + u'\'';
+        return algus + QStringLiteral("(GrItmLop > ") + esimene + QStringLiteral(")AND(Kuupaev < ") + esimene + u')';
+    }
+    return algus + QStringLiteral("(Kuupaev='") + kuupaevaTekst(paevaAlgus(paev)) + QStringLiteral("')");
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetGraafik(IBOVahetus* vahetus, quint16 paev)
+{
+    TOKGCacheItm& cache = vahetuseCache(vahetus);
+    if (cache.DayIsSet(paev))
+        return cache.GetDay(paev);
+    if (!m_varuList)
+        m_varuList = makeRef<TExQueryBOList>(GetGrItmClassGUID(), m_dbTable, m_idField);
+    m_varuList->Load(GetVahetuseFilter(paev, vahetus), QString(), true);
+    Ref<IBOList> result;
+    if (m_varuList->GetCount() > 0) {
+        result = asList(m_varuList);
+        m_varuList.reset();
+    }
+    cache.SetDay(paev, result);
+    return result;
+}
+
+Ref<IObjektiKuuGraafik> TObjektiKuuGraafik::jargmiseKuuGraafik()
+{
+    auto* omanik = supports<IScheduleOwner>(m_grObject);
+    if (!omanik)
+        return {};
+    return m_kuu == 12 ? omanik->GetKuuGraafik(m_aasta + 1, 1) : omanik->GetKuuGraafik(m_aasta, m_kuu + 1);
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetJargmiseKuuEsimesePaevaGraafik()
+{
+    const Ref<IObjektiKuuGraafik> jargmine = jargmiseKuuGraafik();
+    return jargmine ? jargmine->GetGraafik(quint16(1)) : Ref<IBOList>();
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetJargmisesKuusLoppevadItemid()
+{
+    const Ref<IObjektiKuuGraafik> jargmine = jargmiseKuuGraafik();
+    return jargmine ? jargmine->GetGraafik(quint16(0)) : Ref<IBOList>();
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetPaevaGrItemid(quint16 paev)
+{
+    if (paev < 1 || paev > m_paevi)
+        return {};
+    const TDateTime algus = paevaAlgus(paev), lopp = algus + 1;
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    if (const Ref<IBOList> eelmine = GetGraafik(quint16(paev - 1)))
+        for (int i = eelmine->GetCount() - 1; i >= 0; --i)
+            if (itemAt(eelmine, i)->GetGrItmLoppHetk() > algus)
+                list->Add(eelmine->GetItem(i).get());
+    if (const Ref<IBOList> oma = GetGraafik(paev))
+        for (int i = 0; i < oma->GetCount(); ++i)
+            list->Add(oma->GetItem(i).get());
+    const Ref<IBOList> jargmine = paev == m_paevi ? GetJargmiseKuuEsimesePaevaGraafik() : GetGraafik(quint16(paev + 1));
+    if (jargmine)
+        for (int i = jargmine->GetCount() - 1; i >= 0; --i)
+            if (itemAt(jargmine, i)->GetGrItmAlgHetk() < lopp)
+                list->Add(jargmine->GetItem(i).get());
+    return asList(list);
+}
+
+// --- counts and minutes
+
+template <class Fn>
+qint32 TObjektiKuuGraafik::summa(IBOList* items, Fn&& minutid)
+{
+    qint32 kokku = 0;
+    for (int i = 0; items && i < items->GetCount(); ++i)
+        kokku += minutid(supports<IBOGraafikuItm>(items->GetItem(i)).get());
+    return kokku;
+}
+
+qint32 TObjektiKuuGraafik::GetKuuGrItemeid(IBOVahetus* vahetus, IBOBase* filter)
+{
+    const Ref<IBOList> items = GetGraafik(vahetus);
+    if (!items || items->GetCount() == 0)
+        return 0;
+    kontrolliAmetVoiTeam(filter);
+    return summa(items, [&](IBOGraafikuItm* item) { return labib(filter, item, item->GetKuupaev()) ? 1 : 0; });
+}
+
+qint32 TObjektiKuuGraafik::GetKuuTootunnid(IBOVahetus* vahetus, bool kuuPiires, IBOBase* filter)
+{
+    if (!onToopaevaLiik(vahetus))
+        return 0;
+    const Ref<IBOList> items = GetGraafik(vahetus);
+    if (!items || items->GetCount() == 0)
+        return 0;
+    kontrolliAmetVoiTeam(filter);
+    const TDateTime alates = kuuPiires ? paevaAlgus(1) : EmptyDate;
+    const TDateTime kuni = kuuPiires ? paevaAlgus(1) + m_paevi : EmptyDate;
+    return summa(items, [&](IBOGraafikuItm* item) -> qint32 {
+        if (!labib(filter, item, item->GetKuupaev()))
+            return 0;
+        return item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, alates, kuni);
+    });
+}
+
+qint32 TObjektiKuuGraafik::GetPaevaTootunnid(quint16 paev, bool puutuvad, IBOBase* filter)
+{
+    KontrolliPaevaFilter(filter, false);
+    if (!puutuvad)
+        return GetPaevaTootunnidEx(paev, false, false, filter);
+    if (paev < 1 || paev > m_paevi)
+        return 0;
+    const TDateTime algus = paevaAlgus(paev), lopp = algus + 1;
+    const Ref<IBOList> items = GetPaevaGrItemid(paev);
+    return summa(items, [&](IBOGraafikuItm* item) -> qint32 {
+        return filter ? aknaMinutid(item, filter, algus, algus, lopp) : item->GetTooajaMinuteid(algus, lopp);
+    });
+}
+
+qint32 TObjektiKuuGraafik::aknaMinutid(IBOGraafikuItm* item, IBOBase* filter, TDateTime paev, TDateTime alates, TDateTime kuni)
+{
+    switch (tyybiNumber(filter)) {
+    case TyypAllyksus:
+        return item->GetAllyksuseTooaeg(supports<IBOAllyksus>(filter), alates, kuni);
+    case TyypProjekt:
+        return item->GetProjektiTooaeg(supports<IBOProjekt>(filter), alates, kuni);
+    default:
+        return labib(filter, item, paev) ? item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, alates, kuni) : 0;
+    }
+}
+
+qint32 TObjektiKuuGraafik::GetPaevaTootunnidEx(quint16 paev, bool paevaAlgusest, bool paevaLopuni, IBOBase* filter)
+{
+    KontrolliPaevaFilter(filter, true);
+    const TDateTime algus = paevaAlgus(paev), lopp = algus + 1;
+    if (!paevaAlgusest && !paevaLopuni) {
+        return summa(GetGraafik(paev), [&](IBOGraafikuItm* item) -> qint32 {
+            if (!filter)
+                return item->TooajaMinuteid();
+            switch (tyybiNumber(filter)) {
+            case TyypAllyksus:
+                return item->AllyksuseTooaeg(supports<IBOAllyksus>(filter));
+            case TyypProjekt:
+                return item->ProjektiTooaeg(supports<IBOProjekt>(filter));
+            default:
+                return labib(filter, item, algus) ? item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, EmptyDate, EmptyDate) : 0;
+            }
+        });
+    }
+    const TDateTime alates = paevaAlgusest ? algus : EmptyDate;
+    const TDateTime kuni = paevaLopuni ? lopp : EmptyDate;
+    const Ref<IBOList> items = paevaAlgusest ? GetPaevaGrItemid(paev) : GetGraafik(paev);
+    return summa(items, [&](IBOGraafikuItm* item) -> qint32 {
+        return filter ? aknaMinutid(item, filter, algus, alates, kuni)
+                      : item->TooaegVahemikusEx(nullptr, 0.0, PaevaLopp, alates, kuni);
+    });
+}
+
+qint32 TObjektiKuuGraafik::GetVahetusePaevaTootunnid(IBOVahetus* vahetus, quint16 paev, bool ylePaeva, IBOBase* filter)
+{
+    kontrolliAmetVoiTeam(filter);
+    if (!onToopaevaLiik(vahetus))
+        return 0;
+    const TDateTime algus = paevaAlgus(paev);
+    auto minutid = [&](IBOGraafikuItm* item, TDateTime alates, TDateTime kuni) -> qint32 {
+        return labib(filter, item, algus) ? item->TooaegVahemikusEx(m_grObject, 0.0, PaevaLopp, alates, kuni) : 0;
+    };
+    if (!ylePaeva)
+        return summa(GetGraafik(vahetus, paev), [&](IBOGraafikuItm* item) { return minutid(item, EmptyDate, EmptyDate); });
+    // 1441: a shift that ends exactly at midnight does not reach into the next day.
+    const int tagasi = (vahetus->GetAlgMinut() + vahetus->GetKestus()) / 1441;
+    qint32 kokku = 0;
+    for (int t = std::max(0, paev - tagasi); t <= paev; ++t)
+        kokku += summa(GetGraafik(vahetus, static_cast<quint16>(t)),
+                       [&](IBOGraafikuItm* item) { return minutid(item, algus, algus + 1); });
+    return kokku;
+}
+
+qint32 TObjektiKuuGraafik::GetNadalapaevaTootunnid(quint16 nadalapaev, bool puutuvad)
+{
+    if (nadalapaev > 6)
+        throw EBOError(QStringLiteral("Selle meetodiga ei saa arvutada pühade tunde!"));
+    // dayOfWeek: 1 Sunday .. 7 Saturday; weekday 0 here is Monday.
+    const int esimeseNadalapaev = (dayOfWeek(paevaAlgus(1)) + 5) % 7;
+    int paev = 1 + (nadalapaev - esimeseNadalapaev + 7) % 7;
+    qint32 kokku = 0;
+    for (; paev <= m_paevi; paev += 7)
+        kokku += GetPaevaTootunnid(static_cast<quint16>(paev), puutuvad, nullptr);
+    return kokku;
+}
+
+// --- shifts in use
+
+Ref<IBOList> TObjektiKuuGraafik::GetVahetusedKasutusel()
+{
+    if (!m_vahetusedKasutusel) {
+        const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOVahetus::iid(), m_dbTable, QStringLiteral("Vahetus"));
+        list->Load(m_objFilter + m_kuuFilter, QString(), true);
+        m_vahetusedKasutusel = asList(list);
+    }
+    return m_vahetusedKasutusel;
+}
+
+Ref<IBOList> TObjektiKuuGraafik::GetVahetusedKasutusel(quint16 paevi, const QList<TBOID>& liigid)
+{
+    const TDateTime viimane = paevaAlgus(m_paevi);
+    QString filter = QStringLiteral("((Kuupaev >= '") + kuupaevaTekst(viimane - paevi) + QStringLiteral("')AND(Kuupaev <= '")
+                   + kuupaevaTekst(viimane) + QStringLiteral("'))");
+    if (liigid.size() == 1) {
+        filter += QStringLiteral("AND(VahLiik = ") + QString::number(liigid.first()) + u')';
+    } else if (liigid.size() > 1) {
+        QStringList ids;
+        for (TBOID id : liigid)
+            ids << QString::number(id);
+        filter += QStringLiteral("AND(VahLiik IN (") + ids.join(u',') + QStringLiteral("))");
+    }
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOVahetus::iid(), m_dbTable, QStringLiteral("Vahetus"));
+    list->Load(m_objFilter + filter, QStringLiteral("VahAlgKell, VahKestus"), true);
+    return asList(list);
+}
+
+// --- changes
+
+void TObjektiKuuGraafik::GraafikMuutus(quint16 paev)
+{
+    const quint16 kuuSlot = m_paevi + 1;
+    if (paev == kuuSlot) {
+        m_omanikuCache = TOKGCacheItm(m_paevi);
+        m_vahetusteCache.clear();
+    } else {
+        if (paev == 1) {
+            // Items dated before the month reach into its first day.
+            m_omanikuCache.ResetDay(0);
+            for (auto& [id, cache] : m_vahetusteCache)
+                cache.ResetDay(0);
+        }
+        m_omanikuCache.ResetDay(paev);
+        m_omanikuCache.ResetDay(kuuSlot);
+        for (auto& [id, cache] : m_vahetusteCache) {
+            cache.ResetDay(paev);
+            cache.ResetDay(kuuSlot);
+        }
+    }
+    m_vahetusedKasutusel.reset();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The month schedule of one owner (a unit, a department, a project, a team): the owner's schedule items of
+// one month, handed out by month, day and shift and kept until a day changes, with work-minute sums over
+// them. Subclasses only say which rows of the schedule view belong to the owner.
+//
+// The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
+
+#include "domain/IScheduleOwner.h"
+#include "opf/BOBase.h"
+
+#include <map>
+#include <vector>
+
+class IBOGraafikuItm;
+class TExQueryBOList;
+
+// The cached item lists of one owner or one shift: slot 0 the items dated before the month that reach into
+// it, slots 1..days the items of each day, slot days + 1 the whole month. A slot may be set to nil, which
+// differs from not set.
+class TOKGCacheItm {
+public:
+    explicit TOKGCacheItm(quint16 paevi) : m_slots(paevi + 2), m_set(paevi + 2, false) {}
+
+    bool DayIsSet(quint16 paev) const { return paev < m_set.size() && m_set[paev]; }
+    Ref<IBOList> GetDay(quint16 paev) const { return DayIsSet(paev) ? m_slots[paev] : Ref<IBOList>(); }
+    void SetDay(quint16 paev, Ref<IBOList> list);
+    void ResetDay(quint16 paev);
+
+private:
+    std::vector<Ref<IBOList>> m_slots;
+    std::vector<bool> m_set;
+};
+
+class TObjektiKuuGraafik : public virtual IObjektiKuuGraafik {
+public:
+    quint16 GetAasta() override { return m_aasta; }
+    quint16 GetKuu() override { return m_kuu; }
+    Ref<IBOBase> GetGrObject() override { return Ref<IBOBase>(m_grObject); }
+    quint16 GetPaevi() override { return m_paevi; }
+
+    Ref<IBOList> GetGraafik() override;
+    Ref<IBOList> GetGraafik(quint16 paev) override;
+    Ref<IBOList> GetGraafik(IBOVahetus* vahetus) override;
+    Ref<IBOList> GetGraafik(IBOVahetus* vahetus, quint16 paev) override;
+    Ref<IBOList> GetPaevaGrItemid(quint16 paev) override;
+    Ref<IBOList> GetJargmiseKuuEsimesePaevaGraafik() override;
+    qint32 GetKuuGrItemeid(IBOVahetus* vahetus, IBOBase* filter) override;
+    qint32 GetKuuTootunnid(IBOVahetus* vahetus, bool kuuPiires, IBOBase* filter) override;
+    qint32 GetPaevaTootunnid(quint16 paev, bool puutuvad, IBOBase* filter) override;
+    qint32 GetPaevaTootunnidEx(quint16 paev, bool paevaAlgusest, bool paevaLopuni, IBOBase* filter) override;
+    qint32 GetVahetusePaevaTootunnid(IBOVahetus* vahetus, quint16 paev, bool ylePaeva, IBOBase* filter) override;
+    Ref<IBOList> GetVahetusedKasutusel() override;
+    Ref<IBOList> GetVahetusedKasutusel(quint16 paevi, const QList<TBOID>& liigid) override;
+    void GraafikMuutus(quint16 paev) override;
+
+    // The items of this month that end in the next one (the next month's day 0); nil without an owner that
+    // gives schedules.
+    Ref<IBOList> GetJargmisesKuusLoppevadItemid();
+    // Weekday 0 is Monday, 6 Sunday: the work minutes of every such day of the month.
+    qint32 GetNadalapaevaTootunnid(quint16 nadalapaev, bool puutuvad);
+
+    // Creates the schedule of the class and runs its owner condition; the constructor calls no virtuals.
+    template <class T>
+    static Ref<T> Create(quint16 aasta, quint16 kuu, IBOBase* omanik)
+    {
+        Ref<T> kg(new T(aasta, kuu, omanik));
+        kg->InitDBParams();
+        kg->DoCreated();
+        return kg;
+    }
+
+protected:
+    TObjektiKuuGraafik(quint16 aasta, quint16 kuu, IBOBase* omanik);
+
+    // Sets the owner condition (and may replace the source and its ID column).
+    virtual void InitDBParams() = 0;
+    // Runs once the owner condition is set.
+    virtual void DoCreated() {}
+    virtual QString GetVahetuseFilter(quint16 paev, IBOVahetus* vahetus);
+    virtual QUuid GetGrItmClassGUID();
+
+    // A list of the item type from the source: the month's lists fill their items (and their activities and
+    // references) in a fixed number of statements; shift lists only name them.
+    Ref<IBOList> loeItemid(const QString& filter, const QString& order, bool taielik);
+    Ref<IObjektiKuuGraafik> jargmiseKuuGraafik();
+    Ref<IBOGraafikuItm> itemAt(IBOList* list, int index);
+
+    quint16 m_aasta;
+    quint16 m_kuu;
+    quint16 m_paevi;
+    IBOBase* m_grObject;  // the owner holds its schedule: no count back
+    QString m_dbTable = QStringLiteral("VIEW_Graafik_Calc");
+    QString m_idField = QStringLiteral("UID");
+    QString m_objFilter;
+    QString m_kuuFilter;
+    qint32 m_paev0;
+
+private:
+    TOKGCacheItm& vahetuseCache(IBOVahetus* vahetus);
+    // Each item's minutes added up; the filter is checked by the caller.
+    template <class Fn>
+    static qint32 summa(IBOList* items, Fn&& minutid);
+    TDateTime paevaAlgus(quint16 paev) const { return m_paev0 + paev; }
+    // A unit's or project's minutes of the item in the window, or the owner's when a job title or team lets
+    // the item pass on the day.
+    qint32 aknaMinutid(IBOGraafikuItm* item, IBOBase* filter, TDateTime paev, TDateTime alates, TDateTime kuni);
+
+    TOKGCacheItm m_omanikuCache;
+    std::map<TBOID, TOKGCacheItm> m_vahetusteCache;
+    Ref<TExQueryBOList> m_varuList;
+    Ref<IBOList> m_vahetusedKasutusel;
+};
+
+// "Tundmatu filtri liik" unless the filter is nil, a unit, a project, a job title or a team.
+void KontrolliPaevaFilter(IBOBase* filter, bool nimega);

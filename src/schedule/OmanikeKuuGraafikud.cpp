@@ -1,0 +1,87 @@
+#include "schedule/OmanikeKuuGraafikud.h"
+
+#include "domain/BOAllyksus.h"
+#include "domain/BOVahetus.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/cBOList.h"
+
+namespace {
+
+QString id(IBOBase* bo)
+{
+    return QString::number(bo->GetID());
+}
+
+}  // namespace
+
+void TAllyksuseKuuGraafik::InitDBParams()
+{
+    // A unit's rows: its contracts' items and the work done in it by others.
+    if (m_grObject)
+        m_objFilter = QStringLiteral("((TLAYksus=") + id(m_grObject) + QStringLiteral(")OR(TooYksus=") + id(m_grObject)
+                    + QStringLiteral("))AND");
+}
+
+Ref<IBOList> TAllyksuseKuuGraafik::GetVahetusedKasutusel()
+{
+    auto* yksus = supports<IBOAllyksus>(m_grObject);
+    if (!yksus)
+        return TObjektiKuuGraafik::GetVahetusedKasutusel();
+    if (!m_kasutusel) {
+        const QString fmt = QStringLiteral("yyyy-MM-dd");
+        const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
+            IBOVahetus::iid(),
+            QStringLiteral("AllyksusesKasutatudVahetused(") + id(m_grObject) + QStringLiteral(",'")
+                + toQDate(m_paev0 + 1.0).toString(fmt) + QStringLiteral("','") + toQDate(m_paev0 + double(m_paevi)).toString(fmt)
+                + QStringLiteral("', NULL)"),
+            QStringLiteral("Vahetus"));
+        list->Load(QString(), QString(), false);
+        m_kasutusel = Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+    }
+    return m_kasutusel;
+}
+
+Ref<IBOList> TAllyksuseKuuGraafik::GetVahetusedKasutusel(quint16 paevi, const QList<TBOID>& liigid)
+{
+    auto* yksus = supports<IBOAllyksus>(m_grObject);
+    if (!yksus)
+        return TObjektiKuuGraafik::GetVahetusedKasutusel(paevi, liigid);
+    return yksus->GetVahetusedKasutusel(m_aasta, m_kuu, paevi, liigid);
+}
+
+void TAllyksuseKuuGraafik::GraafikMuutus(quint16 paev)
+{
+    TCachedCalcObjektiKuuGraafik::GraafikMuutus(paev);
+    m_kasutusel.reset();
+}
+
+void TOsakonnaKuuGraafik::InitDBParams()
+{
+    m_objFilter = m_grObject ? QStringLiteral("((TLOsakond=") + id(m_grObject) + QStringLiteral(")OR(Osakond=") + id(m_grObject)
+                                   + QStringLiteral("))AND")
+                             : QStringLiteral("(Osakond IS NULL)AND");
+}
+
+void TProjektiKuuGraafik::InitDBParams()
+{
+    m_objFilter = m_grObject ? QStringLiteral("(Projekt=") + id(m_grObject) + QStringLiteral(")AND") : QStringLiteral("(Projekt IS NULL)AND");
+}
+
+Ref<IBOList> TTeamiKuuGraafik::GetVahetusedKasutusel()
+{
+    const TDateTime algus = m_paev0 + 1.0;
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOVahetus::iid(), m_dbTable, QStringLiteral("Vahetus"));
+    list->Load(m_objFilter + list->GetFilterBuilder()->InDateTimeRange(QStringLiteral("AlgHetk"), QStringLiteral("LopHetk"), algus,
+                                                                       algus + m_paevi),
+               QString(), true);
+    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+}
+
+void TTeamiKuuGraafik::InitDBParams()
+{
+    // Every item of a contract with a membership row in the team, whatever the membership's period. The
+    // membership is a subquery, not a join: the source stays the view, whose rows fill whole items at once.
+    m_objFilter = m_grObject ? QStringLiteral("(Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team=") + id(m_grObject)
+                                   + QStringLiteral("))AND")
+                             : QStringLiteral("(Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team IS NULL))AND");
+}

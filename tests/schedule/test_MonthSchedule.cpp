@@ -1,0 +1,455 @@
+// Owner month schedules against the database: the cached day and shift lists and when they are read again,
+// the spanning and weekday counts, the minute bitmap of the filtered hours, the day counts, and the number of
+// statements a month of a unit costs.
+
+#include "ItemFixture.h"
+
+#include "domain/BOTooHMeetod.h"
+#include "opf/BOCache.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+#include "schedule/BOGrAnalyytika.h"
+#include "schedule/CachedCalcKuuGraafik.h"
+#include "support/TracedDataManager.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+QStringList& traced = wextest::tracedStatements();  // every statement the program's mappers ran, in order
+
+}  // namespace
+
+class MonthSchedule : public ItemDb {
+public:
+    // The suite runs on a data manager whose mappers record their statements.
+    static void SetUpTestSuite()
+    {
+        ItemDb::SetUpTestSuite();
+        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
+        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
+            throw std::runtime_error("login to the test database failed");
+        OPFService = s_dm.get();
+        OPFFilterBuilder = s_dm->GetFilterBuilder();
+    }
+    static void TearDownTestSuite()
+    {
+        s_dm->clearCaches();
+        ItemDb::TearDownTestSuite();
+        s_dm.reset();
+    }
+
+protected:
+    // A stored contract from 2008 in the unit, with the work-hours method and workload.
+    static Ref<IBOTooleping> lepingUksuses(IBOAllyksus* yksus, const QString& key, TBOID meetod = 1, double koormus = 1)
+    {
+        Ref<IBOTooleping> l = leping(tooline(key), yksus, amet(key), d(2008, 1, 1));
+        l->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(meetod));
+        l->SetKoormus(Currency::fromDouble(koormus));
+        l->Save();
+        return OPFService->Get<IBOTooleping>(l->GetID());
+    }
+
+    static Ref<IBOGraafikuItm> salvesta(IBOTooleping* l, IBOVahetus* v, TDateTime kuupaev)
+    {
+        Ref<IBOGraafikuItm> i = item(l, v, kuupaev);
+        i->Save();
+        return i;
+    }
+
+    static Ref<IObjektiKuuSummad> kuu(IBOAllyksus* yksus, quint16 aasta, quint16 kuu)
+    {
+        return supports<IObjektiKuuSummad>(yksus->GetKuuGraafik(aasta, kuu));
+    }
+
+    static QList<int> summad(IPOOSummad* s) { return {s->GetPaeva(), s->GetOhtu(), s->GetOised()}; }
+
+    static Ref<TTracedDataManager> s_dm;
+};
+
+Ref<TTracedDataManager> MonthSchedule::s_dm;
+
+TEST_F(MonthSchedule, AShiftDayWithoutItemsStaysCachedAsNilUntilThatDayChanges)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N1"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N1"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    salvesta(l, v, d(2008, 3, 3));
+    const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2008, 3);
+
+    traced.clear();
+    EXPECT_FALSE(kg->GetGraafik(v, 5));
+    ASSERT_EQ(traced.size(), 1);
+    EXPECT_FALSE(kg->GetGraafik(v, 5));
+    ASSERT_TRUE(kg->GetGraafik(v, 3));
+    EXPECT_EQ(kg->GetGraafik(v, 3)->GetCount(), 1);
+    EXPECT_EQ(traced.size(), 2);
+
+    // Another day's change keeps day 5; its own change reads it again.
+    supports<IScheduleOwner>(yksus.get())->GraafikMuutus(2008, 3, 4);
+    EXPECT_FALSE(kg->GetGraafik(v, 5));
+    EXPECT_EQ(traced.size(), 2);
+    salvesta(l, v, d(2008, 3, 5));
+    traced.clear();
+    ASSERT_TRUE(kg->GetGraafik(v, 5));
+    EXPECT_EQ(kg->GetGraafik(v, 5)->GetCount(), 1);
+    EXPECT_EQ(traced.size(), 1);
+    // The owner keeps the one schedule it handed out.
+    EXPECT_EQ(yksus->GetKuuGraafik(2008, 3).get(), static_cast<IObjektiKuuGraafik*>(kg.get()));
+}
+
+TEST_F(MonthSchedule, DaysComeFromTheMonthListAndAChangeOfDayOneDropsTheItemsBeforeTheMonth)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N2"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N2"));
+    const Ref<IBOVahetus> oo = vahetus(vhlToovahetus, 1320, 480);
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOGraafikuItm> enne = salvesta(l, oo, d(2008, 4, 30));
+    const Ref<IBOGraafikuItm> esimene = salvesta(l, paev, d(2008, 5, 1));
+    const Ref<IBOGraafikuItm> viimane = salvesta(l, oo, d(2008, 5, 31));
+    const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2008, 5);
+
+    traced.clear();
+    ASSERT_EQ(kg->GetGraafik()->GetCount(), 3);
+    const qsizetype kuuLugemine = traced.size();
+    EXPECT_EQ(kg->GetGraafik()->GetItem(0)->GetID(), enne->GetID());  // in start order
+    EXPECT_EQ(kg->GetGraafik(quint16(0))->GetCount(), 1);
+    EXPECT_EQ(kg->GetGraafik(quint16(1))->GetItem(0)->GetID(), esimene->GetID());
+    EXPECT_EQ(kg->GetGraafik(quint16(2))->GetCount(), 0);
+    EXPECT_EQ(traced.size(), kuuLugemine);  // days are cut from the month in memory
+
+    // Day 1 touches the night shift from before the month; day 0 and day 32 touch nothing.
+    EXPECT_EQ(kg->GetPaevaGrItemid(1)->GetCount(), 2);
+    EXPECT_FALSE(kg->GetPaevaGrItemid(0));
+    EXPECT_FALSE(kg->GetPaevaGrItemid(32));
+    // The last day reaches day 1 of June through the unit.
+    const Ref<IBOGraafikuItm> juuni = salvesta(l, paev, d(2008, 6, 1));
+    EXPECT_EQ(kg->GetPaevaGrItemid(31)->GetCount(), 1);
+    EXPECT_EQ(dynamic_cast<TObjektiKuuGraafik*>(kg.get())->GetJargmisesKuusLoppevadItemid()->GetCount(), 1);
+
+    const Ref<IObjektiKuuSummad> mai = kuu(yksus, 2008, 5);
+    ASSERT_EQ(mai->GetGraafik(quint16(0))->GetCount(), 1);
+    enne->Delete();
+    EXPECT_EQ(mai->GetGraafik(quint16(0))->GetCount(), 0);
+    EXPECT_EQ(mai->GetGraafik()->GetCount(), 2);
+    (void)viimane;
+    (void)juuni;
+}
+
+TEST_F(MonthSchedule, SpanningCountsLookBackOnlyAsFarAsTheShiftReaches)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N3"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N3"));
+    const Ref<IBOVahetus> oo = vahetus(vhlToovahetus, 1320, 480);   // 22:00 + 8 h = 1800
+    const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 960, 480);  // 16:00 + 8 h = 1440, ends at midnight
+    salvesta(l, oo, d(2008, 6, 4));
+    salvesta(l, oo, d(2008, 5, 31));
+    const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2008, 6);
+    auto paevadeLugemised = [](const QString& vahetuseID) {
+        QStringList paevad;
+        for (const QString& sql : traced)
+            if (sql.contains(QStringLiteral("(Vahetus=") + vahetuseID + u')'))
+                paevad << (sql.contains(QStringLiteral("Kuupaev <")) ? QStringLiteral("0") : sql.section(u'\'', -2, -2).right(2));
+        return paevad;
+    };
+
+    traced.clear();
+    EXPECT_EQ(kg->GetVahetusePaevaTootunnid(oo, 5, true, nullptr), 360);
+    EXPECT_EQ(paevadeLugemised(QString::number(oo->GetID())), (QStringList{QStringLiteral("04"), QStringLiteral("05")}));
+    EXPECT_EQ(kg->GetVahetusePaevaTootunnid(oo, 5, false, nullptr), 0);
+    EXPECT_EQ(kg->GetVahetusePaevaTootunnid(oo, 4, false, nullptr), 480);
+    EXPECT_EQ(kg->GetVahetusePaevaTootunnid(ohtu, 5, true, nullptr), 0);
+    EXPECT_EQ(paevadeLugemised(QString::number(ohtu->GetID())), QStringList{QStringLiteral("05")});
+    // Day 1 reads day 0: the May night shift's morning.
+    EXPECT_EQ(kg->GetVahetusePaevaTootunnid(oo, 1, true, nullptr), 360);
+    // A shift kind that is no working day counts nothing; an unknown filter kind is refused.
+    EXPECT_EQ(kg->GetVahetusePaevaTootunnid(OPFService->Get<IBOVahetus>(7), 5, true, nullptr), 0);
+    try {
+        kg->GetVahetusePaevaTootunnid(oo, 5, true, yksus);
+        FAIL() << "a unit is no filter of a shift's day";
+    } catch (const EBOError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tundmatu filtri liik"));
+    }
+}
+
+TEST_F(MonthSchedule, WeekdayHoursSumEverySuchDayAndRefuseTheHolidayIndex)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N4"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N4"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    // October 2008 starts on a Wednesday: its Mondays are the 6th, 13th, 20th and 27th.
+    for (int paev : {6, 13, 20, 27, 7, 1})
+        salvesta(l, v, d(2008, 10, paev));
+    auto* kg = dynamic_cast<TObjektiKuuGraafik*>(yksus->GetKuuGraafik(2008, 10).get());
+    ASSERT_TRUE(kg);
+    EXPECT_EQ(kg->GetNadalapaevaTootunnid(0, false), 4 * 480);
+    EXPECT_EQ(kg->GetNadalapaevaTootunnid(1, true), 480);
+    EXPECT_EQ(kg->GetNadalapaevaTootunnid(2, false), 480);
+    // A day's minutes for the unit and the contract's job title; another unit's count nothing.
+    EXPECT_EQ(kg->GetPaevaTootunnid(6, true, yksus), 480);
+    EXPECT_EQ(kg->GetPaevaTootunnidEx(6, true, true, l->GetAmet()), 480);
+    EXPECT_EQ(kg->GetPaevaTootunnidEx(6, false, false, allyksus(QStringLiteral("N4b"))), 0);
+    try {
+        kg->GetPaevaTootunnidEx(6, true, false, v);
+        FAIL() << "a shift is no filter of a day";
+    } catch (const EBOError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tundmatu filtri liik: ") + v->BOName());
+    }
+    try {
+        kg->GetNadalapaevaTootunnid(7, false);
+        FAIL() << "weekday 7 stands for holidays";
+    } catch (const EBOError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Selle meetodiga ei saa arvutada pühade tunde!"));
+    }
+}
+
+struct BitmapCase {
+    const char* name;
+    TBOID meetod;
+    double koormus;
+    // Items of one contract each: shift kind, start minute, length, day of March 2008.
+    std::vector<std::tuple<TBOID, quint16, quint16, int>> items;
+    QList<int> expected;  // day, evening, night
+};
+
+class MonthBitmap : public MonthSchedule, public ::testing::WithParamInterface<BitmapCase> {};
+
+TEST_P(MonthBitmap, CountsEachMinuteOnceByItsTimeOfDay)
+{
+    static int n = 0;
+    const QString key = QStringLiteral("B%1").arg(++n);
+    const BitmapCase& c = GetParam();
+    const Ref<IBOAllyksus> yksus = allyksus(key);
+    int k = 0;
+    for (const auto& [liik, alg, kestus, paev] : c.items) {
+        const Ref<IBOTooleping> l = lepingUksuses(yksus, key + QString::number(++k), c.meetod, c.koormus);
+        const Ref<IBOVahetus> v = liik == vhlLahetus ? OPFService->Get<IBOVahetus>(11) : vahetus(liik, alg, kestus);
+        salvesta(l, v, d(2008, 3, paev));
+    }
+    EXPECT_EQ(summad(kuu(yksus, 2008, 3)->GetTootunnid(std::vector<Ref<IBOBase>>{})), c.expected);
+    EXPECT_EQ(summad(kuu(yksus, 2008, 3)->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)})), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonthBitmap,
+    ::testing::Values(
+        // 08:00-16:00 and 12:00-20:00 of two contracts: 08:00-20:00 once; evening from 18:00.
+        BitmapCase{"OverlapCountedOnce", 1, 1, {{vhlToopaev, 480, 480, 10}, {vhlToopaev, 720, 480, 10}}, {600, 120, 0}},
+        BitmapCase{"NightShift", 1, 1, {{vhlToovahetus, 1320, 480, 10}}, {0, 0, 480}},
+        // A business trip without activities: the norm day times the workload from the day start.
+        BitmapCase{"TripWithoutActivities", 1, 0.5, {{vhlLahetus, 0, 0, 10}}, {240, 0, 0}},
+        // Under the month of the end, a shift into April stops counting where it starts.
+        BitmapCase{"MonthOfTheEnd", 3, 1, {{vhlToopaev, 480, 480, 30}, {vhlToovahetus, 1320, 480, 31}}, {480, 0, 0}},
+        BitmapCase{"ExactMonth", 1, 1, {{vhlToovahetus, 1320, 480, 31}}, {0, 0, 120}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MonthSchedule, AFilterOfAnUnknownKindIsRefusedByName)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N5"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    try {
+        kuu(yksus, 2008, 3)->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(v)});
+        FAIL() << "a shift is no filter";
+    } catch (const EBOError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tundmatu filter! ") + v->BOName());
+    }
+}
+
+TEST_F(MonthSchedule, DayCountsAndMonthSumsAreKeptUntilTheOwnerHearsOfAChange)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N6"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N6"));
+    const Ref<IBOTooleping> l2 = lepingUksuses(yksus, QStringLiteral("N6b"));
+    salvesta(l, vahetus(vhlToopaev, 480, 480), d(2008, 3, 3));
+    salvesta(l, OPFService->Get<IBOVahetus>(7), d(2008, 3, 4));    // sick
+    salvesta(l, OPFService->Get<IBOVahetus>(11), d(2008, 3, 5));   // trip
+    salvesta(l, OPFService->Get<IBOVahetus>(1), d(2008, 3, 6));    // leave
+    salvesta(l, OPFService->Get<IBOVahetus>(15), d(2008, 3, 7));   // childcare leave: no leave day
+    salvesta(l, OPFService->Get<IBOVahetus>(18), d(2008, 3, 10));  // exempted
+    const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2008, 3);
+    EXPECT_EQ(kg->GetPaeviHaige(), 1);
+    EXPECT_EQ(kg->GetPaeviLahetuses(), 1);
+    EXPECT_EQ(kg->GetPaeviPuhkusel(), 1);
+    EXPECT_EQ(kg->GetPaeviVabastatud(), 1);
+    EXPECT_EQ(kg->GetPaeviTool(), 1);
+    EXPECT_EQ(kg->GetHaigusteGraafik()->GetCount(), 1);
+    EXPECT_EQ(kg->GetPuhkusteGraafik()->GetCount(), 2);
+    // The trip counts a norm day of today's month parameters; the work day its shift.
+    const qint32 kokku = kg->GetTootunnid()->GetKokku();
+    EXPECT_EQ(kg->GetPaevaPOOtunnid(3)->GetKokku(), 480);
+
+    traced.clear();
+    EXPECT_EQ(kg->GetPaeviHaige(), 1);
+    EXPECT_EQ(kg->GetPaeviTool(), 1);
+    EXPECT_EQ(kg->GetTootunnid()->GetKokku(), kokku);
+    EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+
+    // Saving items tells the unit, which drops what its schedule kept.
+    salvesta(l2, OPFService->Get<IBOVahetus>(7), d(2008, 3, 4));
+    salvesta(l2, vahetus(vhlToopaev, 600, 480), d(2008, 3, 12));
+    EXPECT_EQ(kg->GetPaeviHaige(), 2);
+    EXPECT_EQ(kg->GetPaeviTool(), 2);
+    EXPECT_EQ(kg->GetTootunnid()->GetKokku(), kokku + 480);
+}
+
+TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredContracts)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOAnalyytikakood> kood = this->kood(QStringLiteral("K1"));
+    // A unit of n contracts with an item on each of the first three days of January 2011, two activities
+    // each, the first with an analytics code.
+    auto yksusOf = [&](TBOID yksusID, int lepinguid) {
+        exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (%1, 'Graafik %1')").arg(yksusID));
+        fb::Transaction tr(db());
+        fb::Statement tootaja(tr, QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (:UID, 'Eha', 'Graafik')"));
+        fb::Statement leping(tr, QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, TooHLiik, Koormus, NormPH, Alates) "
+                                                "VALUES (:UID, :UID, %1, 1, 1, 480, '2010-01-01')").arg(yksusID));
+        fb::Statement item(tr, QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:UID, :Kuupaev, %1, :Leping)")
+                                   .arg(v->GetID()));
+        fb::Statement too(tr, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) "
+                                             "VALUES (:UID, :AlgMin, 60, :Tegevus, :Graafik)"));
+        fb::Statement anal(tr, QStringLiteral("INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood) VALUES (:UID, :Tegevus, %1)")
+                                   .arg(kood->GetID()));
+        for (int k = 0; k < lepinguid; ++k) {
+            const TBOID lid = yksusID * 1000 + k;
+            tootaja.setInt(QStringLiteral("UID"), lid);
+            tootaja.execute();
+            leping.setInt(QStringLiteral("UID"), lid);
+            leping.execute();
+            for (int p = 1; p <= 3; ++p) {
+                const TBOID iid = lid * 10 + p;
+                item.setInt(QStringLiteral("UID"), iid);
+                item.setDateTime(QStringLiteral("Kuupaev"), encodeDate(2011, 1, p));
+                item.setInt(QStringLiteral("Leping"), lid);
+                item.execute();
+                for (int t = 0; t < 2; ++t) {
+                    too.setInt(QStringLiteral("UID"), iid * 2 + t);
+                    too.setInt(QStringLiteral("AlgMin"), 60 + t * 120);
+                    too.setInt(QStringLiteral("Tegevus"), t == 0 ? tlkVaikimisi : tlkTooseisak);
+                    too.setInt(QStringLiteral("Graafik"), iid);
+                    too.execute();
+                }
+                anal.setInt(QStringLiteral("UID"), iid);
+                anal.setInt(QStringLiteral("Tegevus"), iid * 2);
+                anal.execute();
+            }
+        }
+        tr.commit();
+    };
+    // Everything of the unit new to the program, as when a planner opens it; the month asked as a grid does.
+    auto kuuLugemine = [&](TBOID yksusID) {
+        for (const QUuid& type : {IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(),
+                                  IBOAllyksus::iid(), IBOGrAnalyytika::iid(), IBOAnalyytikakood::iid(), IBOTooLiik::iid(),
+                                  IBOVahetus::iid(), IBOVahetuseLiik::iid(), IBOTooHMeetod::iid()})
+            if (TBOOPFInfo* info = s_dm->GetBOOPFInfo(type))
+                info->cache = std::make_unique<TRBTBOCache>();
+        traced.clear();
+        const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(yksusID);
+        const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2011, 1);
+        int koode = 0;
+        QSet<QString> nimed;
+        const Ref<IBOList> items = kg->GetGraafik();
+        for (int i = 0; i < items->GetCount(); ++i) {
+            const Ref<IBOGraafikuItm> it = items->itemAs<IBOGraafikuItm>(i);
+            nimed << it->GetTooleping()->GetTooline()->GetPerenimi();
+            const Ref<ITegevusteList> tood = it->GetTegevused();
+            for (int t = 0; t < tood->GetCount(); ++t)
+                koode += supports<IBOTegevus>(tood->GetItem(t))->GetAnalyytika()->GetCount();
+        }
+        const QList<int> kuuSummad = summad(kg->GetTootunnid());
+        const QList<int> filtriga = summad(kg->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)}));
+        const qint32 paev2 = kg->GetPaevaTootunnid(2, true, nullptr);
+        return std::tuple{items->GetCount(), koode, kuuSummad, filtriga, paev2, traced};
+    };
+    yksusOf(9001, 10);
+    yksusOf(9002, 200);
+    const auto [vaike, vaikeKoode, vaikeSummad, vaikeFiltriga, vaikePaev, vaikeLaused] = kuuLugemine(9001);
+    const auto [suur, suurKoode, suurSummad, suurFiltriga, suurPaev, suurLaused] = kuuLugemine(9002);
+    EXPECT_EQ(vaike, 30);
+    EXPECT_EQ(suur, 600);
+    EXPECT_EQ(vaikeKoode, 30);
+    EXPECT_EQ(suurKoode, 600);
+    // 480 a day less the hour of the reducing activity, all inside the day window.
+    EXPECT_EQ(vaikeSummad, (QList<int>{30 * 420, 0, 0}));
+    EXPECT_EQ(suurSummad, (QList<int>{600 * 420, 0, 0}));
+    EXPECT_EQ(vaikePaev * 20, suurPaev);
+    EXPECT_EQ(vaikeFiltriga, (QList<int>{3 * 420, 0, 0}));  // the unit's minutes of the month, each minute once
+    EXPECT_EQ(suurFiltriga, vaikeFiltriga);
+    EXPECT_EQ(suurLaused.size(), vaikeLaused.size()) << vaikeLaused.join(u'\n').toStdString();
+}
+
+TEST_F(MonthSchedule, HolidayHoursCountWholeItemsOrOnlyTheHolidayByTheMethod)
+{
+    // Independence Day, 24 February: a day shift on it, a night shift from the evening before, a day shift
+    // the day before that does not reach it.
+    auto pyhad = [&](const QString& key, int aasta, TBOID meetod) {
+        const Ref<IBOAllyksus> yksus = allyksus(key);
+        const Ref<IBOTooleping> a = lepingUksuses(yksus, key + QStringLiteral("a"), meetod);
+        const Ref<IBOTooleping> b = lepingUksuses(yksus, key + QStringLiteral("b"), meetod);
+        salvesta(a, vahetus(vhlToopaev, 480, 480), d(aasta, 2, 24));
+        salvesta(a, vahetus(vhlToopaev, 480, 480), d(aasta, 2, 23));
+        salvesta(b, vahetus(vhlToovahetus, 1320, 480), d(aasta, 2, 23));
+        const Ref<IObjektiKuuSummad> kg = kuu(yksus, aasta, 2);
+        const Ref<IBOAllyksus> muu = allyksus(key + QStringLiteral("muu"));
+        EXPECT_EQ(kg->GetPyhadeGraafik(nullptr)->GetCount(), 2);
+        EXPECT_EQ(kg->GetPyhadeGraafik(yksus)->GetCount(), 2);
+        EXPECT_EQ(kg->GetPyhadeGraafik(muu)->GetCount(), 0);  // kept per filter object
+        EXPECT_EQ(kg->GetPyhadeGraafik(nullptr).get(), kg->GetPyhadeGraafik(nullptr).get());
+        const QList<int> koik = summad(kg->GetPyhadeTootunnid({}));
+        EXPECT_EQ(summad(kg->GetPyhadeTootunnid({Ref<IBOBase>(yksus)})), koik);
+        EXPECT_EQ(summad(kg->GetPyhadeTootunnid({Ref<IBOBase>(muu)})), (QList<int>{0, 0, 0}));
+        EXPECT_EQ(summad(kg->GetPyhadeTootunnid({Ref<IBOBase>(yksus), Ref<IBOBase>(muu)})), (QList<int>{0, 0, 0}));
+        return koik;
+    };
+    // Not exact: every minute of an item that touches the holiday.
+    EXPECT_EQ(pyhad(QStringLiteral("P1"), 2008, 1), (QList<int>{480, 0, 480}));
+    // Exact: only the holiday's own minutes, 00:00-06:00 of the night shift.
+    EXPECT_EQ(pyhad(QStringLiteral("P2"), 2010, 4), (QList<int>{480, 0, 360}));
+}
+
+TEST_F(MonthSchedule, AUnitMonthPlanTakesItsWorkedMinutesFromTheUnitsScheduleUntilTheyChange)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("K1"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("K1"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    salvesta(l, v, d(2008, 4, 1));
+    salvesta(l, v, d(2008, 4, 2));
+    Ref<IBOAllyksuseKuuPlaan> plaan = OPFService->CreateNew<IBOAllyksuseKuuPlaan>();
+    plaan->SetAllyksus(yksus);
+    plaan->SetAasta(2008);
+    plaan->SetKuu(4);
+    EXPECT_EQ(plaan->GetTooHReal(), 960);
+    // Kept: a new item counts once the plan is told to compute again.
+    salvesta(l, v, d(2008, 4, 3));
+    EXPECT_EQ(plaan->GetTooHReal(), 960);
+    plaan->SetTooHReal(0);
+    EXPECT_EQ(plaan->GetTooHReal(), 1440);
+}
+
+TEST_F(MonthSchedule, TheActivitiesOfAPeriodComeFromTheActivityViewByTheirFlags)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("T1"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("T1"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2008, 5, 6));
+    const Ref<IBOTegevus> too = tegevus(i, tlkVaikimisi, 0, 60);
+    const Ref<IBOTegevus> seisak = tegevus(i, tlkTooseisak, 120, 60);
+    i->Save();
+    salvesta(l, vahetus(vhlToopaev, 480, 480), d(2008, 5, 20));
+    auto* kg = dynamic_cast<TCachedCalcObjektiKuuGraafik*>(yksus->GetKuuGraafik(2008, 5).get());
+    ASSERT_TRUE(kg);
+    auto idd = [](IBOList* list) {
+        QList<TBOID> result;
+        for (int k = 0; k < list->GetCount(); ++k)
+            result << list->GetItem(k)->GetID();
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    EXPECT_EQ(idd(kg->GetTegevusteGraafik(0, 0, d(2008, 5, 1), d(2008, 5, 31))), (QList<TBOID>{too->GetID(), seisak->GetID()}));
+    EXPECT_EQ(idd(kg->GetTegevusteGraafik(2, 0, d(2008, 5, 1), d(2008, 5, 31))), QList<TBOID>{seisak->GetID()});
+    EXPECT_EQ(idd(kg->GetTegevusteGraafik(1, 0, d(2008, 5, 1), d(2008, 5, 31))), QList<TBOID>{too->GetID()});
+    EXPECT_TRUE(idd(kg->GetTegevusteGraafik(0, 0, d(2008, 5, 7), d(2008, 5, 31))).isEmpty());
+}
