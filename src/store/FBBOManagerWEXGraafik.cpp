@@ -5,6 +5,7 @@
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTyypPaev.h"
 
 #include <QHash>
 
@@ -15,6 +16,7 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
 {
     registerAction(QStringLiteral("SaveTBOGraafikuItm"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuItm);
     registerAction(QStringLiteral("SaveTBOTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTegevus);
+    registerAction(QStringLiteral("SaveTBOTyypPaev"), &TFBBOManagerWEXGraafik::SaveTBOTyypPaev);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
     // Planned items are read the same way from their own view and tables.
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
@@ -51,20 +53,27 @@ void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytik
     ins.close();
 }
 
-TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo,
-                                            TBOOPFInfo& tegevusInfo, TBOID itemId, Written& written)
+TBOID TFBBOManagerWEXGraafik::SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info,
+                                            const QString& ownerParam, TBOID ownerId, Written& written)
 {
-    TBOBase& obj = boObject(tegevus);
+    TBOBase& obj = boObject(bo);
     TBOID id = obj.id();
-    const QString sql = GetGeneralSaveSQL(obj, tegevusInfo, id, action.tr());
+    const QString sql = GetGeneralSaveSQL(obj, info, id, action.tr());
     TraceStatement(sql);
     fb::Statement& st = action.statement(sql);
-    SetBOParams(st, obj, tegevusInfo);
-    st.setInt(QStringLiteral("Graafik"), itemId);
+    SetBOParams(st, obj, info);
+    st.setInt(ownerParam, ownerId);
     st.execute();
     CheckRowWritten(st, obj);
     st.close();
     written.emplace_back(&obj, id);
+    return id;
+}
+
+TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo,
+                                            TBOOPFInfo& tegevusInfo, TBOID itemId, Written& written)
+{
+    const TBOID id = SaveDetailRow(action, tegevus, tegevusInfo, QStringLiteral("Graafik"), itemId, written);
     // The links are not handed IDs: the activity's own SetID drops its list, which reads them again.
     SaveAnalyytikaList(action, tegevus->GetAnalyytika(), analInfo, QStringLiteral("Tegevus"), id);
     return id;
@@ -193,4 +202,39 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         });
         item->SetLoetudTegevused(omad);
     }
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* paev = supports<IBOTyypPaev>(bo);
+    if (!paev)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole tüüppäev! (%1)").arg(obj.BOClass().name));
+    // Held until the IDs are handed out: the day's own SetID drops its lists.
+    const Ref<ITegevusteList> tegevused = paev->GetTegevused();
+    const Ref<ITyyppaevaLisatasud> lisatasud = paev->GetLisatasud();
+    TBOID paevId = 0;
+    Written written;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        paevId = SaveBORow(action, obj, info);
+        TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypPaevaTegevus::iid());
+        TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypPTooAnalyytika::iid());
+        TBOOPFInfo* lisatasuInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyyppaevaLisatasu::iid());
+        if (!tegevusInfo || !analInfo || !lisatasuInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo tüüppäeva objektidele!"));
+        DeleteRemoved(action, tegevusInfo->tableName, tegevused->GetKustutatudTegevused());
+        DeleteRemoved(action, lisatasuInfo->tableName, lisatasud->GetDeletedItems());
+        for (int i = 0; i < tegevused->GetCount(); ++i) {
+            auto* tegevus = supports<IBOTyypPaevaTegevus>(tegevused->GetItem(i).get());
+            if (!tegevus)
+                throw EActionError(QStringLiteral("Tüüppäeva nimekirjas on võõras tegevus!"));
+            const TBOID id = SaveDetailRow(action, tegevus, *tegevusInfo, QStringLiteral("Owner"), paevId, written);
+            SaveAnalyytikaList(action, tegevus->GetAnalyytika(), *analInfo, QStringLiteral("TyypPToo"), id);
+        }
+        for (int i = 0; i < lisatasud->GetCount(); ++i)
+            SaveDetailRow(action, lisatasud->GetItem(i), *lisatasuInfo, QStringLiteral("TyypPaev"), paevId, written);
+    });
+    for (const auto& [saved, id] : written)
+        saved->SetID(id);
+    obj.SetID(paevId);
 }

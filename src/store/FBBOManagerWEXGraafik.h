@@ -20,6 +20,9 @@ private:
     void SaveTBOGraafikuItm(IBOBase* bo, TBOOPFInfo& info);
     // One activity with its analytics codes, in a transaction of its own.
     void SaveTBOTegevus(IBOBase* bo, TBOOPFInfo& info);
+    // The typical day's row, its removed activities and extra pays, then every activity with its analytics
+    // codes and every extra pay; one transaction.
+    void SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info);
     // The items of a table or view with their activity count: an item without activities needs no read of
     // its list. A source that joins gives keys only.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);
@@ -30,6 +33,9 @@ private:
     void SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
                             const QString& ownerColumn, TBOID ownerId);
     // The activity row for the item, then its analytics codes; returns the activity's ID.
+    // The detail row of an owner written in the action under the owner's ID (ownerParam), kept for its ID.
+    TBOID SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info, const QString& ownerParam, TBOID ownerId,
+                        Written& written);
     TBOID SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo, TBOOPFInfo& tegevusInfo,
                         TBOID itemId, Written& written);
 };

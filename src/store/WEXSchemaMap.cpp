@@ -13,6 +13,7 @@
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTLKuuPlaan.h"
+#include "schedule/BOTyypPaev.h"
 
 #include <QHash>
 
@@ -84,7 +85,7 @@ const std::vector<SchemaEntry>& wexSchemaMap()
         {WEXMapper::Graafik, "TBOTyypPTooAnalyytika", false, 0x22, "TAB_TyypPTAnal",
          "TyypPToo=Tegevus,AnalKood=AnalKood", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyyppaevaLisatasu", false, 0x30, "TAB_TyypPLTasud",
-         "TyypPaev=TyypPaev,Allyksus=Allyksus,Projekt=Projekt,Lisatasu=Lisatasu,Summa=Summa,TooAeg=Minuteid", CacheKind::Tree},
+         "TyypPaev=:TyypPaev,Allyksus=Allyksus,Projekt=Projekt,Lisatasu=Lisatasu,Summa=Summa,TooAeg=Minuteid", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOLisatasuItm", false, 0x13, "TAB_GrLisatasu",
          "Tooleping=Tooleping,Allyksus=Allyksus,Projekt=Projekt,Lisatasu=Lisatasu,Kuupaev=Kuupaev,Summa=Summa,TooAeg=Minuteid", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTooajaLogItm", false, 0x17, "TAB_ActionLogi",
@@ -187,6 +188,10 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOLisatasuItm"), [] { return &TBOLisatasuItm::staticClass(); }},
         {QStringLiteral("TBOGraafikuItm"), [] { return &TBOGraafikuItm::staticClass(); }},
         {QStringLiteral("TBOTegevus"), [] { return &TBOTegevus::staticClass(); }},
+        {QStringLiteral("TBOTyypPaev"), [] { return &TBOTyypPaev::staticClass(); }},
+        {QStringLiteral("TBOTyypPaevaTegevus"), [] { return &TBOTyypPaevaTegevus::staticClass(); }},
+        {QStringLiteral("TBOTyypPTooAnalyytika"), [] { return &TBOTyypPTooAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOTyyppaevaLisatasu"), [] { return &TBOTyyppaevaLisatasu::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniItm"), [] { return &TBOGrPlaaniItm::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniToo"), [] { return &TBOGrPlaaniToo::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniAnalyytika"), [] { return &TBOGrPlaaniAnalyytika::staticClass(); }},
