@@ -5,6 +5,8 @@
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOTegevus.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -17,6 +19,8 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerAction(QStringLiteral("SaveTBOGraafikuItm"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuItm);
     registerAction(QStringLiteral("SaveTBOTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTegevus);
     registerAction(QStringLiteral("SaveTBOTyypPaev"), &TFBBOManagerWEXGraafik::SaveTBOTyypPaev);
+    registerAction(QStringLiteral("SaveTBOTyypgraafik"), &TFBBOManagerWEXGraafik::SaveTBOTyypgraafik);
+    registerAction(QStringLiteral("SaveTBOGraafikuKoostamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
     // Planned items are read the same way from their own view and tables.
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
@@ -237,4 +241,124 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info)
     for (const auto& [saved, id] : written)
         saved->SetID(id);
     obj.SetID(paevId);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* graafik = dynamic_cast<TBOTyypgraafik*>(&obj);
+    if (!graafik)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole reziim! (%1)").arg(obj.BOClass().name));
+    // Held until the IDs are handed out.
+    const Ref<ITyypgraafikuPaevad> paevad = graafik->GetTyypPaevad();
+    const int variante = graafik->GetSoltubPaevatyybist() ? TyypPaevaVariante : 1;
+    TBOID graafikId = 0;
+    Written written;
+    std::vector<Ref<ITegevusteList>> hoitud;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        graafikId = SaveBORow(action, obj, info);
+        TBOOPFInfo* paevInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypgraafikuPaev::iid());
+        TBOOPFInfo* tooInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypGPaevaToo::iid());
+        if (!paevInfo || !tooInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo reziimi objektidele!"));
+        // A removed day takes its activities with it (cascade).
+        DeleteRemoved(action, paevInfo->tableName, paevad->GetKustutatudPaevad());
+        for (int i = 0; i < paevad->GetCount(); ++i) {
+            auto* paev = dynamic_cast<TBOTyypgraafikuPaev*>(paevad->GetItem(i).get());
+            if (!paev)
+                throw EActionError(QStringLiteral("Reziimi nimekirjas on võõras päev!"));
+            const TBOID paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);
+            for (int v = 0; v < TyypPaevaVariante; ++v) {
+                const Ref<TTyypPaevaPaev> variant = paev->variant(v);
+                const Ref<ITegevusteList> tood = variant->GetTegevused();
+                hoitud.push_back(tood);
+                DeleteRemoved(action, tooInfo->tableName, tood->GetKustutatudTegevused());
+                // Variants the regime does not use keep no activities.
+                if (v >= variante || !variant->GetVahetus()) {
+                    for (int k = tood->GetCount() - 1; k >= 0; --k)
+                        if (tood->GetItem(k)->GetID() != 0)
+                            action.statement(QStringLiteral("DELETE FROM ") + tooInfo->tableName + QStringLiteral(" WHERE UID=")
+                                             + QString::number(tood->GetItem(k)->GetID()))
+                                .execute();
+                    continue;
+                }
+                for (int k = 0; k < tood->GetCount(); ++k)
+                    SaveDetailRow(action, tood->GetItem(k), *tooInfo, QStringLiteral("GraafikuPaev"), paevId, written);
+            }
+        }
+    });
+    for (const auto& [saved, id] : written)
+        saved->SetID(id);
+    obj.SetID(graafikId);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
+{
+    auto* koostamine = supports<IBOGraafikuKoostamine>(bo);
+    if (!koostamine)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole töögraafiku koostamine!"));
+    const Ref<IBOList> toolised = koostamine->GetToolised();
+    const int paevi = koostamine->GetKuuPaevadeArv();
+    IProgressor* progressor = koostamine->GetProgressor();
+    if (progressor)
+        progressor->Setup(paevi);
+    bool peatatud = false;
+    try {
+        RunAction(ActionEnd::Write, [&](MapperAction& action) {
+            TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOGraafikuItm::iid());
+            TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(IBOTegevus::iid());
+            TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
+            if (!itemInfo || !tegevusInfo || !analInfo)
+                throw EActionError(QStringLiteral("Puudub BOOPFInfo GraafikuItm objektile!"));
+            auto signal = [&](IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent) {
+                bool stop = false;
+                koostamine->SignalItemSaved(leping, paev, protsent, stop);
+                if (stop || (progressor && progressor->GetIsCancelled())) {
+                    peatatud = true;
+                    throw EActionError(QStringLiteral("Töögraafiku koostamine katkestati!"));
+                }
+            };
+            for (int n = 1; n <= paevi; ++n) {
+                const int protsent = n * 100 / paevi;
+                const Ref<IBOGraafikuKoostamisePaev> paev = koostamine->GetPaev(n);
+                const Ref<IBOVahetus> vahetus = paev ? paev->GetVahetus() : Ref<IBOVahetus>();
+                const TDateTime kuupaev = koostamine->GetAlates() + (n - 1);
+                if (!vahetus) {
+                    signal(nullptr, paev.get(), protsent);
+                } else {
+                    for (int i = 0; i < toolised->GetCount(); ++i) {
+                        const Ref<IBOTooleping> leping = toolised->itemAs<IBOTooleping>(i);
+                        if (kuupaev < leping->GetAlates() || (!isEmptyDate(leping->GetKuni()) && kuupaev > leping->GetKuni()))
+                            continue;
+                        // A throwaway item: the row is what counts; the cached schedules are read anew after.
+                        const Ref<TBOGraafikuItm> item = newBO<TBOGraafikuItm>();
+                        item->SetTooleping(leping);
+                        item->SetVahetus(vahetus);
+                        item->SetKuupaev(kuupaev);
+                        const Ref<ITegevusteList> allikas = paev->GetTegevused();
+                        const Ref<ITegevusteList> tood = item->GetTegevused();
+                        for (int k = 0; k < allikas->GetCount(); ++k) {
+                            const Ref<TBOTegevus> t = newBO<TBOTegevus>();
+                            t->Clone(allikas->GetItem(k).get());
+                            t->SetGraafik(item.get());
+                            tood->LisaTegevus(t.get());
+                        }
+                        Written written;
+                        const TBOID itemId = SaveBORow(action, *item, *itemInfo);
+                        for (int k = 0; k < tood->GetCount(); ++k)
+                            SaveTegevusBO(action, supports<IBOTegevus>(tood->GetItem(k).get()), *analInfo, *tegevusInfo, itemId, written);
+                        signal(leping, paev.get(), protsent);
+                    }
+                }
+                if (progressor)
+                    progressor->StepIt();
+            }
+        });
+    } catch (const EAppError&) {
+        if (!peatatud)
+            throw;
+    }
+    // Outside the action: the caller's transaction (when it shares one) must roll back too.
+    if (peatatud)
+        throw EGraafikuKoostamineKatkestatud(QStringLiteral("Töögraafiku koostamine katkestati!"));
 }

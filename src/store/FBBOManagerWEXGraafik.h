@@ -23,6 +23,11 @@ private:
     // The typical day's row, its removed activities and extra pays, then every activity with its analytics
     // codes and every extra pay; one transaction.
     void SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info);
+    // The regime's row, its removed days, then every day with the activities of its variants; one transaction.
+    void SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info);
+    // One schedule item per worker and date with a shift, in one transaction; the request's progress
+    // callback may stop it, which rolls everything back.
+    void SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo& info);
     // The items of a table or view with their activity count: an item without activities needs no read of
     // its list. A source that joins gives keys only.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);

@@ -13,6 +13,7 @@
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTLKuuPlaan.h"
+#include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -77,7 +78,7 @@ const std::vector<SchemaEntry>& wexSchemaMap()
         {WEXMapper::Graafik, "TBOTyypgraafikuPaev", false, 0x07, "TAB_TyypGrPaev",
          "Graafik=:Graafik,Paev=PaevaNr,Vahetus_E=:Esmaspaev,Vahetus_T=:Teisipaev,Vahetus_K=:Kolmapaev,Vahetus_N=:Neljapaev,Vahetus_R=:Reede,Vahetus_L=:Laupaev,Vahetus_P=:Pyhapaev,Vahetus_H=:Pyhadel", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyypGPaevaToo", false, 0x08, "TAB_TyypGrPaevaTood",
-         "AlgMin=AlgIntervall,Kestus=Kestus,Tegevus=Tooliik,Tasuliik=Tasuliik,GrPaev=:GraafikuPaev,VahPaev=:Owner", CacheKind::Tree},
+         "AlgMin=AlgIntervall,Kestus=Kestus,Tegevus=Tooliik,Tasuliik=Tasuliik,GrPaev=:GraafikuPaev,VahPaev=:VahPaev", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyypPaev", false, 0x0F, "TAB_TyypPaev",
          "Nimi=Name,Vahetus=Vahetus", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyypPaevaTegevus", false, 0x10, "TAB_TyypPaevaTood",
@@ -189,6 +190,10 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOGraafikuItm"), [] { return &TBOGraafikuItm::staticClass(); }},
         {QStringLiteral("TBOTegevus"), [] { return &TBOTegevus::staticClass(); }},
         {QStringLiteral("TBOTyypPaev"), [] { return &TBOTyypPaev::staticClass(); }},
+        {QStringLiteral("TBOTyypgraafik"), [] { return &TBOTyypgraafik::staticClass(); }},
+        {QStringLiteral("TBOTyypgraafikuPaev"), [] { return &TBOTyypgraafikuPaev::staticClass(); }},
+        {QStringLiteral("TBOTyypGPaevaToo"), [] { return &TBOTyypGPaevaToo::staticClass(); }},
+        {QStringLiteral("TBOGraafikuKoostamine"), [] { return &TBOGraafikuKoostamine::staticClass(); }},
         {QStringLiteral("TBOTyypPaevaTegevus"), [] { return &TBOTyypPaevaTegevus::staticClass(); }},
         {QStringLiteral("TBOTyypPTooAnalyytika"), [] { return &TBOTyypPTooAnalyytika::staticClass(); }},
         {QStringLiteral("TBOTyyppaevaLisatasu"), [] { return &TBOTyyppaevaLisatasu::staticClass(); }},

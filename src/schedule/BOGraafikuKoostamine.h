@@ -1,0 +1,105 @@
+#pragma once
+// The schedule-composition request: consecutive dates, the contracts that get rows, and per date the shift
+// with its activities (own, or followed from a regime day); its save writes every row in one transaction.
+//
+// The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
+
+#include "schedule/BOTyypGr.h"
+
+#include <vector>
+
+// Raised by the composition save when the progress callback stopped it: the shared transaction is then rolled
+// back and the request's save ends without an error.
+class EGraafikuKoostamineKatkestatud : public EAppError {
+public:
+    using EAppError::EAppError;
+};
+
+class TBOGraafikuKoostamisePaev : public TVahetusTegevustega, public virtual IBOGraafikuKoostamisePaev {
+    WEX_BO_CLASS(TBOGraafikuKoostamisePaev)
+public:
+    QUuid GetBOGUID() override { return IBOGraafikuKoostamisePaev::iid(); }
+    QString BOName() override { return QStringLiteral("Graafiku koostamise päev"); }
+
+    // The own shift, else the shift of the regime day's variant for the date; nil without either.
+    Ref<IBOVahetus> GetVahetus() override;
+    // A shift clears the regime day.
+    void SetVahetus(IBOVahetus* value) override;
+    Ref<IBOTyypgraafikuPaev> GetTyypPaev() override;
+    // Clears the own shift and adds copies of the variant's activities for the date.
+    void SetTyypPaev(IBOTyypgraafikuPaev* value) override;
+    Ref<ITegevusteList> GetTegevused() override;
+    TDateTime GetKuupaev() override;
+    void SetKuupaev(TDateTime value) override;
+    quint16 GetTooajaMinuteid() override { return TVahetusTegevustega::GetTooajaMinuteid(); }
+    TDateTime GetTooAlgKell() override { return EmptyDate; }
+    // The variant of the regime day that applies on the date (holiday, else the weekday); nil without one.
+    Ref<IVahetusToodega> GetTyypPMall();
+
+    // From a composition day, a regime day or any shift with activities.
+    void Clone(IBOBase* source) override;
+
+protected:
+    void DoSetEmpty() override;
+
+private:
+    void lisaKoopiad(ITegevusteList* allikas);
+
+    Ref<IBOTyypgraafikuPaev> m_tyypPaev;
+    TDateTime m_kuupaev = EmptyDate;
+};
+
+class TBOGraafikuKoostamine : public TBOBase, public virtual IBOGraafikuKoostamine {
+    WEX_BO_CLASS(TBOGraafikuKoostamine)
+public:
+    // A request for every day of the month.
+    static Ref<TBOGraafikuKoostamine> Create(quint16 aasta, quint16 kuu);
+    // A request for the dates alates..kuni; EBOError when alates is after kuni.
+    static Ref<TBOGraafikuKoostamine> Create(TDateTime alates, TDateTime kuni);
+
+    QUuid GetBOGUID() override { return IBOGraafikuKoostamine::iid(); }
+    QString BOName() override { return QStringLiteral("Töögraafiku koostamine"); }
+
+    quint16 GetAasta() override { return m_aasta; }
+    quint16 GetKuu() override { return m_kuu; }
+    TDateTime GetAlates() override { return m_alates; }
+    TDateTime GetKuni() override { return m_alates + GetKuuPaevadeArv() - 1; }
+    quint16 GetKuuPaevadeArv() override { return static_cast<quint16>(m_paevad.size()); }
+    TOnSaveProgressEvent GetOnProgressCB() override { return m_onProgress; }
+    void SetOnProgressCB(const TOnSaveProgressEvent& value) override { m_onProgress = value; }
+    IProgressor* GetProgressor() override { return m_progressor; }
+    void SetProgressor(IProgressor* value) override { m_progressor = value; }
+    Ref<IBOList> GetToolised() override;
+    void HetkePikkus(TDateTime hetk, TDateTime& algus, TDateTime& lopp, Ref<IBOGraafikuKoostamisePaev>& paev) override;
+    Ref<IBOGraafikuKoostamisePaev> GetKuupaev(TDateTime kuupaev) override;
+    Ref<IBOGraafikuKoostamisePaev> GetPaev(int n) override;
+    // EBOError for a day number or date outside the request.
+    void SetPaev(int n, IBOGraafikuKoostamisePaev* paev) override;
+    void SetKuupaev(TDateTime kuupaev, IBOGraafikuKoostamisePaev* paev) override;
+    void LisaTooline(IBOTooleping* leping) override;
+    void SignalItemSaved(IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent, bool& cancel) override;
+
+    // Validation and the mapper's save in one transaction (rolled back when the callback stops it), then the
+    // employees' cached schedules are read anew (also after a stop).
+    void Save() override;
+
+protected:
+    void DoSetEmpty() override;
+    void DoValidate() override;
+
+private:
+    void init(TDateTime alates, int paevi);
+    int indexOf(TDateTime kuupaev) const;
+    // The shift's start and end on the date (end after start).
+    static void vahetuseAeg(IBOGraafikuKoostamisePaev* paev, TDateTime kuupaev, TDateTime& algus, TDateTime& lopp);
+    void validateOmaKattuvus();
+    void validateTooliseKattuvus(IBOTooleping* leping);
+
+    quint16 m_aasta = 0;
+    quint16 m_kuu = 0;
+    TDateTime m_alates = 0;
+    std::vector<Ref<IBOGraafikuKoostamisePaev>> m_paevad;
+    Ref<IBOList> m_toolised;
+    TOnSaveProgressEvent m_onProgress;
+    IProgressor* m_progressor = nullptr;
+};
