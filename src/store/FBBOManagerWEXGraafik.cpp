@@ -6,7 +6,6 @@
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOGraafikuKoostamine.h"
-#include "schedule/BOTegevus.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -297,19 +296,20 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
     auto* koostamine = supports<IBOGraafikuKoostamine>(bo);
     if (!koostamine)
         throw EBOMngrError(QStringLiteral("Objekt ei ole töögraafiku koostamine!"));
+    TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOGraafikuItm::iid());
+    if (!itemInfo)
+        throw EBOMngrError(QStringLiteral("Puudub BOOPFInfo GraafikuItm objektile!"));
     const Ref<IBOList> toolised = koostamine->GetToolised();
     const int paevi = koostamine->GetKuuPaevadeArv();
+    // With no contracts the days still report their share.
+    const int lepinguid = std::max(toolised->GetCount(), 1);
+    const qint64 kokku = qint64(lepinguid) * paevi;
     IProgressor* progressor = koostamine->GetProgressor();
     if (progressor)
         progressor->Setup(paevi);
     bool peatatud = false;
     try {
         RunAction(ActionEnd::Write, [&](MapperAction& action) {
-            TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOGraafikuItm::iid());
-            TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(IBOTegevus::iid());
-            TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
-            if (!itemInfo || !tegevusInfo || !analInfo)
-                throw EActionError(QStringLiteral("Puudub BOOPFInfo GraafikuItm objektile!"));
             auto signal = [&](IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent) {
                 bool stop = false;
                 koostamine->SignalItemSaved(leping, paev, protsent, stop);
@@ -318,36 +318,54 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
                     throw EActionError(QStringLiteral("Töögraafiku koostamine katkestati!"));
                 }
             };
+            fb::Statement& rida = action.statement(QStringLiteral(
+                "INSERT INTO TAB_Graafik(UID,Kuupaev,Vahetus,Tooleping,Mustand) VALUES(:UID,:Kuupaev,:Vahetus,:Tooleping,:Mustand)"));
+            fb::Statement& too = action.statement(QStringLiteral(
+                "INSERT INTO TAB_GrPaevaTood(UID,Graafik,Tegevus,AlgMin,Kestus,Tasuliik) "
+                "VALUES(GEN_ID(GEN_TAB_GrPaevaTood,1),:Graafik,:Tegevus,:AlgMin,:Kestus,:Tasuliik)"));
             for (int n = 1; n <= paevi; ++n) {
-                const int protsent = n * 100 / paevi;
+                const qint64 alus = qint64(n) * lepinguid * 100;
                 const Ref<IBOGraafikuKoostamisePaev> paev = koostamine->GetPaev(n);
                 const Ref<IBOVahetus> vahetus = paev ? paev->GetVahetus() : Ref<IBOVahetus>();
-                const TDateTime kuupaev = koostamine->GetAlates() + (n - 1);
                 if (!vahetus) {
-                    signal(nullptr, paev.get(), protsent);
+                    signal(nullptr, paev.get(), int(alus / kokku));
                 } else {
-                    for (int i = 0; i < toolised->GetCount(); ++i) {
-                        const Ref<IBOTooleping> leping = toolised->itemAs<IBOTooleping>(i);
-                        if (kuupaev < leping->GetAlates() || (!isEmptyDate(leping->GetKuni()) && kuupaev > leping->GetKuni()))
+                    const TDateTime kuupaev = paev->GetKuupaev();
+                    const Ref<IBOTyypgraafikuPaev> mustand = paev->GetTyypPaev();
+                    // Working activities first, then those that lower the work time.
+                    std::vector<Ref<IBOTegevuseKestus>> tood;
+                    const Ref<ITegevusteList> list = paev->GetTegevused();
+                    for (bool vahendab : {false, true})
+                        for (int k = 0; k < list->GetCount(); ++k)
+                            if (VahendabTootunde(list->GetTegevus(k)) == vahendab)
+                                tood.push_back(list->GetTegevus(k));
+                    for (int k = toolised->GetCount() - 1; k >= 0; --k) {
+                        const Ref<IBOTooleping> leping = toolised->itemAs<IBOTooleping>(k);
+                        if (leping->GetAlates() > kuupaev || (!isEmptyDate(leping->GetKuni()) && leping->GetKuni() < kuupaev))
                             continue;
-                        // A throwaway item: the row is what counts; the cached schedules are read anew after.
-                        const Ref<TBOGraafikuItm> item = newBO<TBOGraafikuItm>();
-                        item->SetTooleping(leping);
-                        item->SetVahetus(vahetus);
-                        item->SetKuupaev(kuupaev);
-                        const Ref<ITegevusteList> allikas = paev->GetTegevused();
-                        const Ref<ITegevusteList> tood = item->GetTegevused();
-                        for (int k = 0; k < allikas->GetCount(); ++k) {
-                            const Ref<TBOTegevus> t = newBO<TBOTegevus>();
-                            t->Clone(allikas->GetItem(k).get());
-                            t->SetGraafik(item.get());
-                            tood->LisaTegevus(t.get());
+                        const TBOID uid = CreateNewBOID(*itemInfo, action.tr());
+                        rida.setInt(QStringLiteral("UID"), uid);
+                        rida.setDateTime(QStringLiteral("Kuupaev"), kuupaev);
+                        rida.setInt(QStringLiteral("Vahetus"), vahetus->GetID());
+                        rida.setInt(QStringLiteral("Tooleping"), leping->GetID());
+                        if (mustand && mustand->GetID() != 0)
+                            rida.setInt(QStringLiteral("Mustand"), mustand->GetID());
+                        else
+                            rida.setNull(QStringLiteral("Mustand"));
+                        rida.execute();
+                        for (const Ref<IBOTegevuseKestus>& t : tood) {
+                            too.setInt(QStringLiteral("Graafik"), uid);
+                            too.setInt(QStringLiteral("Tegevus"), TooliigiID(t));
+                            too.setInt(QStringLiteral("AlgMin"), t->GetAlgIntervall());
+                            too.setInt(QStringLiteral("Kestus"), t->GetKestus());
+                            const Ref<IBOTasuliik> tasuliik = t->GetTasuliik();
+                            if (tasuliik && tasuliik->GetID() != 0)
+                                too.setInt(QStringLiteral("Tasuliik"), tasuliik->GetID());
+                            else
+                                too.setNull(QStringLiteral("Tasuliik"));
+                            too.execute();
                         }
-                        Written written;
-                        const TBOID itemId = SaveBORow(action, *item, *itemInfo);
-                        for (int k = 0; k < tood->GetCount(); ++k)
-                            SaveTegevusBO(action, supports<IBOTegevus>(tood->GetItem(k).get()), *analInfo, *tegevusInfo, itemId, written);
-                        signal(leping, paev.get(), protsent);
+                        signal(leping, paev.get(), int((alus - qint64(k) * 100) / kokku));
                     }
                 }
                 if (progressor)

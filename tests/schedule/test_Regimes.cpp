@@ -265,6 +265,11 @@ TEST_F(Regime, SaveWritesEveryWorkerAndDateOrNothingWhenStopped)
               (QStringList{QStringLiteral("1:%1").arg(v->GetID()), QStringLiteral("3:%1").arg(v->GetID()),
                            QStringLiteral("5:%1").arg(v->GetID())}));
     EXPECT_EQ(scalar(loend), QStringLiteral("6"));
+    // Each row names the regime day it was composed from.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1 AND Mustand=%2")
+                         .arg(a->GetID())
+                         .arg(g->GetTyypPaevad()->GetPaev(0)->GetID())),
+              QStringLiteral("3"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrPaevaTood t JOIN TAB_Graafik g ON g.UID=t.Graafik "
                                     "WHERE g.Tooleping=%1 AND t.AlgMin=60 AND t.Kestus=30").arg(b->GetID())),
               QStringLiteral("3"));
