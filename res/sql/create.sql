@@ -2733,3 +2733,246 @@ GRANT SELECT ON VIEW_Graafiku_Tegevused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, 
 GRANT SELECT ON VIEW_GrAnalyytika TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_Graafiku_Vahetus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;
+
+/* --- Regime schedules: which contracts follow a regime and where in its cycle, and continuing them --- */
+
+SET TERM ^ ;
+
+/* Where a contract stands in a regime on a date: its last schedule row up to the date that was composed
+   from a regime day (Mustand), with that day's regime and day number and the row's date. No row when the
+   contract has no such row. */
+CREATE PROCEDURE TyypgraafikuSeis (Tooleping INTEGER, Kuupaev DATE)
+RETURNS (Graafik INTEGER, LastDay INTEGER, LastDate DATE)
+AS
+BEGIN
+  SELECT MAX(G.Kuupaev) FROM TAB_Graafik G
+   WHERE G.Tooleping = :Tooleping AND G.Mustand IS NOT NULL AND G.Kuupaev <= :Kuupaev
+    INTO :LastDate;
+  IF (LastDate IS NULL) THEN EXIT;
+  SELECT FIRST 1 D.Graafik, D.Paev FROM TAB_Graafik G JOIN TAB_TyypGrPaev D ON D.UID = G.Mustand
+   WHERE G.Tooleping = :Tooleping AND G.Kuupaev = :LastDate
+   ORDER BY G.UID DESC
+    INTO :Graafik, :LastDay;
+  SUSPEND;
+END^
+
+/* The contracts following a regime (NULL: any regime) on a date, with their last composed day number and
+   date (see TyypgraafikuSeis). */
+CREATE PROCEDURE GetTyypgraafikugaLepingud (Reziim INTEGER, Kuupaev DATE)
+RETURNS (Leping INTEGER, Graafik INTEGER, LastDay INTEGER, LastDate DATE)
+AS
+BEGIN
+  FOR SELECT DISTINCT G.Tooleping FROM TAB_Graafik G
+       WHERE G.Mustand IS NOT NULL AND G.Kuupaev <= :Kuupaev
+      INTO :Leping DO
+  BEGIN
+    FOR SELECT Graafik, LastDay, LastDate FROM TyypgraafikuSeis(:Leping, :Kuupaev)
+        INTO :Graafik, :LastDay, :LastDate DO
+      IF (Reziim IS NULL OR Graafik = Reziim) THEN SUSPEND;
+  END
+END^
+
+/* The contracts in scope of a period: valid on some day of Alates..Kuni (a NULL end is open) and, for each
+   filter that is not NULL, of that unit (the contract's own unit), department, job title, project, or a
+   member of that team on some day of the period. */
+CREATE PROCEDURE ListToolepingud (Alates DATE, Kuni DATE, Allyksus INTEGER, Osakond INTEGER, Amet INTEGER,
+  Team INTEGER, Projekt INTEGER)
+RETURNS (ToolepID INTEGER)
+AS
+BEGIN
+  FOR SELECT L.UID FROM TAB_Tooleping L
+       WHERE (L.Alates IS NULL OR :Kuni IS NULL OR L.Alates <= :Kuni)
+         AND (L.Kuni IS NULL OR :Alates IS NULL OR L.Kuni >= :Alates)
+         AND (:Allyksus IS NULL OR L.Allyksus = :Allyksus)
+         AND (:Osakond IS NULL OR L.Osakond = :Osakond)
+         AND (:Amet IS NULL OR L.Amet = :Amet)
+         AND (:Projekt IS NULL OR L.Projekt = :Projekt)
+         AND (:Team IS NULL OR EXISTS (SELECT 1 FROM TAB_TeamMembers M
+                WHERE M.Team = :Team AND M.Tooleping = L.UID
+                  AND (M.Alates IS NULL OR :Kuni IS NULL OR M.Alates <= :Kuni)
+                  AND (M.Kuni IS NULL OR :Alates IS NULL OR M.Kuni >= :Alates)))
+       ORDER BY L.UID
+      INTO :ToolepID DO
+    SUSPEND;
+END^
+
+/* The contracts in scope (ListToolepingud with the five filters unit, department, job title, team, project)
+   that have a schedule row composed from a day of the regime within Alates..Kuni. */
+CREATE PROCEDURE ListTyypgraafikuLepingud (Reziim INTEGER, Alates DATE, Kuni DATE, Allyksus INTEGER,
+  Osakond INTEGER, Amet INTEGER, Team INTEGER, Projekt INTEGER)
+RETURNS (Tooleping INTEGER)
+AS
+BEGIN
+  FOR SELECT T.ToolepID FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, :Projekt) T
+       WHERE EXISTS (SELECT 1 FROM TAB_Graafik G JOIN TAB_TyypGrPaev D ON D.UID = G.Mustand
+                      WHERE G.Tooleping = T.ToolepID AND D.Graafik = :Reziim AND G.Kuupaev BETWEEN :Alates AND :Kuni)
+      INTO :Tooleping DO
+    SUSPEND;
+END^
+
+/* Adds an activity of kind Tegevus and Kestus minutes to the contract's schedule item of the date. Koht 5
+   places it at the end of the item's shift (start = the shift's length less the minutes, never below 0;
+   AlgMin is then not used); any other Koht places it at AlgMin. Only an item whose shift is of a
+   working-day kind (1 or 7) gets it; an item that already has an activity of that kind is left as it is,
+   so running it twice adds one activity. No item on the date: nothing happens. */
+CREATE PROCEDURE LisaGraafikusseTegevus (Tooleping INTEGER, Tegevus INTEGER, Kuupaev DATE, AlgMin INTEGER,
+  Kestus INTEGER, Koht INTEGER)
+AS
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE VahKestus INTEGER;
+BEGIN
+  FOR SELECT G.UID, V.Kestus FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+       WHERE G.Tooleping = :Tooleping AND G.Kuupaev = :Kuupaev AND V.Liik IN (1, 7)
+      INTO :Graafik, :VahKestus DO
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM TAB_GrPaevaTood WHERE Graafik = :Graafik AND Tegevus = :Tegevus)) THEN
+      INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus)
+        VALUES (GEN_ID(GEN_TAB_GrPaevaTood, 1), :Graafik, :Tegevus,
+                IIF(:Koht = 5, MAXVALUE(:VahKestus - :Kestus, 0), :AlgMin), :Kestus);
+  END
+END^
+
+/* Continues the regime cycle of every contract in scope (ListToolepingud of the period and the filters unit,
+   department, job title, team, project) that follows a regime (Reziim NULL: any) on the day before Alates
+   (TyypgraafikuSeis). From the day after the contract's last composed row the cycle goes on day by day as
+   the regime composes: a working weekday advances the cycle and gets the next day, a public holiday on a
+   working weekday advances it without a row when SkipPyhVah is 'T' and holds it otherwise (unless the
+   regime works on holidays, Pyhadel 'T'); other days hold it. A row is written for Alates..Kuni only,
+   within the contract's own period, when the regime day's variant has a shift (a day-type regime takes the
+   holiday variant H on holidays and the weekday's variant otherwise, else variant E); it names the regime
+   day (Mustand) and gets the variant's activities.
+   What happens to the contract's rows already in Alates..Kuni, by ExGrAct ("the same day" = the same date):
+     0  new: all of them are deleted first, then the new rows are written.
+     4  skip: a contract that has any row in the period keeps its schedule and gets no new rows.
+     2  prefer old: all stay; a new row is written only on a date that has no row.
+     1  prefer new: all stay except those on a date that gets a new row; those are replaced.
+     3  prefer system: all are deleted first except those of system shifts (IDs 1 to 49: leave, sickness,
+        business trips and the like); a new row is written only on a date without a kept row. The seeded
+        shift 50 (the activities day) is no system shift here: its rows are deleted like any other.
+   Any other code raises EXP_UM. One row per contract in scope that follows the regime: TehtiGr is the number
+   of rows written (0: none). */
+CREATE PROCEDURE JatkaTyypgraafikuid (Reziim INTEGER, Allyksus INTEGER, Osakond INTEGER, Amet INTEGER,
+  Team INTEGER, Projekt INTEGER, Alates DATE, Kuni DATE, ExGrAct INTEGER)
+RETURNS (Tooleping INTEGER, TehtiGr INTEGER)
+AS
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Nr INTEGER;
+DECLARE VARIABLE Viimane DATE;
+DECLARE VARIABLE Paevi INTEGER;
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE LAlates DATE;
+DECLARE VARIABLE LKuni DATE;
+DECLARE VARIABLE Flags CHAR(10);
+DECLARE VARIABLE Wd INTEGER;
+DECLARE VARIABLE R INTEGER;
+DECLARE VARIABLE Pyha INTEGER;
+DECLARE VARIABLE Kood CHAR(1);
+DECLARE VARIABLE PaevID INTEGER;
+DECLARE VARIABLE Vahetus INTEGER;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  IF (ExGrAct IS NULL OR ExGrAct NOT IN (0, 1, 2, 3, 4)) THEN
+    EXCEPTION EXP_UM 'Tundmatu ülekirjutamise viis: ' || COALESCE(ExGrAct, 'NULL');
+  FOR SELECT T.ToolepID FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, :Projekt) T
+      INTO :Tooleping DO
+  BEGIN
+    Graafik = NULL;
+    SELECT Graafik, LastDay, LastDate FROM TyypgraafikuSeis(:Tooleping, :Alates - 1) INTO :Graafik, :Nr, :Viimane;
+    IF (Graafik IS NOT NULL AND (Reziim IS NULL OR Graafik = Reziim)) THEN
+    BEGIN
+      TehtiGr = 0;
+      /* Monday..Sunday, Pyhadel, SkipPyhVah, PaevaVah as one text: position 1 is Monday */
+      SELECT E || T || K || N || R || L || P || Pyhadel || SkipPyhVah || PaevaVah FROM TAB_Tyypgraafik
+       WHERE UID = :Graafik INTO :Flags;
+      SELECT COUNT(*) FROM TAB_TyypGrPaev WHERE Graafik = :Graafik INTO :Paevi;
+      SELECT Alates, Kuni FROM TAB_Tooleping WHERE UID = :Tooleping INTO :LAlates, :LKuni;
+      IF (ExGrAct = 4 AND EXISTS (SELECT 1 FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev BETWEEN :Alates AND :Kuni)) THEN
+        Paevi = 0;
+      IF (Paevi > 0 AND ExGrAct = 0) THEN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev BETWEEN :Alates AND :Kuni;
+      IF (Paevi > 0 AND ExGrAct = 3) THEN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev BETWEEN :Alates AND :Kuni
+           AND (Vahetus IS NULL OR Vahetus NOT BETWEEN 1 AND 49);
+      D = Viimane + 1;
+      WHILE (Paevi > 0 AND D <= Kuni) DO
+      BEGIN
+        /* EXTRACT(WEEKDAY): 0 Sunday .. 6 Saturday; flag position 1 Monday .. 7 Sunday */
+        Wd = EXTRACT(WEEKDAY FROM D);
+        R = 0;
+        Pyha = 0;
+        IF (SUBSTRING(Flags FROM IIF(Wd = 0, 7, Wd) FOR 1) = 'T') THEN
+        BEGIN
+          R = 1;
+          IF (EXISTS (SELECT 1 FROM KalendriaastaPyhad(EXTRACT(YEAR FROM :D)) H WHERE H.Kuupaev = :D)) THEN
+            Pyha = 1;
+          IF (Pyha = 1 AND SUBSTRING(Flags FROM 8 FOR 1) <> 'T') THEN
+            R = IIF(SUBSTRING(Flags FROM 9 FOR 1) = 'T', 2, 0);
+        END
+        IF (R > 0) THEN
+          Nr = MOD(Nr, Paevi) + 1;
+        IF (R = 1 AND D >= Alates AND (LAlates IS NULL OR D >= LAlates) AND (LKuni IS NULL OR D <= LKuni)) THEN
+        BEGIN
+          Kood = 'E';
+          IF (SUBSTRING(Flags FROM 10 FOR 1) = 'T') THEN
+            Kood = IIF(Pyha = 1, 'H', SUBSTRING('PETKNRL' FROM Wd + 1 FOR 1));
+          PaevID = NULL;
+          Vahetus = NULL;
+          SELECT UID, DECODE(:Kood, 'E', Vahetus_E, 'T', Vahetus_T, 'K', Vahetus_K, 'N', Vahetus_N,
+                             'R', Vahetus_R, 'L', Vahetus_L, 'P', Vahetus_P, Vahetus_H)
+            FROM TAB_TyypGrPaev WHERE Graafik = :Graafik AND Paev = :Nr
+            INTO :PaevID, :Vahetus;
+          IF (Vahetus IS NOT NULL AND ExGrAct = 1) THEN
+            DELETE FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev = :D;
+          IF (Vahetus IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev = :D)) THEN
+          BEGIN
+            Uus = GEN_ID(GEN_TAB_Graafik, 1);
+            INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping, Mustand)
+              VALUES (:Uus, :D, :Vahetus, :Tooleping, :PaevID);
+            INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus, Tasuliik)
+              SELECT GEN_ID(GEN_TAB_GrPaevaTood, 1), :Uus, Tegevus, AlgMin, Kestus, Tasuliik
+                FROM TAB_TyypGrPaevaTood WHERE GrPaev = :PaevID AND VahPaev = :Kood;
+            TehtiGr = TehtiGr + 1;
+          END
+        END
+        D = D + 1;
+      END
+      SUSPEND;
+    END
+  END
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Graafik TO PROCEDURE TyypgraafikuSeis;
+GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE TyypgraafikuSeis;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE GetTyypgraafikugaLepingud;
+GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO PROCEDURE GetTyypgraafikugaLepingud;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE ListToolepingud;
+GRANT SELECT ON TAB_TeamMembers TO PROCEDURE ListToolepingud;
+GRANT EXECUTE ON PROCEDURE ListToolepingud TO PROCEDURE ListTyypgraafikuLepingud;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE ListTyypgraafikuLepingud;
+GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE ListTyypgraafikuLepingud;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE LisaGraafikusseTegevus;
+GRANT SELECT ON TAB_Vahetus TO PROCEDURE LisaGraafikusseTegevus;
+GRANT SELECT, INSERT ON TAB_GrPaevaTood TO PROCEDURE LisaGraafikusseTegevus;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE LisaGraafikusseTegevus;
+GRANT EXECUTE ON PROCEDURE ListToolepingud TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_Tyypgraafik TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_TyypGrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT, INSERT, DELETE ON TAB_Graafik TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT, INSERT, DELETE ON TAB_GrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE JatkaTyypgraafikuid;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE GetTyypgraafikugaLepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE ListToolepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE ListTyypgraafikuLepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE LisaGraafikusseTegevus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE JatkaTyypgraafikuid TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+COMMIT WORK;

@@ -87,8 +87,10 @@ protected:
     void DoSetEmpty() override;
     void DoValidate() override;
 
-private:
+protected:
     void init(TDateTime alates, int paevi);
+
+private:
     int indexOf(TDateTime kuupaev) const;
     // The shift's start and end on the date (end after start).
     static void vahetuseAeg(IBOGraafikuKoostamisePaev* paev, TDateTime kuupaev, TDateTime& algus, TDateTime& lopp);

@@ -5,6 +5,7 @@
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypPaev.h"
 
@@ -20,6 +21,7 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerAction(QStringLiteral("SaveTBOTyypPaev"), &TFBBOManagerWEXGraafik::SaveTBOTyypPaev);
     registerAction(QStringLiteral("SaveTBOTyypgraafik"), &TFBBOManagerWEXGraafik::SaveTBOTyypgraafik);
     registerAction(QStringLiteral("SaveTBOGraafikuKoostamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine);
+    registerAction(QStringLiteral("SaveTBOGraafikuJatkamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
     // Planned items are read the same way from their own view and tables.
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
@@ -307,16 +309,12 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
     IProgressor* progressor = koostamine->GetProgressor();
     if (progressor)
         progressor->Setup(paevi);
-    bool peatatud = false;
-    try {
-        RunAction(ActionEnd::Write, [&](MapperAction& action) {
+    RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
             auto signal = [&](IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent) {
                 bool stop = false;
                 koostamine->SignalItemSaved(leping, paev, protsent, stop);
-                if (stop || (progressor && progressor->GetIsCancelled())) {
-                    peatatud = true;
-                    throw EActionError(QStringLiteral("Töögraafiku koostamine katkestati!"));
-                }
+                if (stop || (progressor && progressor->GetIsCancelled()))
+                    peata();
             };
             fb::Statement& rida = action.statement(QStringLiteral(
                 "INSERT INTO TAB_Graafik(UID,Kuupaev,Vahetus,Tooleping,Mustand) VALUES(:UID,:Kuupaev,:Vahetus,:Tooleping,:Mustand)"));
@@ -371,6 +369,19 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
                 if (progressor)
                     progressor->StepIt();
             }
+    });
+}
+
+void TFBBOManagerWEXGraafik::RunStoppable(const std::function<void(MapperAction&, const std::function<void()>&)>& body)
+{
+    bool peatatud = false;
+    const QString teade = QStringLiteral("Töögraafiku koostamine katkestati!");
+    try {
+        RunAction(ActionEnd::Write, [&](MapperAction& action) {
+            body(action, [&] {
+                peatatud = true;
+                throw EActionError(teade);
+            });
         });
     } catch (const EAppError&) {
         if (!peatatud)
@@ -378,5 +389,73 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
     }
     // Outside the action: the caller's transaction (when it shares one) must roll back too.
     if (peatatud)
-        throw EGraafikuKoostamineKatkestatud(QStringLiteral("Töögraafiku koostamine katkestati!"));
+        throw EGraafikuKoostamineKatkestatud(teade);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
+{
+    auto* jatkamine = supports<IBOGraafikuJatkamine>(bo);
+    if (!jatkamine)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole tüüpgraafiku jätkamine!"));
+    IProgressor* progressor = jatkamine->GetProgressor();
+    auto id = [](fb::Statement& st, const QString& name, IBOBase* o) {
+        if (o && o->GetID() != 0)
+            st.setInt(name, o->GetID());
+        else
+            st.setNull(name);
+    };
+    auto filtrid = [&](fb::Statement& st) {
+        st.setDateTime(QStringLiteral("Alates"), jatkamine->GetAlates());
+        st.setDateTime(QStringLiteral("Kuni"), jatkamine->GetKuni());
+        id(st, QStringLiteral("Allyksus"), jatkamine->GetAllyksus().get());
+        id(st, QStringLiteral("Osakond"), jatkamine->GetOsakond().get());
+        id(st, QStringLiteral("Amet"), jatkamine->GetAmet().get());
+        id(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
+    };
+    const TPyhadeLyhendused lyhendused = jatkamine->GetPyhadeLyhendused();
+    RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
+        if (progressor)
+            progressor->SetInfoMsg(QStringLiteral("Töölepingute loendamine..."));
+        fb::Statement& loend = action.statement(
+            QStringLiteral("SELECT COUNT(ToolepID) FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, NULL)"));
+        filtrid(loend);
+        loend.open();
+        const int kokku = loend.fetch() ? loend.asInt(0) : 0;
+        loend.close();
+        if (progressor) {
+            progressor->Setup(kokku);
+            progressor->SetInfoMsg(QStringLiteral("Graafikute genereerimine (%1)").arg(kokku));
+            if (progressor->GetIsCancelled())
+                peata();
+        }
+        fb::Statement& lisa = action.statement(QStringLiteral("EXECUTE PROCEDURE LisaGraafikusseTegevus(:Lep,:Too,:Kuup,0,:Kestus,5)"));
+        fb::Statement& jatka = action.statement(QStringLiteral(
+            "SELECT Tooleping, TehtiGr FROM JatkaTyypgraafikuid(:Reziim, :Allyksus, :Osakond, :Amet, :Team, NULL, :Alates, :Kuni, :ExGrAct)"));
+        id(jatka, QStringLiteral("Reziim"), jatkamine->GetReziim().get());
+        filtrid(jatka);
+        jatka.setInt(QStringLiteral("ExGrAct"), GrOverwriteModeCode(jatkamine->GetOverwriteMode()));
+        jatka.open();
+        while (jatka.fetch()) {
+            Ref<IBOTooleping> leping;
+            if (jatka.asInt(1) != 0) {
+                leping = supports<IBOTooleping>(GetOPFSystem()->GetBO(IBOTooleping::iid(), static_cast<TBOID>(jatka.asInt64(0))));
+                for (const TPyhadeLyhendus& l : lyhendused) {
+                    lisa.setInt(QStringLiteral("Lep"), leping->GetID());
+                    lisa.setInt(QStringLiteral("Too"), l.Liik);
+                    lisa.setDateTime(QStringLiteral("Kuup"), l.Kuupaev);
+                    lisa.setInt(QStringLiteral("Kestus"), l.Minuteid);
+                    lisa.execute();
+                }
+                jatkamine->LisaTooline(leping);
+            }
+            if (progressor) {
+                const Ref<IBOTooline> tooline = leping ? leping->GetTooline() : Ref<IBOTooline>();
+                progressor->SetInfoMsg(tooline ? tooline->GetTaisNimi() : QString());
+                progressor->StepIt();
+                if (progressor->GetIsCancelled())
+                    peata();
+            }
+        }
+        jatka.close();
+    });
 }

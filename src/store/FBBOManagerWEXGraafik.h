@@ -28,6 +28,14 @@ private:
     // One schedule item per worker and date with a shift, in one transaction; the request's progress
     // callback may stop it, which rolls everything back.
     void SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo& info);
+    // The database continues the regime cycles of the request's contracts and adds the shortenings, in one
+    // transaction that the progressor can stop.
+    void SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo& info);
+
+    // Runs a composition's body in a write action; a stop (the body calls the given function) rolls it back
+    // and raises EGraafikuKoostamineKatkestatud outside the action, so that a shared transaction rolls back
+    // too.
+    void RunStoppable(const std::function<void(MapperAction&, const std::function<void()>& stop)>& body);
     // The items of a table or view with their activity count: an item without activities needs no read of
     // its list. A source that joins gives keys only.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);

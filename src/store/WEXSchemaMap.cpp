@@ -13,6 +13,7 @@
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTLKuuPlaan.h"
+#include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypPaev.h"
 
@@ -194,6 +195,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOTyypgraafikuPaev"), [] { return &TBOTyypgraafikuPaev::staticClass(); }},
         {QStringLiteral("TBOTyypGPaevaToo"), [] { return &TBOTyypGPaevaToo::staticClass(); }},
         {QStringLiteral("TBOGraafikuKoostamine"), [] { return &TBOGraafikuKoostamine::staticClass(); }},
+        {QStringLiteral("TBOGraafikuJatkamine"), [] { return &TBOGraafikuJatkamine::staticClass(); }},
         {QStringLiteral("TBOTyypPaevaTegevus"), [] { return &TBOTyypPaevaTegevus::staticClass(); }},
         {QStringLiteral("TBOTyypPTooAnalyytika"), [] { return &TBOTyypPTooAnalyytika::staticClass(); }},
         {QStringLiteral("TBOTyyppaevaLisatasu"), [] { return &TBOTyyppaevaLisatasu::staticClass(); }},
