@@ -310,65 +310,65 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
     if (progressor)
         progressor->Setup(paevi);
     RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
-            auto signal = [&](IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent) {
-                bool stop = false;
-                koostamine->SignalItemSaved(leping, paev, protsent, stop);
-                if (stop || (progressor && progressor->GetIsCancelled()))
-                    peata();
-            };
-            fb::Statement& rida = action.statement(QStringLiteral(
-                "INSERT INTO TAB_Graafik(UID,Kuupaev,Vahetus,Tooleping,Mustand) VALUES(:UID,:Kuupaev,:Vahetus,:Tooleping,:Mustand)"));
-            fb::Statement& too = action.statement(QStringLiteral(
-                "INSERT INTO TAB_GrPaevaTood(UID,Graafik,Tegevus,AlgMin,Kestus,Tasuliik) "
-                "VALUES(GEN_ID(GEN_TAB_GrPaevaTood,1),:Graafik,:Tegevus,:AlgMin,:Kestus,:Tasuliik)"));
-            for (int n = 1; n <= paevi; ++n) {
-                const qint64 alus = qint64(n) * lepinguid * 100;
-                const Ref<IBOGraafikuKoostamisePaev> paev = koostamine->GetPaev(n);
-                const Ref<IBOVahetus> vahetus = paev ? paev->GetVahetus() : Ref<IBOVahetus>();
-                if (!vahetus) {
-                    signal(nullptr, paev.get(), int(alus / kokku));
-                } else {
-                    const TDateTime kuupaev = paev->GetKuupaev();
-                    const Ref<IBOTyypgraafikuPaev> mustand = paev->GetTyypPaev();
-                    // Working activities first, then those that lower the work time.
-                    std::vector<Ref<IBOTegevuseKestus>> tood;
-                    const Ref<ITegevusteList> list = paev->GetTegevused();
-                    for (bool vahendab : {false, true})
-                        for (int k = 0; k < list->GetCount(); ++k)
-                            if (VahendabTootunde(list->GetTegevus(k)) == vahendab)
-                                tood.push_back(list->GetTegevus(k));
-                    for (int k = toolised->GetCount() - 1; k >= 0; --k) {
-                        const Ref<IBOTooleping> leping = toolised->itemAs<IBOTooleping>(k);
-                        if (leping->GetAlates() > kuupaev || (!isEmptyDate(leping->GetKuni()) && leping->GetKuni() < kuupaev))
-                            continue;
-                        const TBOID uid = CreateNewBOID(*itemInfo, action.tr());
-                        rida.setInt(QStringLiteral("UID"), uid);
-                        rida.setDateTime(QStringLiteral("Kuupaev"), kuupaev);
-                        rida.setInt(QStringLiteral("Vahetus"), vahetus->GetID());
-                        rida.setInt(QStringLiteral("Tooleping"), leping->GetID());
-                        if (mustand && mustand->GetID() != 0)
-                            rida.setInt(QStringLiteral("Mustand"), mustand->GetID());
+        auto signal = [&](IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent) {
+            bool stop = false;
+            koostamine->SignalItemSaved(leping, paev, protsent, stop);
+            if (stop || (progressor && progressor->GetIsCancelled()))
+                peata();
+        };
+        fb::Statement& rida = action.statement(QStringLiteral(
+            "INSERT INTO TAB_Graafik(UID,Kuupaev,Vahetus,Tooleping,Mustand) VALUES(:UID,:Kuupaev,:Vahetus,:Tooleping,:Mustand)"));
+        fb::Statement& too = action.statement(QStringLiteral(
+            "INSERT INTO TAB_GrPaevaTood(UID,Graafik,Tegevus,AlgMin,Kestus,Tasuliik) "
+            "VALUES(GEN_ID(GEN_TAB_GrPaevaTood,1),:Graafik,:Tegevus,:AlgMin,:Kestus,:Tasuliik)"));
+        for (int n = 1; n <= paevi; ++n) {
+            const qint64 alus = qint64(n) * lepinguid * 100;
+            const Ref<IBOGraafikuKoostamisePaev> paev = koostamine->GetPaev(n);
+            const Ref<IBOVahetus> vahetus = paev ? paev->GetVahetus() : Ref<IBOVahetus>();
+            if (!vahetus) {
+                signal(nullptr, paev.get(), int(alus / kokku));
+            } else {
+                const TDateTime kuupaev = paev->GetKuupaev();
+                const Ref<IBOTyypgraafikuPaev> mustand = paev->GetTyypPaev();
+                // Working activities first, then those that lower the work time.
+                std::vector<Ref<IBOTegevuseKestus>> tood;
+                const Ref<ITegevusteList> list = paev->GetTegevused();
+                for (bool vahendab : {false, true})
+                    for (int k = 0; k < list->GetCount(); ++k)
+                        if (VahendabTootunde(list->GetTegevus(k)) == vahendab)
+                            tood.push_back(list->GetTegevus(k));
+                for (int k = toolised->GetCount() - 1; k >= 0; --k) {
+                    const Ref<IBOTooleping> leping = toolised->itemAs<IBOTooleping>(k);
+                    if (leping->GetAlates() > kuupaev || (!isEmptyDate(leping->GetKuni()) && leping->GetKuni() < kuupaev))
+                        continue;
+                    const TBOID uid = CreateNewBOID(*itemInfo, action.tr());
+                    rida.setInt(QStringLiteral("UID"), uid);
+                    rida.setDateTime(QStringLiteral("Kuupaev"), kuupaev);
+                    rida.setInt(QStringLiteral("Vahetus"), vahetus->GetID());
+                    rida.setInt(QStringLiteral("Tooleping"), leping->GetID());
+                    if (mustand && mustand->GetID() != 0)
+                        rida.setInt(QStringLiteral("Mustand"), mustand->GetID());
+                    else
+                        rida.setNull(QStringLiteral("Mustand"));
+                    rida.execute();
+                    for (const Ref<IBOTegevuseKestus>& t : tood) {
+                        too.setInt(QStringLiteral("Graafik"), uid);
+                        too.setInt(QStringLiteral("Tegevus"), TooliigiID(t));
+                        too.setInt(QStringLiteral("AlgMin"), t->GetAlgIntervall());
+                        too.setInt(QStringLiteral("Kestus"), t->GetKestus());
+                        const Ref<IBOTasuliik> tasuliik = t->GetTasuliik();
+                        if (tasuliik && tasuliik->GetID() != 0)
+                            too.setInt(QStringLiteral("Tasuliik"), tasuliik->GetID());
                         else
-                            rida.setNull(QStringLiteral("Mustand"));
-                        rida.execute();
-                        for (const Ref<IBOTegevuseKestus>& t : tood) {
-                            too.setInt(QStringLiteral("Graafik"), uid);
-                            too.setInt(QStringLiteral("Tegevus"), TooliigiID(t));
-                            too.setInt(QStringLiteral("AlgMin"), t->GetAlgIntervall());
-                            too.setInt(QStringLiteral("Kestus"), t->GetKestus());
-                            const Ref<IBOTasuliik> tasuliik = t->GetTasuliik();
-                            if (tasuliik && tasuliik->GetID() != 0)
-                                too.setInt(QStringLiteral("Tasuliik"), tasuliik->GetID());
-                            else
-                                too.setNull(QStringLiteral("Tasuliik"));
-                            too.execute();
-                        }
-                        signal(leping, paev.get(), int((alus - qint64(k) * 100) / kokku));
+                            too.setNull(QStringLiteral("Tasuliik"));
+                        too.execute();
                     }
+                    signal(leping, paev.get(), int((alus - qint64(k) * 100) / kokku));
                 }
-                if (progressor)
-                    progressor->StepIt();
             }
+            if (progressor)
+                progressor->StepIt();
+        }
     });
 }
 
