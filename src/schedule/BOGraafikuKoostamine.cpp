@@ -382,3 +382,65 @@ void TBOGraafikuKoostamine::DoSetEmpty()
     m_kuu = 0;
     m_alates = 0;
 }
+
+// --- TBOTyypgraafikugaLeping
+
+const BOClassInfo& TBOTyypgraafikugaLeping::staticClass()
+{
+    static const BOClassInfo info{
+        QStringLiteral("TBOTyypgraafikugaLeping"), &TBOBase::staticClass(),
+        PropertyTable(&TBOBase::staticClass().properties, {
+            prop::reference("Tooleping", &TBOTyypgraafikugaLeping::GetTooleping, &TBOTyypgraafikugaLeping::SetTooleping),
+            prop::reference("TyypGraafik", &TBOTyypgraafikugaLeping::GetTyypGraafik, &TBOTyypgraafikugaLeping::SetTyypGraafik),
+            prop::date("GrKuupaev", &TBOTyypgraafikugaLeping::GetGrKuupaev, &TBOTyypgraafikugaLeping::SetGrKuupaev),
+            prop::integer("GrPaevaNr", &TBOTyypgraafikugaLeping::GetGrPaevaNr, &TBOTyypgraafikugaLeping::SetGrPaevaNr),
+        }),
+        boFactory<TBOTyypgraafikugaLeping>()};
+    return info;
+}
+
+TDateTime TBOTyypgraafikugaLeping::GetGrKuupaev()
+{
+    BeforeGetProperty();
+    return m_grKuupaev;
+}
+
+// The date and the day number mark the object changed even when equal.
+void TBOTyypgraafikugaLeping::SetGrKuupaev(TDateTime value)
+{
+    BeforeSetProperty();
+    m_grKuupaev = value;
+    AfterSetProperty();
+}
+
+qint32 TBOTyypgraafikugaLeping::GetGrPaevaNr()
+{
+    BeforeGetProperty();
+    return m_grPaevaNr;
+}
+
+void TBOTyypgraafikugaLeping::SetGrPaevaNr(qint32 value)
+{
+    BeforeSetProperty();
+    m_grPaevaNr = value;
+    AfterSetProperty();
+}
+
+void TBOTyypgraafikugaLeping::Save()
+{
+    throw EBOError(QStringLiteral("Ei saa salvestada objekti TBOTyypgraafikugaLeping!"));
+}
+
+void TBOTyypgraafikugaLeping::DoSetEmpty()
+{
+    m_tooleping.reset();
+    m_tyypGraafik.reset();
+    m_grKuupaev = EmptyDate;
+    m_grPaevaNr = 0;
+}
+
+TTyypgraafikugaLepingud::TTyypgraafikugaLepingud(IBOTyypgraafik* reziim, TDateTime kuupaev)
+    : TBaseBOList(IBOTyypgraafikugaLeping::iid(), false), m_reziim(reziim), m_kuupaev(kuupaev)
+{
+    Load(QString(), QString());
+}

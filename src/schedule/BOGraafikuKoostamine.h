@@ -105,3 +105,64 @@ private:
     TOnSaveProgressEvent m_onProgress;
     IProgressor* m_progressor = nullptr;
 };
+
+// A contract that follows a regime, with the day of the cycle and the date it last stood on. Read only.
+class IBOTyypgraafikugaLeping : public virtual IBOBase {
+    WEX_INTERFACE(IBOTyypgraafikugaLeping, "{21DBC50A-E118-4FC5-BEA1-000000000018}")
+public:
+    virtual Ref<IBOTooleping> GetTooleping() = 0;
+    virtual void SetTooleping(IBOTooleping* value) = 0;
+    virtual Ref<IBOTyypgraafik> GetTyypGraafik() = 0;
+    virtual void SetTyypGraafik(IBOTyypgraafik* value) = 0;
+    virtual TDateTime GetGrKuupaev() = 0;
+    virtual void SetGrKuupaev(TDateTime value) = 0;
+    virtual qint32 GetGrPaevaNr() = 0;
+    virtual void SetGrPaevaNr(qint32 value) = 0;
+};
+
+class TBOTyypgraafikugaLeping : public TBOBase, public virtual IBOTyypgraafikugaLeping {
+    WEX_BO_CLASS(TBOTyypgraafikugaLeping)
+public:
+    QUuid GetBOGUID() override { return IBOTyypgraafikugaLeping::iid(); }
+    QString BOName() override { return QStringLiteral("Tüüpgraafikuga tööleping"); }
+    QString Description() override { return QString(); }
+
+    WEX_REF_FIELD(IBOTooleping, Tooleping, m_tooleping)
+    WEX_REF_FIELD(IBOTyypgraafik, TyypGraafik, m_tyypGraafik)
+    TDateTime GetGrKuupaev() override;
+    void SetGrKuupaev(TDateTime value) override;
+    qint32 GetGrPaevaNr() override;
+    void SetGrPaevaNr(qint32 value) override;
+    // Never stored: EBOError.
+    void Save() override;
+
+protected:
+    void DoSetEmpty() override;
+    void DoValidate() override {}
+
+private:
+    Ref<IBOTooleping> m_tooleping;
+    Ref<IBOTyypgraafik> m_tyypGraafik;
+    TDateTime m_grKuupaev = EmptyDate;
+    qint32 m_grPaevaNr = 0;
+};
+
+// What the list of contracts on a regime is read for: the regime (none: any) and the date.
+class ITyypgraafikugaLepinguteList : public virtual IBOList {
+    WEX_INTERFACE(ITyypgraafikugaLepinguteList, "{D57D7BFB-B152-4F15-B2AA-0B7EE36F79C1}")
+public:
+    virtual Ref<IBOTyypgraafik> GetReziim() = 0;
+    virtual TDateTime GetKuupaev() = 0;
+};
+
+// The contracts following a regime on a date, read at once.
+class TTyypgraafikugaLepingud : public TBaseBOList, public virtual ITyypgraafikugaLepinguteList {
+public:
+    TTyypgraafikugaLepingud(IBOTyypgraafik* reziim, TDateTime kuupaev);
+    Ref<IBOTyypgraafik> GetReziim() override { return m_reziim; }
+    TDateTime GetKuupaev() override { return m_kuupaev; }
+
+private:
+    Ref<IBOTyypgraafik> m_reziim;
+    TDateTime m_kuupaev;
+};

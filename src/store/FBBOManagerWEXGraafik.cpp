@@ -23,6 +23,7 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerAction(QStringLiteral("SaveTBOGraafikuKoostamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine);
     registerAction(QStringLiteral("SaveTBOGraafikuJatkamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
+    registerListAction(QStringLiteral("LoadListTBOTyypgraafikugaLeping"), &TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping);
     // Planned items are read the same way from their own view and tables.
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
 }
@@ -457,5 +458,32 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
             }
         }
         jatka.close();
+    });
+}
+
+void TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping(IPersistentBOList* list, TBOOPFInfo&)
+{
+    auto* lahe = supports<ITyypgraafikugaLepinguteList>(list);
+    if (!lahe)
+        throw EBOMngrError(QStringLiteral("Nimekiri ei anna reziimi ja kuupäeva!"));
+    const Ref<IBOTyypgraafik> reziim = lahe->GetReziim();
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        fb::Statement& st = action.statement(
+            QStringLiteral("SELECT Leping, Graafik, LastDay, LastDate FROM GetTyypgraafikugaLepingud(:Reziim, :Kuupaev)"));
+        if (reziim && reziim->GetID() != 0)
+            st.setInt(QStringLiteral("Reziim"), reziim->GetID());
+        else
+            st.setNull(QStringLiteral("Reziim"));
+        st.setDateTime(QStringLiteral("Kuupaev"), lahe->GetKuupaev());
+        st.open();
+        while (st.fetch()) {
+            const Ref<TBOTyypgraafikugaLeping> rida = newBO<TBOTyypgraafikugaLeping>();
+            rida->SetTooleping(supports<IBOTooleping>(GetOPFSystem()->GetBO(IBOTooleping::iid(), static_cast<TBOID>(st.asInt64(0)))));
+            rida->SetTyypGraafik(supports<IBOTyypgraafik>(GetOPFSystem()->GetBO(IBOTyypgraafik::iid(), static_cast<TBOID>(st.asInt64(1)))));
+            rida->SetGrPaevaNr(st.asInt(2));
+            rida->SetGrKuupaev(st.asDateTime(3));
+            list->Add(rida.get());
+        }
+        st.close();
     });
 }

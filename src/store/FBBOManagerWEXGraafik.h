@@ -39,6 +39,8 @@ private:
     // The items of a table or view with their activity count: an item without activities needs no read of
     // its list. A source that joins gives keys only.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);
+    // The contracts following the list's regime (none: any) on its date, one object a row.
+    void LoadListTBOTyypgraafikugaLeping(IPersistentBOList* list, TBOOPFInfo& info);
 
     // The activities of items a list load filled, in a fixed number of statements whatever their number.
     void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);

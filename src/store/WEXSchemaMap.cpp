@@ -196,6 +196,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOTyypGPaevaToo"), [] { return &TBOTyypGPaevaToo::staticClass(); }},
         {QStringLiteral("TBOGraafikuKoostamine"), [] { return &TBOGraafikuKoostamine::staticClass(); }},
         {QStringLiteral("TBOGraafikuJatkamine"), [] { return &TBOGraafikuJatkamine::staticClass(); }},
+        {QStringLiteral("TBOTyypgraafikugaLeping"), [] { return &TBOTyypgraafikugaLeping::staticClass(); }},
         {QStringLiteral("TBOTyypPaevaTegevus"), [] { return &TBOTyypPaevaTegevus::staticClass(); }},
         {QStringLiteral("TBOTyypPTooAnalyytika"), [] { return &TBOTyypPTooAnalyytika::staticClass(); }},
         {QStringLiteral("TBOTyyppaevaLisatasu"), [] { return &TBOTyyppaevaLisatasu::staticClass(); }},

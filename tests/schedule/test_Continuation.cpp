@@ -81,6 +81,14 @@ TEST_F(Continuation, ContractStandsOnItsLastComposedDay)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GetTyypgraafikugaLepingud(%1, '2010-01-24') WHERE Leping=%2")
                          .arg(s.reziim->GetID()).arg(s.leping->GetID())),
               QStringLiteral("0"));
+    // The same through the read-only list objects.
+    const Ref<TTyypgraafikugaLepingud> list = makeRef<TTyypgraafikugaLepingud>(s.reziim, d(2010, 1, 31));
+    ASSERT_EQ(list->GetCount(), 1);
+    const Ref<IBOTyypgraafikugaLeping> rida = list->itemAs<IBOTyypgraafikugaLeping>(0);
+    EXPECT_EQ(rida->GetTooleping()->GetID(), s.leping->GetID());
+    EXPECT_EQ(rida->GetGrPaevaNr(), 1);
+    EXPECT_EQ(rida->GetGrKuupaev(), d(2010, 1, 29));
+    EXPECT_EQ(messageOf<EAppError>([&] { rida->Save(); }), QStringLiteral("Ei saa salvestada objekti TBOTyypgraafikugaLeping!"));
     EXPECT_EQ(column(QStringLiteral("SELECT Tooleping FROM ListTyypgraafikuLepingud(%1, '2010-01-01', '2010-01-31', NULL, NULL, NULL, NULL, NULL)")
                          .arg(s.reziim->GetID())),
               QStringList{QString::number(s.leping->GetID())});
