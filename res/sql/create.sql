@@ -592,7 +592,8 @@ CREATE TABLE TAB_TLKuuNormH (
   CONSTRAINT PK_TAB_TLKuuNormH PRIMARY KEY (UID)
 );
 
-/* TAB_TsooniTegevusMap: work-zone activities (F* columns: the staff filter) */
+/* TAB_TsooniTegevusMap: work-zone activities (F* columns: the staff filter; Projekt and the roundings of
+   arrival and departure in minutes, SisseYmard and ValjaYmard, are read by the door-log processing only) */
 CREATE TABLE TAB_TsooniTegevusMap (
   UID INTEGER NOT NULL,
   Tsoon INTEGER,
@@ -600,6 +601,9 @@ CREATE TABLE TAB_TsooniTegevusMap (
   Tasuliik INTEGER,
   Allyksus INTEGER,
   Osakond INTEGER,
+  Projekt INTEGER,
+  SisseYmard INTEGER DEFAULT 0 CHECK (SisseYmard >= 0),
+  ValjaYmard INTEGER DEFAULT 0 CHECK (ValjaYmard >= 0),
   FAllyksus INTEGER,
   FOsakond INTEGER,
   FAmet INTEGER,
@@ -959,6 +963,7 @@ ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tegevus FOREIGN KEY (Tege
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FAllyksus FOREIGN KEY (FAllyksus) REFERENCES TAB_Allyksus (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FOsakond FOREIGN KEY (FOsakond) REFERENCES TAB_Osakond (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FAmet FOREIGN KEY (FAmet) REFERENCES TAB_Amet (UID);

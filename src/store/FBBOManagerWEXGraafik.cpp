@@ -1,5 +1,6 @@
 #include "store/FBBOManagerWEXGraafik.h"
 
+#include "domain/BOTsoon.h"
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
 #include "opf/fb/FbStatement.h"
@@ -20,6 +21,7 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerAction(QStringLiteral("SaveTBOTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTegevus);
     registerAction(QStringLiteral("SaveTBOTyypPaev"), &TFBBOManagerWEXGraafik::SaveTBOTyypPaev);
     registerAction(QStringLiteral("SaveTBOTyypgraafik"), &TFBBOManagerWEXGraafik::SaveTBOTyypgraafik);
+    registerAction(QStringLiteral("SaveTBOTsooniTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus);
     registerAction(QStringLiteral("SaveTBOGraafikuKoostamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine);
     registerAction(QStringLiteral("SaveTBOGraafikuJatkamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
@@ -486,4 +488,23 @@ void TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping(IPersistentBOList* 
         }
         st.close();
     });
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* tegevus = supports<IBOTsooniTegevus>(bo);
+    if (!tegevus)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole töötsooni tegevus! (%1)").arg(obj.BOClass().name));
+    // Held until the ID is handed out.
+    const Ref<IAnalyytikaList> analyytika = tegevus->GetAnalyytika();
+    TBOID id = 0;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        id = SaveBORow(action, obj, info);
+        TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTsooniTegevusAnalListItm::iid());
+        if (!analInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo tsooni tegevuse analüütikale!"));
+        SaveAnalyytikaList(action, analyytika, *analInfo, QStringLiteral("Tegevus"), id);
+    });
+    obj.SetID(id);
 }

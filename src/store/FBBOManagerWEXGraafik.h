@@ -25,6 +25,8 @@ private:
     void SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info);
     // The regime's row, its removed days, then every day with the activities of its variants; one transaction.
     void SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info);
+    // A zone activity's row and its analytics codes; one transaction.
+    void SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info);
     // One schedule item per worker and date with a shift, in one transaction; the request's progress
     // callback may stop it, which rolls everything back.
     void SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo& info);

@@ -7,6 +7,7 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOTeam.h"
+#include "domain/BOTsoon.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
@@ -210,6 +211,12 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOOsakond"), [] { return &TBOOsakond::staticClass(); }},
         {QStringLiteral("TBOProjekt"), [] { return &TBOProjekt::staticClass(); }},
         {QStringLiteral("TBOTeam"), [] { return &TBOTeam::staticClass(); }},
+        {QStringLiteral("TBOTootsoon"), [] { return &TBOTootsoon::staticClass(); }},
+        {QStringLiteral("TBOTsooniUks"), [] { return &TBOTsooniUks::staticClass(); }},
+        {QStringLiteral("TBOTsooniTegevus"), [] { return &TBOTsooniTegevus::staticClass(); }},
+        {QStringLiteral("TBOTsooniTegevusAnalListItm"), [] { return &TBOTsooniTegevusAnalListItm::staticClass(); }},
+        {QStringLiteral("TBOTsooniLogBatch"), [] { return &TBOTsooniLogBatch::staticClass(); }},
+        {QStringLiteral("TBOTooajaLogItm"), [] { return &TBOTooajaLogItm::staticClass(); }},
         {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
