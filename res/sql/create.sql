@@ -559,11 +559,13 @@ CREATE TABLE TAB_PlaanGrAnal (
   CONSTRAINT PK_TAB_PlaanGrAnal PRIMARY KEY (UID)
 );
 
-/* TAB_ActionLogi: time-log events */
+/* TAB_ActionLogi: time-log events (Tsoon: the work zone the contract's employee entered at ActHetk, written by
+   the door-log processing) */
 CREATE TABLE TAB_ActionLogi (
   UID INTEGER NOT NULL,
   Tooleping INTEGER,
   ActHetk TIMESTAMP,
+  Tsoon INTEGER,
   Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   CONSTRAINT PK_TAB_ActionLogi PRIMARY KEY (UID)
 );
@@ -2980,4 +2982,175 @@ GRANT EXECUTE ON PROCEDURE ListToolepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJ
 GRANT EXECUTE ON PROCEDURE ListTyypgraafikuLepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT EXECUTE ON PROCEDURE LisaGraafikusseTegevus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 GRANT EXECUTE ON PROCEDURE JatkaTyypgraafikuid TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+COMMIT WORK;
+
+/* --- Door events to zone stays, zone stays to schedule activities, absences into schedules --- */
+
+SET TERM ^ ;
+
+/* Books a stay of a contract's employee in a work zone from Alates to Kuni as an activity of the contract's
+   schedule item of system shift 50 (the activities day) on the arrival date; the item is made when missing.
+   The zone activity chosen is the most specific of the zone's activities whose staff filter takes the
+   contract: a contract filter first, then an employee filter, then the one with most of unit, department and
+   job title set (each must match the contract; NULL matches any), the lowest UID among equals. Arrival is
+   rounded up to a multiple of the activity's SisseYmard minutes and departure down to a multiple of
+   ValjaYmard (0: not rounded). The activity gets the zone activity's type, pay type, unit, department,
+   project and analytics codes; a stay is booked on its arrival day only and at most to its end (1440).
+   Zone 1 (outside), no matching zone activity or a stay of no minutes after rounding: nothing. */
+CREATE PROCEDURE AddTsooniTegevusToGr (Tooleping INTEGER, Tsoon INTEGER, Alates TIMESTAMP, Kuni TIMESTAMP)
+AS
+DECLARE VARIABLE Map INTEGER;
+DECLARE VARIABLE Tegevus INTEGER;
+DECLARE VARIABLE Tasuliik INTEGER;
+DECLARE VARIABLE Allyksus INTEGER;
+DECLARE VARIABLE Osakond INTEGER;
+DECLARE VARIABLE Projekt INTEGER;
+DECLARE VARIABLE SisseYmard INTEGER;
+DECLARE VARIABLE ValjaYmard INTEGER;
+DECLARE VARIABLE Paev DATE;
+DECLARE VARIABLE AlgMin INTEGER;
+DECLARE VARIABLE LopMin INTEGER;
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  IF (Tsoon IS NULL OR Tsoon = 1 OR Kuni <= Alates) THEN EXIT;
+  SELECT FIRST 1 M.UID, M.Tegevus, M.Tasuliik, M.Allyksus, M.Osakond, M.Projekt,
+         COALESCE(M.SisseYmard, 0), COALESCE(M.ValjaYmard, 0)
+    FROM TAB_TsooniTegevusMap M JOIN TAB_Tooleping L ON L.UID = :Tooleping
+   WHERE M.Tsoon = :Tsoon AND M.Tegevus IS NOT NULL
+     AND (M.FTooleping IS NULL OR M.FTooleping = L.UID)
+     AND (M.FTooline IS NULL OR M.FTooline = L.Tooline)
+     AND (M.FAllyksus IS NULL OR M.FAllyksus = L.Allyksus)
+     AND (M.FOsakond IS NULL OR M.FOsakond = L.Osakond)
+     AND (M.FAmet IS NULL OR M.FAmet = L.Amet)
+   ORDER BY IIF(M.FTooleping IS NOT NULL, 0, 1), IIF(M.FTooline IS NOT NULL, 0, 1),
+            IIF(M.FAllyksus IS NULL, 1, 0) + IIF(M.FOsakond IS NULL, 1, 0) + IIF(M.FAmet IS NULL, 1, 0), M.UID
+    INTO :Map, :Tegevus, :Tasuliik, :Allyksus, :Osakond, :Projekt, :SisseYmard, :ValjaYmard;
+  IF (Map IS NULL) THEN EXIT;
+  Paev = CAST(Alates AS DATE);
+  AlgMin = DATEDIFF(MINUTE FROM CAST(Paev AS TIMESTAMP) TO Alates);
+  LopMin = MINVALUE(DATEDIFF(MINUTE FROM CAST(Paev AS TIMESTAMP) TO Kuni), 1440);
+  IF (SisseYmard > 0 AND MOD(AlgMin, SisseYmard) > 0) THEN
+    AlgMin = AlgMin - MOD(AlgMin, SisseYmard) + SisseYmard;
+  IF (ValjaYmard > 0) THEN
+    LopMin = LopMin - MOD(LopMin, ValjaYmard);
+  IF (LopMin <= AlgMin) THEN EXIT;
+  SELECT FIRST 1 UID FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev = :Paev AND Vahetus = 50 INTO :Graafik;
+  IF (Graafik IS NULL) THEN
+  BEGIN
+    Graafik = GEN_ID(GEN_TAB_Graafik, 1);
+    INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:Graafik, :Paev, 50, :Tooleping);
+  END
+  Uus = GEN_ID(GEN_TAB_GrPaevaTood, 1);
+  INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus, Tasuliik, Allyksus, Osakond, Projekt)
+    VALUES (:Uus, :Graafik, :Tegevus, :AlgMin, :LopMin - :AlgMin, :Tasuliik, :Allyksus, :Osakond, :Projekt);
+  INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood)
+    SELECT GEN_ID(GEN_TAB_GrAnalyytika, 1), :Uus, AnalKood FROM TAB_TsooniTegevusAnal WHERE Tegevus = :Map;
+END^
+
+/* A door event moves the employee of the contract whose door-card code (Parool) is the event's card and that
+   is valid on the event's date from one zone to another: the door whose entry controller (Sisse) is the
+   event's controller and whose exit controller (Valja) is not moves from TsoonA into TsoonB, the reverse from
+   TsoonB into TsoonA; a door with the controller on both sides moves into the zone the employee is not in
+   (by the last time-log event; none counts as the outside, zone 1). The move is written as a time-log event
+   with the zone entered; leaving a zone other than the outside books the stay since the previous event
+   (AddTsooniTegevusToGr). An unknown card or controller changes nothing. */
+CREATE TRIGGER TTL_AddTTLogItem FOR TAB_TsooniLog ACTIVE AFTER INSERT POSITION 10 AS
+DECLARE VARIABLE Leping INTEGER;
+DECLARE VARIABLE TsoonA INTEGER;
+DECLARE VARIABLE TsoonB INTEGER;
+DECLARE VARIABLE Sisse VARCHAR(40);
+DECLARE VARIABLE Valja VARCHAR(40);
+DECLARE VARIABLE Eelmine INTEGER;
+DECLARE VARIABLE EelmineHetk TIMESTAMP;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  SELECT FIRST 1 UID FROM TAB_Tooleping
+   WHERE Parool = NEW.Kaart AND (Alates IS NULL OR Alates <= CAST(NEW.ActHetk AS DATE))
+     AND (Kuni IS NULL OR Kuni >= CAST(NEW.ActHetk AS DATE))
+   ORDER BY UID DESC
+    INTO :Leping;
+  IF (Leping IS NULL) THEN EXIT;
+  SELECT FIRST 1 TsoonA, TsoonB, Sisse, Valja FROM TAB_TsooniUksed
+   WHERE Sisse = NEW.Kontroller OR Valja = NEW.Kontroller
+   ORDER BY UID
+    INTO :TsoonA, :TsoonB, :Sisse, :Valja;
+  IF (TsoonA IS NULL) THEN EXIT;
+  SELECT FIRST 1 Tsoon, ActHetk FROM TAB_ActionLogi
+   WHERE Tooleping = :Leping AND ActHetk <= NEW.ActHetk AND Tsoon IS NOT NULL
+   ORDER BY ActHetk DESC, UID DESC
+    INTO :Eelmine, :EelmineHetk;
+  IF (Sisse = NEW.Kontroller AND Valja IS DISTINCT FROM NEW.Kontroller) THEN
+    Uus = TsoonB;
+  ELSE IF (Valja = NEW.Kontroller AND Sisse IS DISTINCT FROM NEW.Kontroller) THEN
+    Uus = TsoonA;
+  ELSE
+    Uus = IIF(COALESCE(Eelmine, 1) = TsoonA, TsoonB, TsoonA);
+  INSERT INTO TAB_ActionLogi (UID, Tooleping, ActHetk, Tsoon)
+    VALUES (GEN_ID(GEN_TAB_ActionLogi, 1), :Leping, NEW.ActHetk, :Uus);
+  IF (Eelmine IS NOT NULL AND Eelmine <> 1) THEN
+    EXECUTE PROCEDURE AddTsooniTegevusToGr(:Leping, :Eelmine, :EelmineHetk, NEW.ActHetk);
+END^
+
+/* Enters or removes an absence (shift Puudumine) in the schedule of an employee for Paevi days from Alates,
+   on each day in the contract of the employee that is valid on it. Mode 1: working days only (Monday to
+   Friday that are no public holiday), 2: every day; both replace the contract's rows of the day. Mode 0
+   removes the contract's rows of the day that have that shift. Any other mode raises EXP_UM. */
+CREATE PROCEDURE PaneToolinePuuduma (Tooline INTEGER, Puudumine INTEGER, Alates DATE, Paevi INTEGER, Viis INTEGER)
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE Leping INTEGER;
+DECLARE VARIABLE Wd INTEGER;
+BEGIN
+  IF (Viis IS NULL OR Viis NOT IN (0, 1, 2)) THEN
+    EXCEPTION EXP_UM 'Tundmatu puudumise viis: ' || COALESCE(Viis, 'NULL');
+  D = Alates;
+  WHILE (D < Alates + Paevi) DO
+  BEGIN
+    Leping = NULL;
+    SELECT FIRST 1 UID FROM TAB_Tooleping
+     WHERE Tooline = :Tooline AND (Alates IS NULL OR Alates <= :D) AND (Kuni IS NULL OR Kuni >= :D)
+     ORDER BY UID DESC
+      INTO :Leping;
+    Wd = EXTRACT(WEEKDAY FROM D);
+    IF (Leping IS NOT NULL) THEN
+    BEGIN
+      IF (Viis = 0) THEN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D AND Vahetus = :Puudumine;
+      ELSE IF (Viis = 2 OR (Wd BETWEEN 1 AND 5
+               AND NOT EXISTS (SELECT 1 FROM KalendriaastaPyhad(EXTRACT(YEAR FROM :D)) H WHERE H.Kuupaev = :D))) THEN
+      BEGIN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D;
+        INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping)
+          VALUES (GEN_ID(GEN_TAB_Graafik, 1), :D, :Puudumine, :Leping);
+      END
+    END
+    D = D + 1;
+  END
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_TsooniTegevusMap TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT ON TAB_TsooniTegevusAnal TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT, INSERT ON TAB_Graafik TO PROCEDURE AddTsooniTegevusToGr;
+GRANT INSERT ON TAB_GrPaevaTood TO PROCEDURE AddTsooniTegevusToGr;
+GRANT INSERT ON TAB_GrAnalyytika TO PROCEDURE AddTsooniTegevusToGr;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE AddTsooniTegevusToGr;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE AddTsooniTegevusToGr;
+GRANT USAGE ON GENERATOR GEN_TAB_GrAnalyytika TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT ON TAB_Tooleping TO TRIGGER TTL_AddTTLogItem;
+GRANT SELECT ON TAB_TsooniUksed TO TRIGGER TTL_AddTTLogItem;
+GRANT SELECT, INSERT ON TAB_ActionLogi TO TRIGGER TTL_AddTTLogItem;
+GRANT USAGE ON GENERATOR GEN_TAB_ActionLogi TO TRIGGER TTL_AddTTLogItem;
+GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO TRIGGER TTL_AddTTLogItem;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE PaneToolinePuuduma;
+GRANT SELECT, INSERT, DELETE ON TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
+GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE PaneToolinePuuduma;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE PaneToolinePuuduma;
+GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE PaneToolinePuuduma TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 COMMIT WORK;

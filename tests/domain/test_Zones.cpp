@@ -135,6 +135,65 @@ TEST_F(Zones, ActivitySavesWithItsAnalyticsAndNeedsZoneAndType)
               QStringLiteral("0:0:0"));
 }
 
+TEST_F(Zones, DoorEventsBookZoneStaysOnTheActivitiesDay)
+{
+    const Ref<IBOTootsoon> ladu = tsoon(QStringLiteral("Ladu sündmustele"));
+    const Ref<IBOTootsoon> valjas = OPFService->Get<IBOTootsoon>(1);
+    uks(QStringLiteral("Värav"), valjas, ladu, QStringLiteral("IN1"), QStringLiteral("OUT1"))->Save();
+    Ref<IBOTooleping> l = leping(tooline(QStringLiteral("Z1")), allyksus(QStringLiteral("Z1")), amet(QStringLiteral("Z1")), encodeDate(2010, 1, 1));
+    l->Save();
+    exec(QStringLiteral("UPDATE TAB_Tooleping SET Parool='C1' WHERE UID=%1").arg(l->GetID()));
+
+    // A general activity of the zone and one for this contract: the contract's wins.
+    Ref<IBOTsooniTegevus> yldine = OPFService->CreateNew<IBOTsooniTegevus>();
+    yldine->SetTsoon(ladu);
+    yldine->SetTooliik(OPFService->Get<IBOTooLiik>(8));
+    yldine->Save();
+    Ref<IBOTsooniTegevus> oma = OPFService->CreateNew<IBOTsooniTegevus>();
+    oma->SetTsoon(ladu);
+    oma->SetTooliik(OPFService->Get<IBOTooLiik>(9));
+    oma->SetFilterTooleping(l);
+    Ref<IBOAnalyytikakood> k = OPFService->CreateNew<IBOAnalyytikakood>();
+    k->SetName(QStringLiteral("Lao kood"));
+    k->Save();
+    oma->GetAnalyytika()->LisaKood(k);
+    oma->Save();
+    exec(QStringLiteral("UPDATE TAB_TsooniTegevusMap SET SisseYmard=15, ValjaYmard=15 WHERE UID=%1").arg(oma->GetID()));
+
+    exec(QStringLiteral("INSERT INTO TAB_TsooniLog (UID, Kaart, Kontroller, ActHetk) VALUES (GEN_ID(GEN_TAB_TsooniLog, 1), 'C1', 'IN1', '2010-03-01 08:07')"));
+    exec(QStringLiteral("INSERT INTO TAB_TsooniLog (UID, Kaart, Kontroller, ActHetk) VALUES (GEN_ID(GEN_TAB_TsooniLog, 1), 'C1', 'OUT1', '2010-03-01 16:10')"));
+    // An unknown card changes nothing.
+    exec(QStringLiteral("INSERT INTO TAB_TsooniLog (UID, Kaart, Kontroller, ActHetk) VALUES (GEN_ID(GEN_TAB_TsooniLog, 1), 'X', 'IN1', '2010-03-01 09:00')"));
+
+    EXPECT_EQ(column(QStringLiteral("SELECT Tsoon FROM TAB_ActionLogi WHERE Tooleping=%1 ORDER BY ActHetk").arg(l->GetID())),
+              (QStringList{QString::number(ladu->GetID()), QStringLiteral("1")}));
+    // 08:07 rounds up to 08:15, 16:10 down to 16:00, on the activities day (shift 50) of the date.
+    EXPECT_EQ(rows(QStringLiteral("SELECT g.Vahetus || ':' || t.Tegevus || ':' || t.AlgMin || ':' || t.Kestus FROM TAB_GrPaevaTood t "
+                                  "JOIN TAB_Graafik g ON g.UID=t.Graafik WHERE g.Tooleping=%1").arg(l->GetID())),
+              QStringList{QStringLiteral("50:9:495:465")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT a.AnalKood FROM TAB_GrAnalyytika a JOIN TAB_GrPaevaTood t ON t.UID=a.Tegevus "
+                                    "JOIN TAB_Graafik g ON g.UID=t.Graafik WHERE g.Tooleping=%1").arg(l->GetID())),
+              QString::number(k->GetID()));
+}
+
+TEST_F(Zones, AbsencesEnterAndLeaveTheSchedule)
+{
+    Ref<IBOTooleping> l = leping(tooline(QStringLiteral("Z2")), allyksus(QStringLiteral("Z2")), amet(QStringLiteral("Z2")), encodeDate(2010, 1, 1));
+    l->Save();
+    const QString paevad = QStringLiteral("SELECT EXTRACT(DAY FROM Kuupaev) FROM TAB_Graafik WHERE Tooleping=%1 AND Vahetus=7 ORDER BY Kuupaev")
+                               .arg(l->GetID());
+    const TBOID isik = l->GetTooline()->GetID();
+    // Monday 22 to Sunday 28 February 2010; Wednesday 24 is a public holiday.
+    exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 7, 1)").arg(isik));
+    EXPECT_EQ(column(paevad), (QStringList{QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("25"), QStringLiteral("26")}));
+    exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 7, 2)").arg(isik));
+    EXPECT_EQ(column(paevad).size(), 7);
+    exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 3, 0)").arg(isik));
+    EXPECT_EQ(column(paevad).size(), 4);
+    EXPECT_TRUE(messageOf<EAppError>([&] { exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 1, 5)").arg(isik)); })
+                    .contains(QStringLiteral("Tundmatu puudumise viis: 5")));
+}
+
 TEST_F(Zones, BatchAndTimeLogEvent)
 {
     Ref<IBOTsooniLogBatch> b = OPFService->CreateNew<IBOTsooniLogBatch>();
