@@ -137,6 +137,32 @@ TEST_F(TypicalDay, FailedSaveLeavesNothing)
     EXPECT_EQ(p->GetID(), 0);
 }
 
+TEST_F(TypicalDay, CopiedIntoAScheduleItemWithItsExtraPays)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypPaev> p = paev(QStringLiteral("Lahtri mall"), v);
+    tegevus(p, tlkTooluus, 60, 30)->GetAnalyytika()->LisaKood(kood(QStringLiteral("TP")));
+    lisatasu(p, QStringLiteral("TP"), 7);
+    p->Save();
+
+    const Ref<IBOTooleping> l = isik(QStringLiteral("TP"));
+    const Ref<IBOGraafikuItm> i = item(l, nullptr, d(2010, 4, 8));
+    i->Assign(OPFService->Get<IBOTyypPaev>(p->GetID()));
+    i->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Vahetus FROM TAB_Graafik WHERE UID=%1").arg(i->GetID())), QString::number(v->GetID()));
+    EXPECT_EQ(rows(QStringLiteral("SELECT t.Tegevus || ':' || t.AlgMin || ':' || t.Kestus || ':' || (SELECT COUNT(*) FROM TAB_GrAnalyytika a "
+                                  "WHERE a.Tegevus=t.UID) FROM TAB_GrPaevaTood t WHERE t.Graafik=%1").arg(i->GetID())),
+              QStringList{QStringLiteral("%1:60:30:1").arg(tlkTooluus)});
+
+    const Ref<ITyyppaevaLisatasud> tasud = OPFService->Get<IBOTyypPaev>(p->GetID())->GetLisatasud();
+    Ref<IBOLisatasuItm> t = OPFService->CreateNew<IBOLisatasuItm>();
+    t->Assign(tasud->GetItem(0));
+    t->SetTooleping(l);
+    t->SetKuupaev(d(2010, 4, 8));
+    t->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Summa FROM TAB_GrLisatasu WHERE UID=%1").arg(t->GetID())), QStringLiteral("7.0000"));
+}
+
 TEST_F(TypicalDay, ExtraPayMatchesItsOwnDay)
 {
     const Ref<IBOTyypPaev> salvestatud = paev(QStringLiteral("Omanik"), vahetus(vhlToopaev, 480, 480));
