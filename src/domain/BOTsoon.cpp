@@ -135,12 +135,8 @@ const BOClassInfo& TBOTsooniTegevus::staticClass()
 Ref<IAnalyytikaList> TBOTsooniTegevus::GetAnalyytika()
 {
     BeforeGetProperty();
-    if (!m_analyytika) {
-        const Ref<TBaseAnalyytikaList> list = makeRef<TBaseAnalyytikaList>(this, IBOTsooniTegevusAnalListItm::iid());
-        if (id() != 0)
-            list->Load(QStringLiteral("Tegevus = %1").arg(id()), QString(), false);
-        m_analyytika = Ref<IAnalyytikaList>(list.get());
-    }
+    if (!m_analyytika)
+        m_analyytika = TBaseAnalyytikaList::ofOwner(this, IBOTsooniTegevusAnalListItm::iid(), QStringLiteral("Tegevus"));
     return m_analyytika;
 }
 

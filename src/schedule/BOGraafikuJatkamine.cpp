@@ -21,7 +21,7 @@ const BOClassInfo& TBOGraafikuJatkamine::staticClass()
 Ref<TBOGraafikuJatkamine> TBOGraafikuJatkamine::Create(quint16 aasta, quint16 kuu)
 {
     const Ref<TBOGraafikuJatkamine> j = newBO<TBOGraafikuJatkamine>();
-    j->init(encodeDate(aasta, kuu, 1), daysInMonth(aasta, kuu));
+    j->initKuu(aasta, kuu);
     return j;
 }
 

@@ -156,7 +156,7 @@ const BOClassInfo& TBOGraafikuKoostamine::staticClass()
 Ref<TBOGraafikuKoostamine> TBOGraafikuKoostamine::Create(quint16 aasta, quint16 kuu)
 {
     const Ref<TBOGraafikuKoostamine> k = newBO<TBOGraafikuKoostamine>();
-    k->init(encodeDate(aasta, kuu, 1), daysInMonth(aasta, kuu));
+    k->initKuu(aasta, kuu);
     return k;
 }
 

@@ -89,6 +89,8 @@ protected:
 
 protected:
     void init(TDateTime alates, int paevi);
+    // Every day of the month.
+    void initKuu(quint16 aasta, quint16 kuu) { init(encodeDate(aasta, kuu, 1), daysInMonth(aasta, kuu)); }
 
 private:
     int indexOf(TDateTime kuupaev) const;

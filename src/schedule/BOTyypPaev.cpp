@@ -110,10 +110,7 @@ Ref<IAnalyytikaList> TBOTyypPaevaTegevus::GetAnalyytika()
 {
     if (!m_analyytika) {
         BeforeGetProperty();
-        const Ref<TBaseAnalyytikaList> list = makeRef<TBaseAnalyytikaList>(this, IBOTyypPTooAnalyytika::iid());
-        if (id() != 0)
-            list->Load(QStringLiteral("TyypPToo = %1").arg(id()), QString(), false);
-        m_analyytika = Ref<IAnalyytikaList>(list.get());
+        m_analyytika = TBaseAnalyytikaList::ofOwner(this, IBOTyypPTooAnalyytika::iid(), QStringLiteral("TyypPToo"));
     }
     return m_analyytika;
 }
