@@ -184,6 +184,36 @@ TEST_F(Regime, SaveWritesDaysAndVariantActivitiesAndReadsThemBack)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood WHERE VahPaev='P'")), QStringLiteral("0"));
 }
 
+TEST_F(Regime, CloneAndDescriptions)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Allikas"), {v.get(), nullptr});
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    g->SetSkipPyhaVahetus(false);
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->Description(), QStringLiteral("1 päev: %1 (1 tegevus)").arg(v->Description()));
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(1)->Description(), QStringLiteral("2 päev: Vaba päev"));
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->PaevadeKirjeldus(true), v->GetTahis());
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(1)->PaevadeKirjeldus(true), QStringLiteral("-- Vaba paev --"));
+
+    Ref<IBOTyypgraafik> koopia = OPFService->CreateNew<IBOTyypgraafik>();
+    koopia->Clone(g);
+    EXPECT_TRUE(koopia->GetName().isEmpty());
+    EXPECT_TRUE(koopia->GetFriday() && !koopia->GetSaturday() && !koopia->GetSkipPyhaVahetus());
+    const Ref<ITyypgraafikuPaevad> paevad = koopia->GetTyypPaevad();
+    ASSERT_EQ(paevad->GetCount(), 2);
+    EXPECT_EQ(paevad->GetPaev(0)->GetGraafik().get(), koopia.get());
+    EXPECT_EQ(paevad->GetPaev(0)->GetPaevaObj(0)->GetVahetus().get(), v.get());
+    const Ref<ITegevusteList> tood = paevad->GetPaev(0)->GetPaevaObj(0)->GetTegevused();
+    ASSERT_EQ(tood->GetCount(), 1);
+    EXPECT_NE(tood->GetItem(0).get(), g->GetTyypPaevad()->GetPaev(0)->GetPaevaObj(0)->GetTegevused()->GetItem(0).get());
+    EXPECT_EQ(paevad->GetPaev(0)->GetTooajaMinuteid(), 450);
+    koopia->SetName(QStringLiteral("Koopia"));
+    koopia->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood t JOIN TAB_TyypGrPaev d ON d.UID=t.GrPaev WHERE d.Graafik=%1")
+                         .arg(koopia->GetID())),
+              QStringLiteral("1"));
+}
+
 // --- composition requests
 
 TEST_F(Regime, RequestSlots)
