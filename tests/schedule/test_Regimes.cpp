@@ -306,6 +306,39 @@ TEST_F(Regime, SaveWritesEveryWorkerAndDateOrNothingWhenStopped)
     EXPECT_EQ(protsendid.last(), 100);
 }
 
+TEST_F(Regime, CompositionDayFollowsTheVariantOfItsDate)
+{
+    const Ref<IBOVahetus> tava = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> pyhap = vahetus(vhlToopaev, 600, 240);
+    const Ref<IBOVahetus> pyha = vahetus(vhlToopaev, 720, 120);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Päevatüüp"), {tava.get()});
+    g->SetSoltubPaevatyybist(true);
+    const Ref<IBOTyypgraafikuPaev> p = g->GetTyypPaevad()->GetPaev(0);
+    for (int v = 1; v < 6; ++v)
+        p->GetPaevaObj(v)->SetVahetus(tava);
+    p->GetPaevaObj(6)->SetVahetus(pyhap);
+    p->GetPaevaObj(7)->SetVahetus(pyha);
+    too(p, 6, tlkTooluus, 0, 30);
+
+    auto paev = [&](TDateTime kuupaev) {
+        const Ref<TBOGraafikuKoostamisePaev> k = newBO<TBOGraafikuKoostamisePaev>();
+        k->SetKuupaev(kuupaev);
+        k->SetTyypPaev(p);
+        return k;
+    };
+    EXPECT_EQ(paev(d(2010, 2, 28))->GetVahetus().get(), pyhap.get());  // Sunday
+    EXPECT_EQ(paev(d(2010, 2, 24))->GetVahetus().get(), pyha.get());   // Wednesday, a public holiday
+    EXPECT_EQ(paev(d(2010, 2, 23))->GetVahetus().get(), tava.get());
+
+    // An own shift takes the place of the regime day; the copied activities stay.
+    const Ref<TBOGraafikuKoostamisePaev> pyhapaev = paev(d(2010, 2, 28));
+    ASSERT_EQ(pyhapaev->GetTegevused()->GetCount(), 1);
+    pyhapaev->SetVahetus(tava);
+    EXPECT_EQ(pyhapaev->GetTyypPaev(), nullptr);
+    EXPECT_EQ(pyhapaev->GetVahetus().get(), tava.get());
+    EXPECT_EQ(pyhapaev->GetTegevused()->GetCount(), 1);
+}
+
 TEST_F(Regime, MomentLengthFindsShiftOrGap)
 {
     const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
