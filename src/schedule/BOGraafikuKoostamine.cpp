@@ -405,12 +405,9 @@ TDateTime TBOTyypgraafikugaLeping::GetGrKuupaev()
     return m_grKuupaev;
 }
 
-// The date and the day number mark the object changed even when equal.
 void TBOTyypgraafikugaLeping::SetGrKuupaev(TDateTime value)
 {
-    BeforeSetProperty();
-    m_grKuupaev = value;
-    AfterSetProperty();
+    alatiMuutus(m_grKuupaev, value);
 }
 
 qint32 TBOTyypgraafikugaLeping::GetGrPaevaNr()
@@ -421,9 +418,7 @@ qint32 TBOTyypgraafikugaLeping::GetGrPaevaNr()
 
 void TBOTyypgraafikugaLeping::SetGrPaevaNr(qint32 value)
 {
-    BeforeSetProperty();
-    m_grPaevaNr = value;
-    AfterSetProperty();
+    alatiMuutus(m_grPaevaNr, value);
 }
 
 void TBOTyypgraafikugaLeping::Save()

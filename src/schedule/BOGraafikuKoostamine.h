@@ -143,6 +143,15 @@ protected:
     void DoValidate() override {}
 
 private:
+    // The date and the day number mark the object changed even when equal.
+    template <class T>
+    void alatiMuutus(T& field, T value)
+    {
+        BeforeSetProperty();
+        field = value;
+        AfterSetProperty();
+    }
+
     Ref<IBOTooleping> m_tooleping;
     Ref<IBOTyypgraafik> m_tyypGraafik;
     TDateTime m_grKuupaev = EmptyDate;
