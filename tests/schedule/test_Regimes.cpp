@@ -339,6 +339,21 @@ TEST_F(Regime, CompositionDayFollowsTheVariantOfItsDate)
     EXPECT_EQ(pyhapaev->GetTegevused()->GetCount(), 1);
 }
 
+TEST_F(Regime, MapperWithoutWorkersStillReportsEachDay)
+{
+    // Validation refuses a request without workers; the mapper on its own must not divide by their number.
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOGraafikuKoostamine> k = reziim(QStringLiteral("Tühjalt"), {v.get()})->KoostaGraafik(1, d(2010, 3, 1), d(2010, 3, 4));
+    QList<int> protsendid;
+    k->SetOnProgressCB([&](const QString&, int p, bool&) { protsendid << p; });
+    OPFService->SaveBO(k);
+    EXPECT_EQ(protsendid, QList<int>{});
+    for (int n = 1; n <= 4; ++n)
+        k->SetKuupaev(d(2010, 3, n), nullptr);
+    OPFService->SaveBO(k);
+    EXPECT_EQ(protsendid, (QList<int>{25, 50, 75, 100}));
+}
+
 TEST_F(Regime, MomentLengthFindsShiftOrGap)
 {
     const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
