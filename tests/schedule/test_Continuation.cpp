@@ -166,6 +166,35 @@ TEST_F(Continuation, ShorteningsAreCheckedAndAddedToGeneratedDays)
               QStringLiteral("1"));
 }
 
+// Cancelled once the given number of steps were taken.
+class StopAfter : public IProgressor {
+public:
+    explicit StopAfter(int steps) : m_left(steps) {}
+    bool GetIsCancelled() const override { return m_left <= 0; }
+    void SetInfoMsg(const QString& text) override { infos << text; }
+    void Setup(int) override {}
+    void StepIt() override { --m_left; }
+    void JumpIt(int n) override { m_left -= n; }
+    QStringList infos;
+
+private:
+    int m_left;
+};
+
+TEST_F(Continuation, ProgressorCancelLeavesTheMonthAsItWas)
+{
+    const Setup s = setup(QStringLiteral("JC"));
+    const Ref<IBOGraafikuJatkamine> j = jatkamine(s, gomNew);
+    StopAfter stop(1);
+    j->SetProgressor(&stop);
+    j->Save();
+    EXPECT_EQ(paevad(s), (QStringList{QStringLiteral("2:X"), QStringLiteral("3:7")}));
+    ASSERT_GE(stop.infos.size(), 3);
+    EXPECT_EQ(stop.infos[0], QStringLiteral("Töölepingute loendamine..."));
+    EXPECT_EQ(stop.infos[1], QStringLiteral("Graafikute genereerimine (1)"));
+    EXPECT_EQ(stop.infos[2], s.leping->GetTooline()->GetTaisNimi());
+}
+
 TEST_F(Continuation, FilterKeepsTheLastOfEachKind)
 {
     const Ref<TBOGraafikuJatkamine> j = TBOGraafikuJatkamine::Create(2010, 2);
