@@ -559,11 +559,13 @@ CREATE TABLE TAB_PlaanGrAnal (
   CONSTRAINT PK_TAB_PlaanGrAnal PRIMARY KEY (UID)
 );
 
-/* TAB_ActionLogi: time-log events */
+/* TAB_ActionLogi: time-log events (Tsoon: the work zone the contract's employee entered at ActHetk, written by
+   the door-log processing) */
 CREATE TABLE TAB_ActionLogi (
   UID INTEGER NOT NULL,
   Tooleping INTEGER,
   ActHetk TIMESTAMP,
+  Tsoon INTEGER,
   Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   CONSTRAINT PK_TAB_ActionLogi PRIMARY KEY (UID)
 );
@@ -592,7 +594,8 @@ CREATE TABLE TAB_TLKuuNormH (
   CONSTRAINT PK_TAB_TLKuuNormH PRIMARY KEY (UID)
 );
 
-/* TAB_TsooniTegevusMap: work-zone activities (F* columns: the staff filter) */
+/* TAB_TsooniTegevusMap: work-zone activities (F* columns: the staff filter; Projekt and the roundings of
+   arrival and departure in minutes, SisseYmard and ValjaYmard, are read by the door-log processing only) */
 CREATE TABLE TAB_TsooniTegevusMap (
   UID INTEGER NOT NULL,
   Tsoon INTEGER,
@@ -600,6 +603,9 @@ CREATE TABLE TAB_TsooniTegevusMap (
   Tasuliik INTEGER,
   Allyksus INTEGER,
   Osakond INTEGER,
+  Projekt INTEGER,
+  SisseYmard INTEGER DEFAULT 0 CHECK (SisseYmard >= 0),
+  ValjaYmard INTEGER DEFAULT 0 CHECK (ValjaYmard >= 0),
   FAllyksus INTEGER,
   FOsakond INTEGER,
   FAmet INTEGER,
@@ -959,6 +965,7 @@ ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tegevus FOREIGN KEY (Tege
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Tasuliik FOREIGN KEY (Tasuliik) REFERENCES TAB_Tasuliik (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Allyksus FOREIGN KEY (Allyksus) REFERENCES TAB_Allyksus (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Osakond FOREIGN KEY (Osakond) REFERENCES TAB_Osakond (UID);
+ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_Projekt FOREIGN KEY (Projekt) REFERENCES TAB_Projekt (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FAllyksus FOREIGN KEY (FAllyksus) REFERENCES TAB_Allyksus (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FOsakond FOREIGN KEY (FOsakond) REFERENCES TAB_Osakond (UID);
 ALTER TABLE TAB_TsooniTegevusMap ADD CONSTRAINT FK_TZM_FAmet FOREIGN KEY (FAmet) REFERENCES TAB_Amet (UID);
@@ -1033,6 +1040,7 @@ CREATE INDEX IX_SisestusRutiin_UNimi ON TAB_SisestusRutiin COMPUTED BY (UPPER(CA
 CREATE INDEX IX_TootundideMeetod_UNimi ON TAB_TootundideMeetod COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_StdImport_UNimi ON TAB_StdImport COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Tyypgraafik_UNimi ON TAB_Tyypgraafik COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
+CREATE INDEX IX_TyypPaev_UNimi ON TAB_TyypPaev COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_TsooniLogBatch_UNimi ON TAB_TsooniLogBatch COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_PyhaLiik_UNimi ON TAB_PyhaLiik COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Pyhad_UNimi ON TAB_Pyhad COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
@@ -2731,4 +2739,418 @@ GRANT SELECT ON VIEW_GrPlaan_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE W
 GRANT SELECT ON VIEW_Graafiku_Tegevused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_GrAnalyytika TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_Graafiku_Vahetus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+COMMIT WORK;
+
+/* --- Regime schedules: which contracts follow a regime and where in its cycle, and continuing them --- */
+
+SET TERM ^ ;
+
+/* Where a contract stands in a regime on a date: its last schedule row up to the date that was composed
+   from a regime day (Mustand), with that day's regime and day number and the row's date. No row when the
+   contract has no such row. */
+CREATE PROCEDURE TyypgraafikuSeis (Tooleping INTEGER, Kuupaev DATE)
+RETURNS (Graafik INTEGER, LastDay INTEGER, LastDate DATE)
+AS
+BEGIN
+  SELECT MAX(G.Kuupaev) FROM TAB_Graafik G
+   WHERE G.Tooleping = :Tooleping AND G.Mustand IS NOT NULL AND G.Kuupaev <= :Kuupaev
+    INTO :LastDate;
+  IF (LastDate IS NULL) THEN EXIT;
+  SELECT FIRST 1 D.Graafik, D.Paev FROM TAB_Graafik G JOIN TAB_TyypGrPaev D ON D.UID = G.Mustand
+   WHERE G.Tooleping = :Tooleping AND G.Kuupaev = :LastDate
+   ORDER BY G.UID DESC
+    INTO :Graafik, :LastDay;
+  SUSPEND;
+END^
+
+/* The contracts following a regime (NULL: any regime) on a date, with their last composed day number and
+   date (see TyypgraafikuSeis). */
+CREATE PROCEDURE GetTyypgraafikugaLepingud (Reziim INTEGER, Kuupaev DATE)
+RETURNS (Leping INTEGER, Graafik INTEGER, LastDay INTEGER, LastDate DATE)
+AS
+BEGIN
+  FOR SELECT DISTINCT G.Tooleping FROM TAB_Graafik G
+       WHERE G.Mustand IS NOT NULL AND G.Kuupaev <= :Kuupaev
+      INTO :Leping DO
+  BEGIN
+    FOR SELECT Graafik, LastDay, LastDate FROM TyypgraafikuSeis(:Leping, :Kuupaev)
+        INTO :Graafik, :LastDay, :LastDate DO
+      IF (Reziim IS NULL OR Graafik = Reziim) THEN SUSPEND;
+  END
+END^
+
+/* The contracts in scope of a period: valid on some day of Alates..Kuni (a NULL end is open) and, for each
+   filter that is not NULL, of that unit (the contract's own unit), department, job title, project, or a
+   member of that team on some day of the period. */
+CREATE PROCEDURE ListToolepingud (Alates DATE, Kuni DATE, Allyksus INTEGER, Osakond INTEGER, Amet INTEGER,
+  Team INTEGER, Projekt INTEGER)
+RETURNS (ToolepID INTEGER)
+AS
+BEGIN
+  FOR SELECT L.UID FROM TAB_Tooleping L
+       WHERE (L.Alates IS NULL OR :Kuni IS NULL OR L.Alates <= :Kuni)
+         AND (L.Kuni IS NULL OR :Alates IS NULL OR L.Kuni >= :Alates)
+         AND (:Allyksus IS NULL OR L.Allyksus = :Allyksus)
+         AND (:Osakond IS NULL OR L.Osakond = :Osakond)
+         AND (:Amet IS NULL OR L.Amet = :Amet)
+         AND (:Projekt IS NULL OR L.Projekt = :Projekt)
+         AND (:Team IS NULL OR EXISTS (SELECT 1 FROM TAB_TeamMembers M
+                WHERE M.Team = :Team AND M.Tooleping = L.UID
+                  AND (M.Alates IS NULL OR :Kuni IS NULL OR M.Alates <= :Kuni)
+                  AND (M.Kuni IS NULL OR :Alates IS NULL OR M.Kuni >= :Alates)))
+       ORDER BY L.UID
+      INTO :ToolepID DO
+    SUSPEND;
+END^
+
+/* The contracts in scope (ListToolepingud with the five filters unit, department, job title, team, project)
+   that have a schedule row composed from a day of the regime within Alates..Kuni. */
+CREATE PROCEDURE ListTyypgraafikuLepingud (Reziim INTEGER, Alates DATE, Kuni DATE, Allyksus INTEGER,
+  Osakond INTEGER, Amet INTEGER, Team INTEGER, Projekt INTEGER)
+RETURNS (Tooleping INTEGER)
+AS
+BEGIN
+  FOR SELECT T.ToolepID FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, :Projekt) T
+       WHERE EXISTS (SELECT 1 FROM TAB_Graafik G JOIN TAB_TyypGrPaev D ON D.UID = G.Mustand
+                      WHERE G.Tooleping = T.ToolepID AND D.Graafik = :Reziim AND G.Kuupaev BETWEEN :Alates AND :Kuni)
+      INTO :Tooleping DO
+    SUSPEND;
+END^
+
+/* Adds an activity of kind Tegevus and Kestus minutes to the contract's schedule item of the date. Koht 5
+   places it at the end of the item's shift (start = the shift's length less the minutes, never below 0;
+   AlgMin is then not used); any other Koht places it at AlgMin. Only an item whose shift is of a
+   working-day kind (1 or 7) gets it; an item that already has an activity of that kind is left as it is,
+   so running it twice adds one activity. No item on the date: nothing happens. */
+CREATE PROCEDURE LisaGraafikusseTegevus (Tooleping INTEGER, Tegevus INTEGER, Kuupaev DATE, AlgMin INTEGER,
+  Kestus INTEGER, Koht INTEGER)
+AS
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE VahKestus INTEGER;
+BEGIN
+  FOR SELECT G.UID, V.Kestus FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+       WHERE G.Tooleping = :Tooleping AND G.Kuupaev = :Kuupaev AND V.Liik IN (1, 7)
+      INTO :Graafik, :VahKestus DO
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM TAB_GrPaevaTood WHERE Graafik = :Graafik AND Tegevus = :Tegevus)) THEN
+      INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus)
+        VALUES (GEN_ID(GEN_TAB_GrPaevaTood, 1), :Graafik, :Tegevus,
+                IIF(:Koht = 5, MAXVALUE(:VahKestus - :Kestus, 0), :AlgMin), :Kestus);
+  END
+END^
+
+/* Continues the regime cycle of every contract in scope (ListToolepingud of the period and the filters unit,
+   department, job title, team, project) that follows a regime (Reziim NULL: any) on the day before Alates
+   (TyypgraafikuSeis). From the day after the contract's last composed row the cycle goes on day by day as
+   the regime composes: a working weekday advances the cycle and gets the next day, a public holiday on a
+   working weekday advances it without a row when SkipPyhVah is 'T' and holds it otherwise (unless the
+   regime works on holidays, Pyhadel 'T'); other days hold it. A row is written for Alates..Kuni only,
+   within the contract's own period, when the regime day's variant has a shift (a day-type regime takes the
+   holiday variant H on holidays and the weekday's variant otherwise, else variant E); it names the regime
+   day (Mustand) and gets the variant's activities.
+   What happens to the contract's rows already in Alates..Kuni, by ExGrAct ("the same day" = the same date):
+     0  new: all of them are deleted first, then the new rows are written.
+     4  skip: a contract that has any row in the period keeps its schedule and gets no new rows.
+     2  prefer old: all stay; a new row is written only on a date that has no row.
+     1  prefer new: all stay except those on a date that gets a new row; those are replaced.
+     3  prefer system: all are deleted first except those of system shifts (IDs 1 to 49: leave, sickness,
+        business trips and the like); a new row is written only on a date without a kept row. The seeded
+        shift 50 (the activities day) is no system shift here: its rows are deleted like any other.
+   Any other code raises EXP_UM. One row per contract in scope that follows the regime: TehtiGr is the number
+   of rows written (0: none). */
+CREATE PROCEDURE JatkaTyypgraafikuid (Reziim INTEGER, Allyksus INTEGER, Osakond INTEGER, Amet INTEGER,
+  Team INTEGER, Projekt INTEGER, Alates DATE, Kuni DATE, ExGrAct INTEGER)
+RETURNS (Tooleping INTEGER, TehtiGr INTEGER)
+AS
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Nr INTEGER;
+DECLARE VARIABLE Viimane DATE;
+DECLARE VARIABLE Paevi INTEGER;
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE LAlates DATE;
+DECLARE VARIABLE LKuni DATE;
+DECLARE VARIABLE Flags CHAR(10);
+DECLARE VARIABLE Wd INTEGER;
+DECLARE VARIABLE R INTEGER;
+DECLARE VARIABLE Pyha INTEGER;
+DECLARE VARIABLE Kood CHAR(1);
+DECLARE VARIABLE PaevID INTEGER;
+DECLARE VARIABLE Vahetus INTEGER;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  IF (ExGrAct IS NULL OR ExGrAct NOT IN (0, 1, 2, 3, 4)) THEN
+    EXCEPTION EXP_UM 'Tundmatu ülekirjutamise viis: ' || COALESCE(ExGrAct, 'NULL');
+  FOR SELECT T.ToolepID FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, :Projekt) T
+      INTO :Tooleping DO
+  BEGIN
+    Graafik = NULL;
+    SELECT Graafik, LastDay, LastDate FROM TyypgraafikuSeis(:Tooleping, :Alates - 1) INTO :Graafik, :Nr, :Viimane;
+    IF (Graafik IS NOT NULL AND (Reziim IS NULL OR Graafik = Reziim)) THEN
+    BEGIN
+      TehtiGr = 0;
+      /* Monday..Sunday, Pyhadel, SkipPyhVah, PaevaVah as one text: position 1 is Monday */
+      SELECT E || T || K || N || R || L || P || Pyhadel || SkipPyhVah || PaevaVah FROM TAB_Tyypgraafik
+       WHERE UID = :Graafik INTO :Flags;
+      SELECT COUNT(*) FROM TAB_TyypGrPaev WHERE Graafik = :Graafik INTO :Paevi;
+      SELECT Alates, Kuni FROM TAB_Tooleping WHERE UID = :Tooleping INTO :LAlates, :LKuni;
+      IF (ExGrAct = 4 AND EXISTS (SELECT 1 FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev BETWEEN :Alates AND :Kuni)) THEN
+        Paevi = 0;
+      IF (Paevi > 0 AND ExGrAct = 0) THEN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev BETWEEN :Alates AND :Kuni;
+      IF (Paevi > 0 AND ExGrAct = 3) THEN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev BETWEEN :Alates AND :Kuni
+           AND (Vahetus IS NULL OR Vahetus NOT BETWEEN 1 AND 49);
+      D = Viimane + 1;
+      WHILE (Paevi > 0 AND D <= Kuni) DO
+      BEGIN
+        /* EXTRACT(WEEKDAY): 0 Sunday .. 6 Saturday; flag position 1 Monday .. 7 Sunday */
+        Wd = EXTRACT(WEEKDAY FROM D);
+        R = 0;
+        Pyha = 0;
+        IF (SUBSTRING(Flags FROM IIF(Wd = 0, 7, Wd) FOR 1) = 'T') THEN
+        BEGIN
+          R = 1;
+          IF (EXISTS (SELECT 1 FROM KalendriaastaPyhad(EXTRACT(YEAR FROM :D)) H WHERE H.Kuupaev = :D)) THEN
+            Pyha = 1;
+          IF (Pyha = 1 AND SUBSTRING(Flags FROM 8 FOR 1) <> 'T') THEN
+            R = IIF(SUBSTRING(Flags FROM 9 FOR 1) = 'T', 2, 0);
+        END
+        IF (R > 0) THEN
+          Nr = MOD(Nr, Paevi) + 1;
+        IF (R = 1 AND D >= Alates AND (LAlates IS NULL OR D >= LAlates) AND (LKuni IS NULL OR D <= LKuni)) THEN
+        BEGIN
+          Kood = 'E';
+          IF (SUBSTRING(Flags FROM 10 FOR 1) = 'T') THEN
+            Kood = IIF(Pyha = 1, 'H', SUBSTRING('PETKNRL' FROM Wd + 1 FOR 1));
+          PaevID = NULL;
+          Vahetus = NULL;
+          SELECT UID, DECODE(:Kood, 'E', Vahetus_E, 'T', Vahetus_T, 'K', Vahetus_K, 'N', Vahetus_N,
+                             'R', Vahetus_R, 'L', Vahetus_L, 'P', Vahetus_P, Vahetus_H)
+            FROM TAB_TyypGrPaev WHERE Graafik = :Graafik AND Paev = :Nr
+            INTO :PaevID, :Vahetus;
+          IF (Vahetus IS NOT NULL AND ExGrAct = 1) THEN
+            DELETE FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev = :D;
+          IF (Vahetus IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev = :D)) THEN
+          BEGIN
+            Uus = GEN_ID(GEN_TAB_Graafik, 1);
+            INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping, Mustand)
+              VALUES (:Uus, :D, :Vahetus, :Tooleping, :PaevID);
+            INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus, Tasuliik)
+              SELECT GEN_ID(GEN_TAB_GrPaevaTood, 1), :Uus, Tegevus, AlgMin, Kestus, Tasuliik
+                FROM TAB_TyypGrPaevaTood WHERE GrPaev = :PaevID AND VahPaev = :Kood;
+            TehtiGr = TehtiGr + 1;
+          END
+        END
+        D = D + 1;
+      END
+      SUSPEND;
+    END
+  END
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Graafik TO PROCEDURE TyypgraafikuSeis;
+GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE TyypgraafikuSeis;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE GetTyypgraafikugaLepingud;
+GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO PROCEDURE GetTyypgraafikugaLepingud;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE ListToolepingud;
+GRANT SELECT ON TAB_TeamMembers TO PROCEDURE ListToolepingud;
+GRANT EXECUTE ON PROCEDURE ListToolepingud TO PROCEDURE ListTyypgraafikuLepingud;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE ListTyypgraafikuLepingud;
+GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE ListTyypgraafikuLepingud;
+GRANT SELECT ON TAB_Graafik TO PROCEDURE LisaGraafikusseTegevus;
+GRANT SELECT ON TAB_Vahetus TO PROCEDURE LisaGraafikusseTegevus;
+GRANT SELECT, INSERT ON TAB_GrPaevaTood TO PROCEDURE LisaGraafikusseTegevus;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE LisaGraafikusseTegevus;
+GRANT EXECUTE ON PROCEDURE ListToolepingud TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_Tyypgraafik TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_TyypGrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT, INSERT, DELETE ON TAB_Graafik TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT, INSERT, DELETE ON TAB_GrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE JatkaTyypgraafikuid;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE GetTyypgraafikugaLepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE ListToolepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE ListTyypgraafikuLepingud TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE LisaGraafikusseTegevus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE JatkaTyypgraafikuid TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+COMMIT WORK;
+
+/* --- Door events to zone stays, zone stays to schedule activities, absences into schedules --- */
+
+SET TERM ^ ;
+
+/* Books a stay of a contract's employee in a work zone from Alates to Kuni as an activity of the contract's
+   schedule item of system shift 50 (the activities day) on the arrival date; the item is made when missing.
+   The zone activity chosen is the most specific of the zone's activities whose staff filter takes the
+   contract: a contract filter first, then an employee filter, then the one with most of unit, department and
+   job title set (each must match the contract; NULL matches any), the lowest UID among equals. Arrival is
+   rounded up to a multiple of the activity's SisseYmard minutes and departure down to a multiple of
+   ValjaYmard (0: not rounded). The activity gets the zone activity's type, pay type, unit, department,
+   project and analytics codes; a stay is booked on its arrival day only and at most to its end (1440).
+   Zone 1 (outside), no matching zone activity or a stay of no minutes after rounding: nothing. */
+CREATE PROCEDURE AddTsooniTegevusToGr (Tooleping INTEGER, Tsoon INTEGER, Alates TIMESTAMP, Kuni TIMESTAMP)
+AS
+DECLARE VARIABLE Map INTEGER;
+DECLARE VARIABLE Tegevus INTEGER;
+DECLARE VARIABLE Tasuliik INTEGER;
+DECLARE VARIABLE Allyksus INTEGER;
+DECLARE VARIABLE Osakond INTEGER;
+DECLARE VARIABLE Projekt INTEGER;
+DECLARE VARIABLE SisseYmard INTEGER;
+DECLARE VARIABLE ValjaYmard INTEGER;
+DECLARE VARIABLE Paev DATE;
+DECLARE VARIABLE AlgMin INTEGER;
+DECLARE VARIABLE LopMin INTEGER;
+DECLARE VARIABLE Graafik INTEGER;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  IF (Tsoon IS NULL OR Tsoon = 1 OR Kuni <= Alates) THEN EXIT;
+  SELECT FIRST 1 M.UID, M.Tegevus, M.Tasuliik, M.Allyksus, M.Osakond, M.Projekt,
+         COALESCE(M.SisseYmard, 0), COALESCE(M.ValjaYmard, 0)
+    FROM TAB_TsooniTegevusMap M JOIN TAB_Tooleping L ON L.UID = :Tooleping
+   WHERE M.Tsoon = :Tsoon AND M.Tegevus IS NOT NULL
+     AND (M.FTooleping IS NULL OR M.FTooleping = L.UID)
+     AND (M.FTooline IS NULL OR M.FTooline = L.Tooline)
+     AND (M.FAllyksus IS NULL OR M.FAllyksus = L.Allyksus)
+     AND (M.FOsakond IS NULL OR M.FOsakond = L.Osakond)
+     AND (M.FAmet IS NULL OR M.FAmet = L.Amet)
+   ORDER BY IIF(M.FTooleping IS NOT NULL, 0, 1), IIF(M.FTooline IS NOT NULL, 0, 1),
+            IIF(M.FAllyksus IS NULL, 1, 0) + IIF(M.FOsakond IS NULL, 1, 0) + IIF(M.FAmet IS NULL, 1, 0), M.UID
+    INTO :Map, :Tegevus, :Tasuliik, :Allyksus, :Osakond, :Projekt, :SisseYmard, :ValjaYmard;
+  IF (Map IS NULL) THEN EXIT;
+  Paev = CAST(Alates AS DATE);
+  AlgMin = DATEDIFF(MINUTE FROM CAST(Paev AS TIMESTAMP) TO Alates);
+  LopMin = MINVALUE(DATEDIFF(MINUTE FROM CAST(Paev AS TIMESTAMP) TO Kuni), 1440);
+  IF (SisseYmard > 0 AND MOD(AlgMin, SisseYmard) > 0) THEN
+    AlgMin = AlgMin - MOD(AlgMin, SisseYmard) + SisseYmard;
+  IF (ValjaYmard > 0) THEN
+    LopMin = LopMin - MOD(LopMin, ValjaYmard);
+  IF (LopMin <= AlgMin) THEN EXIT;
+  SELECT FIRST 1 UID FROM TAB_Graafik WHERE Tooleping = :Tooleping AND Kuupaev = :Paev AND Vahetus = 50 INTO :Graafik;
+  IF (Graafik IS NULL) THEN
+  BEGIN
+    Graafik = GEN_ID(GEN_TAB_Graafik, 1);
+    INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:Graafik, :Paev, 50, :Tooleping);
+  END
+  Uus = GEN_ID(GEN_TAB_GrPaevaTood, 1);
+  INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus, Tasuliik, Allyksus, Osakond, Projekt)
+    VALUES (:Uus, :Graafik, :Tegevus, :AlgMin, :LopMin - :AlgMin, :Tasuliik, :Allyksus, :Osakond, :Projekt);
+  INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood)
+    SELECT GEN_ID(GEN_TAB_GrAnalyytika, 1), :Uus, AnalKood FROM TAB_TsooniTegevusAnal WHERE Tegevus = :Map;
+END^
+
+/* A door event moves the employee of the contract whose door-card code (Parool) is the event's card and that
+   is valid on the event's date from one zone to another: the door whose entry controller (Sisse) is the
+   event's controller and whose exit controller (Valja) is not moves from TsoonA into TsoonB, the reverse from
+   TsoonB into TsoonA; a door with the controller on both sides moves into the zone the employee is not in
+   (by the last time-log event; none counts as the outside, zone 1). The move is written as a time-log event
+   with the zone entered; leaving a zone other than the outside books the stay since the previous event
+   (AddTsooniTegevusToGr). An unknown card or controller changes nothing. */
+CREATE TRIGGER TTL_AddTTLogItem FOR TAB_TsooniLog ACTIVE AFTER INSERT POSITION 10 AS
+DECLARE VARIABLE Leping INTEGER;
+DECLARE VARIABLE TsoonA INTEGER;
+DECLARE VARIABLE TsoonB INTEGER;
+DECLARE VARIABLE Sisse VARCHAR(40);
+DECLARE VARIABLE Valja VARCHAR(40);
+DECLARE VARIABLE Eelmine INTEGER;
+DECLARE VARIABLE EelmineHetk TIMESTAMP;
+DECLARE VARIABLE Uus INTEGER;
+BEGIN
+  SELECT FIRST 1 UID FROM TAB_Tooleping
+   WHERE Parool = NEW.Kaart AND (Alates IS NULL OR Alates <= CAST(NEW.ActHetk AS DATE))
+     AND (Kuni IS NULL OR Kuni >= CAST(NEW.ActHetk AS DATE))
+   ORDER BY UID DESC
+    INTO :Leping;
+  IF (Leping IS NULL) THEN EXIT;
+  SELECT FIRST 1 TsoonA, TsoonB, Sisse, Valja FROM TAB_TsooniUksed
+   WHERE Sisse = NEW.Kontroller OR Valja = NEW.Kontroller
+   ORDER BY UID
+    INTO :TsoonA, :TsoonB, :Sisse, :Valja;
+  IF (TsoonA IS NULL) THEN EXIT;
+  SELECT FIRST 1 Tsoon, ActHetk FROM TAB_ActionLogi
+   WHERE Tooleping = :Leping AND ActHetk <= NEW.ActHetk AND Tsoon IS NOT NULL
+   ORDER BY ActHetk DESC, UID DESC
+    INTO :Eelmine, :EelmineHetk;
+  IF (Sisse = NEW.Kontroller AND Valja IS DISTINCT FROM NEW.Kontroller) THEN
+    Uus = TsoonB;
+  ELSE IF (Valja = NEW.Kontroller AND Sisse IS DISTINCT FROM NEW.Kontroller) THEN
+    Uus = TsoonA;
+  ELSE
+    Uus = IIF(COALESCE(Eelmine, 1) = TsoonA, TsoonB, TsoonA);
+  INSERT INTO TAB_ActionLogi (UID, Tooleping, ActHetk, Tsoon)
+    VALUES (GEN_ID(GEN_TAB_ActionLogi, 1), :Leping, NEW.ActHetk, :Uus);
+  IF (Eelmine IS NOT NULL AND Eelmine <> 1) THEN
+    EXECUTE PROCEDURE AddTsooniTegevusToGr(:Leping, :Eelmine, :EelmineHetk, NEW.ActHetk);
+END^
+
+/* Enters or removes an absence (shift Puudumine) in the schedule of an employee for Paevi days from Alates,
+   on each day in the contract of the employee that is valid on it. Mode 1: working days only (Monday to
+   Friday that are no public holiday), 2: every day; both replace the contract's rows of the day. Mode 0
+   removes the contract's rows of the day that have that shift. Any other mode raises EXP_UM. */
+CREATE PROCEDURE PaneToolinePuuduma (Tooline INTEGER, Puudumine INTEGER, Alates DATE, Paevi INTEGER, Viis INTEGER)
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE Leping INTEGER;
+DECLARE VARIABLE Wd INTEGER;
+BEGIN
+  IF (Viis IS NULL OR Viis NOT IN (0, 1, 2)) THEN
+    EXCEPTION EXP_UM 'Tundmatu puudumise viis: ' || COALESCE(Viis, 'NULL');
+  D = Alates;
+  WHILE (D < Alates + Paevi) DO
+  BEGIN
+    Leping = NULL;
+    SELECT FIRST 1 UID FROM TAB_Tooleping
+     WHERE Tooline = :Tooline AND (Alates IS NULL OR Alates <= :D) AND (Kuni IS NULL OR Kuni >= :D)
+     ORDER BY UID DESC
+      INTO :Leping;
+    Wd = EXTRACT(WEEKDAY FROM D);
+    IF (Leping IS NOT NULL) THEN
+    BEGIN
+      IF (Viis = 0) THEN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D AND Vahetus = :Puudumine;
+      ELSE IF (Viis = 2 OR (Wd BETWEEN 1 AND 5
+               AND NOT EXISTS (SELECT 1 FROM KalendriaastaPyhad(EXTRACT(YEAR FROM :D)) H WHERE H.Kuupaev = :D))) THEN
+      BEGIN
+        DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D;
+        INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping)
+          VALUES (GEN_ID(GEN_TAB_Graafik, 1), :D, :Puudumine, :Leping);
+      END
+    END
+    D = D + 1;
+  END
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_TsooniTegevusMap TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT ON TAB_TsooniTegevusAnal TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT, INSERT ON TAB_Graafik TO PROCEDURE AddTsooniTegevusToGr;
+GRANT INSERT ON TAB_GrPaevaTood TO PROCEDURE AddTsooniTegevusToGr;
+GRANT INSERT ON TAB_GrAnalyytika TO PROCEDURE AddTsooniTegevusToGr;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE AddTsooniTegevusToGr;
+GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE AddTsooniTegevusToGr;
+GRANT USAGE ON GENERATOR GEN_TAB_GrAnalyytika TO PROCEDURE AddTsooniTegevusToGr;
+GRANT SELECT ON TAB_Tooleping TO TRIGGER TTL_AddTTLogItem;
+GRANT SELECT ON TAB_TsooniUksed TO TRIGGER TTL_AddTTLogItem;
+GRANT SELECT, INSERT ON TAB_ActionLogi TO TRIGGER TTL_AddTTLogItem;
+GRANT USAGE ON GENERATOR GEN_TAB_ActionLogi TO TRIGGER TTL_AddTTLogItem;
+GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO TRIGGER TTL_AddTTLogItem;
+GRANT SELECT ON TAB_Tooleping TO PROCEDURE PaneToolinePuuduma;
+GRANT SELECT, INSERT, DELETE ON TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
+GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE PaneToolinePuuduma;
+GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE PaneToolinePuuduma;
+GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE PaneToolinePuuduma TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 COMMIT WORK;

@@ -257,3 +257,11 @@ void TBOAnalGrupp::DoSetEmpty()
     m_analyytikad.reset();
     m_opened = false;
 }
+
+Ref<IAnalyytikaList> TBaseAnalyytikaList::ofOwner(TBOBase* owner, const QUuid& itemType, const QString& ownerColumn)
+{
+    const Ref<TBaseAnalyytikaList> list = makeRef<TBaseAnalyytikaList>(owner, itemType);
+    if (owner && owner->id() != 0)
+        list->Load(QStringLiteral("%1 = %2").arg(ownerColumn).arg(owner->id()), QString(), false);
+    return Ref<IAnalyytikaList>(list.get());
+}

@@ -105,6 +105,10 @@ public:
     // Index of the last link whose code is the same object (type and ID); -1 for none or no code.
     int GetKoodiItmIdx(IBOAnalyytikakood* kood);
 
+    // The owner's links of the type: read at once (rows whose ownerColumn is the owner's ID) for a stored
+    // owner, none for a new one.
+    static Ref<IAnalyytikaList> ofOwner(TBOBase* owner, const QUuid& itemType, const QString& ownerColumn);
+
 protected:
     // The links point at the owner too: they forget it with the list.
     void DoOwnerDetached() override;

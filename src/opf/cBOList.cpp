@@ -3,6 +3,8 @@
 #include "opf/BOBaseImp.h"
 #include "opf/OPFGlobal.h"
 
+#include <algorithm>
+
 TBaseBOList::TBaseBOList(const QUuid& type, bool lazyLoad)
     : m_type(type), m_lazy(lazyLoad)
 {
@@ -85,6 +87,14 @@ void TBaseBOList::Add(IBOBase* bo)
     if (!bo)
         throw EBOError(QStringLiteral("BO peab olema määratud!"));
     m_items.emplace_back(bo);
+}
+
+void TBaseBOList::Insert(int index, IBOBase* bo)
+{
+    if (!bo)
+        throw EBOError(QStringLiteral("BO peab olema määratud!"));
+    const auto at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, m_items.size());
+    m_items.emplace(m_items.begin() + static_cast<std::ptrdiff_t>(at), bo);
 }
 
 // --- TExQueryBOList

@@ -32,6 +32,8 @@ public:
     QString GetFilter() override { return m_filter; }
     QString GetOrderBy() override { return m_orderBy; }
 
+    // Puts the object before the item at the index (appends at or past the end).
+    void Insert(int index, IBOBase* bo);
     // Removes every item (releasing them).
     void Clear() { m_items.clear(); }
     // Whether the items came from a load (its texts kept), not only from Add.

@@ -1,11 +1,15 @@
 #include "store/FBBOManagerWEXGraafik.h"
 
+#include "domain/BOTsoon.h"
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
+#include "schedule/BOGraafikuJatkamine.h"
+#include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOTyypPaev.h"
 
 #include <QHash>
 
@@ -16,7 +20,13 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
 {
     registerAction(QStringLiteral("SaveTBOGraafikuItm"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuItm);
     registerAction(QStringLiteral("SaveTBOTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTegevus);
+    registerAction(QStringLiteral("SaveTBOTyypPaev"), &TFBBOManagerWEXGraafik::SaveTBOTyypPaev);
+    registerAction(QStringLiteral("SaveTBOTyypgraafik"), &TFBBOManagerWEXGraafik::SaveTBOTyypgraafik);
+    registerAction(QStringLiteral("SaveTBOTsooniTegevus"), &TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus);
+    registerAction(QStringLiteral("SaveTBOGraafikuKoostamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine);
+    registerAction(QStringLiteral("SaveTBOGraafikuJatkamine"), &TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine);
     registerListAction(QStringLiteral("LoadListTBOGraafikuItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
+    registerListAction(QStringLiteral("LoadListTBOTyypgraafikugaLeping"), &TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping);
     // Planned items are read the same way from their own view and tables.
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
 }
@@ -52,20 +62,27 @@ void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytik
     ins.close();
 }
 
-TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo,
-                                            TBOOPFInfo& tegevusInfo, TBOID itemId, Written& written)
+TBOID TFBBOManagerWEXGraafik::SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info,
+                                            const QString& ownerParam, TBOID ownerId, Written& written)
 {
-    TBOBase& obj = boObject(tegevus);
+    TBOBase& obj = boObject(bo);
     TBOID id = obj.id();
-    const QString sql = GetGeneralSaveSQL(obj, tegevusInfo, id, action.tr());
+    const QString sql = GetGeneralSaveSQL(obj, info, id, action.tr());
     TraceStatement(sql);
     fb::Statement& st = action.statement(sql);
-    SetBOParams(st, obj, tegevusInfo);
-    st.setInt(QStringLiteral("Graafik"), itemId);
+    SetBOParams(st, obj, info);
+    st.setInt(ownerParam, ownerId);
     st.execute();
     CheckRowWritten(st, obj);
     st.close();
     written.emplace_back(&obj, id);
+    return id;
+}
+
+TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo,
+                                            TBOOPFInfo& tegevusInfo, TBOID itemId, Written& written)
+{
+    const TBOID id = SaveDetailRow(action, tegevus, tegevusInfo, QStringLiteral("Graafik"), itemId, written);
     // The links are not handed IDs: the activity's own SetID drops its list, which reads them again.
     SaveAnalyytikaList(action, tegevus->GetAnalyytika(), analInfo, QStringLiteral("Tegevus"), id);
     return id;
@@ -219,4 +236,301 @@ void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& teg
     for (const Ref<IBOBase>& bo : tegevused)
         if (auto* t = dynamic_cast<TBOTegevus*>(bo.get()); t && t->AnalyytikaLugemata())
             t->SetLoetudAnalyytika(lingid.value(t->id()));
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* paev = supports<IBOTyypPaev>(bo);
+    if (!paev)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole tüüppäev! (%1)").arg(obj.BOClass().name));
+    // Held until the IDs are handed out: the day's own SetID drops its lists.
+    const Ref<ITegevusteList> tegevused = paev->GetTegevused();
+    const Ref<ITyyppaevaLisatasud> lisatasud = paev->GetLisatasud();
+    TBOID paevId = 0;
+    Written written;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        paevId = SaveBORow(action, obj, info);
+        TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypPaevaTegevus::iid());
+        TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypPTooAnalyytika::iid());
+        TBOOPFInfo* lisatasuInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyyppaevaLisatasu::iid());
+        if (!tegevusInfo || !analInfo || !lisatasuInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo tüüppäeva objektidele!"));
+        DeleteRemoved(action, tegevusInfo->tableName, tegevused->GetKustutatudTegevused());
+        DeleteRemoved(action, lisatasuInfo->tableName, lisatasud->GetDeletedItems());
+        for (int i = 0; i < tegevused->GetCount(); ++i) {
+            auto* tegevus = supports<IBOTyypPaevaTegevus>(tegevused->GetItem(i).get());
+            if (!tegevus)
+                throw EActionError(QStringLiteral("Tüüppäeva nimekirjas on võõras tegevus!"));
+            const TBOID id = SaveDetailRow(action, tegevus, *tegevusInfo, QStringLiteral("Owner"), paevId, written);
+            SaveAnalyytikaList(action, tegevus->GetAnalyytika(), *analInfo, QStringLiteral("TyypPToo"), id);
+        }
+        for (int i = 0; i < lisatasud->GetCount(); ++i)
+            SaveDetailRow(action, lisatasud->GetItem(i), *lisatasuInfo, QStringLiteral("TyypPaev"), paevId, written);
+    });
+    for (const auto& [saved, id] : written)
+        saved->SetID(id);
+    obj.SetID(paevId);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* graafik = dynamic_cast<TBOTyypgraafik*>(&obj);
+    if (!graafik)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole reziim! (%1)").arg(obj.BOClass().name));
+    // Held until the IDs are handed out.
+    const Ref<ITyypgraafikuPaevad> paevad = graafik->GetTyypPaevad();
+    const int variante = graafik->GetSoltubPaevatyybist() ? TyypPaevaVariante : 1;
+    TBOID graafikId = 0;
+    Written written;
+    std::vector<Ref<ITegevusteList>> hoitud;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        graafikId = SaveBORow(action, obj, info);
+        TBOOPFInfo* paevInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypgraafikuPaev::iid());
+        TBOOPFInfo* tooInfo = GetOPFSystem()->GetBOOPFInfo(IBOTyypGPaevaToo::iid());
+        if (!paevInfo || !tooInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo reziimi objektidele!"));
+        // A removed day takes its activities with it (cascade).
+        DeleteRemoved(action, paevInfo->tableName, paevad->GetKustutatudPaevad());
+        for (int i = 0; i < paevad->GetCount(); ++i) {
+            auto* paev = dynamic_cast<TBOTyypgraafikuPaev*>(paevad->GetItem(i).get());
+            if (!paev)
+                throw EActionError(QStringLiteral("Reziimi nimekirjas on võõras päev!"));
+            const TBOID paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);
+            for (int v = 0; v < TyypPaevaVariante; ++v) {
+                const Ref<TTyypPaevaPaev> variant = paev->variant(v);
+                const Ref<ITegevusteList> tood = variant->GetTegevused();
+                hoitud.push_back(tood);
+                DeleteRemoved(action, tooInfo->tableName, tood->GetKustutatudTegevused());
+                // Variants the regime does not use keep no activities.
+                if (v >= variante || !variant->GetVahetus()) {
+                    for (int k = tood->GetCount() - 1; k >= 0; --k)
+                        if (tood->GetItem(k)->GetID() != 0)
+                            action.statement(QStringLiteral("DELETE FROM ") + tooInfo->tableName + QStringLiteral(" WHERE UID=")
+                                             + QString::number(tood->GetItem(k)->GetID()))
+                                .execute();
+                    continue;
+                }
+                for (int k = 0; k < tood->GetCount(); ++k)
+                    SaveDetailRow(action, tood->GetItem(k), *tooInfo, QStringLiteral("GraafikuPaev"), paevId, written);
+            }
+        }
+    });
+    for (const auto& [saved, id] : written)
+        saved->SetID(id);
+    obj.SetID(graafikId);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
+{
+    auto* koostamine = supports<IBOGraafikuKoostamine>(bo);
+    if (!koostamine)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole töögraafiku koostamine!"));
+    TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOGraafikuItm::iid());
+    if (!itemInfo)
+        throw EBOMngrError(QStringLiteral("Puudub BOOPFInfo GraafikuItm objektile!"));
+    const Ref<IBOList> toolised = koostamine->GetToolised();
+    const int paevi = koostamine->GetKuuPaevadeArv();
+    // With no contracts the days still report their share.
+    const int lepinguid = std::max(toolised->GetCount(), 1);
+    const qint64 kokku = qint64(lepinguid) * paevi;
+    IProgressor* progressor = koostamine->GetProgressor();
+    if (progressor)
+        progressor->Setup(paevi);
+    RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
+        auto signal = [&](IBOTooleping* leping, IBOGraafikuKoostamisePaev* paev, int protsent) {
+            bool stop = false;
+            koostamine->SignalItemSaved(leping, paev, protsent, stop);
+            if (stop || (progressor && progressor->GetIsCancelled()))
+                peata();
+        };
+        fb::Statement& rida = action.statement(QStringLiteral(
+            "INSERT INTO TAB_Graafik(UID,Kuupaev,Vahetus,Tooleping,Mustand) VALUES(:UID,:Kuupaev,:Vahetus,:Tooleping,:Mustand)"));
+        fb::Statement& too = action.statement(QStringLiteral(
+            "INSERT INTO TAB_GrPaevaTood(UID,Graafik,Tegevus,AlgMin,Kestus,Tasuliik) "
+            "VALUES(GEN_ID(GEN_TAB_GrPaevaTood,1),:Graafik,:Tegevus,:AlgMin,:Kestus,:Tasuliik)"));
+        for (int n = 1; n <= paevi; ++n) {
+            const qint64 alus = qint64(n) * lepinguid * 100;
+            const Ref<IBOGraafikuKoostamisePaev> paev = koostamine->GetPaev(n);
+            const Ref<IBOVahetus> vahetus = paev ? paev->GetVahetus() : Ref<IBOVahetus>();
+            if (!vahetus) {
+                signal(nullptr, paev.get(), int(alus / kokku));
+            } else {
+                const TDateTime kuupaev = paev->GetKuupaev();
+                const Ref<IBOTyypgraafikuPaev> mustand = paev->GetTyypPaev();
+                // Working activities first, then those that lower the work time.
+                std::vector<Ref<IBOTegevuseKestus>> tood;
+                const Ref<ITegevusteList> list = paev->GetTegevused();
+                for (bool vahendab : {false, true})
+                    for (int k = 0; k < list->GetCount(); ++k)
+                        if (VahendabTootunde(list->GetTegevus(k)) == vahendab)
+                            tood.push_back(list->GetTegevus(k));
+                for (int k = toolised->GetCount() - 1; k >= 0; --k) {
+                    const Ref<IBOTooleping> leping = toolised->itemAs<IBOTooleping>(k);
+                    if (leping->GetAlates() > kuupaev || (!isEmptyDate(leping->GetKuni()) && leping->GetKuni() < kuupaev))
+                        continue;
+                    const TBOID uid = CreateNewBOID(*itemInfo, action.tr());
+                    rida.setInt(QStringLiteral("UID"), uid);
+                    rida.setDateTime(QStringLiteral("Kuupaev"), kuupaev);
+                    rida.setInt(QStringLiteral("Vahetus"), vahetus->GetID());
+                    rida.setInt(QStringLiteral("Tooleping"), leping->GetID());
+                    if (mustand && mustand->GetID() != 0)
+                        rida.setInt(QStringLiteral("Mustand"), mustand->GetID());
+                    else
+                        rida.setNull(QStringLiteral("Mustand"));
+                    rida.execute();
+                    for (const Ref<IBOTegevuseKestus>& t : tood) {
+                        too.setInt(QStringLiteral("Graafik"), uid);
+                        too.setInt(QStringLiteral("Tegevus"), TooliigiID(t));
+                        too.setInt(QStringLiteral("AlgMin"), t->GetAlgIntervall());
+                        too.setInt(QStringLiteral("Kestus"), t->GetKestus());
+                        const Ref<IBOTasuliik> tasuliik = t->GetTasuliik();
+                        if (tasuliik && tasuliik->GetID() != 0)
+                            too.setInt(QStringLiteral("Tasuliik"), tasuliik->GetID());
+                        else
+                            too.setNull(QStringLiteral("Tasuliik"));
+                        too.execute();
+                    }
+                    signal(leping, paev.get(), int((alus - qint64(k) * 100) / kokku));
+                }
+            }
+            if (progressor)
+                progressor->StepIt();
+        }
+    });
+}
+
+void TFBBOManagerWEXGraafik::RunStoppable(const std::function<void(MapperAction&, const std::function<void()>&)>& body)
+{
+    bool peatatud = false;
+    const QString teade = QStringLiteral("Töögraafiku koostamine katkestati!");
+    try {
+        RunAction(ActionEnd::Write, [&](MapperAction& action) {
+            body(action, [&] {
+                peatatud = true;
+                throw EActionError(teade);
+            });
+        });
+    } catch (const EAppError&) {
+        if (!peatatud)
+            throw;
+    }
+    // Outside the action: the caller's transaction (when it shares one) must roll back too.
+    if (peatatud)
+        throw EGraafikuKoostamineKatkestatud(teade);
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
+{
+    auto* jatkamine = supports<IBOGraafikuJatkamine>(bo);
+    if (!jatkamine)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole tüüpgraafiku jätkamine!"));
+    IProgressor* progressor = jatkamine->GetProgressor();
+    auto id = [](fb::Statement& st, const QString& name, IBOBase* o) {
+        if (o && o->GetID() != 0)
+            st.setInt(name, o->GetID());
+        else
+            st.setNull(name);
+    };
+    auto filtrid = [&](fb::Statement& st) {
+        st.setDateTime(QStringLiteral("Alates"), jatkamine->GetAlates());
+        st.setDateTime(QStringLiteral("Kuni"), jatkamine->GetKuni());
+        id(st, QStringLiteral("Allyksus"), jatkamine->GetAllyksus().get());
+        id(st, QStringLiteral("Osakond"), jatkamine->GetOsakond().get());
+        id(st, QStringLiteral("Amet"), jatkamine->GetAmet().get());
+        id(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
+    };
+    const TPyhadeLyhendused lyhendused = jatkamine->GetPyhadeLyhendused();
+    RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
+        if (progressor)
+            progressor->SetInfoMsg(QStringLiteral("Töölepingute loendamine..."));
+        fb::Statement& loend = action.statement(
+            QStringLiteral("SELECT COUNT(ToolepID) FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, NULL)"));
+        filtrid(loend);
+        loend.open();
+        const int kokku = loend.fetch() ? loend.asInt(0) : 0;
+        loend.close();
+        if (progressor) {
+            progressor->Setup(kokku);
+            progressor->SetInfoMsg(QStringLiteral("Graafikute genereerimine (%1)").arg(kokku));
+            if (progressor->GetIsCancelled())
+                peata();
+        }
+        fb::Statement& lisa = action.statement(QStringLiteral("EXECUTE PROCEDURE LisaGraafikusseTegevus(:Lep,:Too,:Kuup,0,:Kestus,5)"));
+        fb::Statement& jatka = action.statement(QStringLiteral(
+            "SELECT Tooleping, TehtiGr FROM JatkaTyypgraafikuid(:Reziim, :Allyksus, :Osakond, :Amet, :Team, NULL, :Alates, :Kuni, :ExGrAct)"));
+        id(jatka, QStringLiteral("Reziim"), jatkamine->GetReziim().get());
+        filtrid(jatka);
+        jatka.setInt(QStringLiteral("ExGrAct"), GrOverwriteModeCode(jatkamine->GetOverwriteMode()));
+        jatka.open();
+        while (jatka.fetch()) {
+            Ref<IBOTooleping> leping;
+            if (jatka.asInt(1) != 0) {
+                leping = supports<IBOTooleping>(GetOPFSystem()->GetBO(IBOTooleping::iid(), static_cast<TBOID>(jatka.asInt64(0))));
+                for (const TPyhadeLyhendus& l : lyhendused) {
+                    lisa.setInt(QStringLiteral("Lep"), leping->GetID());
+                    lisa.setInt(QStringLiteral("Too"), l.Liik);
+                    lisa.setDateTime(QStringLiteral("Kuup"), l.Kuupaev);
+                    lisa.setInt(QStringLiteral("Kestus"), l.Minuteid);
+                    lisa.execute();
+                }
+                jatkamine->LisaTooline(leping);
+            }
+            if (progressor) {
+                const Ref<IBOTooline> tooline = leping ? leping->GetTooline() : Ref<IBOTooline>();
+                progressor->SetInfoMsg(tooline ? tooline->GetTaisNimi() : QString());
+                progressor->StepIt();
+                if (progressor->GetIsCancelled())
+                    peata();
+            }
+        }
+        jatka.close();
+    });
+}
+
+void TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping(IPersistentBOList* list, TBOOPFInfo&)
+{
+    auto* lahe = supports<ITyypgraafikugaLepinguteList>(list);
+    if (!lahe)
+        throw EBOMngrError(QStringLiteral("Nimekiri ei anna reziimi ja kuupäeva!"));
+    const Ref<IBOTyypgraafik> reziim = lahe->GetReziim();
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        fb::Statement& st = action.statement(
+            QStringLiteral("SELECT Leping, Graafik, LastDay, LastDate FROM GetTyypgraafikugaLepingud(:Reziim, :Kuupaev)"));
+        if (reziim && reziim->GetID() != 0)
+            st.setInt(QStringLiteral("Reziim"), reziim->GetID());
+        else
+            st.setNull(QStringLiteral("Reziim"));
+        st.setDateTime(QStringLiteral("Kuupaev"), lahe->GetKuupaev());
+        st.open();
+        while (st.fetch()) {
+            const Ref<TBOTyypgraafikugaLeping> rida = newBO<TBOTyypgraafikugaLeping>();
+            rida->SetTooleping(supports<IBOTooleping>(GetOPFSystem()->GetBO(IBOTooleping::iid(), static_cast<TBOID>(st.asInt64(0)))));
+            rida->SetTyypGraafik(supports<IBOTyypgraafik>(GetOPFSystem()->GetBO(IBOTyypgraafik::iid(), static_cast<TBOID>(st.asInt64(1)))));
+            rida->SetGrPaevaNr(st.asInt(2));
+            rida->SetGrKuupaev(st.asDateTime(3));
+            list->Add(rida.get());
+        }
+        st.close();
+    });
+}
+
+void TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* tegevus = supports<IBOTsooniTegevus>(bo);
+    if (!tegevus)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole töötsooni tegevus! (%1)").arg(obj.BOClass().name));
+    // Held until the ID is handed out.
+    const Ref<IAnalyytikaList> analyytika = tegevus->GetAnalyytika();
+    TBOID id = 0;
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        id = SaveBORow(action, obj, info);
+        TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTsooniTegevusAnalListItm::iid());
+        if (!analInfo)
+            throw EActionError(QStringLiteral("Puudub BOOPFInfo tsooni tegevuse analüütikale!"));
+        SaveAnalyytikaList(action, analyytika, *analInfo, QStringLiteral("Tegevus"), id);
+    });
+    obj.SetID(id);
 }

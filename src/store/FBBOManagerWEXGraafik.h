@@ -20,9 +20,29 @@ private:
     void SaveTBOGraafikuItm(IBOBase* bo, TBOOPFInfo& info);
     // One activity with its analytics codes, in a transaction of its own.
     void SaveTBOTegevus(IBOBase* bo, TBOOPFInfo& info);
+    // The typical day's row, its removed activities and extra pays, then every activity with its analytics
+    // codes and every extra pay; one transaction.
+    void SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info);
+    // The regime's row, its removed days, then every day with the activities of its variants; one transaction.
+    void SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info);
+    // A zone activity's row and its analytics codes; one transaction.
+    void SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info);
+    // One schedule item per worker and date with a shift, in one transaction; the request's progress
+    // callback may stop it, which rolls everything back.
+    void SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo& info);
+    // The database continues the regime cycles of the request's contracts and adds the shortenings, in one
+    // transaction that the progressor can stop.
+    void SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo& info);
+
+    // Runs a composition's body in a write action; a stop (the body calls the given function) rolls it back
+    // and raises EGraafikuKoostamineKatkestatud outside the action, so that a shared transaction rolls back
+    // too.
+    void RunStoppable(const std::function<void(MapperAction&, const std::function<void()>& stop)>& body);
     // The items of a table or view with their activity count: an item without activities needs no read of
     // its list. A source that joins gives keys only.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);
+    // The contracts following the list's regime (none: any) on its date, one object a row.
+    void LoadListTBOTyypgraafikugaLeping(IPersistentBOList* list, TBOOPFInfo& info);
 
     // The activities of items a list load filled, in a fixed number of statements whatever their number.
     void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);
@@ -32,6 +52,9 @@ private:
     void SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
                             const QString& ownerColumn, TBOID ownerId);
     // The activity row for the item, then its analytics codes; returns the activity's ID.
+    // The detail row of an owner written in the action under the owner's ID (ownerParam), kept for its ID.
+    TBOID SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info, const QString& ownerParam, TBOID ownerId,
+                        Written& written);
     TBOID SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo, TBOOPFInfo& tegevusInfo,
                         TBOID itemId, Written& written);
 };

@@ -7,12 +7,16 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOTeam.h"
+#include "domain/BOTsoon.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOVahetus.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTLKuuPlaan.h"
+#include "schedule/BOGraafikuJatkamine.h"
+#include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOTyypPaev.h"
 
 #include <QHash>
 
@@ -76,7 +80,7 @@ const std::vector<SchemaEntry>& wexSchemaMap()
         {WEXMapper::Graafik, "TBOTyypgraafikuPaev", false, 0x07, "TAB_TyypGrPaev",
          "Graafik=:Graafik,Paev=PaevaNr,Vahetus_E=:Esmaspaev,Vahetus_T=:Teisipaev,Vahetus_K=:Kolmapaev,Vahetus_N=:Neljapaev,Vahetus_R=:Reede,Vahetus_L=:Laupaev,Vahetus_P=:Pyhapaev,Vahetus_H=:Pyhadel", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyypGPaevaToo", false, 0x08, "TAB_TyypGrPaevaTood",
-         "AlgMin=AlgIntervall,Kestus=Kestus,Tegevus=Tooliik,Tasuliik=Tasuliik,GrPaev=:GraafikuPaev,VahPaev=:Owner", CacheKind::Tree},
+         "AlgMin=AlgIntervall,Kestus=Kestus,Tegevus=Tooliik,Tasuliik=Tasuliik,GrPaev=:GraafikuPaev,VahPaev=:VahPaev", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyypPaev", false, 0x0F, "TAB_TyypPaev",
          "Nimi=Name,Vahetus=Vahetus", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyypPaevaTegevus", false, 0x10, "TAB_TyypPaevaTood",
@@ -84,7 +88,7 @@ const std::vector<SchemaEntry>& wexSchemaMap()
         {WEXMapper::Graafik, "TBOTyypPTooAnalyytika", false, 0x22, "TAB_TyypPTAnal",
          "TyypPToo=Tegevus,AnalKood=AnalKood", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTyyppaevaLisatasu", false, 0x30, "TAB_TyypPLTasud",
-         "TyypPaev=TyypPaev,Allyksus=Allyksus,Projekt=Projekt,Lisatasu=Lisatasu,Summa=Summa,TooAeg=Minuteid", CacheKind::Tree},
+         "TyypPaev=:TyypPaev,Allyksus=Allyksus,Projekt=Projekt,Lisatasu=Lisatasu,Summa=Summa,TooAeg=Minuteid", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOLisatasuItm", false, 0x13, "TAB_GrLisatasu",
          "Tooleping=Tooleping,Allyksus=Allyksus,Projekt=Projekt,Lisatasu=Lisatasu,Kuupaev=Kuupaev,Summa=Summa,TooAeg=Minuteid", CacheKind::Tree},
         {WEXMapper::Graafik, "TBOTooajaLogItm", false, 0x17, "TAB_ActionLogi",
@@ -187,6 +191,16 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOLisatasuItm"), [] { return &TBOLisatasuItm::staticClass(); }},
         {QStringLiteral("TBOGraafikuItm"), [] { return &TBOGraafikuItm::staticClass(); }},
         {QStringLiteral("TBOTegevus"), [] { return &TBOTegevus::staticClass(); }},
+        {QStringLiteral("TBOTyypPaev"), [] { return &TBOTyypPaev::staticClass(); }},
+        {QStringLiteral("TBOTyypgraafik"), [] { return &TBOTyypgraafik::staticClass(); }},
+        {QStringLiteral("TBOTyypgraafikuPaev"), [] { return &TBOTyypgraafikuPaev::staticClass(); }},
+        {QStringLiteral("TBOTyypGPaevaToo"), [] { return &TBOTyypGPaevaToo::staticClass(); }},
+        {QStringLiteral("TBOGraafikuKoostamine"), [] { return &TBOGraafikuKoostamine::staticClass(); }},
+        {QStringLiteral("TBOGraafikuJatkamine"), [] { return &TBOGraafikuJatkamine::staticClass(); }},
+        {QStringLiteral("TBOTyypgraafikugaLeping"), [] { return &TBOTyypgraafikugaLeping::staticClass(); }},
+        {QStringLiteral("TBOTyypPaevaTegevus"), [] { return &TBOTyypPaevaTegevus::staticClass(); }},
+        {QStringLiteral("TBOTyypPTooAnalyytika"), [] { return &TBOTyypPTooAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOTyyppaevaLisatasu"), [] { return &TBOTyyppaevaLisatasu::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniItm"), [] { return &TBOGrPlaaniItm::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniToo"), [] { return &TBOGrPlaaniToo::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniAnalyytika"), [] { return &TBOGrPlaaniAnalyytika::staticClass(); }},
@@ -197,6 +211,12 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOOsakond"), [] { return &TBOOsakond::staticClass(); }},
         {QStringLiteral("TBOProjekt"), [] { return &TBOProjekt::staticClass(); }},
         {QStringLiteral("TBOTeam"), [] { return &TBOTeam::staticClass(); }},
+        {QStringLiteral("TBOTootsoon"), [] { return &TBOTootsoon::staticClass(); }},
+        {QStringLiteral("TBOTsooniUks"), [] { return &TBOTsooniUks::staticClass(); }},
+        {QStringLiteral("TBOTsooniTegevus"), [] { return &TBOTsooniTegevus::staticClass(); }},
+        {QStringLiteral("TBOTsooniTegevusAnalListItm"), [] { return &TBOTsooniTegevusAnalListItm::staticClass(); }},
+        {QStringLiteral("TBOTsooniLogBatch"), [] { return &TBOTsooniLogBatch::staticClass(); }},
+        {QStringLiteral("TBOTooajaLogItm"), [] { return &TBOTooajaLogItm::staticClass(); }},
         {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));

@@ -1,0 +1,374 @@
+// Regimes and composition requests against a real database: the cycle laid over the calendar, the day list
+// and its checks, saving a regime with its days and variant activities, and writing a composition in one
+// transaction that a progress callback can stop.
+
+#include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/ItemFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+class Regime : public ItemDb {
+protected:
+    // A Monday-to-Friday regime with a day per shift (nil: a free day).
+    static Ref<IBOTyypgraafik> reziim(const QString& nimi, const QList<IBOVahetus*>& vahetused)
+    {
+        Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();
+        g->SetName(nimi);
+        g->SetMonday(true);
+        g->SetTuesday(true);
+        g->SetWednesday(true);
+        g->SetThursday(true);
+        g->SetFriday(true);
+        for (IBOVahetus* v : vahetused)
+            lisaPaev(g, v);
+        return g;
+    }
+
+    static Ref<IBOTyypgraafikuPaev> lisaPaev(IBOTyypgraafik* g, IBOVahetus* v, quint16 nr = 0)
+    {
+        Ref<IBOTyypgraafikuPaev> p = OPFService->CreateNew<IBOTyypgraafikuPaev>();
+        p->SetGraafik(g);
+        p->SetPaevaNr(nr);
+        p->GetPaevaObj(0)->SetVahetus(v);
+        g->GetTyypPaevad()->LisaPaev(p);
+        return p;
+    }
+
+    static Ref<IBOTyypGPaevaToo> too(IBOTyypgraafikuPaev* p, int variant, TBOID tyyp, int alg, quint16 kestus)
+    {
+        const Ref<ITegevusteList> list = p->GetPaevaObj(variant)->GetTegevused();
+        Ref<IBOTyypGPaevaToo> t = supports<IBOTyypGPaevaToo>(list->LooUusTegevuseObj());
+        t->SetTooliik(OPFService->Get<IBOTooLiik>(tyyp));
+        t->SetAlgIntervall(alg);
+        t->SetKestus(kestus);
+        list->LisaTegevus(t);
+        return t;
+    }
+
+    // The regime day number each date of the request gets; 0 for none.
+    static QList<int> paevaNumbrid(IBOGraafikuKoostamine* k)
+    {
+        QList<int> nr;
+        for (int n = 1; n <= k->GetKuuPaevadeArv(); ++n) {
+            const Ref<IBOGraafikuKoostamisePaev> p = k->GetPaev(n);
+            nr << (p && p->GetTyypPaev() ? int(p->GetTyypPaev()->GetPaevaNr()) : 0);
+        }
+        return nr;
+    }
+
+    static QString viga(const std::function<void()>& f) { return messageOf<EAppError>(f); }
+};
+
+struct CycleCase {
+    const char* name;
+    bool skip;
+    QList<int> expected;  // Monday 22 to Sunday 28 February 2010; Wednesday is a public holiday
+};
+
+class RegimeCycle : public Regime, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(RegimeCycle, HolidayOnAWorkingWeekday)
+{
+    ASSERT_TRUE(workTimeCalendar().OnRiigipyha(d(2010, 2, 24)));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Tsükkel"), {v.get(), v.get(), v.get()});
+    g->SetSkipPyhaVahetus(GetParam().skip);
+    const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2010, 2, 22), d(2010, 2, 28));
+    EXPECT_EQ(paevaNumbrid(k), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RegimeCycle,
+                         ::testing::Values(CycleCase{"SkipAdvances", true, {1, 2, 0, 1, 2, 0, 0}},
+                                           CycleCase{"NoSkipHolds", false, {1, 2, 0, 3, 1, 0, 0}}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Regime, StartIndexUpToTheNumberOfDays)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Algus"), {v.get(), nullptr, v.get()});
+    EXPECT_EQ(paevaNumbrid(g->KoostaGraafik(3, d(2010, 3, 1), d(2010, 3, 2))), (QList<int>{3, 1}));
+    EXPECT_TRUE(viga([&] { g->KoostaGraafik(4, d(2010, 3, 1), d(2010, 3, 2)); })
+                    .startsWith(QStringLiteral("Esimese päeva index suurem kui päevade arv! (4:3)")));
+    EXPECT_EQ(viga([&] { g->KoostaGraafik(1, d(2010, 3, 2), d(2010, 3, 1)); }),
+              QStringLiteral("Alguskuupäev peab olema varasem kui lõppkuupäev!"));
+}
+
+TEST_F(Regime, DayListChecks)
+{
+    const Ref<IBOVahetus> ohtu = vahetus(vhlToovahetus, 22 * 60, 600);
+    const Ref<IBOVahetus> hommik = vahetus(vhlToopaev, 6 * 60, 480);
+    EXPECT_TRUE(viga([&] { reziim(QStringLiteral("L1"), {ohtu.get(), hommik.get()})->GetTyypPaevad()->ValidatePaevadeList(); })
+                    .startsWith(QStringLiteral("Tööpäev kattub eelmise tööpäevaga 120min ulatuses!")));
+    reziim(QStringLiteral("L2"), {ohtu.get(), nullptr, hommik.get()})->GetTyypPaevad()->ValidatePaevadeList();
+    // The last day is not compared with the first day of the next cycle.
+    reziim(QStringLiteral("L3"), {hommik.get(), ohtu.get()})->GetTyypPaevad()->ValidatePaevadeList();
+    EXPECT_EQ(viga([&] { reziim(QStringLiteral("L4"), {})->GetTyypPaevad()->ValidatePaevadeList(); }),
+              QStringLiteral("Tüüpgraafikus peab olema vähemalt üks päev!"));
+    EXPECT_EQ(viga([&] { reziim(QStringLiteral("L5"), {nullptr, nullptr})->GetTyypPaevad()->ValidatePaevadeList(); }),
+              QStringLiteral("Tüüpgraafikus peab olema vähemalt üks tööpäev!"));
+}
+
+TEST_F(Regime, DayListKeepsNumbersInOrder)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Numbrid"), {v.get(), v.get(), v.get()});
+    const Ref<ITyypgraafikuPaevad> paevad = g->GetTyypPaevad();
+    const Ref<IBOTyypgraafikuPaev> esimene = paevad->GetPaev(0), teine = paevad->GetPaev(1), kolmas = paevad->GetPaev(2);
+    const Ref<IBOTyypgraafikuPaev> uus = lisaPaev(g, nullptr, 2);
+    EXPECT_EQ(paevad->GetPaev(1).get(), uus.get());
+    EXPECT_EQ((QList<int>{esimene->GetPaevaNr(), teine->GetPaevaNr(), kolmas->GetPaevaNr()}), (QList<int>{1, 3, 4}));
+    EXPECT_EQ(viga([&] { paevad->LisaPaev(uus); }).startsWith(QStringLiteral("See päev on juba nimekirjas!")), true);
+
+    paevad->KustutaPaev(esimene);
+    EXPECT_EQ(paevad->GetKustutatudPaevad()->GetCount(), 1);
+    EXPECT_EQ(uus->GetPaevaNr(), 1);
+    kolmas->SetPaevaNr(1);
+    paevad->PaevMuutus(kolmas);
+    EXPECT_EQ(paevad->GetPaev(0).get(), kolmas.get());
+    EXPECT_EQ((QList<int>{kolmas->GetPaevaNr(), uus->GetPaevaNr(), teine->GetPaevaNr()}), (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(viga([&] { paevad->KustutaPaev(esimene); }).startsWith(QStringLiteral("Antud päev ei ole nimekirjas!")));
+}
+
+TEST_F(Regime, ValidationFindings)
+{
+    Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();
+    g->SetName(QStringLiteral("Tühi"));
+    const QStringList vead = errorsOf(g);
+    ASSERT_EQ(vead.size(), 2);
+    EXPECT_TRUE(vead[0].contains(QStringLiteral("tööpäevad")));
+    EXPECT_TRUE(vead[1].contains(QStringLiteral("TyypPaevad")));
+}
+
+TEST_F(Regime, SaveWritesDaysAndVariantActivitiesAndReadsThemBack)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> p = vahetus(vhlToopaev, 600, 240);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Salvestatud"), {v.get(), nullptr});
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    g->Save();
+    ASSERT_NE(g->GetID(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Paev || ':' || COALESCE(Vahetus_E, 0) FROM TAB_TyypGrPaev WHERE Graafik=%1 ORDER BY Paev")
+                       .arg(g->GetID())),
+              (QStringList{QStringLiteral("1:%1").arg(v->GetID()), QStringLiteral("2:0")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT t.VahPaev || ':' || t.AlgMin || ':' || t.Kestus FROM TAB_TyypGrPaevaTood t "
+                                  "JOIN TAB_TyypGrPaev d ON d.UID=t.GrPaev WHERE d.Graafik=%1").arg(g->GetID())),
+              QStringList{QStringLiteral("E:60:30")});
+
+    // A day-type regime keeps a variant per weekday: the Sunday variant's shift and activity get code P.
+    g->SetSoltubPaevatyybist(true);
+    g->SetSunday(true);
+    const Ref<IBOTyypgraafikuPaev> teine = g->GetTyypPaevad()->GetPaev(1);
+    teine->GetPaevaObj(6)->SetVahetus(p);
+    too(teine, 6, tlkTooluus, 0, 60);
+    g->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Vahetus_P FROM TAB_TyypGrPaev WHERE Graafik=%1 AND Paev=2").arg(g->GetID())),
+              QString::number(p->GetID()));
+
+    g->Refresh();
+    const Ref<ITyypgraafikuPaevad> loetud = g->GetTyypPaevad();
+    ASSERT_EQ(loetud->GetCount(), 2);
+    EXPECT_EQ(loetud->GetPaev(0)->GetPaevaObj(0)->GetVahetus()->GetID(), v->GetID());
+    EXPECT_EQ(loetud->GetPaev(0)->GetPaevaObj(0)->GetTegevused()->GetCount(), 1);
+    EXPECT_EQ(loetud->GetPaev(1)->GetPaevaObj(6)->GetVahetus()->GetID(), p->GetID());
+    EXPECT_EQ(loetud->GetPaev(1)->GetPaevaObj(6)->GetTegevused()->GetCount(), 1);
+    EXPECT_EQ(loetud->GetPaev(1)->GetPaevaObj(0)->GetTegevused()->GetCount(), 0);
+
+    // A removed day goes with its activities.
+    loetud->KustutaPaev(loetud->GetPaev(1));
+    g->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaev WHERE Graafik=%1").arg(g->GetID())), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood WHERE VahPaev='P'")), QStringLiteral("0"));
+}
+
+TEST_F(Regime, CloneAndDescriptions)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Allikas"), {v.get(), nullptr});
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    g->SetSkipPyhaVahetus(false);
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->Description(), QStringLiteral("1 päev: %1 (1 tegevus)").arg(v->Description()));
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(1)->Description(), QStringLiteral("2 päev: Vaba päev"));
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->PaevadeKirjeldus(true), v->GetTahis());
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(1)->PaevadeKirjeldus(true), QStringLiteral("-- Vaba paev --"));
+
+    Ref<IBOTyypgraafik> koopia = OPFService->CreateNew<IBOTyypgraafik>();
+    koopia->Clone(g);
+    EXPECT_TRUE(koopia->GetName().isEmpty());
+    EXPECT_TRUE(koopia->GetFriday() && !koopia->GetSaturday() && !koopia->GetSkipPyhaVahetus());
+    const Ref<ITyypgraafikuPaevad> paevad = koopia->GetTyypPaevad();
+    ASSERT_EQ(paevad->GetCount(), 2);
+    EXPECT_EQ(paevad->GetPaev(0)->GetGraafik().get(), koopia.get());
+    EXPECT_EQ(paevad->GetPaev(0)->GetPaevaObj(0)->GetVahetus().get(), v.get());
+    const Ref<ITegevusteList> tood = paevad->GetPaev(0)->GetPaevaObj(0)->GetTegevused();
+    ASSERT_EQ(tood->GetCount(), 1);
+    EXPECT_NE(tood->GetItem(0).get(), g->GetTyypPaevad()->GetPaev(0)->GetPaevaObj(0)->GetTegevused()->GetItem(0).get());
+    EXPECT_EQ(paevad->GetPaev(0)->GetTooajaMinuteid(), 450);
+    koopia->SetName(QStringLiteral("Koopia"));
+    koopia->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood t JOIN TAB_TyypGrPaev d ON d.UID=t.GrPaev WHERE d.Graafik=%1")
+                         .arg(koopia->GetID())),
+              QStringLiteral("1"));
+}
+
+// --- composition requests
+
+TEST_F(Regime, RequestSlots)
+{
+    const Ref<TBOGraafikuKoostamine> veebruar = TBOGraafikuKoostamine::Create(quint16(2012), quint16(2));
+    EXPECT_EQ(veebruar->GetKuuPaevadeArv(), 29);
+    EXPECT_EQ(veebruar->GetKuni(), d(2012, 2, 29));
+    EXPECT_EQ(TBOGraafikuKoostamine::Create(d(2012, 3, 5), d(2012, 3, 5))->GetKuuPaevadeArv(), 1);
+    EXPECT_EQ(viga([&] { TBOGraafikuKoostamine::Create(d(2012, 3, 6), d(2012, 3, 5)); }),
+              QStringLiteral("Alguskuupäev peab olema varasem kui lõppkuupäev!"));
+    const Ref<TBOGraafikuKoostamisePaev> p = newBO<TBOGraafikuKoostamisePaev>();
+    veebruar->SetPaev(29, p.get());
+    EXPECT_EQ(p->GetKuupaev(), d(2012, 2, 29));
+    EXPECT_EQ(veebruar->GetKuupaev(d(2012, 2, 29)).get(), static_cast<IBOGraafikuKoostamisePaev*>(p.get()));
+    EXPECT_EQ(veebruar->GetKuupaev(d(2012, 1, 31)), nullptr);
+    EXPECT_EQ(veebruar->GetKuupaev(d(2012, 3, 1)), nullptr);
+}
+
+TEST_F(Regime, RequestChecksWorkersFirstThenDaysThenOverlaps)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("K1"));
+    const Ref<TBOGraafikuKoostamine> k = TBOGraafikuKoostamine::Create(d(2010, 3, 1), d(2010, 3, 2));
+    EXPECT_TRUE(viga([&] { k->Save(); }).contains(QStringLiteral("Töölised")));
+    k->LisaTooline(l);
+    EXPECT_TRUE(viga([&] { k->LisaTooline(l); }).startsWith(QStringLiteral("Tööline \"%1\" on juba nimekirjas!").arg(l->Description())));
+    EXPECT_TRUE(viga([&] { k->Save(); }).contains(QStringLiteral("Tööpäevad")));
+
+    // Two of its own days overlapping: nothing is written.
+    auto paev = [](IBOVahetus* v) {
+        const Ref<TBOGraafikuKoostamisePaev> p = newBO<TBOGraafikuKoostamisePaev>();
+        p->SetVahetus(v);
+        return p;
+    };
+    k->SetKuupaev(d(2010, 3, 1), paev(vahetus(vhlToovahetus, 22 * 60, 600)).get());
+    k->SetKuupaev(d(2010, 3, 2), paev(vahetus(vhlToopaev, 6 * 60, 480)).get());
+    EXPECT_TRUE(viga([&] { k->Save(); }).contains(QStringLiteral("kattub")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1").arg(l->GetID())), QStringLiteral("0"));
+
+    // A stored item of the worker overlapping a day of the request.
+    k->SetKuupaev(d(2010, 3, 1), nullptr);
+    item(l, vahetus(vhlToopaev, 7 * 60, 120), d(2010, 3, 2))->Save();
+    EXPECT_TRUE(viga([&] { k->Save(); }).contains(QStringLiteral("kattuv vahetus!")));
+}
+
+TEST_F(Regime, SaveWritesEveryWorkerAndDateOrNothingWhenStopped)
+{
+    const Ref<IBOTooleping> a = isik(QStringLiteral("K2"));
+    const Ref<IBOTooleping> b = isik(QStringLiteral("K3"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Koostamine"), {v.get(), nullptr});
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    g->Save();
+
+    auto koosta = [&] {
+        const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2010, 3, 1), d(2010, 3, 7));
+        k->LisaTooline(a);
+        k->LisaTooline(b);
+        return k;
+    };
+    const QString loend = QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping IN (%1,%2)").arg(a->GetID()).arg(b->GetID());
+
+    const Ref<IBOGraafikuKoostamine> peatatud = koosta();
+    QList<int> protsendid;
+    peatatud->SetOnProgressCB([&](const QString&, int p, bool& stop) {
+        protsendid << p;
+        stop = protsendid.size() == 3;
+    });
+    peatatud->Save();
+    EXPECT_EQ(protsendid.size(), 3);
+    EXPECT_EQ(scalar(loend), QStringLiteral("0"));
+
+    const Ref<IBOGraafikuKoostamine> k = koosta();
+    protsendid.clear();
+    k->SetOnProgressCB([&](const QString&, int p, bool&) { protsendid << p; });
+    k->Save();
+    // Monday, Wednesday, Friday get day 1 for both workers; the free days and the weekend write nothing.
+    EXPECT_EQ(rows(QStringLiteral("SELECT EXTRACT(DAY FROM Kuupaev) || ':' || Vahetus FROM TAB_Graafik WHERE Tooleping=%1 ORDER BY Kuupaev")
+                       .arg(a->GetID())),
+              (QStringList{QStringLiteral("1:%1").arg(v->GetID()), QStringLiteral("3:%1").arg(v->GetID()),
+                           QStringLiteral("5:%1").arg(v->GetID())}));
+    EXPECT_EQ(scalar(loend), QStringLiteral("6"));
+    // Each row names the regime day it was composed from.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1 AND Mustand=%2")
+                         .arg(a->GetID())
+                         .arg(g->GetTyypPaevad()->GetPaev(0)->GetID())),
+              QStringLiteral("3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrPaevaTood t JOIN TAB_Graafik g ON g.UID=t.Graafik "
+                                    "WHERE g.Tooleping=%1 AND t.AlgMin=60 AND t.Kestus=30").arg(b->GetID())),
+              QStringLiteral("3"));
+    EXPECT_EQ(protsendid.last(), 100);
+}
+
+TEST_F(Regime, CompositionDayFollowsTheVariantOfItsDate)
+{
+    const Ref<IBOVahetus> tava = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> pyhap = vahetus(vhlToopaev, 600, 240);
+    const Ref<IBOVahetus> pyha = vahetus(vhlToopaev, 720, 120);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Päevatüüp"), {tava.get()});
+    g->SetSoltubPaevatyybist(true);
+    const Ref<IBOTyypgraafikuPaev> p = g->GetTyypPaevad()->GetPaev(0);
+    for (int v = 1; v < 6; ++v)
+        p->GetPaevaObj(v)->SetVahetus(tava);
+    p->GetPaevaObj(6)->SetVahetus(pyhap);
+    p->GetPaevaObj(7)->SetVahetus(pyha);
+    too(p, 6, tlkTooluus, 0, 30);
+
+    auto paev = [&](TDateTime kuupaev) {
+        const Ref<TBOGraafikuKoostamisePaev> k = newBO<TBOGraafikuKoostamisePaev>();
+        k->SetKuupaev(kuupaev);
+        k->SetTyypPaev(p);
+        return k;
+    };
+    EXPECT_EQ(paev(d(2010, 2, 28))->GetVahetus().get(), pyhap.get());  // Sunday
+    EXPECT_EQ(paev(d(2010, 2, 24))->GetVahetus().get(), pyha.get());   // Wednesday, a public holiday
+    EXPECT_EQ(paev(d(2010, 2, 23))->GetVahetus().get(), tava.get());
+
+    // An own shift takes the place of the regime day; the copied activities stay.
+    const Ref<TBOGraafikuKoostamisePaev> pyhapaev = paev(d(2010, 2, 28));
+    ASSERT_EQ(pyhapaev->GetTegevused()->GetCount(), 1);
+    pyhapaev->SetVahetus(tava);
+    EXPECT_EQ(pyhapaev->GetTyypPaev(), nullptr);
+    EXPECT_EQ(pyhapaev->GetVahetus().get(), tava.get());
+    EXPECT_EQ(pyhapaev->GetTegevused()->GetCount(), 1);
+}
+
+TEST_F(Regime, MapperWithoutWorkersStillReportsEachDay)
+{
+    // Validation refuses a request without workers; the mapper on its own must not divide by their number.
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOGraafikuKoostamine> k = reziim(QStringLiteral("Tühjalt"), {v.get()})->KoostaGraafik(1, d(2010, 3, 1), d(2010, 3, 4));
+    QList<int> protsendid;
+    k->SetOnProgressCB([&](const QString&, int p, bool&) { protsendid << p; });
+    OPFService->SaveBO(k);
+    EXPECT_EQ(protsendid, QList<int>{});
+    for (int n = 1; n <= 4; ++n)
+        k->SetKuupaev(d(2010, 3, n), nullptr);
+    OPFService->SaveBO(k);
+    EXPECT_EQ(protsendid, (QList<int>{25, 50, 75, 100}));
+}
+
+TEST_F(Regime, MomentLengthFindsShiftOrGap)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Hetk"), {v.get(), nullptr});
+    const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2010, 3, 1), d(2010, 3, 5));
+    TDateTime algus, lopp;
+    Ref<IBOGraafikuKoostamisePaev> paev;
+    k->HetkePikkus(at(2010, 3, 1, 10), algus, lopp, paev);
+    EXPECT_DOUBLE_EQ(algus, at(2010, 3, 1, 8));
+    EXPECT_DOUBLE_EQ(lopp, at(2010, 3, 1, 16));
+    EXPECT_EQ(paev.get(), k->GetPaev(1).get());
+    k->HetkePikkus(at(2010, 3, 2, 10), algus, lopp, paev);
+    EXPECT_DOUBLE_EQ(algus, at(2010, 3, 1, 16));
+    EXPECT_DOUBLE_EQ(lopp, at(2010, 3, 3, 8));
+    EXPECT_EQ(paev, nullptr);
+}
+
+}  // namespace
