@@ -263,14 +263,13 @@ TEST_F(ScheduleViews, StoredActivitySummaryFollowsActivityChanges)
     };
     expect("no activities", "-|-|-|-|0", "-|-|-|-|0");
 
-    // Through the program: two before-shift activities, the later one counts.
-    tegevus(a, tlkEnneVahetust, -120, 30);
     tegevus(a, tlkEnneVahetust, -60, 60);
     a->Save();
-    expect("saved", "60|-|-120|0|2", "-|-|-|-|0");
+    expect("saved", "60|-|-60|0|1", "-|-|-|-|0");
 
-    // Past the program: inserts (kind 11 gives no end), an update, a move to another item, deletes.
-    for (const char* row : {"920001, 480, 120, 3", "920002, 500, 300, 11", "920003, 0, 30, 4"})
+    // Past the program: inserts (of two before-shift activities the later counts, kind 11 gives no end), an
+    // update, a move to another item, deletes.
+    for (const char* row : {"920000, -120, 30, 10", "920001, 480, 120, 3", "920002, 500, 300, 11", "920003, 0, 30, 4"})
         exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (%1, %2)")
                  .arg(QLatin1String(row)).arg(a->GetID()));
     expect("inserted", "60|120|-120|600|5", "-|-|-|-|0");
