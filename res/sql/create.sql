@@ -2606,6 +2606,63 @@ GRANT EXECUTE ON PROCEDURE AllyksusesKasutatudVahetused TO ROLE WEX_ADMIN, ROLE 
 COMMIT WORK;
 
 /* ==========================================================================
+   TAB_GrItmKokku keeps per schedule item what its moments need from its
+   activities (the last kind-10 and kind-3 lengths, the first start, the last
+   end without kind 11, the count), so that month reads take plain columns
+   in place of five subqueries per item. GrItmKokkuArvuta rewrites an item's
+   row; TAB_GrPaevaTood_Kokku calls it after every activity change. A row of
+   its own keeps TAB_Graafik free of derived updates (its Changed stamp and
+   change log stay the user's).
+   ========================================================================== */
+
+CREATE TABLE TAB_GrItmKokku (
+  Graafik INTEGER NOT NULL,
+  EnneMin INTEGER,
+  PealeMin INTEGER,
+  TooAlgMin INTEGER,
+  TooLopMin INTEGER,
+  Tegevusi INTEGER NOT NULL,
+  CONSTRAINT PK_TAB_GrItmKokku PRIMARY KEY (Graafik)
+);
+ALTER TABLE TAB_GrItmKokku ADD CONSTRAINT FK_GIK_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_Graafik (UID) ON DELETE CASCADE;
+COMMIT WORK;
+
+SET TERM ^ ;
+
+CREATE PROCEDURE GrItmKokkuArvuta (IGraafik INTEGER) AS
+BEGIN
+  /* The item itself is gone when its activities go by its cascade. */
+  IF (NOT EXISTS (SELECT 1 FROM TAB_Graafik WHERE UID = :IGraafik)) THEN EXIT;
+  UPDATE OR INSERT INTO TAB_GrItmKokku (Graafik, EnneMin, PealeMin, TooAlgMin, TooLopMin, Tegevusi)
+  VALUES (:IGraafik,
+          (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 10
+            ORDER BY X.AlgMin DESC, X.UID DESC),
+          (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 3
+            ORDER BY X.AlgMin DESC, X.UID DESC),
+          (SELECT MIN(X.AlgMin) FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik),
+          (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_GrPaevaTood X
+            WHERE X.Graafik = :IGraafik AND X.Tegevus IS DISTINCT FROM 11),
+          (SELECT COUNT(*) FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik))
+  MATCHING (Graafik);
+END^
+
+CREATE TRIGGER TAB_GrPaevaTood_Kokku FOR TAB_GrPaevaTood ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN EXECUTE PROCEDURE GrItmKokkuArvuta OLD.Graafik;
+  IF (INSERTING OR (UPDATING AND NEW.Graafik IS DISTINCT FROM OLD.Graafik)) THEN
+    EXECUTE PROCEDURE GrItmKokkuArvuta NEW.Graafik;
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Graafik TO PROCEDURE GrItmKokkuArvuta;
+GRANT SELECT ON TAB_GrPaevaTood TO PROCEDURE GrItmKokkuArvuta;
+GRANT SELECT, INSERT, UPDATE ON TAB_GrItmKokku TO PROCEDURE GrItmKokkuArvuta;
+GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
+COMMIT WORK;
+
+/* ==========================================================================
    Schedule views: the items of the schedule and of approved month plans with
    their moments and the owners their time goes to.
    VIEW_Graafik_Calc has one row per activity (an item without activities has
@@ -2641,15 +2698,9 @@ SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrIt
                        COALESCE(V.Kestus, 0) AS VahKestus,
                        CASE WHEN V.UID IS NULL THEN CAST(G.Kuupaev AS TIMESTAMP)
                             ELSE G.Kuupaev + COALESCE(V.AlgKell, TIME '00:00:00') END AS VahAlgus,
-                       (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID AND X.Tegevus = 10
-                         ORDER BY X.AlgMin DESC, X.UID DESC) AS EnneMin,
-                       (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID AND X.Tegevus = 3
-                         ORDER BY X.AlgMin DESC, X.UID DESC) AS PealeMin,
-                       (SELECT MIN(X.AlgMin) FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID) AS TooAlgMin,
-                       (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_GrPaevaTood X
-                         WHERE X.Graafik = G.UID AND X.Tegevus IS DISTINCT FROM 11) AS TooLopMin,
-                       (SELECT COUNT(*) FROM TAB_GrPaevaTood X WHERE X.Graafik = G.UID) AS Tegevusi
-                  FROM TAB_Graafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus) S) I
+                       K.EnneMin, K.PealeMin, K.TooAlgMin, K.TooLopMin, COALESCE(K.Tegevusi, 0) AS Tegevusi
+                  FROM TAB_Graafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+                  LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID) S) I
   JOIN TAB_Tooleping L ON L.UID = I.Tooleping
   LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = I.UID
   LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
@@ -2719,6 +2770,7 @@ GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_GrItmKokku TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_PlaanGraafik TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_PlaanGrTood TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrPlaan_Calc;

@@ -231,6 +231,64 @@ TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
     EXPECT_EQ(uued->GetTegevus(0)->GetAlgIntervall(), 30);
 }
 
+// The item's stored activity summary follows every activity change, also one made past the program, and
+// agrees with the same figures counted from the activities themselves.
+TEST_F(ScheduleViews, StoredActivitySummaryFollowsActivityChanges)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("V6"));
+    const Ref<IBOGraafikuItm> a = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 8, 2));
+    a->Save();
+    const Ref<IBOGraafikuItm> b = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 8, 3));
+    b->Save();
+    const auto stored = [](TBOID g) {
+        const QStringList r = rows(QStringLiteral("SELECT COALESCE(EnneMin, '-') || '|' || COALESCE(PealeMin, '-') || '|' || "
+                                                  "COALESCE(TooAlgMin, '-') || '|' || COALESCE(TooLopMin, '-') || '|' || "
+                                                  "Tegevusi FROM TAB_GrItmKokku WHERE Graafik=%1").arg(g));
+        return r.isEmpty() ? QStringLiteral("-|-|-|-|0") : r.join(u';');
+    };
+    const auto counted = [](TBOID g) {
+        return scalar(QStringLiteral(
+            "SELECT COALESCE((SELECT FIRST 1 Kestus FROM TAB_GrPaevaTood WHERE Graafik=%1 AND Tegevus=10 "
+            "ORDER BY AlgMin DESC, UID DESC), '-') || '|' || COALESCE((SELECT FIRST 1 Kestus FROM TAB_GrPaevaTood "
+            "WHERE Graafik=%1 AND Tegevus=3 ORDER BY AlgMin DESC, UID DESC), '-') || '|' || "
+            "COALESCE((SELECT MIN(AlgMin) FROM TAB_GrPaevaTood WHERE Graafik=%1), '-') || '|' || "
+            "COALESCE((SELECT MAX(AlgMin + Kestus) FROM TAB_GrPaevaTood WHERE Graafik=%1 AND Tegevus IS DISTINCT "
+            "FROM 11), '-') || '|' || (SELECT COUNT(*) FROM TAB_GrPaevaTood WHERE Graafik=%1) FROM RDB$DATABASE").arg(g));
+    };
+    const auto expect = [&](const char* step, const char* forA, const char* forB) {
+        EXPECT_EQ(stored(a->GetID()), QLatin1String(forA)) << step;
+        EXPECT_EQ(stored(b->GetID()), QLatin1String(forB)) << step;
+        EXPECT_EQ(stored(a->GetID()), counted(a->GetID())) << step;
+        EXPECT_EQ(stored(b->GetID()), counted(b->GetID())) << step;
+    };
+    expect("no activities", "-|-|-|-|0", "-|-|-|-|0");
+
+    tegevus(a, tlkEnneVahetust, -60, 60);
+    a->Save();
+    expect("saved", "60|-|-60|0|1", "-|-|-|-|0");
+
+    // Past the program: inserts (of two before-shift activities the later counts, kind 11 gives no end), an
+    // update, a move to another item, deletes.
+    for (const char* row : {"920000, -120, 30, 10", "920001, 480, 120, 3", "920002, 500, 300, 11", "920003, 0, 30, 4"})
+        exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (%1, %2)")
+                 .arg(QLatin1String(row)).arg(a->GetID()));
+    expect("inserted", "60|120|-120|600|5", "-|-|-|-|0");
+    exec(QStringLiteral("UPDATE TAB_GrPaevaTood SET Kestus = 30 WHERE UID = 920001"));
+    expect("updated", "60|30|-120|510|5", "-|-|-|-|0");
+    exec(QStringLiteral("UPDATE TAB_GrPaevaTood SET Graafik = %1 WHERE UID = 920003").arg(b->GetID()));
+    expect("moved", "60|30|-120|510|4", "-|-|0|30|1");
+    exec(QStringLiteral("DELETE FROM TAB_GrPaevaTood WHERE Graafik = %1 AND Tegevus = 10").arg(a->GetID()));
+    expect("deleted", "-|30|480|510|2", "-|-|0|30|1");
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Tegevusi FROM VIEW_Graafik_Calc WHERE UID=%1").arg(a->GetID())),
+              QStringList{QStringLiteral("2")});
+
+    // Deleting the item takes its activities and its summary along.
+    exec(QStringLiteral("DELETE FROM TAB_Graafik WHERE UID = %1").arg(b->GetID()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrItmKokku WHERE Graafik=%1").arg(b->GetID())),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrPaevaTood WHERE UID=920003")), QStringLiteral("0"));
+}
+
 TEST_F(ScheduleViews, TheViewerReadsEveryScheduleView)
 {
     for (const char* view : {"VIEW_GRAAFIK_CALC", "VIEW_GRPLAAN_CALC", "VIEW_GRAAFIKU_TEGEVUSED", "VIEW_GRANALYYTIKA",
