@@ -297,9 +297,10 @@ TEST_F(Contracts, PersonalCodesAreHiddenFromAUserWithoutTheRightButStillChecked)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("Isikukood"))) << messages.first().toStdString();
 
+    // Nobody logged in: the code stays hidden (the fixture puts a user back for the next test).
+    kasutaja = nullptr;
     CurrentSysUser.reset();
     EXPECT_EQ(t->GetIsikukood(), QString());
-    kasutaja->naeb = true;
 }
 
 TEST_F(Contracts, WorkloadsJobTitlesAndUnitsOfAList)
