@@ -1327,7 +1327,7 @@ CREATE TRIGGER TAB_KuuCalcParams_BIU FOR TAB_KuuCalcParams ACTIVE BEFORE INSERT 
 BEGIN
   IF (NEW.UID IS NULL) THEN NEW.UID = NEW.Aasta * 100 + NEW.Kuu;
   IF (NEW.Aasta BETWEEN 1 AND 9999 AND NEW.Kuu BETWEEN 1 AND 12) THEN
-    NEW.Kuupaev = CAST(NEW.Aasta || '-' || NEW.Kuu || '-1' AS DATE);
+    NEW.Kuupaev = CAST(LPAD(NEW.Aasta, 4, '0') || '-' || NEW.Kuu || '-1' AS DATE);
   ELSE
     NEW.Kuupaev = NULL;
   IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
@@ -2231,13 +2231,34 @@ BEGIN
   END
 END^
 
-/* The parameters of any month: a month without a row gets one, with the day
-   length and shortening of the nearest earlier month (else the nearest later,
-   else 480 and 180), locked when a later month is locked */
+/* The first open month: the first month stored open, else the month after the
+   last month stored locked; NULL while no month is stored. Every month before
+   it counts as locked, stored or not, as the program's open-month query reads */
+CREATE PROCEDURE AvatudKuu
+RETURNS (Avatud DATE)
+AS
+BEGIN
+  Avatud = NULL;
+  SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'F' ORDER BY Kuupaev ASC INTO :Avatud;
+  IF (Avatud IS NULL) THEN
+  BEGIN
+    SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'T' ORDER BY Kuupaev DESC INTO :Avatud;
+    IF (Avatud IS NOT NULL) THEN
+      Avatud = DATEADD(1 MONTH TO Avatud);
+  END
+  SUSPEND;
+END^
+
+/* The parameters of any month. A month without a row is worked out and not
+   stored, so that reading never moves the first open month: the day length and
+   shortening of the nearest earlier month (else the nearest later, else 480 and
+   180), locked when it lies before the first open month. A month gets its row
+   when it is saved, locked or opened */
 CREATE PROCEDURE GET_KuuCalcParams (IAasta INTEGER, IKuu INTEGER)
 RETURNS (Aasta INTEGER, Kuu INTEGER, Lukus CHAR(1), NormMin INTEGER, PyhaLyh INTEGER)
 AS
 DECLARE VARIABLE ID INTEGER;
+DECLARE VARIABLE Avatud DATE;
 BEGIN
   IF (IAasta IS NULL OR IKuu IS NULL OR IAasta NOT BETWEEN 1 AND 9999 OR IKuu NOT BETWEEN 1 AND 12) THEN
     EXCEPTION EXP_Kalender 'Vigane kuu: ' || COALESCE(IKuu, 'NULL') || '/' || COALESCE(IAasta, 'NULL');
@@ -2253,14 +2274,8 @@ BEGIN
         INTO :NormMin, :PyhaLyh;
     NormMin = COALESCE(NormMin, 480);
     PyhaLyh = COALESCE(PyhaLyh, 180);
-    Lukus = IIF(EXISTS (SELECT 1 FROM TAB_KuuCalcParams WHERE UID > :ID AND Lukus = 'T'), 'T', 'F');
-    BEGIN
-      INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh)
-      VALUES (:ID, :IAasta, :IKuu, :Lukus, :NormMin, :PyhaLyh);
-      WHEN GDSCODE unique_key_violation DO
-        SELECT Lukus, NormMin, PyhaLyh FROM TAB_KuuCalcParams WHERE UID = :ID
-          INTO :Lukus, :NormMin, :PyhaLyh;
-    END
+    SELECT Avatud FROM AvatudKuu INTO :Avatud;
+    Lukus = IIF(Avatud IS NOT NULL AND ID < EXTRACT(YEAR FROM Avatud) * 100 + EXTRACT(MONTH FROM Avatud), 'T', 'F');
   END
   Aasta = IAasta;
   Kuu = IKuu;
@@ -2301,13 +2316,7 @@ BEGIN
       OR NEW.OhAlgMin IS DISTINCT FROM OLD.OhAlgMin OR NEW.OhKestus IS DISTINCT FROM OLD.OhKestus
       OR NEW.OoAlgMin IS DISTINCT FROM OLD.OoAlgMin OR NEW.OoKestus IS DISTINCT FROM OLD.OoKestus) THEN
   BEGIN
-    SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'F' ORDER BY Kuupaev ASC INTO :Avatud;
-    IF (Avatud IS NULL) THEN
-    BEGIN
-      SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'T' ORDER BY Kuupaev DESC INTO :Avatud;
-      IF (Avatud IS NOT NULL) THEN
-        Avatud = DATEADD(1 MONTH TO Avatud);
-    END
+    SELECT Avatud FROM AvatudKuu INTO :Avatud;
     IF (Avatud IS NOT NULL) THEN
     BEGIN
       SELECT MAX(G.Kuupaev) FROM TAB_Graafik G JOIN TAB_Tooleping L ON L.UID = G.Tooleping
@@ -2330,7 +2339,9 @@ COMMIT WORK;
 
 GRANT SELECT ON TAB_Pyhad TO PROCEDURE KalendriaastaPyhad;
 GRANT SELECT ON TAB_PyhaCalcAlgo TO PROCEDURE KalendriaastaPyhad;
-GRANT SELECT, INSERT ON TAB_KuuCalcParams TO PROCEDURE GET_KuuCalcParams;
+GRANT SELECT ON TAB_KuuCalcParams TO PROCEDURE AvatudKuu;
+GRANT SELECT ON TAB_KuuCalcParams TO PROCEDURE GET_KuuCalcParams;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE GET_KuuCalcParams;
 GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE KalendriaastaPyhad;
 GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE GET_KuuCalcParams;
 GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_1;
@@ -2338,12 +2349,13 @@ GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_2;
 GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_3;
 GRANT USAGE ON EXCEPTION EXP_TooHMeetod TO TRIGGER THM_CheckDataOK;
 GRANT USAGE ON EXCEPTION EXP_TooHMeetod TO TRIGGER THM_CheckMayAlter;
-GRANT SELECT ON TAB_KuuCalcParams TO TRIGGER THM_CheckMayAlter;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO TRIGGER THM_CheckMayAlter;
 GRANT SELECT ON TAB_Graafik TO TRIGGER THM_CheckMayAlter;
 GRANT SELECT ON TAB_Tooleping TO TRIGGER THM_CheckMayAlter;
 GRANT EXECUTE ON PROCEDURE EasterSunday TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GET_KuuCalcParams TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE Pyha_Calc_1 TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE Pyha_Calc_2 TO PUBLIC;
@@ -2370,6 +2382,307 @@ INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo,
 INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) VALUES (12, 'Teine jõulupüha', 1, 1990, 0, 12, 26, NULL, 'F');
 SET GENERATOR GEN_TAB_PyhaCalcAlgo TO 3;
 SET GENERATOR GEN_TAB_Pyhad TO 12;
+COMMIT WORK;
+
+/* ==========================================================================
+   Month locks: every month before the first open month is locked. Months are
+   locked from the past on and opened from the newest locked month back, by the
+   month lock dialog (SET_KuuLukusOlek) and at every login (LukustaVanaKuu).
+   Holidays that a locked month or a past year already counts with cannot be
+   changed. The teams of a month are read through their memberships.
+   ========================================================================== */
+
+CREATE EXCEPTION EXP_KuuLukus 'Kuu on lukus: kuu andmeid ei saa enam muuta';
+CREATE EXCEPTION EXP_Pyha 'Püha andmeid ei saa tagantjargi muuta';
+COMMIT WORK;
+
+SET TERM ^ ;
+
+/* Makes the month of IAvatud the first open month: stored months before it
+   locked, from it on open. The months that become locked get their rows, with
+   the values they were read with, so that a later change of a neighbouring month
+   no longer changes them; the new open month gets its row too */
+CREATE PROCEDURE KuuLukusPiir (IAvatud DATE)
+AS
+DECLARE VARIABLE Vana DATE;
+DECLARE VARIABLE K DATE;
+DECLARE VARIABLE ID INTEGER;
+DECLARE VARIABLE NormMin INTEGER;
+DECLARE VARIABLE PyhaLyh INTEGER;
+BEGIN
+  IAvatud = DATEADD(1 - EXTRACT(DAY FROM IAvatud) DAY TO IAvatud);
+  SELECT Avatud FROM AvatudKuu INTO :Vana;
+  K = COALESCE(Vana, DATEADD(-1 MONTH TO IAvatud));
+  IF (K > IAvatud) THEN
+    K = IAvatud;
+  WHILE (K <= IAvatud) DO
+  BEGIN
+    ID = EXTRACT(YEAR FROM K) * 100 + EXTRACT(MONTH FROM K);
+    IF (NOT EXISTS (SELECT 1 FROM TAB_KuuCalcParams WHERE UID = :ID)) THEN
+    BEGIN
+      SELECT NormMin, PyhaLyh FROM GET_KuuCalcParams(EXTRACT(YEAR FROM :K), EXTRACT(MONTH FROM :K))
+        INTO :NormMin, :PyhaLyh;
+      INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh)
+      VALUES (:ID, EXTRACT(YEAR FROM :K), EXTRACT(MONTH FROM :K), IIF(:K < :IAvatud, 'T', 'F'), :NormMin, :PyhaLyh);
+    END
+    K = DATEADD(1 MONTH TO K);
+  END
+  UPDATE TAB_KuuCalcParams SET Lukus = 'T' WHERE Kuupaev < :IAvatud AND Lukus IS DISTINCT FROM 'T';
+  UPDATE TAB_KuuCalcParams SET Lukus = 'F' WHERE Kuupaev >= :IAvatud AND Lukus IS DISTINCT FROM 'F';
+END^
+
+/* Locks ('T') or opens ('F') a month. Locks run from the past on: locking a
+   month locks every month before it, opening one opens every month after it, so
+   that the first open month stays the border between the two */
+CREATE PROCEDURE SET_KuuLukusOlek (IAasta INTEGER, IKuu INTEGER, ILukus CHAR(1))
+AS
+DECLARE VARIABLE Kuu DATE;
+DECLARE VARIABLE Avatud DATE;
+BEGIN
+  IF (IAasta IS NULL OR IKuu IS NULL OR IAasta NOT BETWEEN 1 AND 9999 OR IKuu NOT BETWEEN 1 AND 12
+      OR (IAasta = 9999 AND IKuu = 12 AND ILukus = 'T')) THEN
+    EXCEPTION EXP_Kalender 'Vigane kuu: ' || COALESCE(IKuu, 'NULL') || '/' || COALESCE(IAasta, 'NULL');
+  IF (ILukus IS NULL OR ILukus NOT IN ('T', 'F')) THEN
+    EXCEPTION EXP_Kalender 'Kuu lukustuse olek peab olema T või F: ' || COALESCE(ILukus, 'NULL');
+  Kuu = CAST(LPAD(IAasta, 4, '0') || '-' || IKuu || '-1' AS DATE);
+  SELECT Avatud FROM AvatudKuu INTO :Avatud;
+  IF (ILukus = 'T') THEN
+  BEGIN
+    Kuu = DATEADD(1 MONTH TO Kuu);
+    IF (Avatud IS NULL OR Avatud < Kuu) THEN
+      Avatud = Kuu;
+    EXECUTE PROCEDURE KuuLukusPiir(Avatud);
+  END
+  ELSE IF (Avatud IS NOT NULL) THEN
+  BEGIN
+    IF (Kuu < Avatud) THEN
+      Avatud = Kuu;
+    EXECUTE PROCEDURE KuuLukusPiir(Avatud);
+  END
+END^
+
+/* Run at every login. With the lock interval N of the setting AutoLockInt
+   (1..12) every month that lies more than N months before the current month is
+   locked: in December 2026 with N = 1 the months up to October 2026, so that
+   November stays open through December. 0, a missing row or any other value
+   locks nothing, and no month is ever opened here. A workstation that logs in
+   while another one locks the same months leaves the locking to that one */
+CREATE PROCEDURE LukustaVanaKuu
+AS
+DECLARE VARIABLE Tekst VARCHAR(100);
+DECLARE VARIABLE N INTEGER;
+DECLARE VARIABLE Piir DATE;
+DECLARE VARIABLE Avatud DATE;
+BEGIN
+  SELECT TRIM(ParVal) FROM SYS_ParamSys WHERE Name = 'AutoLockInt' INTO :Tekst;
+  IF (Tekst IS NULL OR Tekst NOT SIMILAR TO '[0-9]{1,2}') THEN
+    EXIT;
+  N = CAST(Tekst AS INTEGER);
+  IF (N NOT BETWEEN 1 AND 12) THEN
+    EXIT;
+  Piir = DATEADD(-N MONTH TO DATEADD(1 - EXTRACT(DAY FROM CURRENT_DATE) DAY TO CURRENT_DATE));
+  SELECT Avatud FROM AvatudKuu INTO :Avatud;
+  IF (Avatud IS NULL OR Avatud < Piir) THEN
+  BEGIN
+    EXECUTE PROCEDURE KuuLukusPiir(Piir);
+    WHEN GDSCODE lock_conflict, GDSCODE deadlock, GDSCODE update_conflict, GDSCODE unique_key_violation DO
+      EXIT;
+  END
+END^
+
+/* The date of a holiday in a year, from its own month and day or, with a rule
+   (RLiik), from the rule's values that its generated procedure is made of; NULL
+   when that gives no date of the year */
+CREATE PROCEDURE PyhaKuupaev (Aasta INTEGER, Kuu INTEGER, Paev INTEGER,
+  RLiik VARCHAR(31), RKuu INTEGER, RPaevi INTEGER, RParam INTEGER)
+RETURNS (Kuupaev DATE)
+AS
+DECLARE VARIABLE Pikkus INTEGER;
+BEGIN
+  Kuupaev = NULL;
+  IF (Aasta BETWEEN 1 AND 9999) THEN
+  BEGIN
+    IF (RLiik IS NULL OR RLiik = 'calFixDate') THEN
+    BEGIN
+      IF (RLiik IS NOT NULL) THEN
+      BEGIN
+        Kuu = RKuu;
+        Paev = RPaevi;
+      END
+      IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
+      BEGIN
+        Kuupaev = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+        IF (Kuu = 12) THEN
+          Pikkus = 31;
+        ELSE
+          Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Kuupaev) - 1);
+        Kuupaev = IIF(Paev <= Pikkus, Kuupaev + (Paev - 1), NULL);
+      END
+    END
+    ELSE IF (RLiik = 'calXthWDay' AND RKuu BETWEEN 1 AND 12) THEN
+      EXECUTE PROCEDURE GetXthWeekDayDate(Aasta, RKuu, RPaevi, RParam - 1) RETURNING_VALUES :Kuupaev;
+    ELSE IF (RLiik = 'calEaster') THEN
+    BEGIN
+      EXECUTE PROCEDURE EasterSunday(Aasta) RETURNING_VALUES :Kuupaev;
+      Kuupaev = Kuupaev + COALESCE(RParam, 0) * COALESCE(RPaevi, 0);
+    END
+    IF (EXTRACT(YEAR FROM Kuupaev) <> Aasta) THEN
+      Kuupaev = NULL;
+  END
+  SUSPEND;
+END^
+
+/* What a holiday gives the locked months, the months before IAvatud: one row a
+   year, with the date, the kind and the shortening flag when its date lies
+   before IAvatud, and only the shortening of the day before (the last locked
+   day) when its date is IAvatud itself */
+CREATE PROCEDURE PyhaLukusesKuus (IAvatud DATE, AlgAasta INTEGER, LopAasta INTEGER, Liik INTEGER,
+  Lyhendab CHAR(1), Kuu INTEGER, Paev INTEGER, RLiik VARCHAR(31), RKuu INTEGER, RPaevi INTEGER, RParam INTEGER)
+RETURNS (Kuupaev DATE, Moju VARCHAR(40))
+AS
+DECLARE VARIABLE Aasta INTEGER;
+DECLARE VARIABLE Viimane INTEGER;
+DECLARE VARIABLE D DATE;
+BEGIN
+  IF (IAvatud IS NULL OR AlgAasta IS NULL) THEN
+    EXIT;
+  Aasta = MAXVALUE(AlgAasta, 1);
+  Viimane = EXTRACT(YEAR FROM IAvatud);
+  IF (LopAasta > 0 AND LopAasta < Viimane) THEN
+    Viimane = LopAasta;
+  WHILE (Aasta <= Viimane) DO
+  BEGIN
+    SELECT Kuupaev FROM PyhaKuupaev(:Aasta, :Kuu, :Paev, :RLiik, :RKuu, :RPaevi, :RParam) INTO :D;
+    IF (D < IAvatud) THEN
+    BEGIN
+      Kuupaev = D;
+      Moju = COALESCE(Liik, 0) || '|' || COALESCE(Lyhendab, 'F');
+      SUSPEND;
+    END
+    ELSE IF (D = IAvatud AND Liik = 1 AND Lyhendab = 'T') THEN
+    BEGIN
+      Kuupaev = D - 1;
+      Moju = 'eelne';
+      SUSPEND;
+    END
+    Aasta = Aasta + 1;
+  END
+END^
+
+/* A holiday that already counted in an earlier year keeps everything but its
+   name and last year; nothing may change what a locked month counts with */
+CREATE TRIGGER PYH_Lukus FOR TAB_Pyhad ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 5 AS
+DECLARE VARIABLE Avatud DATE;
+DECLARE VARIABLE Kuupaev DATE;
+DECLARE VARIABLE VLiik VARCHAR(31);
+DECLARE VARIABLE VKuu INTEGER;
+DECLARE VARIABLE VPaevi INTEGER;
+DECLARE VARIABLE VParam INTEGER;
+DECLARE VARIABLE ULiik VARCHAR(31);
+DECLARE VARIABLE UKuu INTEGER;
+DECLARE VARIABLE UPaevi INTEGER;
+DECLARE VARIABLE UParam INTEGER;
+BEGIN
+  IF (UPDATING AND OLD.AlgAasta < EXTRACT(YEAR FROM CURRENT_DATE)
+      AND (NEW.Liik IS DISTINCT FROM OLD.Liik OR NEW.AlgAasta IS DISTINCT FROM OLD.AlgAasta
+        OR NEW.Kuu IS DISTINCT FROM OLD.Kuu OR NEW.Paev IS DISTINCT FROM OLD.Paev
+        OR NEW.CalcAlgo IS DISTINCT FROM OLD.CalcAlgo OR NEW.Lyhendab IS DISTINCT FROM OLD.Lyhendab)) THEN
+    EXCEPTION EXP_Pyha 'Püha "' || COALESCE(OLD.Nimi, '') || '" kehtib aastast ' || OLD.AlgAasta
+      || ': püha andmeid (va nimi ja lõppaasta) ei saa tagantjargi muuta';
+  SELECT Avatud FROM AvatudKuu INTO :Avatud;
+  IF (Avatud IS NULL) THEN
+    EXIT;
+  SELECT Liik, Kuu, Paevi, Param FROM TAB_PyhaCalcAlgo WHERE UID = OLD.CalcAlgo INTO :VLiik, :VKuu, :VPaevi, :VParam;
+  SELECT Liik, Kuu, Paevi, Param FROM TAB_PyhaCalcAlgo WHERE UID = NEW.CalcAlgo INTO :ULiik, :UKuu, :UPaevi, :UParam;
+  SELECT FIRST 1 COALESCE(V.Kuupaev, U.Kuupaev)
+    FROM PyhaLukusesKuus(:Avatud, OLD.AlgAasta, OLD.LopAasta, OLD.Liik, OLD.Lyhendab, OLD.Kuu, OLD.Paev,
+                         :VLiik, :VKuu, :VPaevi, :VParam) V
+    FULL JOIN PyhaLukusesKuus(:Avatud, NEW.AlgAasta, NEW.LopAasta, NEW.Liik, NEW.Lyhendab, NEW.Kuu, NEW.Paev,
+                              :ULiik, :UKuu, :UPaevi, :UParam) U
+      ON U.Kuupaev = V.Kuupaev AND U.Moju = V.Moju
+   WHERE U.Kuupaev IS NULL OR V.Kuupaev IS NULL
+   ORDER BY 1
+    INTO :Kuupaev;
+  IF (Kuupaev IS NOT NULL) THEN
+    EXCEPTION EXP_KuuLukus 'Püha muudaks lukus kuud ' || EXTRACT(YEAR FROM Kuupaev) || '.'
+      || LPAD(EXTRACT(MONTH FROM Kuupaev), 2, '0') || ': kuu andmeid ei saa enam muuta';
+END^
+
+/* A date rule follows the same two rules for every holiday that uses it */
+CREATE TRIGGER PCA_Lukus FOR TAB_PyhaCalcAlgo ACTIVE BEFORE UPDATE POSITION 5 AS
+DECLARE VARIABLE Avatud DATE;
+DECLARE VARIABLE Kuupaev DATE;
+DECLARE VARIABLE Nimi VARCHAR(100);
+DECLARE VARIABLE AlgAasta INTEGER;
+DECLARE VARIABLE LopAasta INTEGER;
+DECLARE VARIABLE Liik INTEGER;
+DECLARE VARIABLE Lyhendab CHAR(1);
+BEGIN
+  IF (NEW.Liik IS NOT DISTINCT FROM OLD.Liik AND NEW.Kuu IS NOT DISTINCT FROM OLD.Kuu
+      AND NEW.Paevi IS NOT DISTINCT FROM OLD.Paevi AND NEW.Param IS NOT DISTINCT FROM OLD.Param) THEN
+    EXIT;
+  SELECT Avatud FROM AvatudKuu INTO :Avatud;
+  FOR SELECT Nimi, AlgAasta, LopAasta, Liik, Lyhendab FROM TAB_Pyhad WHERE CalcAlgo = OLD.UID
+      INTO :Nimi, :AlgAasta, :LopAasta, :Liik, :Lyhendab
+  DO
+  BEGIN
+    IF (AlgAasta < EXTRACT(YEAR FROM CURRENT_DATE)) THEN
+      EXCEPTION EXP_Pyha 'Püha "' || COALESCE(Nimi, '') || '" kehtib aastast ' || AlgAasta
+        || ': püha andmeid (va nimi ja lõppaasta) ei saa tagantjargi muuta';
+    Kuupaev = NULL;
+    SELECT FIRST 1 COALESCE(V.Kuupaev, U.Kuupaev)
+      FROM PyhaLukusesKuus(:Avatud, :AlgAasta, :LopAasta, :Liik, :Lyhendab, NULL, NULL,
+                           OLD.Liik, OLD.Kuu, OLD.Paevi, OLD.Param) V
+      FULL JOIN PyhaLukusesKuus(:Avatud, :AlgAasta, :LopAasta, :Liik, :Lyhendab, NULL, NULL,
+                                NEW.Liik, NEW.Kuu, NEW.Paevi, NEW.Param) U
+        ON U.Kuupaev = V.Kuupaev AND U.Moju = V.Moju
+     WHERE U.Kuupaev IS NULL OR V.Kuupaev IS NULL
+     ORDER BY 1
+      INTO :Kuupaev;
+    IF (Kuupaev IS NOT NULL) THEN
+      EXCEPTION EXP_KuuLukus 'Püha muudaks lukus kuud ' || EXTRACT(YEAR FROM Kuupaev) || '.'
+        || LPAD(EXTRACT(MONTH FROM Kuupaev), 2, '0') || ': kuu andmeid ei saa enam muuta';
+  END
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+/* The teams with the periods of their memberships, one row a membership: a team
+   is active in a month when one of its rows overlaps the month (lists read it
+   distinct) */
+CREATE VIEW VIEW_Tiimid (UID, Nimi, Alates, Kuni) AS
+SELECT T.UID, T.Nimi, M.Alates, M.Kuni
+  FROM TAB_Team T JOIN TAB_TeamMembers M ON M.Team = T.UID;
+COMMIT WORK;
+
+GRANT SELECT ON TAB_KuuCalcParams TO PROCEDURE KuuLukusPiir;
+GRANT INSERT, UPDATE ON TAB_KuuCalcParams TO PROCEDURE KuuLukusPiir;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE KuuLukusPiir;
+GRANT EXECUTE ON PROCEDURE GET_KuuCalcParams TO PROCEDURE KuuLukusPiir;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE SET_KuuLukusOlek;
+GRANT EXECUTE ON PROCEDURE KuuLukusPiir TO PROCEDURE SET_KuuLukusOlek;
+GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE SET_KuuLukusOlek;
+GRANT SELECT ON SYS_ParamSys TO PROCEDURE LukustaVanaKuu;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE LukustaVanaKuu;
+GRANT EXECUTE ON PROCEDURE KuuLukusPiir TO PROCEDURE LukustaVanaKuu;
+GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE PyhaKuupaev;
+GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PROCEDURE PyhaKuupaev;
+GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE PyhaLukusesKuus;
+GRANT SELECT ON TAB_PyhaCalcAlgo TO TRIGGER PYH_Lukus;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO TRIGGER PYH_Lukus;
+GRANT EXECUTE ON PROCEDURE PyhaLukusesKuus TO TRIGGER PYH_Lukus;
+GRANT USAGE ON EXCEPTION EXP_KuuLukus TO TRIGGER PYH_Lukus;
+GRANT USAGE ON EXCEPTION EXP_Pyha TO TRIGGER PYH_Lukus;
+GRANT SELECT ON TAB_Pyhad TO TRIGGER PCA_Lukus;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO TRIGGER PCA_Lukus;
+GRANT EXECUTE ON PROCEDURE PyhaLukusesKuus TO TRIGGER PCA_Lukus;
+GRANT USAGE ON EXCEPTION EXP_KuuLukus TO TRIGGER PCA_Lukus;
+GRANT USAGE ON EXCEPTION EXP_Pyha TO TRIGGER PCA_Lukus;
+/* Every session locks old months at login; the month lock dialog is not the viewer's */
+GRANT EXECUTE ON PROCEDURE LukustaVanaKuu TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE SET_KuuLukusOlek TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+GRANT SELECT ON VIEW_Tiimid TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;
 
 /* ==========================================================================

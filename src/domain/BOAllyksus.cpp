@@ -10,6 +10,7 @@
 #include "opf/DateFormat.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/OmanikeKuuGraafikud.h"
 
 const BOClassInfo& TBOAllyksus::staticClass()
@@ -48,6 +49,7 @@ const BOClassInfo& TBOAllyksuseKuuPlaan::staticClass()
 void TBOAllyksus::DoSetEmpty()
 {
     TBORegisterExt::DoSetEmpty();
+    m_tyypgraafikud.reset();
     m_vahetused.reset();
     m_alates = EmptyDate;
     m_kuni = EmptyDate;
@@ -143,6 +145,16 @@ Ref<IBOList> TBOAllyksus::GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* ame
     for (int i = 0; i < voorad->GetCount(); ++i)
         editable->Add(voorad->GetItem(i));
     return list;
+}
+
+Ref<IBOList> TBOAllyksus::GetTyypgraafikud()
+{
+    if (!m_tyypgraafikud) {
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTyypgraafik::iid(), true);
+        list->Load(QString(), QStringLiteral("[Name]"), false);
+        m_tyypgraafikud = Ref<IBOList>(list.get());
+    }
+    return m_tyypgraafikud;
 }
 
 Ref<IBOList> TBOAllyksus::GetVahetused()

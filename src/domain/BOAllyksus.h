@@ -26,6 +26,8 @@ public:
     virtual Ref<IBOList> GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet) = 0;
     // GetToolepingud and the contracts of other units that worked in the unit in the month.
     virtual Ref<IBOList> GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* amet) = 0;
+    // Every regime by name; built once.
+    virtual Ref<IBOList> GetTyypgraafikud() = 0;
     // Every shift, system shifts first, by start and name; built once.
     virtual Ref<IBOList> GetVahetused() = 0;
     // The shifts used in the unit in the month's last days (of the given shift kinds; all without any).
@@ -72,6 +74,7 @@ public:
     Ref<IBOList> GetToolised(quint16 aasta, quint16 kuu) override;
     Ref<IBOList> GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet) override;
     Ref<IBOList> GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* amet) override;
+    Ref<IBOList> GetTyypgraafikud() override;
     Ref<IBOList> GetVahetused() override;
     Ref<IBOList> GetVahetusedKasutusel(quint16 aasta, quint16 kuu, int paevi, const QList<TBOID>& liigid) override;
     Ref<IBOList> GetVahetusePaev(IBOBase* vahetus, quint16 aasta, quint16 kuu, quint16 paev) override;
@@ -80,6 +83,7 @@ protected:
     void DoSetEmpty() override;
 
 private:
+    Ref<IBOList> m_tyypgraafikud;
     Ref<IBOList> m_vahetused;
     TDateTime m_alates = EmptyDate;
     TDateTime m_kuni = EmptyDate;

@@ -26,12 +26,34 @@ TDateTime dateValue(const QVariant& v)
     return dateOf(v.toDouble());
 }
 
-TDateTime firstValueDate(const QString& sql)
+Ref<IBOExecuteSQL> executeSql(const QString& sql)
 {
     Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(sql);
     q->Execute();
-    return dateValue(q->GetValue());
+    return q;
+}
+
+TDateTime firstValueDate(const QString& sql)
+{
+    return dateValue(executeSql(sql)->GetValue());
+}
+
+// Month objects read their lock again after the database moved it.
+void kuudLoeUuesti()
+{
+    if (auto* dm = supports<IOPFInternalService>(&opfService()))
+        dm->RefreshBOCache(ICalcParameter::iid());
+}
+
+bool kuuLubatud(quint16 aasta, quint16 kuu)
+{
+    return kuu >= 1 && kuu <= 12 && aasta >= 1990 && aasta <= 2100;
+}
+
+QString kuuVigaTekst(quint16 aasta, quint16 kuu)
+{
+    return QStringLiteral("Aasta või kuu väljaspool lubatud vahemikku! (%1/%2)").arg(kuu).arg(aasta);
 }
 
 }  // namespace
@@ -67,6 +89,14 @@ void TCalcParameter::DoSetEmpty()
     m_aripaevi = -1;
     m_suund = ksAntudKuu;
     m_aastaPyhad.reset();
+}
+
+void TCalcParameter::DoValidate()
+{
+    const quint16 aasta = GetAasta();
+    const quint16 kuu = GetKuu();
+    if (!kuuLubatud(aasta, kuu))
+        throw EBOValidateError(kuuVigaTekst(aasta, kuu));
 }
 
 QString TCalcParameter::Description()
@@ -172,8 +202,8 @@ bool TCalcParameter::GetOnPyha(quint16 paev, TBOID liikID)
 
 Ref<ICalcParameter> TKuuCalcParamsLookup::GetKuuCalcParameetrid(quint16 aasta, quint16 kuu)
 {
-    if (kuu < 1 || kuu > 12 || aasta < 1990 || aasta > 2100)
-        throw EBOError(QStringLiteral("Aasta või kuu väljaspool lubatud vahemikku! (%1/%2)").arg(kuu).arg(aasta));
+    if (!kuuLubatud(aasta, kuu))
+        throw EBOError(kuuVigaTekst(aasta, kuu));
     // The held object stays for the same month; any other month is replaced by the data manager's.
     const TBOID id = TBOID(aasta) * 100 + kuu;
     if (!m_held || m_held->GetID() != id)
@@ -188,4 +218,22 @@ Ref<ICalcParameter> TKuuCalcParamsLookup::GetKuuCalcParameetrid(TDateTime kuupae
     if (aasta < 0 || aasta > 0xFFFF)
         aasta = 0;  // reported by the range check
     return GetKuuCalcParameetrid(static_cast<quint16>(aasta), static_cast<quint16>(kuu));
+}
+
+// --- month locks
+
+void LukustaVanaKuu()
+{
+    executeSql(QStringLiteral("EXECUTE PROCEDURE LukustaVanaKuu"));
+    kuudLoeUuesti();
+}
+
+void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus)
+{
+    // Numbers only reach the statement: "2024,03".
+    executeSql(QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(%1,%2, '%3')")
+                   .arg(aasta, 4, 10, QLatin1Char('0'))
+                   .arg(kuu, 2, 10, QLatin1Char('0'))
+                   .arg(QChar(lukus ? u'T' : u'F')));
+    kuudLoeUuesti();
 }

@@ -40,7 +40,8 @@ public:
 };
 
 // The parameters of one month; ID = year * 100 + month. Read through GET_KuuCalcParams, which gives a row
-// for any month.
+// for any month (worked out, not stored, for a month without one). Saving writes the day length and the
+// shortening under the month's own key; the lock changes only through the lock functions below.
 class TCalcParameter : public TBOBase, public virtual ICalcParameter {
     WEX_BO_CLASS(TCalcParameter)
 public:
@@ -68,7 +69,8 @@ public:
 
 protected:
     void DoSetEmpty() override;
-    void DoValidate() override {}
+    // The month must be one the lookup hands out.
+    void DoValidate() override;
 
 private:
     Ref<IBOSysAastaPyhad> aastaPyhad();
@@ -98,3 +100,11 @@ public:
 private:
     Ref<ICalcParameter> m_held;
 };
+
+// The login's step: the database locks the months that the settings' lock interval puts behind
+// (LukustaVanaKuu); cached month parameters read their lock again.
+void LukustaVanaKuu();
+// The month lock dialog's step: locks (true) or opens (false) a month through SET_KuuLukusOlek, which keeps
+// every month before the first open month locked and every later one open; cached month parameters read
+// their lock again.
+void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus);

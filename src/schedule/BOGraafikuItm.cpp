@@ -10,6 +10,7 @@
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOTegevus.h"
+#include "schedule/BOTyypGr.h"
 
 #include <QDate>
 
@@ -429,7 +430,11 @@ void KlooniTood(ITegevusteList* allikas, ITegevusteList* siht)
 
 void TBOGraafikuItm::Assign(IBOBase* source)
 {
-    if (auto* paev = supports<IVahetusToodega>(source)) {
+    // A regime day gives its Monday variant.
+    Ref<IVahetusToodega> regiimist;
+    if (auto* tyyp = supports<IBOTyypgraafikuPaev>(source))
+        regiimist = tyyp->GetEsmaspaev();
+    if (auto* paev = regiimist ? regiimist.get() : supports<IVahetusToodega>(source)) {
         SetVahetus(paev->GetVahetus());
         KlooniTood(paev->GetTegevused(), GetTegevused());
     } else if (auto* vahetus = supports<IBOVahetus>(source)) {

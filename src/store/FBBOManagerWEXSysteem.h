@@ -35,10 +35,12 @@ private:
     // --- month parameters and holidays (FBBOManagerWEXSysteemCalendar.cpp)
     void registerCalendarActions();
     void LoadTCalcParameter(IBOBase* bo, TBOOPFInfo& info);
+    void SaveTCalcParameter(IBOBase* bo, TBOOPFInfo& info);
     void LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo& info);
     void SaveTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info);
     void DeleteTBOPyhaCalcAlgo(IBOBase* bo, TBOOPFInfo& info);
     void SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info);
+    void DeleteTBOPyha(IBOBase* bo, TBOOPFInfo& info);
     // Writes a date rule's row and (for a computed rule) its procedure in the action; returns the rule's
     // ID. The procedure is always "Pyha_Calc_<ID>".
     TBOID writeCalcAlgo(MapperAction& action, IBOBase* rule);

@@ -44,15 +44,29 @@ QString CreateCalPyhaKuupSPSource(IBOPyhaCalcAlgo& rule, const QString& name)
          + QStringLiteral("(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN ") + body + QStringLiteral("SUSPEND;END");
 }
 
+// The database's refusals of a holiday change (its rules on past years and locked months) in the words of the
+// holiday register; lukus is the text for a locked month. Any other error passes as raised.
+void pyhaKeeld(const EAppError& e, const QString& lukus)
+{
+    const QString text = e.message();
+    if (text.contains(QLatin1String("ei saa tagantjargi muuta")))
+        throw EBOMngrError(QStringLiteral("Püha andmeid (va nimi ja lõppaasta) ei saa tagantjärgi muuta. Kui püha andmed on "
+                                          "valed, siis tuleb see kustutada ja sisestada uus, korrektsete andmetega püha."));
+    if (text.contains(QLatin1String("kuu andmeid ei saa enam muuta")))
+        throw EBOMngrError(lukus);
+}
+
 }  // namespace
 
 void TFBBOManagerWEXSysteem::registerCalendarActions()
 {
     registerAction(QStringLiteral("LoadTCalcParameter"), &TFBBOManagerWEXSysteem::LoadTCalcParameter);
+    registerAction(QStringLiteral("SaveTCalcParameter"), &TFBBOManagerWEXSysteem::SaveTCalcParameter);
     registerAction(QStringLiteral("LoadTBOSysAastaPyhad"), &TFBBOManagerWEXSysteem::LoadTBOSysAastaPyhad);
     registerAction(QStringLiteral("SaveTBOPyhaCalcAlgo"), &TFBBOManagerWEXSysteem::SaveTBOPyhaCalcAlgo);
     registerAction(QStringLiteral("DeleteTBOPyhaCalcAlgo"), &TFBBOManagerWEXSysteem::DeleteTBOPyhaCalcAlgo);
     registerAction(QStringLiteral("SaveTBOPyha"), &TFBBOManagerWEXSysteem::SaveTBOPyha);
+    registerAction(QStringLiteral("DeleteTBOPyha"), &TFBBOManagerWEXSysteem::DeleteTBOPyha);
 }
 
 void TFBBOManagerWEXSysteem::LoadTCalcParameter(IBOBase* bo, TBOOPFInfo&)
@@ -66,8 +80,8 @@ void TFBBOManagerWEXSysteem::LoadTCalcParameter(IBOBase* bo, TBOOPFInfo&)
                             .arg(id / 100)
                             .arg(id % 100);
     TraceStatement(sql);
-    // A read that commits also after an error: GET_KuuCalcParams may have written the month's row.
-    RunAction(ActionEnd::WritingRead, [&](MapperAction& action) {
+    // GET_KuuCalcParams only reads: a month without a row is worked out, not stored.
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
         fb::Statement& st = action.statement(sql);
         st.execute();
         if (!st.hasRow())
@@ -79,6 +93,48 @@ void TFBBOManagerWEXSysteem::LoadTCalcParameter(IBOBase* bo, TBOOPFInfo&)
         params->SetPyhadeLyhendus(static_cast<quint16>(st.asInt(4)));
         st.close();
     });
+}
+
+void TFBBOManagerWEXSysteem::SaveTCalcParameter(IBOBase* bo, TBOOPFInfo&)
+{
+    TBOBase& obj = boObject(bo);
+    auto* params = supports<ICalcParameter>(bo);
+    if (!params)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole kuu arvutusparameetrid!"));
+    // The key is the month itself, never a generator value. A stored object keeps its month.
+    const quint16 aasta = params->GetAasta();
+    const quint16 kuu = params->GetKuu();
+    const TBOID id = TBOID(aasta) * 100 + kuu;
+    if (obj.id() != 0 && obj.id() != id)
+        throw EBOError(QStringLiteral("Kuu arvutusparameetrite aastat ja kuud ei saa muuta! (%1 -> %2)").arg(obj.id()).arg(id));
+    // Only the day length and the shortening are written: locks move through the database's lock procedures,
+    // and a month that gets its row here keeps the lock it reads with.
+    const QString update = QStringLiteral("UPDATE TAB_KuuCalcParams SET NormMin = :NormMin, PyhaLyh = :PyhaLyh WHERE UID = :ID");
+    const QString insert = QStringLiteral("INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh) "
+                                          "SELECT :ID, Aasta, Kuu, Lukus, :NormMin, :PyhaLyh FROM GET_KuuCalcParams(:Aasta, :Kuu)");
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        auto bind = [&](fb::Statement& st) {
+            st.setInt(QStringLiteral("ID"), id);
+            st.setInt(QStringLiteral("NormMin"), params->GetNormToominutid());
+            st.setInt(QStringLiteral("PyhaLyh"), params->GetPyhadeLyhendus());
+        };
+        TraceStatement(update);
+        fb::Statement& st = action.statement(update);
+        bind(st);
+        st.execute();
+        const bool olemas = st.rowsAffected() > 0;
+        st.close();
+        if (olemas)
+            return;
+        TraceStatement(insert);
+        fb::Statement& ins = action.statement(insert);
+        bind(ins);
+        ins.setInt(QStringLiteral("Aasta"), aasta);
+        ins.setInt(QStringLiteral("Kuu"), kuu);
+        ins.execute();
+        ins.close();
+    });
+    obj.SetID(id);
 }
 
 void TFBBOManagerWEXSysteem::LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo&)
@@ -153,6 +209,7 @@ void TFBBOManagerWEXSysteem::SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info)
     if (!pyha)
         throw EBOMngrError(QStringLiteral("Objekt ei ole püha!"));
     TBOID id = obj.id();
+    const bool uus = obj.state() == boNew || id == 0;
     Ref<IBOPyhaCalcAlgo> rule;
     TBOID ruleID = 0;
     const TBOID oldRuleID = pyha->GetCalcAlgoID();
@@ -175,12 +232,27 @@ void TFBBOManagerWEXSysteem::SaveTBOPyha(IBOBase* bo, TBOOPFInfo& info)
             }
             id = SaveBORow(action, obj, info);
         });
-    } catch (...) {
+    } catch (const EAppError& e) {
         // Rolled back: the holiday must not point at a rule row that was never written.
+        pyha->SetCalcAlgoID(oldRuleID);
+        pyhaKeeld(e, uus ? QStringLiteral("Püha ei saa lisada antud algaastaga kuna see mõjutaks kuud mille andmed on lukus.")
+                         : QStringLiteral("Püha andmeid ei saa muuta kuna see mõjutaks kuud mille andmed on lukus."));
+        throw;
+    } catch (...) {
         pyha->SetCalcAlgoID(oldRuleID);
         throw;
     }
     if (ruleID != 0)
         boObject(rule).SetID(ruleID);
     obj.SetID(id);
+}
+
+void TFBBOManagerWEXSysteem::DeleteTBOPyha(IBOBase* bo, TBOOPFInfo& info)
+{
+    try {
+        GeneralDeleteBO(bo, info);
+    } catch (const EAppError& e) {
+        pyhaKeeld(e, QStringLiteral("Antud püha ei saa kustutada kuna see mõjutaks kuud mille andmed on lukus."));
+        throw;
+    }
 }

@@ -36,14 +36,16 @@ public:
 protected:
     static IWorkTimeCalendar& cal() { return *WorkTimeCalendar; }
 
-    // Month parameters written straight into the month's row; the next read sees them.
+    // Month parameters written straight into the month's row (an open month); the next read sees them.
     static void setMonth(int aasta, int kuu, int normMin, int pyhaLyh)
     {
-        scalar(QStringLiteral("SELECT NormMin FROM GET_KuuCalcParams(%1, %2)").arg(aasta).arg(kuu));
-        exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET NormMin = %1, PyhaLyh = %2 WHERE UID = %3")
+        exec(QStringLiteral("UPDATE OR INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh) "
+                            "VALUES (%1, %2, %3, 'F', %4, %5) MATCHING (UID)")
+                 .arg(aasta * 100 + kuu)
+                 .arg(aasta)
+                 .arg(kuu)
                  .arg(normMin)
-                 .arg(pyhaLyh)
-                 .arg(aasta * 100 + kuu));
+                 .arg(pyhaLyh));
         dataManager().RefreshBOCache(ICalcParameter::iid());
     }
 
@@ -266,22 +268,23 @@ TEST_F(CalendarDb, NewMonthObjectIsLockedAndEmpty)
     EXPECT_EQ(p->GetSalvestamiseSuund(), ksJargmisedKuud);
 }
 
-TEST_F(CalendarDb, MissingMonthRowIsMadeFromItsNeighbour)
+TEST_F(CalendarDb, MissingMonthRowIsWorkedOutFromItsNeighbour)
 {
-    // 2040 has no rows: the nearest earlier month gives its values. No later month is locked.
-    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F' WHERE Aasta > 2040"));
+    // 2040 has no rows: the nearest earlier month gives its values, and reading stores nothing.
+    exec(QStringLiteral("DELETE FROM TAB_KuuCalcParams WHERE Aasta >= 2040"));
     setMonth(2039, 6, 450, 120);
-    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Aasta = 2040")), "0");
     Ref<ICalcParameter> p = SysOptions->GetKuuCalcParameetrid(2040, 3);
     EXPECT_EQ(p->GetNormToominutid(), 450);
     EXPECT_EQ(p->GetPyhadeLyhendus(), 120);
-    EXPECT_EQ(column(QStringLiteral("SELECT UID || '|' || Kuupaev || '|' || Lukus FROM TAB_KuuCalcParams WHERE Aasta = 2040")),
-              QStringList{QStringLiteral("204003|2040-03-01|F")});
-    // A month before a locked month is made locked.
-    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'T' WHERE UID = 204003"));
+    EXPECT_FALSE(p->GetLukus());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Aasta = 2040")), "0");
+    // A month before the first open month reads locked.
+    exec(QStringLiteral("INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh) VALUES (204003, 2040, 3, 'T', 400, 100)"));
+    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'T' WHERE UID < 204003"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Lukus || NormMin FROM GET_KuuCalcParams(2040, 1)")), "T450");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Lukus FROM GET_KuuCalcParams(2040, 5)")), "F");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Aasta = 2040")), "3");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Lukus || NormMin FROM GET_KuuCalcParams(2040, 5)")), "F400");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Aasta = 2040")), "1");
+    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F'"));
     const QString msg = messageOf<fb::Error>([] { scalar(QStringLiteral("SELECT * FROM GET_KuuCalcParams(2040, 13)")); });
     EXPECT_TRUE(msg.contains(QStringLiteral("Vigane kuu: 13/2040"))) << msg.toStdString();
 }
@@ -293,11 +296,10 @@ TEST_F(CalendarDb, ChangedMonthIsSavedToItsRow)
     ASSERT_FALSE(p->GetLukus());  // an editor shows the values before it changes them
     p->SetNormToominutid(420);
     p->SetPyhadeLyhendus(60);
-    p->SetLukus(true);
     p->Save();
     EXPECT_EQ(p->GetID(), 204104);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NormMin || '/' || PyhaLyh || '/' || Lukus FROM TAB_KuuCalcParams WHERE UID = 204104")),
-              "420/60/T");
+              "420/60/F");
     EXPECT_EQ(p->Description(), QStringLiteral("4.2041: 420/60"));
 }
 

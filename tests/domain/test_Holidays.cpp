@@ -6,6 +6,8 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
+#include <QDate>
+
 using wextest::messageOf;
 
 namespace {
@@ -123,13 +125,23 @@ TEST(HolidayRule, NewRuleIsEmpty)
 // --- holidays in the database
 
 class Holidays : public wextest::SqlDbTest {
+public:
+    // These cases are about dates and rules, not locks: every month is open.
+    static void SetUpTestSuite()
+    {
+        SqlDbTest::SetUpTestSuite();
+        exec(QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(1, 1, 'F')"));
+    }
+
 protected:
-    static Ref<IBOPyha> uusPyha(const QString& nimi, IBOPyhaCalcAlgo* reegel, TBOID liik = RiigipyhaLiikID)
+    // A holiday from 2000 (or the given year); one that is changed later must start after this year, since
+    // a holiday of a past year keeps its date.
+    static Ref<IBOPyha> uusPyha(const QString& nimi, IBOPyhaCalcAlgo* reegel, TBOID liik = RiigipyhaLiikID, int algAasta = 2000)
     {
         Ref<IBOPyha> p = OPFService->CreateNew<IBOPyha>();
         p->SetName(nimi);
         p->SetLiik(OPFService->Get<IBOPyhaLiik>(liik));
-        p->SetAlgAasta(2000);
+        p->SetAlgAasta(quint16(algAasta));
         p->SetCalcAlgo(reegel);
         return p;
     }
@@ -268,7 +280,9 @@ TEST_F(Holidays, ComputedRuleIsSavedWithItsGeneratedProcedure)
     // A typed procedure name never reaches the DDL: the program names the procedure itself.
     Ref<IBOPyhaCalcAlgo> r = rule(calEaster, 0, 39, 1);
     r->SetName(QStringLiteral("X(Aasta INTEGER) AS BEGIN END; DROP TABLE TAB_Pyhad"));
-    Ref<IBOPyha> p = uusPyha(QStringLiteral("Taevaminemispüha"), r, 99);
+    const int aasta = QDate::currentDate().year() + 1;
+    auto lihavotted = [&](int paevi) { return scalar(QStringLiteral("SELECT Result + %1 FROM EasterSunday(%2)").arg(paevi).arg(aasta)); };
+    Ref<IBOPyha> p = uusPyha(QStringLiteral("Taevaminemispüha"), r, 99, aasta);
     exec(QStringLiteral("UPDATE OR INSERT INTO TAB_PyhaLiik (UID, Nimi) VALUES (99, 'Muu püha') MATCHING (UID)"));
     p->Save();
     const TBOID ruleID = p->GetCalcAlgoID();
@@ -280,7 +294,7 @@ TEST_F(Holidays, ComputedRuleIsSavedWithItsGeneratedProcedure)
                          .arg(ruleID)),
               name + QStringLiteral("|calEaster|39|1"));
     EXPECT_TRUE(procedureExists(name));
-    EXPECT_EQ(kuupaevad(p->GetID(), 2024), QStringList{"2024-05-09"});
+    EXPECT_EQ(kuupaevad(p->GetID(), aasta), QStringList{lihavotted(39)});
 
     // The reloaded holiday shows the stored rule.
     EXPECT_EQ(p->GetKuu(), 1);
@@ -295,7 +309,7 @@ TEST_F(Holidays, ComputedRuleIsSavedWithItsGeneratedProcedure)
     p->SetCalcAlgo(stored);
     ASSERT_NO_THROW(p->Save());
     EXPECT_EQ(p->GetCalcAlgoID(), ruleID);
-    EXPECT_EQ(kuupaevad(p->GetID(), 2024), QStringList{"2024-05-10"});
+    EXPECT_EQ(kuupaevad(p->GetID(), aasta), QStringList{lihavotted(40)});
     EXPECT_EQ(scalar(QStringLiteral("SELECT Paevi FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(ruleID)), "40");
 }
 
@@ -315,14 +329,15 @@ TEST_F(Holidays, NthWeekdayRuleGivesItsDateEveryYear)
 TEST_F(Holidays, FixedDateReplacingAComputedRuleDropsTheOldRule)
 {
     exec(QStringLiteral("UPDATE OR INSERT INTO TAB_PyhaLiik (UID, Nimi) VALUES (99, 'Muu püha') MATCHING (UID)"));
-    Ref<IBOPyha> p = uusPyha(QStringLiteral("Rändpüha"), rule(calEaster, 0, 10, 1), 99);
+    const int aasta = QDate::currentDate().year() + 1;
+    Ref<IBOPyha> p = uusPyha(QStringLiteral("Rändpüha"), rule(calEaster, 0, 10, 1), 99, aasta);
     p->Save();
     ASSERT_NE(p->GetCalcAlgoID(), 0);
     p->SetCalcAlgo(rule(calFixDate, 3, 15, 0));
     p->Save();
     EXPECT_EQ(p->GetCalcAlgoID(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CalcAlgo FROM TAB_Pyhad WHERE UID = %1").arg(p->GetID())), "<NULL>");
-    EXPECT_EQ(kuupaevad(p->GetID(), 2024), QStringList{"2024-03-15"});
+    EXPECT_EQ(kuupaevad(p->GetID(), aasta), QStringList{QStringLiteral("%1-03-15").arg(aasta)});
 }
 
 TEST_F(Holidays, FailedSaveWritesNeitherRuleNorProcedure)

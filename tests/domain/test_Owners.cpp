@@ -367,4 +367,48 @@ TEST_F(Owners, AProjectsContractsAndTeamsOfAMonth)
     EXPECT_TRUE(messageOf<EBOError>([&] { p->GetTootunnid(2009, 3, true); }).contains(QStringLiteral("ei ole veel saadaval")));
 }
 
+TEST_F(Owners, TeamsOfAMonthComeFromTheirMemberships)
+{
+    Ref<IBOAllyksus> a = allyksus(QStringLiteral("Tiim"));
+    auto team = [&](const QString& nimi, const QList<std::pair<TDateTime, TDateTime>>& liikmed) {
+        Ref<IBOTeam> t = OPFService->CreateNew<IBOTeam>();
+        t->SetName(nimi);
+        t->SetBoss(storedLeping(nimi + QStringLiteral(" juht"), a, d(2009, 1, 1)));
+        int n = 0;
+        for (const auto& [alates, kuni] : liikmed) {
+            Ref<IBOTooleping> l = storedLeping(nimi + QString::number(++n), a, d(2009, 1, 1));
+            Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
+            m->SetTooleping(l);
+            m->SetTeam(t);
+            m->SetAlates(alates);
+            m->SetKuni(kuni);
+            t->GetTeamMembers()->AddTeamMember(m);
+        }
+        t->Save();
+        return t->GetID();
+    };
+    // A gap from mid-June to August, then open-ended; the other team only in March.
+    const TBOID b = team(QStringLiteral("Tiim B"), {{d(2009, 1, 1), d(2009, 6, 15)}, {d(2009, 6, 1), d(2009, 6, 15)},
+                                                    {d(2009, 9, 1), EmptyDate}});
+    const TBOID aab = team(QStringLiteral("Tiim A"), {{d(2009, 3, 1), d(2009, 3, 31)}});
+    team(QStringLiteral("Tiim C"), {});
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT Nimi, Alates, Kuni FROM VIEW_Tiimid WHERE UID IN (%1, %2) ORDER BY Nimi, Alates")
+                       .arg(b)
+                       .arg(aab)),
+              (QStringList{"Tiim A|2009-03-01|2009-03-31", "Tiim B|2009-01-01|2009-06-15", "Tiim B|2009-06-01|2009-06-15",
+                           "Tiim B|2009-09-01|<NULL>"}));
+    // The teams active in a month, once each and by name, as the query catalogue reads them.
+    auto aktiivsed = [&](int kuu) {
+        const TDateTime algus = d(2009, kuu, 1);
+        const TDateTime lopp = d(2009, kuu, daysInMonth(2009, kuu));
+        return column(QStringLiteral("SELECT DISTINCT Nimi, UID FROM VIEW_Tiimid WHERE %1 AND Nimi STARTING WITH 'Tiim ' ORDER BY Nimi")
+                          .arg(OPFFilterBuilder->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), algus, lopp)));
+    };
+    EXPECT_EQ(aktiivsed(3), (QStringList{"Tiim A", "Tiim B"}));
+    EXPECT_EQ(aktiivsed(6), QStringList{"Tiim B"});
+    EXPECT_EQ(aktiivsed(7), QStringList{});
+    EXPECT_EQ(aktiivsed(12), QStringList{"Tiim B"});
+}
+
 }  // namespace

@@ -237,11 +237,9 @@ TEST_F(WorkHoursMethod, MethodUsedInALockedMonthKeepsItsRules)
     exec(QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (900, 'Mari', 'Maasikas')"));
     exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, TooHLiik, Alates) VALUES (900, 900, 5, '2023-01-01')"));
     exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (900, '2024-01-15', 1, 900)"));
-    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'T'"));
+    exec(QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(2024, 2, 'F')"));
     ASSERT_EQ(scalar(QStringLiteral("SELECT Lukus FROM GET_KuuCalcParams(2024, 1)")), "T");
-    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F' WHERE UID > 202401"));
-    scalar(QStringLiteral("SELECT Lukus FROM GET_KuuCalcParams(2024, 2)"));
-    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F' WHERE UID = 202402"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT Lukus FROM GET_KuuCalcParams(2024, 2)")), "F");
 
     Ref<IBOTooHMeetod> m = OPFService->Get<IBOTooHMeetod>(5);
     m->Refresh();
@@ -262,7 +260,7 @@ TEST_F(WorkHoursMethod, MethodUsedInALockedMonthKeepsItsRules)
               QStringLiteral("TLS 01.07.2009, vahetuse alguse järgi (uus nimi)|F|180"));
 
     // Once January is open again the method may change.
-    exec(QStringLiteral("UPDATE TAB_KuuCalcParams SET Lukus = 'F'"));
+    exec(QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(2024, 1, 'F')"));
     ASSERT_EQ(m->GetPyhadeLyhendus(), 180);
     m->SetPyhadeLyhendus(120);
     EXPECT_NO_THROW(m->Save());

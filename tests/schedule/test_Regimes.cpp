@@ -371,4 +371,60 @@ TEST_F(Regime, MomentLengthFindsShiftOrGap)
     EXPECT_EQ(paev, nullptr);
 }
 
+TEST_F(Regime, AScheduleItemCopiesTheMondayVariantOfARegimeDay)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> p = vahetus(vhlToopaev, 600, 240);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Esmaspäeva mall"), {v.get()});
+    g->SetSoltubPaevatyybist(true);
+    g->SetSunday(true);
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    g->GetTyypPaevad()->GetPaev(0)->GetPaevaObj(6)->SetVahetus(p);
+    too(g->GetTyypPaevad()->GetPaev(0), 6, tlkTooluus, 0, 60);
+    g->Save();
+    g->Refresh();
+
+    // A Sunday: the item's date does not choose the variant. Activities already in the item stay.
+    const Ref<IBOTooleping> l = isik(QStringLiteral("RZP"));
+    const Ref<IBOGraafikuItm> i = item(l, v, d(2010, 4, 11));
+    tegevus(i, tlkTooluus, 300, 15);
+    i->Assign(g->GetTyypPaevad()->GetPaev(0));
+    EXPECT_EQ(i->GetVahetus().get(), v.get());
+    EXPECT_EQ(i->GetKuupaev(), d(2010, 4, 11));
+    EXPECT_EQ(i->GetTooleping().get(), l.get());
+    ASSERT_EQ(spans(i), (QList<QPair<int, int>>{{300, 15}, {60, 30}}));
+    EXPECT_EQ(i->GetTegevused()->GetTegevus(1)->GetTooliik()->GetID(), tlkTooluus);
+    EXPECT_EQ(supports<IBOTegevus>(i->GetTegevused()->GetItem(1))->GetGraafik().get(), i.get());
+    i->Save();
+    EXPECT_EQ(rows(QStringLiteral("SELECT g.Vahetus || ':' || t.AlgMin || ':' || t.Kestus FROM TAB_Graafik g "
+                                  "JOIN TAB_GrPaevaTood t ON t.Graafik = g.UID WHERE g.UID = %1 ORDER BY t.AlgMin")
+                       .arg(i->GetID())),
+              (QStringList{QStringLiteral("%1:60:30").arg(v->GetID()), QStringLiteral("%1:300:15").arg(v->GetID())}));
+}
+
+TEST_F(Regime, AUnitListsEveryRegimeByName)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    reziim(QStringLiteral("Režiim B"), {v.get()})->Save();
+    reziim(QStringLiteral("Režiim A"), {v.get()})->Save();
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("Režiimid"));
+    auto nimed = [](IBOList* list) {
+        QStringList result;
+        for (int k = 0; k < list->GetCount(); ++k)
+            if (const Ref<IBORegister> r = list->itemAs<IBORegister>(k); r->GetName().startsWith(QStringLiteral("Režiim ")))
+                result << r->GetName();
+        return result;
+    };
+    const Ref<IBOList> list = a->GetTyypgraafikud();
+    EXPECT_EQ(nimed(list.get()), (QStringList{QStringLiteral("Režiim A"), QStringLiteral("Režiim B")}));
+
+    // Built once: a regime saved later shows after the unit is read again.
+    reziim(QStringLiteral("Režiim 0"), {v.get()})->Save();
+    EXPECT_EQ(a->GetTyypgraafikud().get(), list.get());
+    EXPECT_EQ(nimed(a->GetTyypgraafikud().get()).size(), 2);
+    a->Refresh();
+    EXPECT_EQ(nimed(a->GetTyypgraafikud().get()),
+              (QStringList{QStringLiteral("Režiim 0"), QStringLiteral("Režiim A"), QStringLiteral("Režiim B")}));
+}
+
 }  // namespace
