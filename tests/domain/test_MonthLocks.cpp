@@ -10,6 +10,8 @@
 
 #include "support/TestHelpers.h"
 #include "opf/OPFGlobal.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
 #include "store/WEXDataManager.h"
 
 #include <QDate>
@@ -280,6 +282,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginLock,
                          ::testing::Values(LoginCase{"1", 1}, LoginCase{"3", 3}, LoginCase{" 12 ", 12}, LoginCase{"0", -1},
                                            LoginCase{nullptr, -1}, LoginCase{"13", -1}, LoginCase{"-1", -1},
                                            LoginCase{"kaks", -1}));
+
+TEST_F(MonthLocks, ALoginWhileAnotherLocksTheSameMonthsLeavesTheLockingToIt)
+{
+    const QDate vana = QDate::currentDate().addMonths(-30);
+    const QDate piir = QDate::currentDate().addMonths(-1);
+    kuud({{vana.year(), vana.month(), 'F'}});
+    lockInterval("1");
+    // Another workstation's login started before this one's locking committed.
+    fb::Transaction teine(db());
+    LukustaVanaKuu();
+    const QString lukustatud = tabel();
+    ASSERT_EQ(avatud(), kuuTekst(piir));
+
+    // Its own locking would meet the rows just written ...
+    const QString konflikt = messageOf<fb::Error>(
+        [&] { fb::Statement(teine, QStringLiteral("EXECUTE PROCEDURE KuuLukusPiir('%1')").arg(kuuTekst(piir))).execute(); });
+    EXPECT_TRUE(konflikt.contains(QStringLiteral("concurrent")) || konflikt.contains(QStringLiteral("violation")))
+        << konflikt.toStdString();
+    // ... so its login leaves them be and goes on.
+    EXPECT_NO_THROW(fb::Statement(teine, QStringLiteral("EXECUTE PROCEDURE LukustaVanaKuu")).execute());
+    teine.commit();
+    EXPECT_EQ(tabel(), lukustatud);
+}
 
 // --- holidays
 

@@ -167,6 +167,8 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
     wexdb::createDatabase(file);
     admin.attach(file);
     exec(admin, QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    exec(admin, QStringLiteral("UPDATE SYS_ParamSys SET ParVal = '1' WHERE Name = 'AutoLockInt'"));
+    exec(admin, QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(2020, 1, 'F')"));
     exec(admin, QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (1, 'Kokk')"));
     exec(admin, QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi) VALUES (1, 'Tööajatabel')"));
     const QString password = QStringLiteral("Vaatleja%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
@@ -184,11 +186,13 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
         // Reads the registers, the calendar and a month that had no row yet.
         Statement read(tr, QStringLiteral("SELECT (SELECT Nimi FROM TAB_Amet WHERE UID = 1), "
                                           "(SELECT COUNT(*) FROM KalendriaastaPyhad(2025)), "
-                                          "(SELECT NormMin FROM GET_KuuCalcParams(2050, 3)) FROM RDB$DATABASE"));
+                                          "(SELECT NormMin FROM GET_KuuCalcParams(2050, 3)), "
+                                          "(SELECT COUNT(*) FROM VIEW_Tiimid) FROM RDB$DATABASE"));
         read.execute();
         EXPECT_EQ(read.asString(0), QStringLiteral("Kokk"));
         EXPECT_EQ(read.asInt(1), 12);
         EXPECT_FALSE(read.isNull(2));
+        EXPECT_EQ(read.asInt(3), 0);
         read.close();
 
         // Changes no register, no holiday rule and no setting.
@@ -197,7 +201,8 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
                                    "DELETE FROM TAB_Amet",
                                    "UPDATE TAB_PyhaCalcAlgo SET FncName = 'LogInOutUser'",
                                    "DELETE FROM TAB_KuuCalcParams",
-                                   "UPDATE SYS_ParamSys SET ParVal = 'F'"}) {
+                                   "UPDATE SYS_ParamSys SET ParVal = 'F'",
+                                   "EXECUTE PROCEDURE SET_KuuLukusOlek(2020, 1, 'F')"}) {
             try {
                 Statement(tr, QString::fromUtf8(change)).execute();
                 ADD_FAILURE() << "the viewer could run: " << change;
@@ -206,7 +211,8 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
             }
         }
 
-        // Writes what its own session keeps: preferences, report settings, saved filters, the login log.
+        // Writes what its own session keeps: preferences, report settings, saved filters, the login log; its login
+        // locks old months.
         Statement(tr, QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) "
                                      "VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), 1, 'TooajaFormaat', '1')"))
             .execute();
@@ -216,15 +222,18 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
                                      "VALUES (GEN_ID(GEN_TAB_REP_Usr_Params, 1), 1, 1)"))
             .execute();
         Statement(tr, QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)")).execute();
+        Statement(tr, QStringLiteral("EXECUTE PROCEDURE LukustaVanaKuu")).execute();
         tr.commit();
     }
     Transaction tr(admin);
     Statement check(tr, QStringLiteral("SELECT (SELECT LIST(Nimi) FROM TAB_Amet), (SELECT COUNT(*) FROM SYS_Logi_Loginout), "
-                                       "(SELECT COUNT(*) FROM TAB_Filter) FROM RDB$DATABASE"));
+                                       "(SELECT COUNT(*) FROM TAB_Filter), "
+                                       "(SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Lukus = 'T') FROM RDB$DATABASE"));
     check.execute();
     EXPECT_EQ(check.asString(0), QStringLiteral("Kokk"));
     EXPECT_EQ(check.asInt(1), 1);
     EXPECT_EQ(check.asInt(2), 1);
+    EXPECT_GT(check.asInt(3), 0);  // the viewer's login locked the old months
     check.close();
     tr.commit();
     dropUser(admin, QStringLiteral("VIEWER"));
