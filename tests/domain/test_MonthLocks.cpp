@@ -167,6 +167,12 @@ TEST_F(MonthLocks, SavingWritesTheMonthsOwnKeyAndLeavesTheLock)
     EXPECT_EQ(tabel(), QStringLiteral("201311T410 201403F430 201506F400 201602F390"));
     EXPECT_EQ(avatud(), QStringLiteral("2014-03-01"));
 
+    // A stored month stays the month it is.
+    marts->SetKuu(4);
+    EXPECT_EQ(messageOf<EBOError>([&] { marts->Save(); }),
+              QStringLiteral("Kuu arvutusparameetrite aastat ja kuud ei saa muuta! (201403 -> 201404)"));
+    marts->Refresh();
+
     // A month the lookup does not hand out is refused before anything is written.
     for (const Kuu& k : {Kuu{2014, 13, 'F'}, Kuu{1989, 12, 'F'}}) {
         Ref<ICalcParameter> vale = OPFService->CreateNew<ICalcParameter>();

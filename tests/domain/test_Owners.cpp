@@ -1,6 +1,7 @@
 #include "domain/BOTeam.h"
 
 #include "domain/PeopleFixture.h"
+#include "opf/cBOList.h"
 
 #include <QRegularExpression>
 
@@ -400,10 +401,15 @@ TEST_F(Owners, TeamsOfAMonthComeFromTheirMemberships)
                            "Tiim B|2009-09-01|<NULL>"}));
     // The teams active in a month, once each and by name, as the query catalogue reads them.
     auto aktiivsed = [&](int kuu) {
-        const TDateTime algus = d(2009, kuu, 1);
-        const TDateTime lopp = d(2009, kuu, daysInMonth(2009, kuu));
-        return column(QStringLiteral("SELECT DISTINCT Nimi, UID FROM VIEW_Tiimid WHERE %1 AND Nimi STARTING WITH 'Tiim ' ORDER BY Nimi")
-                          .arg(OPFFilterBuilder->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), algus, lopp)));
+        Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTeam::iid(), QStringLiteral("VIEW_Tiimid"), QStringLiteral("UID"));
+        list->Load(OPFFilterBuilder->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), d(2009, kuu, 1),
+                                                 d(2009, kuu, daysInMonth(2009, kuu))),
+                   QStringLiteral("Nimi"), true);
+        QStringList nimed;
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (const QString nimi = list->itemAs<IBOTeam>(i)->GetName(); nimi.startsWith(QStringLiteral("Tiim ")))
+                nimed << nimi;
+        return nimed;
     };
     EXPECT_EQ(aktiivsed(3), (QStringList{"Tiim A", "Tiim B"}));
     EXPECT_EQ(aktiivsed(6), QStringList{"Tiim B"});
