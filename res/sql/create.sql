@@ -2569,36 +2569,34 @@ BEGIN
   END
 END^
 
-/* A holiday that already counted in an earlier year keeps everything but its
-   name and last year; nothing may change what a locked month counts with */
-CREATE TRIGGER PYH_Lukus FOR TAB_Pyhad ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 5 AS
+/* The two rules on changing a holiday, given its values before (V...) and after
+   (U...), all NULL for a holiday being added or deleted, with its rule's values
+   (R...): a holiday that already counted in an earlier year keeps everything but
+   its name and last year, and nothing may change what a locked month counts with */
+CREATE PROCEDURE PyhaMuutus (Nimi VARCHAR(100),
+  VAlgAasta INTEGER, VLopAasta INTEGER, VLiik INTEGER, VLyhendab CHAR(1), VKuu INTEGER, VPaev INTEGER,
+  VRLiik VARCHAR(31), VRKuu INTEGER, VRPaevi INTEGER, VRParam INTEGER,
+  UAlgAasta INTEGER, ULopAasta INTEGER, ULiik INTEGER, ULyhendab CHAR(1), UKuu INTEGER, UPaev INTEGER,
+  URLiik VARCHAR(31), URKuu INTEGER, URPaevi INTEGER, URParam INTEGER)
+AS
 DECLARE VARIABLE Avatud DATE;
 DECLARE VARIABLE Kuupaev DATE;
-DECLARE VARIABLE VLiik VARCHAR(31);
-DECLARE VARIABLE VKuu INTEGER;
-DECLARE VARIABLE VPaevi INTEGER;
-DECLARE VARIABLE VParam INTEGER;
-DECLARE VARIABLE ULiik VARCHAR(31);
-DECLARE VARIABLE UKuu INTEGER;
-DECLARE VARIABLE UPaevi INTEGER;
-DECLARE VARIABLE UParam INTEGER;
 BEGIN
-  IF (UPDATING AND OLD.AlgAasta < EXTRACT(YEAR FROM CURRENT_DATE)
-      AND (NEW.Liik IS DISTINCT FROM OLD.Liik OR NEW.AlgAasta IS DISTINCT FROM OLD.AlgAasta
-        OR NEW.Kuu IS DISTINCT FROM OLD.Kuu OR NEW.Paev IS DISTINCT FROM OLD.Paev
-        OR NEW.CalcAlgo IS DISTINCT FROM OLD.CalcAlgo OR NEW.Lyhendab IS DISTINCT FROM OLD.Lyhendab)) THEN
-    EXCEPTION EXP_Pyha 'Püha "' || COALESCE(OLD.Nimi, '') || '" kehtib aastast ' || OLD.AlgAasta
+  IF (VAlgAasta < EXTRACT(YEAR FROM CURRENT_DATE) AND UAlgAasta IS NOT NULL
+      AND (UAlgAasta IS DISTINCT FROM VAlgAasta OR ULiik IS DISTINCT FROM VLiik
+        OR ULyhendab IS DISTINCT FROM VLyhendab OR UKuu IS DISTINCT FROM VKuu OR UPaev IS DISTINCT FROM VPaev
+        OR URLiik IS DISTINCT FROM VRLiik OR URKuu IS DISTINCT FROM VRKuu
+        OR URPaevi IS DISTINCT FROM VRPaevi OR URParam IS DISTINCT FROM VRParam)) THEN
+    EXCEPTION EXP_Pyha 'Püha "' || COALESCE(Nimi, '') || '" kehtib aastast ' || VAlgAasta
       || ': püha andmeid (va nimi ja lõppaasta) ei saa tagantjargi muuta';
   SELECT Avatud FROM AvatudKuu INTO :Avatud;
   IF (Avatud IS NULL) THEN
     EXIT;
-  SELECT Liik, Kuu, Paevi, Param FROM TAB_PyhaCalcAlgo WHERE UID = OLD.CalcAlgo INTO :VLiik, :VKuu, :VPaevi, :VParam;
-  SELECT Liik, Kuu, Paevi, Param FROM TAB_PyhaCalcAlgo WHERE UID = NEW.CalcAlgo INTO :ULiik, :UKuu, :UPaevi, :UParam;
   SELECT FIRST 1 COALESCE(V.Kuupaev, U.Kuupaev)
-    FROM PyhaLukusesKuus(:Avatud, OLD.AlgAasta, OLD.LopAasta, OLD.Liik, OLD.Lyhendab, OLD.Kuu, OLD.Paev,
-                         :VLiik, :VKuu, :VPaevi, :VParam) V
-    FULL JOIN PyhaLukusesKuus(:Avatud, NEW.AlgAasta, NEW.LopAasta, NEW.Liik, NEW.Lyhendab, NEW.Kuu, NEW.Paev,
-                              :ULiik, :UKuu, :UPaevi, :UParam) U
+    FROM PyhaLukusesKuus(:Avatud, :VAlgAasta, :VLopAasta, :VLiik, :VLyhendab, :VKuu, :VPaev,
+                         :VRLiik, :VRKuu, :VRPaevi, :VRParam) V
+    FULL JOIN PyhaLukusesKuus(:Avatud, :UAlgAasta, :ULopAasta, :ULiik, :ULyhendab, :UKuu, :UPaev,
+                              :URLiik, :URKuu, :URPaevi, :URParam) U
       ON U.Kuupaev = V.Kuupaev AND U.Moju = V.Moju
    WHERE U.Kuupaev IS NULL OR V.Kuupaev IS NULL
    ORDER BY 1
@@ -2608,41 +2606,43 @@ BEGIN
       || LPAD(EXTRACT(MONTH FROM Kuupaev), 2, '0') || ': kuu andmeid ei saa enam muuta';
 END^
 
-/* A date rule follows the same two rules for every holiday that uses it */
+/* Every writer of holidays meets the two rules */
+CREATE TRIGGER PYH_Lukus FOR TAB_Pyhad ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 5 AS
+DECLARE VARIABLE VLiik VARCHAR(31);
+DECLARE VARIABLE VKuu INTEGER;
+DECLARE VARIABLE VPaevi INTEGER;
+DECLARE VARIABLE VParam INTEGER;
+DECLARE VARIABLE ULiik VARCHAR(31);
+DECLARE VARIABLE UKuu INTEGER;
+DECLARE VARIABLE UPaevi INTEGER;
+DECLARE VARIABLE UParam INTEGER;
+BEGIN
+  SELECT Liik, Kuu, Paevi, Param FROM TAB_PyhaCalcAlgo WHERE UID = OLD.CalcAlgo INTO :VLiik, :VKuu, :VPaevi, :VParam;
+  SELECT Liik, Kuu, Paevi, Param FROM TAB_PyhaCalcAlgo WHERE UID = NEW.CalcAlgo INTO :ULiik, :UKuu, :UPaevi, :UParam;
+  EXECUTE PROCEDURE PyhaMuutus(COALESCE(OLD.Nimi, NEW.Nimi),
+    OLD.AlgAasta, OLD.LopAasta, OLD.Liik, OLD.Lyhendab, OLD.Kuu, OLD.Paev, :VLiik, :VKuu, :VPaevi, :VParam,
+    NEW.AlgAasta, NEW.LopAasta, NEW.Liik, NEW.Lyhendab, NEW.Kuu, NEW.Paev, :ULiik, :UKuu, :UPaevi, :UParam);
+END^
+
+/* A date rule meets them for every holiday that follows it */
 CREATE TRIGGER PCA_Lukus FOR TAB_PyhaCalcAlgo ACTIVE BEFORE UPDATE POSITION 5 AS
-DECLARE VARIABLE Avatud DATE;
-DECLARE VARIABLE Kuupaev DATE;
 DECLARE VARIABLE Nimi VARCHAR(100);
 DECLARE VARIABLE AlgAasta INTEGER;
 DECLARE VARIABLE LopAasta INTEGER;
 DECLARE VARIABLE Liik INTEGER;
 DECLARE VARIABLE Lyhendab CHAR(1);
+DECLARE VARIABLE Kuu INTEGER;
+DECLARE VARIABLE Paev INTEGER;
 BEGIN
   IF (NEW.Liik IS NOT DISTINCT FROM OLD.Liik AND NEW.Kuu IS NOT DISTINCT FROM OLD.Kuu
       AND NEW.Paevi IS NOT DISTINCT FROM OLD.Paevi AND NEW.Param IS NOT DISTINCT FROM OLD.Param) THEN
     EXIT;
-  SELECT Avatud FROM AvatudKuu INTO :Avatud;
-  FOR SELECT Nimi, AlgAasta, LopAasta, Liik, Lyhendab FROM TAB_Pyhad WHERE CalcAlgo = OLD.UID
-      INTO :Nimi, :AlgAasta, :LopAasta, :Liik, :Lyhendab
+  FOR SELECT Nimi, AlgAasta, LopAasta, Liik, Lyhendab, Kuu, Paev FROM TAB_Pyhad WHERE CalcAlgo = OLD.UID
+      INTO :Nimi, :AlgAasta, :LopAasta, :Liik, :Lyhendab, :Kuu, :Paev
   DO
-  BEGIN
-    IF (AlgAasta < EXTRACT(YEAR FROM CURRENT_DATE)) THEN
-      EXCEPTION EXP_Pyha 'Püha "' || COALESCE(Nimi, '') || '" kehtib aastast ' || AlgAasta
-        || ': püha andmeid (va nimi ja lõppaasta) ei saa tagantjargi muuta';
-    Kuupaev = NULL;
-    SELECT FIRST 1 COALESCE(V.Kuupaev, U.Kuupaev)
-      FROM PyhaLukusesKuus(:Avatud, :AlgAasta, :LopAasta, :Liik, :Lyhendab, NULL, NULL,
-                           OLD.Liik, OLD.Kuu, OLD.Paevi, OLD.Param) V
-      FULL JOIN PyhaLukusesKuus(:Avatud, :AlgAasta, :LopAasta, :Liik, :Lyhendab, NULL, NULL,
-                                NEW.Liik, NEW.Kuu, NEW.Paevi, NEW.Param) U
-        ON U.Kuupaev = V.Kuupaev AND U.Moju = V.Moju
-     WHERE U.Kuupaev IS NULL OR V.Kuupaev IS NULL
-     ORDER BY 1
-      INTO :Kuupaev;
-    IF (Kuupaev IS NOT NULL) THEN
-      EXCEPTION EXP_KuuLukus 'Püha muudaks lukus kuud ' || EXTRACT(YEAR FROM Kuupaev) || '.'
-        || LPAD(EXTRACT(MONTH FROM Kuupaev), 2, '0') || ': kuu andmeid ei saa enam muuta';
-  END
+    EXECUTE PROCEDURE PyhaMuutus(:Nimi,
+      :AlgAasta, :LopAasta, :Liik, :Lyhendab, :Kuu, :Paev, OLD.Liik, OLD.Kuu, OLD.Paevi, OLD.Param,
+      :AlgAasta, :LopAasta, :Liik, :Lyhendab, :Kuu, :Paev, NEW.Liik, NEW.Kuu, NEW.Paevi, NEW.Param);
 END^
 
 SET TERM ; ^
@@ -2669,16 +2669,14 @@ GRANT EXECUTE ON PROCEDURE KuuLukusPiir TO PROCEDURE LukustaVanaKuu;
 GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE PyhaKuupaev;
 GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PROCEDURE PyhaKuupaev;
 GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE PyhaLukusesKuus;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE PyhaMuutus;
+GRANT EXECUTE ON PROCEDURE PyhaLukusesKuus TO PROCEDURE PyhaMuutus;
+GRANT USAGE ON EXCEPTION EXP_KuuLukus TO PROCEDURE PyhaMuutus;
+GRANT USAGE ON EXCEPTION EXP_Pyha TO PROCEDURE PyhaMuutus;
 GRANT SELECT ON TAB_PyhaCalcAlgo TO TRIGGER PYH_Lukus;
-GRANT EXECUTE ON PROCEDURE AvatudKuu TO TRIGGER PYH_Lukus;
-GRANT EXECUTE ON PROCEDURE PyhaLukusesKuus TO TRIGGER PYH_Lukus;
-GRANT USAGE ON EXCEPTION EXP_KuuLukus TO TRIGGER PYH_Lukus;
-GRANT USAGE ON EXCEPTION EXP_Pyha TO TRIGGER PYH_Lukus;
+GRANT EXECUTE ON PROCEDURE PyhaMuutus TO TRIGGER PYH_Lukus;
 GRANT SELECT ON TAB_Pyhad TO TRIGGER PCA_Lukus;
-GRANT EXECUTE ON PROCEDURE AvatudKuu TO TRIGGER PCA_Lukus;
-GRANT EXECUTE ON PROCEDURE PyhaLukusesKuus TO TRIGGER PCA_Lukus;
-GRANT USAGE ON EXCEPTION EXP_KuuLukus TO TRIGGER PCA_Lukus;
-GRANT USAGE ON EXCEPTION EXP_Pyha TO TRIGGER PCA_Lukus;
+GRANT EXECUTE ON PROCEDURE PyhaMuutus TO TRIGGER PCA_Lukus;
 /* Every session locks old months at login; the month lock dialog is not the viewer's */
 GRANT EXECUTE ON PROCEDURE LukustaVanaKuu TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE SET_KuuLukusOlek TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;

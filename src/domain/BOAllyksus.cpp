@@ -147,24 +147,29 @@ Ref<IBOList> TBOAllyksus::GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* ame
     return list;
 }
 
+namespace {
+
+// Every object of the type in that order, loaded on the first call and kept in the member.
+Ref<IBOList> koikJarjestuses(Ref<IBOList>& hoitud, const QUuid& tyyp, const QString& jarjestus)
+{
+    if (!hoitud) {
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(tyyp, true);
+        list->Load(QString(), jarjestus, false);
+        hoitud = Ref<IBOList>(list.get());
+    }
+    return hoitud;
+}
+
+}  // namespace
+
 Ref<IBOList> TBOAllyksus::GetTyypgraafikud()
 {
-    if (!m_tyypgraafikud) {
-        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTyypgraafik::iid(), true);
-        list->Load(QString(), QStringLiteral("[Name]"), false);
-        m_tyypgraafikud = Ref<IBOList>(list.get());
-    }
-    return m_tyypgraafikud;
+    return koikJarjestuses(m_tyypgraafikud, IBOTyypgraafik::iid(), QStringLiteral("[Name]"));
 }
 
 Ref<IBOList> TBOAllyksus::GetVahetused()
 {
-    if (!m_vahetused) {
-        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOVahetus::iid(), true);
-        list->Load(QString(), QStringLiteral("[Systeemne],[AlgKell],[Name]"), false);
-        m_vahetused = Ref<IBOList>(list.get());
-    }
-    return m_vahetused;
+    return koikJarjestuses(m_vahetused, IBOVahetus::iid(), QStringLiteral("[Systeemne],[AlgKell],[Name]"));
 }
 
 Ref<IBOList> TBOAllyksus::GetVahetusedKasutusel(quint16 aasta, quint16 kuu, int paevi, const QList<TBOID>& liigid)

@@ -2,6 +2,7 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
+#include "domain/CalendarFixture.h"
 #include "domain/cEVDateServ.h"
 
 #include "support/TestHelpers.h"
@@ -17,22 +18,7 @@ TDateTime d(int y, int m, int day)
     return encodeDate(y, m, day);
 }
 
-// A logged-in run as the calendar sees it: settings object and calendar published.
-class CalendarDb : public wextest::SqlDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        SqlDbTest::SetUpTestSuite();
-        SysOptions = newBO<TBOSysOptions>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        SqlDbTest::TearDownTestSuite();
-    }
-
+class CalendarDb : public wextest::CalendarDbTest {
 protected:
     static IWorkTimeCalendar& cal() { return *WorkTimeCalendar; }
 

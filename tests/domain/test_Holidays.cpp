@@ -1,4 +1,5 @@
 #include "domain/BOPyhad.h"
+#include "domain/CalendarFixture.h"
 #include "domain/SysNames.h"
 
 #include "support/TestHelpers.h"
@@ -9,18 +10,9 @@
 #include <QDate>
 
 using wextest::messageOf;
+using wextest::rule;
 
 namespace {
-
-Ref<IBOPyhaCalcAlgo> rule(TCalcAlgoLiik liik, quint16 kuu, qint32 paev, qint32 param)
-{
-    Ref<IBOPyhaCalcAlgo> r = newBO<TBOPyhaCalcAlgo>().get();
-    r->SetLiik(liik);
-    r->SetKuu(kuu);
-    r->SetPaev(paev);
-    r->SetParam(param);
-    return r;
-}
 
 // --- rule texts and checks (no database)
 

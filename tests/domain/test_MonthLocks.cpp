@@ -3,6 +3,7 @@
 // the database keeps holidays that locked months and past years count with.
 
 #include "domain/BOCalcParams.h"
+#include "domain/CalendarFixture.h"
 #include "domain/BOPyhad.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 
 using wextest::messageOf;
+using wextest::rule;
 
 namespace {
 
@@ -26,21 +28,7 @@ struct Kuu {
     int normMin = 480, pyhaLyh = 180;
 };
 
-class MonthLocks : public wextest::SqlDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        SqlDbTest::SetUpTestSuite();
-        SysOptions = newBO<TBOSysOptions>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        SqlDbTest::TearDownTestSuite();
-    }
-
+class MonthLocks : public wextest::CalendarDbTest {
 protected:
     void TearDown() override { lockInterval("0"); }
 
@@ -321,16 +309,6 @@ protected:
     // Every month before (aasta, kuu) locked, the others open.
     static void avatudKuu(int a, int k) { kuud({{a, k, 'F'}}); }
 
-    static Ref<IBOPyhaCalcAlgo> reegel(TCalcAlgoLiik liik, quint16 kuu, qint32 paev, qint32 param)
-    {
-        Ref<IBOPyhaCalcAlgo> r = newBO<TBOPyhaCalcAlgo>().get();
-        r->SetLiik(liik);
-        r->SetKuu(kuu);
-        r->SetPaev(paev);
-        r->SetParam(param);
-        return r;
-    }
-
     static Ref<IBOPyha> uusPyha(const QString& nimi, int algAasta, IBOPyhaCalcAlgo* r, bool lyhendab = false)
     {
         Ref<IBOPyha> p = OPFService->CreateNew<IBOPyha>();
@@ -372,7 +350,7 @@ TEST_F(HolidayRules, AHolidayOfAPastYearKeepsItsDate)
     ASSERT_EQ(p->GetName(), QStringLiteral("Kevadpüha"));
 
     // 1 May saved again as 2 May.
-    p->SetCalcAlgo(reegel(calFixDate, 5, 2, 0));
+    p->SetCalcAlgo(rule(calFixDate, 5, 2, 0));
     EXPECT_EQ(messageOf<EBOMngrError>([&] { p->Save(); }), QString::fromUtf8(Tagantjargi));
     EXPECT_EQ(pyhaRida(5), kevadpyha);
     EXPECT_EQ(kuupaevad(5, eelmine), QStringList{QStringLiteral("%1-05-01").arg(eelmine)});
@@ -421,7 +399,7 @@ TEST_P(NewHolidayAndTheLock, IsAcceptedOnlyOutsideLockedMonths)
     // Locked up to February of next year.
     const NewHolidayCase& c = GetParam();
     avatudKuu(aasta() + 1, 3);
-    Ref<IBOPyha> p = uusPyha(QString::fromUtf8(c.nimi), aasta() + c.algNihe, reegel(calFixDate, quint16(c.kuu), c.paev, 0),
+    Ref<IBOPyha> p = uusPyha(QString::fromUtf8(c.nimi), aasta() + c.algNihe, rule(calFixDate, quint16(c.kuu), c.paev, 0),
                              c.lyhendab);
     const QString olemas = QStringLiteral("SELECT COUNT(*) FROM TAB_Pyhad WHERE Nimi = '%1'").arg(QString::fromUtf8(c.nimi));
     if (c.lubatud) {
@@ -451,7 +429,7 @@ TEST_F(HolidayRules, AComputedRuleRefusedWithItsHolidayLeavesNoRuleBehind)
     const QString procs = QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'PYHA_CALC_'");
     const QString rulesBefore = scalar(rules), procsBefore = scalar(procs);
     // The first Monday of February.
-    Ref<IBOPyha> p = uusPyha(QStringLiteral("Veebruari esmaspäev"), aasta() + 1, reegel(calXthWDay, 2, 1, 2));
+    Ref<IBOPyha> p = uusPyha(QStringLiteral("Veebruari esmaspäev"), aasta() + 1, rule(calXthWDay, 2, 1, 2));
     EXPECT_EQ(messageOf<EBOMngrError>([&] { p->Save(); }), QString::fromUtf8(LisamineLukus));
     EXPECT_EQ(p->GetCalcAlgoID(), 0);
     EXPECT_EQ(scalar(rules), rulesBefore);
@@ -462,10 +440,10 @@ TEST_F(HolidayRules, ALockedMonthKeepsTheHolidaysItCountsWith)
 {
     const int jargmine = aasta() + 1;
     avatudKuu(aasta(), 1);
-    Ref<IBOPyha> fix = uusPyha(QStringLiteral("Kümnes veebruar"), jargmine, reegel(calFixDate, 2, 10, 0));
+    Ref<IBOPyha> fix = uusPyha(QStringLiteral("Kümnes veebruar"), jargmine, rule(calFixDate, 2, 10, 0));
     fix->Save();
     // The second Monday of February.
-    Ref<IBOPyha> arv = uusPyha(QStringLiteral("Veebruari teine esmaspäev"), jargmine, reegel(calXthWDay, 2, 2, 2));
+    Ref<IBOPyha> arv = uusPyha(QStringLiteral("Veebruari teine esmaspäev"), jargmine, rule(calXthWDay, 2, 2, 2));
     arv->Save();
     const TBOID reegliID = arv->GetCalcAlgoID();
     const QStringList arvKuupaev = kuupaevad(arv->GetID(), jargmine);
@@ -474,7 +452,7 @@ TEST_F(HolidayRules, ALockedMonthKeepsTheHolidaysItCountsWith)
     ASSERT_EQ(avatud(), QStringLiteral("%1-03-01").arg(jargmine));
 
     // The date cannot move within or out of the locked month.
-    fix->SetCalcAlgo(reegel(calFixDate, 2, 11, 0));
+    fix->SetCalcAlgo(rule(calFixDate, 2, 11, 0));
     EXPECT_EQ(messageOf<EBOMngrError>([&] { fix->Save(); }), QString::fromUtf8(MuutmineLukus));
     fix->Refresh();
     EXPECT_EQ(kuupaevad(fix->GetID(), jargmine), QStringList{QStringLiteral("%1-02-10").arg(jargmine)});

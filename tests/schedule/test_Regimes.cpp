@@ -381,8 +381,6 @@ TEST_F(Regime, AScheduleItemCopiesTheMondayVariantOfARegimeDay)
     too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
     g->GetTyypPaevad()->GetPaev(0)->GetPaevaObj(6)->SetVahetus(p);
     too(g->GetTyypPaevad()->GetPaev(0), 6, tlkTooluus, 0, 60);
-    g->Save();
-    g->Refresh();
 
     // A Sunday: the item's date does not choose the variant. Activities already in the item stay.
     const Ref<IBOTooleping> l = isik(QStringLiteral("RZP"));
