@@ -2469,7 +2469,7 @@ END^
    while another one locks the same months leaves the locking to that one */
 CREATE PROCEDURE LukustaVanaKuu
 AS
-DECLARE VARIABLE Tekst VARCHAR(100);
+DECLARE VARIABLE Tekst VARCHAR(8000);
 DECLARE VARIABLE N INTEGER;
 DECLARE VARIABLE Piir DATE;
 DECLARE VARIABLE Avatud DATE;

@@ -275,7 +275,10 @@ TEST_P(LoginLock, LocksTheMonthsTheIntervalPutsBehind)
 INSTANTIATE_TEST_SUITE_P(Cases, LoginLock,
                          ::testing::Values(LoginCase{"1", 1}, LoginCase{"3", 3}, LoginCase{" 12 ", 12}, LoginCase{"0", -1},
                                            LoginCase{nullptr, -1}, LoginCase{"13", -1}, LoginCase{"-1", -1},
-                                           LoginCase{"kaks", -1}));
+                                           LoginCase{"kaks", -1}, LoginCase{"1234567890123456789012345678901234567890"
+                                                                            "1234567890123456789012345678901234567890"
+                                                                            "1234567890123456789012345678901234567890",
+                                                                            -1}));
 
 TEST_F(MonthLocks, ALoginWhileAnotherLocksTheSameMonthsLeavesTheLockingToIt)
 {
