@@ -2,6 +2,7 @@
 // A logged-in WEX database with the run's settings object published in SysOptions, for objects whose rules
 // read the settings. The object lives in memory only: what a test sets there is not stored.
 
+#include "domain/BORegistrid.h"  // LatenessActivityKind is released here
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "support/TestHelpers.h"
