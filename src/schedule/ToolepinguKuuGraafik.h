@@ -127,6 +127,7 @@ public:
 protected:
     friend class TObjektiKuuGraafik;
     using TCachedCalcObjektiKuuGraafik::TCachedCalcObjektiKuuGraafik;
+    ~TToolepinguKuuGraafik() override;
     void InitDBParams() override;
     void SetEmpty() override;
     Ref<IPOOSummadByFilter> GetPaOhOoTootunnid(IBOList* items, IBOBase* filter) override;
