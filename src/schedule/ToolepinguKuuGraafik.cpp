@@ -815,6 +815,10 @@ qint32 TToolepinguKuuGraafik::GetTooliigiTunnid(TBOID tooliik)
     default:
         KuuluvusPolePakutud(kuuluvus);
     }
+    // The activities' items with their own activities are the month's items: read in one go first, so that
+    // an activity reaching in from outside the month is cut at its item's moments without reading it again.
+    if (kuuluvus == vtkTapneKuu)
+        GetGraafik();
     const QUuid tyyp = GetGrItmClassGUID() == IBOGrPlaaniItm::iid() ? IBOGrPlaaniToo::iid() : IBOTegevus::iid();
     const Ref<TExQueryBOList> tood = makeRef<TExQueryBOList>(tyyp, m_dbTable, QStringLiteral("Tegevus"));
     tood->SetLazyLoad(false);
@@ -873,6 +877,11 @@ Ref<IBOList> TToolepinguKuuGraafik::objektid(const QUuid& tyyp, const QString& v
     // A view row stands per activity: each object once.
     const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(tyyp, tabel.isEmpty() ? m_dbTable : tabel, veerg);
     list->Load(m_objFilter + tingimus, QString(), true);
+    // The objects by their IDs (UID IN batches): the view's columns would clash with the type's own.
+    std::vector<Ref<IBOBase>> objektid;
+    for (int i = 0; i < list->GetCount(); ++i)
+        objektid.push_back(list->GetItem(i));
+    opfService().PrefetchBOs(objektid, false);
     return asList(list);
 }
 

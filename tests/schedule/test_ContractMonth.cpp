@@ -10,12 +10,15 @@
 #include "schedule/BOTLKuuPlaan.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuPlaan.h"
+#include "support/TracedDataManager.h"
 
 #include <gtest/gtest.h>
 
 using namespace wextest;
 
 namespace {
+
+QStringList& traced = wextest::tracedStatements();  // every statement the program's mappers ran, in order
 
 // Methods of the seed: 1 counts exact minutes with an evening window, 2 by the shift's start month, 3 by
 // its end month; 4 counts exact minutes and folds evening into day (the 2009 rules).
@@ -36,7 +39,27 @@ QString veaTekst(const std::function<void()>& f)
 }  // namespace
 
 class ContractMonth : public ItemDb {
+public:
+    // The suite runs on a data manager whose mappers record their statements.
+    static void SetUpTestSuite()
+    {
+        ItemDb::SetUpTestSuite();
+        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
+        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
+            throw std::runtime_error("login to the test database failed");
+        OPFService = s_dm.get();
+        OPFFilterBuilder = s_dm->GetFilterBuilder();
+    }
+    static void TearDownTestSuite()
+    {
+        s_dm->clearCaches();
+        ItemDb::TearDownTestSuite();
+        s_dm.reset();
+    }
+
 protected:
+    static Ref<TTracedDataManager> s_dm;
+
     struct Seaded {
         TNormtundideLiik liik = nhlEtoR;
         double koormus = 1;
@@ -81,6 +104,8 @@ protected:
 
     static QList<int> poo(IPOOSummad* s) { return {s->GetPaeva(), s->GetOhtu(), s->GetOised()}; }
 };
+
+Ref<TTracedDataManager> ContractMonth::s_dm;
 
 // --- the overtime period grid
 
@@ -146,6 +171,30 @@ TEST_F(ContractMonth, ChosenStartMonthLiesOnThePreferredGrid)
     }
     EXPECT_EQ(veaTekst([&] { ValiYHPAlgkuu(0, 1, d(2021, 1, 1)); }), QStringLiteral("Vigane ületundide perioodi pikkus (0)!"));
     EXPECT_EQ(veaTekst([&] { ValiYHPAlgkuu(3, 13, d(2021, 1, 1)); }), QStringLiteral("Vigane ületundide perioodi algkuu (13)!"));
+}
+
+TEST_F(ContractMonth, AMonthKnowsWhereItStandsInItsPeriod)
+{
+    Ref<IBOTooleping> l = OPFService->CreateNew<IBOTooleping>();
+    l->SetAlates(d(2024, 1, 10));
+    l->SetYleHPeriood(3);
+    l->SetYleHPerAlgKuu(1);
+    struct Juht {
+        quint16 kuu;
+        bool algus, lopp;
+    };
+    for (const Juht& j : {Juht{1, true, false}, Juht{2, false, false}, Juht{3, false, true}, Juht{4, true, false}}) {
+        SCOPED_TRACE(j.kuu);
+        const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, j.kuu);
+        EXPECT_EQ(m->GetOnYleHPerioodiAlgkuu(), j.algus);
+        EXPECT_EQ(m->GetOnYleHPerioodiLoppkuu(), j.lopp);
+        EXPECT_EQ(toQDate(m->GetYleHPerioodiAlgkuu()), QDate(2024, j.kuu <= 3 ? 1 : 4, 1));
+    }
+    // A contract that ends without a next version closes its period early.
+    l->SetKuni(d(2024, 2, 20));
+    EXPECT_TRUE(kuu(l, 2024, 2)->GetOnYleHPerioodiLoppkuu());
+    EXPECT_EQ(toQDate(kuu(l, 2024, 2)->GetKuni()), QDate(2024, 2, 20));
+    EXPECT_EQ(toQDate(kuu(l, 2024, 1)->GetAlates()), QDate(2024, 1, 10));
 }
 
 // --- month norm
@@ -310,6 +359,27 @@ TEST_F(ContractMonth, ShorteningCountsOnlyPreHolidayDaysWorkedBeforeMidnight)
     salvesta(l, paev, d(2024, 2, 23));
     EXPECT_EQ(kuu(l, 2024, 2)->GetPyhadeelneLyhendus(), 180);
     EXPECT_EQ(kuu(tooleping(QStringLiteral("LyhE"), {nhlEtoR}), 2024, 2)->GetPyhadeelneLyhendus(), 180);
+}
+
+TEST_F(ContractMonth, DeletingTheMonthKeepsItemsOfTheDayBeforeAndEveryChangeDropsTheNorm)
+{
+    const Ref<IBOVahetus> oo = vahetus(vhlToovahetus, 1320, 480);
+    const Ref<IBOVahetus> puhkus = vahetus(vhlPuhkus, 480, 480);
+    const Ref<IBOTooleping> l = tooleping(QStringLiteral("Kust"), {nhlEtoR});
+    salvesta(l, oo, d(2024, 2, 29));
+    salvesta(l, oo, d(2024, 3, 31));
+    const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
+    EXPECT_EQ(m->GetKuuNormtooaeg(), 9600);
+    salvesta(l, puhkus, d(2024, 3, 4));
+    EXPECT_EQ(m->GetKuuNormtooaeg(), 9600);  // kept until the month hears of the change
+    m->GraafikMuutus(4);
+    EXPECT_EQ(m->GetKuuNormtooaeg(), 9120);
+    EXPECT_EQ(m->GetGraafik()->GetCount(), 3);
+    m->KustutaGraafik();
+    EXPECT_EQ(m->GetKuuNormtooaeg(), 9600);
+    ASSERT_EQ(m->GetGraafik()->GetCount(), 1);
+    EXPECT_EQ(toQDate(supports<IBOGraafikuItm>(m->GetGraafik()->GetItem(0))->GetKuupaev()), QDate(2024, 2, 29));
+    EXPECT_EQ(kuu(l, 2024, 3)->GetGraafik()->GetCount(), 1);
 }
 
 // --- overtime
@@ -665,4 +735,32 @@ TEST_F(ContractMonth, AKindTenItemWorksOnlyOverAnotherWorkingItemOfItsContract)
     EXPECT_EQ(loetud->GetTooajaMinuteid(d(2024, 3, 4), d(2024, 3, 5)), 60);
     const Ref<IBOProjekt> muu = projekt(QStringLiteral("Kord"), d(2020, 1, 1));
     EXPECT_EQ(loetud->GetProjektiTooaeg(muu, d(2024, 3, 4), d(2024, 3, 5)), 0);
+}
+
+// --- cost
+
+TEST_F(ContractMonth, AMonthsSumsAndListsCostTheSameStatementsForOneItemOrMany)
+{
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    auto lugemisi = [&](int itemeid) {
+        const Ref<IBOTooleping> l = tooleping(QStringLiteral("Kulu"), {nhlEtoR, 1, MeetodTapne});
+        for (int p = 0; p < itemeid; ++p) {
+            const Ref<IBOGraafikuItm> i = item(l, paev, d(2024, 3, 4 + p));
+            tegevus(i, tlkVaikimisi, 0, 60)->SetProjekt(projekt(QStringLiteral("Kulu %1 %2").arg(itemeid).arg(p), d(2020, 1, 1)));
+            tegevus(i, tlkVaikimisi, 60, 60)->SetTasuliik(tasuliik(QStringLiteral("Kulu %1 %2").arg(itemeid).arg(p)));
+            tegevus(i, tlkHilinemine, 120, 30);
+            i->Save();
+        }
+        traced.clear();
+        const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
+        EXPECT_EQ(m->GetTasuliigid()->GetCount(), itemeid);
+        EXPECT_EQ(m->GetTootasProjektides()->GetCount(), itemeid);
+        EXPECT_EQ(m->GetTootasAllyksustes()->GetCount(), 1);
+        EXPECT_EQ(m->GetTooliigiTunnid(tlkHilinemine), 30 * itemeid);
+        EXPECT_EQ(m->GetKuuYletunnid()->GetNorm(), 9600);
+        EXPECT_GT(m->GetTasuliigitaTootunnid()->GetKokku(), 0);
+        return traced.size();
+    };
+    const qsizetype yks = lugemisi(1);
+    EXPECT_EQ(lugemisi(4), yks) << traced.join(u'\n').toStdString();
 }
