@@ -44,11 +44,7 @@ public:
     static void SetUpTestSuite()
     {
         ItemDb::SetUpTestSuite();
-        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
-        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
-            throw std::runtime_error("login to the test database failed");
-        OPFService = s_dm.get();
-        OPFFilterBuilder = s_dm->GetFilterBuilder();
+        s_dm = publishTracedDataManager(database().path());
     }
     static void TearDownTestSuite()
     {
@@ -79,6 +75,16 @@ protected:
         l->SetNormpaevaH(s.normpaev);
         l->Save();
         return OPFService->Get<IBOTooleping>(l->GetID());
+    }
+
+    static void salvestaNorm(IBOTooleping* l, quint16 aasta, quint16 kuu, quint16 minutid)
+    {
+        Ref<IBOToolepinguKuuNormH> norm = OPFService->CreateNew<IBOToolepinguKuuNormH>();
+        norm->SetTooleping(l);
+        norm->SetAasta(aasta);
+        norm->SetKuu(kuu);
+        norm->SetNormH(minutid);
+        norm->Save();
     }
 
     static Ref<IKuuGraafikTooleping> kuu(IBOTooleping* l, quint16 aasta, quint16 kuu)
@@ -255,12 +261,7 @@ TEST_F(ContractMonth, EachNormMethodGivesItsOwnMonthNorm)
     // A stored fixed norm is taken as it is, without workload or deductions.
     const Ref<IBOTooleping> fix = tooleping(QStringLiteral("Fix"), {nhlFixKuu, 0.5, MeetodTLS, 7000});
     salvesta(fix, vabastus, d(2024, 3, 5));
-    Ref<IBOToolepinguKuuNormH> norm = OPFService->CreateNew<IBOToolepinguKuuNormH>();
-    norm->SetTooleping(fix);
-    norm->SetAasta(2024);
-    norm->SetKuu(3);
-    norm->SetNormH(7777);
-    norm->Save();
+    salvestaNorm(fix, 2024, 3, 7777);
     EXPECT_EQ(kuu(fix, 2024, 3)->GetKuuNormtooaeg(), 7777);
     // Another month of it has no stored norm: the month length, scaled, less the exemption.
     salvesta(fix, vabastus, d(2024, 4, 5));
@@ -489,12 +490,7 @@ TEST_F(ContractMonth, DowntimeAndLatenessCoverAShortfallUpToZero)
         i->Save();
         quint32 tehtud = 100000;
         kuu(l, 2024, 3)->GetKuuYletunnid(tehtud);
-        Ref<IBOToolepinguKuuNormH> norm = OPFService->CreateNew<IBOToolepinguKuuNormH>();
-        norm->SetTooleping(l);
-        norm->SetAasta(2024);
-        norm->SetKuu(3);
-        norm->SetNormH(quint16(100000 - tehtud + 300));
-        norm->Save();
+        salvestaNorm(l, 2024, 3, quint16(100000 - tehtud + 300));
         const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
         EXPECT_EQ(m->GetTooluusiTunnid(), 120);
         EXPECT_EQ(m->GetTooliigiTunnid(tlkHilinemine), j.hilinemine);
