@@ -8,6 +8,7 @@
 #include "opf/AppError.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "schedule/BOTLKuuPlaan.h"
+#include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 #include "support/TracedDataManager.h"
@@ -598,13 +599,32 @@ TEST_F(ContractMonth, ListsOfTheMonthHoldEachObjectOnce)
 
 // --- regime, plan state and the stored norm
 
-TEST_F(ContractMonth, AMonthWithoutGeneratedItemsHasNoRegime)
+TEST_F(ContractMonth, TheRegimeIsTheOneTheMonthsGeneratedItemsCameFrom)
 {
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
     const Ref<IBOTooleping> l = tooleping(QStringLiteral("Rez"), {nhlEtoR});
-    salvesta(l, vahetus(vhlToopaev, 480, 480), d(2024, 3, 4));
+    salvesta(l, v, d(2024, 3, 4));
     const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
     EXPECT_FALSE(m->GetReziim());
     EXPECT_FALSE(m->GetReziim());
+
+    Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();
+    g->SetName(QStringLiteral("Kuu režiim"));
+    g->SetMonday(true);
+    g->SetTuesday(true);
+    Ref<IBOTyypgraafikuPaev> p = OPFService->CreateNew<IBOTyypgraafikuPaev>();
+    p->SetGraafik(g);
+    p->GetPaevaObj(0)->SetVahetus(v);
+    g->GetTyypPaevad()->LisaPaev(p);
+    g->Save();
+    const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2024, 3, 11), d(2024, 3, 12));
+    k->LisaTooline(l);
+    k->Save();
+    EXPECT_FALSE(m->GetReziim());  // asked once until the month hears of a change
+    m->GraafikMuutus(quint16(m->GetPaevi() + 1));
+    ASSERT_TRUE(m->GetReziim());
+    EXPECT_EQ(m->GetReziim()->GetID(), g->GetID());
+    EXPECT_FALSE(kuu(l, 2024, 4)->GetReziim());
 }
 
 TEST_F(ContractMonth, ApprovingThePlanHandsOutAPlanThatFollowsItsStoredCopy)
