@@ -574,14 +574,22 @@ TEST_F(ContractMonth, ListsOfTheMonthHoldEachObjectOnce)
     l->Save();
     EXPECT_EQ(kuu(l, 2024, 3)->GetTootasProjektides()->GetCount(), 1);  // its own project, never booked
     const Ref<IBOGraafikuItm> i = item(l, paev, d(2024, 3, 4));
-    tegevus(i, tlkVaikimisi, 0, 60)->SetProjekt(muu);
-    tegevus(i, tlkVaikimisi, 60, 60)->SetProjekt(muu);
+    const Ref<IBOAnalyytikakood> a = kood(QStringLiteral("Kuu A"));
+    const Ref<IBOTegevus> t1 = tegevus(i, tlkVaikimisi, 0, 60);
+    t1->SetProjekt(muu);
+    t1->GetAnalyytika()->LisaKood(a);
+    const Ref<IBOTegevus> t2 = tegevus(i, tlkVaikimisi, 60, 60);
+    t2->SetProjekt(muu);
+    t2->GetAnalyytika()->LisaKood(a);
+    t2->GetAnalyytika()->LisaKood(kood(QStringLiteral("Kuu B")));
     tegevus(i, tlkFTEValine, 120, 60);
     tegevus(i, tlkHilinemine, 180, 60);  // gives no work time: not a kind worked
     tegevus(i, tlkMitteToo, 240, 60);
     i->Save();
     const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
     EXPECT_EQ(m->GetTootasProjektides()->GetCount(), 2);
+    EXPECT_EQ(m->GetAnalyytikakoodid()->GetCount(), 2);
+    EXPECT_EQ(kuu(l, 2024, 4)->GetAnalyytikakoodid()->GetCount(), 0);
     EXPECT_EQ(m->GetTootasAllyksustes()->GetCount(), 1);
     EXPECT_EQ(m->GetTootasOsakondades()->GetCount(), 0);
     QList<TBOID> liigid;
