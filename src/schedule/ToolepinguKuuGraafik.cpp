@@ -282,9 +282,9 @@ Ref<IPOOSummad> TToolepinguKuuGraafik::GetPyhadeTooajaSumma()
 bool TToolepinguKuuGraafik::tooLopebPaeval(quint16 paev)
 {
     const Ref<IBOList> items = GetPaevaGrItemid(paev);
-    const TDateTime kesköö = m_paev0 + paev + 1;
+    const TDateTime keskoo = m_paev0 + paev + 1;
     for (int i = (items ? items->GetCount() : 0) - 1; i >= 0; --i)
-        if (itemAt(items, i)->TooLopp(nullptr) < kesköö)
+        if (itemAt(items, i)->TooLopp(nullptr) < keskoo)
             return true;
     return false;
 }
@@ -539,12 +539,9 @@ int minutIndeks(TDateTime hetk, TDateTime kuuAlgus)
 
 }  // namespace
 
+// The month's minutes on a map from two days before it to two days after it, one flag a minute: the
+// earliest worked minutes fill the norm, the rest are overtime.
 Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
-{
-    return yletunnid(norm);
-}
-
-Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::yletunnid(quint32& norm)
 {
     IBOTooleping* l = leping();
     IBOTooHMeetod* m = meetod();
@@ -674,7 +671,7 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid()
     if (m_yletunnid)
         return m_yletunnid;
     quint32 norm = quint32(GetKuuNormtooaeg());
-    Ref<IPerYleHPOOSummad> s = yletunnid(norm);
+    Ref<IPerYleHPOOSummad> s = GetKuuYletunnid(norm);
     const qint32 saldo = s->GetSaldo();
     if (saldo < 0) {
         // Downtime and lateness cover a shortfall, never beyond zero.

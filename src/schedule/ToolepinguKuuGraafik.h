@@ -145,8 +145,6 @@ private:
     // The item list the clock-window and day/evening/night sums count under the work-hours method.
     template <class Fn>
     qint64 kuuluvadItemid(IBOList* items, Fn&& minutid);
-    // The work flag of every minute of the month and two days around it.
-    Ref<IPerYleHPOOSummad> yletunnid(quint32& norm);
     Ref<IBOList> objektid(const QUuid& tyyp, const QString& veerg, const QString& tingimus,
                           const QString& tabel = QString());
 
