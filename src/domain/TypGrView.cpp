@@ -25,13 +25,13 @@ TGUIConstants estonian()
         lst({"Nimi", "Alates", "Kuni", "Kestus", "Tähis", "Liik", "Töö h", "Pä h", "Õh h", "Öö h"});
     c.ColumnSummadCaptions =
         lst({"Norm h", "Töö h", "Üle h", "Pä h", "Õh h", "Öö h", "NV h", "Püha h", "Tööl", "Haige", "Puhkus"});
-    c.LepinguSummaCaptions =
+    c.LepinguSummaItemCaptions =
         lst({"Päeva tunnid", "Õhtu tunnid", "Öised tunnid", "Töötunnid", "Normtunnid", "Kuu ületunnid",
              "Perioodi üle.h.", "Tööluusi tunnid", "NV tunnid", "Pühade tunnid", "Tööpäevi", "Haigepäevi",
              "Puhkuse päevi", "Lisatasud", "Lähetuse päevi", "Reziim", "Valveaeg", "Planeeritud töötunde",
              "Üle.h. saldo kuu alguses", "Üle.h. saldo kuu lõpus", "Vabastuse päevi", "Tööseisaku tunnid",
              "Koolituse tunnid"});
-    c.LepinguSummaLyhiCaptions =
+    c.LepinguSummaItemShortCaptions =
         lst({"Pä h", "Õh h", "Öö h", "Töö h", "Norm h", "Üle h", "Per.ü.h", "Luus h", "NV h", "Püh h", "TP", "HP",
              "PuhP", "LisaT", "Läh P", "Rez", "Val.h", "Plaan h", "ÜhS k.a", "ÜhS k.l", "VabP", "TS h", "Kol h"});
     c.KuupaevaColumnCaptions = lst({"Päev", "Nädalapäev", "Kalender"});
@@ -42,32 +42,31 @@ TGUIConstants estonian()
     return c;
 }
 
+// The English texts of the language switch; entries without one keep their Estonian text.
 TGUIConstants english()
 {
-    TGUIConstants c;
-    c.ColumnTootajaCaptions =
-        lst({"Name", "First name", "Last name", "Code", "Personal code", "Position", "Unit", "Department", "Project",
-             "Workload", "From", "Until", "Norm day", "Tariff", "Overtime period", "Period start month",
-             "Norm hours method", "Contract from", "Contract until", "Work hours method", "Contract no", "Door card"});
-    c.ColumnVahetusCaptions =
-        lst({"Name", "From", "Until", "Duration", "Code", "Kind", "Work h", "Day h", "Eve h", "Night h"});
-    c.ColumnSummadCaptions =
-        lst({"Norm h", "Work h", "Over h", "Day h", "Eve h", "Night h", "WE h", "Hol h", "Work", "Sick", "Leave"});
-    c.LepinguSummaCaptions =
-        lst({"Day hours", "Evening hours", "Night hours", "Work hours", "Norm hours", "Month overtime",
-             "Period overtime", "Downtime hours", "Weekend hours", "Holiday hours", "Work days", "Sick days",
-             "Leave days", "Extra pays", "Business trip days", "Regime", "On-call time", "Planned work hours",
-             "Overtime balance at month start", "Overtime balance at month end", "Exemption days",
-             "Stoppage hours", "Training hours"});
-    c.LepinguSummaLyhiCaptions =
-        lst({"Day h", "Eve h", "Night h", "Work h", "Norm h", "Over h", "Per.o.h", "Down h", "WE h", "Hol h", "WD",
-             "SD", "LD", "Extra", "Trip D", "Reg", "Call h", "Plan h", "OB start", "OB end", "ExD", "Stop h",
-             "Train h"});
-    c.KuupaevaColumnCaptions = lst({"Day", "Weekday", "Calendar"});
-    c.POOCaptions = lst({"Day", "Evening", "Night"});
-    c.NormtundideLiikCaptions =
-        lst({"schedule work days", "work days Monday..Friday", "fixed norm month", "contract suspended",
-             "norm equals work hours", "planned work hours"});
+    TGUIConstants c = estonian();
+    auto uus = [](QStringList& tabel, std::initializer_list<std::pair<int, const char*>> tekstid) {
+        for (const auto& [i, t] : tekstid)
+            tabel[i] = QString::fromUtf8(t);
+    };
+    uus(c.ColumnTootajaCaptions,
+        {{0, "Name"}, {1, "First name"}, {2, "Last name"}, {3, "Tab. No"}, {4, "ID code"}, {5, "Position"},
+         {6, "Department"}, {7, "Section"}, {8, "Project"}, {9, "Working load"}, {10, "From"}, {11, "Valid"},
+         {12, "Std working day"}, {13, "Tariff"}, {14, "Overtime period"}, {15, "O.time basic month"},
+         {16, "Standard hour method"}, {17, "Contract from"}, {18, "Contract valid"},
+         {19, "Method of working hours"}, {20, "Contract no"}});
+    uus(c.LepinguSummaItemCaptions,
+        {{0, "Daily hours"}, {1, "Evening hours"}, {2, "Night hours"}, {3, "Total working hours"},
+         {4, "Standard hours"}, {5, "Overtime (month)"}, {6, "Overtime (period)"}, {7, "Absentee hours"},
+         {8, "Weekend hours"}, {9, "Public holiday hours"}, {10, "Working days"}, {11, "Sick days"},
+         {12, "Vacation days"}, {14, "Business trip days"}, {17, "Planned working hours"},
+         {18, "Overtime at the beginning of the month"}, {19, "Overtime at the end of the month"}});
+    uus(c.ColumnVahetusCaptions, {{0, "Name"}, {1, "From"}, {2, "Till"}, {3, "Duration"}, {4, "Mark"}, {5, "Kind"},
+                                  {6, "TW.h"}, {7, "Da.h"}, {8, "Ev.h"}, {9, "Ni.h"}});
+    uus(c.ColumnSummadCaptions, {{0, "Std.hrs"}, {1, "W.hrs"}, {2, "OT.hrs"}, {3, "Da.h"}, {4, "Ev.h"}, {5, "Ni.h"},
+                                 {7, "HD.hrs"}, {8, "Work.d"}, {9, "Sick"}, {10, "Vac.d"}});
+    uus(c.POOCaptions, {{0, "Daily"}, {1, "Evening"}, {2, "Night"}});
     return c;
 }
 
@@ -122,14 +121,9 @@ const TGUIConstants& GUIConstants()
     return current();
 }
 
-void SetGUIConstantsLanguage_EN()
+void SetTypGrViewLanguage(TUILanguage keel)
 {
-    current() = english();
-}
-
-void SetGUIConstantsLanguage_EE()
-{
-    current() = estonian();
+    current() = keel == uilEnglish ? english() : estonian();
 }
 
 const QStringList& ColumnTootajaKindNimed()

@@ -114,17 +114,17 @@ struct TGUIConstants {
     QStringList ColumnTootajaCaptions;
     QStringList ColumnVahetusCaptions;
     QStringList ColumnSummadCaptions;
-    QStringList LepinguSummaCaptions;      // long captions
-    QStringList LepinguSummaLyhiCaptions;  // short captions
-    QStringList KuupaevaColumnCaptions;    // day, weekday, calendar
-    QStringList POOCaptions;               // day, evening and night hours
-    QStringList NormtundideLiikCaptions;   // by TNormtundideLiik
+    QStringList LepinguSummaItemCaptions;       // long captions
+    QStringList LepinguSummaItemShortCaptions;  // short captions
+    QStringList KuupaevaColumnCaptions;         // day, weekday, calendar
+    QStringList POOCaptions;                    // day, evening and night hours
+    QStringList NormtundideLiikCaptions;        // by TNormtundideLiik
 };
 
 const TGUIConstants& GUIConstants();
-// The interface language switch: the English texts replace the captions; the Estonian ones are the start.
-void SetGUIConstantsLanguage_EN();
-void SetGUIConstantsLanguage_EE();
+// The captions of the interface language, for the language switch at login: English replaces the texts that
+// have an English form and keeps the rest Estonian; Estonian is the start.
+void SetTypGrViewLanguage(TUILanguage keel);
 
 // The enumeration names of the values, as the property tables and set choosers name them.
 const QStringList& ColumnTootajaKindNimed();

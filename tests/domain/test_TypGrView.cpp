@@ -13,18 +13,18 @@ TEST(ColumnVocabulary, CaptionTablesCoverTheirEnumerationsInBothLanguages)
 {
     for (const bool english : {false, true}) {
         if (english)
-            SetGUIConstantsLanguage_EN();
+            SetTypGrViewLanguage(uilEnglish);
         const TGUIConstants& c = GUIConstants();
         EXPECT_EQ(c.ColumnTootajaCaptions.size(), ColumnTootajaCount) << english;
         EXPECT_EQ(c.ColumnVahetusCaptions.size(), ColumnVahetusCount) << english;
         EXPECT_EQ(c.ColumnSummadCaptions.size(), ColumnSummadCount) << english;
-        EXPECT_EQ(c.LepinguSummaCaptions.size(), LepinguSummaCount) << english;
-        EXPECT_EQ(c.LepinguSummaLyhiCaptions.size(), LepinguSummaCount) << english;
+        EXPECT_EQ(c.LepinguSummaItemCaptions.size(), LepinguSummaCount) << english;
+        EXPECT_EQ(c.LepinguSummaItemShortCaptions.size(), LepinguSummaCount) << english;
         EXPECT_EQ(c.KuupaevaColumnCaptions.size(), 3) << english;
         EXPECT_EQ(c.POOCaptions.size(), 3) << english;
         EXPECT_EQ(c.NormtundideLiikCaptions.size(), nhlPlanTH + 1) << english;
     }
-    SetGUIConstantsLanguage_EE();
+    SetTypGrViewLanguage(uilEstonian);
     EXPECT_EQ(ColumnTootajaKindNimed().size(), ColumnTootajaCount);
     EXPECT_EQ(ColumnVahetusKindNimed().size(), ColumnVahetusCount);
     EXPECT_EQ(ColumnSummadKindNimed().size(), ColumnSummadCount);
@@ -38,10 +38,10 @@ TEST(ColumnVocabulary, CaptionsAndWidthsSitOnTheirValues)
     EXPECT_EQ(c.ColumnTootajaCaptions[ctkUkseKaart], QStringLiteral("Ukse kaart"));
     EXPECT_EQ(c.ColumnVahetusCaptions[cvkOoH], QStringLiteral("Öö h"));
     EXPECT_EQ(c.ColumnSummadCaptions[cskPuhkeP], QStringLiteral("Puhkus"));
-    EXPECT_EQ(c.LepinguSummaCaptions[lsiQYleH], QStringLiteral("Perioodi üle.h."));
-    EXPECT_EQ(c.LepinguSummaCaptions[lsiKoolitusH], QStringLiteral("Koolituse tunnid"));
-    EXPECT_EQ(c.LepinguSummaLyhiCaptions[lsiYHPSaldoEOM], QStringLiteral("ÜhS k.l"));
-    EXPECT_EQ(c.LepinguSummaLyhiCaptions[lsiKoolitusH], QStringLiteral("Kol h"));
+    EXPECT_EQ(c.LepinguSummaItemCaptions[lsiQYleH], QStringLiteral("Perioodi üle.h."));
+    EXPECT_EQ(c.LepinguSummaItemCaptions[lsiKoolitusH], QStringLiteral("Koolituse tunnid"));
+    EXPECT_EQ(c.LepinguSummaItemShortCaptions[lsiYHPSaldoEOM], QStringLiteral("ÜhS k.l"));
+    EXPECT_EQ(c.LepinguSummaItemShortCaptions[lsiKoolitusH], QStringLiteral("Kol h"));
     EXPECT_EQ(c.POOCaptions, (QStringList{QStringLiteral("Päevased"), QStringLiteral("Õhtused"), QStringLiteral("Öised")}));
     EXPECT_EQ(NormtundideLiikCaptions()[nhlPlanTH], QStringLiteral("planeeritud töötunnid"));
     EXPECT_EQ(LepinguSummaItemNimed()[lsiKoolitusH], QStringLiteral("lsiKoolitusH"));
@@ -55,18 +55,42 @@ TEST(ColumnVocabulary, CaptionsAndWidthsSitOnTheirValues)
     EXPECT_EQ(ColumnTootajaPropPath(ctkUkseKaart), QStringLiteral("Parool"));
 }
 
-TEST(ColumnVocabulary, TheLanguageSwitchReplacesEveryCaptionAndComesBack)
+// English replaces the texts that have an English form; the others stay Estonian.
+TEST(ColumnVocabulary, TheLanguageSwitchReplacesTheTranslatedCaptionsAndComesBack)
 {
     const TGUIConstants eesti = GUIConstants();
-    SetGUIConstantsLanguage_EN();
-    const TGUIConstants& en = GUIConstants();
-    EXPECT_EQ(en.LepinguSummaCaptions[lsiPaevaH], QStringLiteral("Day hours"));
-    EXPECT_EQ(NormtundideLiikCaptions()[nhlEtoR], QStringLiteral("work days Monday..Friday"));
-    EXPECT_EQ(BuildSelectTLepColumnListDefinitionStr({ctkKood}), QStringLiteral("\"Code,Tooline.ExternID,50\""));
-    EXPECT_NE(en.ColumnTootajaCaptions, eesti.ColumnTootajaCaptions);
-    SetGUIConstantsLanguage_EE();
+    SetTypGrViewLanguage(uilEnglish);
+    const TGUIConstants en = GUIConstants();
+    SetTypGrViewLanguage(uilEstonian);
+
+    EXPECT_EQ(en.LepinguSummaItemCaptions[lsiPaevaH], QStringLiteral("Daily hours"));
+    EXPECT_EQ(en.LepinguSummaItemCaptions[lsiYHPSaldoEOM], QStringLiteral("Overtime at the end of the month"));
+    EXPECT_EQ(en.ColumnTootajaCaptions[ctkKood], QStringLiteral("Tab. No"));
+    EXPECT_EQ(en.ColumnTootajaCaptions[ctkLepNr], QStringLiteral("Contract no"));
+    EXPECT_EQ(en.ColumnVahetusCaptions[cvkOoH], QStringLiteral("Ni.h"));
+    EXPECT_EQ(en.ColumnSummadCaptions[cskPuhkeP], QStringLiteral("Vac.d"));
+    EXPECT_EQ(en.POOCaptions, (QStringList{QStringLiteral("Daily"), QStringLiteral("Evening"), QStringLiteral("Night")}));
+    const struct {
+        const QStringList TGUIConstants::*tabel;
+        int index;
+    } jaavad[] = {
+        {&TGUIConstants::ColumnTootajaCaptions, ctkUkseKaart},   {&TGUIConstants::LepinguSummaItemCaptions, lsiLisatasuSum},
+        {&TGUIConstants::LepinguSummaItemCaptions, lsiReziim},   {&TGUIConstants::LepinguSummaItemCaptions, lsiValveH},
+        {&TGUIConstants::LepinguSummaItemCaptions, lsiVabastusP}, {&TGUIConstants::LepinguSummaItemCaptions, lsiKoolitusH},
+        {&TGUIConstants::ColumnSummadCaptions, cskNVH},
+    };
+    for (const auto& j : jaavad)
+        EXPECT_EQ((en.*j.tabel)[j.index], (eesti.*j.tabel)[j.index]) << j.index;
+    EXPECT_EQ(en.LepinguSummaItemShortCaptions, eesti.LepinguSummaItemShortCaptions);
+    EXPECT_EQ(en.NormtundideLiikCaptions, eesti.NormtundideLiikCaptions);
+
+    // Column specs follow the captions in force.
+    SetTypGrViewLanguage(uilEnglish);
+    EXPECT_EQ(BuildSelectTLepColumnListDefinitionStr({ctkKood}), QStringLiteral("\"Tab._No,Tooline.ExternID,50\""));
+    SetTypGrViewLanguage(uilEstonian);
     EXPECT_EQ(GUIConstants().ColumnTootajaCaptions, eesti.ColumnTootajaCaptions);
-    EXPECT_EQ(GUIConstants().LepinguSummaLyhiCaptions, eesti.LepinguSummaLyhiCaptions);
+    EXPECT_EQ(GUIConstants().LepinguSummaItemCaptions, eesti.LepinguSummaItemCaptions);
+    EXPECT_EQ(BuildSelectTLepColumnListDefinitionStr({ctkKood}), QStringLiteral("\"Tabnr,Tooline.ExternID,50\""));
 }
 
 // The stored preference sets are bit n for value n: the defaults the preferences and view setups store.
