@@ -6,6 +6,7 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -288,6 +289,11 @@ Ref<IAnalGruppTasu> TAnalGrYksus::GetGroup(IBOTasuliik* tasuliik)
 
 TTegevusteAnalyytikaYksustes::TTegevusteAnalyytikaYksustes(IObjektiKuuGraafik* kuuGraafik) : m_kuu(kuuOf(kuuGraafik))
 {
+    AddGraafik(kuuGraafik);
+}
+
+void TTegevusteAnalyytikaYksustes::AddGraafik(IObjektiKuuGraafik* kuuGraafik)
+{
     igaTegevus(kuuGraafik, [this](IBOTegevus* t) { Add(t); });
 }
 
@@ -312,6 +318,11 @@ Ref<IAnalGruppYksus> TTegevusteAnalyytikaYksustes::GetGroup(IBOAllyksus* allyksu
 }
 
 TTegevusteAnalyytikaKomboSum::TTegevusteAnalyytikaKomboSum(IObjektiKuuGraafik* kuuGraafik) : m_kuu(kuuOf(kuuGraafik))
+{
+    AddGraafik(kuuGraafik);
+}
+
+void TTegevusteAnalyytikaKomboSum::AddGraafik(IObjektiKuuGraafik* kuuGraafik)
 {
     igaTegevus(kuuGraafik, [this](IBOTegevus* t) { Add(t); });
 }

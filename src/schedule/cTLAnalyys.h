@@ -199,6 +199,8 @@ public:
     Ref<IAnalGruppYksus> GetGroup(IBOAllyksus* allyksus) override;
     // One more activity of the same month (another contract version's month schedule).
     void Add(IBOTegevus* tegevus);
+    // Every activity of another schedule of the same month, in list order.
+    void AddGraafik(IObjektiKuuGraafik* kuuGraafik);
 
     TDateTime GetFrom() const { return m_kuu.From; }
     TDateTime GetTo() const { return m_kuu.To; }
@@ -218,6 +220,7 @@ public:
     int AnalyytikaGruppe() override;
     Ref<IPOOSummad> GetAnalyytikagaTundideSumma() override;
     void Add(IBOTegevus* tegevus);
+    void AddGraafik(IObjektiKuuGraafik* kuuGraafik);
 
     TDateTime GetFrom() const { return m_kuu.From; }
     TDateTime GetTo() const { return m_kuu.To; }

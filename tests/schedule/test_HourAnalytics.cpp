@@ -235,6 +235,36 @@ TEST_F(HourAnalytics, ALaterCodeOfGreaterCountMovesAheadOfEarlierOnes)
     EXPECT_TRUE(puud[0]->GetChild(1)->GetSummad());
 }
 
+// Another schedule of the same month (the next contract version's) adds to the groups made so far.
+TEST_F(HourAnalytics, AnotherScheduleOfTheMonthAddsToTheSameGroups)
+{
+    const Ref<IBOAllyksus> esimene = allyksus(QStringLiteral("HA4 1"));
+    const Ref<IBOAllyksus> teine = allyksus(QStringLiteral("HA4 2"));
+    const Ref<IBOAnalyytikakood> a = kood(QStringLiteral("HA4 A"));
+    const Ref<IBOAnalyytikakood> b = kood(QStringLiteral("HA4 B"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOGraafikuItm> i1 = item(lepingUksuses(esimene, QStringLiteral("HA4 1"), 4), v, d(2010, 4, 6));
+    too(i1, 0, 100, {a});
+    i1->Save();
+    const Ref<IBOGraafikuItm> i2 = item(lepingUksuses(teine, QStringLiteral("HA4 2"), 4), v, d(2010, 4, 20));
+    too(i2, 0, 200, {a});
+    too(i2, 200, 50, {b});
+    i2->Save();
+
+    const Ref<TTegevusteAnalyytikaKomboSum> kombo = makeRef<TTegevusteAnalyytikaKomboSum>(kuu(esimene, 2010, 4));
+    kombo->AddGraafik(kuu(teine, 2010, 4));
+    ASSERT_EQ(kombo->GetCount(), 2);
+    EXPECT_EQ(supports<IAnalGruppAnalyytikad>(kombo->GetItem(0))->GetKokku(), 300);
+    EXPECT_EQ(supports<IAnalGruppAnalyytikad>(kombo->GetItem(1))->GetKokku(), 50);
+
+    const Ref<TTegevusteAnalyytikaYksustes> yksustes = makeRef<TTegevusteAnalyytikaYksustes>(kuu(esimene, 2010, 4));
+    yksustes->AddGraafik(kuu(teine, 2010, 4));
+    ASSERT_EQ(yksustes->GetCount(), 2);
+    EXPECT_EQ(yksustes->GetGroup(esimene)->GetGroup(nullptr)->GetCount(), 1);
+    EXPECT_EQ(yksustes->GetGroup(teine)->GetGroup(nullptr)->GetCount(), 2);
+    EXPECT_EQ(yksustes->GetGroup(teine)->GetGroup(nullptr)->GetItem(0)->GetKokku(), 200);
+}
+
 TEST(CodeTree, ANodeTakesItsSumsOnceAndFindsChildrenByCode)
 {
     const Ref<TKoodipuuItm> juur = makeRef<TKoodipuuItm>(nullptr);
