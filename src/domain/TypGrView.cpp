@@ -229,3 +229,31 @@ QString GetTLColValue(IBOTooleping* leping, TColumnTootajaKind kind, TTimeStrKin
     }
     return ColumnTootajaKindNimed().value(kind, QString::number(kind));
 }
+
+TLepinguSummaLiik LepinguSummaLiik(TLepinguSummaItem item)
+{
+    switch (item) {
+    case lsiTooP:
+    case lsiHaigeP:
+    case lsiPuhkusP:
+    case lsiLahetP:
+    case lsiVabastusP: return lslPaevad;
+    case lsiLisatasuSum: return lslRaha;
+    case lsiReziim: return lslTekst;
+    default: return lslMinutid;
+    }
+}
+
+QString LepinguSummaTekst(const TLepinguSumma& summa, TTimeStrKind timeFormat, bool blankIfZero)
+{
+    const TLepinguSummaLiik liik = LepinguSummaLiik(summa.Item);
+    if (!summa.Olemas || (liik != lslTekst && blankIfZero && summa.Vaartus == 0))
+        return {};
+    switch (liik) {
+    case lslMinutid: return MinsToTimeStr(static_cast<int>(summa.Vaartus), timeFormat);
+    case lslPaevad: return QString::number(summa.Vaartus);
+    case lslRaha: return kaksKohta(Currency::fromRaw(summa.Vaartus));
+    case lslTekst: return summa.Tekst;
+    }
+    return {};
+}

@@ -109,6 +109,23 @@ using TLepinguSummaItms = TEnumSet<TLepinguSummaItem, quint32>;
 // The shown sum columns in their order, as TLepinguSummaItem values.
 using TSumColumnsArray = std::vector<quint8>;
 
+// What the value of a month sum counts: minutes, days, money (in ten-thousandths) or a text (the regime).
+enum TLepinguSummaLiik : quint8 { lslMinutid, lslPaevad, lslRaha, lslTekst };
+TLepinguSummaLiik LepinguSummaLiik(TLepinguSummaItem item);
+
+// One month sum of a contract. A sum the month does not have (no approved plan, no period sums) is not set.
+struct TLepinguSumma {
+    TLepinguSummaItem Item = lsiPaevaH;
+    bool Olemas = false;
+    qint64 Vaartus = 0;
+    QString Tekst;  // of a text sum
+};
+
+// The text of a month sum: minutes as signed time text in the caller's format, days as an integer, money with
+// two decimals (halves away from zero) and the locale's separator, a text sum as it is; empty when the sum
+// is not set, and for a 0 when blank-if-zero is asked.
+QString LepinguSummaTekst(const TLepinguSumma& summa, TTimeStrKind timeFormat, bool blankIfZero);
+
 // The caption tables in force; each is indexed by its enumeration's value.
 struct TGUIConstants {
     QStringList ColumnTootajaCaptions;

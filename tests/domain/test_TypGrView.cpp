@@ -138,6 +138,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"Töötundide_meetod,TooHMeetod.Name,100\""}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct SummaCase {
+    const char* name;
+    TLepinguSummaItem item;
+    bool olemas;
+    qint64 vaartus;
+    TTimeStrKind format;
+    bool blank;
+    const char* text;
+};
+
+class MonthSumText : public ::testing::TestWithParam<SummaCase> {};
+
+TEST_P(MonthSumText, ByWhatTheSumCounts)
+{
+    const SummaCase& c = GetParam();
+    const TLepinguSumma summa{c.item, c.olemas, c.vaartus, c.item == lsiReziim ? QStringLiteral("Reziim 1") : QString()};
+    EXPECT_EQ(LepinguSummaTekst(summa, c.format, c.blank), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MonthSumText,
+    ::testing::Values(
+        SummaCase{"YleMiinus", lsiYleH, true, -90, tsTime, false, "-01:30"},
+        SummaCase{"YleMiinusKymnend", lsiYleH, true, -90, tsFloat, false, "-1,50"},
+        SummaCase{"TooMinutid", lsiTooH, true, 9600, tsMinutes, false, "9600"},
+        SummaCase{"NullNaha", lsiTooH, true, 0, tsTime, false, "00:00"},
+        SummaCase{"NullTyhi", lsiKoolitusH, true, 0, tsTime, true, ""},
+        SummaCase{"Paevad", lsiVabastusP, true, 3, tsTime, true, "3"},
+        SummaCase{"PaevadNull", lsiTooP, true, 0, tsTime, true, ""},
+        SummaCase{"PaevadNullNaha", lsiHaigeP, true, 0, tsTime, false, "0"},
+        SummaCase{"RahaPoolYles", lsiLisatasuSum, true, 123450, tsTime, false, "12,35"},
+        SummaCase{"RahaMiinus", lsiLisatasuSum, true, -12350, tsTime, false, "-1,24"},
+        SummaCase{"RahaPeaaeguNull", lsiLisatasuSum, true, -49, tsTime, false, "0,00"},
+        SummaCase{"RahaNullTyhi", lsiLisatasuSum, true, 0, tsTime, true, ""},
+        SummaCase{"Reziim", lsiReziim, true, 0, tsTime, true, "Reziim 1"},
+        SummaCase{"PlaanPuudub", lsiPlaanTooH, false, 0, tsTime, false, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // --- the text of a contract column, on stored contracts
 
 class ContractColumns : public wextest::PeopleDbTest {};
