@@ -7,6 +7,7 @@
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -284,9 +285,9 @@ void TBOTooleping::Clone(IBOBase* source)
     }
 }
 
-Ref<IObjektiKuuGraafik> TBOTooleping::GetKuuGraafik(quint16, quint16)
+Ref<IObjektiKuuGraafik> TBOTooleping::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
-    kuuGraafikPuudub(QStringLiteral("Töölepingu GetKuuGraafik"));
+    return hoitudKuuGraafik(aasta, kuu, [&] { return Ref<IObjektiKuuGraafik>(LooToolepinguKuuGraafik(aasta, kuu, this).get()); });
 }
 
 // --- TBOTooleping: validation

@@ -12,6 +12,7 @@
 
 class ILepinguKuuLisatasud;
 class IToolepingud;
+class IYHPSummad;
 
 class IBOTooline : public virtual IBOBase {
     WEX_INTERFACE(IBOTooline, "{21DBC50A-E118-4FC5-BEA1-000000000001}")
@@ -110,6 +111,16 @@ public:
     virtual TDateTime GetLepingAlates() = 0;
     virtual TDateTime GetLepingKuni() = 0;
     virtual bool IsDifferent(IBOTooleping* other, TLepinguErinevused& bits) = 0;
+};
+
+// A contract's kept overtime-period sums, as the contract's month schedules reach them.
+class IToolepinguYHPSummad : public virtual RefCounted {
+    WEX_INTERFACE(IToolepinguYHPSummad, "{7C011C97-9513-4225-A74A-B57A0429CFDF}")
+public:
+    // The sums of the period that contains the date.
+    virtual Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) = 0;
+    // Drops the kept sums of the period that contains the date.
+    virtual void ResetYHPSummad(TDateTime kuupaev) = 0;
 };
 
 // All contract versions of one employee: open-ended first, then by end date descending and start date.

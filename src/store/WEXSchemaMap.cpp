@@ -17,6 +17,7 @@
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypPaev.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 
 #include <QHash>
 
@@ -204,6 +205,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOGrPlaaniItm"), [] { return &TBOGrPlaaniItm::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniToo"), [] { return &TBOGrPlaaniToo::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniAnalyytika"), [] { return &TBOGrPlaaniAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOToolepinguKuuNormH"), [] { return &TBOToolepinguKuuNormH::staticClass(); }},
         {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
         {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
         {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},
