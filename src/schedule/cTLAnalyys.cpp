@@ -2,7 +2,6 @@
 
 #include "domain/IScheduleOwner.h"
 #include "opf/AppError.h"
-#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 
