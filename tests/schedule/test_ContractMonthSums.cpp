@@ -3,6 +3,7 @@
 
 #include "ItemFixture.h"
 
+#include "schedule/BOLisatasu.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cTLAnalyys.h"
@@ -43,6 +44,15 @@ TEST_F(ContractMonthSums, EverySumReadsItsPartOfTheMonth)
     tegevus(seisak, tlkVaikimisi, 180, 300);
     seisak->Save();
     item(l, vahetus(vhlToovahetus, 1320, 480), d(2010, 3, 10))->Save();  // 22:00-06:00, all night
+    Ref<IBOLisatasu> liik = OPFService->CreateNew<IBOLisatasu>();
+    liik->SetName(QStringLiteral("Lisatasu CMS1"));
+    liik->Save();
+    Ref<IBOLisatasuItm> lisatasu = OPFService->CreateNew<IBOLisatasuItm>();
+    lisatasu->SetTooleping(l);
+    lisatasu->SetKuupaev(d(2010, 3, 5));
+    lisatasu->SetLisatasu(liik);
+    lisatasu->SetSumma(Currency::fromRaw(123450));
+    lisatasu->Save();
     const Ref<IKuuGraafikTooleping> s = kuu(l, 2010, 3);
 
     const struct {
@@ -63,7 +73,7 @@ TEST_F(ContractMonthSums, EverySumReadsItsPartOfTheMonth)
         {lsiPuhkusP, true, 0},
         {lsiLahetP, true, 0},
         {lsiVabastusP, true, 0},
-        {lsiLisatasuSum, true, 0},
+        {lsiLisatasuSum, true, 123450},
         {lsiValveH, true, 0},
         {lsiTooseisakH, true, 60},
         {lsiKoolitusH, true, 0},
@@ -78,7 +88,7 @@ TEST_F(ContractMonthSums, EverySumReadsItsPartOfTheMonth)
         EXPECT_EQ(summa.Vaartus, c.vaartus) << name;
     }
     EXPECT_EQ(LepinguSummaTekst(GetLepinguKuuSumma(s, lsiTooH), tsTime, false), QStringLiteral("23:00"));
-    EXPECT_EQ(LepinguSummaTekst(GetLepinguKuuSumma(s, lsiLisatasuSum), tsTime, false), QStringLiteral("0,00"));
+    EXPECT_EQ(LepinguSummaTekst(GetLepinguKuuSumma(s, lsiLisatasuSum), tsTime, false), QStringLiteral("12,35"));
     EXPECT_EQ(LepinguSummaTekst(GetLepinguKuuSumma(s, lsiPlaanTooH), tsTime, false), QString());
 }
 
