@@ -6,6 +6,7 @@
 #include "schedule/BOLisatasu.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 #include "schedule/cTLAnalyys.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,21 @@ TEST_F(ContractMonthSums, TheMonthHandsOutItsAnalyticsWithCodeTrees)
     EXPECT_EQ(puud[1]->GetChild(0)->GetSummad()->GetKokku(), 300);
     // A new object on each call, over the month as it is then.
     EXPECT_NE(kuu(l, 2010, 3)->GetAnalyytika().get(), an.get());
+}
+
+// With the month's plan approved, the planned hours are set; no separate plan copy was saved, so the plan is
+// the schedule itself and its hours are the schedule's.
+TEST_F(ContractMonthSums, PlannedHoursComeOnlyWithAnApprovedPlan)
+{
+    const Ref<IBOTooleping> l = lepingEtoR(QStringLiteral("CMS3"));
+    item(l, vahetus(vhlToopaev, 480, 480), d(2010, 3, 4))->Save();
+    exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2010, 3, %1, 'T')").arg(l->GetID()));
+    const Ref<IKuuGraafikTooleping> s = kuu(l, 2010, 3);
+    const TLepinguSumma plaan = GetLepinguKuuSumma(s, lsiPlaanTooH);
+    EXPECT_TRUE(plaan.Olemas);
+    ASSERT_TRUE(s->GetGraafikuPlaan());
+    EXPECT_FALSE(s->GetGraafikuPlaan()->GetGraafikErinebPlaneeritust());
+    EXPECT_EQ(plaan.Vaartus, 480);
+    EXPECT_EQ(LepinguSummaTekst(plaan, tsTime, false), QStringLiteral("08:00"));
+    EXPECT_FALSE(GetLepinguKuuSumma(kuu(l, 2010, 4), lsiPlaanTooH).Olemas);
 }
