@@ -100,16 +100,6 @@ TBOID liigiID(IBOVahetus* vahetus)
     return liik ? liik->GetID() : 0;
 }
 
-TBOID liigiID(IBOGraafikuItm* item)
-{
-    return liigiID(item->GetVahetus().get());
-}
-
-Ref<IBOGraafikuItm> itemOf(IBOList* list, int i)
-{
-    return supports<IBOGraafikuItm>(list->GetItem(i));
-}
-
 Ref<IBOList> asList(const Ref<TBaseBOList>& list)
 {
     return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
@@ -156,6 +146,11 @@ Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IB
 }
 
 TToolepinguKuuGraafik::~TToolepinguKuuGraafik() = default;
+
+TBOID TToolepinguKuuGraafik::vahetuseLiik(IBOGraafikuItm* item)
+{
+    return liigiID(item->GetVahetus().get());
+}
 
 IBOTooleping* TToolepinguKuuGraafik::leping() const
 {
@@ -267,7 +262,7 @@ void TToolepinguKuuGraafik::KustutaGraafik()
     const Ref<IBOList> kuu = GetGraafik();
     std::vector<Ref<IBOGraafikuItm>> kustutada;
     for (int i = 0; i < kuu->GetCount(); ++i) {
-        const Ref<IBOGraafikuItm> item = itemOf(kuu, i);
+        const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
         if (item->GetKuupaev() >= kuuAlgus() && item->GetKuupaev() <= kuuLopp())
             kustutada.push_back(item);
     }
@@ -290,7 +285,7 @@ bool TToolepinguKuuGraafik::tooLopebPaeval(quint16 paev)
     const Ref<IBOList> items = GetPaevaGrItemid(paev);
     const TDateTime kesköö = m_paev0 + paev + 1;
     for (int i = (items ? items->GetCount() : 0) - 1; i >= 0; --i)
-        if (itemOf(items, i)->TooLopp(nullptr) < kesköö)
+        if (itemAt(items, i)->TooLopp(nullptr) < kesköö)
             return true;
     return false;
 }
@@ -346,7 +341,7 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
         n = kokku(plaan->GetTootunnid());
         const Ref<IBOList> puudumised = GetVahLiigiGraafik({vhlPuhkus, vhlHaigus}, kuuAlgus(), kuuLopp());
         for (int i = 0; i < puudumised->GetCount(); ++i) {
-            const TDateTime kuupaev = itemOf(puudumised, i)->GetKuupaev();
+            const TDateTime kuupaev = itemAt(puudumised, i)->GetKuupaev();
             if (plaan->GetOnToopaev(kuupaev))
                 n -= plaan->GetPaevaTootunnid(kuupaev);
         }
@@ -364,7 +359,7 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
                 continue;
             const Ref<IBOList> items = GetGraafik(paev);
             for (int i = 0; items && i < items->GetCount(); ++i) {
-                const TBOID k = liigiID(itemOf(items, i));
+                const TBOID k = vahetuseLiik(itemAt(items, i));
                 if (k == vhlPuhkus || k == vhlHaigus)
                     lyh -= lyhendus;
             }
@@ -373,12 +368,12 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
                 lyh += lyhendus;
         } else if (liik == nhlGraafik && plaan) {
             const Ref<IBOList> items = GetGraafik(paev);
-            const TBOID k = items && items->GetCount() > 0 ? liigiID(itemOf(items, 0)) : 0;
+            const TBOID k = items && items->GetCount() > 0 ? vahetuseLiik(itemAt(items, 0)) : 0;
             if (k != vhlPuhkus && k != vhlHaigus)
                 continue;
             const Ref<IBOList> plaanis = plaan->GetPaevaGrItemid(paev);
             for (int i = 0; plaanis && i < plaanis->GetCount(); ++i) {
-                const Ref<ITegevusteList> tood = itemOf(plaanis, i)->GetTegevused();
+                const Ref<ITegevusteList> tood = itemAt(plaanis, i)->GetTegevused();
                 for (int t = 0; t < tood->GetCount(); ++t) {
                     const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
                     if (idOf(too->GetTooliik()) == tlkPyhadeLyhendus)
@@ -393,7 +388,7 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
         const Ref<IBOList> puudumised = GetVahLiigiGraafik({vhlPuhkus, vhlHaigus}, kuuAlgus(), kuuLopp());
         const bool plaaniJargi = plaan && plaan->GetGraafikErinebPlaneeritust();
         for (int i = 0; i < puudumised->GetCount(); ++i) {
-            const Ref<IBOGraafikuItm> item = itemOf(puudumised, i);
+            const Ref<IBOGraafikuItm> item = itemAt(puudumised, i);
             const TDateTime kuupaev = item->GetKuupaev();
             if (!plaaniJargi) {
                 if (tavalineVoiEelne(kuupaev))
@@ -424,7 +419,7 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
     n -= vabastusePaev * GetVahLiigiGraafik({vhlVabastus}, kuuAlgus(), kuuLopp())->GetCount();
     const Ref<IBOList> peatamised = GetVahLiigiGraafik({vhlPeatamine}, kuuAlgus(), kuuLopp());
     for (int i = 0; i < peatamised->GetCount(); ++i)
-        if (tavalineVoiEelne(itemOf(peatamised, i)->GetKuupaev()))
+        if (tavalineVoiEelne(itemAt(peatamised, i)->GetKuupaev()))
             n -= vabastusePaev;
 
     n = koormusega(n, l->GetKoormus()) - (lyh + muud);
@@ -445,8 +440,8 @@ qint32 TToolepinguKuuGraafik::GetPaevaNormtooaeg(quint16 paev, Ref<IBOVahetus>& 
     qint64 a = 0;
     const Ref<IBOList> items = GetGraafik(paev);
     for (int i = 0; items && i < items->GetCount(); ++i) {
-        const Ref<IBOGraafikuItm> item = itemOf(items, i);
-        const TBOID k = liigiID(item);
+        const Ref<IBOGraafikuItm> item = itemAt(items, i);
+        const TBOID k = vahetuseLiik(item);
         if (k == vhlPuhkus || k == vhlHaigus || k == vhlVabastus) {
             vahetus = item->GetVahetus();
             return 0;
@@ -492,7 +487,7 @@ qint32 TToolepinguKuuGraafik::GetPyhadeelneLyhendus()
                 continue;
             const Ref<IBOList> items = GetGraafik(quint16(p));
             for (int i = 0; items && i < items->GetCount(); ++i) {
-                const TBOID k = liigiID(itemOf(items, i));
+                const TBOID k = vahetuseLiik(itemAt(items, i));
                 if (k == vhlPuhkus || k == vhlHaigus)
                     r -= lyhendus;
             }
@@ -577,7 +572,7 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::yletunnid(quint32& norm)
             }
         };
         for (int i = 0; i < kuu->GetCount(); ++i) {
-            const Ref<IBOGraafikuItm> item = itemOf(kuu, i);
+            const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
             if (!vahetus)
                 continue;
@@ -608,15 +603,15 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::yletunnid(quint32& norm)
         const bool onJargmisse = jargmisse && jargmisse->GetCount() > 0;
         if (kuuluvus == vtkAlgKuu) {
             if (onJargmisse) {
-                TDateTime viimane = itemOf(jargmisse, 0)->GetGrItmLoppHetk();
+                TDateTime viimane = itemAt(jargmisse, 0)->GetGrItmLoppHetk();
                 for (int i = 1; i < jargmisse->GetCount(); ++i)
-                    viimane = std::max(viimane, itemOf(jargmisse, i)->GetGrItmLoppHetk());
+                    viimane = std::max(viimane, itemAt(jargmisse, i)->GetGrItmLoppHetk());
                 e = minutIndeks(viimane, algus);
             }
             // Shifts that began in the month before are that month's.
             const Ref<IBOList> enne = GetGraafik(quint16(0));
             for (int i = 0; enne && i < enne->GetCount(); ++i) {
-                const Ref<IBOGraafikuItm> item = itemOf(enne, i);
+                const Ref<IBOGraafikuItm> item = itemAt(enne, i);
                 const Ref<IBOVahetus> vahetus = item->GetVahetus();
                 if (!vahetus)
                     continue;
@@ -631,7 +626,7 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::yletunnid(quint32& norm)
         } else if (kuuluvus == vtkLoppKuu) {
             t = 0;
             if (onJargmisse)
-                e = minutIndeks(itemOf(jargmisse, 0)->GetGrItmAlgHetk(), algus);
+                e = minutIndeks(itemAt(jargmisse, 0)->GetGrItmAlgHetk(), algus);
         }
 
         // The earliest worked minutes fill the norm; what follows is overtime.
@@ -709,7 +704,7 @@ qint64 TToolepinguKuuGraafik::kuuluvadItemid(IBOList* items, Fn&& minutid)
     const TDateTime piir = kuuLopp() + 1;
     qint64 summa = 0;
     for (int i = 0; items && i < items->GetCount(); ++i) {
-        const Ref<IBOGraafikuItm> item = itemOf(items, i);
+        const Ref<IBOGraafikuItm> item = itemAt(items, i);
         switch (kuuluvus) {
         case vtkTapneKuu:
             summa += minutid(item.get(), kuuAlgus(), piir);
@@ -816,6 +811,10 @@ qint32 TToolepinguKuuGraafik::GetTooliigiTunnid(TBOID tooliik)
     default:
         KuuluvusPolePakutud(kuuluvus);
     }
+    // The activities' items with their own activities are the month's items: read in one go first, so that
+    // an activity reaching in from outside the month is cut at its item's moments without reading it again.
+    if (kuuluvus == vtkTapneKuu)
+        GetGraafik();
     const QUuid tyyp = GetGrItmClassGUID() == IBOGrPlaaniItm::iid() ? IBOGrPlaaniToo::iid() : IBOTegevus::iid();
     const Ref<TExQueryBOList> tood = makeRef<TExQueryBOList>(tyyp, m_dbTable, QStringLiteral("Tegevus"));
     tood->SetLazyLoad(false);
@@ -874,6 +873,11 @@ Ref<IBOList> TToolepinguKuuGraafik::objektid(const QUuid& tyyp, const QString& v
     // A view row stands per activity: each object once.
     const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(tyyp, tabel.isEmpty() ? m_dbTable : tabel, veerg);
     list->Load(m_objFilter + tingimus, QString(), true);
+    // The objects by their IDs (UID IN batches): the view's columns would clash with the type's own.
+    std::vector<Ref<IBOBase>> objektid;
+    for (int i = 0; i < list->GetCount(); ++i)
+        objektid.push_back(list->GetItem(i));
+    opfService().PrefetchBOs(objektid, false);
     return asList(list);
 }
 
@@ -892,7 +896,8 @@ Ref<IBOList> TToolepinguKuuGraafik::GetTasuliigid()
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasAllyksustes()
 {
-    return objektid(IBOAllyksus::iid(), QStringLiteral("Allyksus"), m_kuuFilter);
+    // The unit worked in: the activity's own, else the contract's.
+    return objektid(IBOAllyksus::iid(), QStringLiteral("TooYksus"), m_kuuFilter);
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasOsakondades()
@@ -976,7 +981,7 @@ void TToolepinguKuuGraafik::SetGraafikuPlaneeringuOlek(bool kinnitatud)
         m_plaan->Refresh();
     const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(%1, %2, %3, '%4')")
-                      .arg(m_aasta).arg(m_kuu).arg(idOf(leping())).arg(kinnitatud ? u'T' : u'F'));
+                      .arg(m_aasta).arg(m_kuu).arg(idOf(leping())).arg(kinnitatud ? QStringLiteral("T") : QStringLiteral("F")));
     q->Execute();
     GraafikMuutus(quint16(m_paevi + 1));
 }

@@ -137,6 +137,8 @@ protected:
 
     IBOTooleping* leping() const;
     IBOTooHMeetod* meetod() const;
+    // The item's shift kind; 0 without a shift.
+    static TBOID vahetuseLiik(IBOGraafikuItm* item);
 
 private:
     // The norm of the month before the workload scaling and deductions of the calendar methods.

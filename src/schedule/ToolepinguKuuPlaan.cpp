@@ -4,22 +4,6 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTyypGr.h"
 
-namespace {
-
-TBOID liigiID(IBOGraafikuItm* item)
-{
-    const Ref<IBOVahetus> v = item->GetVahetus();
-    const Ref<IBOVahetuseLiik> liik = v ? v->GetLiik() : Ref<IBOVahetuseLiik>();
-    return liik ? liik->GetID() : 0;
-}
-
-Ref<IBOGraafikuItm> itemOf(IBOList* list, int i)
-{
-    return supports<IBOGraafikuItm>(list->GetItem(i));
-}
-
-}  // namespace
-
 // --- TBOToolepinguKuuPlaan
 
 Ref<TBOToolepinguKuuPlaan> TBOToolepinguKuuPlaan::Loo(quint16 aasta, quint16 kuu, IBOTooleping* leping, bool salvestatud)
@@ -69,7 +53,7 @@ bool TBOToolepinguKuuPlaan::GetOnToopaev(quint16 paev)
 {
     const Ref<IBOList> items = GetGraafik(paev);
     for (int i = (items ? items->GetCount() : 0) - 1; i >= 0; --i) {
-        const Ref<IBOVahetus> v = itemOf(items, i)->GetVahetus();
+        const Ref<IBOVahetus> v = itemAt(items, i)->GetVahetus();
         const Ref<IBOVahetuseLiik> liik = v ? v->GetLiik() : Ref<IBOVahetuseLiik>();
         if (liik && liik->GetOnToopaev() && liik->GetID() != vhlKordPaevas)
             return true;
@@ -88,7 +72,7 @@ qint32 TBOToolepinguKuuPlaan::GetPaevaTootunnid(TDateTime kuupaev)
     const Ref<IBOList> items = paevaItemid(kuupaev);
     qint32 summa = 0;
     for (int i = 0; items && i < items->GetCount(); ++i)
-        summa += itemOf(items, i)->TooajaMinuteid();
+        summa += itemAt(items, i)->TooajaMinuteid();
     return summa;
 }
 
@@ -99,9 +83,9 @@ bool TBOToolepinguKuuPlaan::GetOnPlaneeritudPuudumine(IBOGraafikuItm* item)
     const Ref<IBOList> items = paevaItemid(item->GetKuupaev());
     const Ref<IBOVahetus> vahetus = item->GetVahetus();
     for (int i = (items ? items->GetCount() : 0) - 1; i >= 0; --i) {
-        const Ref<IBOGraafikuItm> plaanis = itemOf(items, i);
+        const Ref<IBOGraafikuItm> plaanis = itemAt(items, i);
         const Ref<IBOVahetus> v = plaanis->GetVahetus();
-        if ((v && vahetus && v->GetID() == vahetus->GetID()) || liigiID(plaanis) == vhlPuhkus)
+        if ((v && vahetus && v->GetID() == vahetus->GetID()) || vahetuseLiik(plaanis) == vhlPuhkus)
             return true;
     }
     return false;
@@ -113,8 +97,8 @@ void TBOToolepinguKuuPlaan::GetPlaneeritudVahetus(quint16 paev, Ref<IBOGraafikuI
         return;
     const Ref<IBOList> items = GetGraafik(paev);
     for (int i = (items ? items->GetCount() : 0) - 1; i >= 0; --i) {
-        item = itemOf(items, i);
-        if (liigiID(item) != vhlKordPaevas)
+        item = itemAt(items, i);
+        if (vahetuseLiik(item) != vhlKordPaevas)
             return;
     }
 }

@@ -17,11 +17,7 @@ public:
     static void SetUpTestSuite()
     {
         ItemDb::SetUpTestSuite();
-        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
-        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
-            throw std::runtime_error("login to the test database failed");
-        OPFService = s_dm.get();
-        OPFFilterBuilder = s_dm->GetFilterBuilder();
+        s_dm = publishTracedDataManager(database().path());
     }
     static void TearDownTestSuite()
     {

@@ -42,4 +42,15 @@ protected:
     }
 };
 
+// A traced data manager logged in to the database file and published as the run's data manager.
+inline Ref<TTracedDataManager> publishTracedDataManager(const QString& path)
+{
+    Ref<TTracedDataManager> dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(path));
+    if (!dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
+        throw std::runtime_error("login to the test database failed");
+    OPFService = dm.get();
+    OPFFilterBuilder = dm->GetFilterBuilder();
+    return dm;
+}
+
 }  // namespace wextest
