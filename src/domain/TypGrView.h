@@ -149,7 +149,7 @@ const QStringList& ColumnVahetusKindNimed();
 const QStringList& ColumnSummadKindNimed();
 const QStringList& LepinguSummaItemNimed();
 
-// Captions of the norm-hour kinds in the interface language, indexed by TNormtundideLiik.
+// Captions of the norm-hour kinds, indexed by TNormtundideLiik; the language switch has no English for them.
 const QStringList& NormtundideLiikCaptions();
 
 // Default widths in pixels; 0 for a value outside the enumeration.
