@@ -2,7 +2,7 @@
 // method with the Estonian calendar, overtime and shortfall on the minute map, the hours by time of day and
 // activity kind, the lists the month touched, the plan state and the stored month norm.
 
-#include "ItemFixture.h"
+#include "TracedItemFixture.h"
 
 #include "domain/BOTooHMeetod.h"
 #include "opf/AppError.h"
@@ -39,24 +39,9 @@ QString veaTekst(const std::function<void()>& f)
 
 }  // namespace
 
-class ContractMonth : public ItemDb {
-public:
-    // The suite runs on a data manager whose mappers record their statements.
-    static void SetUpTestSuite()
-    {
-        ItemDb::SetUpTestSuite();
-        s_dm = publishTracedDataManager(database().path());
-    }
-    static void TearDownTestSuite()
-    {
-        s_dm->clearCaches();
-        ItemDb::TearDownTestSuite();
-        s_dm.reset();
-    }
-
+// The suite runs on a data manager whose mappers record their statements.
+class ContractMonth : public TracedItemDb {
 protected:
-    static Ref<TTracedDataManager> s_dm;
-
     struct Seaded {
         TNormtundideLiik liik = nhlEtoR;
         double koormus = 1;
@@ -111,8 +96,6 @@ protected:
 
     static QList<int> poo(IPOOSummad* s) { return {s->GetPaeva(), s->GetOhtu(), s->GetOised()}; }
 };
-
-Ref<TTracedDataManager> ContractMonth::s_dm;
 
 // --- the overtime period grid
 
