@@ -2,6 +2,7 @@
 // The system mapper: settings and preferences (name/value rows), users and roles, month parameters,
 // holidays with their generated date procedures, reports, filters, import results, free SQL.
 
+#include "domain/BOSysUserIntf.h"
 #include "store/FBBOManagerWEX.h"
 
 class TFBBOManagerWEXSysteem : public TFBBOManagerWEX {
@@ -42,4 +43,20 @@ private:
     // Writes a date rule's row and (for a computed rule) its procedure in the action; returns the rule's
     // ID. The procedure is always "Pyha_Calc_<ID>".
     TBOID writeCalcAlgo(MapperAction& action, IBOBase* rule);
+
+    // --- system users (FBBOManagerWEXSysteemUsers.cpp)
+    void registerUserActions();
+    // The server login (created, or changed when a password is given), the role granted and every other
+    // role revoked, the user's row and its access rows, in one transaction.
+    void SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info);
+    // Every role revoked, the row deleted and the server login dropped, in one transaction.
+    void DeleteTSystemUser(IBOBase* bo, TBOOPFInfo& info);
+    // The roles granted to the login.
+    QStringList grantedRoles(MapperAction& action, const QString& userName);
+    // A change of a server login; none on the embedded engine, which has no logins.
+    void runLoginChange(const std::function<void()>& change);
+    // The user's access rows of one kind ("Allyksus", "Osakond"): replaced by the list's items for a
+    // listed access class, removed for the others.
+    void SaveUsrStruYksused(MapperAction& action, IBOList* list, const QString& name, TBOID userID,
+                            TLigipaasuKlass access);
 };

@@ -16,6 +16,7 @@
 #include "schedule/BOTLKuuPlaan.h"
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOSystemUser.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -218,6 +219,8 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOTsooniLogBatch"), [] { return &TBOTsooniLogBatch::staticClass(); }},
         {QStringLiteral("TBOTooajaLogItm"), [] { return &TBOTooajaLogItm::staticClass(); }},
         {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
+        {QStringLiteral("TSystemUser"), [] { return &TSystemUser::staticClass(); }},
+        {QStringLiteral("TSystemRole"), [] { return &TSystemRole::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();
