@@ -81,10 +81,94 @@ public:
     virtual Ref<IBOList> GetFiltrid(bool common, bool own) = 0;
 };
 
-// The preferences of one user (SYS_ParamUsr).
+class TGraafikuFont;
+
+// How the schedule cell's popup menu offers shifts.
+enum TGrContextMenuVahItmKind : quint8 { vmkDlg = 0, vmkTime = 1, vmkMRU = 2, vmkHide = 3 };
+
+// The preferences of one user (SYS_ParamUsr). Colours are Windows colour values ($00BBGGRR); the column
+// sets are bit sets over the schedule views' column kinds (bit n for kind n).
 class IBOSysUser : public virtual IBOBase {
     WEX_INTERFACE(IBOSysUser, "{21DBC50A-E118-4FC5-BEA1-100000000001}")
 public:
     // How times are written in texts.
     virtual TTimeStrKind GetTooajaFormaat() = 0;
+    virtual void SetTooajaFormaat(TTimeStrKind value) = 0;
+    virtual QString GetTooliseNimeFormaat() = 0;
+    virtual void SetTooliseNimeFormaat(const QString& value) = 0;
+    virtual qint32 GetNegNumColor() = 0;
+    virtual void SetNegNumColor(qint32 value) = 0;
+    virtual qint32 GetPosNumColor() = 0;
+    virtual void SetPosNumColor(qint32 value) = 0;
+    virtual bool GetConfirmExitApp() = 0;
+    virtual void SetConfirmExitApp(bool value) = 0;
+    virtual qint32 GetDayNVColor() = 0;
+    virtual qint32 GetDayPEColor() = 0;
+    virtual qint32 GetDayPyColor() = 0;
+    virtual qint32 GetBkgNVColor() = 0;
+    virtual void SetBkgNVColor(qint32 value) = 0;
+    virtual void SetDayNVColor(qint32 value) = 0;
+    virtual void SetDayPEColor(qint32 value) = 0;
+    virtual void SetDayPyColor(qint32 value) = 0;
+    virtual QString GetViewProjekt() = 0;
+    virtual QString GetViewTeam() = 0;
+    virtual QString GetViewYksus() = 0;
+    virtual QString GetViewOsakond() = 0;
+    virtual void SetViewOsakond(const QString& value) = 0;
+    virtual void SetViewProjekt(const QString& value) = 0;
+    virtual void SetViewTeam(const QString& value) = 0;
+    virtual void SetViewYksus(const QString& value) = 0;
+    virtual QString GetViewTooline() = 0;
+    virtual void SetViewTooline(const QString& value) = 0;
+    virtual QString GetViewFilter() = 0;
+    virtual void SetViewFilter(const QString& value) = 0;
+    virtual QString GetCurrentView() = 0;
+    virtual void SetCurrentView(const QString& value) = 0;
+    virtual QString GetFldOtsiTooline() = 0;
+    virtual void SetFldOtsiTooline(const QString& value) = 0;
+    // Contract sums of the details panel (bits over the month sums of a contract).
+    virtual quint32 GetDetTLSumItems() = 0;
+    virtual void SetDetTLSumItems(quint32 value) = 0;
+    // Shift columns of the details panel (bits over the shift column kinds).
+    virtual quint16 GetDetTPaevItems() = 0;
+    virtual void SetDetTPaevItems(quint16 value) = 0;
+    virtual bool GetTBarAllowMonthChange() = 0;
+    virtual void SetTBarAllowMonthChange(bool value) = 0;
+    virtual bool GetTBarChangeMonthBtns() = 0;
+    virtual void SetTBarChangeMonthBtns(bool value) = 0;
+    virtual bool GetTBarSelectMonthBtn() = 0;
+    virtual void SetTBarSelectMonthBtn(bool value) = 0;
+    // The schedule grid's font, made on first use; a change made to it marks the preferences changed.
+    virtual TGraafikuFont& GetGraafikuFont() = 0;
+    virtual void SetGraafikuFont(const QString& name, int size) = 0;
+    virtual TGrContextMenuVahItmKind GetGrPopMVahetused() = 0;
+    virtual void SetGrPopMVahetused(TGrContextMenuVahItmKind value) = 0;
+    virtual bool GetGrPopMAllInOne() = 0;
+    virtual void SetGrPopMAllInOne(bool value) = 0;
+    virtual bool GetTBarFilterLabels() = 0;
+    virtual void SetTBarFilterLabels(bool value) = 0;
+    virtual bool GetTBarToolisteRegister() = 0;
+    virtual void SetTBarToolisteRegister(bool value) = 0;
+    virtual QString GetVK_Eraldaja() = 0;
+    virtual QString GetVK_Prefix() = 0;
+    virtual QString GetVK_Sufix() = 0;
+    virtual void SetVK_Eraldaja(const QString& value) = 0;
+    virtual void SetVK_Prefix(const QString& value) = 0;
+    virtual void SetVK_Sufix(const QString& value) = 0;
+    virtual QString GetGrItmSeparator() = 0;
+    virtual void SetGrItmSeparator(const QString& value) = 0;
+    virtual TIntegerArray GetTegevusDlgTabOrd() = 0;
+    virtual void SetTegevusDlgTabOrd(const TIntegerArray& value) = 0;
+    virtual bool GetVahLoppAlgusePaeval() = 0;
+    virtual void SetVahLoppAlgusePaeval(bool value) = 0;
+    // 0 Estonian, 1 English.
+    virtual quint8 GetUILanguage() = 0;
+    virtual void SetUILanguage(quint8 value) = 0;
+    virtual bool GetGrINSERTTyyppaev() = 0;
+    virtual void SetGrINSERTTyyppaev(bool value) = 0;
+    // Columns of the contract search and of an employee's contract list (bits over the contract columns).
+    virtual quint32 GetFindTLColumns() = 0;
+    virtual void SetFindTLColumns(quint32 value) = 0;
+    virtual quint32 GetTootLepCols() = 0;
+    virtual void SetTootLepCols(quint32 value) = 0;
 };

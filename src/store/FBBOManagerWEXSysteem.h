@@ -20,6 +20,10 @@ private:
     // Refused: the settings are rows of names, and the generic delete would remove the row that happens to
     // have UID 1.
     void DeleteTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
+    // A user's preference rows (none for the database administrator, ID 1).
+    void LoadTBOSysUser(IBOBase* bo, TBOOPFInfo& info);
+    // Every preference as a row of the user (updated or inserted); nothing for ID 1; the ID stays.
+    void SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info);
     // Runs the object's command and keeps the values of the first result row.
     void LoadTBOExecuteSQL(IBOBase* bo, TBOOPFInfo& info);
     // Name/value rows (columns Name, ParVal) read by the statement into the properties the record maps the

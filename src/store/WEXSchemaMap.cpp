@@ -6,6 +6,7 @@
 #include "domain/BOPyhad.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
+#include "domain/BOSysUser.h"
 #include "domain/BOTeam.h"
 #include "domain/BOTsoon.h"
 #include "domain/BOTooHMeetod.h"
@@ -221,6 +222,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
         {QStringLiteral("TSystemUser"), [] { return &TSystemUser::staticClass(); }},
         {QStringLiteral("TSystemRole"), [] { return &TSystemRole::staticClass(); }},
+        {QStringLiteral("TBOSysUser"), [] { return &TBOSysUser::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();
