@@ -136,7 +136,7 @@ void TBOSysUser::SetGraafikuFont(const QString& name, int size)
 QString TBOSysUser::GetVisibleDetColSets()
 {
     BeforeGetProperty();
-    return QStringLiteral("1:%1,%2").arg(m_detTLSumItems).arg(m_detTPaevItems);
+    return QStringLiteral("1:%1,%2").arg(m_detTLSumItems.bits()).arg(m_detTPaevItems.bits());
 }
 
 void TBOSysUser::SetVisibleDetColSets(const QString& text)
@@ -146,10 +146,10 @@ void TBOSysUser::SetVisibleDetColSets(const QString& text)
         return;
     const QStringList parts = t.mid(2).split(u',');
     if (const auto v = storedNumber(parts.value(0)))
-        m_detTLSumItems = static_cast<quint32>(*v);
+        m_detTLSumItems = TLepinguSummaItms::fromBits(static_cast<quint32>(*v));
     if (parts.size() > 1)
         if (const auto v = storedNumber(parts[1]))
-            m_detTPaevItems = static_cast<quint16>(*v);
+            m_detTPaevItems = TColumnsVahetus::fromBits(static_cast<quint16>(*v));
 }
 
 QString TBOSysUser::GetPP_GraafikuFont()
@@ -195,22 +195,22 @@ void TBOSysUser::SetPP_TegDlgTabOrd(const QString& text)
 int TBOSysUser::GetPP_FindTLCols()
 {
     BeforeGetProperty();
-    return static_cast<int>(m_findTLColumns);
+    return static_cast<int>(m_findTLColumns.bits());
 }
 
 void TBOSysUser::SetPP_FindTLCols(int value)
 {
-    m_findTLColumns = static_cast<quint32>(value);
+    m_findTLColumns = TColumnsTootaja::fromBits(static_cast<quint32>(value));
 }
 
 void TBOSysUser::SetPP_TLKaardiCols(int value)
 {
-    m_tootLepCols = static_cast<quint32>(value);
+    m_tootLepCols = TColumnsTootaja::fromBits(static_cast<quint32>(value));
 }
 
 void TBOSysUser::DoSetEmpty()
 {
-    m_uiLanguage = 0;
+    m_uiLanguage = uilEstonian;
     m_tooajaFormaat = tsTime;
     m_tooliseNimeFormaat = QStringLiteral("%0:s %1:s");
     m_fldOtsiTooline = QStringLiteral("Perenimi");

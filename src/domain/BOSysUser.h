@@ -28,13 +28,12 @@ private:
 class TBOSysUser : public TBOBase, public virtual IBOSysUser {
     WEX_BO_CLASS(TBOSysUser)
 public:
-    // Contract sums and shift columns of the details panel when nothing else is stored.
-    static constexpr quint32 DefaultDetTLSumItems = 16255;
-    static constexpr quint16 DefaultDetTPaevItems = 9;
-    // Contract search: first and last name, code, job title, unit, workload, start, end.
-    static constexpr quint32 DefaultFindTLColumns = 3694;
-    // An employee's contract list: job title, unit, workload, start, end.
-    static constexpr quint32 DefaultTootLepCols = 3680;
+    static constexpr TLepinguSummaItms DefaultDetTLSumItems{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiNormH, lsiYleH, lsiQYleH,
+                                                           lsiNVH, lsiPyhaH, lsiTooP, lsiHaigeP, lsiPuhkusP, lsiLisatasuSum};
+    static constexpr TColumnsVahetus DefaultDetTPaevItems{cvkNimi, cvkKestus};
+    static constexpr TColumnsTootaja DefaultFindTLColumns{ctkEesnimi, ctkPerenimi, ctkKood, ctkAmet, ctkAllyksus, ctkKoormus,
+                                                          ctkAlates, ctkKuni};
+    static constexpr TColumnsTootaja DefaultTootLepCols{ctkAmet, ctkAllyksus, ctkKoormus, ctkAlates, ctkKuni};
 
     ~TBOSysUser() override;
 
@@ -58,8 +57,8 @@ public:
     WEX_FIELD(QString, ViewFilter, m_viewFilter, SetStrProp)
     WEX_FIELD(QString, CurrentView, m_currentView, SetStrProp)
     WEX_FIELD(QString, FldOtsiTooline, m_fldOtsiTooline, SetStrProp)
-    WEX_FIELD(quint32, DetTLSumItems, m_detTLSumItems, setMarked)
-    WEX_FIELD(quint16, DetTPaevItems, m_detTPaevItems, setMarked)
+    WEX_FIELD(TLepinguSummaItms, DetTLSumItems, m_detTLSumItems, setMarked)
+    WEX_FIELD(TColumnsVahetus, DetTPaevItems, m_detTPaevItems, setMarked)
     WEX_FIELD(bool, TBarAllowMonthChange, m_tBarAllowMonthChange, SetProp)
     WEX_FIELD(bool, TBarChangeMonthBtns, m_tBarChangeMonthBtns, SetProp)
     WEX_FIELD(bool, TBarSelectMonthBtn, m_tBarSelectMonthBtn, SetProp)
@@ -76,10 +75,10 @@ public:
     WEX_FIELD(QString, GrItmSeparator, m_grItmSeparator, SetProp)
     WEX_FIELD(TIntegerArray, TegevusDlgTabOrd, m_tegevusDlgTabOrd, setMarked)
     WEX_FIELD(bool, VahLoppAlgusePaeval, m_vahLoppAlgusePaeval, SetProp)
-    WEX_FIELD(quint8, UILanguage, m_uiLanguage, SetProp)
+    WEX_FIELD(TUILanguage, UILanguage, m_uiLanguage, SetProp)
     WEX_FIELD(bool, GrINSERTTyyppaev, m_grInsertTyyppaev, SetProp)
-    WEX_FIELD(quint32, FindTLColumns, m_findTLColumns, SetProp)
-    WEX_FIELD(quint32, TootLepCols, m_tootLepCols, SetProp)
+    WEX_FIELD(TColumnsTootaja, FindTLColumns, m_findTLColumns, SetProp)
+    WEX_FIELD(TColumnsTootaja, TootLepCols, m_tootLepCols, SetProp)
 
     // The stored forms of the composite preferences, as their rows hold them. Reading a text in changes
     // only what it can read and does not mark the object changed.
@@ -94,7 +93,7 @@ public:
     void SetPP_TegDlgTabOrd(const QString& text);
     int GetPP_FindTLCols();
     void SetPP_FindTLCols(int value);
-    int GetPP_TLKaardiCols() { return static_cast<int>(m_tootLepCols); }
+    int GetPP_TLKaardiCols() { return static_cast<int>(m_tootLepCols.bits()); }
     void SetPP_TLKaardiCols(int value);
 
 protected:
@@ -120,13 +119,13 @@ private:
     QString m_vkEraldaja, m_vkPrefix, m_vkSufix, m_grItmSeparator;
     TIntegerArray m_tegevusDlgTabOrd;
     qint32 m_negNumColor = 0, m_posNumColor = 0, m_dayNVColor = 0, m_dayPEColor = 0, m_dayPyColor = 0, m_bkgNVColor = 0;
-    quint32 m_detTLSumItems = 0;
-    quint32 m_findTLColumns = 0;
-    quint32 m_tootLepCols = 0;
-    quint16 m_detTPaevItems = 0;
+    TLepinguSummaItms m_detTLSumItems;
+    TColumnsTootaja m_findTLColumns;
+    TColumnsTootaja m_tootLepCols;
+    TColumnsVahetus m_detTPaevItems;
     TTimeStrKind m_tooajaFormaat = tsTime;
     TGrContextMenuVahItmKind m_grPopMVahetused = vmkMRU;
-    quint8 m_uiLanguage = 0;
+    TUILanguage m_uiLanguage = uilEstonian;
     bool m_confirmExitApp = true;
     bool m_tBarAllowMonthChange = true, m_tBarChangeMonthBtns = true, m_tBarSelectMonthBtn = false;
     bool m_tBarFilterLabels = true, m_tBarToolisteRegister = false;

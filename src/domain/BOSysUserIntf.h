@@ -4,6 +4,7 @@
 // view filters and input routines); the preferences class is BOSysUser.h.
 
 #include "opf/BOBase.h"
+#include "domain/TypGrView.h"
 #include "opf/BOList.h"
 #include "opf/uAppUtils.h"
 
@@ -86,8 +87,7 @@ class TGraafikuFont;
 // How the schedule cell's popup menu offers shifts.
 enum TGrContextMenuVahItmKind : quint8 { vmkDlg = 0, vmkTime = 1, vmkMRU = 2, vmkHide = 3 };
 
-// The preferences of one user (SYS_ParamUsr). Colours are Windows colour values ($00BBGGRR); the column
-// sets are bit sets over the schedule views' column kinds (bit n for kind n).
+// The preferences of one user (SYS_ParamUsr). Colours are Windows colour values ($00BBGGRR).
 class IBOSysUser : public virtual IBOBase {
     WEX_INTERFACE(IBOSysUser, "{21DBC50A-E118-4FC5-BEA1-100000000001}")
 public:
@@ -126,12 +126,11 @@ public:
     virtual void SetCurrentView(const QString& value) = 0;
     virtual QString GetFldOtsiTooline() = 0;
     virtual void SetFldOtsiTooline(const QString& value) = 0;
-    // Contract sums of the details panel (bits over the month sums of a contract).
-    virtual quint32 GetDetTLSumItems() = 0;
-    virtual void SetDetTLSumItems(quint32 value) = 0;
-    // Shift columns of the details panel (bits over the shift column kinds).
-    virtual quint16 GetDetTPaevItems() = 0;
-    virtual void SetDetTPaevItems(quint16 value) = 0;
+    // Contract sums and shift columns of the details panel.
+    virtual TLepinguSummaItms GetDetTLSumItems() = 0;
+    virtual void SetDetTLSumItems(const TLepinguSummaItms& value) = 0;
+    virtual TColumnsVahetus GetDetTPaevItems() = 0;
+    virtual void SetDetTPaevItems(const TColumnsVahetus& value) = 0;
     virtual bool GetTBarAllowMonthChange() = 0;
     virtual void SetTBarAllowMonthChange(bool value) = 0;
     virtual bool GetTBarChangeMonthBtns() = 0;
@@ -161,14 +160,13 @@ public:
     virtual void SetTegevusDlgTabOrd(const TIntegerArray& value) = 0;
     virtual bool GetVahLoppAlgusePaeval() = 0;
     virtual void SetVahLoppAlgusePaeval(bool value) = 0;
-    // 0 Estonian, 1 English.
-    virtual quint8 GetUILanguage() = 0;
-    virtual void SetUILanguage(quint8 value) = 0;
+    virtual TUILanguage GetUILanguage() = 0;
+    virtual void SetUILanguage(TUILanguage value) = 0;
     virtual bool GetGrINSERTTyyppaev() = 0;
     virtual void SetGrINSERTTyyppaev(bool value) = 0;
-    // Columns of the contract search and of an employee's contract list (bits over the contract columns).
-    virtual quint32 GetFindTLColumns() = 0;
-    virtual void SetFindTLColumns(quint32 value) = 0;
-    virtual quint32 GetTootLepCols() = 0;
-    virtual void SetTootLepCols(quint32 value) = 0;
+    // Columns of the contract search and of an employee's contract list.
+    virtual TColumnsTootaja GetFindTLColumns() = 0;
+    virtual void SetFindTLColumns(const TColumnsTootaja& value) = 0;
+    virtual TColumnsTootaja GetTootLepCols() = 0;
+    virtual void SetTootLepCols(const TColumnsTootaja& value) = 0;
 };

@@ -18,8 +18,10 @@ TEST(Preferences, NewObjectHasTheEmptyValuesAndTheirStoredForms)
     EXPECT_EQ(p->GetVisibleDetColSets(), QStringLiteral("1:16255,9"));
     EXPECT_EQ(p->GetPP_GraafikuFont(), QStringLiteral("Arial,10"));
     EXPECT_EQ(p->GetPP_TegDlgTabOrd(), QString());
-    EXPECT_EQ(p->GetPP_FindTLCols(), 3694);
+    EXPECT_EQ(p->GetFindTLColumns(), (TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkKood, ctkAmet, ctkAllyksus, ctkKoormus,
+                                                      ctkAlates, ctkKuni}));
     EXPECT_EQ(p->GetPP_TLKaardiCols(), 3680);
+    EXPECT_EQ(p->GetUILanguage(), uilEstonian);
     EXPECT_EQ(p->GetTooajaFormaat(), tsTime);
     EXPECT_EQ(p->GetTooliseNimeFormaat(), QStringLiteral("%0:s %1:s"));
     EXPECT_EQ(p->GetBkgNVColor(), 0x1FFFFFFF);
@@ -47,7 +49,9 @@ TEST_P(PreferenceStoredForms, ReadInChangesOnlyWhatItCanRead)
     EXPECT_EQ(GetParam().read(*p), QString::fromUtf8(GetParam().expected));
 }
 
-const auto colSets = [](TBOSysUser& p) { return QStringLiteral("%1/%2").arg(p.GetDetTLSumItems()).arg(p.GetDetTPaevItems()); };
+const auto colSets = [](TBOSysUser& p) {
+    return QStringLiteral("%1/%2").arg(p.GetDetTLSumItems().bits()).arg(p.GetDetTPaevItems().bits());
+};
 const auto font = [](TBOSysUser& p) {
     return QStringLiteral("%1/%2").arg(p.GetGraafikuFont().name()).arg(p.GetGraafikuFont().size());
 };
@@ -104,8 +108,8 @@ TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
     const TBOID id = p->GetID();
     exec(QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), %1, "
                         "'VanaVoti', 'jääb')").arg(id));
-    p->SetDetTLSumItems(5);
-    p->SetDetTPaevItems(3);
+    p->SetDetTLSumItems(TLepinguSummaItms{lsiPaevaH, lsiOoH});
+    p->SetDetTPaevItems(TColumnsVahetus{cvkNimi, cvkAlgKell});
     p->SetTegevusDlgTabOrd({4, 2, 7});
     p->SetVK_Prefix(QStringLiteral(" . "));
     p->SetTooajaFormaat(tsMinutes);
@@ -121,7 +125,7 @@ TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
 
     // A change of the font itself marks the loaded preferences changed; the row is updated in place.
     p->Refresh();
-    EXPECT_EQ(p->GetDetTLSumItems(), 5u);
+    EXPECT_EQ(p->GetDetTLSumItems(), (TLepinguSummaItms{lsiPaevaH, lsiOoH}));
     EXPECT_EQ(p->GetVK_Prefix(), QStringLiteral(" . "));
     EXPECT_EQ(p->GetNegNumColor(), 0x123456);
     EXPECT_EQ(p->GetTegevusDlgTabOrd(), (TIntegerArray{4, 2, 7}));
