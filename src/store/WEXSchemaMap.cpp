@@ -16,6 +16,7 @@
 #include "schedule/BOTLKuuPlaan.h"
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOSisestusRutiin.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -218,6 +219,8 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOTsooniLogBatch"), [] { return &TBOTsooniLogBatch::staticClass(); }},
         {QStringLiteral("TBOTooajaLogItm"), [] { return &TBOTooajaLogItm::staticClass(); }},
         {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
+        {QStringLiteral("TBOSisestusRutiin"), [] { return &TBOSisestusRutiin::staticClass(); }},
+        {QStringLiteral("TBORutiiniTegevus"), [] { return &TBORutiiniTegevus::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();
