@@ -17,26 +17,7 @@ const BOClassInfo& TBOToolepinguteFilter::staticClass()
 
 namespace {
 
-class TTerm : public IToolepinguFilterTerm {
-public:
-    explicit TTerm(const TFilterItemInfo& item) : m_obj(item.Obj), m_prop(item.Prop), m_op(item.Op) {}
-
-protected:
-    [[noreturn]] void CantMatch(const char* reason) const
-    {
-        filterCantMatch(QString::fromLatin1(reason), m_obj, m_prop, m_op);
-    }
-    bool answer(std::optional<bool> result, const char* reason) const
-    {
-        if (!result)
-            CantMatch(reason);
-        return *result;
-    }
-
-    TFilterItemObj m_obj;
-    TQFIProperty m_prop;
-    TQFIOperation m_op;
-};
+using TTerm = TFilterTerm<IToolepinguFilterTerm>;
 
 class TTermBO : public TTerm {
 public:
@@ -47,11 +28,7 @@ public:
         if (m_obj == fioTooleping) {
             if (m_prop == fipTeam) {
                 auto* team = supports<IBOTeam>(m_value.get());
-                const bool member = team && team->IsMember(c, aasta, kuu);
-                return answer(m_op == foEqual ? std::optional(member)
-                              : m_op == foNotEq ? std::optional(!member)
-                                                : std::nullopt,
-                              "operator");
+                return answer(compareFilterFact(m_op, team && team->IsMember(c, aasta, kuu)), "operator");
             }
             if (m_prop == fipTLTunnus)
                 return answer(matchContractAttributes(c, m_op, m_value), "operator");
@@ -166,50 +143,26 @@ private:
     Ref<IToolepinguFilterTerm> m_sub;
 };
 
-class TTermAndOr : public IToolepinguFilterTerm {
+class TTermAndOr : public TFilterAndOr<IToolepinguFilterTerm> {
 public:
-    TTermAndOr(bool isAnd, std::vector<Ref<IToolepinguFilterTerm>> terms) : m_and(isAnd), m_terms(std::move(terms)) {}
-
-    bool Matches(IBOTooleping* c, quint16 aasta, quint16 kuu) override
-    {
-        return decide([&](IToolepinguFilterTerm* t) { return t->Matches(c, aasta, kuu); });
-    }
-    bool Matches(IBOGraafikuItm* item) override
-    {
-        return decide([&](IToolepinguFilterTerm* t) { return t->Matches(item); });
-    }
-
-private:
-    // AND stops at the first false, OR at the first true.
-    template <class F>
-    bool decide(F&& test)
-    {
-        for (const Ref<IToolepinguFilterTerm>& t : m_terms)
-            if (test(t.get()) != m_and)
-                return !m_and;
-        return m_and;
-    }
-
-    bool m_and;
-    std::vector<Ref<IToolepinguFilterTerm>> m_terms;
+    using TFilterAndOr::TFilterAndOr;
+    bool Matches(IBOTooleping* c, quint16 aasta, quint16 kuu) override { return matchAll(c, aasta, kuu); }
+    bool Matches(IBOGraafikuItm* item) override { return matchAll(item); }
 };
 
+// The workload, the day kind and the plan state are no contract conditions here.
 Ref<IToolepinguFilterTerm> compileItem(const TFilterItemInfo& item)
 {
-    switch (item.Prop) {
-    case fipTooliik: case fipTasuliik: case fipAnalKood: case fipVahetus: case fipAllyksus: case fipOsakond:
-    case fipAmet: case fipVahLiik: case fipProjekt: case fipTeam: case fipTooline: case fipTooleping:
-    case fipTLTunnus: case fipTooHLiik:
+    switch (filterTermKind(item.Prop)) {
+    case TFilterTermKind::Object:
         return makeRef<TTermBO>(item);
-    case fipKoikTood:
-    case fipLeidubToo:
+    case TFilterTermKind::Activities:
         if (item.SubItem)
             return makeRef<TTermGraafik>(item, compileItem(*item.SubItem));
         break;
-    case fipToodeArv: case fipKestus: case fipNormHLiik: case fipNormHPaev: case fipYleHPer: case fipYleHAlgKuu:
-    case fipTooH: case fipAlgKell: case fipLopKell:
+    case TFilterTermKind::Integer:
         return makeRef<TTermInt>(item);
-    case fipIsikukood:
+    case TFilterTermKind::Text:
         return makeRef<TTermStr>(item);
     default:
         break;
@@ -253,7 +206,8 @@ IToolepinguFilterTerm* TBOToolepinguteFilter::term()
 
 bool TBOToolepinguteFilter::Matches(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
-    return term()->Matches(leping, aasta, kuu);
+    IToolepinguFilterTerm* t = term();
+    return leping && t->Matches(leping, aasta, kuu);
 }
 
 bool TBOToolepinguteFilter::Matches(IBOTooline* tooline, quint16 aasta, quint16 kuu)
@@ -261,7 +215,7 @@ bool TBOToolepinguteFilter::Matches(IBOTooline* tooline, quint16 aasta, quint16 
     IToolepinguFilterTerm* t = term();
     const Ref<IToolepingud> lepingud = tooline ? tooline->GetToolepingud() : Ref<IToolepingud>();
     for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
-        if (t->Matches(lepingud->GetLeping(i).get(), aasta, kuu))
+        if (const Ref<IBOTooleping> leping = lepingud->GetLeping(i); leping && t->Matches(leping, aasta, kuu))
             return true;
     return false;
 }
@@ -273,6 +227,6 @@ void TBOToolepinguteFilter::RemoveNonMatchingItems(IBOList* list, quint16 aasta,
         return;
     IToolepinguFilterTerm* t = term();
     for (int i = list->GetCount() - 1; i >= 0; --i)
-        if (!t->Matches(list->itemAs<IBOTooleping>(i).get(), aasta, kuu))
+        if (const Ref<IBOTooleping> leping = list->itemAs<IBOTooleping>(i); !leping || !t->Matches(leping, aasta, kuu))
             editable->DeleteAt(i);
 }

@@ -40,28 +40,20 @@ int dayKind(TDateTime d)
     return (dayOfWeek(d) + 5) % 7;
 }
 
-class TTerm : public IGrMargistusTerm {
+class TTerm : public TFilterTerm<IGrMargistusTerm> {
 public:
-    explicit TTerm(const TFilterItemInfo& item) : m_obj(item.Obj), m_prop(item.Prop), m_op(item.Op) {}
+    using TFilterTerm::TFilterTerm;
 
 protected:
-    [[noreturn]] void CantMatch() const { filterCantMatch(QString(), m_obj, m_prop, m_op); }
-    bool answer(std::optional<bool> result) const
+    // The item an activity belongs to; an activity of no item cannot be asked about one.
+    Ref<IBOGraafikuItm> itemOf(IBOTegevus* tegevus) const
     {
-        if (!result)
+        Ref<IBOGraafikuItm> item = tegevus->GetGraafik();
+        if (!item)
             CantMatch();
-        return *result;
+        return item;
     }
-
-    TFilterItemObj m_obj;
-    TQFIProperty m_prop;
-    TQFIOperation m_op;
 };
-
-Ref<IBOGraafikuItm> itemOf(IBOTegevus* tegevus)
-{
-    return tegevus->GetGraafik();
-}
 
 class TTermBO : public TTerm {
 public:
@@ -73,10 +65,7 @@ public:
         if (m_obj == fioTooleping && c) {
             if (m_prop == fipTeam) {
                 auto* team = supports<IBOTeam>(m_value.get());
-                const bool member = team && team->IsMember(c, item->GetKuupaev());
-                return answer(m_op == foEqual ? std::optional(member)
-                              : m_op == foNotEq ? std::optional(!member)
-                                                : std::nullopt);
+                return answer(compareFilterFact(m_op, team && team->IsMember(c, item->GetKuupaev())));
             }
             if (m_prop == fipTLTunnus)
                 return answer(matchContractAttributes(c, m_op, m_value));
@@ -279,54 +268,31 @@ private:
     Ref<IGrMargistusTerm> m_sub;
 };
 
-class TExpr : public IGrMargistusTerm {
+class TExpr : public TFilterAndOr<IGrMargistusTerm> {
 public:
-    TExpr(bool isAnd, std::vector<Ref<IGrMargistusTerm>> terms) : m_and(isAnd), m_terms(std::move(terms)) {}
-
-    bool Matches(IBOGraafikuItm* item) override { return all([item](IGrMargistusTerm* t) { return t->Matches(item); }); }
-    bool Matches(IBOTegevus* tegevus) override
-    {
-        return all([tegevus](IGrMargistusTerm* t) { return t->Matches(tegevus); });
-    }
-
-private:
-    template <class F>
-    bool all(F&& test)
-    {
-        for (const Ref<IGrMargistusTerm>& t : m_terms)
-            if (test(t.get()) != m_and)
-                return !m_and;
-        return m_and;
-    }
-
-    bool m_and;
-    std::vector<Ref<IGrMargistusTerm>> m_terms;
+    using TFilterAndOr::TFilterAndOr;
+    bool Matches(IBOGraafikuItm* item) override { return matchAll(item); }
+    bool Matches(IBOTegevus* tegevus) override { return matchAll(tegevus); }
 };
 
 Ref<IGrMargistusTerm> compileItem(const TFilterItemInfo& item)
 {
-    switch (item.Prop) {
-    case fipUnknown:
+    switch (filterTermKind(item.Prop)) {
+    case TFilterTermKind::None:
         return {};
-    case fipTooliik: case fipTasuliik: case fipAnalKood: case fipVahetus: case fipAllyksus: case fipOsakond:
-    case fipAmet: case fipVahLiik: case fipProjekt: case fipTeam: case fipTooline: case fipTooleping:
-    case fipTLTunnus: case fipTooHLiik:
+    case TFilterTermKind::Object:
         return makeRef<TTermBO>(item);
-    case fipKoikTood:
-    case fipLeidubToo: {
-        Ref<IGrMargistusTerm> sub = item.SubItem ? compileItem(*item.SubItem) : Ref<IGrMargistusTerm>();
-        if (!sub)
-            break;
-        return makeRef<TTermTood>(item, std::move(sub));
-    }
-    case fipToodeArv: case fipKestus: case fipNormHLiik: case fipNormHPaev: case fipYleHPer: case fipYleHAlgKuu:
-    case fipTooH: case fipAlgKell: case fipLopKell:
+    case TFilterTermKind::Activities:
+        if (Ref<IGrMargistusTerm> sub = item.SubItem ? compileItem(*item.SubItem) : Ref<IGrMargistusTerm>())
+            return makeRef<TTermTood>(item, std::move(sub));
+        break;
+    case TFilterTermKind::Integer:
         return makeRef<TTermInt>(item);
-    case fipKoormus:
+    case TFilterTermKind::Fixed:
         return makeRef<TTermCur>(item);
-    case fipIsikukood:
+    case TFilterTermKind::Text:
         return makeRef<TTermStr>(item);
-    case fipPaevaLiik:
+    case TFilterTermKind::DayKind:
         return makeRef<TTermPaevaLiik>(item);
     default:
         break;

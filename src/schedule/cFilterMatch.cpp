@@ -81,6 +81,33 @@ std::optional<bool> matchActivityCodes(IBOTegevus* tegevus, TQFIOperation op, IB
     return matchList(list.get(), op, supports<IBOAnalyytikakood>(kood));
 }
 
+TFilterTermKind filterTermKind(TQFIProperty prop)
+{
+    switch (prop) {
+    case fipUnknown:
+        return TFilterTermKind::None;
+    case fipTooliik: case fipTasuliik: case fipAnalKood: case fipVahetus: case fipAllyksus: case fipOsakond:
+    case fipAmet: case fipVahLiik: case fipProjekt: case fipTeam: case fipTooline: case fipTooleping:
+    case fipTLTunnus: case fipTooHLiik:
+        return TFilterTermKind::Object;
+    case fipKoikTood: case fipLeidubToo:
+        return TFilterTermKind::Activities;
+    case fipToodeArv: case fipKestus: case fipNormHLiik: case fipNormHPaev: case fipYleHPer: case fipYleHAlgKuu:
+    case fipTooH: case fipAlgKell: case fipLopKell:
+        return TFilterTermKind::Integer;
+    case fipKoormus:
+        return TFilterTermKind::Fixed;
+    case fipIsikukood:
+        return TFilterTermKind::Text;
+    case fipPaevaLiik:
+        return TFilterTermKind::DayKind;
+    case fipGrPlaan:
+        return TFilterTermKind::PlanState;
+    default:
+        return TFilterTermKind::Other;
+    }
+}
+
 std::optional<bool> compareFilterBO(TQFIOperation op, IBOBase* v, IBOBase* b)
 {
     switch (op) {
@@ -99,6 +126,15 @@ std::optional<bool> compareFilterBO(TQFIOperation op, IBOBase* v, IBOBase* b)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<bool> compareFilterFact(TQFIOperation op, bool holds)
+{
+    if (op == foEqual)
+        return holds;
+    if (op == foNotEq)
+        return !holds;
+    return std::nullopt;
 }
 
 std::optional<bool> compareFilterInt(TQFIOperation op, qint64 x, qint64 k)

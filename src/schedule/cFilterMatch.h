@@ -7,8 +7,73 @@
 #include <optional>
 #include <vector>
 
+// What a condition's property compares, and so which term the evaluators make of it.
+enum class TFilterTermKind {
+    None,        // property 0
+    Object,      // 1-12, 17, 19
+    Activities,  // 13, 14: a condition on the activities
+    Integer,     // 15, 16, 20-23, 27, 29, 30
+    Fixed,       // 18: the workload
+    Text,        // 24
+    DayKind,     // 28
+    PlanState,   // 31
+    Other        // 25, 26, 32: no evaluator compares them
+};
+TFilterTermKind filterTermKind(TQFIProperty prop);
+
+// "Can't match: " + reason (when given) + the enumeration names of the condition.
+[[noreturn]] void filterCantMatch(const QString& reason, TFilterItemObj obj, TQFIProperty prop, TQFIOperation op);
+
+// A compiled condition of an evaluator's term interface: its object, property and operation, and the
+// evaluation error for a case the condition cannot answer.
+template <class Iface>
+class TFilterTerm : public Iface {
+public:
+    explicit TFilterTerm(const TFilterItemInfo& item) : m_obj(item.Obj), m_prop(item.Prop), m_op(item.Op) {}
+
+protected:
+    [[noreturn]] void CantMatch(const char* reason = "") const
+    {
+        filterCantMatch(QString::fromLatin1(reason), m_obj, m_prop, m_op);
+    }
+    bool answer(std::optional<bool> result, const char* reason = "") const
+    {
+        if (!result)
+            CantMatch(reason);
+        return *result;
+    }
+
+    TFilterItemObj m_obj;
+    TQFIProperty m_prop;
+    TQFIOperation m_op;
+};
+
+// The AND or the OR of compiled terms of an evaluator's term interface; its Matches overloads call matchAll.
+template <class Term>
+class TFilterAndOr : public Term {
+public:
+    TFilterAndOr(bool isAnd, std::vector<Ref<Term>> terms) : m_and(isAnd), m_terms(std::move(terms)) {}
+
+protected:
+    // AND stops at the first false, OR at the first true; terms in list order.
+    template <class... A>
+    bool matchAll(A... args)
+    {
+        for (const Ref<Term>& t : m_terms)
+            if (t->Matches(args...) != m_and)
+                return !m_and;
+        return m_and;
+    }
+
+private:
+    bool m_and;
+    std::vector<Ref<Term>> m_terms;
+};
+
 // Objects by ID, none equal only to none; foNULL / foNotNULL test v alone. Other operations: no answer.
 std::optional<bool> compareFilterBO(TQFIOperation op, IBOBase* v, IBOBase* b);
+// Whether a fact holds (foEqual) or not (foNotEq), such as a team membership.
+std::optional<bool> compareFilterFact(TQFIOperation op, bool holds);
 // Signed comparisons foEqual, foNotEq, foLT, foGT.
 std::optional<bool> compareFilterInt(TQFIOperation op, qint64 x, qint64 k);
 // Ordinal comparisons, emptiness for foNULL / foNotNULL, a case-insensitive prefix for foStarting.
@@ -30,8 +95,6 @@ std::optional<Ref<IBOBase>> filterActivityBO(IBOTegevus* tegevus, TQFIProperty p
 // The activity's analytics codes against a code, as the attributes above.
 std::optional<bool> matchActivityCodes(IBOTegevus* tegevus, TQFIOperation op, IBOBase* kood);
 
-// "Can't match: " + reason (when given) + the enumeration names of the condition.
-[[noreturn]] void filterCantMatch(const QString& reason, TFilterItemObj obj, TQFIProperty prop, TQFIOperation op);
 
 // A list of conditions compiled into terms: the conditions in reverse stream order (the last stored is
 // tested first), sub-expressions as lists under their own operation; makeItem gives a condition's term or

@@ -4,6 +4,7 @@
 #include "FilterFixture.h"
 #include "ItemFixture.h"
 #include "domain/BORegistrid.h"
+#include "domain/BOTeam.h"
 #include "opf/cBOList.h"
 #include "schedule/BOFilterTL.h"
 
@@ -15,27 +16,12 @@ namespace {
 
 Ref<TBOToolepinguteFilter> filter(TQFIOperation listOp, std::vector<TFilterItemInfo> items)
 {
-    Ref<TBOToolepinguteFilter> f = newBO<TBOToolepinguteFilter>();
-    f->SetQuery(WriteFilterTree(flat(listOp, std::move(items))));
-    return f;
+    return withConditions<TBOToolepinguteFilter>(listOp, std::move(items));
 }
 
 Ref<TBOToolepinguteFilter> filter(TFilterItemInfo item)
 {
-    std::vector<TFilterItemInfo> items;
-    items.push_back(std::move(item));
-    return filter(foAND, std::move(items));
-}
-
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EAppError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
+    return withCondition<TBOToolepinguteFilter>(std::move(item));
 }
 
 }  // namespace
@@ -110,7 +96,7 @@ TEST_F(ContractFilterTest, ConditionsAreAskedFromTheLastStored)
 
     EXPECT_FALSE(filter(foAND, {unanswerable, unanswerable, no})->Matches(l, 2010, 3));
     EXPECT_TRUE(filter(foOR, {unanswerable, unanswerable, yes})->Matches(l, 2010, 3));
-    EXPECT_EQ(errorOf([&] { filter(foAND, {unanswerable, yes})->Matches(l, 2010, 3); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(foAND, {unanswerable, yes})->Matches(l, 2010, 3); }),
               QStringLiteral("Can't match: unknown main obj\r\nfioTooline; fipNormHLiik; foEqual"));
 
     // A sub-expression is a list of its own under its own operation.
@@ -129,17 +115,17 @@ TEST_F(ContractFilterTest, FaultyFiltersFailOnEveryMatch)
     const Ref<IBOTooleping> l = isik(QStringLiteral("Vigane"));
     Ref<TBOToolepinguteFilter> f = newBO<TBOToolepinguteFilter>();
     f->SetQuery(QByteArray::fromHex("02000000000000000a"));
-    EXPECT_EQ(errorOf([&] { f->Matches(l, 2010, 3); }), QStringLiteral("Tundmatu streami formaat: 2"));
-    EXPECT_EQ(errorOf([&] { f->Matches(l, 2010, 3); }), QStringLiteral("Tundmatu streami formaat: 2"));
+    EXPECT_EQ(messageOf<EAppError>([&] { f->Matches(l, 2010, 3); }), QStringLiteral("Tundmatu streami formaat: 2"));
+    EXPECT_EQ(messageOf<EAppError>([&] { f->Matches(l, 2010, 3); }), QStringLiteral("Tundmatu streami formaat: 2"));
 
     const TFilterItemInfo a = cond(fioTooleping, fipYleHPer, foEqual, qint32(1));
-    EXPECT_EQ(errorOf([&] { filter(foNotEq, {a, a})->Matches(l, 2010, 3); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(foNotEq, {a, a})->Matches(l, 2010, 3); }),
               QStringLiteral("Keelatud operatsioon: foNotEq"));
-    EXPECT_EQ(errorOf([&] { filter(cond(fioTooleping, fipKoormus, foGT, 0.5))->Matches(l, 2010, 3); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(cond(fioTooleping, fipKoormus, foGT, 0.5))->Matches(l, 2010, 3); }),
               QStringLiteral("Ei oska kompileerida: fioTooleping fipKoormus foGT Value{0005} SubExp(nil)"));
-    EXPECT_EQ(errorOf([&] { filter(cond(fioTooleping, fipYleHPer, foNULL))->Matches(l, 2010, 3); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(cond(fioTooleping, fipYleHPer, foNULL))->Matches(l, 2010, 3); }),
               QStringLiteral("Can't match: unknown operator\r\nfioTooleping; fipYleHPer; foNULL"));
-    EXPECT_EQ(errorOf([&] { filter(cond(fioVahetus, fipAllyksus, foEqual))->Matches(l, 2010, 3); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(cond(fioVahetus, fipAllyksus, foEqual))->Matches(l, 2010, 3); }),
               QStringLiteral("Can't match: main obj\r\nfioVahetus; fipAllyksus; foEqual"));
 }
 
@@ -168,4 +154,26 @@ TEST_F(ContractFilterTest, EmployeesAndContractLists)
     people->Add(other->GetTooline());
     f->RemoveNonMatchingItems(people, 2010, 3);
     EXPECT_EQ(people->GetCount(), 1);
+}
+
+TEST_F(ContractFilterTest, TeamConditionsFollowMembershipInTheMonth)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("Brigaadis"));
+    Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Brigaad märtsis"));
+    team->SetBoss(l);
+    Ref<IBOTeamMember> member = OPFService->CreateNew<IBOTeamMember>();
+    member->SetTeam(team);
+    member->SetTooleping(l);
+    member->SetAlates(d(2010, 3, 1));
+    member->SetKuni(d(2010, 3, 31));
+    team->GetTeamMembers()->AddTeamMember(member);
+    team->Save();
+
+    const Ref<IBOBase> tb(team.get());
+    EXPECT_TRUE(filter(cond(fioTooleping, fipTeam, foEqual, tb))->Matches(l, 2010, 3));
+    EXPECT_FALSE(filter(cond(fioTooleping, fipTeam, foEqual, tb))->Matches(l, 2010, 5));
+    EXPECT_TRUE(filter(cond(fioTooleping, fipTeam, foNotEq, tb))->Matches(l, 2010, 5));
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(cond(fioTooleping, fipTeam, foNULL, tb))->Matches(l, 2010, 3); }),
+              QStringLiteral("Can't match: operator\r\nfioTooleping; fipTeam; foNULL"));
 }

@@ -14,27 +14,12 @@ namespace {
 
 Ref<TBOGrMargistus> marking(TQFIOperation listOp, std::vector<TFilterItemInfo> items)
 {
-    Ref<TBOGrMargistus> m = newBO<TBOGrMargistus>();
-    m->SetQuery(WriteFilterTree(flat(listOp, std::move(items))));
-    return m;
+    return withConditions<TBOGrMargistus>(listOp, std::move(items));
 }
 
 Ref<TBOGrMargistus> marking(TFilterItemInfo item)
 {
-    std::vector<TFilterItemInfo> items;
-    items.push_back(std::move(item));
-    return marking(foAND, std::move(items));
-}
-
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EAppError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
+    return withCondition<TBOGrMargistus>(std::move(item));
 }
 
 }  // namespace
@@ -62,7 +47,7 @@ TEST_F(MarkingTest, DayKindsCountBothEndsOfANightShift)
         SCOPED_TRACE(QStringLiteral("kind %1 op %2").arg(c.kind).arg(FilterItemOpName(c.op)).toStdString());
         EXPECT_EQ(marking(cond(fioVahetus, fipPaevaLiik, c.op, c.kind))->Matches(friday), c.matches);
     }
-    EXPECT_EQ(errorOf([&] { marking(cond(fioVahetus, fipPaevaLiik, foLT, qint32(5)))->Matches(friday); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { marking(cond(fioVahetus, fipPaevaLiik, foLT, qint32(5)))->Matches(friday); }),
               QStringLiteral("Can't match: fioVahetus; fipPaevaLiik; foLT"));
 }
 
@@ -205,18 +190,18 @@ TEST_F(MarkingTest, BadConditionsFailOnEveryMatch)
 
     Ref<TBOGrMargistus> v2 = newBO<TBOGrMargistus>();
     v2->SetQuery(QByteArray::fromHex("02000000000000000a"));
-    EXPECT_EQ(errorOf([&] { v2->Matches(i); }), QStringLiteral("Tundmatu streami formaat: 2"));
-    EXPECT_EQ(errorOf([&] { v2->Matches(i); }), QStringLiteral("Tundmatu streami formaat: 2"));
+    EXPECT_EQ(messageOf<EAppError>([&] { v2->Matches(i); }), QStringLiteral("Tundmatu streami formaat: 2"));
+    EXPECT_EQ(messageOf<EAppError>([&] { v2->Matches(i); }), QStringLiteral("Tundmatu streami formaat: 2"));
 
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(messageOf<EAppError>([&] {
                   marking(foEqual, {cond(fioVahetus, fipAlgKell, foEqual, qint32(1)),
                                     cond(fioVahetus, fipAlgKell, foEqual, qint32(2))})
                       ->Matches(i);
               }),
               QStringLiteral("Keelatud operatsioon: foEqual"));
-    EXPECT_EQ(errorOf([&] { marking(cond(fioLisatasu, fipSumma, foEqual, qint32(1)))->Matches(i); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { marking(cond(fioLisatasu, fipSumma, foEqual, qint32(1)))->Matches(i); }),
               QStringLiteral("Ei oska kompileerida: fioLisatasu fipSumma foEqual Value{0003} SubExp(nil)"));
-    EXPECT_EQ(errorOf([&] { marking(cond(fioTegevus, fipYleHPer, foEqual, qint32(1)))->Matches(i); }),
+    EXPECT_EQ(messageOf<EAppError>([&] { marking(cond(fioTegevus, fipYleHPer, foEqual, qint32(1)))->Matches(i); }),
               QStringLiteral("Can't match: fioTegevus; fipYleHPer; foEqual"));
 }
 
