@@ -97,6 +97,14 @@ constexpr qint64 MinNodeBytes = MinItemBytes + 4;
     throw EFilterStreamError(QStringLiteral("Filtri stream on vigane: %1").arg(what));
 }
 
+template <class T>
+void appendLittleEndian(QByteArray& data, T value)
+{
+    char b[sizeof(T)];
+    qToLittleEndian(value, b);
+    data.append(b, sizeof(T));
+}
+
 bool sameBO(IBOBase* a, IBOBase* b)
 {
     if (!a || !b)
@@ -422,30 +430,22 @@ void TFilterStreamWriter::WriteByte(quint8 value)
 
 void TFilterStreamWriter::WriteUInt16(quint16 value)
 {
-    char b[2];
-    qToLittleEndian(value, b);
-    m_data.append(b, 2);
+    appendLittleEndian(m_data, value);
 }
 
 void TFilterStreamWriter::WriteInt32(qint32 value)
 {
-    char b[4];
-    qToLittleEndian(value, b);
-    m_data.append(b, 4);
+    appendLittleEndian(m_data, value);
 }
 
 void TFilterStreamWriter::WriteInt64(qint64 value)
 {
-    char b[8];
-    qToLittleEndian(value, b);
-    m_data.append(b, 8);
+    appendLittleEndian(m_data, value);
 }
 
 void TFilterStreamWriter::WriteDouble(double value)
 {
-    char b[8];
-    qToLittleEndian(std::bit_cast<quint64>(value), b);
-    m_data.append(b, 8);
+    appendLittleEndian(m_data, std::bit_cast<quint64>(value));
 }
 
 void TFilterStreamWriter::WriteText(const QString& text)

@@ -18,6 +18,7 @@
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOSystemUser.h"
+#include "schedule/BOSisestusRutiin.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -223,6 +224,8 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TSystemUser"), [] { return &TSystemUser::staticClass(); }},
         {QStringLiteral("TSystemRole"), [] { return &TSystemRole::staticClass(); }},
         {QStringLiteral("TBOSysUser"), [] { return &TBOSysUser::staticClass(); }},
+        {QStringLiteral("TBOSisestusRutiin"), [] { return &TBOSisestusRutiin::staticClass(); }},
+        {QStringLiteral("TBORutiiniTegevus"), [] { return &TBORutiiniTegevus::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

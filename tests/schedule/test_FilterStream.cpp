@@ -18,17 +18,6 @@ QByteArray hex(const char* text)
 
 const TFilterBOResolver noObjects = [](TQFIProperty, TBOID) { return Ref<IBOBase>(); };
 
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EFilterStreamError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 // A filter with every kind of value, a parameter, a sub-condition and a sub-expression with a child.
 TFilterTree richTree()
 {
@@ -122,11 +111,11 @@ TEST_F(FilterStreamTest, AnEmptyTextIsWrittenWithLengthZeroAndReadsBackAsNull)
 TEST_F(FilterStreamTest, TextOutsideWin1252IsRefusedOnWriting)
 {
     const QString message =
-        errorOf([] { WriteFilterTree(flat(foAND, {cond(fioTooline, fipIsikukood, foEqual, QStringLiteral("Жанна"))})); });
+        messageOf<EFilterStreamError>([] { WriteFilterTree(flat(foAND, {cond(fioTooline, fipIsikukood, foEqual, QStringLiteral("Жанна"))})); });
     EXPECT_TRUE(message.contains(QStringLiteral("WIN1252"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Жанна")));
     // A condition on activities needs its activity condition.
-    EXPECT_TRUE(errorOf([] { WriteFilterTree(flat(foAND, {cond(fioTooleping, fipLeidubToo, foUnknown)})); })
+    EXPECT_TRUE(messageOf<EFilterStreamError>([] { WriteFilterTree(flat(foAND, {cond(fioTooleping, fipLeidubToo, foUnknown)})); })
                     .startsWith(QStringLiteral("Tegevuste tingimusel puudub alamtingimus")));
 }
 
@@ -157,9 +146,9 @@ TEST_F(FilterStreamTest, CorruptStreamsGiveAClearError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(errorOf([&] { ReadFilterTree(hex(c.bytes), noObjects); }), QString::fromUtf8(c.message));
+        EXPECT_EQ(messageOf<EFilterStreamError>([&] { ReadFilterTree(hex(c.bytes), noObjects); }), QString::fromUtf8(c.message));
     }
-    EXPECT_EQ(errorOf([] { GetFilterDescription(hex("02000000 00000000 0a")); }),
+    EXPECT_EQ(messageOf<EFilterStreamError>([] { GetFilterDescription(hex("02000000 00000000 0a")); }),
               QStringLiteral("Tundmatu streami formaat: 2"));
 }
 
@@ -167,7 +156,7 @@ TEST_F(FilterStreamTest, EveryTruncationOfAValidStreamFailsCleanly)
 {
     const QByteArray bytes = WriteFilterTree(richTree());
     for (qsizetype n = 0; n < bytes.size(); ++n) {
-        const QString message = errorOf([&] { ReadFilterTree(bytes.left(n), noObjects); });
+        const QString message = messageOf<EFilterStreamError>([&] { ReadFilterTree(bytes.left(n), noObjects); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("Filtri stream on"))) << n << ": " << message.toStdString();
     }
 }
@@ -182,7 +171,7 @@ TEST_F(FilterStreamTest, DeepNestingIsRefusedInsteadOfExhaustingTheStack)
     for (int i = 0; i < 10000; ++i)
         bytes += hex("00000000");
     bytes += hex("00000000");
-    EXPECT_EQ(errorOf([&] { ReadFilterTree(bytes, noObjects); }),
+    EXPECT_EQ(messageOf<EFilterStreamError>([&] { ReadFilterTree(bytes, noObjects); }),
               QStringLiteral("Filtri stream on vigane: tingimused on liiga sügavalt pesastatud."));
 
     TFilterNode node{cond(fioSubExp, fipUnknown, foAND), {}};
@@ -190,7 +179,7 @@ TEST_F(FilterStreamTest, DeepNestingIsRefusedInsteadOfExhaustingTheStack)
         node = TFilterNode{cond(fioSubExp, fipUnknown, i % 2 ? foAND : foOR), {std::move(node)}};
     TFilterTree deep;
     deep.Nodes.push_back(std::move(node));
-    EXPECT_EQ(errorOf([&] { WriteFilterTree(deep); }),
+    EXPECT_EQ(messageOf<EFilterStreamError>([&] { WriteFilterTree(deep); }),
               QStringLiteral("Filtri tingimused on liiga sügavalt pesastatud."));
 }
 
@@ -267,7 +256,7 @@ TEST_F(FilterStreamTest, PropertyTypesAndDiagnostics)
 {
     EXPECT_EQ(GetPropBOGUID(fipAllyksus), IBOAllyksus::iid());
     EXPECT_EQ(GetPropBOGUID(fipTooliik), IBOTooLiik::iid());
-    EXPECT_EQ(errorOf([] { GetPropBOGUID(fipKestus); }), QStringLiteral("Tundmatu GUID: fipKestus"));
+    EXPECT_EQ(messageOf<EFilterStreamError>([] { GetPropBOGUID(fipKestus); }), QStringLiteral("Tundmatu GUID: fipKestus"));
 
     const TFilterItemInfo named =
         cond(fioTooleping, fipAllyksus, foEqual, OPFService->GetBO(IBOAllyksus::iid(), 42), QStringLiteral("Yksus"));
