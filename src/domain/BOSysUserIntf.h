@@ -9,6 +9,7 @@
 #include "opf/uAppUtils.h"
 
 class IBOTooleping;
+class IBOToolepinguteFilter;
 
 // A system user's access to organisational units or to departments (stored as its ordinal).
 enum TLigipaasuKlass : quint8 { lpkNone = 0, lpkList = 1, lpkListEx = 2, lpkAll = 3 };
@@ -78,8 +79,15 @@ public:
     virtual void SetNaebIsikukoodi(bool value) = 0;
     virtual bool IsSYSDBA() = 0;
     virtual bool IsDOROROZO() = 0;
+    // The user's contract filter (its stream is the stored TLFDef); made empty on first use.
+    virtual Ref<IBOToolepinguteFilter> GetTLFilter() = 0;
     // The saved view filters for all users (common) and/or the user's own; none when neither is asked.
     virtual Ref<IBOList> GetFiltrid(bool common, bool own) = 0;
+    // Whether the user may see the contract version in the month: its units or departments must allow it,
+    // and the contract filter must pass it.
+    virtual bool VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint16 kuu) = 0;
+    // Deletes from a contract list what the user may not see in the month.
+    virtual void RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu) = 0;
 };
 
 class TGraafikuFont;

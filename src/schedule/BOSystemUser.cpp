@@ -2,6 +2,7 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
+#include "domain/BOTooleping.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
@@ -118,10 +119,11 @@ Ref<IBOList> TSystemUser::grantedRows(const QUuid& type, const QString& column, 
 Ref<IBOList> TSystemUser::GetAllyksused()
 {
     BeforeGetProperty();
+    // A user not stored yet sees what it is granted.
     if (!m_allyksused)
-        m_allyksused = m_lpkAllyksused == lpkAll
-                           ? allOf(IBOAllyksus::iid())
-                           : grantedRows(IBOAllyksus::iid(), QStringLiteral("Allyksus"), QStringLiteral("TAB_Allyksus"));
+        m_allyksused = m_lpkAllyksused == lpkAll ? allOf(IBOAllyksus::iid())
+                       : id() == 0 ? (m_usrYksused ? m_usrYksused : Ref<IBOList>(makeRef<TBaseBOList>(IBOAllyksus::iid(), true)))
+                                   : grantedRows(IBOAllyksus::iid(), QStringLiteral("Allyksus"), QStringLiteral("TAB_Allyksus"));
     return m_allyksused;
 }
 
@@ -129,9 +131,9 @@ Ref<IBOList> TSystemUser::GetOsakonnad()
 {
     BeforeGetProperty();
     if (!m_osakonnad)
-        m_osakonnad = m_lpkOsakonnad == lpkAll
-                          ? allOf(IBOOsakond::iid())
-                          : grantedRows(IBOOsakond::iid(), QStringLiteral("Osakond"), QStringLiteral("TAB_Osakond"));
+        m_osakonnad = m_lpkOsakonnad == lpkAll ? allOf(IBOOsakond::iid())
+                      : id() == 0 ? (m_usrOsakonnad ? m_usrOsakonnad : Ref<IBOList>(makeRef<TBaseBOList>(IBOOsakond::iid(), true)))
+                                  : grantedRows(IBOOsakond::iid(), QStringLiteral("Osakond"), QStringLiteral("TAB_Osakond"));
     return m_osakonnad;
 }
 
@@ -238,17 +240,62 @@ Ref<IBOList> TSystemUser::GetFiltrid(bool common, bool own)
     return list;
 }
 
+Ref<IBOToolepinguteFilter> TSystemUser::GetTLFilter()
+{
+    if (!m_tlFilter)
+        m_tlFilter = newBO<TBOToolepinguteFilter>().get();
+    return m_tlFilter;
+}
+
 QByteArray TSystemUser::GetTLFDef()
 {
     BeforeGetProperty();
-    return m_tlfDef;
+    return GetTLFilter()->GetQuery();
 }
 
 void TSystemUser::SetTLFDef(const QByteArray& value)
 {
     BeforeSetProperty();
-    m_tlfDef = value;
+    GetTLFilter()->SetQuery(value);
     AfterSetProperty();
+}
+
+bool TSystemUser::accessAllows(IBOTooleping* leping)
+{
+    BeforeGetProperty();
+    if (m_lpkAllyksused == lpkAll || m_lpkOsakonnad == lpkAll)
+        return true;
+    const auto listed = [](const Ref<IBOList>& list, IBOBase* bo) { return bo && list && list->IndexOf(bo->GetID()) >= 0; };
+    if (m_lpkAllyksused != lpkNone && listed(GetAllyksused(), leping->GetAllyksys()))
+        return true;
+    if (m_lpkOsakonnad != lpkNone) {
+        const Ref<IBOOsakond> osakond = leping->GetOsakond();
+        if (listed(GetOsakonnad(), osakond))
+            return true;
+        if (m_lpkOsakonnad == lpkListEx && !osakond)
+            return true;
+    }
+    return false;
+}
+
+bool TSystemUser::VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint16 kuu)
+{
+    // The units and departments always apply; a stored filter only narrows what they allow.
+    if (!leping || !accessAllows(leping))
+        return false;
+    return !m_tlFilter || m_tlFilter->Matches(leping, aasta, kuu);
+}
+
+void TSystemUser::RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu)
+{
+    auto* editable = dynamic_cast<IEditableBOList*>(list);
+    if (!editable || !list->IsListOf(IBOTooleping::iid()))
+        return;
+    // The contracts' rows in one go rather than one statement each.
+    opfService().PrefetchList(list);
+    for (int i = list->GetCount() - 1; i >= 0; --i)
+        if (!VoibNahaToolepingut(list->itemAs<IBOTooleping>(i), aasta, kuu))
+            editable->DeleteAt(i);
 }
 
 int TSystemUser::GetLPKAYksOrd()
@@ -279,7 +326,8 @@ void TSystemUser::Save()
         BeforeGetProperty();
         m_lpkAllyksused = lpkAll;
         m_lpkOsakonnad = lpkAll;
-        m_tlfDef.clear();
+        if (m_tlFilter)
+            m_tlFilter->SetQuery(QByteArray());
         m_export = m_import = m_lisatasuNagemine = m_lisatasuMaaramine = m_grPlaaniKinnitamine = true;
     }
     TBOBase::Save();
@@ -314,7 +362,7 @@ void TSystemUser::DoSetEmpty()
     m_password.clear();
     m_eesnimi.clear();
     m_perenimi.clear();
-    m_tlfDef.clear();
+    m_tlFilter.reset();
     m_roll.reset();
     m_allyksused.reset();
     m_osakonnad.reset();

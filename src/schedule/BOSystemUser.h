@@ -4,6 +4,7 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "opf/BOBaseImp.h"
+#include "schedule/BOFilterTL.h"
 
 #include <QStringList>
 
@@ -69,6 +70,9 @@ public:
     bool IsSYSDBA() override { return id() == SysdbaID; }
     bool IsDOROROZO() override { return id() == DororozoID; }
     Ref<IBOList> GetFiltrid(bool common, bool own) override;
+    Ref<IBOToolepinguteFilter> GetTLFilter() override;
+    bool VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint16 kuu) override;
+    void RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu) override;
 
     // The stored contract filter's stream (column TLFDef); setting it marks the user changed.
     QByteArray GetTLFDef();
@@ -92,12 +96,14 @@ private:
     Ref<IBOList> grantedRows(const QUuid& type, const QString& column, const QString& table);
     // Every unit or department, ordered by name.
     static Ref<IBOList> allOf(const QUuid& type);
+    // Whether the access classes let the user see the contract (the contract filter aside).
+    bool accessAllows(IBOTooleping* leping);
 
     QString m_userName;
     QString m_password;
     QString m_eesnimi;
     QString m_perenimi;
-    QByteArray m_tlfDef;
+    Ref<IBOToolepinguteFilter> m_tlFilter;
     Ref<ISystemRole> m_roll;
     Ref<IBOList> m_allyksused;
     Ref<IBOList> m_osakonnad;

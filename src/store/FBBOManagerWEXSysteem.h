@@ -55,6 +55,8 @@ private:
     void SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info);
     // Every role revoked, the row deleted and the server login dropped, in one transaction.
     void DeleteTSystemUser(IBOBase* bo, TBOOPFInfo& info);
+    // A saved view filter's row with its condition stream; owner 0 is stored as none.
+    void SaveTBOFilter(IBOBase* bo, TBOOPFInfo& info);
     // The roles granted to the login.
     QStringList grantedRoles(MapperAction& action, const QString& userName);
     // A change of a server login; none on the embedded engine, which has no logins.

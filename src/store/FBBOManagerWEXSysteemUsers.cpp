@@ -6,6 +6,7 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOSystemUser.h"
+#include "schedule/BOVaadeFilter.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void TFBBOManagerWEXSysteem::registerUserActions()
 {
     registerAction(QStringLiteral("SaveTSystemUser"), &TFBBOManagerWEXSysteem::SaveTSystemUser);
     registerAction(QStringLiteral("DeleteTSystemUser"), &TFBBOManagerWEXSysteem::DeleteTSystemUser);
+    registerAction(QStringLiteral("SaveTBOFilter"), &TFBBOManagerWEXSysteem::SaveTBOFilter);
 }
 
 QStringList TFBBOManagerWEXSysteem::grantedRoles(MapperAction& action, const QString& userName)
@@ -138,4 +140,29 @@ void TFBBOManagerWEXSysteem::DeleteTSystemUser(IBOBase* bo, TBOOPFInfo& info)
         action.run(QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(info.tableName, BOIDToStr(obj.id())));
         runLoginChange([&] { fb::dropUser(action.tr(), name); });
     });
+}
+
+void TFBBOManagerWEXSysteem::SaveTBOFilter(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    auto* filter = supports<IBOFilter>(bo);
+    if (!filter)
+        throw EBOMngrError(QStringLiteral("Objekt ei ole filter!"));
+    TBOID id = obj.id();
+    RunAction(
+        ActionEnd::Write,
+        [&](MapperAction& action) {
+            const QString sql = GetGeneralSaveSQL(obj, info, id, action.tr());
+            TraceStatement(sql);
+            fb::Statement& st = action.statement(sql);
+            SetBOParams(st, obj, info);
+            // Owner 0: a filter every user sees.
+            if (filter->GetKasutajaID() == 0)
+                st.setNull(QStringLiteral("KasutajaID"));
+            st.execute();
+            CheckRowWritten(st, obj);
+            st.close();
+        },
+        ActionReport::Description);
+    obj.SetID(id);
 }

@@ -18,6 +18,7 @@
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOSystemUser.h"
+#include "schedule/BOVaadeFilter.h"
 #include "schedule/BOSisestusRutiin.h"
 #include "schedule/BOTyypPaev.h"
 
@@ -224,6 +225,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TSystemUser"), [] { return &TSystemUser::staticClass(); }},
         {QStringLiteral("TSystemRole"), [] { return &TSystemRole::staticClass(); }},
         {QStringLiteral("TBOSysUser"), [] { return &TBOSysUser::staticClass(); }},
+        {QStringLiteral("TBOFilter"), [] { return &TBOFilter::staticClass(); }},
         {QStringLiteral("TBOSisestusRutiin"), [] { return &TBOSisestusRutiin::staticClass(); }},
         {QStringLiteral("TBORutiiniTegevus"), [] { return &TBORutiiniTegevus::staticClass(); }},
     };
