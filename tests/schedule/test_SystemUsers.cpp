@@ -193,6 +193,8 @@ TEST_F(SystemUsers, SaveWritesRowGrantAndAccessRowsAndReadsBack)
     u->SetLPKOsakonnad(lpkListEx);
     u->SetOsakonnad(listOf(IBOOsakond::iid(), {o.get()}));
     u->SetExport(true);
+    const QByteArray filtriVoog = QByteArray::fromHex("01 00 00 00 01 00 00 00 0a 01 05 01 0d 00 2a 00 00 00 00 00 00 00 00 00 00 00");
+    dynamic_cast<TSystemUser*>(u.get())->SetTLFDef(filtriVoog);
     u->Save();
     const TBOID id = u->GetID();
     ASSERT_GT(id, 19);
@@ -209,6 +211,7 @@ TEST_F(SystemUsers, SaveWritesRowGrantAndAccessRowsAndReadsBack)
     EXPECT_EQ(r->GetLPKAllyksused(), lpkList);
     EXPECT_EQ(r->GetLPKOsakonnad(), lpkListEx);
     EXPECT_TRUE(r->GetExport());
+    EXPECT_EQ(r->GetTLFilter()->GetQuery(), filtriVoog);
     ASSERT_TRUE(r->GetRoll());
     EXPECT_EQ(r->GetRoll()->GetID(), 3);
     Ref<IBOList> visible = r->GetAllyksused();
@@ -309,6 +312,16 @@ TEST_F(SystemUsers, BuiltInAdministratorSavesWithAllAccessAndRights)
                                   "FROM SYS_WEX_Users WHERE UID = 2")),
               QStringList{"3|3|T|T|T|T|T|F|F"});
     EXPECT_EQ(grantedRoles(QStringLiteral("DOROROZO")), QStringList{"WEX_ADMIN"});
+}
+
+TEST_F(SystemUsers, InputRoutinesForEveryRoleButTheViewers)
+{
+    exec(QStringLiteral("INSERT INTO TAB_SisestusRutiin (UID, Nimi) VALUES (GEN_ID(GEN_TAB_SisestusRutiin, 1), 'Kasutaja rutiin')"));
+    const int stored = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_SisestusRutiin")).toInt();
+    Ref<ISystemUser> planner = newUser(QStringLiteral("RUTIIN3"), 3);
+    EXPECT_EQ(planner->GetRutiinid()->GetCount(), stored);
+    Ref<ISystemUser> viewer = newUser(QStringLiteral("RUTIIN2"), 2);
+    EXPECT_EQ(viewer->GetRutiinid()->GetCount(), 0);
 }
 
 TEST_F(SystemUsers, VisibleUnitsViewFollowsTheLoggedInUsersAccess)

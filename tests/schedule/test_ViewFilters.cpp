@@ -184,6 +184,60 @@ TEST_F(ViewFilters, ExampleCompilesToTheExactStatementAndLoadsTheRightContracts)
     EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), std::vector<TBOID>{});
 }
 
+TEST_F(ViewFilters, ParameterValuesApplyByExactCaptionAndDescribeTheFilter)
+{
+    Ref<TBOFilter> f = exampleFilter();
+    // A value whose name differs in case is not applied: the stored (empty) unit finds nothing.
+    TFilterItemInfoArray wrongCase = yksus(a);
+    wrongCase.front().ParamName = QStringLiteral("yksus");
+    f->SetUserParameters(wrongCase);
+    EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), std::vector<TBOID>{});
+    // Numbers restart on every compile.
+    EXPECT_TRUE(f->GetTLQueryList()->GetSQLString().contains(QStringLiteral("TAB_Tooleping.Allyksus=:P1")));
+
+    // The parameters hand out the filter's own records; a value written there is found without regard to case.
+    TFilterItemInfoArray& params = f->GetUserParameters();
+    ASSERT_EQ(params.size(), 1u);
+    params.front().Value = Ref<IBOBase>(a);
+    EXPECT_EQ(f->GetParamValueAsText(QStringLiteral("YKSUS"), QStringLiteral("-")), a->GetName());
+    EXPECT_EQ(f->GetParamValueAsText(QStringLiteral("Projekt"), QStringLiteral("-")), QStringLiteral("-"));
+
+    // Unnamed: its conditions; named: the name with the values given.
+    EXPECT_TRUE(f->Description().startsWith(u'(')) << f->Description().toStdString();
+    EXPECT_TRUE(f->Description().contains(QStringLiteral(")JA("))) << f->Description().toStdString();
+    f->SetName(QStringLiteral("Üksuse vaheajad"));
+    f->SetUserParameters(yksus(b));
+    EXPECT_EQ(f->Description(), QStringLiteral("Üksuse vaheajad: ") + b->GetName());
+    TFilterItemInfoArray two = yksus(b);
+    two.push_back(cond(fioTooleping, fipProjekt, foEqual, {}, QStringLiteral("Projekt")));
+    f->SetUserParameters(two);
+    EXPECT_EQ(f->Description(), QStringLiteral("Üksuse vaheajad: Yksus = %1; Projekt = ?").arg(b->GetName()));
+}
+
+TEST_F(ViewFilters, AttributeConditionJoinsByItsListOperation)
+{
+    const auto sqlOf = [](TQFIOperation listOp, TQFIOperation op) {
+        std::vector<TFilterItemInfo> items;
+        items.push_back(cond(fioTooleping, fipTLTunnus, op));
+        items.push_back(cond(fioTooleping, fipAllyksus, foNotNULL));
+        Ref<TBOFilter> f = newBO<TBOFilter>();
+        f->SetQuery(WriteFilterTree(flat(listOp, std::move(items))));
+        f->GetToolepingud(2008, 1);
+        return f->GetTLQueryList()->GetSQLString();
+    };
+    const QString inAnd = sqlOf(foAND, foNotNULL);
+    EXPECT_TRUE(inAnd.contains(QStringLiteral(" JOIN TAB_TLTunnused J_TLT ON(TAB_Tooleping.UID = J_TLT.Tooleping)")))
+        << inAnd.toStdString();
+    EXPECT_FALSE(inAnd.contains(QStringLiteral("J_TLT.Tunnus"))) << inAnd.toStdString();
+    const QString inOr = sqlOf(foOR, foNotNULL);
+    EXPECT_TRUE(inOr.contains(QStringLiteral(" LEFT JOIN TAB_TLTunnused Lj_TLT ON")) && inOr.contains(QStringLiteral("Lj_TLT.Tunnus IS NOT NULL")))
+        << inOr.toStdString();
+    const QString none = sqlOf(foAND, foNULL);
+    EXPECT_TRUE(none.contains(QStringLiteral(" LEFT JOIN TAB_TLTunnused Lj_TLT ON"))
+                && none.contains(QStringLiteral("Lj_TLT.Tooleping IS NULL")))
+        << none.toStdString();
+}
+
 TEST_F(ViewFilters, CompileRulesAndErrors)
 {
     // No conditions: no month limit, every contract; a month must be set first.
@@ -208,6 +262,7 @@ TEST_F(ViewFilters, CompileRulesAndErrors)
         return f->GetTLQueryList()->GetSQLString();
     };
     const QString andSql = sqlOf(foAND);
+    EXPECT_FALSE(andSql.contains(QStringLiteral("TLPerAlg"))) << andSql.toStdString();  // no month limit
     EXPECT_TRUE(andSql.contains(QStringLiteral(" JOIN TAB_GrPaevaTood J_1 ON(J_Gr.UID = J_1.Graafik)"))) << andSql.toStdString();
     EXPECT_TRUE(andSql.contains(QStringLiteral("WHERE (J_1.Kestus>30)AND(J_1.Tegevus=7) ORDER"))) << andSql.toStdString();
     EXPECT_EQ(andSql.count(QStringLiteral("TAB_GrPaevaTood")), 1);
