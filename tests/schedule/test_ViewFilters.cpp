@@ -35,12 +35,12 @@ public:
         l3 = contract(QStringLiteral("V3"), b);  // unit B, activity 7 in January
         l4 = contract(QStringLiteral("V4"), a);  // unit A, activity 7 in February only
         l5 = contract(QStringLiteral("V5"), a);  // unit A, activity 7 twice in January
-        item(l1, "2008-01-10", 7);
-        item(l2, "2008-01-10", 8);
-        item(l3, "2008-01-11", 7);
-        item(l4, "2008-02-05", 7);
-        item(l5, "2008-01-03", 7);
-        item(l5, "2008-01-31", 7);
+        item(l1, "2008-01-10", 7, 3);
+        item(l2, "2008-01-10", 8, 1);
+        item(l3, "2008-01-11", 7, 1);
+        item(l4, "2008-02-05", 7, 1);
+        item(l5, "2008-01-03", 7, 2);
+        item(l5, "2008-01-31", 7, 3);
     }
     static void TearDownTestSuite()
     {
@@ -57,10 +57,10 @@ public:
 protected:
     void SetUp() override { CurrentSysUser = userWith(lpkAll, {}); }
 
-    static void item(IBOTooleping* l, const char* date, int tegevus)
+    static void item(IBOTooleping* l, const char* date, int tegevus, int vahetus)
     {
         exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (GEN_ID(GEN_TAB_Graafik, 1), "
-                            "'%1', NULL, %2)").arg(QLatin1String(date)).arg(l->GetID()));
+                            "'%1', %2, %3)").arg(QLatin1String(date)).arg(vahetus).arg(l->GetID()));
         exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES "
                             "(GEN_ID(GEN_TAB_GrPaevaTood, 1), 0, 60, %1, GEN_ID(GEN_TAB_Graafik, 0))").arg(tegevus));
     }
@@ -122,9 +122,16 @@ protected:
 
 TEST_F(ViewFilters, UnitsAndDepartmentsAlwaysApplyAndTheContractFilterNarrows)
 {
-    // A stored user (a filter object held) limited to unit A.
-    Ref<TSystemUser> limited = userWith(lpkList, {a.get()});
-    limited->SetTLFDef(QByteArray());
+    // A stored user limited to unit A, read back with its empty filter.
+    Ref<TSystemUser> saved = userWith(lpkList, {a.get()});
+    saved->SetUserName(QStringLiteral("YKSUSEGA_A"));
+    saved->SetPassWord(QStringLiteral("x"));
+    saved->SetRoll(OPFService->Get<ISystemRole>(3));
+    saved->Save();
+    const TBOID savedID = saved->GetID();
+    saved->Refresh();
+    Ref<TSystemUser> limited(dynamic_cast<TSystemUser*>(OPFService->Get<ISystemUser>(savedID).get()));
+    EXPECT_EQ(limited->GetTLFDef(), QByteArray());
     EXPECT_TRUE(limited->VoibNahaToolepingut(l1, 2008, 1));
     EXPECT_FALSE(limited->VoibNahaToolepingut(l3, 2008, 1));
     // A filter that admits unit B does not open it.
