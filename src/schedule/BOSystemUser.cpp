@@ -101,71 +101,96 @@ void TSystemUser::SetUserName(const QString& value)
         SetStrProp(m_userName, value);
 }
 
-Ref<IBOList> TSystemUser::allOf(const QUuid& type)
+struct TSystemUser::AccessKind {
+    QUuid type;
+    const char* column;
+    const char* table;
+};
+
+const TSystemUser::AccessKind& TSystemUser::units()
 {
-    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, true);
-    list->Load(QString(), QStringLiteral("[Name]"));
-    return list;
+    static const AccessKind k{IBOAllyksus::iid(), "Allyksus", "TAB_Allyksus"};
+    return k;
 }
 
-Ref<IBOList> TSystemUser::grantedRows(const QUuid& type, const QString& column, const QString& table)
+const TSystemUser::AccessKind& TSystemUser::departments()
 {
+    static const AccessKind k{IBOOsakond::iid(), "Osakond", "TAB_Osakond"};
+    return k;
+}
+
+Ref<IBOList> TSystemUser::grantedRows(const AccessKind& kind)
+{
+    const QString column = QString::fromLatin1(kind.column), table = QString::fromLatin1(kind.table);
     Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
-        type, QStringLiteral("SYS_UsrR_%1 JOIN %2 ON(%2.UID = SYS_UsrR_%1.%1)").arg(column, table), column);
+        kind.type, QStringLiteral("SYS_UsrR_%1 JOIN %2 ON(%2.UID = SYS_UsrR_%1.%1)").arg(column, table), column);
     list->Load(QStringLiteral("UserID=") + GetFilterBuilder()->BOIDToStr(id()), table + QStringLiteral(".Nimi"));
     return list;
 }
 
-Ref<IBOList> TSystemUser::GetAllyksused()
+Ref<IBOList> TSystemUser::visible(Ref<IBOList>& cache, TLigipaasuKlass access, Ref<IBOList>& granted,
+                                  const AccessKind& kind)
 {
     BeforeGetProperty();
-    // A user not stored yet sees what it is granted.
-    if (!m_allyksused)
-        m_allyksused = m_lpkAllyksused == lpkAll ? allOf(IBOAllyksus::iid())
-                       : id() == 0 ? (m_usrYksused ? m_usrYksused : Ref<IBOList>(makeRef<TBaseBOList>(IBOAllyksus::iid(), true)))
-                                   : grantedRows(IBOAllyksus::iid(), QStringLiteral("Allyksus"), QStringLiteral("TAB_Allyksus"));
-    return m_allyksused;
+    if (cache)
+        return cache;
+    if (access == lpkAll) {
+        Ref<TBaseBOList> all = makeRef<TBaseBOList>(kind.type, true);
+        all->Load(QString(), QStringLiteral("[Name]"));
+        cache = all;
+    } else if (id() == 0) {
+        // A user not stored yet sees what it is granted.
+        cache = granted ? granted : Ref<IBOList>(makeRef<TBaseBOList>(kind.type, true));
+    } else {
+        cache = grantedRows(kind);
+    }
+    return cache;
+}
+
+Ref<IBOList> TSystemUser::grantedList(Ref<IBOList>& granted, const AccessKind& kind)
+{
+    BeforeGetProperty();
+    // A stored user's grants are its access rows until a list is set: saving other fields keeps them.
+    if (!granted && id() != 0)
+        granted = grantedRows(kind);
+    return granted;
+}
+
+void TSystemUser::setGranted(Ref<IBOList>& granted, IBOList* value)
+{
+    BeforeSetProperty();
+    granted = value;
+    AfterSetProperty();
+}
+
+Ref<IBOList> TSystemUser::GetAllyksused()
+{
+    return visible(m_allyksused, m_lpkAllyksused, m_usrYksused, units());
 }
 
 Ref<IBOList> TSystemUser::GetOsakonnad()
 {
-    BeforeGetProperty();
-    if (!m_osakonnad)
-        m_osakonnad = m_lpkOsakonnad == lpkAll ? allOf(IBOOsakond::iid())
-                      : id() == 0 ? (m_usrOsakonnad ? m_usrOsakonnad : Ref<IBOList>(makeRef<TBaseBOList>(IBOOsakond::iid(), true)))
-                                  : grantedRows(IBOOsakond::iid(), QStringLiteral("Osakond"), QStringLiteral("TAB_Osakond"));
-    return m_osakonnad;
+    return visible(m_osakonnad, m_lpkOsakonnad, m_usrOsakonnad, departments());
 }
 
 void TSystemUser::SetAllyksused(IBOList* value)
 {
-    BeforeSetProperty();
-    m_usrYksused = value;
-    AfterSetProperty();
+    setGranted(m_usrYksused, value);
 }
 
 void TSystemUser::SetOsakonnad(IBOList* value)
 {
-    BeforeSetProperty();
-    m_usrOsakonnad = value;
-    AfterSetProperty();
+    setGranted(m_usrOsakonnad, value);
 }
 
 Ref<IBOList> TSystemUser::GetUsrYksused()
 {
-    BeforeGetProperty();
-    // A stored user's grants are its access rows until a list is set: saving other fields keeps them.
-    if (!m_usrYksused && id() != 0)
-        m_usrYksused = grantedRows(IBOAllyksus::iid(), QStringLiteral("Allyksus"), QStringLiteral("TAB_Allyksus"));
-    return m_usrYksused;
+    return grantedList(m_usrYksused, units());
 }
 
 Ref<IBOList> TSystemUser::GetUsrOkonnad()
 {
-    BeforeGetProperty();
-    if (!m_usrOsakonnad && id() != 0)
-        m_usrOsakonnad = grantedRows(IBOOsakond::iid(), QStringLiteral("Osakond"), QStringLiteral("TAB_Osakond"));
-    return m_usrOsakonnad;
+    return grantedList(m_usrOsakonnad, departments());
 }
 
 Ref<IBOList> TSystemUser::GetAruanded()

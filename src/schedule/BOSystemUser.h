@@ -92,10 +92,17 @@ protected:
     void DoValidate() override { ValidateWithErrorList(); }
 
 private:
-    // The rows of a user's access table joined to the unit or department table, ordered by name.
-    Ref<IBOList> grantedRows(const QUuid& type, const QString& column, const QString& table);
-    // Every unit or department, ordered by name.
-    static Ref<IBOList> allOf(const QUuid& type);
+    // Units or departments: the type, its access table's column and its own table.
+    struct AccessKind;
+    static const AccessKind& units();
+    static const AccessKind& departments();
+    // The user's access rows of one kind joined to their table, ordered by name.
+    Ref<IBOList> grantedRows(const AccessKind& kind);
+    // Visible units or departments: all of them, the granted ones of a user not stored yet, else the rows.
+    Ref<IBOList> visible(Ref<IBOList>& cache, TLigipaasuKlass access, Ref<IBOList>& granted, const AccessKind& kind);
+    Ref<IBOList> grantedList(Ref<IBOList>& granted, const AccessKind& kind);
+    // Always marks the user changed; the visible lists stay.
+    void setGranted(Ref<IBOList>& granted, IBOList* value);
     // Whether the access classes let the user see the contract (the contract filter aside).
     bool accessAllows(IBOTooleping* leping);
 

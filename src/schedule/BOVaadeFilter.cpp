@@ -212,26 +212,29 @@ Ref<IQFilterTerm> TBOFilter::term(const QUuid& type, const QString& prop, const 
     return term(type, prop, c, join, FilterOpToQueryOp(c.Op));
 }
 
+Ref<IQueryJOIN> TBOFilter::keptJoin(const std::function<Ref<IQueryJOIN>(IQueryJOIN*)>& find,
+                                    const std::function<Ref<IQueryJOIN>()>& make)
+{
+    for (const Ref<IQueryJOIN>& j : m_joins)
+        if (Ref<IQueryJOIN> found = find(j.get()))
+            return found;
+    Ref<IQueryJOIN> j = make();
+    m_joins.push_back(j);
+    return j;
+}
+
 Ref<IQueryJOIN> TBOFilter::addJoin(const QString& masterKey, const QUuid& childType, const QString& childKey,
                                    TQueryJoinKind kind, const QString& alias)
 {
-    for (const Ref<IQueryJOIN>& j : m_joins)
-        if (Ref<IQueryJOIN> found = j->IsJoined(contractType(), masterKey, kind, childKey, childType))
-            return found;
-    Ref<IQueryJOIN> j(new TQueryJOIN(contractType(), alias, kind, childKey, masterKey, childType));
-    m_joins.push_back(j);
-    return j;
+    return keptJoin([&](IQueryJOIN* j) { return j->IsJoined(contractType(), masterKey, kind, childKey, childType); },
+                    [&] { return Ref<IQueryJOIN>(new TQueryJOIN(contractType(), alias, kind, childKey, masterKey, childType)); });
 }
 
 Ref<IQueryJOIN> TBOFilter::addJoin(const QString& masterKey, const QString& childTable, const QString& childKey,
                                    TQueryJoinKind kind, const QString& alias)
 {
-    for (const Ref<IQueryJOIN>& j : m_joins)
-        if (Ref<IQueryJOIN> found = j->IsJoined(contractType(), masterKey, kind, childKey, childTable))
-            return found;
-    Ref<IQueryJOIN> j(new TQueryJOIN(contractType(), alias, kind, childKey, masterKey, childTable));
-    m_joins.push_back(j);
-    return j;
+    return keptJoin([&](IQueryJOIN* j) { return j->IsJoined(contractType(), masterKey, kind, childKey, childTable); },
+                    [&] { return Ref<IQueryJOIN>(new TQueryJOIN(contractType(), alias, kind, childKey, masterKey, childTable)); });
 }
 
 Ref<IQueryJOIN> TBOFilter::childJoin(IQueryJOIN* master, const QString& masterKey, const QUuid& childType,

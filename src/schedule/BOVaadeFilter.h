@@ -8,6 +8,8 @@
 #include "opf/QueryIntf.h"
 #include "schedule/uFilterTyps.h"
 
+#include <functional>
+
 class TFilterStreamReader;
 
 class IBOFilter : public virtual IBORegister {
@@ -89,6 +91,9 @@ private:
     Ref<IQFilterTerm> term(const QUuid& type, const QString& prop, const TFilterItemInfo& c, IQueryJOIN* join,
                            TQFilterTermOperator op);
     Ref<IQFilterTerm> term(const QUuid& type, const QString& prop, const TFilterItemInfo& c, IQueryJOIN* join = nullptr);
+    // The first join of this compile (or child of one) that find gives, else make's join, kept for the list.
+    Ref<IQueryJOIN> keptJoin(const std::function<Ref<IQueryJOIN>(IQueryJOIN*)>& find,
+                             const std::function<Ref<IQueryJOIN>()>& make);
     // A join from the contract: an equal one of this compile, else a new one kept for the list.
     Ref<IQueryJOIN> addJoin(const QString& masterKey, const QUuid& childType, const QString& childKey,
                             TQueryJoinKind kind, const QString& alias);

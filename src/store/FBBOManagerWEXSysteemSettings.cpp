@@ -2,6 +2,7 @@
 
 #include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
+#include "schedule/BOSystemUser.h"
 
 #include <algorithm>
 
@@ -9,9 +10,6 @@ namespace {
 
 // The schedule-log triggers, switched together; the first one's state is the setting.
 const char* const scheduleLogTriggers[] = {"Gr_LogChange", "GPT_LogChange", "GTA_LogChange", "GLT_LogChange"};
-
-// The built-in database administrator.
-constexpr TBOID sysdbaUserID = 1;
 
 }  // namespace
 
@@ -135,7 +133,7 @@ void TFBBOManagerWEXSysteem::LoadTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
     // The database administrator's preferences stay at their empty values.
-    if (obj.id() == sysdbaUserID)
+    if (obj.id() == TSystemUser::SysdbaID)
         return;
     const TBOID userID = obj.id();
     LoadConfigBO(obj, info, QStringLiteral("SELECT Name,ParVal FROM SYS_ParamUsr WHERE UserID=:UsrID"),
@@ -145,7 +143,7 @@ void TFBBOManagerWEXSysteem::LoadTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
 void TFBBOManagerWEXSysteem::SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    if (obj.id() == sysdbaUserID)
+    if (obj.id() == TSystemUser::SysdbaID)
         return;
     const TBOID userID = obj.id();
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
