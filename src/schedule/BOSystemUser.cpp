@@ -6,6 +6,7 @@
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/fb/FbNames.h"
 
 const QStringList& LigipaasuKlassNimed()
 {
@@ -26,6 +27,16 @@ const BOClassInfo& TSystemRole::staticClass()
         }),
         boFactory<TSystemRole>()};
     return info;
+}
+
+bool TSystemRole::IsValid(IBOErrorList* errors)
+{
+    TBORegister::IsValid(errors);
+    if (!fb::isValidIdentifier(GetSysName()))
+        errors->Add(CreateErrInf(QStringLiteral("Rolli süsteemne nimi \"%1\" ei sobi: lubatud on ladina tähed, numbrid ja "
+                                                "alakriips, esimene märk täht, kuni 31 märki!").arg(GetSysName()),
+                                 bekMessage));
+    return errors->GetCount() == 0;
 }
 
 void TSystemRole::DoSetEmpty()

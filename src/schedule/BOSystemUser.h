@@ -17,6 +17,8 @@ public:
     QUuid GetBOGUID() override { return ISystemRole::iid(); }
     QString BOName() override { return QStringLiteral("Süsteemi roll"); }
     WEX_FIELD(QString, SysName, m_sysName, SetStrProp)
+    // The register's rules, and the database role's name must be one GRANT can take.
+    bool IsValid(IBOErrorList* errors) override;
 
 protected:
     void DoSetEmpty() override;

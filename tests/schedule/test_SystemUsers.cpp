@@ -267,12 +267,14 @@ TEST_F(SystemUsers, NamesThatAreNoIdentifiersAreRefusedBeforeAnythingRuns)
         const QString msg = messageOf<EBOMngrError>([&] { u->Save(); });
         EXPECT_TRUE(msg.startsWith(QStringLiteral("Kasutajanimi \"%1\" ei sobi").arg(login))) << msg.toStdString();
     }
+    // A role whose database name GRANT cannot take is refused when saved, and when a row holds one anyway.
     Ref<ISystemRole> bad = OPFService->CreateNew<ISystemRole>();
     bad->SetName(QStringLiteral("Halb roll"));
     bad->SetSysName(QStringLiteral("WEX_ADMIN TO PUBLIC"));
-    bad->Save();
+    EXPECT_TRUE(messageOf<EBOValidateError>([&] { bad->Save(); }).contains(QStringLiteral("Rolli süsteemne nimi")));
+    exec(QStringLiteral("INSERT INTO SYS_Rollid (UID, Name, SysName) VALUES (90, 'Halb roll', 'WEX_ADMIN TO PUBLIC')"));
     Ref<ISystemUser> u = newUser(QStringLiteral("HALVA_ROLLIGA"));
-    u->SetRoll(bad);
+    u->SetRoll(role(90));
     EXPECT_TRUE(messageOf<EBOMngrError>([&] { u->Save(); }).startsWith(QStringLiteral("Rolli süsteemne nimi")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users WHERE UserName = 'HALVA_ROLLIGA'")), "0");
 }
