@@ -59,6 +59,8 @@ private:
     void SaveTBOFilter(IBOBase* bo, TBOOPFInfo& info);
     // The roles granted to the login.
     QStringList grantedRoles(MapperAction& action, const QString& userName);
+    // Whether the server has the login.
+    bool loginExists(MapperAction& action, const QString& userName);
     // A change of a server login; none on the embedded engine, which has no logins.
     void runLoginChange(const std::function<void()>& change);
     // The user's access rows of one kind ("Allyksus", "Osakond"): replaced by the list's items for a

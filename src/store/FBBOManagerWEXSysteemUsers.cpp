@@ -56,6 +56,16 @@ QStringList TFBBOManagerWEXSysteem::grantedRoles(MapperAction& action, const QSt
     return roles;
 }
 
+bool TFBBOManagerWEXSysteem::loginExists(MapperAction& action, const QString& userName)
+{
+    fb::Statement& st = action.statement(QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = UPPER(:UserName)"));
+    st.setString(QStringLiteral("UserName"), userName);
+    st.execute();
+    const bool found = st.hasRow();
+    st.close();
+    return found;
+}
+
 void TFBBOManagerWEXSysteem::runLoginChange(const std::function<void()>& change)
 {
     // The embedded engine keeps no logins: a single-machine database has only its rows and grants.
@@ -65,7 +75,7 @@ void TFBBOManagerWEXSysteem::runLoginChange(const std::function<void()>& change)
         change();
     } catch (const fb::Error& e) {
         // The statement holds the password: the server's message alone.
-        throw EActionError(e.message());
+        throw EActionError(QStringLiteral("Serveri kasutajakontot ei saanud muuta: ") + e.message());
     }
 }
 
@@ -103,10 +113,15 @@ void TFBBOManagerWEXSysteem::SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info)
     // failure anywhere leaves the server and the database as they were.
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
         const fb::UserAccount account{name, user.GetPassWord(), user.GetEesnimi(), user.GetPerenimi()};
-        if (uus)
-            runLoginChange([&] { fb::createUser(action.tr(), account); });
-        else if (!account.password.isEmpty())
-            runLoginChange([&] { fb::alterUser(action.tr(), account); });
+        if (uus || !account.password.isEmpty())
+            runLoginChange([&] {
+                // The server checks a login only when the transaction commits: ask first, so that a taken name
+                // gets a clear message, and a stored user whose login this server lacks gets one.
+                const bool exists = loginExists(action, name);
+                if (uus && exists)
+                    throw EActionError(QStringLiteral("Kasutajanimi \"%1\" on serveris juba kasutusel!").arg(name));
+                exists ? fb::alterUser(action.tr(), account) : fb::createUser(action.tr(), account);
+            });
 
         QStringList others;
         bool granted = false;

@@ -12,6 +12,7 @@
 #include "store/DBCreate.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +122,27 @@ TEST_F(ServerUsers, LoginGoesWithTheUsersRowsOrNotAtAll)
                                     "AND RDB$PRIVILEGE = 'M'")),
               QStringLiteral("WEX_PLANEERIJA"));
 
+    // A stored user whose login the server lacks gets one with a new password.
+    dropUser(m_admin, QStringLiteral("LOGIN2"));
+    u->SetPassWord(QStringLiteral("Tagasi2"));
+    u->Save();
+    EXPECT_TRUE(canLogIn(QStringLiteral("LOGIN2"), QStringLiteral("Tagasi2")));
+
     // A new password changes the login; without one it stays.
     u->SetPassWord(QStringLiteral("Kolmas3"));
     u->SetEesnimi(QStringLiteral("Juhan"));
     u->Save();
     EXPECT_TRUE(canLogIn(QStringLiteral("LOGIN2"), QStringLiteral("Kolmas3")));
     EXPECT_FALSE(canLogIn(QStringLiteral("LOGIN2"), QStringLiteral("Teine'2")));
+
+    // A login the server already has: refused with the server's reason, and nothing is written.
+    createUser(m_admin, {QStringLiteral("LOGIN1"), QStringLiteral("Olemas1"), QString(), QString()});
+    Ref<ISystemUser> twice = newUser(QStringLiteral("LOGIN1"), QStringLiteral("Uus1"));
+    const QString msg = wextest::messageOf<EBOMngrError>([&] { twice->Save(); });
+    EXPECT_EQ(msg, QStringLiteral("Kasutajanimi \"LOGIN1\" on serveris juba kasutusel!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users WHERE UserName = 'LOGIN1'")), "0");
+    EXPECT_TRUE(canLogIn(QStringLiteral("LOGIN1"), QStringLiteral("Olemas1")));
+    dropUser(m_admin, QStringLiteral("LOGIN1"));
 
     // Deleting removes the login with the row.
     u->Delete();
