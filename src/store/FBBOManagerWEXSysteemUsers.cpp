@@ -153,7 +153,11 @@ void TFBBOManagerWEXSysteem::DeleteTSystemUser(IBOBase* bo, TBOOPFInfo& info)
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
         fb::revokeRoles(action.tr(), grantedRoles(action, name), name);
         action.run(QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(info.tableName, BOIDToStr(obj.id())));
-        runLoginChange([&] { fb::dropUser(action.tr(), name); });
+        // A login this server lacks leaves nothing to drop.
+        runLoginChange([&] {
+            if (loginExists(action, name))
+                fb::dropUser(action.tr(), name);
+        });
     });
 }
 

@@ -148,6 +148,13 @@ TEST_F(ServerUsers, LoginGoesWithTheUsersRowsOrNotAtAll)
     u->Delete();
     EXPECT_FALSE(canLogIn(QStringLiteral("LOGIN2"), QStringLiteral("Kolmas3")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users WHERE UserName = 'login2'")), "0");
+
+    // A user whose login the server lacks is deleted all the same.
+    Ref<ISystemUser> orphan = newUser(QStringLiteral("LOGIN1"), QStringLiteral("Orb1"));
+    orphan->Save();
+    dropUser(m_admin, QStringLiteral("LOGIN1"));
+    orphan->Delete();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users WHERE UserName = 'LOGIN1'")), "0");
 }
 
 }  // namespace
