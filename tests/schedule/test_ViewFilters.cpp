@@ -88,8 +88,8 @@ protected:
         }()));
     }
 
-    // The example: the contract's unit is the parameter Yksus, and some activity is of type 7.
-    static Ref<TBOFilter> exampleFilter()
+    // The contract's unit is the parameter Yksus, and some activity of the month is of type 7.
+    static Ref<TBOFilter> unitAndActivityFilter()
     {
         std::vector<TFilterItemInfo> items;
         items.push_back(cond(fioTooleping, fipAllyksus, foEqual, {}, QStringLiteral("Yksus")));
@@ -157,11 +157,11 @@ TEST_F(ViewFilters, UnitsAndDepartmentsAlwaysApplyAndTheContractFilterNarrows)
 
 // --- the saved view filter
 
-TEST_F(ViewFilters, ExampleCompilesToTheExactStatementAndLoadsTheRightContracts)
+TEST_F(ViewFilters, UnitAndActivityFilterCompilesToTheExactStatementAndLoadsTheRightContracts)
 {
-    Ref<TBOFilter> f = exampleFilter();
+    Ref<TBOFilter> f = unitAndActivityFilter();
     f->SetUserParameters(yksus(a));
-    // The generated aliases follow the run's counter; the example's run stood at 6.
+    // Generated aliases follow the run-wide counter: set so that they come out as J_7 and J_8.
     ResetQueryJoinCounter(6);
     Ref<IBOList> found = f->GetToolepingud(2008, 1);
     Ref<IQueryBOList> list = f->GetTLQueryList();
@@ -193,7 +193,7 @@ TEST_F(ViewFilters, ExampleCompilesToTheExactStatementAndLoadsTheRightContracts)
 
 TEST_F(ViewFilters, ParameterValuesApplyByExactCaptionAndDescribeTheFilter)
 {
-    Ref<TBOFilter> f = exampleFilter();
+    Ref<TBOFilter> f = unitAndActivityFilter();
     // A value whose name differs in case is not applied: the stored (empty) unit finds nothing.
     TFilterItemInfoArray wrongCase = yksus(a);
     wrongCase.front().ParamName = QStringLiteral("yksus");
