@@ -106,6 +106,9 @@ TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
 {
     Ref<TBOSysUser> p = preferencesOfNewUser(QStringLiteral("EELISTUS1"));
     const TBOID id = p->GetID();
+    // A user without rows reads the empty values.
+    EXPECT_EQ(p->GetVisibleDetColSets(), QStringLiteral("1:16255,9"));
+    EXPECT_EQ(p->GetPP_GraafikuFont(), QStringLiteral("Arial,10"));
     exec(QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), %1, "
                         "'VanaVoti', 'jääb')").arg(id));
     p->SetDetTLSumItems(TLepinguSummaItms{lsiPaevaH, lsiOoH});
