@@ -5,4 +5,5 @@ TFBBOManagerWEXRegister::TFBBOManagerWEXRegister(IOPFInternalService* dataManage
 {
     registerAnalActions();
     registerLepingActions();
+    registerRutiinActions();
 }

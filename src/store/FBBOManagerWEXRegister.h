@@ -30,6 +30,12 @@ private:
     // read for all of them in one statement (batches of SetBatch groups) with their codes in one more.
     void LoadListTBOAnalGrupp(IPersistentBOList* list, TBOOPFInfo& info);
 
+    // --- input routines (FBBOManagerWEXRegisterRutiin.cpp)
+    void registerRutiinActions();
+    // The routine row, the rows of its removed templates, every stored template's ZOrder moved up by 100,
+    // then each template with its condition; one transaction.
+    void SaveTBOSisestusRutiin(IBOBase* bo, TBOOPFInfo& info);
+
     // --- contracts and teams (FBBOManagerWEXRegisterLeping.cpp)
     void registerLepingActions();
     // The version through SalvestaTooleping in a transaction of its own.

@@ -5,4 +5,5 @@ TFBBOManagerWEXSysteem::TFBBOManagerWEXSysteem(IOPFInternalService* dataManager)
 {
     registerSettingsActions();
     registerCalendarActions();
+    registerUserActions();
 }

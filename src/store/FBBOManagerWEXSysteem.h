@@ -2,6 +2,7 @@
 // The system mapper: settings and preferences (name/value rows), users and roles, month parameters,
 // holidays with their generated date procedures, reports, filters, import results, free SQL.
 
+#include "domain/BOSysUserIntf.h"
 #include "store/FBBOManagerWEX.h"
 
 class TFBBOManagerWEXSysteem : public TFBBOManagerWEX {
@@ -19,6 +20,10 @@ private:
     // Refused: the settings are rows of names, and the generic delete would remove the row that happens to
     // have UID 1.
     void DeleteTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
+    // A user's preference rows (none for the database administrator, ID 1).
+    void LoadTBOSysUser(IBOBase* bo, TBOOPFInfo& info);
+    // Every preference as a row of the user (updated or inserted); nothing for ID 1; the ID stays.
+    void SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info);
     // Runs the object's command and keeps the values of the first result row.
     void LoadTBOExecuteSQL(IBOBase* bo, TBOOPFInfo& info);
     // Name/value rows (columns Name, ParVal) read by the statement into the properties the record maps the
@@ -44,4 +49,24 @@ private:
     // Writes a date rule's row and (for a computed rule) its procedure in the action; returns the rule's
     // ID. The procedure is always "Pyha_Calc_<ID>".
     TBOID writeCalcAlgo(MapperAction& action, IBOBase* rule);
+
+    // --- system users (FBBOManagerWEXSysteemUsers.cpp)
+    void registerUserActions();
+    // The server login (created, or changed when a password is given), the role granted and every other
+    // role revoked, the user's row and its access rows, in one transaction.
+    void SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info);
+    // Every role revoked, the row deleted and the server login dropped, in one transaction.
+    void DeleteTSystemUser(IBOBase* bo, TBOOPFInfo& info);
+    // A saved view filter's row with its condition stream; owner 0 is stored as none.
+    void SaveTBOFilter(IBOBase* bo, TBOOPFInfo& info);
+    // The roles granted to the login.
+    QStringList grantedRoles(MapperAction& action, const QString& userName);
+    // Whether the server has the login.
+    bool loginExists(MapperAction& action, const QString& userName);
+    // A change of a server login; none on the embedded engine, which has no logins.
+    void runLoginChange(const std::function<void()>& change);
+    // The user's access rows of one kind ("Allyksus", "Osakond"): replaced by the list's items for a
+    // listed access class, removed for the others.
+    void SaveUsrStruYksused(MapperAction& action, IBOList* list, const QString& name, TBOID userID,
+                            TLigipaasuKlass access);
 };

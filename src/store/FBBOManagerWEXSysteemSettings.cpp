@@ -2,6 +2,7 @@
 
 #include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
+#include "schedule/BOSystemUser.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ void TFBBOManagerWEXSysteem::registerSettingsActions()
     registerAction(QStringLiteral("SaveTBOSysOptions"), &TFBBOManagerWEXSysteem::SaveTBOSysOptions);
     registerAction(QStringLiteral("DeleteTBOSysOptions"), &TFBBOManagerWEXSysteem::DeleteTBOSysOptions);
     registerAction(QStringLiteral("LoadTBOExecuteSQL"), &TFBBOManagerWEXSysteem::LoadTBOExecuteSQL);
+    registerAction(QStringLiteral("LoadTBOSysUser"), &TFBBOManagerWEXSysteem::LoadTBOSysUser);
+    registerAction(QStringLiteral("SaveTBOSysUser"), &TFBBOManagerWEXSysteem::SaveTBOSysUser);
 }
 
 // --- name/value rows
@@ -122,6 +125,35 @@ void TFBBOManagerWEXSysteem::SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info)
 void TFBBOManagerWEXSysteem::DeleteTBOSysOptions(IBOBase*, TBOOPFInfo&)
 {
     throw EBOMngrError(QStringLiteral("Süsteemi parameetreid ei saa kustutada!"));
+}
+
+// --- user preferences
+
+void TFBBOManagerWEXSysteem::LoadTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    // The database administrator's preferences stay at their empty values.
+    if (obj.id() == TSystemUser::SysdbaID)
+        return;
+    const TBOID userID = obj.id();
+    LoadConfigBO(obj, info, QStringLiteral("SELECT Name,ParVal FROM SYS_ParamUsr WHERE UserID=:UsrID"),
+                 [userID](fb::Statement& st) { st.setInt(QStringLiteral("UsrID"), userID); });
+}
+
+void TFBBOManagerWEXSysteem::SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
+{
+    TBOBase& obj = boObject(bo);
+    if (obj.id() == TSystemUser::SysdbaID)
+        return;
+    const TBOID userID = obj.id();
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        SaveConfigBO(action, obj, info, QStringLiteral("SELECT 1 FROM SYS_ParamUsr WHERE(UserID=:UsrID)AND(Name=:Name)"),
+                     QStringLiteral("UPDATE SYS_ParamUsr SET ParVal=:ParVal, CHANGED=CURRENT_TIMESTAMP "
+                                    "WHERE(UserID=:UsrID)AND(Name=:Name)"),
+                     QStringLiteral("INSERT INTO SYS_ParamUsr(UID, UserID, Name, ParVal, CHANGED) "
+                                    "VALUES(GEN_ID(GEN_SYS_ParamUsr,1), :UsrID, :Name, :ParVal,CURRENT_TIMESTAMP)"),
+                     [userID](fb::Statement& st) { st.setInt(QStringLiteral("UsrID"), userID); });
+    });
 }
 
 // --- free SQL

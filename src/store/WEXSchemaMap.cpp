@@ -6,6 +6,7 @@
 #include "domain/BOPyhad.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
+#include "domain/BOSysUser.h"
 #include "domain/BOTeam.h"
 #include "domain/BOTsoon.h"
 #include "domain/BOTooHMeetod.h"
@@ -16,6 +17,9 @@
 #include "schedule/BOTLKuuPlaan.h"
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOSystemUser.h"
+#include "schedule/BOVaadeFilter.h"
+#include "schedule/BOSisestusRutiin.h"
 #include "schedule/BOTyypPaev.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 
@@ -220,6 +224,12 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOTsooniLogBatch"), [] { return &TBOTsooniLogBatch::staticClass(); }},
         {QStringLiteral("TBOTooajaLogItm"), [] { return &TBOTooajaLogItm::staticClass(); }},
         {QStringLiteral("TBOTeamMember"), [] { return &TBOTeamMember::staticClass(); }},
+        {QStringLiteral("TSystemUser"), [] { return &TSystemUser::staticClass(); }},
+        {QStringLiteral("TSystemRole"), [] { return &TSystemRole::staticClass(); }},
+        {QStringLiteral("TBOSysUser"), [] { return &TBOSysUser::staticClass(); }},
+        {QStringLiteral("TBOFilter"), [] { return &TBOFilter::staticClass(); }},
+        {QStringLiteral("TBOSisestusRutiin"), [] { return &TBOSisestusRutiin::staticClass(); }},
+        {QStringLiteral("TBORutiiniTegevus"), [] { return &TBORutiiniTegevus::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

@@ -2,40 +2,20 @@
 // A logged-in run for employees, contracts and their owners: the settings published, a system user who
 // may see personal codes, and helpers that store the references a contract needs.
 
-#include "domain/BOSysUserIntf.h"
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "opf/OPFGlobal.h"
+#include "schedule/BOSystemUser.h"
 #include "support/SettingsDbTest.h"
 
 namespace wextest {
-
-// A system user that only answers whether it may see personal codes.
-class TTestKasutaja : public TBOBase, public virtual ISystemUser {
-    WEX_BO_CLASS(TTestKasutaja)
-public:
-    QUuid GetBOGUID() override { return ISystemUser::iid(); }
-    bool GetNaebIsikukoodi() override { return naeb; }
-    bool naeb = true;
-
-protected:
-    void DoSetEmpty() override {}
-    void DoValidate() override {}
-};
-
-inline const BOClassInfo& TTestKasutaja::staticClass()
-{
-    static const BOClassInfo info{QStringLiteral("TTestKasutaja"), &TBOBase::staticClass(),
-                                  PropertyTable(&TBOBase::staticClass().properties, {}), boFactory<TTestKasutaja>()};
-    return info;
-}
 
 class PeopleDbTest : public SettingsDbTest {
 public:
     static void SetUpTestSuite()
     {
         SettingsDbTest::SetUpTestSuite();
-        CurrentSysUser = newBO<TTestKasutaja>().get();
+        CurrentSysUser = newBO<TSystemUser>().get();
     }
     static void TearDownTestSuite()
     {

@@ -10,7 +10,7 @@ namespace {
 
 class Contracts : public wextest::PeopleDbTest {
 protected:
-    void TearDown() override { CurrentSysUser = newBO<wextest::TTestKasutaja>().get(); }
+    void TearDown() override { CurrentSysUser = newBO<TSystemUser>().get(); }
 };
 
 // --- validation
@@ -279,8 +279,7 @@ TEST_F(Contracts, PersonalCodesAreHiddenFromAUserWithoutTheRightButStillChecked)
 {
     Ref<IBOTooline> t = tooline(QStringLiteral("IK1"));
     const TBOID id = t->GetID();
-    auto* kasutaja = dynamic_cast<wextest::TTestKasutaja*>(CurrentSysUser.get());
-    kasutaja->naeb = false;
+    CurrentSysUser->SetNaebIsikukoodi(false);
     t->Refresh();
     EXPECT_EQ(t->GetIsikukood(), QString());
     t->SetIsikukood(QStringLiteral("999"));
@@ -298,7 +297,6 @@ TEST_F(Contracts, PersonalCodesAreHiddenFromAUserWithoutTheRightButStillChecked)
     EXPECT_TRUE(messages.first().contains(QStringLiteral("Isikukood"))) << messages.first().toStdString();
 
     // Nobody logged in: the code stays hidden (the fixture puts a user back for the next test).
-    kasutaja = nullptr;
     CurrentSysUser.reset();
     EXPECT_EQ(t->GetIsikukood(), QString());
 }

@@ -41,6 +41,18 @@ QByteArray toWin1252(const QString& text)
     return bytes;
 }
 
+QString fromWin1252(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        const char32_t c = (u >= 0x80 && u < 0xA0 && Upper[u - 0x80] != 0) ? Upper[u - 0x80] : u;
+        text.append(QChar(static_cast<char16_t>(c)));
+    }
+    return text;
+}
+
 char32_t firstNonWin1252Char(const QString& text)
 {
     for (char32_t c : text.toUcs4())

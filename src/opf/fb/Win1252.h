@@ -9,6 +9,9 @@ namespace fb {
 bool isWin1252Char(char32_t c);
 // The text in WIN1252 bytes; a character the code page cannot hold becomes "?".
 QByteArray toWin1252(const QString& text);
+// Text from WIN1252 bytes; the five bytes the code page leaves undefined give the control character of the
+// same number (which toWin1252 does not write back).
+QString fromWin1252(const QByteArray& bytes);
 // The first character the code page cannot hold, or 0 when the whole text fits.
 char32_t firstNonWin1252Char(const QString& text);
 

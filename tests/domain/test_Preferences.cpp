@@ -1,0 +1,167 @@
+#include "domain/BOSysUser.h"
+
+#include "opf/OPFGlobal.h"
+#include "schedule/BOSystemUser.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace wextest;
+
+namespace {
+
+TEST(Preferences, NewObjectHasTheEmptyValuesAndTheirStoredForms)
+{
+    Ref<TBOSysUser> p = newBO<TBOSysUser>();
+    EXPECT_EQ(p->GetVisibleDetColSets(), QStringLiteral("1:16255,9"));
+    EXPECT_EQ(p->GetPP_GraafikuFont(), QStringLiteral("Arial,10"));
+    EXPECT_EQ(p->GetPP_TegDlgTabOrd(), QString());
+    EXPECT_EQ(p->GetFindTLColumns(), (TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkKood, ctkAmet, ctkAllyksus, ctkKoormus,
+                                                      ctkAlates, ctkKuni}));
+    EXPECT_EQ(p->GetPP_TLKaardiCols(), 3680);
+    EXPECT_EQ(p->GetUILanguage(), uilEstonian);
+    EXPECT_EQ(p->GetTooajaFormaat(), tsTime);
+    EXPECT_EQ(p->GetTooliseNimeFormaat(), QStringLiteral("%0:s %1:s"));
+    EXPECT_EQ(p->GetBkgNVColor(), 0x1FFFFFFF);
+    EXPECT_EQ(p->GetDayPEColor(), 0xFF0000);
+    EXPECT_EQ(p->GetGrPopMVahetused(), vmkMRU);
+    EXPECT_EQ(p->GetGrItmSeparator(), QStringLiteral("; "));
+    EXPECT_TRUE(p->GetConfirmExitApp());
+    EXPECT_FALSE(p->GetTBarSelectMonthBtn());
+}
+
+struct StoredFormCase {
+    const char* name;
+    const char* property;
+    const char* text;
+    std::function<QString(TBOSysUser&)> read;
+    const char* expected;
+};
+
+class PreferenceStoredForms : public ::testing::TestWithParam<StoredFormCase> {};
+
+TEST_P(PreferenceStoredForms, ReadInChangesOnlyWhatItCanRead)
+{
+    Ref<TBOSysUser> p = newBO<TBOSysUser>();
+    p->setProperty(QString::fromLatin1(GetParam().property), PropValue(QString::fromUtf8(GetParam().text)));
+    EXPECT_EQ(GetParam().read(*p), QString::fromUtf8(GetParam().expected));
+}
+
+const auto colSets = [](TBOSysUser& p) {
+    return QStringLiteral("%1/%2").arg(p.GetDetTLSumItems().bits()).arg(p.GetDetTPaevItems().bits());
+};
+const auto font = [](TBOSysUser& p) {
+    return QStringLiteral("%1/%2").arg(p.GetGraafikuFont().name()).arg(p.GetGraafikuFont().size());
+};
+const auto order = [](TBOSysUser& p) {
+    QStringList s;
+    for (qint32 v : p.GetTegevusDlgTabOrd())
+        s << QString::number(v);
+    return s.join(u' ');
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PreferenceStoredForms,
+    ::testing::Values(StoredFormCase{"ColSets", "VisibleDetColSets", " 1:5,3 ", colSets, "5/3"},
+                      StoredFormCase{"ColSetsUnreadablePart", "VisibleDetColSets", "1:5,x", colSets, "5/9"},
+                      StoredFormCase{"ColSetsMinusOne", "VisibleDetColSets", "1:-1,3", colSets, "16255/3"},
+                      StoredFormCase{"ColSetsOtherVersion", "VisibleDetColSets", "2:5,3", colSets, "16255/9"},
+                      StoredFormCase{"ColSetsEmpty", "VisibleDetColSets", "", colSets, "16255/9"},
+                      StoredFormCase{"Font", "PP_GraafikuFont", "Tahoma,12", font, "Tahoma/12"},
+                      StoredFormCase{"FontSizeTwoDigits", "PP_GraafikuFont", "Tahoma,123", font, "Tahoma/12"},
+                      StoredFormCase{"FontSizeNoNumber", "PP_GraafikuFont", "Tahoma,xx", font, "Tahoma/10"},
+                      StoredFormCase{"FontShortName", "PP_GraafikuFont", "MS,10", font, "Arial/10"},
+                      StoredFormCase{"FontNoComma", "PP_GraafikuFont", "Tahoma", font, "Arial/10"},
+                      StoredFormCase{"Order", "PP_TegDlgTabOrd", "3,x,1", order, "3 1"},
+                      StoredFormCase{"OrderMinusOne", "PP_TegDlgTabOrd", "-1,4", order, "4"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// --- in the database
+
+class PreferencesDb : public SqlDbTest {
+protected:
+    // A stored system user (preference rows need one) and its preferences object.
+    static Ref<TBOSysUser> preferencesOfNewUser(const QString& login)
+    {
+        Ref<ISystemUser> u = OPFService->CreateNew<ISystemUser>();
+        u->SetUserName(login);
+        u->SetPassWord(QStringLiteral("x"));
+        u->SetRoll(OPFService->Get<ISystemRole>(3));
+        u->SetLPKAllyksused(lpkAll);
+        u->Save();
+        Ref<IBOSysUser> p = u->GetSysSetup();
+        EXPECT_EQ(p->GetID(), u->GetID());
+        return Ref<TBOSysUser>(dynamic_cast<TBOSysUser*>(p.get()));
+    }
+
+    static QString row(TBOID user, const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamUsr WHERE UserID = %1 AND Name = '%2'").arg(user).arg(name));
+    }
+};
+
+TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
+{
+    Ref<TBOSysUser> p = preferencesOfNewUser(QStringLiteral("EELISTUS1"));
+    const TBOID id = p->GetID();
+    // A user without rows reads the empty values.
+    EXPECT_EQ(p->GetVisibleDetColSets(), QStringLiteral("1:16255,9"));
+    EXPECT_EQ(p->GetPP_GraafikuFont(), QStringLiteral("Arial,10"));
+    exec(QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), %1, "
+                        "'VanaVoti', 'jääb')").arg(id));
+    p->SetDetTLSumItems(TLepinguSummaItms{lsiPaevaH, lsiOoH});
+    p->SetDetTPaevItems(TColumnsVahetus{cvkNimi, cvkAlgKell});
+    p->SetTegevusDlgTabOrd({4, 2, 7});
+    p->SetVK_Prefix(QStringLiteral(" . "));
+    p->SetTooajaFormaat(tsMinutes);
+    p->SetNegNumColor(0x123456);
+    p->Save();
+    EXPECT_EQ(row(id, QStringLiteral("VisibleDetColSets")), "1:5,3");
+    EXPECT_EQ(row(id, QStringLiteral("FontGraafik")), "Arial,10");
+    EXPECT_EQ(row(id, QStringLiteral("TegevusDlgTabOrder")), "4,2,7");
+    EXPECT_EQ(row(id, QStringLiteral("TooajaFormaat")), "tsMinutes");
+    EXPECT_EQ(row(id, QStringLiteral("VanaVoti")), "jääb");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1").arg(id)), "36");
+    const QString uid = scalar(QStringLiteral("SELECT UID FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'FontGraafik'").arg(id));
+
+    // A change of the font itself marks the loaded preferences changed; the row is updated in place.
+    p->Refresh();
+    EXPECT_EQ(p->GetDetTLSumItems(), (TLepinguSummaItms{lsiPaevaH, lsiOoH}));
+    EXPECT_EQ(p->GetVK_Prefix(), QStringLiteral(" . "));
+    EXPECT_EQ(p->GetNegNumColor(), 0x123456);
+    EXPECT_EQ(p->GetTegevusDlgTabOrd(), (TIntegerArray{4, 2, 7}));
+    EXPECT_EQ(p->GetState(), boData);
+    p->GetGraafikuFont().setName(QStringLiteral("Tahoma"));
+    EXPECT_EQ(p->GetState(), boChanged);
+    p->Save();
+    EXPECT_EQ(row(id, QStringLiteral("FontGraafik")), "Tahoma,10");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UID FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'FontGraafik'").arg(id)), uid);
+}
+
+TEST_F(PreferencesDb, SettersMarkAsTheirRulesSay)
+{
+    Ref<TBOSysUser> p = preferencesOfNewUser(QStringLiteral("EELISTUS2"));
+    p->GetTooajaFormaat();  // loads
+    ASSERT_EQ(p->GetState(), boData);
+    p->SetVisibleDetColSets(QStringLiteral("1:1,1"));
+    p->SetPP_FindTLCols(1);
+    EXPECT_EQ(p->GetState(), boData);  // stored forms read in without a mark
+    p->SetConfirmExitApp(true);
+    EXPECT_EQ(p->GetState(), boData);  // equal value
+    p->SetDetTLSumItems(p->GetDetTLSumItems());
+    EXPECT_EQ(p->GetState(), boChanged);  // always marked
+}
+
+TEST_F(PreferencesDb, DatabaseAdministratorKeepsTheEmptyValues)
+{
+    Ref<TBOSysUser> p(dynamic_cast<TBOSysUser*>(OPFService->Get<IBOSysUser>(1).get()));
+    p->SetTooajaFormaat(tsFloat);
+    p->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = 1")), "0");
+    p->Refresh();
+    EXPECT_EQ(p->GetTooajaFormaat(), tsTime);
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// Saved view filters compiled to SQL, and what a user may see of contracts.
+
+#include "schedule/BOVaadeFilter.h"
+
+#include "domain/BORegistrid.h"
+#include "domain/PeopleFixture.h"
+#include "opf/cBOList.h"
+#include "opf/cQFilter.h"
+#include "schedule/BOSystemUser.h"
+#include "schedule/FilterFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+class ViewFilters : public PeopleDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        PeopleDbTest::SetUpTestSuite();
+        a = allyksus(QStringLiteral("Vaade A"));
+        b = allyksus(QStringLiteral("Vaade B"));
+        Ref<IBOAmet> am = amet(QStringLiteral("Vaade"));
+        // Employees named so that the order by last name is their number.
+        const auto contract = [&](const QString& key, IBOAllyksus* unit, TDateTime kuni = EmptyDate) {
+            Ref<IBOTooline> t = tooline(key);
+            Ref<IBOTooleping> l = leping(t, unit, am, d(2007, 1, 1), kuni);
+            l->Save();
+            return OPFService->Get<IBOTooleping>(l->GetID());
+        };
+        l1 = contract(QStringLiteral("V1"), a);  // unit A, activity 7 in January
+        l2 = contract(QStringLiteral("V2"), a);  // unit A, another activity in January
+        l3 = contract(QStringLiteral("V3"), b);  // unit B, activity 7 in January
+        l4 = contract(QStringLiteral("V4"), a);  // unit A, activity 7 in February only
+        l5 = contract(QStringLiteral("V5"), a);  // unit A, activity 7 twice in January
+        item(l1, "2008-01-10", 7, 3);
+        item(l2, "2008-01-10", 8, 1);
+        item(l3, "2008-01-11", 7, 1);
+        item(l4, "2008-02-05", 7, 1);
+        item(l5, "2008-01-03", 7, 2);
+        item(l5, "2008-01-31", 7, 3);
+    }
+    static void TearDownTestSuite()
+    {
+        a.reset();
+        b.reset();
+        l1.reset();
+        l2.reset();
+        l3.reset();
+        l4.reset();
+        l5.reset();
+        PeopleDbTest::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override { CurrentSysUser = userWith(lpkAll, {}); }
+
+    static void item(IBOTooleping* l, const char* date, int tegevus, int vahetus)
+    {
+        exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (GEN_ID(GEN_TAB_Graafik, 1), "
+                            "'%1', %2, %3)").arg(QLatin1String(date)).arg(vahetus).arg(l->GetID()));
+        exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES "
+                            "(GEN_ID(GEN_TAB_GrPaevaTood, 1), 0, 60, %1, GEN_ID(GEN_TAB_Graafik, 0))").arg(tegevus));
+    }
+
+    // A user not stored, with access to the listed units.
+    static Ref<TSystemUser> userWith(TLigipaasuKlass units, std::initializer_list<IBOBase*> listed,
+                                     TLigipaasuKlass departments = lpkNone)
+    {
+        Ref<TSystemUser> u = newBO<TSystemUser>();
+        u->SetLPKAllyksused(units);
+        u->SetLPKOsakonnad(departments);
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOAllyksus::iid(), true);
+        for (IBOBase* bo : listed)
+            list->Add(bo);
+        u->SetAllyksused(list);
+        return u;
+    }
+
+    static QByteArray unitIs(IBOAllyksus* unit)
+    {
+        return WriteFilterTree(flat(foAND, [&] {
+            std::vector<TFilterItemInfo> v;
+            v.push_back(cond(fioTooleping, fipAllyksus, foEqual, Ref<IBOBase>(unit)));
+            return v;
+        }()));
+    }
+
+    // The contract's unit is the parameter Yksus, and some activity of the month is of type 7.
+    static Ref<TBOFilter> unitAndActivityFilter()
+    {
+        std::vector<TFilterItemInfo> items;
+        items.push_back(cond(fioTooleping, fipAllyksus, foEqual, {}, QStringLiteral("Yksus")));
+        items.push_back(cond(fioTegevus, fipTooliik, foEqual, Ref<IBOBase>(OPFService->Get<IBOTooLiik>(7))));
+        Ref<TBOFilter> f = newBO<TBOFilter>();
+        f->SetQuery(WriteFilterTree(flat(foAND, std::move(items))));
+        return f;
+    }
+
+    static TFilterItemInfoArray yksus(IBOAllyksus* unit)
+    {
+        TFilterItemInfoArray values;
+        values.push_back(cond(fioTooleping, fipAllyksus, foEqual, Ref<IBOBase>(unit), QStringLiteral("Yksus")));
+        return values;
+    }
+
+    static std::vector<TBOID> ids(IBOList* list)
+    {
+        std::vector<TBOID> v;
+        for (int i = 0; i < list->GetCount(); ++i)
+            v.push_back(list->GetItem(i)->GetID());
+        return v;
+    }
+
+    static inline Ref<IBOAllyksus> a, b;
+    static inline Ref<IBOTooleping> l1, l2, l3, l4, l5;
+};
+
+// --- what a user may see
+
+TEST_F(ViewFilters, UnitsAndDepartmentsAlwaysApplyAndTheContractFilterNarrows)
+{
+    // A stored user limited to unit A, read back with its empty filter.
+    Ref<TSystemUser> saved = userWith(lpkList, {a.get()});
+    saved->SetUserName(QStringLiteral("YKSUSEGA_A"));
+    saved->SetPassWord(QStringLiteral("x"));
+    saved->SetRoll(OPFService->Get<ISystemRole>(3));
+    saved->Save();
+    const TBOID savedID = saved->GetID();
+    saved->Refresh();
+    Ref<TSystemUser> limited(dynamic_cast<TSystemUser*>(OPFService->Get<ISystemUser>(savedID).get()));
+    EXPECT_EQ(limited->GetTLFDef(), QByteArray());
+    EXPECT_TRUE(limited->VoibNahaToolepingut(l1, 2008, 1));
+    EXPECT_FALSE(limited->VoibNahaToolepingut(l3, 2008, 1));
+    // A filter that admits unit B does not open it.
+    limited->SetTLFDef(unitIs(b));
+    EXPECT_FALSE(limited->VoibNahaToolepingut(l3, 2008, 1));
+    EXPECT_FALSE(limited->VoibNahaToolepingut(l1, 2008, 1));  // and narrows unit A away
+
+    // All units, empty filter: everything.
+    Ref<TSystemUser> all = userWith(lpkAll, {});
+    all->SetTLFDef(QByteArray());
+    EXPECT_TRUE(all->VoibNahaToolepingut(l3, 2008, 1));
+    all->SetTLFDef(unitIs(a));
+    EXPECT_FALSE(all->VoibNahaToolepingut(l3, 2008, 1));
+    EXPECT_TRUE(all->VoibNahaToolepingut(l1, 2008, 1));
+
+    // Never read its filter: unit A listed, departments "listed or none" with none listed.
+    Ref<TSystemUser> fresh = userWith(lpkList, {a.get()}, lpkListEx);
+    EXPECT_TRUE(fresh->VoibNahaToolepingut(l1, 2008, 1));
+    EXPECT_TRUE(fresh->VoibNahaToolepingut(l3, 2008, 1));  // no department
+    Ref<TSystemUser> none = userWith(lpkNone, {});
+    EXPECT_FALSE(none->VoibNahaToolepingut(l1, 2008, 1));
+}
+
+// --- the saved view filter
+
+TEST_F(ViewFilters, UnitAndActivityFilterCompilesToTheExactStatementAndLoadsTheRightContracts)
+{
+    Ref<TBOFilter> f = unitAndActivityFilter();
+    f->SetUserParameters(yksus(a));
+    // Generated aliases follow the run-wide counter: set so that they come out as J_7 and J_8.
+    ResetQueryJoinCounter(6);
+    Ref<IBOList> found = f->GetToolepingud(2008, 1);
+    Ref<IQueryBOList> list = f->GetTLQueryList();
+    EXPECT_EQ(list->GetSQLString(),
+              QStringLiteral("SELECT DISTINCT TAB_Tooleping.UID FROM TAB_Tooleping JOIN TAB_Graafik J_Gr ON(TAB_Tooleping.UID = "
+                             "J_Gr.Tooleping)AND(J_Gr.Kuupaev >= '2008-01-01')AND(J_Gr.Kuupaev <= '2008-01-31') JOIN "
+                             "TAB_GrPaevaTood J_7 ON(J_Gr.UID = J_7.Graafik) JOIN TAB_Tootaja J_8 ON(TAB_Tooleping.Tooline = "
+                             "J_8.UID) WHERE ((J_7.Tegevus=7)AND(TAB_Tooleping.Allyksus=:P1))AND((TAB_Tooleping.Alates<=:"
+                             "TLPerLop)AND((TAB_Tooleping.Kuni IS NULL)OR(TAB_Tooleping.Kuni>=:TLPerAlg))) ORDER BY "
+                             "J_8.Perenimi ASC"));
+    EXPECT_EQ(ids(found), (std::vector<TBOID>{l1->GetID(), l5->GetID()}));  // once each, by last name
+    EXPECT_EQ(f->GetParamCount(), 1);
+    EXPECT_EQ(f->GetUserParameters().size(), 1u);
+    EXPECT_EQ(f->GetUserParameters().front().ParamName, QStringLiteral("Yksus"));
+
+    // Another month holds only its own dates; unit B through the parameter.
+    f->SetUserParameters(yksus(b));
+    EXPECT_EQ(ids(f->GetToolepingud(2008, 2)), std::vector<TBOID>{});
+    EXPECT_FALSE(f->GetTLQueryList()->GetSQLString().contains(QStringLiteral("2008-01")));
+    f->SetUserParameters(yksus(b));
+    EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), std::vector<TBOID>{l3->GetID()});
+
+    // The logged-in user's access narrows the loaded contracts.
+    f->SetUserParameters(yksus(a));
+    Ref<TSystemUser> limited = userWith(lpkList, {b.get()});
+    CurrentSysUser = limited.get();
+    EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), std::vector<TBOID>{});
+}
+
+TEST_F(ViewFilters, ParameterValuesApplyByExactCaptionAndDescribeTheFilter)
+{
+    Ref<TBOFilter> f = unitAndActivityFilter();
+    // A value whose name differs in case is not applied: the stored (empty) unit finds nothing.
+    TFilterItemInfoArray wrongCase = yksus(a);
+    wrongCase.front().ParamName = QStringLiteral("yksus");
+    f->SetUserParameters(wrongCase);
+    EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), std::vector<TBOID>{});
+    // Numbers restart on every compile.
+    EXPECT_TRUE(f->GetTLQueryList()->GetSQLString().contains(QStringLiteral("TAB_Tooleping.Allyksus=:P1")));
+
+    // The parameters hand out the filter's own records; a value written there is found without regard to case.
+    TFilterItemInfoArray& params = f->GetUserParameters();
+    ASSERT_EQ(params.size(), 1u);
+    params.front().Value = Ref<IBOBase>(a);
+    EXPECT_EQ(f->GetParamValueAsText(QStringLiteral("YKSUS"), QStringLiteral("-")), a->GetName());
+    EXPECT_EQ(f->GetParamValueAsText(QStringLiteral("Projekt"), QStringLiteral("-")), QStringLiteral("-"));
+
+    // Unnamed: its conditions; named: the name with the values given.
+    EXPECT_TRUE(f->Description().startsWith(u'(')) << f->Description().toStdString();
+    EXPECT_TRUE(f->Description().contains(QStringLiteral(")JA("))) << f->Description().toStdString();
+    f->SetName(QStringLiteral("Üksuse vaheajad"));
+    f->SetUserParameters(yksus(b));
+    EXPECT_EQ(f->Description(), QStringLiteral("Üksuse vaheajad: ") + b->GetName());
+    TFilterItemInfoArray two = yksus(b);
+    two.push_back(cond(fioTooleping, fipProjekt, foEqual, {}, QStringLiteral("Projekt")));
+    f->SetUserParameters(two);
+    EXPECT_EQ(f->Description(), QStringLiteral("Üksuse vaheajad: Yksus = %1; Projekt = ?").arg(b->GetName()));
+}
+
+TEST_F(ViewFilters, AttributeConditionJoinsByItsListOperation)
+{
+    const auto sqlOf = [](TQFIOperation listOp, TQFIOperation op) {
+        std::vector<TFilterItemInfo> items;
+        items.push_back(cond(fioTooleping, fipTLTunnus, op));
+        items.push_back(cond(fioTooleping, fipAllyksus, foNotNULL));
+        Ref<TBOFilter> f = newBO<TBOFilter>();
+        f->SetQuery(WriteFilterTree(flat(listOp, std::move(items))));
+        f->GetToolepingud(2008, 1);
+        return f->GetTLQueryList()->GetSQLString();
+    };
+    const QString inAnd = sqlOf(foAND, foNotNULL);
+    EXPECT_TRUE(inAnd.contains(QStringLiteral(" JOIN TAB_TLTunnused J_TLT ON(TAB_Tooleping.UID = J_TLT.Tooleping)")))
+        << inAnd.toStdString();
+    EXPECT_FALSE(inAnd.contains(QStringLiteral("J_TLT.Tunnus"))) << inAnd.toStdString();
+    const QString inOr = sqlOf(foOR, foNotNULL);
+    EXPECT_TRUE(inOr.contains(QStringLiteral(" LEFT JOIN TAB_TLTunnused Lj_TLT ON")) && inOr.contains(QStringLiteral("Lj_TLT.Tunnus IS NOT NULL")))
+        << inOr.toStdString();
+    const QString none = sqlOf(foAND, foNULL);
+    EXPECT_TRUE(none.contains(QStringLiteral(" LEFT JOIN TAB_TLTunnused Lj_TLT ON"))
+                && none.contains(QStringLiteral("Lj_TLT.Tooleping IS NULL")))
+        << none.toStdString();
+}
+
+TEST_F(ViewFilters, CompileRulesAndErrors)
+{
+    // No conditions: no month limit, every contract; a month must be set first.
+    Ref<TBOFilter> empty = newBO<TBOFilter>();
+    empty->SetQuery(WriteFilterTree(TFilterTree{}));
+    EXPECT_EQ(messageOf<EBOError>([&] { empty->GetParamCount(); }), QStringLiteral("Algus ja lõppkuupäev peavad olema määratud!"));
+    empty->SetQueryDateParam(2008, 1);
+    EXPECT_EQ(empty->GetParamCount(), 0);
+    EXPECT_GE(empty->GetToolepingud(2008, 1)->GetCount(), 5);
+    EXPECT_FALSE(empty->GetTLQueryList()->GetSQLString().contains(QStringLiteral("TLPerAlg")));
+    EXPECT_EQ(empty->Description(), QStringLiteral("<tühi filter>"));
+
+    // Two activity conditions under AND share one joined activity row; under OR the joins are left joins.
+    const auto sqlOf = [](TQFIOperation op) {
+        std::vector<TFilterItemInfo> items;
+        items.push_back(cond(fioTegevus, fipTooliik, foEqual, Ref<IBOBase>(OPFService->Get<IBOTooLiik>(7))));
+        items.push_back(cond(fioTegevus, fipKestus, foGT, qint32(30)));
+        Ref<TBOFilter> f = newBO<TBOFilter>();
+        f->SetQuery(WriteFilterTree(flat(op, std::move(items))));
+        ResetQueryJoinCounter(0);
+        f->GetToolepingud(2008, 1);
+        return f->GetTLQueryList()->GetSQLString();
+    };
+    const QString andSql = sqlOf(foAND);
+    EXPECT_FALSE(andSql.contains(QStringLiteral("TLPerAlg"))) << andSql.toStdString();  // no month limit
+    EXPECT_TRUE(andSql.contains(QStringLiteral(" JOIN TAB_GrPaevaTood J_1 ON(J_Gr.UID = J_1.Graafik)"))) << andSql.toStdString();
+    EXPECT_TRUE(andSql.contains(QStringLiteral("WHERE (J_1.Kestus>30)AND(J_1.Tegevus=7) ORDER"))) << andSql.toStdString();
+    EXPECT_EQ(andSql.count(QStringLiteral("TAB_GrPaevaTood")), 1);
+    const QString orSql = sqlOf(foOR);
+    EXPECT_TRUE(orSql.contains(QStringLiteral(" LEFT JOIN TAB_Graafik Lj_Gr ON"))) << orSql.toStdString();
+    EXPECT_TRUE(orSql.contains(QStringLiteral(" LEFT JOIN TAB_GrPaevaTood J_1 ON(Lj_Gr.UID = J_1.Graafik)")))
+        << orSql.toStdString();
+
+    // A stream of another version, a property the compiler does not know.
+    Ref<TBOFilter> bad = newBO<TBOFilter>();
+    QByteArray v2 = WriteFilterTree(TFilterTree{});
+    v2[0] = 2;
+    bad->SetQuery(v2);
+    bad->SetQueryDateParam(2008, 1);
+    EXPECT_EQ(messageOf<EAppError>([&] { bad->GetParamCount(); }), QStringLiteral("Tundmatu streami formaat: 2"));
+    std::vector<TFilterItemInfo> items;
+    items.push_back(cond(fioTooleping, fipKestus, foEqual, qint32(5)));
+    bad->SetQuery(WriteFilterTree(flat(foAND, std::move(items))));
+    EXPECT_EQ(messageOf<EBOError>([&] { bad->GetParamCount(); }), QStringLiteral("Tundmatu property: fioTooleping.fipKestus"));
+}
+
+TEST_F(ViewFilters, ActivitySubConditionValuesAreBoundAndUnitFallsBackToTheContracts)
+{
+    // Some activity of the month is in unit A, the activity's own unit or else the contract's.
+    std::vector<TFilterItemInfo> items;
+    items.push_back(onActivities(fioTooleping, fipLeidubToo, cond(fioTegevus, fipAllyksus, foEqual, Ref<IBOBase>(a))));
+    Ref<TBOFilter> f = newBO<TBOFilter>();
+    f->SetQuery(WriteFilterTree(flat(foAND, std::move(items))));
+    Ref<IBOList> found = f->GetToolepingud(2008, 1);
+    const QString sql = f->GetTLQueryList()->GetSQLString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("AND(COALESCE(Te.Allyksus, TAB_Tooleping.Allyksus) = :S1))")))
+        << sql.toStdString();
+    EXPECT_EQ(ids(found), (std::vector<TBOID>{l1->GetID(), l2->GetID(), l5->GetID()}));
+
+    // No item of the month with activity 7 (fipKoikTood): unit A's contracts without one.
+    std::vector<TFilterItemInfo> none;
+    none.push_back(cond(fioTooleping, fipAllyksus, foEqual, Ref<IBOBase>(a)));
+    none.push_back(onActivities(fioTooleping, fipKoikTood,
+                                cond(fioTegevus, fipTooliik, foEqual, Ref<IBOBase>(OPFService->Get<IBOTooLiik>(7)))));
+    f->SetQuery(WriteFilterTree(flat(foAND, std::move(none))));
+    const std::vector<TBOID> got = ids(f->GetToolepingud(2008, 1));
+    EXPECT_NE(std::find(got.begin(), got.end(), l2->GetID()), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), l4->GetID()), got.end());
+    EXPECT_EQ(std::find(got.begin(), got.end(), l1->GetID()), got.end());
+    EXPECT_EQ(std::find(got.begin(), got.end(), l3->GetID()), got.end());
+}
+
+TEST_F(ViewFilters, SavedFiltersOfAUserCommonAndOwn)
+{
+    Ref<ISystemUser> owner = OPFService->CreateNew<ISystemUser>();
+    owner->SetUserName(QStringLiteral("FILTRIOMANIK"));
+    owner->SetPassWord(QStringLiteral("x"));
+    owner->SetRoll(OPFService->Get<ISystemRole>(3));
+    owner->SetLPKAllyksused(lpkAll);
+    owner->Save();
+    const auto save = [](const QString& name, qint32 kasutaja) {
+        Ref<IBOFilter> f = OPFService->CreateNew<IBOFilter>();
+        f->SetName(name);
+        f->SetKasutajaID(kasutaja);
+        f->SetQuery(unitIs(a));
+        f->Save();
+        return f->GetID();
+    };
+    const TBOID common = save(QStringLiteral("Kõigi filter"), 0);
+    const TBOID own = save(QStringLiteral("Minu filter"), owner->GetID());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(Kasutaja, -1) FROM TAB_Filter WHERE UID = %1").arg(common)), "-1");
+
+    Ref<IBOList> both = owner->GetFiltrid(true, true);
+    std::vector<TBOID> got = ids(both);
+    EXPECT_NE(std::find(got.begin(), got.end(), common), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), own), got.end());
+    EXPECT_EQ(ids(owner->GetFiltrid(false, true)), std::vector<TBOID>{own});
+    EXPECT_FALSE(owner->GetFiltrid(false, false));
+
+    Ref<IBOFilter> read = OPFService->Get<IBOFilter>(own);
+    EXPECT_EQ(read->GetQuery(), unitIs(a));
+    EXPECT_EQ(read->GetKasutajaID(), owner->GetID());
+
+    Ref<TSystemUser> seitse = newBO<TSystemUser>();
+    seitse->SetIDState(7, boData);
+    EXPECT_EQ(dynamic_cast<IPersistentBOList*>(seitse->GetFiltrid(true, true).get())->GetFilter(),
+              QStringLiteral("(Kasutaja IS NULL)OR(Kasutaja=7)"));
+    EXPECT_EQ(dynamic_cast<IPersistentBOList*>(seitse->GetFiltrid(false, true).get())->GetFilter(),
+              QStringLiteral("(Kasutaja=7)"));
+}
+
+}  // namespace
