@@ -768,6 +768,7 @@ TEST_F(ContractMonth, AMonthsSumsAndListsCostTheSameStatementsForOneItemOrMany)
         EXPECT_GT(m->GetTasuliigitaTootunnid()->GetKokku(), 0);
         return traced.size();
     };
+    lugemisi(2);  // the registers a month reads once per run (kinds, methods) are in the cache from here on
     const qsizetype yks = lugemisi(1);
     EXPECT_EQ(lugemisi(4), yks) << traced.join(u'\n').toStdString();
 }
