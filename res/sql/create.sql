@@ -3036,6 +3036,82 @@ GRANT EXECUTE ON PROCEDURE LisaGraafikusseTegevus TO ROLE WEX_ADMIN, ROLE WEX_PL
 GRANT EXECUTE ON PROCEDURE JatkaTyypgraafikuid TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 COMMIT WORK;
 
+/* --- Plan state of a contract month --- */
+
+/* TAB_TLKuuPlaneering: the approval of a contract's month plan, one row per contract version and month
+   (no row: not approved). Whether a plan copy is stored apart is read from TAB_PlaanGraafik itself. */
+CREATE GENERATOR GEN_TAB_TLKuuPlaneering;
+CREATE TABLE TAB_TLKuuPlaneering (
+  UID INTEGER NOT NULL,
+  Tooleping INTEGER NOT NULL,
+  Aasta INTEGER NOT NULL,
+  Kuu INTEGER NOT NULL CHECK (Kuu BETWEEN 1 AND 12),
+  PlaanKinnitatud CHAR(1) DEFAULT 'F' NOT NULL CHECK (PlaanKinnitatud IN ('T', 'F')),
+  Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+  CONSTRAINT PK_TAB_TLKuuPlaneering PRIMARY KEY (UID),
+  CONSTRAINT UQ_TKP_Kuu UNIQUE (Tooleping, Aasta, Kuu),
+  CONSTRAINT FK_TKP_Tooleping FOREIGN KEY (Tooleping) REFERENCES TAB_Tooleping (UID) ON DELETE CASCADE
+);
+
+SET TERM ^ ;
+
+CREATE TRIGGER TAB_TLKuuPlaneering_BIU FOR TAB_TLKuuPlaneering ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (NEW.UID IS NULL) THEN NEW.UID = GEN_ID(GEN_TAB_TLKuuPlaneering, 1);
+  IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
+END^
+
+/* The plan state of a contract's month: PlaanKinnitatud 'T' when its month plan is approved (else 'F'),
+   PlaanSalvestatud 'T' when plan items of the contract are stored for a day of that month (else 'F'). */
+CREATE PROCEDURE GetGrPlaneeringuOlek (Aasta INTEGER, Kuu INTEGER, Tooleping INTEGER)
+RETURNS (PlaanKinnitatud CHAR(1), PlaanSalvestatud CHAR(1))
+AS
+DECLARE VARIABLE Algus DATE;
+BEGIN
+  IF (Kuu IS NULL OR Kuu < 1 OR Kuu > 12) THEN
+    EXCEPTION EXP_UM 'Vigane kuu number (' || COALESCE(Kuu, '') || ')!';
+  Algus = CAST(Aasta || '-' || Kuu || '-1' AS DATE);
+  PlaanKinnitatud = 'F';
+  SELECT P.PlaanKinnitatud FROM TAB_TLKuuPlaneering P
+   WHERE P.Tooleping = :Tooleping AND P.Aasta = :Aasta AND P.Kuu = :Kuu
+    INTO :PlaanKinnitatud;
+  PlaanSalvestatud = 'F';
+  IF (EXISTS(SELECT 1 FROM TAB_PlaanGraafik G
+              WHERE G.Tooleping = :Tooleping AND G.Kuupaev >= :Algus AND G.Kuupaev < DATEADD(1 MONTH TO :Algus))) THEN
+    PlaanSalvestatud = 'T';
+  SUSPEND;
+END^
+
+/* Approves ('T') or releases ('F') the month plan of a contract's month; any other state is refused. */
+CREATE PROCEDURE SetGrPlaneeringuOlek (Aasta INTEGER, Kuu INTEGER, Tooleping INTEGER, Olek CHAR(1))
+AS
+BEGIN
+  IF (Olek IS NULL OR Olek NOT IN ('T', 'F')) THEN
+    EXCEPTION EXP_UM 'Vigane plaani olek (' || COALESCE(Olek, '') || ')!';
+  IF (Kuu IS NULL OR Kuu < 1 OR Kuu > 12) THEN
+    EXCEPTION EXP_UM 'Vigane kuu number (' || COALESCE(Kuu, '') || ')!';
+  UPDATE OR INSERT INTO TAB_TLKuuPlaneering (Tooleping, Aasta, Kuu, PlaanKinnitatud)
+    VALUES (:Tooleping, :Aasta, :Kuu, :Olek)
+    MATCHING (Tooleping, Aasta, Kuu);
+END^
+
+SET TERM ; ^
+
+GRANT ALL ON TAB_TLKuuPlaneering TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT SELECT ON TAB_TLKuuPlaneering TO ROLE WEX_VAATLEJA;
+GRANT ALL ON TAB_TLKuuPlaneering TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TLKuuPlaneering TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+GRANT USAGE ON GENERATOR GEN_TAB_TLKuuPlaneering TO USER DOROROZO;
+GRANT USAGE ON GENERATOR GEN_TAB_TLKuuPlaneering TO TRIGGER TAB_TLKuuPlaneering_BIU;
+GRANT SELECT ON TAB_TLKuuPlaneering TO PROCEDURE GetGrPlaneeringuOlek;
+GRANT SELECT ON TAB_PlaanGraafik TO PROCEDURE GetGrPlaneeringuOlek;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE GetGrPlaneeringuOlek;
+GRANT SELECT, INSERT, UPDATE ON TAB_TLKuuPlaneering TO PROCEDURE SetGrPlaneeringuOlek;
+GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE SetGrPlaneeringuOlek;
+GRANT EXECUTE ON PROCEDURE GetGrPlaneeringuOlek TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE SetGrPlaneeringuOlek TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
+COMMIT WORK;
+
 /* --- Door events to zone stays, zone stays to schedule activities, absences into schedules --- */
 
 SET TERM ^ ;

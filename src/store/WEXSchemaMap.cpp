@@ -18,6 +18,7 @@
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOSisestusRutiin.h"
 #include "schedule/BOTyypPaev.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 
 #include <QHash>
 
@@ -205,6 +206,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOGrPlaaniItm"), [] { return &TBOGrPlaaniItm::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniToo"), [] { return &TBOGrPlaaniToo::staticClass(); }},
         {QStringLiteral("TBOGrPlaaniAnalyytika"), [] { return &TBOGrPlaaniAnalyytika::staticClass(); }},
+        {QStringLiteral("TBOToolepinguKuuNormH"), [] { return &TBOToolepinguKuuNormH::staticClass(); }},
         {QStringLiteral("TBOTooline"), [] { return &TBOTooline::staticClass(); }},
         {QStringLiteral("TBOTooleping"), [] { return &TBOTooleping::staticClass(); }},
         {QStringLiteral("TBOAllyksus"), [] { return &TBOAllyksus::staticClass(); }},

@@ -1,0 +1,168 @@
+#pragma once
+// The month schedule of one contract version: the owner month schedule of the contract's items with the
+// contract's own arithmetic on top of it - the month and day norm from the contract's norm method, the
+// pre-holiday shortening, overtime and shortfall, day/evening/night minutes under the contract's work-hours
+// method, the lists of what the month touched, the regime it came from and the approval state of its plan.
+//
+// The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
+
+#include "domain/BOTooleping.h"
+#include "schedule/CachedCalcKuuGraafik.h"
+#include "schedule/YHPSummad.h"
+
+class IBOGraafikuItm;
+class IBOToolepinguKuuPlaan;
+class IBOTyypgraafik;
+
+class IKuuGraafikTooleping : public virtual IObjektiKuuSummad {
+    WEX_INTERFACE(IKuuGraafikTooleping, "{071F7748-3BAA-4BDD-ADA9-F21057A8EAA1}")
+public:
+    virtual Ref<IBOTooleping> GetTooleping() = 0;
+    virtual bool GetOnYleHPerioodiAlgkuu() = 0;
+    virtual bool GetOnYleHPerioodiLoppkuu() = 0;
+    // The first day of the overtime period that holds this month.
+    virtual TDateTime GetYleHPerioodiAlgkuu() = 0;
+    // The contract's period sums of the period that holds this month (nil when the contract keeps none).
+    virtual Ref<IYHPSummad> GetYHPSummad() = 0;
+    // The part of the month the contract version holds.
+    virtual TDateTime GetAlates() = 0;
+    virtual TDateTime GetKuni() = 0;
+    // What the month's items touched, each object once.
+    virtual Ref<IBOList> GetAnalyytikakoodid() = 0;
+    virtual Ref<IBOList> GetTasuliigid() = 0;
+    virtual Ref<IBOList> GetTootasAllyksustes() = 0;
+    virtual Ref<IBOList> GetTootasOsakondades() = 0;
+    virtual Ref<IBOList> GetTootasProjektides() = 0;
+    virtual Ref<IBOList> GetTootasTegevused() = 0;
+    virtual qint32 GetKuuNormtooaeg() = 0;
+    // The norm of one day; vahetus gets the absence shift that cancels the day's norm.
+    virtual qint32 GetPaevaNormtooaeg(quint16 paev, Ref<IBOVahetus>& vahetus) = 0;
+    virtual qint32 GetPyhadeelneLyhendus() = 0;
+    virtual qint32 GetKoolituseTunnid() = 0;
+    virtual qint32 GetNadalavahetuseTooaeg() = 0;
+    virtual Ref<IPOOSummad> GetPyhadeTooajaSumma() = 0;
+    virtual qint32 GetTooluusiTunnid() = 0;
+    virtual qint32 GetValveajaTunnid() = 0;
+    virtual qint32 GetTooseisakuTunnid() = 0;
+    virtual Ref<IPOOSummad> GetTasuliigitaTootunnid() = 0;
+    virtual qint32 GetTooliigiTunnid(TBOID tooliik) = 0;
+    // Work minutes of the month inside the daily clock window (only the times of day are read).
+    virtual qint32 GetTooaegKellaajaVahemikus(TDateTime algKell, TDateTime lopKell) = 0;
+    virtual qint32 GetTooaegKellaajaVahemikus(IBOBase* filter, TDateTime algKell, TDateTime lopKell) = 0;
+    virtual qint32 GetGrPaevaTootunnid(quint16 paev, bool puutuvad, IBOBase* filter) = 0;
+    // The month's overtime against its own norm, the shortfall eased by downtime and lateness; kept.
+    virtual Ref<IPerYleHPOOSummad> GetKuuYletunnid() = 0;
+    // The overtime against the given norm; norm gets the part left unfilled.
+    virtual Ref<IPerYleHPOOSummad> GetKuuYletunnid(quint32& norm) = 0;
+    virtual Ref<IPerYleHPOOSummad> GetPerYletunnid() = 0;
+    // The approved plan of the month; nil unless the plan is approved.
+    virtual Ref<IBOToolepinguKuuPlaan> GetGraafikuPlaan() = 0;
+    // The regime the month's latest generated item came from, or nil.
+    virtual Ref<IBOTyypgraafik> GetReziim() = 0;
+    // Deletes the items dated in the month.
+    virtual void KustutaGraafik() = 0;
+    virtual bool GetGraafikuPlaneeringuOlek() = 0;
+    virtual void SetGraafikuPlaneeringuOlek(bool kinnitatud) = 0;
+};
+
+// The narrow view of a contract month that lists and exports read.
+class IToolepinguKuuInfo : public virtual RefCounted {
+    WEX_INTERFACE(IToolepinguKuuInfo, "{E1E66E24-80EE-4FF3-B0A7-7C3881E342CC}")
+public:
+    virtual quint16 GetAasta() = 0;
+    virtual quint16 GetKuu() = 0;
+    virtual Ref<IBOTooleping> GetTooleping() = 0;
+    virtual bool GetOnYleHPerioodiLoppkuu() = 0;
+    virtual TDateTime GetYleHPerioodiAlgkuu() = 0;
+    virtual Ref<IBOList> GetTootasAllyksustes() = 0;
+    virtual Ref<IBOList> GetTootasOsakondades() = 0;
+    virtual Ref<IBOList> GetTootasProjektides() = 0;
+    virtual Ref<IBOList> GetTootasTegevused() = 0;
+    virtual Ref<IBOList> GetTasuliigid() = 0;
+};
+
+class TToolepinguKuuGraafik : public TCachedCalcObjektiKuuGraafik,
+                              public virtual IKuuGraafikTooleping,
+                              public virtual IToolepinguKuuInfo {
+public:
+    quint16 GetAasta() override { return m_aasta; }
+    quint16 GetKuu() override { return m_kuu; }
+    Ref<IBOTooleping> GetTooleping() override;
+    bool GetOnYleHPerioodiAlgkuu() override;
+    bool GetOnYleHPerioodiLoppkuu() override;
+    TDateTime GetYleHPerioodiAlgkuu() override;
+    Ref<IYHPSummad> GetYHPSummad() override;
+    TDateTime GetAlates() override;
+    TDateTime GetKuni() override;
+    Ref<IBOList> GetAnalyytikakoodid() override;
+    Ref<IBOList> GetTasuliigid() override;
+    Ref<IBOList> GetTootasAllyksustes() override;
+    Ref<IBOList> GetTootasOsakondades() override;
+    Ref<IBOList> GetTootasProjektides() override;
+    Ref<IBOList> GetTootasTegevused() override;
+    qint32 GetKuuNormtooaeg() override;
+    qint32 GetPaevaNormtooaeg(quint16 paev, Ref<IBOVahetus>& vahetus) override;
+    qint32 GetPyhadeelneLyhendus() override;
+    qint32 GetKoolituseTunnid() override;
+    qint32 GetNadalavahetuseTooaeg() override;
+    Ref<IPOOSummad> GetPyhadeTooajaSumma() override;
+    qint32 GetTooluusiTunnid() override;
+    qint32 GetValveajaTunnid() override;
+    qint32 GetTooseisakuTunnid() override;
+    Ref<IPOOSummad> GetTasuliigitaTootunnid() override;
+    qint32 GetTooliigiTunnid(TBOID tooliik) override;
+    qint32 GetTooaegKellaajaVahemikus(TDateTime algKell, TDateTime lopKell) override;
+    qint32 GetTooaegKellaajaVahemikus(IBOBase* filter, TDateTime algKell, TDateTime lopKell) override;
+    qint32 GetGrPaevaTootunnid(quint16 paev, bool puutuvad, IBOBase* filter) override;
+    Ref<IPerYleHPOOSummad> GetKuuYletunnid() override;
+    Ref<IPerYleHPOOSummad> GetKuuYletunnid(quint32& norm) override;
+    Ref<IPerYleHPOOSummad> GetPerYletunnid() override;
+    Ref<IBOToolepinguKuuPlaan> GetGraafikuPlaan() override;
+    Ref<IBOTyypgraafik> GetReziim() override;
+    void KustutaGraafik() override;
+    bool GetGraafikuPlaneeringuOlek() override;
+    void SetGraafikuPlaneeringuOlek(bool kinnitatud) override;
+    void GraafikMuutus(quint16 paev) override;
+
+protected:
+    friend class TObjektiKuuGraafik;
+    using TCachedCalcObjektiKuuGraafik::TCachedCalcObjektiKuuGraafik;
+    ~TToolepinguKuuGraafik() override;
+    void InitDBParams() override;
+    void SetEmpty() override;
+    Ref<IPOOSummadByFilter> GetPaOhOoTootunnid(IBOList* items, IBOBase* filter) override;
+
+    IBOTooleping* leping() const;
+    IBOTooHMeetod* meetod() const;
+
+private:
+    // The norm of the month before the workload scaling and deductions of the calendar methods.
+    qint32 arvutaKuuNorm();
+    // Whether the day's work ends before the next midnight on one of its items (walked from the last).
+    bool tooLopebPaeval(quint16 paev);
+    // The item list the clock-window and day/evening/night sums count under the work-hours method.
+    template <class Fn>
+    qint64 kuuluvadItemid(IBOList* items, Fn&& minutid);
+    // The work flag of every minute of the month and two days around it.
+    Ref<IPerYleHPOOSummad> yletunnid(quint32& norm);
+    Ref<IBOList> objektid(const QUuid& tyyp, const QString& veerg, const QString& tingimus,
+                          const QString& tabel = QString());
+
+    TDateTime m_yhpAlgus = EmptyDate;
+    qint32 m_kuuNorm = -1;
+    Ref<IPOOSummad> m_pyhadeSumma;
+    Ref<IPerYleHPOOSummad> m_yletunnid;
+    Ref<IBOTyypgraafik> m_reziim;
+    TDateTime m_reziimiKuup = EmptyDate;
+    Ref<IBOToolepinguKuuPlaan> m_plaan;
+    bool m_plaanLoetud = false;
+};
+
+// The contract month a contract version hands out: built with its owner condition and empty caches.
+Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IBOTooleping* leping);
+
+// The first day of the overtime period of the contract that holds the month; "Vigane kuu number (13)!"
+// for a month outside 1..12, and the period errors of ValiYHPAlgkuu for a period the contract cannot have.
+TDateTime PerioodiAlgkuu(IBOTooleping* leping, quint16 aasta, quint16 kuu);
+// A start month (1..12) on the period grid of the preferred start month, for a contract starting on alates.
+quint16 ValiYHPAlgkuu(quint16 pikkus, quint16 algkuu, TDateTime alates);
