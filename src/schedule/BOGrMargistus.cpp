@@ -7,6 +7,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cFilterMatch.h"
 
 #include <cmath>
@@ -360,8 +361,7 @@ bool TBOGrMargistus::Matches(IBOTooleping* leping, TDateTime kuupaev)
         return false;
     int y, m, d;
     decodeDate(kuupaev, y, m, d);
-    auto* owner = supports<IScheduleOwner>(leping);
-    const Ref<IObjektiKuuGraafik> kuu = owner ? owner->GetKuuGraafik(quint16(y), quint16(m)) : nullptr;
+    const Ref<IKuuGraafikTooleping> kuu = leping->GetGraafik(quint16(y), quint16(m));
     const Ref<IBOList> paev = kuu ? kuu->GetGraafik(quint16(d)) : Ref<IBOList>();
     for (int i = paev ? paev->GetCount() - 1 : -1; i >= 0; --i)
         if (t->Matches(paev->itemAs<IBOGraafikuItm>(i).get()))

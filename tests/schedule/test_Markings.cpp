@@ -205,6 +205,18 @@ TEST_F(MarkingTest, BadConditionsFailOnEveryMatch)
               QStringLiteral("Can't match: fioTegevus; fipYleHPer; foEqual"));
 }
 
+TEST_F(MarkingTest, ContractDayAsksTheDaysItemsLastFirst)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("Päev"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(1, 480, 480), d(2010, 4, 14));
+    i->Save();
+
+    const Ref<TBOGrMargistus> starts8 = marking(cond(fioVahetus, fipAlgKell, foEqual, qint32(480)));
+    EXPECT_TRUE(starts8->Matches(l, d(2010, 4, 14)));
+    EXPECT_FALSE(starts8->Matches(l, d(2010, 4, 15)));
+    EXPECT_FALSE(marking(cond(fioVahetus, fipAlgKell, foEqual, qint32(481)))->Matches(l, d(2010, 4, 14)));
+}
+
 TEST_F(MarkingTest, DescriptionNamesOrDescribesTheCondition)
 {
     const Ref<TBOGrMargistus> m = marking(foOR, {cond(fioVahetus, fipPaevaLiik, foEqual, qint32(5)),
