@@ -303,13 +303,11 @@ Ref<IGrMargistusTerm> compileItem(const TFilterItemInfo& item)
 
 QString describeNodes(const std::vector<TFilterNode>& nodes, TQFIOperation op)
 {
-    QStringList parts;
+    QStringList texts;
     for (const TFilterNode& node : nodes)
-        parts << (node.Children.empty() ? node.Item.Description
+        texts << (node.Children.empty() ? node.Item.Description
                                         : node.Item.Description + u' ' + describeNodes(node.Children, node.Item.Op));
-    if (parts.size() == 1)
-        return parts.front();
-    return u'(' + parts.join(op == foAND ? QStringLiteral(")JA(") : QStringLiteral(")VÕI(")) + u')';
+    return JoinFilterDescriptions(texts, op);
 }
 
 }  // namespace
