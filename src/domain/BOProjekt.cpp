@@ -6,6 +6,7 @@
 
 #include <unordered_set>
 #include "schedule/OmanikeKuuGraafikud.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 const BOClassInfo& TBOProjekt::staticClass()
 {
@@ -137,9 +138,25 @@ bool TBOProjekt::OnAktiivne(TDateTime kuupaev)
     return !isEmptyDate(alates) && alates <= kuupaev && (isEmptyDate(kuni) || kuupaev <= kuni);
 }
 
-Ref<IBOBase> TBOProjekt::GetTootunnid(quint16, quint16, bool)
+Ref<IPOOSummadByFilter> TBOProjekt::GetTootunnid(quint16 aasta, quint16 kuu, bool alamprojektidega)
 {
-    kuuGraafikPuudub(QStringLiteral("Projekti GetTootunnid"));
+    qint32 paeva = 0, ohtu = 0, oised = 0;
+    const auto lisa = [&](IPOOSummad* s) {
+        paeva += s->GetPaeva();
+        ohtu += s->GetOhtu();
+        oised += s->GetOised();
+    };
+    const Ref<IBOList> lepingud = GetToolepingud(aasta, kuu, nullptr);
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> l = supports<IBOTooleping>(lepingud->GetItem(i)))
+            lisa(l->GetGraafik(aasta, kuu)->GetTootunnid(this));
+    if (alamprojektidega) {
+        const Ref<IBOList> alam = GetAlamprojektid();
+        for (int i = 0; i < alam->GetCount(); ++i)
+            if (const Ref<IBOProjekt> p = supports<IBOProjekt>(alam->GetItem(i)))
+                lisa(p->GetTootunnid(aasta, kuu, true));
+    }
+    return makeRef<TPOOSummadByFilter>(paeva, ohtu, oised, this).get();
 }
 
 Ref<IObjektiKuuGraafik> TBOProjekt::GetKuuGraafik(quint16 aasta, quint16 kuu)

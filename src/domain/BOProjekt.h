@@ -9,6 +9,7 @@
 #include <vector>
 
 class IBOTeam;
+class IPOOSummadByFilter;
 
 class IBOProjekt : public virtual IBORegisterExt {
     WEX_INTERFACE(IBOProjekt, "{21DBC50A-E118-4FC5-BEA1-000000000014}")
@@ -27,7 +28,8 @@ public:
     virtual bool OnSamaProjektiOsa(IBOProjekt* other) = 0;
     // Whether other is an ancestor of this project.
     virtual bool OnAlamprojektiks(IBOProjekt* other) = 0;
-    virtual Ref<IBOBase> GetTootunnid(quint16 aasta, quint16 kuu, bool alamprojektidega) = 0;
+    // The project's day, evening and night minutes of the month over the contracts that worked on it.
+    virtual Ref<IPOOSummadByFilter> GetTootunnid(quint16 aasta, quint16 kuu, bool alamprojektidega) = 0;
     // The teams whose members worked on this project in the month, by name.
     virtual Ref<IBOList> GetTeamid(quint16 aasta, quint16 kuu) = 0;
     // The versions valid in the month that name the project or have an activity on it in the month
@@ -67,7 +69,7 @@ public:
     Ref<IBOProjekt> GetRootProjekt() override;
     bool OnSamaProjektiOsa(IBOProjekt* other) override;
     bool OnAlamprojektiks(IBOProjekt* other) override;
-    Ref<IBOBase> GetTootunnid(quint16 aasta, quint16 kuu, bool alamprojektidega) override;
+    Ref<IPOOSummadByFilter> GetTootunnid(quint16 aasta, quint16 kuu, bool alamprojektidega) override;
     Ref<IBOList> GetTeamid(quint16 aasta, quint16 kuu) override;
     Ref<IBOList> GetToolepingud(quint16 aasta, quint16 kuu, IBOTeam* team) override;
     Ref<IBOList> GetProjektiToolepingud(quint16 aasta, quint16 kuu) override;

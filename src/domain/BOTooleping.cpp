@@ -4,13 +4,18 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/cYHPSummad.h"
 
 #include <cstdlib>
 #include <unordered_set>
+#include <utility>
 
 // --- type information
 
@@ -125,6 +130,21 @@ QString TBOTooline::PropAsText(const QString& propName, const QString& format)
     return TBOBase::PropAsText(propName, format);
 }
 
+bool TBOTooline::GetOnVaba(TDateTime alates, TDateTime kuni)
+{
+    const QString fmt = QStringLiteral("yyyy-mm-dd hh:nn");
+    const QString f = u'\'' + formatDateTime(fmt, alates) + u'\'';
+    const QString t = u'\'' + formatDateTime(fmt, kuni) + u'\'';
+    const QString filter = GetFilterBuilder()->SameBO(QStringLiteral("Tooline"), this) + QStringLiteral("AND")
+                         + QStringLiteral("(((") + f + QStringLiteral(" <= AlgHetk)AND(") + t
+                         + QStringLiteral(" > AlgHetk))OR((") + f + QStringLiteral(" >= AlgHetk)AND(") + f
+                         + QStringLiteral(" < LopHetk)))") + QStringLiteral("AND(VahLiik <> 10)");
+    Ref<TExQueryBOList> list =
+        makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_Graafik_Calc"), QStringLiteral("UID"));
+    list->Load(filter, QString(), true);
+    return list->GetCount() == 0;
+}
+
 QString TBOTooline::GetTaisNimi()
 {
     return GetEesnimi() + u' ' + GetPerenimi();
@@ -180,6 +200,7 @@ void TBOTooleping::DoSetEmpty()
     m_tunnused.reset();
     m_eelmineVersioon.reset();
     m_kuuLisatasud.reset();
+    unustaGraafikud();
 }
 
 TBOTooleping::~TBOTooleping() = default;
@@ -187,6 +208,7 @@ TBOTooleping::~TBOTooleping() = default;
 void TBOTooleping::DoRefresh()
 {
     m_kuuLisatasud.reset();
+    unustaGraafikud();
     if (m_eelmineVersioon) {
         m_eelmineVersioon->Refresh();
         m_eelmineVersioon.reset();
@@ -285,9 +307,105 @@ void TBOTooleping::Clone(IBOBase* source)
     }
 }
 
+// --- TBOTooleping: month schedules and period sums
+
+IToolepinguGraafikud& TBOTooleping::graafikud()
+{
+    if (!m_graafikud)
+        m_graafikud = LooToolepinguGraafikud(this);
+    return *m_graafikud;
+}
+
+void TBOTooleping::unustaGraafikud()
+{
+    if (const Ref<IToolepinguGraafikud> g = std::exchange(m_graafikud, {}))
+        g->Tyhjenda();
+}
+
 Ref<IObjektiKuuGraafik> TBOTooleping::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
-    return hoitudKuuGraafik(aasta, kuu, [&] { return Ref<IObjektiKuuGraafik>(LooToolepinguKuuGraafik(aasta, kuu, this).get()); });
+    return graafikud().GetObjektiGraafik(aasta, kuu);
+}
+
+Ref<IKuuGraafikTooleping> TBOTooleping::GetGraafik(quint16 aasta, quint16 kuu)
+{
+    return graafikud().GetGraafik(aasta, kuu);
+}
+
+void TBOTooleping::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev)
+{
+    TScheduleOwnerMarks::GraafikMuutus(aasta, kuu, paev);
+    if (m_graafikud)
+        m_graafikud->GraafikMuutus(aasta, kuu, paev);
+}
+
+qint32 TBOTooleping::GetPaeviHaige(quint16 aasta, quint16 kuu)
+{
+    return graafikud().GetPaeviHaige(aasta, kuu);
+}
+
+qint32 TBOTooleping::GetPaeviPuhkusel(quint16 aasta, quint16 kuu)
+{
+    return graafikud().GetPaeviPuhkusel(aasta, kuu);
+}
+
+qint32 TBOTooleping::GetPaeviTool(quint16 aasta, quint16 kuu)
+{
+    return graafikud().GetPaeviTool(aasta, kuu);
+}
+
+qint32 TBOTooleping::GetPaeviVahetuses(quint16 aasta, quint16 kuu, IBOVahetus* vahetus)
+{
+    return GetKuuGraafik(aasta, kuu)->GetKuuGrItemeid(vahetus, nullptr);
+}
+
+qint32 TBOTooleping::GetPaevaTootunnid(quint8 paevaLiik, IBOBase* filter, TDateTime kuupaev)
+{
+    int aasta = 0, kuu = 0, paev = 0;
+    decodeDate(kuupaev, aasta, kuu, paev);
+    return GetKuuGraafik(quint16(aasta), quint16(kuu))
+        ->GetPaevaTootunnid(quint16(paev), paevaLiik == 0 || paevaLiik == 2, filter);
+}
+
+Ref<IYHPSummad> TBOTooleping::GetYHPSummad(TDateTime kuupaev)
+{
+    return graafikud().GetYHPSummad(kuupaev);
+}
+
+void TBOTooleping::ResetYHPSummad(TDateTime kuupaev)
+{
+    if (m_graafikud)
+        m_graafikud->ResetYHPSummad(kuupaev);
+}
+
+void TBOTooleping::KustutaKuuGraafik(quint16 aasta, quint16 kuu)
+{
+    graafikud().KustutaKuuGraafik(aasta, kuu);
+}
+
+bool TBOTooleping::GetGraafikOlemas(TDateTime alates, TDateTime kuni)
+{
+    // Only numbers and formatted dates go into the text.
+    const QString fmt = QStringLiteral("yyyy-mm-dd");
+    QString sql = QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS(SELECT 1 FROM TAB_Graafik WHERE(Tooleping = ")
+                + QString::number(GetID()) + u')';
+    if (!isEmptyDate(alates))
+        sql += QStringLiteral("AND(Kuupaev >= '") + formatDateTime(fmt, alates) + QStringLiteral("')");
+    if (!isEmptyDate(kuni))
+        sql += QStringLiteral("AND(Kuupaev <= '") + formatDateTime(fmt, kuni) + QStringLiteral("')");
+    sql += u')';
+    Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
+    q->SetCommand(sql);
+    q->Execute();
+    return !q->GetValue().isNull();
+}
+
+void TBOTooleping::SetKuuNormtunnid(quint16 aasta, quint16 kuu, qint32 minutid)
+{
+    if (GetNormHLiik() != nhlFixKuu)
+        throw EBOError(QStringLiteral("Normtunde saab määrata vaid fix kuuga lepingule!"));
+    SalvestaKuuNormtunnid(this, aasta, kuu, minutid);
+    Refresh();
 }
 
 // --- TBOTooleping: validation

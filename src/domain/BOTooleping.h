@@ -9,10 +9,12 @@
 #include "domain/BOTooHMeetod.h"
 #include "domain/IScheduleOwner.h"
 #include "domain/TypGrView.h"
+#include "domain/IToolepinguGraafikud.h"
 
 class ILepinguKuuLisatasud;
 class IToolepingud;
 class IYHPSummad;
+class IBOVahetus;
 
 class IBOTooline : public virtual IBOBase {
     WEX_INTERFACE(IBOTooline, "{21DBC50A-E118-4FC5-BEA1-000000000001}")
@@ -30,6 +32,9 @@ public:
     // Every contract version of the employee; built on first call and kept.
     virtual Ref<IToolepingud> GetToolepingud() = 0;
     virtual QString GetTaisNimi() = 0;
+    // No schedule item of the employee starts in [alates, kuni) or runs at alates; repeated-in-day shifts
+    // do not count.
+    virtual bool GetOnVaba(TDateTime alates, TDateTime kuni) = 0;
 };
 
 // The fields in which two contract versions differ (IsDifferent).
@@ -111,6 +116,25 @@ public:
     virtual TDateTime GetLepingAlates() = 0;
     virtual TDateTime GetLepingKuni() = 0;
     virtual bool IsDifferent(IBOTooleping* other, TLepinguErinevused& bits) = 0;
+
+    // The month schedule of the version; one object per month, shared by every caller.
+    virtual Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) = 0;
+    virtual qint32 GetPaeviHaige(quint16 aasta, quint16 kuu) = 0;
+    virtual qint32 GetPaeviPuhkusel(quint16 aasta, quint16 kuu) = 0;
+    virtual qint32 GetPaeviTool(quint16 aasta, quint16 kuu) = 0;
+    // The number of the month's items with that shift.
+    virtual qint32 GetPaeviVahetuses(quint16 aasta, quint16 kuu, IBOVahetus* vahetus) = 0;
+    // Day kinds 0 and 2 count the minutes that fall inside the calendar day of every item touching it;
+    // the others the whole work minutes of the items dated on the day.
+    virtual qint32 GetPaevaTootunnid(quint8 paevaLiik, IBOBase* filter, TDateTime kuupaev) = 0;
+    // The overtime-period sums of the period that holds the date; kept until reset.
+    virtual Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) = 0;
+    virtual void ResetYHPSummad(TDateTime kuupaev) = 0;
+    // Whether the version has a schedule item dated in [alates, kuni]; an empty bound is open.
+    virtual bool GetGraafikOlemas(TDateTime alates, TDateTime kuni) = 0;
+    virtual void KustutaKuuGraafik(quint16 aasta, quint16 kuu) = 0;
+    // Stores the norm of a month of a fixed-month contract and reloads the version.
+    virtual void SetKuuNormtunnid(quint16 aasta, quint16 kuu, qint32 minutid) = 0;
 };
 
 // A contract's kept overtime-period sums, as the contract's month schedules reach them.
@@ -153,6 +177,7 @@ public:
     void SetIsikukood(const QString& value) override;
     Ref<IToolepingud> GetToolepingud() override;
     QString GetTaisNimi() override;
+    bool GetOnVaba(TDateTime alates, TDateTime kuni) override;
 
     // The stored code whatever the user's rights: published as "Isikukood" for the mapper and filters.
     QString GetOPFIsikukood()
@@ -175,7 +200,10 @@ private:
     Ref<IToolepingud> m_toolepingud;
 };
 
-class TBOTooleping : public TBOBase, public virtual IBOTooleping, public TScheduleOwnerMarks {
+class TBOTooleping : public TBOBase,
+                     public virtual IBOTooleping,
+                     public virtual IToolepinguYHPSummad,
+                     public TScheduleOwnerMarks {
     WEX_BO_CLASS(TBOTooleping)
 public:
     QUuid GetBOGUID() override { return IBOTooleping::iid(); }
@@ -219,7 +247,21 @@ public:
     TDateTime GetLepingAlates() override;
     TDateTime GetLepingKuni() override;
     bool IsDifferent(IBOTooleping* other, TLepinguErinevused& bits) override;
+    // The contract's month schedule as an owner's (its GetObjektiGraafik): the same object as GetGraafik.
     Ref<IObjektiKuuGraafik> GetKuuGraafik(quint16 aasta, quint16 kuu) override;
+    using TScheduleOwnerMarks::GraafikMuutus;
+    void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) override;
+    Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) override;
+    qint32 GetPaeviHaige(quint16 aasta, quint16 kuu) override;
+    qint32 GetPaeviPuhkusel(quint16 aasta, quint16 kuu) override;
+    qint32 GetPaeviTool(quint16 aasta, quint16 kuu) override;
+    qint32 GetPaeviVahetuses(quint16 aasta, quint16 kuu, IBOVahetus* vahetus) override;
+    qint32 GetPaevaTootunnid(quint8 paevaLiik, IBOBase* filter, TDateTime kuupaev) override;
+    Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) override;
+    void ResetYHPSummad(TDateTime kuupaev) override;
+    bool GetGraafikOlemas(TDateTime alates, TDateTime kuni) override;
+    void KustutaKuuGraafik(quint16 aasta, quint16 kuu) override;
+    void SetKuuNormtunnid(quint16 aasta, quint16 kuu, qint32 minutid) override;
 
     // The norm-hour kind as its ordinal, for the mapper: neither loads nor marks changed.
     int GetOPFNHLiik() { return m_normHLiik; }
@@ -232,6 +274,10 @@ protected:
     void DoRefresh() override;
 
 private:
+    IToolepinguGraafikud& graafikud();
+    // Drops the month schedules and period sums (the next call builds a new window).
+    void unustaGraafikud();
+
     Ref<IBOTooline> m_tooline;
     Ref<IBOAmet> m_amet;
     Ref<IBOAllyksus> m_allyksus;
@@ -241,6 +287,7 @@ private:
     Ref<IBOTooleping> m_eelmineVersioon;
     Ref<ITunnusteList> m_tunnused;
     Ref<ILepinguKuuLisatasud> m_kuuLisatasud;
+    Ref<IToolepinguGraafikud> m_graafikud;
     QString m_parool;
     QString m_lepinguNr;
     Currency m_koormus;

@@ -1,10 +1,5 @@
 #include "domain/IScheduleOwner.h"
 
-void kuuGraafikPuudub(const QString& operation)
-{
-    throw EBOError(operation + QStringLiteral(": kuu graafik ei ole veel saadaval"));
-}
-
 TDateTime kuuAlgus(quint16 aasta, quint16 kuu)
 {
     return encodeDate(aasta, kuu, 1);
@@ -13,6 +8,13 @@ TDateTime kuuAlgus(quint16 aasta, quint16 kuu)
 TDateTime kuuLopp(quint16 aasta, quint16 kuu)
 {
     return encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+}
+
+void IScheduleOwner::GraafikMuutus(TDateTime kuupaev)
+{
+    int aasta = 0, kuu = 0, paev = 0;
+    decodeDate(kuupaev, aasta, kuu, paev);
+    GraafikMuutus(quint16(aasta), quint16(kuu), quint16(paev));
 }
 
 void TScheduleOwnerMarks::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev)

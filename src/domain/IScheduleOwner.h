@@ -56,6 +56,8 @@ public:
     virtual Ref<IObjektiKuuGraafik> GetKuuGraafik(quint16 aasta, quint16 kuu) = 0;
     // A schedule item of that day changed (saved or deleted): the owner marks the day.
     virtual void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) = 0;
+    // The same for a date.
+    void GraafikMuutus(TDateTime kuupaev);
     // The days of the month marked changed (bit d for day d) and not yet taken.
     virtual quint64 GetMuutunudPaevad(quint16 aasta, quint16 kuu) = 0;
     // Takes the marks of the month: the month schedule that recomputes them calls it.
@@ -67,6 +69,7 @@ public:
 // reaches the next month's schedule as a change of its day 1.
 class TScheduleOwnerMarks : public virtual IScheduleOwner {
 public:
+    using IScheduleOwner::GraafikMuutus;
     void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) override;
     quint64 GetMuutunudPaevad(quint16 aasta, quint16 kuu) override;
     quint64 VotaMuutunudPaevad(quint16 aasta, quint16 kuu) override;
@@ -84,6 +87,3 @@ private:
 // The first and the last day of a month an owner is asked for.
 TDateTime kuuAlgus(quint16 aasta, quint16 kuu);
 TDateTime kuuLopp(quint16 aasta, quint16 kuu);
-
-// The refusal of the operations that need a schedule the engine does not give yet (the contract's).
-[[noreturn]] void kuuGraafikPuudub(const QString& operation);

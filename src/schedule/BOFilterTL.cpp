@@ -3,8 +3,8 @@
 #include "domain/BOTeam.h"
 #include "domain/BOTegevus.h"
 #include "domain/BOTooleping.h"
-#include "domain/IScheduleOwner.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cFilterMatch.h"
 
 const BOClassInfo& TBOToolepinguteFilter::staticClass()
@@ -119,8 +119,8 @@ private:
     bool m_value;
 };
 
-// A condition on the items of the contract's month schedule: none (13) or some (14) matches the activity
-// condition. The condition's own operation is not consulted.
+// A condition on the contract's month schedule: none (13) or some (14) of its items match the activity
+// condition (whose own operation is not consulted), or its plan is (foNotNULL) or is not (foNULL) approved.
 class TTermGraafik : public TTerm {
 public:
     TTermGraafik(const TFilterItemInfo& item, Ref<IToolepinguFilterTerm> sub) : TTerm(item), m_sub(std::move(sub)) {}
@@ -129,8 +129,16 @@ public:
     {
         if (m_obj != fioTooleping)
             CantMatch("object");
-        auto* owner = supports<IScheduleOwner>(c);
-        const Ref<IObjektiKuuGraafik> graafik = owner ? owner->GetKuuGraafik(aasta, kuu) : Ref<IObjektiKuuGraafik>();
+        const Ref<IKuuGraafikTooleping> graafik = c->GetGraafik(aasta, kuu);
+        if (m_prop == fipGrPlaan) {
+            const bool kinnitatud = graafik && graafik->GetGraafikuPlaneeringuOlek();
+            return answer(m_op == foNULL ? std::optional(!kinnitatud)
+                          : m_op == foNotNULL ? std::optional(kinnitatud)
+                                              : std::nullopt,
+                          "operation");
+        }
+        if (m_prop != fipKoikTood && m_prop != fipLeidubToo)
+            CantMatch("property");
         const Ref<IBOList> items = graafik ? graafik->GetGraafik() : Ref<IBOList>();
         bool found = false;
         for (int i = 0; items && i < items->GetCount() && !found; ++i)
@@ -140,7 +148,7 @@ public:
     bool Matches(IBOGraafikuItm*) override { CantMatch("not implemented"); }
 
 private:
-    Ref<IToolepinguFilterTerm> m_sub;
+    Ref<IToolepinguFilterTerm> m_sub;  // none for the plan state
 };
 
 class TTermAndOr : public TFilterAndOr<IToolepinguFilterTerm> {
@@ -150,7 +158,7 @@ public:
     bool Matches(IBOGraafikuItm* item) override { return matchAll(item); }
 };
 
-// The workload, the day kind and the plan state are no contract conditions here.
+// The workload and the day kind are no contract conditions here.
 Ref<IToolepinguFilterTerm> compileItem(const TFilterItemInfo& item)
 {
     switch (filterTermKind(item.Prop)) {
@@ -164,6 +172,8 @@ Ref<IToolepinguFilterTerm> compileItem(const TFilterItemInfo& item)
         return makeRef<TTermInt>(item);
     case TFilterTermKind::Text:
         return makeRef<TTermStr>(item);
+    case TFilterTermKind::PlanState:
+        return makeRef<TTermGraafik>(item, nullptr);
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cFilterMatch.h"
 
 #include <cmath>
@@ -302,13 +303,11 @@ Ref<IGrMargistusTerm> compileItem(const TFilterItemInfo& item)
 
 QString describeNodes(const std::vector<TFilterNode>& nodes, TQFIOperation op)
 {
-    QStringList parts;
+    QStringList texts;
     for (const TFilterNode& node : nodes)
-        parts << (node.Children.empty() ? node.Item.Description
+        texts << (node.Children.empty() ? node.Item.Description
                                         : node.Item.Description + u' ' + describeNodes(node.Children, node.Item.Op));
-    if (parts.size() == 1)
-        return parts.front();
-    return u'(' + parts.join(op == foAND ? QStringLiteral(")JA(") : QStringLiteral(")VÕI(")) + u')';
+    return JoinFilterDescriptions(texts, op);
 }
 
 }  // namespace
@@ -360,8 +359,7 @@ bool TBOGrMargistus::Matches(IBOTooleping* leping, TDateTime kuupaev)
         return false;
     int y, m, d;
     decodeDate(kuupaev, y, m, d);
-    auto* owner = supports<IScheduleOwner>(leping);
-    const Ref<IObjektiKuuGraafik> kuu = owner ? owner->GetKuuGraafik(quint16(y), quint16(m)) : nullptr;
+    const Ref<IKuuGraafikTooleping> kuu = leping->GetGraafik(quint16(y), quint16(m));
     const Ref<IBOList> paev = kuu ? kuu->GetGraafik(quint16(d)) : Ref<IBOList>();
     for (int i = paev ? paev->GetCount() - 1 : -1; i >= 0; --i)
         if (t->Matches(paev->itemAs<IBOGraafikuItm>(i).get()))

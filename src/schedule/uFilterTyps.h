@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <array>
@@ -168,7 +169,7 @@ void ReadFilterItemInfo(TFilterItemInfo& item, TFilterStreamReader& stream, cons
 
 QByteArray WriteFilterTree(const TFilterTree& tree);
 // The whole filter without descriptions; "Tundmatu streami formaat: " + the version for another version,
-// a clear error for any corrupt part or bytes after the end.
+// a clear error for anything corrupt and for bytes after the end.
 TFilterTree ReadFilterTree(const QByteArray& stream, const TFilterBOResolver& resolve);
 
 // --- with the data manager and the run's settings (uFilterTypsText.cpp)
@@ -188,6 +189,8 @@ QString GetFilterItemDescription(const TFilterItemInfo& item);
 QString GetTLOnTooHFIDesc(const TFilterItemInfo* subItem);
 // The value of a condition as text and the quote to put around it.
 void GetFilterItemDataVal(const TFilterItemInfo& item, QString& quote, QString& value);
+// Descriptions joined as a filter reads: one alone, more as "(A)JA(B)" for foAND, else "(A)VÕI(B)".
+QString JoinFilterDescriptions(const QStringList& descriptions, TQFIOperation listOp);
 // The description of a flat filter: "(A)JA(B)", "(A)VÕI(B)", one item unbracketed, nothing for none.
 QString GetFilterDescription(const QByteArray& stream);
 

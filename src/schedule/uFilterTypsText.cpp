@@ -1,4 +1,4 @@
-// The filter conditions as the user reads them, and the pieces of them that need the run: objects from the
+// The filter conditions as the user reads them, and what of them needs the run: objects from the
 // data manager, the user's time format, the month and day names.
 
 #include "schedule/uFilterTyps.h"
@@ -327,17 +327,21 @@ QString GetFilterDescription(const QByteArray& stream)
     const TFilterTree tree = ReadFilterStream(stream);
     if (tree.Nodes.empty())
         return {};
-    QStringList parts;
+    QStringList texts;
     for (const TFilterNode& node : tree.Nodes) {
         if (!node.Children.empty())
             throw EFilterStreamError(
                 QStringLiteral("Komplekstingimustega filtrit ei saa ühe reana kirjeldada."));
-        parts << node.Item.Description;
+        texts << node.Item.Description;
     }
-    if (parts.size() == 1)
-        return parts.front();
-    const QString joiner = tree.ListOp == foAND ? QStringLiteral(")JA(") : QStringLiteral(")VÕI(");
-    return u'(' + parts.join(joiner) + u')';
+    return JoinFilterDescriptions(texts, tree.ListOp);
+}
+
+QString JoinFilterDescriptions(const QStringList& descriptions, TQFIOperation listOp)
+{
+    if (descriptions.size() == 1)
+        return descriptions.front();
+    return u'(' + descriptions.join(listOp == foAND ? QStringLiteral(")JA(") : QStringLiteral(")VÕI(")) + u')';
 }
 
 void SetFilterParamAsker(TFilterParamAsker asker)

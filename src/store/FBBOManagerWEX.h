@@ -14,6 +14,10 @@ protected:
     TFBBOManagerWEX(IOPFInternalService* dataManager, WEXMapper which);
     // Deletes the rows of the removed stored objects (from the last to the first; unsaved ones have none).
     static void DeleteRemoved(MapperAction& action, const QString& table, IBOList* removed);
+    // Writes a child's row in its owner's action: the child's generic statement with the owner's ID in the
+    // parameter ownerParam, then what bind sets; returns the child's ID (a new one for a new child).
+    TBOID SaveChildRow(MapperAction& action, TBOBase& child, TBOOPFInfo& info, const QString& ownerParam,
+                       TBOID ownerId, const std::function<void(fb::Statement&)>& bind = {});
 
 private:
     WEXMapper m_which;

@@ -66,15 +66,7 @@ TBOID TFBBOManagerWEXGraafik::SaveDetailRow(MapperAction& action, IBOBase* bo, T
                                             const QString& ownerParam, TBOID ownerId, Written& written)
 {
     TBOBase& obj = boObject(bo);
-    TBOID id = obj.id();
-    const QString sql = GetGeneralSaveSQL(obj, info, id, action.tr());
-    TraceStatement(sql);
-    fb::Statement& st = action.statement(sql);
-    SetBOParams(st, obj, info);
-    st.setInt(ownerParam, ownerId);
-    st.execute();
-    CheckRowWritten(st, obj);
-    st.close();
+    const TBOID id = SaveChildRow(action, obj, info, ownerParam, ownerId);
     written.emplace_back(&obj, id);
     return id;
 }

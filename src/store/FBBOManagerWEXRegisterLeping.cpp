@@ -118,16 +118,7 @@ void TFBBOManagerWEXRegister::SaveTBOTeam(IBOBase* bo, TBOOPFInfo& info)
             throw EBOMngrError(QStringLiteral("Puudub BOOPFInfo objektile IBOTeamMember!"));
         for (int i = members->GetCount() - 1; i >= 0; --i) {
             TBOBase& member = boObject(members->GetItem(i).get());
-            TBOID memberId = member.GetID();
-            const QString sql = GetGeneralSaveSQL(member, *memberInfo, memberId, action.tr());
-            TraceStatement(sql);
-            fb::Statement& st = action.statement(sql);
-            SetBOParams(st, member, *memberInfo);
-            st.setInt(QStringLiteral("Team"), teamId);
-            st.execute();
-            CheckRowWritten(st, member);
-            st.close();
-            salvestatud.emplace_back(&member, memberId);
+            salvestatud.emplace_back(&member, SaveChildRow(action, member, *memberInfo, QStringLiteral("Team"), teamId));
         }
 
         DeleteRemoved(action, memberInfo->tableName, members->GetDeletedMembers());

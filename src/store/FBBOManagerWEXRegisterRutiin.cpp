@@ -38,20 +38,15 @@ void TFBBOManagerWEXRegister::SaveTBOSisestusRutiin(IBOBase* bo, TBOOPFInfo& inf
 
         for (int i = tegevused->GetCount() - 1; i >= 0; --i) {
             TBOBase& too = boObject(tegevused->GetItem(i).get());
-            TBOID tooId = too.GetID();
-            const QString sql = GetGeneralSaveSQL(too, *tooInfo, tooId, action.tr());
-            TraceStatement(sql);
-            fb::Statement& st = action.statement(sql);
-            SetBOParams(st, too, *tooInfo);
-            st.setInt(QStringLiteral("Rutiin"), rutiinId);
+            // An empty condition is stored as none.
             const QByteArray tingimus = supports<IBORutiiniTegevus>(&too)->GetTingimus();
-            if (tingimus.isEmpty())
-                st.setNull(QStringLiteral("Tingimus"));
-            else
-                st.setBlob(QStringLiteral("Tingimus"), tingimus);
-            st.execute();
-            CheckRowWritten(st, too);
-            st.close();
+            const TBOID tooId = SaveChildRow(action, too, *tooInfo, QStringLiteral("Rutiin"), rutiinId,
+                                             [&tingimus](fb::Statement& st) {
+                                                 if (tingimus.isEmpty())
+                                                     st.setNull(QStringLiteral("Tingimus"));
+                                                 else
+                                                     st.setBlob(QStringLiteral("Tingimus"), tingimus);
+                                             });
             salvestatud.emplace_back(&too, tooId);
         }
     });

@@ -2,6 +2,7 @@
 
 #include "domain/PeopleFixture.h"
 #include "opf/cBOList.h"
+#include "schedule/POOSummad.h"
 
 #include <QRegularExpression>
 
@@ -365,7 +366,20 @@ TEST_F(Owners, AProjectsContractsAndTeamsOfAMonth)
     EXPECT_EQ(ids(teine->GetTeamid(2009, 3)), QList<TBOID>{t2->GetID()});
     EXPECT_EQ(ids(p->GetToolepingud(2009, 3, t1)), QList<TBOID>{tegevusega->GetID()});
     EXPECT_EQ(ids(p->GetToolepingud(2009, 3, t2)), QList<TBOID>{});
-    EXPECT_TRUE(messageOf<EBOError>([&] { p->GetTootunnid(2009, 3, true); }).contains(QStringLiteral("ei ole veel saadaval")));
+
+    // The project's minutes of the month over its contracts; the sub-projects' minutes, down the whole tree,
+    // once each when asked for.
+    Ref<IBOProjekt> lapselaps = projekt(QStringLiteral("Prj lapselaps"), d(2009, 1, 1));
+    lapselaps->SetProjekt(teine);
+    lapselaps->Save();
+    item(5303, tegevusega, "2009-03-09", lapselaps);
+    EXPECT_EQ(p->GetTootunnid(2009, 3, true)->GetKokku(), 120);
+    teine->SetProjekt(p);
+    teine->Save();
+    EXPECT_EQ(p->GetTootunnid(2009, 3, false)->GetKokku(), 120);
+    EXPECT_EQ(p->GetTootunnid(2009, 3, true)->GetKokku(), 360);
+    EXPECT_EQ(teine->GetTootunnid(2009, 3, true)->GetKokku(), 240);
+    EXPECT_EQ(p->GetTootunnid(2009, 3, true)->GetFilterBO()->GetID(), p->GetID());
 }
 
 TEST_F(Owners, TeamsOfAMonthComeFromTheirMemberships)

@@ -7,6 +7,7 @@
 #include "domain/BOTeam.h"
 #include "opf/cBOList.h"
 #include "schedule/BOFilterTL.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,41 @@ TEST_F(ContractFilterTest, TeamConditionsFollowMembershipInTheMonth)
     EXPECT_TRUE(filter(cond(fioTooleping, fipTeam, foNotEq, tb))->Matches(l, 2010, 5));
     EXPECT_EQ(messageOf<EAppError>([&] { filter(cond(fioTooleping, fipTeam, foNULL, tb))->Matches(l, 2010, 3); }),
               QStringLiteral("Can't match: operator\r\nfioTooleping; fipTeam; foNULL"));
+}
+
+TEST_F(ContractFilterTest, ScheduleConditionsReadTheContractsMonth)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("Graafikuga"));
+    const Ref<IBOTooleping> idle = isik(QStringLiteral("Graafikuta"));
+    const Ref<IBOAnalyytikakood> k = kood(QStringLiteral("Filter"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(1, 480, 480), d(2010, 3, 10));
+    tegevus(i, 9, 60, 60)->GetAnalyytika()->LisaKood(k);
+    i->Save();
+
+    const Ref<IBOBase> training = OPFService->GetBO(IBOTooLiik::iid(), 9);
+    const auto none = [](TFilterItemInfo sub) { return filter(onActivities(fioTooleping, fipKoikTood, std::move(sub))); };
+    const auto some = [](TFilterItemInfo sub) { return filter(onActivities(fioTooleping, fipLeidubToo, std::move(sub))); };
+    const auto isTraining = [&] { return cond(fioTegevus, fipTooliik, foEqual, training); };
+
+    EXPECT_FALSE(none(isTraining())->Matches(l, 2010, 3));  // March holds a training
+    EXPECT_TRUE(none(isTraining())->Matches(l, 2010, 4));
+    EXPECT_TRUE(none(isTraining())->Matches(idle, 2010, 3));  // no items at all
+    EXPECT_TRUE(some(isTraining())->Matches(l, 2010, 3));
+    EXPECT_FALSE(some(isTraining())->Matches(idle, 2010, 3));
+    // An activity without its own unit counts in its contract's unit.
+    EXPECT_TRUE(some(cond(fioTegevus, fipAllyksus, foEqual, Ref<IBOBase>(l->GetAllyksys().get())))->Matches(l, 2010, 3));
+    // The only activity carries the code: "not this code" finds no activity.
+    EXPECT_FALSE(some(cond(fioTegevus, fipAnalKood, foNotEq, Ref<IBOBase>(k.get())))->Matches(l, 2010, 3));
+    EXPECT_TRUE(some(cond(fioTegevus, fipAnalKood, foEqual, Ref<IBOBase>(k.get())))->Matches(l, 2010, 3));
+    EXPECT_EQ(messageOf<EAppError>([&] { some(cond(fioTooleping, fipAllyksus, foEqual))->Matches(l, 2010, 3); }),
+              QStringLiteral("Can't match: main obj\r\nfioTooleping; fipAllyksus; foEqual"));
+
+    // The month's plan: April's is not approved, March's is.
+    EXPECT_TRUE(filter(cond(fioTooleping, fipGrPlaan, foNULL))->Matches(l, 2010, 4));
+    EXPECT_FALSE(filter(cond(fioTooleping, fipGrPlaan, foNotNULL))->Matches(l, 2010, 4));
+    exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2010, 3, %1, 'T')").arg(l->GetID()));
+    EXPECT_TRUE(filter(cond(fioTooleping, fipGrPlaan, foNotNULL))->Matches(l, 2010, 3));
+    EXPECT_FALSE(filter(cond(fioTooleping, fipGrPlaan, foNULL))->Matches(l, 2010, 3));
+    EXPECT_EQ(messageOf<EAppError>([&] { filter(cond(fioTooleping, fipGrPlaan, foEqual))->Matches(l, 2010, 3); }),
+              QStringLiteral("Can't match: operation\r\nfioTooleping; fipGrPlaan; foEqual"));
 }

@@ -205,6 +205,18 @@ TEST_F(MarkingTest, BadConditionsFailOnEveryMatch)
               QStringLiteral("Can't match: fioTegevus; fipYleHPer; foEqual"));
 }
 
+TEST_F(MarkingTest, ContractDayAsksTheDaysItemsLastFirst)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("Päev"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(1, 480, 480), d(2010, 4, 14));
+    i->Save();
+
+    const Ref<TBOGrMargistus> starts8 = marking(cond(fioVahetus, fipAlgKell, foEqual, qint32(480)));
+    EXPECT_TRUE(starts8->Matches(l, d(2010, 4, 14)));
+    EXPECT_FALSE(starts8->Matches(l, d(2010, 4, 15)));
+    EXPECT_FALSE(marking(cond(fioVahetus, fipAlgKell, foEqual, qint32(481)))->Matches(l, d(2010, 4, 14)));
+}
+
 TEST_F(MarkingTest, DescriptionNamesOrDescribesTheCondition)
 {
     const Ref<TBOGrMargistus> m = marking(foOR, {cond(fioVahetus, fipPaevaLiik, foEqual, qint32(5)),
@@ -213,4 +225,16 @@ TEST_F(MarkingTest, DescriptionNamesOrDescribesTheCondition)
     m->SetName(QStringLiteral("Nädalavahetuse ööd"));
     EXPECT_EQ(m->Description(), QStringLiteral("Nädalavahetuse ööd"));
     EXPECT_EQ(m->BOName(), QStringLiteral("Graafiku märgistus"));
+
+    // A sub-expression reads as its own phrase followed by its conditions in brackets.
+    TFilterTree tree = flat(foAND, {cond(fioVahetus, fipPaevaLiik, foEqual, qint32(5))});
+    TFilterNode sub{cond(fioSubExp, fipUnknown, foOR), {}};
+    sub.Children.push_back(TFilterNode{cond(fioVahetus, fipAlgKell, foLT, qint32(360)), {}});
+    sub.Children.push_back(TFilterNode{cond(fioVahetus, fipAlgKell, foGT, qint32(1320)), {}});
+    tree.Nodes.push_back(std::move(sub));
+    Ref<TBOGrMargistus> nested = newBO<TBOGrMargistus>();
+    nested->SetQuery(WriteFilterTree(tree));
+    EXPECT_EQ(nested->Description(),
+              QStringLiteral("(vahetus langeb laupäevale)JA(täidetud on vähemalt üks alljärgnevatest tingimustest "
+                             "(vahetus algab enne 06:00)VÕI(vahetus algab peale 22:00))"));
 }

@@ -1,0 +1,34 @@
+#pragma once
+// What a contract version keeps of its schedules: the month schedules of a window over its overtime periods,
+// the overtime-period sums, and the change notification that reaches them. The schedule engine implements it
+// (it knows the month schedule classes); the contract holds one until it is refreshed or emptied.
+
+#include "domain/IScheduleOwner.h"
+
+class IBOTooleping;
+class IKuuGraafikTooleping;
+class IYHPSummad;
+
+class IToolepinguGraafikud : public virtual RefCounted {
+public:
+    // One schedule object per month of the window, shared by every caller; a month outside the window
+    // takes the one spare slot.
+    virtual Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) = 0;
+    virtual Ref<IObjektiKuuGraafik> GetObjektiGraafik(quint16 aasta, quint16 kuu) = 0;
+    // Tells only the schedules already made; a month's last day also reaches the next month's day 1.
+    virtual void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) = 0;
+    virtual Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) = 0;
+    virtual void ResetYHPSummad(TDateTime kuupaev) = 0;
+    virtual qint32 GetPaeviHaige(quint16 aasta, quint16 kuu) = 0;
+    virtual qint32 GetPaeviPuhkusel(quint16 aasta, quint16 kuu) = 0;
+    virtual qint32 GetPaeviTool(quint16 aasta, quint16 kuu) = 0;
+    // Deletes every item of the month, each through its own delete.
+    virtual void KustutaKuuGraafik(quint16 aasta, quint16 kuu) = 0;
+    // Lets go of every month schedule and period sum (each period first drops what it holds).
+    virtual void Tyhjenda() = 0;
+};
+
+// The contract version's schedules, made by the schedule engine.
+Ref<IToolepinguGraafikud> LooToolepinguGraafikud(IBOTooleping* tooleping);
+// Stores the norm of one month of the version (the month norm object of the schedule engine).
+void SalvestaKuuNormtunnid(IBOTooleping* tooleping, quint16 aasta, quint16 kuu, qint32 minutid);
