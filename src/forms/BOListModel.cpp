@@ -1,16 +1,27 @@
 #include "forms/BOListModel.h"
 
+#include "opf/uBOUtils.h"
+
 #include <QCollator>
 #include <QSize>
-#include <QDebug>
 
-TBOListModel::TBOListModel(QObject* parent) : QAbstractTableModel(parent) {}
+TBOListModel::TBOListModel(QObject* parent, TextKind kind) : QAbstractTableModel(parent), m_kind(kind) {}
 
 void TBOListModel::SetList(const Ref<IBOList>& list)
 {
     beginResetModel();
     m_list = list;
+    lookUpProperties();
     endResetModel();
+}
+
+void TBOListModel::lookUpProperties()
+{
+    QStringList names;
+    for (const TColumnDef& c : m_columns)
+        names << c.propPath;
+    m_props = m_list && m_kind == TextKind::Stored ? InitPropInfo(names, m_list->GetBOGUID())
+                                                    : std::vector<const PropInfo*>(m_columns.size(), nullptr);
 }
 
 void TBOListModel::AddColumns(const QString& spec, QStringList* propNames)
@@ -24,6 +35,7 @@ void TBOListModel::AddColumns(const QString& spec, QStringList* propNames)
         if (propNames)
             *propNames << column.propPath;
         m_columns.push_back(std::move(column));
+        lookUpProperties();
         endInsertColumns();
     }
 }
@@ -32,6 +44,7 @@ void TBOListModel::ClearColumns()
 {
     beginResetModel();
     m_columns.clear();
+    m_props.clear();
     endResetModel();
 }
 
@@ -69,16 +82,20 @@ QString TBOListModel::cellText(int row, int column) const
     const Ref<IBOBase> bo = GetBO(row);
     if (!bo)
         return {};
-    QString text;
-    if (m_cellText && m_cellText(bo.get(), column, text))
-        return text;
-    try {
-        return bo->PropAsText(m_columns[column].propPath);
-    } catch (const EAppError& e) {
-        // A column constant naming a property the type lacks: shown empty, the list stays usable.
-        qWarning() << "list column" << m_columns[column].propPath << ":" << e.message();
-        return {};
+    const QString& path = m_columns[column].propPath;
+    if (m_kind == TextKind::Stored && m_props[column])
+        return bo->AsString(path);
+    if (m_kind == TextKind::Display) {
+        try {
+            return bo->PropAsText(path);
+        } catch (const EAppError&) {
+            // Not a property path of the object: the callback's column.
+        }
     }
+    QString text = QStringLiteral("?");
+    if (m_cellText)
+        m_cellText(bo.get(), path, text);
+    return text;
 }
 
 QVariant TBOListModel::data(const QModelIndex& index, int role) const

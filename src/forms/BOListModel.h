@@ -5,6 +5,7 @@
 
 #include "forms/ColumnSpec.h"
 #include "opf/BOList.h"
+#include "opf/BOProperty.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -15,11 +16,16 @@ class TBOListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum class Role { ObjectID = Qt::UserRole + 1 };
+    // Display: the object's display text of the column's property path (PropAsText), as pick lists show
+    // it. Stored: the stored text form (AsString, dates as year-month-day) of a property the list's class
+    // publishes, as register lists show it. Where neither gives a text, the cell-text callback is asked,
+    // and without one the cell shows "?".
+    enum class TextKind { Display, Stored };
 
-    // A cell text of the caller's own, for a column whose text is not a property (true: the text was given).
-    using TCellTextFunc = std::function<bool(IBOBase* bo, int column, QString& text)>;
+    // The text of a column that is no property of the objects (the column's property name given).
+    using TCellTextFunc = std::function<void(IBOBase* bo, const QString& columnName, QString& text)>;
 
-    explicit TBOListModel(QObject* parent = nullptr);
+    explicit TBOListModel(QObject* parent = nullptr, TextKind kind = TextKind::Display);
 
     void SetList(const Ref<IBOList>& list);
     Ref<IBOList> GetList() const { return m_list; }
@@ -46,8 +52,12 @@ public:
 private:
     QString cellText(int row, int column) const;
 
+    void lookUpProperties();
+
+    TextKind m_kind;
     Ref<IBOList> m_list;
     std::vector<TColumnDef> m_columns;
+    std::vector<const PropInfo*> m_props;  // per column, the list's class's property (Stored texts)
     TCellTextFunc m_cellText;
 };
 

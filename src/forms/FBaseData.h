@@ -39,6 +39,8 @@ public:
     virtual bool CanSaveBO() const;
     virtual QString GetFindFilter() const { return {}; }
     Ref<IBOBase> GetOwnerBO();
+    // The editor's defaults for a new object (AddNewBO calls it before editing).
+    void SetupDefaultBOValues(IBOBase* bo) { DoSetupDefaultBOValues(bo); }
 
     void SetOnInitDataWnd(TDataWndEvent handler) { m_onInit = std::move(handler); }
     void SetOnGetOwnerBO(TGetBOEvent handler) { m_onGetOwner = std::move(handler); }

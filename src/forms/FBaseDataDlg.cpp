@@ -56,6 +56,8 @@ TFBaseDataDlgWnd::TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<
     }
     m_host = new QWidget(this);
     layout->addWidget(m_host, 1);
+    if (!dataWndClass)
+        return;
     m_dataWnd = dataWndClass(m_host);
     setWindowTitle(m_dataWnd->windowTitle());
     SetSizeAccordingTo(m_dataWnd);
@@ -73,12 +75,15 @@ QAction* TFBaseDataDlgWnd::Action(const QString& name) const
 
 QString TFBaseDataDlgWnd::GetIniSectionName() const
 {
-    return TFBaseDlgWnd::GetIniSectionName() + QLatin1Char('\\') + QString::fromLatin1(m_dataWnd->metaObject()->className());
+    const QString section = TFBaseDlgWnd::GetIniSectionName();
+    return m_dataWnd ? section + QLatin1Char('\\') + QString::fromLatin1(m_dataWnd->metaObject()->className()) : section;
 }
 
 void TFBaseDataDlgWnd::DoAfterShow()
 {
     TFBaseDlgWnd::DoAfterShow();
+    if (!m_dataWnd)
+        return;
     if (m_firstBO)
         m_dataWnd->SetCurrentBO(m_firstBO);
     m_dataWnd->UpdateActions(m_actions);
@@ -98,7 +103,7 @@ void TFBaseDataDlgWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
 
 bool TFBaseDataDlgWnd::CanClose()
 {
-    if (!editing(m_dataWnd) || !AskYesNo(SaveChangesQuestion, this))
+    if (!m_dataWnd || !editing(m_dataWnd) || !AskYesNo(SaveChangesQuestion, this))
         return true;
     if (!m_dataWnd->CanSaveBO())
         return false;

@@ -11,10 +11,11 @@ class TFBaseDataDlgWnd : public TFBaseDlgWnd {
     Q_OBJECT
 public:
     // The data window is created embedded below the toolbar; firstBO (may be none) is shown when the
-    // dialog is shown.
+    // dialog is shown. Without a data window class the area below the toolbar is the subclass's.
     TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<IBOBase>& firstBO, QWidget* parent = nullptr);
 
     TFBaseDataWnd* DataWnd() const { return m_dataWnd; }
+    QWidget* ClientHost() const { return m_host; }
     QList<QAction*> ActLDBOps() const { return m_actions; }
     QAction* Action(const QString& name) const;
     QString GetIniSectionName() const override;

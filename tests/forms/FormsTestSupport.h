@@ -9,6 +9,7 @@
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -126,6 +127,18 @@ inline void whenShown(QObject* window, std::function<void()> step)
 {
     // The first hop lands before the events that showing posts; the second after them.
     QTimer::singleShot(0, window, [window, step = std::move(step)] { QTimer::singleShot(0, window, step); });
+}
+
+// Runs the step on the modal dialog of type W that some call is about to open (after its after-show hook).
+template <class W>
+void whenModal(QObject* context, std::function<void(W*)> step)
+{
+    QTimer::singleShot(0, context, [context, step = std::move(step)] {
+        if (auto* dlg = qobject_cast<W*>(QApplication::activeModalWidget()))
+            whenShown(dlg, [dlg, step] { step(dlg); });
+        else
+            whenModal<W>(context, step);
+    });
 }
 
 // Saves a picture of the window into the folder WEX_WINDOW_SHOTS names (nothing without it).

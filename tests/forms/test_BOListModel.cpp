@@ -67,13 +67,25 @@ TEST_F(BOListModel, ShowsThePropertyTextsAndTheObjectIDs)
     EXPECT_EQ(model.RowOf(list->GetItem(kokk)), kokk);
     EXPECT_FALSE(model.index(5, 0).isValid());
 
-    model.SetCellTextFunc([](IBOBase* bo, int column, QString& text) {
-        if (column != 1)
-            return false;
-        text = QStringLiteral("#") + QString::number(bo->GetID());
-        return true;
+}
+
+TEST_F(BOListModel, ColumnsThatAreNoPropertyAskTheCallbackOrShowAQuestionMark)
+{
+    TBOListModel stored(nullptr, TBOListModel::TextKind::Stored);
+    stored.AddColumns(QStringLiteral(R"("Nimi,Name,100","Tunnus,Tunnus,50","Puudub,EiOle,50")"));
+    stored.SetList(Ref<IBOList>(list.get()));
+    EXPECT_EQ(stored.index(0, 0).data().toString(), list->GetItem(0)->AsString(QStringLiteral("Name")));
+    EXPECT_EQ(stored.index(0, 2).data().toString(), QStringLiteral("?"));
+    stored.SetCellTextFunc([](IBOBase* bo, const QString& column, QString& text) {
+        if (column == QLatin1String("Tunnus"))
+            text = QStringLiteral("#") + QString::number(bo->GetID());
     });
-    EXPECT_EQ(model.index(kokk, 1).data().toString(), QStringLiteral("#") + QString::number(list->GetItem(kokk)->GetID()));
+    EXPECT_EQ(stored.index(0, 1).data().toString(), QStringLiteral("#") + QString::number(list->GetItem(0)->GetID()));
+    EXPECT_EQ(stored.index(0, 2).data().toString(), QStringLiteral("?"));
+
+    model.ClearColumns();
+    model.AddColumns(QStringLiteral(R"("Puudub,EiOle,50")"));
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("?"));
 }
 
 TEST_F(BOListModel, SortsByTextWithoutRegardToCase)
@@ -94,14 +106,6 @@ TEST_F(BOListModel, IncrementalSearchFindsTheFirstMatchInTheShownOrder)
     EXPECT_FALSE(proxy.FindPrefix(QStringLiteral("x"), 0).isValid());
     EXPECT_FALSE(proxy.FindPrefix(QString(), 0).isValid());
     EXPECT_FALSE(proxy.FindPrefix(QStringLiteral("K"), 5).isValid());
-}
-
-TEST_F(BOListModel, AColumnOfAnUnknownPropertyStaysEmpty)
-{
-    TBOListModel other;
-    other.AddColumns(QStringLiteral(R"("Puudub,EiOle,50")"));
-    other.SetList(Ref<IBOList>(list.get()));
-    EXPECT_EQ(other.index(0, 0).data().toString(), QString());
 }
 
 }  // namespace
