@@ -1,50 +1,27 @@
 #include "forms/BOListModel.h"
 
-#include "opf/uBOUtils.h"
-
 #include <QCollator>
-#include <QSize>
 
-TBOListModel::TBOListModel(QObject* parent, TextKind kind) : QAbstractTableModel(parent), m_kind(kind) {}
+TBOListModel::TBOListModel(QObject* parent, TextKind kind) : QAbstractTableModel(parent), m_columns(kind) {}
 
 void TBOListModel::SetList(const Ref<IBOList>& list)
 {
     beginResetModel();
     m_list = list;
-    lookUpProperties();
+    m_columns.SetType(list ? list->GetBOGUID() : QUuid());
     endResetModel();
-}
-
-void TBOListModel::lookUpProperties()
-{
-    QStringList names;
-    for (const TColumnDef& c : m_columns)
-        names << c.propPath;
-    m_props = m_list && m_kind == TextKind::Stored ? InitPropInfo(names, m_list->GetBOGUID())
-                                                    : std::vector<const PropInfo*>(m_columns.size(), nullptr);
 }
 
 void TBOListModel::AddColumns(const QString& spec, QStringList* propNames)
 {
-    // Item by item, so that the columns before a malformed item stay.
-    const QStringList items = SplitCommaText(spec);
-    for (int i = 0; i < items.size(); ++i) {
-        TColumnDef column = ParseColumnItem(items[i], spec, i);
-        const int at = static_cast<int>(m_columns.size());
-        beginInsertColumns({}, at, at);
-        if (propNames)
-            *propNames << column.propPath;
-        m_columns.push_back(std::move(column));
-        lookUpProperties();
-        endInsertColumns();
-    }
+    m_columns.Add(
+        spec, propNames, [this](int at) { beginInsertColumns({}, at, at); }, [this] { endInsertColumns(); });
 }
 
 void TBOListModel::ClearColumns()
 {
     beginResetModel();
-    m_columns.clear();
-    m_props.clear();
+    m_columns.Clear();
     endResetModel();
 }
 
@@ -74,37 +51,16 @@ int TBOListModel::rowCount(const QModelIndex& parent) const
 
 int TBOListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
-}
-
-QString TBOListModel::cellText(int row, int column) const
-{
-    const Ref<IBOBase> bo = GetBO(row);
-    if (!bo)
-        return {};
-    const QString& path = m_columns[column].propPath;
-    if (m_kind == TextKind::Stored && m_props[column])
-        return bo->AsString(path);
-    if (m_kind == TextKind::Display) {
-        try {
-            return bo->PropAsText(path);
-        } catch (const EAppError&) {
-            // Not a property path of the object: the callback's column.
-        }
-    }
-    QString text = QStringLiteral("?");
-    if (m_cellText)
-        m_cellText(bo.get(), path, text);
-    return text;
+    return parent.isValid() ? 0 : m_columns.Count();
 }
 
 QVariant TBOListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return cellText(index.row(), index.column());
+    case Qt::ToolTipRole: return m_columns.Text(GetBO(index.row()).get(), index.column());
     case static_cast<int>(Role::ObjectID): {
         const Ref<IBOBase> bo = GetBO(index.row());
         return bo ? QVariant(bo->GetID()) : QVariant();
@@ -115,18 +71,12 @@ QVariant TBOListModel::data(const QModelIndex& index, int role) const
 
 QVariant TBOListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_columns[section].caption;
-    if (role == Qt::SizeHintRole)
-        return QSize(m_columns[section].width, 0);
-    return {};
+    return orientation == Qt::Horizontal ? m_columns.Header(section, role) : QVariant();
 }
 
 Qt::ItemFlags TBOListModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
@@ -148,6 +98,11 @@ bool TBOListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) c
     if (order != 0)
         return order < 0;
     return a < b;  // equal but for case: a fixed order all the same
+}
+
+bool TBOListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    return !m_accept || m_accept(sourceModel()->index(sourceRow, 0, sourceParent));
 }
 
 QModelIndex TBOListProxy::FindPrefix(const QString& text, int column) const

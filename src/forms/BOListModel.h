@@ -1,11 +1,10 @@
 #pragma once
-// The one item model of the register lists, pick and find dialogs: the objects of a business-object list
+// The item model of the flat object lists (register lists, pick and find dialogs): the objects of a list
 // in rows, one column per column-spec item showing the object's text of that property path. Sorting and
 // incremental search live in TBOListProxy.
 
-#include "forms/ColumnSpec.h"
+#include "forms/BOColumns.h"
 #include "opf/BOList.h"
-#include "opf/BOProperty.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -16,14 +15,8 @@ class TBOListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum class Role { ObjectID = Qt::UserRole + 1 };
-    // Display: the object's display text of the column's property path (PropAsText), as pick lists show
-    // it. Stored: the stored text form (AsString, dates as year-month-day) of a property the list's class
-    // publishes, as register lists show it. Where neither gives a text, the cell-text callback is asked,
-    // and without one the cell shows "?".
-    enum class TextKind { Display, Stored };
-
-    // The text of a column that is no property of the objects (the column's property name given).
-    using TCellTextFunc = std::function<void(IBOBase* bo, const QString& columnName, QString& text)>;
+    using TextKind = TBOColumns::TextKind;
+    using TCellTextFunc = TBOColumns::TCellTextFunc;
 
     explicit TBOListModel(QObject* parent = nullptr, TextKind kind = TextKind::Display);
 
@@ -32,8 +25,8 @@ public:
     // Appends the columns of the spec (their property paths to propNames when given).
     void AddColumns(const QString& spec, QStringList* propNames = nullptr);
     void ClearColumns();
-    const std::vector<TColumnDef>& Columns() const { return m_columns; }
-    void SetCellTextFunc(TCellTextFunc func) { m_cellText = std::move(func); }
+    const std::vector<TColumnDef>& Columns() const { return m_columns.Columns(); }
+    void SetCellTextFunc(TCellTextFunc func) { m_columns.SetCellTextFunc(std::move(func)); }
 
     Ref<IBOBase> GetBO(int row) const;
     // The row of the object (by ID), -1 when absent.
@@ -50,15 +43,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QString cellText(int row, int column) const;
-
-    void lookUpProperties();
-
-    TextKind m_kind;
     Ref<IBOList> m_list;
-    std::vector<TColumnDef> m_columns;
-    std::vector<const PropInfo*> m_props;  // per column, the list's class's property (Stored texts)
-    TCellTextFunc m_cellText;
+    TBOColumns m_columns;
 };
 
 // Sorts the rows by the texts of a column without regard to case and finds the first
@@ -71,7 +57,15 @@ public:
     // The first row in the shown order whose text in the column begins with the text (case ignored);
     // invalid when none does or the text is empty.
     QModelIndex FindPrefix(const QString& text, int column) const;
+    // Which source rows are shown (all without a rule); call Refilter() when its answers change.
+    void SetAcceptRow(std::function<bool(const QModelIndex& sourceIndex)> accept) { m_accept = std::move(accept); }
+    // Asks the row rule again for every row.
+    void Refilter() { invalidateRowsFilter(); }
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    std::function<bool(const QModelIndex&)> m_accept;
 };
