@@ -1,5 +1,7 @@
 #include "forms/FBOFilterListWnd.h"
 
+#include "forms/ObjectListView.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -120,11 +122,7 @@ TFBOFilterTreeWnd::TFBOFilterTreeWnd(QWidget* host, const QUuid& type) : TFBOFil
     });
 }
 
-void TFBOFilterTreeWnd::SetColumnMap(const QString& spec)
-{
-    m_treeModel.AddColumns(spec);
-    applyColumnWidths(m_treeModel.Columns());
-}
+void TFBOFilterTreeWnd::SetColumnMap(const QString& spec) { CreateVTVColumns(VTList(), m_treeModel, spec, &m_propNames); }
 
 void TFBOFilterTreeWnd::ReloadRows()
 {

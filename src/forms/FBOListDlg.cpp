@@ -3,6 +3,7 @@
 #include "forms/DataDlgs.h"
 #include "forms/FIncrementalSearch.h"
 #include "forms/MsgDlg.h"
+#include "forms/ObjectListView.h"
 #include "opf/cBOList.h"
 
 #include <QAction>
@@ -65,13 +66,7 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
     m_actClone->setObjectName(QStringLiteral("ActCloneBO"));
 
     auto* layout = new QVBoxLayout(ClientHost());
-    m_tree = new QTreeView(ClientHost());
-    m_tree->setObjectName(QStringLiteral("VTList"));
-    m_tree->setRootIsDecorated(false);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree = NewObjectListView(ClientHost());
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->installEventFilter(this);
     layout->addWidget(m_tree, 1);
@@ -95,19 +90,12 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
     connect(m_tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(m_tree->viewport()->mapToGlobal(pos)); });
 
-    m_model.AddColumns(spec);
     m_model.SetList(m_list);
     m_proxy.setSourceModel(&m_model);
     m_tree->setModel(&m_proxy);
+    CreateVTVColumns(m_tree, m_model, spec);
     m_tree->setSortingEnabled(true);
     m_tree->header()->setSortIndicator(-1, Qt::AscendingOrder);  // the list's own order until a click
-    const auto& columns = m_model.Columns();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        m_tree->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
-    if (const int stretch = AutoSizeColumn(columns); stretch >= 0) {
-        m_tree->header()->setStretchLastSection(false);
-        m_tree->header()->setSectionResizeMode(stretch, QHeaderView::Stretch);
-    }
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_itemIndex = current.isValid() ? current.row() : -1; });
     connect(m_tree, &QAbstractItemView::doubleClicked, this, [this] {

@@ -1,6 +1,7 @@
 #include "forms/FBOListWnd.h"
 
-#include <QHeaderView>
+#include "forms/ObjectListView.h"
+
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -18,33 +19,13 @@ TFBOListWnd::TFBOListWnd(QWidget* host, const QUuid& type) : TFBaseDataListWnd(h
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(4, 4, 4, 4);
-    m_tree = new QTreeView(this);
-    m_tree->setObjectName(QStringLiteral("VTList"));
-    m_tree->setRootIsDecorated(false);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree = NewObjectListView(this);
     m_layout->addWidget(m_tree, 1);
     m_proxy.setSourceModel(&m_model);
     m_tree->setModel(&m_proxy);
 }
 
-void TFBOListWnd::SetColumnMap(const QString& spec)
-{
-    m_model.AddColumns(spec, &m_propNames);
-    applyColumnWidths(m_model.Columns());
-}
-
-void TFBOListWnd::applyColumnWidths(const std::vector<TColumnDef>& columns)
-{
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        m_tree->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
-    if (const int stretch = AutoSizeColumn(columns); stretch >= 0) {
-        m_tree->header()->setStretchLastSection(false);
-        m_tree->header()->setSectionResizeMode(stretch, QHeaderView::Stretch);
-    }
-}
+void TFBOListWnd::SetColumnMap(const QString& spec) { CreateVTVColumns(m_tree, m_model, spec, &m_propNames); }
 
 void TFBOListWnd::DoClearControls() { ReloadRows(); }
 

@@ -48,14 +48,13 @@ protected:
     // The rows come again from the owner's list.
     virtual void ReloadRows();
     virtual Ref<IBOBase> objectAtSource(const QModelIndex& sourceIndex) const;
-    void applyColumnWidths(const std::vector<TColumnDef>& columns);
     QVBoxLayout* mainLayout() const { return m_layout; }
 
     TBOListProxy m_proxy;
+    QStringList m_propNames;
 
 private:
     QVBoxLayout* m_layout = nullptr;
     QTreeView* m_tree = nullptr;
     TBOListModel m_model;
-    QStringList m_propNames;
 };

@@ -28,8 +28,8 @@ QString TFBaseChildWnd::GetIniSectionName() const
         return TFBaseFormWnd::GetIniSectionName();
     // The host chain from the outermost window down to the host, then the window itself.
     QStringList chain;
-    for (const QObject* o = m_host; o; o = o->parent())
-        chain.prepend(QString::fromLatin1(o->metaObject()->className()));
+    for (const QWidget* w = m_host; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        chain.prepend(QString::fromLatin1(w->metaObject()->className()));
     QString section = FormUserName() + QLatin1Char('\\');
     for (const QString& name : chain)
         section += name + QLatin1Char('\\');

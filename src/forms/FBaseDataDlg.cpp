@@ -1,10 +1,8 @@
 #include "forms/FBaseDataDlg.h"
 
-#include "forms/IniFile.h"
 #include "forms/MsgDlg.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -23,6 +21,7 @@ bool editing(TFBaseDataWnd* wnd) { return wnd->GetAknaOlek() == aoLisamine || wn
 TFBaseDataDlgWnd::TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<IBOBase>& firstBO, QWidget* parent)
     : TFBaseDlgWnd(parent), m_firstBO(firstBO)
 {
+    SetRemembersBounds(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_toolbar = new QToolBar(this);
@@ -89,19 +88,7 @@ void TFBaseDataDlgWnd::DoAfterShow()
     m_dataWnd->UpdateActions(m_actions);
 }
 
-void TFBaseDataDlgWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
-{
-    TFBaseDlgWnd::DoLoadFormSetup(ini, section);
-    LoadFormSizeAndPos(this, ini, section);
-}
-
-void TFBaseDataDlgWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
-{
-    SaveFormSizeAndPos(this, ini, section);
-    TFBaseDlgWnd::DoSaveFormSetup(ini, section);
-}
-
-bool TFBaseDataDlgWnd::CanClose()
+bool TFBaseDataDlgWnd::FormCloseQuery()
 {
     if (!m_dataWnd || !editing(m_dataWnd) || !AskYesNo(SaveChangesQuestion, this))
         return true;
@@ -112,26 +99,13 @@ bool TFBaseDataDlgWnd::CanClose()
     return true;
 }
 
-void TFBaseDataDlgWnd::closeEvent(QCloseEvent* e)
-{
-    if (CanClose())
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TFBaseDataDlgWnd::reject()
-{
-    if (CanClose())
-        TFBaseDlgWnd::reject();
-}
-
 // --- edit dialog
 
 TFBaseEditBODlgWnd::TFBaseEditBODlgWnd(const TDataWndClass& editorClass, TFBaseDataWnd::TDataWndEvent afterShow,
                                        TFBaseDataWnd::TGetBOEvent ownerCallback, QWidget* parent)
     : TFBaseBtnDlgWnd(parent), m_afterShow(std::move(afterShow))
 {
+    SetRemembersBounds(true);
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     m_actSave = new QAction(QStringLiteral("Salvesta"), this);
     m_actSave->setObjectName(QStringLiteral("ActBtnSave"));
@@ -219,18 +193,6 @@ void TFBaseEditBODlgWnd::collect()
 
 void TFBaseEditBODlgWnd::ActBtnSaveUpdate(QAction* action) { action->setEnabled(m_editor->CanSaveBO()); }
 
-void TFBaseEditBODlgWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
-{
-    TFBaseBtnDlgWnd::DoLoadFormSetup(ini, section);
-    LoadFormSizeAndPos(this, ini, section);
-}
-
-void TFBaseEditBODlgWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
-{
-    SaveFormSizeAndPos(this, ini, section);
-    TFBaseBtnDlgWnd::DoSaveFormSetup(ini, section);
-}
-
 void TFBaseEditBODlgWnd::DoSetFormLanguage(TUILanguage language)
 {
     TFBaseBtnDlgWnd::DoSetFormLanguage(language);
@@ -240,7 +202,7 @@ void TFBaseEditBODlgWnd::DoSetFormLanguage(TUILanguage language)
     }
 }
 
-bool TFBaseEditBODlgWnd::canClose()
+bool TFBaseEditBODlgWnd::FormCloseQuery()
 {
     if (ClosedByButton() || m_closing || !editing(m_editor) || !AskYesNo(SaveChangesQuestion, this))
         return true;
@@ -261,18 +223,4 @@ bool TFBaseEditBODlgWnd::canClose()
     done(saved ? QDialog::Accepted : QDialog::Rejected);
     m_closing = false;
     return false;  // done() has ended the dialog already
-}
-
-void TFBaseEditBODlgWnd::closeEvent(QCloseEvent* e)
-{
-    if (canClose())
-        e->accept();
-    else
-        e->ignore();
-}
-
-void TFBaseEditBODlgWnd::reject()
-{
-    if (canClose())
-        TFBaseBtnDlgWnd::reject();
 }

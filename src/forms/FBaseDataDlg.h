@@ -22,12 +22,8 @@ public:
 
 protected:
     void DoAfterShow() override;
-    void DoLoadFormSetup(TIniFile& ini, const QString& section) override;
-    void DoSaveFormSetup(TIniFile& ini, const QString& section) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
     // Asks about unsaved changes; false keeps the dialog open.
-    virtual bool CanClose();
+    bool FormCloseQuery() override;
 
 private:
     QToolBar* m_toolbar = nullptr;
@@ -65,15 +61,11 @@ public slots:
 
 protected:
     void DoAfterShow() override;
-    void DoLoadFormSetup(TIniFile& ini, const QString& section) override;
-    void DoSaveFormSetup(TIniFile& ini, const QString& section) override;
     void DoSetFormLanguage(TUILanguage language) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    bool FormCloseQuery() override;
 
 private:
     void collect();
-    bool canClose();
 
     TFBaseDataWnd* m_editor = nullptr;
     QAction* m_actSave = nullptr;

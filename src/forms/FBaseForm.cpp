@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QCloseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -45,11 +46,9 @@ TFBaseFormWnd::~TFBaseFormWnd() = default;
 QString TFBaseFormWnd::GetIniSectionName() const
 {
     QString section = FormUserName();
-    QStringList chain;
-    for (const QObject* o = this; o; o = o->parent())
-        chain << QString::fromLatin1(o->metaObject()->className());
-    for (const QString& name : chain)
-        section += QLatin1Char('\\') + name;
+    // Up the chain of controls this window sits in; a window's owner is no part of it.
+    for (const QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        section += QLatin1Char('\\') + QString::fromLatin1(w->metaObject()->className());
     return section;
 }
 
@@ -112,10 +111,15 @@ void TFBaseFormWnd::withIni(bool save)
     try {
         TIniFile ini(GetIniFileName());
         const QString section = GetIniSectionName();
-        if (save)
+        if (save) {
+            if (m_remembersBounds)
+                SaveFormSizeAndPos(this, ini, section);
             DoSaveFormSetup(ini, section);
-        else
+        } else {
             DoLoadFormSetup(ini, section);
+            if (m_remembersBounds)
+                LoadFormSizeAndPos(this, ini, section);
+        }
     } catch (const EAppError& e) {
         // The window works without its remembered setup; a read-only ini file is no reason to stop.
         qWarning() << "window setup of" << metaObject()->className() << ":" << e.message();
@@ -206,6 +210,20 @@ bool TFBaseFormWnd::event(QEvent* e)
         return true;
     }
     return QDialog::event(e);
+}
+
+void TFBaseFormWnd::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TFBaseFormWnd::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
 }
 
 void TFBaseFormWnd::showEvent(QShowEvent* e)

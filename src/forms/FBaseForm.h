@@ -22,7 +22,7 @@ public:
     ~TFBaseFormWnd() override;
 
     // The ini section of this window: the user's name, then "\" and the class name of the window and of
-    // each parent up the chain.
+    // each control it is placed in, up to the window that holds it.
     virtual QString GetIniSectionName() const;
 
     // Binds each action to this window's handlers named after the action (objectName) plus "Execute"
@@ -39,6 +39,8 @@ public:
 
     void LoadFormSetup();
     void SaveFormSetup();
+    // The window keeps its bounds in its ini section: read after its own setup, written before it.
+    void SetRemembersBounds(bool value) { m_remembersBounds = value; }
     static void LoadFormSizeAndPos(QWidget* window, const TIniFile& ini, const QString& section);
     static void SaveFormSizeAndPos(QWidget* window, TIniFile& ini, const QString& section);
 
@@ -59,7 +61,12 @@ protected:
     virtual void DoSaveFormSetup(TIniFile& ini, const QString& section);
     virtual void DoSetFormLanguage(TUILanguage language);
 
+    // Asked before the window closes by its close box or Escape; false keeps it open.
+    virtual bool FormCloseQuery() { return true; }
+
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
@@ -71,6 +78,7 @@ private:
     void withIni(bool save);
 
     bool m_finished = false;
+    bool m_remembersBounds = false;
     QList<QPointer<QAction>> m_hooked;
     QList<QAction*> m_ownActions;
     int m_updateTimer = 0;

@@ -12,6 +12,7 @@
 TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseDlgWnd(parent), m_aasta(aasta), m_kuu(kuu), m_filterBO(filterBO)
 {
+    SetRemembersBounds(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_wizard = new QWizard(this, Qt::Widget);
@@ -99,16 +100,4 @@ int TFBaseWizardDlgWnd::GetTimeAsMinutesFromCXE(const QLineEdit* edit)
     const double value = StrToExtendedDef(text, 0);
     const double hours = std::trunc(value);
     return static_cast<int>(std::lround(hours * 60 + (value - hours) * 100));
-}
-
-void TFBaseWizardDlgWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
-{
-    TFBaseDlgWnd::DoLoadFormSetup(ini, section);
-    LoadFormSizeAndPos(this, ini, section);
-}
-
-void TFBaseWizardDlgWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
-{
-    SaveFormSizeAndPos(this, ini, section);
-    TFBaseDlgWnd::DoSaveFormSetup(ini, section);
 }

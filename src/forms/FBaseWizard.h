@@ -34,10 +34,6 @@ public:
 
     void setVisible(bool visible) override;
 
-protected:
-    void DoLoadFormSetup(TIniFile& ini, const QString& section) override;
-    void DoSaveFormSetup(TIniFile& ini, const QString& section) override;
-
 private:
     void moveSavePageLast();
 

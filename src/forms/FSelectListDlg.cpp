@@ -1,5 +1,7 @@
 #include "forms/FSelectListDlg.h"
 
+#include "forms/ObjectListView.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
@@ -10,23 +12,16 @@ TFSelectListDlgWnd::TFSelectListDlgWnd(const Ref<IBOList>& list, const QString& 
     : TFBaseBtn2DlgWnd(parent), m_list(list)
 {
     setWindowTitle(QStringLiteral("Vali..."));
+    SetRemembersBounds(true);
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);
-    m_tree = new QTreeView(ClientArea());
-    m_tree->setObjectName(QStringLiteral("VTList"));
-    m_tree->setRootIsDecorated(false);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree = NewObjectListView(ClientArea());
     m_tree->header()->setSectionsMovable(true);
     layout->addWidget(m_tree);
-    m_model.AddColumns(spec);
     m_model.SetList(list);
     m_tree->setModel(&m_model);
-    for (int i = 0; i < static_cast<int>(m_model.Columns().size()); ++i)
-        m_tree->setColumnWidth(i, m_model.Columns()[static_cast<size_t>(i)].width);
+    CreateVTVColumns(m_tree, m_model, spec);
     connect(m_tree, &QAbstractItemView::doubleClicked, this, [this] {
         UpdateActions({ActBtnOK()});
         if (ActBtnOK()->isEnabled())
@@ -63,16 +58,4 @@ void TFSelectListDlgWnd::DoAfterShow()
         m_tree->scrollTo(first, QAbstractItemView::PositionAtCenter);
     }
     UpdateActions();
-}
-
-void TFSelectListDlgWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
-{
-    TFBaseBtn2DlgWnd::DoLoadFormSetup(ini, section);
-    LoadFormSizeAndPos(this, ini, section);
-}
-
-void TFSelectListDlgWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
-{
-    SaveFormSizeAndPos(this, ini, section);
-    TFBaseBtn2DlgWnd::DoSaveFormSetup(ini, section);
 }

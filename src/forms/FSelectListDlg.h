@@ -23,8 +23,6 @@ public slots:
 
 protected:
     void DoAfterShow() override;
-    void DoLoadFormSetup(TIniFile& ini, const QString& section) override;
-    void DoSaveFormSetup(TIniFile& ini, const QString& section) override;
 
 private:
     Ref<IBOList> m_list;

@@ -4,7 +4,6 @@
 #include "forms/ProgressorPrgBar.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,13 +132,8 @@ void TFDlgShowProgressWnd::ActBtnCloseExecute()
     done(QDialog::Rejected);
 }
 
-void TFDlgShowProgressWnd::closeEvent(QCloseEvent* e)
+bool TFDlgShowProgressWnd::FormCloseQuery()
 {
-    e->ignore();  // no close box: only the job or "Katkesta" ends the dialog
-}
-
-void TFDlgShowProgressWnd::reject()
-{
-    // Escape is the cancel button.
     ActBtnCloseExecute();
+    return false;
 }

@@ -48,8 +48,8 @@ public slots:
 
 protected:
     void DoAfterShow() override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    // No close box: only the job or "Katkesta" ends the dialog; Escape is "Katkesta".
+    bool FormCloseQuery() override;
 
 private:
     int run();

@@ -1,6 +1,7 @@
 #include "FormsTestSupport.h"
 
 #include <QPixmap>
+#include <QVBoxLayout>
 
 namespace wextest {
 
@@ -25,6 +26,18 @@ const BOClassInfo& TTestSysSetup::staticClass()
         boFactory<C>()};
     return info;
 }
+
+TTestNameEditor::TTestNameEditor(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
+{
+    auto* layout = new QVBoxLayout(this);
+    name = new QLineEdit(this);
+    layout->addWidget(name);
+}
+
+void TTestNameEditor::DoClearControls() { name->clear(); }
+void TTestNameEditor::DoCollectData(IBOBase* bo) { supports<IBORegister>(bo)->SetName(name->text()); }
+void TTestNameEditor::DoShowBO(IBOBase* bo) { name->setText(supports<IBORegister>(bo)->GetName()); }
+void TTestNameEditor::DoSetControlsReadOnly(bool readOnly) { name->setReadOnly(readOnly); }
 
 LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKind format)
     : m_oldUser(CurrentSysUser), m_oldSetup(SysSetup)

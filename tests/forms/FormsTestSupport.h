@@ -5,6 +5,7 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "forms/FBaseData.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -86,6 +88,20 @@ protected:
 private:
     TTimeStrKind m_format = tsTime;
     TUILanguage m_language = uilEstonian;
+};
+
+// An editor of the name of a register object: the smallest data window the tests drive.
+class TTestNameEditor : public TFBaseDataWnd {
+    Q_OBJECT
+public:
+    TTestNameEditor(QWidget* host, const QUuid& type);
+    QLineEdit* name;
+
+protected:
+    void DoClearControls() override;
+    void DoCollectData(IBOBase* bo) override;
+    void DoShowBO(IBOBase* bo) override;
+    void DoSetControlsReadOnly(bool readOnly) override;
 };
 
 // A user logged in for the scope (none for an empty name), with these preferences.

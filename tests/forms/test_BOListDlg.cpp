@@ -27,23 +27,13 @@ using wextest::pumpEvents;
 
 const QString NameSpec = QStringLiteral(R"("Nimi,Name,100,1","Kood,ExternalID,90")");
 
-// The job-title editor of these tests.
-class TTestAmetEditor : public TFBaseDataWnd {
+// The job-title editor of these tests: a new job title gets a code.
+class TTestAmetEditor : public wextest::TTestNameEditor {
     Q_OBJECT
 public:
-    TTestAmetEditor(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
-    {
-        auto* layout = new QVBoxLayout(this);
-        name = new QLineEdit(this);
-        layout->addWidget(name);
-    }
-    QLineEdit* name;
+    using TTestNameEditor::TTestNameEditor;
 
 protected:
-    void DoClearControls() override { name->clear(); }
-    void DoCollectData(IBOBase* bo) override { supports<IBOAmet>(bo)->SetName(name->text()); }
-    void DoShowBO(IBOBase* bo) override { name->setText(supports<IBOAmet>(bo)->GetName()); }
-    void DoSetControlsReadOnly(bool readOnly) override { name->setReadOnly(readOnly); }
     void DoSetupDefaultBOValues(IBOBase* bo) override { supports<IBOAmet>(bo)->SetExternalID(QStringLiteral("UUS")); }
 };
 

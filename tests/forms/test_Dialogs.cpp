@@ -179,20 +179,25 @@ TEST_F(Dialogs, AJobThatEndsClosesTheProgressDialogWithOk)
     EXPECT_EQ(dlg.LabInfo()->text(), QStringLiteral("Töölepingute loendamine..."));
 }
 
-TEST_F(Dialogs, CancelStopsTheJobAtItsNextStepAndReturnsCancel)
+// A job of so many steps that presses "Katkesta" before the step given and stops when cancelled.
+TFDlgShowProgressWnd::TArgJob steppingJob(TFDlgShowProgressWnd& dlg, int total, int clickBefore, int& steps)
 {
-    TFDlgShowProgressWnd dlg;
-    int steps = 0;
-    const int result = dlg.Execute(Ref<RefCounted>(), [&](IProgressor& p, RefCounted*) {
-        p.Setup(1000);
-        for (int i = 0; i < 1000 && !p.GetIsCancelled(); ++i) {
-            if (i == 5)
+    return [&dlg, total, clickBefore, &steps](IProgressor& p, RefCounted*) {
+        p.Setup(total);
+        for (int i = 0; i < total && !p.GetIsCancelled(); ++i) {
+            if (i == clickBefore)
                 QMetaObject::invokeMethod(dlg.BtnClose(), &QPushButton::click, Qt::QueuedConnection);
             p.StepIt();
             ++steps;
         }
-    });
-    EXPECT_EQ(result, QDialog::Rejected);
+    };
+}
+
+TEST_F(Dialogs, CancelStopsTheJobAtItsNextStepAndReturnsCancel)
+{
+    TFDlgShowProgressWnd dlg;
+    int steps = 0;
+    EXPECT_EQ(dlg.Execute(Ref<RefCounted>(), steppingJob(dlg, 1000, 5, steps)), QDialog::Rejected);
     EXPECT_LT(steps, 1000);
     EXPECT_GE(steps, 6);
 }
@@ -206,18 +211,9 @@ TEST_F(Dialogs, ACancelTheConfirmationRefusesLetsTheJobFinish)
         cancel = false;
     });
     int steps = 0;
-    const int result = dlg.Execute(Ref<RefCounted>(), [&](IProgressor& p, RefCounted*) {
-        p.Setup(100);
-        for (int i = 0; i < 100 && !p.GetIsCancelled(); ++i) {
-            if (i == 0)
-                QMetaObject::invokeMethod(dlg.BtnClose(), &QPushButton::click, Qt::QueuedConnection);
-            p.StepIt();
-            ++steps;
-        }
-    });
+    EXPECT_EQ(dlg.Execute(Ref<RefCounted>(), steppingJob(dlg, 100, 0, steps)), QDialog::Accepted);
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(steps, 100);
-    EXPECT_EQ(result, QDialog::Accepted);
 }
 
 TEST_F(Dialogs, AnErrorOfAJobWithoutCancelClosesTheDialogAndReachesTheCaller)

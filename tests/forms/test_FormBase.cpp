@@ -135,8 +135,11 @@ TEST_F(FormBase, SectionNamesFollowTheParentChainAndTheHostChain)
     TTestHostWnd host;
     auto* panel = new QWidget(&host);
     auto* child = new TTestChildWnd(panel);
-    TTestFormWnd owned(&host);
-    EXPECT_EQ(owned.GetIniSectionName(), QStringLiteral("MARI\\TTestFormWnd\\TTestHostWnd"));
+    TTestFormWnd owned(&host);  // an owned dialog is still a window of its own
+    EXPECT_EQ(owned.GetIniSectionName(), QStringLiteral("MARI\\TTestFormWnd"));
+    auto* placed = new TTestFormWnd(panel);
+    placed->setWindowFlags(Qt::Widget);
+    EXPECT_EQ(placed->GetIniSectionName(), QStringLiteral("MARI\\TTestFormWnd\\QWidget\\TTestHostWnd"));
     EXPECT_EQ(child->GetIniSectionName(), QStringLiteral("MARI\\TTestHostWnd\\QWidget\\TTestChildWnd"));
     EXPECT_TRUE(child->Host() == panel);
     EXPECT_FALSE(child->isWindow());

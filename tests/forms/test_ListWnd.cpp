@@ -28,24 +28,6 @@ bool nameContains(IBOBase* bo, const QString& text)
     return supports<IBORegister>(bo)->GetName().contains(text, Qt::CaseInsensitive);
 }
 
-class TTestNameEditor : public TFBaseDataWnd {
-    Q_OBJECT
-public:
-    TTestNameEditor(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
-    {
-        auto* layout = new QVBoxLayout(this);
-        name = new QLineEdit(this);
-        layout->addWidget(name);
-    }
-    QLineEdit* name;
-
-protected:
-    void DoClearControls() override { name->clear(); }
-    void DoCollectData(IBOBase* bo) override { supports<IBORegister>(bo)->SetName(name->text()); }
-    void DoShowBO(IBOBase* bo) override { name->setText(supports<IBORegister>(bo)->GetName()); }
-    void DoSetControlsReadOnly(bool readOnly) override { name->setReadOnly(readOnly); }
-};
-
 // The job titles as a child list with an editor.
 class TTestChildList : public TFBaseBOChildListWnd {
     Q_OBJECT
@@ -53,7 +35,7 @@ public:
     using TFBaseBOChildListWnd::TFBaseBOChildListWnd;
 
 protected:
-    TDataWndClass GetChildEditorClass() const override { return dataWndClass<TTestNameEditor>(IBOAmet::iid()); }
+    TDataWndClass GetChildEditorClass() const override { return dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()); }
 };
 
 class ListWnd : public wextest::SqlDbTest {
@@ -200,7 +182,7 @@ TEST_F(ListWnd, TheChildListAddsEditsAndDeletesThroughItsEditor)
     EXPECT_EQ(supports<IBORegister>(wnd.GetSelectedBO())->GetName(), QStringLiteral("Abikokk"));
 
     wextest::whenModal<TFBaseEditBODlgWnd>(&wnd, [](TFBaseEditBODlgWnd* dlg) {
-        static_cast<TTestNameEditor*>(dlg->Editor())->name->setText(QStringLiteral("Kelner"));
+        static_cast<wextest::TTestNameEditor*>(dlg->Editor())->name->setText(QStringLiteral("Kelner"));
         dlg->ActBtnSave()->trigger();
     });
     wnd.UpdateActions();
@@ -212,7 +194,7 @@ TEST_F(ListWnd, TheChildListAddsEditsAndDeletesThroughItsEditor)
     wnd.VTList()->setCurrentIndex(wnd.Proxy().index(3, 0));
     const TBOID kokk = wnd.GetSelectedBO()->GetID();
     wextest::whenModal<TFBaseEditBODlgWnd>(&wnd, [](TFBaseEditBODlgWnd* dlg) {
-        static_cast<TTestNameEditor*>(dlg->Editor())->name->setText(QStringLiteral("Peakokk"));
+        static_cast<wextest::TTestNameEditor*>(dlg->Editor())->name->setText(QStringLiteral("Peakokk"));
         dlg->ActBtnSave()->trigger();
     });
     wnd.UpdateActions();
