@@ -1,15 +1,60 @@
 #include "forms/FBaseData.h"
 
+#include "domain/BOAllyksus.h"
+#include "domain/BOTooleping.h"
 #include "forms/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QVariant>
 
+namespace {
+
+// The string arguments put into a format of "%s", "%n:s" (argument n), "%-8s" / "%8s" (padded) and "%%"
+// items, as the name formats write them; an item of another kind stays as it is.
+QString formatStrings(const QString& format, const QStringList& args)
+{
+    static const QRegularExpression item(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?s|%%"));
+    QString out;
+    qsizetype from = 0;
+    int next = 0;
+    for (auto it = item.globalMatch(format); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += format.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        if (m.captured(0) == QLatin1String("%%")) {
+            out += QLatin1Char('%');
+            continue;
+        }
+        const int index = m.captured(1).isEmpty() ? next : m.captured(1).toInt();
+        next = index + 1;
+        const QString arg = args.value(index);
+        const int width = m.captured(3).toInt();
+        out += m.captured(2).isEmpty() ? arg.rightJustified(width) : arg.leftJustified(width);
+    }
+    return out + format.mid(from);
+}
+
+}  // namespace
+
 TFBaseDataWnd::TFBaseDataWnd(QWidget* host, const QUuid& type) : TFBaseChildWnd(host), m_type(type) {}
+
+QString TFBaseDataWnd::TooliseNimi(IBOTooleping* contract)
+{
+    if (!contract)
+        return {};
+    const Ref<IBOTooline> tooline = contract->GetTooline();
+    const Ref<IBOAllyksus> unit = contract->GetAllyksys();
+    const Ref<IBOAmet> amet = contract->GetAmet();
+    const QStringList args{tooline ? tooline->GetEesnimi() : QString(),   tooline ? tooline->GetPerenimi() : QString(),
+                           tooline ? tooline->GetIsikukood() : QString(), tooline ? tooline->GetExternID() : QString(),
+                           unit ? unit->GetName() : QString(),            amet ? amet->GetName() : QString()};
+    return formatStrings(FormEmployeeNameFormat(), args);
+}
 
 void TFBaseDataWnd::withoutRepaint(const std::function<void()>& step)
 {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class IBOTooleping;
 class QAction;
 
 enum TAknaOlek : quint8 { aoTyhi = 0, aoLisamine = 1, aoVaatamine = 2, aoMuutmine = 3 };
@@ -46,6 +47,8 @@ public:
     void SetOnGetOwnerBO(TGetBOEvent handler) { m_onGetOwner = std::move(handler); }
 
     static void ShowValidateError(const QString& message, QWidget* control = nullptr);
+    // The display name of a contract's employee in the user's name format.
+    static QString TooliseNimi(IBOTooleping* contract);
     // Sets "readOnly" on each control that has that property; the others are left alone.
     static void SetReadOnly(const QList<QWidget*>& controls, bool readOnly);
 

@@ -53,3 +53,9 @@ TUILanguage FormUILanguage()
 }
 
 TTimeStrKind FormTimeFormat() { return tooajaFormaat(); }
+
+QString FormEmployeeNameFormat()
+{
+    const QString format = SysSetup ? propText(SysSetup.get(), QStringLiteral("TooliseNimeFormaat")) : QString();
+    return format.isEmpty() ? QStringLiteral("%0:s %1:s") : format;
+}

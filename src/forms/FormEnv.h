@@ -21,3 +21,6 @@ bool FormHasUserSetup();
 TUILanguage FormUILanguage();
 // The user's time format (hours and minutes before login).
 TTimeStrKind FormTimeFormat();
+// The user's format of employee names: placeholders %0:s first name, %1:s surname, %2:s personal code,
+// %3:s payroll code, %4:s unit, %5:s position ("%0:s %1:s" when none is set).
+QString FormEmployeeNameFormat();

@@ -22,7 +22,8 @@ const BOClassInfo& TTestSysSetup::staticClass()
         QStringLiteral("TTestSysSetup"), &TBOBase::staticClass(),
         PropertyTable(&TBOBase::staticClass().properties,
                       {prop::enumeration("UILanguage", QStringLiteral("TUILanguage"), {"uilEstonian", "uilEnglish"},
-                                         &C::GetUILanguage, &C::SetUILanguage)}),
+                                         &C::GetUILanguage, &C::SetUILanguage),
+                       prop::string("TooliseNimeFormaat", &C::GetTooliseNimeFormaat, &C::SetTooliseNimeFormaat)}),
         boFactory<C>()};
     return info;
 }
@@ -39,7 +40,7 @@ void TTestNameEditor::DoCollectData(IBOBase* bo) { supports<IBORegister>(bo)->Se
 void TTestNameEditor::DoShowBO(IBOBase* bo) { name->setText(supports<IBORegister>(bo)->GetName()); }
 void TTestNameEditor::DoSetControlsReadOnly(bool readOnly) { name->setReadOnly(readOnly); }
 
-LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKind format)
+LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKind format, const QString& nameFormat)
     : m_oldUser(CurrentSysUser), m_oldSetup(SysSetup)
 {
     if (name.isEmpty()) {
@@ -52,6 +53,7 @@ LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKi
     Ref<TTestSysSetup> setup = newBO<TTestSysSetup>();
     setup->SetUILanguage(language);
     setup->SetTooajaFormaat(format);
+    setup->SetTooliseNimeFormaat(nameFormat);
     CurrentSysUser = Ref<ISystemUser>(user.get());
     SysSetup = Ref<IBOSysUser>(setup.get());
 }

@@ -76,18 +76,21 @@ public:
     TTimeStrKind GetTooajaFormaat() override { return m_format; }
     void SetTooajaFormaat(TTimeStrKind value) { SetProp(m_format, value); }
     WEX_OWN_FIELD(TUILanguage, UILanguage, m_language, SetProp)
+    WEX_OWN_FIELD(QString, TooliseNimeFormaat, m_nameFormat, SetStrProp)
 
 protected:
     void DoSetEmpty() override
     {
         m_format = tsTime;
         m_language = uilEstonian;
+        m_nameFormat.clear();
     }
     void DoValidate() override {}
 
 private:
     TTimeStrKind m_format = tsTime;
     TUILanguage m_language = uilEstonian;
+    QString m_nameFormat;
 };
 
 // An editor of the name of a register object: the smallest data window the tests drive.
@@ -107,7 +110,8 @@ protected:
 // A user logged in for the scope (none for an empty name), with these preferences.
 class LoggedInUser {
 public:
-    explicit LoggedInUser(const QString& name, TUILanguage language = uilEstonian, TTimeStrKind format = tsTime);
+    explicit LoggedInUser(const QString& name, TUILanguage language = uilEstonian, TTimeStrKind format = tsTime,
+                          const QString& nameFormat = {});
     ~LoggedInUser();
     LoggedInUser(const LoggedInUser&) = delete;
     LoggedInUser& operator=(const LoggedInUser&) = delete;

@@ -1,4 +1,5 @@
 #include "domain/BORegistrid.h"
+#include "domain/BOTooleping.h"
 #include "forms/FBaseData.h"
 #include "forms/FBaseDataDlg.h"
 #include "forms/FNamedObject.h"
@@ -290,6 +291,34 @@ TEST_F(DataWnd, TheNamedObjectEditorSavesTheNameAndTheInnerEditorsFields)
     EXPECT_TRUE(inner->code->isReadOnly());
     EXPECT_EQ(inner->GetCurrentBO().get(), wnd.GetCurrentBO().get());
     wextest::saveWindowShot(&wnd, QStringLiteral("NamedObjectWnd"));
+}
+
+TEST_F(DataWnd, TheEmployeeNameFollowsTheUsersFormat)
+{
+    Ref<IBOTooline> tooline = OPFService->CreateNew<IBOTooline>();
+    tooline->SetEesnimi(QStringLiteral("Mari"));
+    tooline->SetPerenimi(QStringLiteral("Maasikas"));
+    tooline->SetIsikukood(QStringLiteral("48001010000"));
+    tooline->SetExternID(QStringLiteral("T7"));
+    Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
+    amet->SetName(QStringLiteral("Kokk"));
+    Ref<IBOTooleping> leping = OPFService->CreateNew<IBOTooleping>();
+    leping->SetTooline(tooline);
+    leping->SetAmet(amet);
+
+    const struct {
+        const char* format;
+        const char* name;
+    } rows[] = {{"", "Mari Maasikas"},
+                {"%1:s %0:s", "Maasikas Mari"},
+                {"%1:s, %0:s (%3:s) %2:s", "Maasikas, Mari (T7) "},  // this user may not see personal codes
+                {"%4:s/%5:s", "/Kokk"},  // no unit: empty
+                {"%s %s 100%%", "Mari Maasikas 100%"},
+                {"%-6s|", "Mari  |"}};
+    for (const auto& row : rows) {
+        wextest::LoggedInUser user(QStringLiteral("MARI"), uilEstonian, tsTime, QString::fromUtf8(row.format));
+        EXPECT_EQ(TFBaseDataWnd::TooliseNimi(leping), QString::fromUtf8(row.name)) << row.format;
+    }
 }
 
 // --- the dialogs around an editor
