@@ -61,8 +61,9 @@ void TFBaseChildWnd::SetEnabledState(const QList<QWidget*>& controls, bool enabl
             w->setEnabled(enabled);
 }
 
-void TFBaseChildWnd::FixDesignedSize()
+void TFBaseChildWnd::DoAfterCreate()
 {
-    if (m_host)
+    TFBaseFormWnd::DoAfterCreate();
+    if (m_host && minimumSize().isNull())
         setMinimumSize(sizeHint().expandedTo(minimumSizeHint()));
 }

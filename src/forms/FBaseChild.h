@@ -31,9 +31,9 @@ public:
     static void SetEnabledState(const QList<QWidget*>& controls, bool enabled);
 
 protected:
-    // Subclasses call it at the end of their constructor, when their designed layout is complete: an
-    // embedded window keeps that size as its minimum.
-    void FixDesignedSize();
+    // An embedded window keeps its designed size (its size hint once built) as its minimum, unless the
+    // subclass has set a minimum of its own.
+    void DoAfterCreate() override;
 
 private:
     QWidget* m_host = nullptr;

@@ -144,6 +144,14 @@ TEST_F(FormBase, SectionNamesFollowTheParentChainAndTheHostChain)
     EXPECT_TRUE(child->Host() == panel);
     EXPECT_FALSE(child->isWindow());
 
+    // Embedded, it keeps its designed size as its minimum.
+    auto* field = new QLineEdit(child);
+    field->setMinimumWidth(300);
+    (new QVBoxLayout(child))->addWidget(field);
+    wextest::pumpEvents();
+    EXPECT_GE(child->minimumWidth(), 300);
+    EXPECT_TRUE(panel->layout()->indexOf(child) >= 0);
+
     LoggedInUser nobody{QString()};
     TTestFormWnd alone;
     EXPECT_EQ(alone.GetIniSectionName(), QStringLiteral("\\TTestFormWnd"));
