@@ -22,7 +22,7 @@ public:
 
     explicit TBOColumns(TextKind kind) : m_kind(kind) {}
 
-    // The items of the spec one by one (EColumnSpecError at a malformed item; the ones before stay).
+    // The items of the column spec one by one (EColumnSpecError at a malformed item; the ones before stay).
     // before(i) and after() let a model announce each new column.
     void Add(const QString& spec, QStringList* propNames, const std::function<void(int)>& before,
              const std::function<void()>& after);

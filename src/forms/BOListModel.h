@@ -22,7 +22,7 @@ public:
 
     void SetList(const Ref<IBOList>& list);
     Ref<IBOList> GetList() const { return m_list; }
-    // Appends the columns of the spec (their property paths to propNames when given).
+    // Appends the columns of the column spec (their property paths to propNames when given).
     void AddColumns(const QString& spec, QStringList* propNames = nullptr);
     void ClearColumns();
     const std::vector<TColumnDef>& Columns() const { return m_columns.Columns(); }

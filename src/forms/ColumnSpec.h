@@ -31,9 +31,9 @@ QStringList SplitCommaText(const QString& text);
 // Joins strings as a comma text, quoting those that hold separators or quotes.
 QString JoinCommaText(const QStringList& items);
 
-// One item's fields as a column; EColumnSpecError naming the spec and the item when it has too few fields.
+// One item's fields as a column; EColumnSpecError naming the column spec and the item when it has too few fields.
 TColumnDef ParseColumnItem(const QString& item, const QString& spec, int index);
-// Every item of the spec in order (stops at the first malformed item with EColumnSpecError).
+// Every item of the column spec in order (stops at the first malformed item with EColumnSpecError).
 std::vector<TColumnDef> ParseColumnSpec(const QString& spec);
 // The index of the column that takes the free width (the last item with four fields), -1 when none.
 int AutoSizeColumn(const std::vector<TColumnDef>& columns);

@@ -188,10 +188,11 @@ void TFBOListDlgWnd::IncrementalSearch(const QString& text)
 {
     if (text.isEmpty())
         return;
+    const auto& columns = m_model.Columns();
     const int sortColumn = m_proxy.sortColumn();
-    const QString sortProperty =
-        sortColumn >= 0 && sortColumn < static_cast<int>(m_model.Columns().size()) ? m_model.Columns()[static_cast<size_t>(sortColumn)].propPath
-                                                                                   : QString();
+    const QString sortProperty = sortColumn >= 0 && sortColumn < static_cast<int>(columns.size())
+                                     ? columns[static_cast<size_t>(sortColumn)].propPath
+                                     : QString();
     int found = -1;
     if (m_incrSearchEx || m_incrSearch) {
         for (int row = 0; row < m_proxy.rowCount() && found < 0; ++row) {

@@ -32,7 +32,7 @@ public:
 
     QTreeView* VTList() const { return m_tree; }
     TBOListProxy& Proxy() { return m_proxy; }
-    // Adds the columns of the spec (a second call adds another set).
+    // Adds the columns of the column spec (a second call adds another set).
     virtual void SetColumnMap(const QString& spec);
     const QStringList& PropNames() const { return m_propNames; }
     virtual void RefreshList() {}

@@ -15,7 +15,7 @@ QTreeView* NewObjectListView(QWidget* parent);
 // The widths of the columns; the one that takes the free width stretches.
 void ApplyColumnWidths(QTreeView* tree, const std::vector<TColumnDef>& columns);
 
-// Adds the columns of the spec to the view's model (a list or tree model) and their property paths to
+// Adds the columns of the column spec to the view's model (a list or tree model) and their property paths to
 // propNames, and sizes them in the view.
 template <class Model>
 void CreateVTVColumns(QTreeView* tree, Model& model, const QString& spec, QStringList* propNames = nullptr)

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the window tests: a message-box handler that records texts and answers from a queue,
+// Shared helpers of the window tests: a message-box handler that records texts and answers from a queue,
 // a logged-in user of the tests' own, a private ini file, and pictures of the windows for a look
 // without a display (WEX_WINDOW_SHOTS names the folder).
 
