@@ -132,6 +132,29 @@ TEST_F(BOListDlg, TheJobTitleRegisterListsTheRowsByNameAndSearchesAsTheUserTypes
     EXPECT_EQ(shown(dlg).first(), QStringLiteral("Tisler"));
 }
 
+TEST_F(BOListDlg, ASearchCallbackDecidesTheMatchAndHearsTheSortColumn)
+{
+    TFBOListDlgWnd dlg(IBOAmet::iid(), TDataWndClass(), NameSpec, QStringLiteral("[Name]"));
+    dlg.show();
+    pumpEvents();
+    // The plain callback: a match anywhere in the name.
+    dlg.SetIncrSearchFunc([](IBOBase* bo, const QString& text) { return bo->Description().contains(text) ? 0 : 1; });
+    dlg.IncrementalSearch(QStringLiteral("sep"));
+    EXPECT_EQ(current(dlg), QStringLiteral("Lukksepp"));
+
+    // The extended one wins and is told the property of the sort column.
+    QStringList sortProperties;
+    dlg.SetIncrSearchExFunc([&](IBOBase* bo, const QString& text, const QString& sortProperty) {
+        sortProperties << sortProperty;
+        return bo->Description().endsWith(text) ? 0 : 1;
+    });
+    dlg.VTList()->header()->setSortIndicator(1, Qt::AscendingOrder);
+    dlg.IncrementalSearch(QStringLiteral("ja"));
+    EXPECT_EQ(current(dlg), QStringLiteral("Müüja"));
+    ASSERT_FALSE(sortProperties.isEmpty());
+    EXPECT_EQ(sortProperties.last(), QStringLiteral("ExternalID"));
+}
+
 TEST_F(BOListDlg, ADeleteTheDatabaseRefusesShowsWhyAndKeepsTheRow)
 {
     exec(QStringLiteral("INSERT INTO TAB_TsooniTegevusMap (UID, FAmet) VALUES (1, %1)").arg(idOf(QStringLiteral("Kokk"))));
