@@ -1,0 +1,114 @@
+#include "forms/FBaseBOChildListWnd.h"
+
+#include "forms/DataDlgs.h"
+#include "forms/MsgDlg.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TFBaseBOChildListWnd::TFBaseBOChildListWnd(QWidget* host, const QUuid& type) : TFBOListWnd(host, type)
+{
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("PnlToolbar"));
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* action;
+        const char* button;
+        const char* caption;
+    } rows[] = {{"ActAddChild", "BtnAddChild", "Lisa uus"},
+                {"ActEdiChild", "BtnEdiChild", "Muuda"},
+                {"ActDelChild", "BtnDelChild", "Kustuta"}};
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopMListOps"));
+    for (const auto& r : rows) {
+        auto* action = new QAction(QString::fromUtf8(r.caption), this);
+        action->setObjectName(QString::fromLatin1(r.action));
+        auto* button = new QToolButton(toolbar);
+        button->setObjectName(QString::fromLatin1(r.button));
+        button->setDefaultAction(action);
+        row->addWidget(button);
+        if (!m_actions.isEmpty())
+            m_popup->addSeparator();
+        m_popup->addAction(action);
+        m_actions << action;
+    }
+    row->addStretch(1);
+    mainLayout()->insertWidget(0, toolbar);
+    VTList()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VTList(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popup->popup(VTList()->viewport()->mapToGlobal(pos)); });
+    connect(VTList(), &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { ActEdiChildExecute(); }); });
+    AddOwnActions(m_actions);
+}
+
+Ref<IBOBase> TFBaseBOChildListWnd::GetSelectedBO() const
+{
+    const QModelIndexList selected = VTList()->selectionModel()->selectedRows();
+    return selected.isEmpty() ? Ref<IBOBase>() : ObjectAt(selected.first());
+}
+
+void TFBaseBOChildListWnd::GetOwnerBOForChild(TFBaseDataWnd*, Ref<IBOBase>&) {}
+
+TFBaseDataWnd::TGetBOEvent TFBaseBOChildListWnd::ownerCallback()
+{
+    return [this](TFBaseDataWnd* sender, Ref<IBOBase>& bo) { GetOwnerBOForChild(sender, bo); };
+}
+
+void TFBaseBOChildListWnd::RefreshList()
+{
+    setUpdatesEnabled(false);
+    const Ref<IBOBase> selected = GetSelectedBO();
+    ReloadRows();
+    QModelIndex target = m_proxy.index(0, 0);
+    for (int row = 0; selected && row < m_proxy.rowCount(); ++row) {
+        const Ref<IBOBase> bo = ObjectAt(m_proxy.index(row, 0));
+        if (bo && bo->GetID() == selected->GetID()) {
+            target = m_proxy.index(row, 0);
+            break;
+        }
+    }
+    if (target.isValid())
+        VTList()->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setUpdatesEnabled(true);
+}
+
+void TFBaseBOChildListWnd::ActAddChildExecute()
+{
+    const TDataWndClass editor = GetChildEditorClass();
+    const Ref<IBOList> list = GetBOList();
+    if (!editor || !list)
+        return;
+    Ref<IBOBase> bo;
+    if (AddNewBO(list->GetBOGUID(), editor, bo, ownerCallback()))
+        RefreshList();
+}
+
+void TFBaseBOChildListWnd::ActAddChildUpdate(QAction* action) { action->setEnabled(static_cast<bool>(GetChildEditorClass())); }
+
+void TFBaseBOChildListWnd::ActEdiChildExecute()
+{
+    const TDataWndClass editor = GetChildEditorClass();
+    const Ref<IBOBase> bo = GetSelectedBO();
+    if (editor && bo && EditBO(bo, editor, ownerCallback()))
+        RefreshList();
+}
+
+void TFBaseBOChildListWnd::ActEdiChildUpdate(QAction* action) { action->setEnabled(static_cast<bool>(GetSelectedBO())); }
+
+void TFBaseBOChildListWnd::ActDelChildExecute()
+{
+    const Ref<IBOBase> bo = GetSelectedBO();
+    if (!bo)
+        return;
+    if (!AskYesNo(QStringLiteral("Kas soovid objekti %1 \"%2\" kustutada?").arg(bo->BOName(), bo->Description()), this))
+        return;
+    bo->Delete();
+    RefreshList();
+}
+
+void TFBaseBOChildListWnd::ActDelChildUpdate(QAction* action) { action->setEnabled(static_cast<bool>(GetSelectedBO())); }

@@ -1,0 +1,40 @@
+#pragma once
+// A list of the child objects of an edited object with Add, Edit and Delete through a child editor (the
+// contracts of an employee, the members of a team, the sub-projects of a project and so on).
+
+#include "forms/FBOListWnd.h"
+
+class QMenu;
+
+class TFBaseBOChildListWnd : public TFBOListWnd {
+    Q_OBJECT
+public:
+    explicit TFBaseBOChildListWnd(QWidget* host = nullptr, const QUuid& type = {});
+
+    QMenu* PopMListOps() const { return m_popup; }
+    QList<QAction*> ActListChildOps() const { return m_actions; }
+    // The object of the selected row, or none.
+    virtual Ref<IBOBase> GetSelectedBO() const;
+    // The rows come again from the list; the same object (by ID) stays selected, else the first row.
+    void RefreshList() override;
+
+public slots:
+    void ActAddChildExecute();
+    void ActAddChildUpdate(QAction* action);
+    void ActEdiChildExecute();
+    void ActEdiChildUpdate(QAction* action);
+    void ActDelChildExecute();
+    void ActDelChildUpdate(QAction* action);
+
+protected:
+    // The editor class of the child objects; none here.
+    virtual TDataWndClass GetChildEditorClass() const { return {}; }
+    // The owner the child's editor asks for; none here.
+    virtual void GetOwnerBOForChild(TFBaseDataWnd* sender, Ref<IBOBase>& bo);
+
+private:
+    TFBaseDataWnd::TGetBOEvent ownerCallback();
+
+    QMenu* m_popup = nullptr;
+    QList<QAction*> m_actions;
+};

@@ -1,0 +1,102 @@
+#pragma once
+// The editor of one business object: the window state, Add / Edit / Save / Cancel as handlers that a
+// hosting dialog binds by name, the rights check of Add and Edit, and the save and validation flow.
+
+#include "forms/FBaseChild.h"
+
+#include <functional>
+
+class IBOTooleping;
+class QAction;
+
+enum TAknaOlek : quint8 { aoTyhi = 0, aoLisamine = 1, aoVaatamine = 2, aoMuutmine = 3 };
+
+// A fault of the editor's use by the program.
+class EDataWndError : public EAppError {
+public:
+    using EAppError::EAppError;
+};
+
+class TFBaseDataWnd : public TFBaseChildWnd {
+    Q_OBJECT
+public:
+    using TDataWndEvent = std::function<void(TFBaseDataWnd* sender)>;
+    using TGetBOEvent = std::function<void(TFBaseDataWnd* sender, Ref<IBOBase>& bo)>;
+
+    explicit TFBaseDataWnd(QWidget* host = nullptr, const QUuid& type = {});
+
+    TAknaOlek GetAknaOlek() const { return m_olek; }
+    virtual void SetAknaOlek(TAknaOlek state);
+    virtual QUuid GetBOGUID() const { return m_type; }
+
+    Ref<IBOBase> GetCurrentBO() const { return m_currentBO; }
+    virtual void SetCurrentBO(const Ref<IBOBase>& bo);
+    void ShowBO(const Ref<IBOBase>& bo);
+    void ClearControls();
+    void CollectData(IBOBase* bo) { DoCollectData(bo); }
+    void AddBO();
+    // True when the object was saved; a validation error is shown and gives false.
+    virtual bool SaveBO();
+    virtual bool CanSaveBO() const;
+    virtual QString GetFindFilter() const { return {}; }
+    Ref<IBOBase> GetOwnerBO();
+    // The editor's defaults for a new object (AddNewBO calls it before editing).
+    void SetupDefaultBOValues(IBOBase* bo) { DoSetupDefaultBOValues(bo); }
+
+    void SetOnInitDataWnd(TDataWndEvent handler) { m_onInit = std::move(handler); }
+    void SetOnGetOwnerBO(TGetBOEvent handler) { m_onGetOwner = std::move(handler); }
+
+    static void ShowValidateError(const QString& message, QWidget* control = nullptr);
+    // The display name of a contract's employee in the user's name format.
+    static QString TooliseNimi(IBOTooleping* contract);
+    // Sets "readOnly" on each control that has that property; the others are left alone.
+    static void SetReadOnly(const QList<QWidget*>& controls, bool readOnly);
+
+public slots:
+    void ActDBAddExecute();
+    void ActDBAddUpdate(QAction* action);
+    void ActDBEditExecute();
+    void ActDBEditUpdate(QAction* action);
+    void ActDBSaveExecute();
+    void ActDBSaveUpdate(QAction* action);
+    void ActDBCancelExecute();
+    void ActDBCancelUpdate(QAction* action);
+    void ActDBFindUpdate(QAction* action);
+
+protected:
+    virtual bool DoGUIValidation(IBOBase*) { return true; }
+    virtual void DoClearControls() = 0;
+    virtual void DoCollectData(IBOBase* bo) = 0;
+    virtual void DoShowBO(IBOBase* bo) = 0;
+    virtual void DoSetControlsReadOnly(bool readOnly) = 0;
+    virtual void DoSetupDefaultBOValues(IBOBase*) {}
+    virtual void DoPrepareForEditing(IBOBase* bo);
+    virtual void DoFocusFirstDataControl();
+    virtual void LoadHelperData();
+    virtual void BOValidateError(const EBOValidateError& e);
+
+    void DoAfterCreate() override;
+    // Swallows "+" while adding or editing (the key the month window uses for its own step).
+    void keyPressEvent(QKeyEvent* e) override;
+
+    bool isPermitted(quint8 operation) const;
+
+private:
+    // Runs a repaint-suspended step on the window and all its children.
+    void withoutRepaint(const std::function<void()>& step);
+
+    QUuid m_type;
+    TAknaOlek m_olek = aoTyhi;
+    Ref<IBOBase> m_currentBO;
+    TDataWndEvent m_onInit;
+    TGetBOEvent m_onGetOwner;
+};
+
+// The factory of an editor class: a new editor embedded in the host.
+using TDataWndClass = std::function<TFBaseDataWnd*(QWidget* host)>;
+
+template <class W>
+TDataWndClass dataWndClass(const QUuid& type = {})
+{
+    return [type](QWidget* host) -> TFBaseDataWnd* { return new W(host, type); };
+}

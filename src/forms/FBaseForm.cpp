@@ -1,0 +1,261 @@
+#include "forms/FBaseForm.h"
+
+#include "forms/IniFile.h"
+#include "forms/MsgDlg.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QCloseEvent>
+#include <QShowEvent>
+
+namespace {
+
+// What HookActions leaves on an action: the execute connection and the update handler's target.
+class TActionBinding : public QObject {
+public:
+    explicit TActionBinding(QAction* action) : QObject(action) { setObjectName(QStringLiteral("wexActionBinding")); }
+    ~TActionBinding() override { QObject::disconnect(execute); }
+
+    QMetaObject::Connection execute;
+    QPointer<QObject> updateTarget;
+    QMetaMethod update;
+};
+
+TActionBinding* bindingOf(QAction* action)
+{
+    return action->findChild<TActionBinding*>(QStringLiteral("wexActionBinding"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+TFBaseFormWnd::TFBaseFormWnd(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("FBaseFormWnd"));
+    // Handled once the subclasses' constructors have run, when the event loop next dispatches.
+    QCoreApplication::postEvent(this, new QEvent(UM_AFTERCREATE));
+}
+
+TFBaseFormWnd::~TFBaseFormWnd() = default;
+
+QString TFBaseFormWnd::GetIniSectionName() const
+{
+    QString section = FormUserName();
+    // Up the chain of controls this window sits in; a window's owner is no part of it.
+    for (const QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        section += QLatin1Char('\\') + QString::fromLatin1(w->metaObject()->className());
+    return section;
+}
+
+void TFBaseFormWnd::HookActions(const QList<QAction*>& actions)
+{
+    const QMetaObject* meta = metaObject();
+    for (QAction* action : actions) {
+        delete bindingOf(action);
+        auto* binding = new TActionBinding(action);
+        if (!m_hooked.contains(action))
+            m_hooked << action;
+        const QString name = action->objectName();
+        const int exec = meta->indexOfMethod(QMetaObject::normalizedSignature(qPrintable(name + QStringLiteral("Execute()"))));
+        if (exec >= 0) {
+            const QMetaMethod method = meta->method(exec);
+            binding->execute = connect(action, &QAction::triggered, this, [this, method] {
+                runGuarded([&] { method.invoke(this, Qt::DirectConnection); });
+                UpdateActions();
+            });
+        }
+        const int upd = meta->indexOfMethod(QMetaObject::normalizedSignature(qPrintable(name + QStringLiteral("Update(QAction*)"))));
+        if (upd >= 0) {
+            binding->updateTarget = this;
+            binding->update = meta->method(upd);
+        }
+    }
+    UpdateActions(actions);
+}
+
+void TFBaseFormWnd::UpdateActions(const QList<QAction*>& actions)
+{
+    QList<QAction*> list = actions;
+    if (list.isEmpty()) {
+        list = findChildren<QAction*>();
+        for (const QPointer<QAction>& action : m_hooked)
+            if (action && !list.contains(action.data()))
+                list << action.data();
+    }
+    for (QAction* action : list) {
+        TActionBinding* binding = bindingOf(action);
+        // Only the handlers bound to this window: another window may have taken the action over since.
+        if (binding && binding->updateTarget == this)
+            runGuarded([&] { binding->update.invoke(binding->updateTarget.data(), Qt::DirectConnection, Q_ARG(QAction*, action)); });
+    }
+}
+
+void TFBaseFormWnd::runGuarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EAppError& e) {
+        ShowErrorMsg(e.message(), this);
+    } catch (const std::exception& e) {
+        ShowErrorMsg(QString::fromLocal8Bit(e.what()), this);
+    }
+}
+
+void TFBaseFormWnd::withIni(bool save)
+{
+    try {
+        TIniFile ini(GetIniFileName());
+        const QString section = GetIniSectionName();
+        if (save) {
+            if (m_remembersBounds)
+                SaveFormSizeAndPos(this, ini, section);
+            DoSaveFormSetup(ini, section);
+        } else {
+            DoLoadFormSetup(ini, section);
+            if (m_remembersBounds)
+                LoadFormSizeAndPos(this, ini, section);
+        }
+    } catch (const EAppError& e) {
+        // The window works without its remembered setup; a read-only ini file is no reason to stop.
+        qWarning() << "window setup of" << metaObject()->className() << ":" << e.message();
+    }
+}
+
+void TFBaseFormWnd::LoadFormSetup() { withIni(false); }
+void TFBaseFormWnd::SaveFormSetup() { withIni(true); }
+
+void TFBaseFormWnd::DoLoadFormSetup(TIniFile&, const QString&) {}
+void TFBaseFormWnd::DoSaveFormSetup(TIniFile&, const QString&) {}
+void TFBaseFormWnd::DoSetFormLanguage(TUILanguage) {}
+
+void TFBaseFormWnd::LoadFormSizeAndPos(QWidget* window, const TIniFile& ini, const QString& section)
+{
+    const QRect now = window->geometry();
+    const int width = ini.ReadInteger(section, QStringLiteral("Width"), now.width());
+    const int height = ini.ReadInteger(section, QStringLiteral("Height"), now.height());
+    const int top = ini.ReadInteger(section, QStringLiteral("Top"), now.top());
+    const int left = ini.ReadInteger(section, QStringLiteral("Left"), now.left());
+    window->setGeometry(left, top, width, height);
+}
+
+void TFBaseFormWnd::SaveFormSizeAndPos(QWidget* window, TIniFile& ini, const QString& section)
+{
+    const QRect now = window->geometry();
+    ini.WriteInteger(section, QStringLiteral("Top"), now.top());
+    ini.WriteInteger(section, QStringLiteral("Left"), now.left());
+    ini.WriteInteger(section, QStringLiteral("Width"), now.width());
+    ini.WriteInteger(section, QStringLiteral("Height"), now.height());
+}
+
+QString TFBaseFormWnd::GetRegExMask(int kind)
+{
+    return GetRegExMask(kind, FormTimeFormat(), QLocale().decimalPoint().at(0));
+}
+
+QString TFBaseFormWnd::GetRegExMask(int kind, TTimeStrKind timeFormat, QChar sep)
+{
+    const QString decimal = QStringLiteral("(0|[1-9]+\\d*)(\\") + sep + QStringLiteral("\\d+)?");
+    switch (kind) {
+    case 0:
+        switch (timeFormat) {
+        case tsFloat: return decimal;
+        case tsTime: return QStringLiteral("0?(0|[1-9]+\\d*)(:[0-5]\\d)?");
+        case tsMinutes: return QStringLiteral("\\d*");
+        }
+        return {};
+    case 1:
+        switch (timeFormat) {
+        case tsFloat: return decimal;
+        case tsTime: return QStringLiteral("(0?[0-9]{1}|1[0-9]?|2[0-3]?)(:[0-5]\\d)?");
+        case tsMinutes: return QStringLiteral("\\d*");
+        }
+        return {};
+    case 2: return QStringLiteral("\\-?\\d+(\\") + sep + QStringLiteral("\\d(\\d)?)?");
+    default: return {};
+    }
+}
+
+void TFBaseFormWnd::SetRegExMask(QLineEdit* edit, int kind)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(GetRegExMask(kind)));
+    edit->setValidator(new QRegularExpressionValidator(re, edit));
+}
+
+void TFBaseFormWnd::FinishConstruction()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // Before login the designed Estonian captions stay.
+    if (FormHasUserSetup())
+        DoSetFormLanguage(FormUILanguage());
+    if (!m_ownActions.isEmpty())
+        HookActions(m_ownActions);
+}
+
+bool TFBaseFormWnd::event(QEvent* e)
+{
+    if (e->type() == UM_AFTERCREATE) {
+        FinishConstruction();
+        runGuarded([this] { DoAfterCreate(); });
+        return true;
+    }
+    if (e->type() == UM_AFTERSHOW) {
+        runGuarded([this] { DoAfterShow(); });
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void TFBaseFormWnd::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TFBaseFormWnd::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+void TFBaseFormWnd::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;  // a window brought back from the task bar is no new show
+    FinishConstruction();
+    QCoreApplication::postEvent(this, new QEvent(UM_AFTERSHOW));
+    LoadFormSetup();
+    if (!m_updateTimer)
+        m_updateTimer = startTimer(ActionUpdateIntervalMs);
+}
+
+void TFBaseFormWnd::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (e->spontaneous())
+        return;
+    if (m_updateTimer) {
+        killTimer(m_updateTimer);
+        m_updateTimer = 0;
+    }
+    // Saved while the whole window still exists: a subclass's setup cannot be reached from the base
+    // destructor, and every window is hidden before it is destroyed.
+    SaveFormSetup();
+}
+
+void TFBaseFormWnd::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_updateTimer)
+        UpdateActions();
+    else
+        QDialog::timerEvent(e);
+}

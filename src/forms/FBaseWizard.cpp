@@ -1,0 +1,103 @@
+#include "forms/FBaseWizard.h"
+
+#include "forms/MsgDlg.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWizard>
+
+#include <cmath>
+
+TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
+    : TFBaseDlgWnd(parent), m_aasta(aasta), m_kuu(kuu), m_filterBO(filterBO)
+{
+    SetRemembersBounds(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_wizard = new QWizard(this, Qt::Widget);
+    m_wizard->setObjectName(QStringLiteral("WizardObj"));
+    m_wizard->setWizardStyle(QWizard::ClassicStyle);
+    m_wizard->setOption(QWizard::HaveHelpButton, true);
+    m_wizard->setOption(QWizard::HaveCustomButton1, true);
+    m_wizard->setOption(QWizard::HaveCustomButton2, true);
+    m_wizard->setButtonText(QWizard::CustomButton1, QStringLiteral("Alg&usesse"));
+    m_wizard->setButtonText(QWizard::BackButton, QStringLiteral("< &Tagasi"));
+    m_wizard->setButtonText(QWizard::NextButton, QStringLiteral("&Edasi >"));
+    m_wizard->setButtonText(QWizard::CustomButton2, QStringLiteral("&Viimane samm"));
+    m_wizard->setButtonText(QWizard::FinishButton, QStringLiteral("&Salvesta"));
+    m_wizard->setButtonText(QWizard::CancelButton, QStringLiteral("Tühista"));
+    m_wizard->setButtonText(QWizard::HelpButton, QStringLiteral("&Abi"));
+    m_wizard->setButtonLayout({QWizard::HelpButton, QWizard::Stretch, QWizard::CustomButton1, QWizard::BackButton,
+                               QWizard::NextButton, QWizard::CustomButton2, QWizard::FinishButton,
+                               QWizard::CancelButton});
+    layout->addWidget(m_wizard);
+
+    m_wpEsileht = new QWizardPage;
+    m_wpEsileht->setObjectName(QStringLiteral("WPEsileht"));
+    m_wizard->addPage(m_wpEsileht);
+    m_wpSave = new QWizardPage;
+    m_wpSave->setObjectName(QStringLiteral("WPSave"));
+    m_wpSave->setFinalPage(true);
+    m_wizard->addPage(m_wpSave);
+
+    connect(m_wizard, &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == QWizard::CustomButton1)
+            m_wizard->restart();
+        else if (which == QWizard::CustomButton2)
+            while (m_wizard->currentPage() != m_wpSave && m_wizard->currentPage()->validatePage()
+                   && m_wizard->currentPage()->isComplete() && m_wizard->nextId() >= 0)
+                m_wizard->next();
+    });
+    connect(m_wizard, &QWizard::accepted, this, &QDialog::accept);
+    connect(m_wizard, &QWizard::rejected, this, &QDialog::reject);
+}
+
+int TFBaseWizardDlgWnd::AddPage(QWizardPage* page)
+{
+    const int id = m_wizard->addPage(page);
+    moveSavePageLast();
+    return id;
+}
+
+void TFBaseWizardDlgWnd::moveSavePageLast()
+{
+    const QList<int> ids = m_wizard->pageIds();
+    if (ids.isEmpty() || m_wizard->page(ids.last()) == m_wpSave)
+        return;
+    for (int id : ids)
+        if (m_wizard->page(id) == m_wpSave) {
+            // removePage leaves the page to us; it comes back under the highest ID, so it is the last.
+            m_wizard->removePage(id);
+            m_wizard->setPage(ids.last() + 1, m_wpSave);
+            return;
+        }
+}
+
+void TFBaseWizardDlgWnd::setVisible(bool visible)
+{
+    // Pages a subclass put in by other means are ordered before the save page before the first page shows.
+    if (visible) {
+        moveSavePageLast();
+        // An embedded wizard is shown with its parent, which skips its own start on the first page.
+        if (m_wizard->currentId() == -1)
+            m_wizard->restart();
+    }
+    TFBaseDlgWnd::setVisible(visible);
+}
+
+TDateTime TFBaseWizardDlgWnd::GetBOMDate() const { return encodeDate(m_aasta, m_kuu, 1); }
+
+TDateTime TFBaseWizardDlgWnd::GetEOMDate() const { return encodeDate(m_aasta, m_kuu, daysInMonth(m_aasta, m_kuu)); }
+
+void TFBaseWizardDlgWnd::CantLeavePage(const QString& message) { ShowInfoMsg(message, this); }
+
+int TFBaseWizardDlgWnd::GetTimeAsMinutesFromCXE(const QLineEdit* edit)
+{
+    const QString text = edit->text();
+    if (FormTimeFormat() == tsTime)
+        return Str2Minutes(tsTime, text);
+    const double value = StrToExtendedDef(text, 0);
+    const double hours = std::trunc(value);
+    return static_cast<int>(std::lround(hours * 60 + (value - hours) * 100));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The pick dialog "Vali...": one object of a list, shown in the columns of a column spec.
+
+#include "forms/BOListModel.h"
+#include "forms/FBaseDlg.h"
+
+class QTreeView;
+
+class TFSelectListDlgWnd : public TFBaseBtn2DlgWnd {
+    Q_OBJECT
+public:
+    TFSelectListDlgWnd(const Ref<IBOList>& list, const QString& spec, QWidget* parent = nullptr);
+
+    QTreeView* VTList() const { return m_tree; }
+    // Shows the dialog modally; the object of the selected row on OK, else none.
+    Ref<IBOBase> Select();
+    // The object of the selected row (none without a selection).
+    Ref<IBOBase> SelectedBO() const;
+    QString GetIniSectionName() const override;
+
+public slots:
+    void ActBtnOKUpdate(QAction* action) override;
+
+protected:
+    void DoAfterShow() override;
+
+private:
+    Ref<IBOList> m_list;
+    TBOListModel m_model;
+    QTreeView* m_tree = nullptr;
+};

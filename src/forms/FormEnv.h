@@ -1,0 +1,26 @@
+#pragma once
+// What the windows read of the run: the program's ini file, the logged-in user's name and interface
+// language, the user's time format. The shell sets the ini path at start; the rest comes from the
+// run-wide user objects through their property tables.
+
+#include "opf/uAppUtils.h"
+
+#include <QString>
+
+enum TUILanguage : quint8 { uilEstonian = 0, uilEnglish = 1 };
+
+// The path of the program's ini file: the one set by the shell (command-line option "ini"), else the
+// program's path with ".ini".
+QString GetIniFileName();
+void SetIniFileName(const QString& path);
+
+// The logged-in user's login name; empty before login.
+QString FormUserName();
+// Whether a user's preferences are loaded, and their interface language (Estonian without them).
+bool FormHasUserSetup();
+TUILanguage FormUILanguage();
+// The user's time format (hours and minutes before login).
+TTimeStrKind FormTimeFormat();
+// The user's format of employee names: placeholders %0:s first name, %1:s surname, %2:s personal code,
+// %3:s payroll code, %4:s unit, %5:s position ("%0:s %1:s" when none is set).
+QString FormEmployeeNameFormat();

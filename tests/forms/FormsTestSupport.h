@@ -1,0 +1,167 @@
+#pragma once
+// Shared helpers of the window tests: a message-box handler that records texts and answers from a queue,
+// a logged-in user of the tests' own, a private ini file, and pictures of the windows for a look
+// without a display (WEX_WINDOW_SHOTS names the folder).
+
+#include "domain/BOSysUserIntf.h"
+#include "domain/RunGlobals.h"
+#include "forms/FBaseData.h"
+#include "forms/FormEnv.h"
+#include "forms/MsgDlg.h"
+#include "opf/BOBaseImp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+
+namespace wextest {
+
+// Records every box; questions take the next queued answer (No when none is queued).
+class MsgRecorder {
+public:
+    MsgRecorder()
+    {
+        m_old = SetMsgHandler([this](QWidget*, const TMsgRequest& r) {
+            texts << r.text;
+            kinds << r.kind;
+            if (!r.question)
+                return TMsgAnswer::Ok;
+            if (answers.empty())
+                return TMsgAnswer::No;
+            const TMsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    ~MsgRecorder() { SetMsgHandler(std::move(m_old)); }
+    MsgRecorder(const MsgRecorder&) = delete;
+    MsgRecorder& operator=(const MsgRecorder&) = delete;
+
+    QStringList texts;
+    QList<TMsgKind> kinds;
+    std::deque<TMsgAnswer> answers;
+
+private:
+    TMsgHandler m_old;
+};
+
+// The logged-in user as the windows read it (its login name).
+class TTestSysUser : public TBOBase, public virtual ISystemUser {
+    WEX_BO_CLASS(TTestSysUser)
+public:
+    QUuid GetBOGUID() override { return ISystemUser::iid(); }
+    bool GetNaebIsikukoodi() override { return false; }
+    WEX_OWN_FIELD(QString, UserName, m_userName, SetStrProp)
+
+protected:
+    void DoSetEmpty() override { m_userName.clear(); }
+    void DoValidate() override {}
+
+private:
+    QString m_userName;
+};
+
+// The user's preferences as the windows read them.
+class TTestSysSetup : public TBOBase, public virtual IBOSysUser {
+    WEX_BO_CLASS(TTestSysSetup)
+public:
+    QUuid GetBOGUID() override { return IBOSysUser::iid(); }
+    TTimeStrKind GetTooajaFormaat() override { return m_format; }
+    void SetTooajaFormaat(TTimeStrKind value) { SetProp(m_format, value); }
+    WEX_OWN_FIELD(TUILanguage, UILanguage, m_language, SetProp)
+    WEX_OWN_FIELD(QString, TooliseNimeFormaat, m_nameFormat, SetStrProp)
+
+protected:
+    void DoSetEmpty() override
+    {
+        m_format = tsTime;
+        m_language = uilEstonian;
+        m_nameFormat.clear();
+    }
+    void DoValidate() override {}
+
+private:
+    TTimeStrKind m_format = tsTime;
+    TUILanguage m_language = uilEstonian;
+    QString m_nameFormat;
+};
+
+// An editor of the name of a register object: the smallest data window the tests drive.
+class TTestNameEditor : public TFBaseDataWnd {
+    Q_OBJECT
+public:
+    TTestNameEditor(QWidget* host, const QUuid& type);
+    QLineEdit* name;
+
+protected:
+    void DoClearControls() override;
+    void DoCollectData(IBOBase* bo) override;
+    void DoShowBO(IBOBase* bo) override;
+    void DoSetControlsReadOnly(bool readOnly) override;
+};
+
+// A user logged in for the scope (none for an empty name), with these preferences.
+class LoggedInUser {
+public:
+    explicit LoggedInUser(const QString& name, TUILanguage language = uilEstonian, TTimeStrKind format = tsTime,
+                          const QString& nameFormat = {});
+    ~LoggedInUser();
+    LoggedInUser(const LoggedInUser&) = delete;
+    LoggedInUser& operator=(const LoggedInUser&) = delete;
+
+private:
+    Ref<ISystemUser> m_oldUser;
+    Ref<IBOSysUser> m_oldSetup;
+};
+
+// The program's ini file in a private folder for the scope.
+class PrivateIni {
+public:
+    PrivateIni();
+    ~PrivateIni();
+    PrivateIni(const PrivateIni&) = delete;
+    PrivateIni& operator=(const PrivateIni&) = delete;
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// Runs the posted events (the windows' deferred hooks).
+inline void pumpEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Runs the step inside the modal loop that is about to start, after the window's after-show hook.
+inline void whenShown(QObject* window, std::function<void()> step)
+{
+    // The first hop lands before the events that showing posts; the second after them.
+    QTimer::singleShot(0, window, [window, step = std::move(step)] { QTimer::singleShot(0, window, step); });
+}
+
+// Runs the step on the modal dialog of type W that some call is about to open (after its after-show hook).
+template <class W>
+void whenModal(QObject* context, std::function<void(W*)> step)
+{
+    QTimer::singleShot(0, context, [context, step = std::move(step)] {
+        if (auto* dlg = qobject_cast<W*>(QApplication::activeModalWidget()))
+            whenShown(dlg, [dlg, step] { step(dlg); });
+        else
+            whenModal<W>(context, step);
+    });
+}
+
+// Saves a picture of the window into the folder WEX_WINDOW_SHOTS names (nothing without it).
+void saveWindowShot(QWidget* window, const QString& name);
+
+}  // namespace wextest

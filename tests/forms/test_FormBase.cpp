@@ -1,0 +1,258 @@
+#include "forms/FBaseChild.h"
+#include "forms/FBaseForm.h"
+#include "forms/IniFile.h"
+
+#include "FormsTestSupport.h"
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wextest::LoggedInUser;
+using wextest::pumpEvents;
+
+// A window that notes its hooks and keeps its bounds in the ini file.
+class TTestFormWnd : public TFBaseFormWnd {
+    Q_OBJECT
+public:
+    using TFBaseFormWnd::TFBaseFormWnd;
+    QStringList calls;
+    int executed = 0;
+
+public slots:
+    void ActNoitaExecute() { ++executed; }
+    void ActNoitaUpdate(QAction* action) { action->setChecked(executed % 2 == 1); }
+    void ActVigaExecute() { throw EAppError(QStringLiteral("Tegevus ei õnnestunud!")); }
+
+protected:
+    void DoAfterCreate() override { calls << QStringLiteral("create"); }
+    void DoAfterShow() override { calls << QStringLiteral("show"); }
+    void DoSetFormLanguage(TUILanguage language) override
+    {
+        calls << QStringLiteral("language %1").arg(language);
+    }
+    void DoLoadFormSetup(TIniFile& ini, const QString& section) override
+    {
+        calls << QStringLiteral("load");
+        LoadFormSizeAndPos(this, ini, section);
+    }
+    void DoSaveFormSetup(TIniFile& ini, const QString& section) override
+    {
+        calls << QStringLiteral("save");
+        SaveFormSizeAndPos(this, ini, section);
+    }
+};
+
+class TTestChildWnd : public TFBaseChildWnd {
+    Q_OBJECT
+public:
+    using TFBaseChildWnd::TFBaseChildWnd;
+};
+
+class TTestHostWnd : public TFBaseFormWnd {
+    Q_OBJECT
+public:
+    using TFBaseFormWnd::TFBaseFormWnd;
+};
+
+class FormBase : public ::testing::Test {
+protected:
+    wextest::PrivateIni ini;
+};
+
+TEST_F(FormBase, HooksRunDeferredAfterCreateOnceAndAfterEveryShow)
+{
+    LoggedInUser user(QStringLiteral("MARI"));
+    TTestFormWnd wnd;
+    wnd.calls << QStringLiteral("caller");  // what the caller does before showing comes first
+    wnd.show();
+    EXPECT_EQ(wnd.calls, (QStringList{QStringLiteral("caller"), QStringLiteral("language 0"), QStringLiteral("load")}));
+    pumpEvents();
+    EXPECT_EQ(wnd.calls.mid(3), (QStringList{QStringLiteral("create"), QStringLiteral("show")}));
+
+    wnd.calls.clear();
+    wnd.hide();
+    wnd.show();
+    pumpEvents();
+    EXPECT_EQ(wnd.calls, (QStringList{QStringLiteral("save"), QStringLiteral("load"), QStringLiteral("show")}));
+}
+
+TEST_F(FormBase, WithoutUserSetupNoLanguageIsApplied)
+{
+    LoggedInUser nobody{QString()};
+    TTestFormWnd wnd;
+    wnd.show();
+    pumpEvents();
+    EXPECT_FALSE(wnd.calls.contains(QStringLiteral("language 0")));
+
+    LoggedInUser english(QStringLiteral("JOHN"), uilEnglish);
+    TTestFormWnd other;
+    pumpEvents();
+    EXPECT_EQ(other.calls, (QStringList{QStringLiteral("language 1"), QStringLiteral("create")}));
+}
+
+TEST_F(FormBase, BoundsWrittenOnCloseAreReadBackPerUser)
+{
+    {
+        LoggedInUser mari(QStringLiteral("MARI"));
+        TTestFormWnd wnd;
+        wnd.show();
+        pumpEvents();
+        wnd.setGeometry(40, 50, 420, 310);
+        wnd.close();
+        EXPECT_EQ(wnd.GetIniSectionName(), QStringLiteral("MARI\\TTestFormWnd"));
+    }
+    {
+        LoggedInUser juri(QStringLiteral("JÜRI"));
+        TTestFormWnd wnd;
+        wnd.resize(200, 150);
+        wnd.show();
+        pumpEvents();
+        EXPECT_EQ(wnd.size(), QSize(200, 150));  // Mari's bounds are not Jüri's
+        wnd.close();
+    }
+    LoggedInUser mari(QStringLiteral("MARI"));
+    TTestFormWnd again;
+    again.show();
+    pumpEvents();
+    EXPECT_EQ(again.geometry(), QRect(40, 50, 420, 310));
+    const TIniFile file(ini.path());
+    EXPECT_EQ(file.ReadSection(QStringLiteral("MARI\\TTestFormWnd")),
+              (QStringList{QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"), QStringLiteral("Height")}));
+    EXPECT_EQ(file.ReadInteger(QStringLiteral("JÜRI\\TTestFormWnd"), QStringLiteral("Width"), 0), 200);
+}
+
+TEST_F(FormBase, SectionNamesFollowTheParentChainAndTheHostChain)
+{
+    LoggedInUser mari(QStringLiteral("MARI"));
+    TTestHostWnd host;
+    auto* panel = new QWidget(&host);
+    auto* child = new TTestChildWnd(panel);
+    TTestFormWnd owned(&host);  // an owned dialog is still a window of its own
+    EXPECT_EQ(owned.GetIniSectionName(), QStringLiteral("MARI\\TTestFormWnd"));
+    auto* placed = new TTestFormWnd(panel);
+    placed->setWindowFlags(Qt::Widget);
+    EXPECT_EQ(placed->GetIniSectionName(), QStringLiteral("MARI\\TTestFormWnd\\QWidget\\TTestHostWnd"));
+    EXPECT_EQ(child->GetIniSectionName(), QStringLiteral("MARI\\TTestHostWnd\\QWidget\\TTestChildWnd"));
+    EXPECT_TRUE(child->Host() == panel);
+    EXPECT_FALSE(child->isWindow());
+
+    // Embedded, it keeps its designed size as its minimum.
+    auto* field = new QLineEdit(child);
+    field->setMinimumWidth(300);
+    (new QVBoxLayout(child))->addWidget(field);
+    wextest::pumpEvents();
+    EXPECT_GE(child->minimumWidth(), 300);
+    EXPECT_TRUE(panel->layout()->indexOf(child) >= 0);
+
+    LoggedInUser nobody{QString()};
+    TTestFormWnd alone;
+    EXPECT_EQ(alone.GetIniSectionName(), QStringLiteral("\\TTestFormWnd"));
+}
+
+TEST_F(FormBase, ActionsBindToHandlersByNameAndRebindingDropsTheOldOnes)
+{
+    wextest::MsgRecorder boxes;
+    TTestFormWnd wnd;
+    TTestFormWnd other;
+    QAction noita(&wnd);
+    noita.setObjectName(QStringLiteral("ActNoita"));
+    noita.setCheckable(true);
+    QAction viga(&wnd);
+    viga.setObjectName(QStringLiteral("ActViga"));
+    QAction orphan(&wnd);
+    orphan.setObjectName(QStringLiteral("ActPuudub"));
+
+    wnd.HookActions({&noita, &viga, &orphan});
+    noita.trigger();
+    EXPECT_EQ(wnd.executed, 1);
+    EXPECT_TRUE(noita.isChecked());  // the update handler ran after the command
+    orphan.trigger();                // no handler: nothing happens
+
+    viga.trigger();  // an error of a handler is shown, not thrown through the event loop
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Tegevus ei õnnestunud!")});
+
+    other.HookActions({&noita});
+    noita.trigger();
+    EXPECT_EQ(wnd.executed, 1);
+    EXPECT_EQ(other.executed, 1);
+}
+
+struct MaskCase {
+    int kind;
+    TTimeStrKind format;
+    const char* text;
+    bool accepted;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os)
+{
+    *os << "kind " << c.kind << " format " << int(c.format) << " '" << c.text << "'";
+}
+
+class RegExMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(RegExMask, AcceptsWhatTheKindAndTimeFormatAllow)
+{
+    const MaskCase& c = GetParam();
+    const QRegularExpression re(QRegularExpression::anchoredPattern(TFBaseFormWnd::GetRegExMask(c.kind, c.format, QLatin1Char('.'))));
+    ASSERT_TRUE(re.isValid());
+    EXPECT_EQ(re.match(QString::fromUtf8(c.text)).hasMatch(), c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegExMask,
+    ::testing::Values(MaskCase{2, tsTime, "-12.5", true}, MaskCase{2, tsTime, "3.25", true},
+                      MaskCase{2, tsTime, "3.255", false}, MaskCase{2, tsFloat, "12", true},
+                      MaskCase{1, tsTime, "7:30", true}, MaskCase{1, tsTime, "23:59", true},
+                      MaskCase{1, tsTime, "24:00", false}, MaskCase{1, tsTime, "7:60", false},
+                      MaskCase{0, tsTime, "07:45", true}, MaskCase{0, tsTime, "125:00", true},
+                      MaskCase{0, tsTime, "1:5", false}, MaskCase{0, tsFloat, "7.125", true},
+                      MaskCase{0, tsFloat, "-1", false}, MaskCase{1, tsFloat, "8.5", true},
+                      MaskCase{0, tsMinutes, "480", true}, MaskCase{1, tsMinutes, "8:00", false}));
+
+TEST(RegExMaskFormats, TheLocalesSeparatorAndAnUnknownFormat)
+{
+    EXPECT_EQ(TFBaseFormWnd::GetRegExMask(2, tsTime, QLatin1Char(',')), QStringLiteral("\\-?\\d+(\\,\\d(\\d)?)?"));
+    EXPECT_EQ(TFBaseFormWnd::GetRegExMask(0, static_cast<TTimeStrKind>(7), QLatin1Char('.')), QString());
+    EXPECT_EQ(TFBaseFormWnd::GetRegExMask(1, static_cast<TTimeStrKind>(7), QLatin1Char('.')), QString());
+}
+
+TEST(RegExMaskFormats, AnEditWithTheMaskTakesOnlyWhatMatches)
+{
+    LoggedInUser user(QStringLiteral("MARI"), uilEstonian, tsTime);
+    QLineEdit edit;
+    TFBaseFormWnd::SetRegExMask(&edit, 1);
+    QString text = QStringLiteral("24:00");
+    int pos = 0;
+    EXPECT_NE(edit.validator()->validate(text, pos), QValidator::Acceptable);
+    text = QStringLiteral("8:15");
+    EXPECT_EQ(edit.validator()->validate(text, pos), QValidator::Acceptable);
+}
+
+TEST(ChildWnd, MinutesInTheUsersFormatAndTheOwnersSayOverOperations)
+{
+    LoggedInUser user(QStringLiteral("MARI"), uilEstonian, tsTime);
+    EXPECT_EQ(TFBaseChildWnd::FormatMinutes(-90), QStringLiteral("-") + MinsToTimeStr(90, tsTime));
+    EXPECT_EQ(TFBaseChildWnd::MakeMinsToTimeStr(510), QStringLiteral("08:30"));
+
+    TTestChildWnd wnd;
+    EXPECT_TRUE(wnd.CanPerformOperationWithBO(TFBaseChildWnd::opDelete, {}, nullptr));
+    wnd.SetOnCanPerformOperationWithBOHandler([](quint8 op, IBOBase*, const QUuid&, bool& allowed) {
+        EXPECT_TRUE(allowed);  // starts true
+        allowed = op != TFBaseChildWnd::opDelete;
+    });
+    EXPECT_TRUE(wnd.CanPerformOperationWithBO(TFBaseChildWnd::opAdd, {}, nullptr));
+    EXPECT_FALSE(wnd.CanPerformOperationWithBO(TFBaseChildWnd::opDelete, {}, nullptr));
+}
+
+}  // namespace
+
+#include "test_FormBase.moc"
