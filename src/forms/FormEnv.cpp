@@ -4,7 +4,6 @@
 #include "domain/RunGlobals.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFileInfo>
 
 namespace {
@@ -13,17 +12,6 @@ QString& iniPath()
 {
     static QString path;
     return path;
-}
-
-// A property of a run-wide object as text; a class without that property logs and gives nothing.
-QString propText(IBOBase* bo, const QString& name)
-{
-    try {
-        return bo->AsString(name);
-    } catch (const EAppError& e) {
-        qWarning() << "window setup: no" << name << "on the logged-in user:" << e.message();
-        return {};
-    }
 }
 
 }  // namespace
@@ -38,24 +26,16 @@ QString GetIniFileName()
 
 void SetIniFileName(const QString& path) { iniPath() = path; }
 
-QString FormUserName() { return CurrentSysUser ? propText(CurrentSysUser.get(), QStringLiteral("UserName")) : QString(); }
+QString FormUserName() { return CurrentSysUser ? CurrentSysUser->GetUserName() : QString(); }
 
 bool FormHasUserSetup() { return static_cast<bool>(SysSetup); }
 
-TUILanguage FormUILanguage()
-{
-    if (!SysSetup)
-        return uilEstonian;
-    const QString name = propText(SysSetup.get(), QStringLiteral("UILanguage"));
-    return name.compare(QLatin1String("uilEnglish"), Qt::CaseInsensitive) == 0 || name == QLatin1String("1")
-               ? uilEnglish
-               : uilEstonian;
-}
+TUILanguage FormUILanguage() { return SysSetup ? SysSetup->GetUILanguage() : uilEstonian; }
 
 TTimeStrKind FormTimeFormat() { return tooajaFormaat(); }
 
 QString FormEmployeeNameFormat()
 {
-    const QString format = SysSetup ? propText(SysSetup.get(), QStringLiteral("TooliseNimeFormaat")) : QString();
+    const QString format = SysSetup ? SysSetup->GetTooliseNimeFormaat() : QString();
     return format.isEmpty() ? QStringLiteral("%0:s %1:s") : format;
 }

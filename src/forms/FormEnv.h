@@ -1,13 +1,12 @@
 #pragma once
 // What the windows read of the run: the program's ini file, the logged-in user's name and interface
 // language, the user's time format. The shell sets the ini path at start; the rest comes from the
-// run-wide user objects through their property tables.
+// run-wide user objects.
 
+#include "domain/TypGrView.h"
 #include "opf/uAppUtils.h"
 
 #include <QString>
-
-enum TUILanguage : quint8 { uilEstonian = 0, uilEnglish = 1 };
 
 // The path of the program's ini file: the one set by the shell (command-line option "ini"), else the
 // program's path with ".ini".

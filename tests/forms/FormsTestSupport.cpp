@@ -1,32 +1,12 @@
 #include "FormsTestSupport.h"
 
+#include "domain/BOSysUser.h"
+#include "schedule/BOSystemUser.h"
+
 #include <QPixmap>
 #include <QVBoxLayout>
 
 namespace wextest {
-
-const BOClassInfo& TTestSysUser::staticClass()
-{
-    using C = TTestSysUser;
-    static const BOClassInfo info{QStringLiteral("TTestSysUser"), &TBOBase::staticClass(),
-                                  PropertyTable(&TBOBase::staticClass().properties,
-                                                {prop::string("UserName", &C::GetUserName, &C::SetUserName)}),
-                                  boFactory<C>()};
-    return info;
-}
-
-const BOClassInfo& TTestSysSetup::staticClass()
-{
-    using C = TTestSysSetup;
-    static const BOClassInfo info{
-        QStringLiteral("TTestSysSetup"), &TBOBase::staticClass(),
-        PropertyTable(&TBOBase::staticClass().properties,
-                      {prop::enumeration("UILanguage", QStringLiteral("TUILanguage"), {"uilEstonian", "uilEnglish"},
-                                         &C::GetUILanguage, &C::SetUILanguage),
-                       prop::string("TooliseNimeFormaat", &C::GetTooliseNimeFormaat, &C::SetTooliseNimeFormaat)}),
-        boFactory<C>()};
-    return info;
-}
 
 TTestNameEditor::TTestNameEditor(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
 {
@@ -48,9 +28,9 @@ LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKi
         SysSetup.reset();
         return;
     }
-    Ref<TTestSysUser> user = newBO<TTestSysUser>();
+    Ref<TSystemUser> user = newBO<TSystemUser>();
     user->SetUserName(name);
-    Ref<TTestSysSetup> setup = newBO<TTestSysSetup>();
+    Ref<TBOSysUser> setup = newBO<TBOSysUser>();
     setup->SetUILanguage(language);
     setup->SetTooajaFormaat(format);
     setup->SetTooliseNimeFormaat(nameFormat);

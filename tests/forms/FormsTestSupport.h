@@ -52,47 +52,6 @@ private:
     TMsgHandler m_old;
 };
 
-// The logged-in user as the windows read it (its login name).
-class TTestSysUser : public TBOBase, public virtual ISystemUser {
-    WEX_BO_CLASS(TTestSysUser)
-public:
-    QUuid GetBOGUID() override { return ISystemUser::iid(); }
-    bool GetNaebIsikukoodi() override { return false; }
-    WEX_OWN_FIELD(QString, UserName, m_userName, SetStrProp)
-
-protected:
-    void DoSetEmpty() override { m_userName.clear(); }
-    void DoValidate() override {}
-
-private:
-    QString m_userName;
-};
-
-// The user's preferences as the windows read them.
-class TTestSysSetup : public TBOBase, public virtual IBOSysUser {
-    WEX_BO_CLASS(TTestSysSetup)
-public:
-    QUuid GetBOGUID() override { return IBOSysUser::iid(); }
-    TTimeStrKind GetTooajaFormaat() override { return m_format; }
-    void SetTooajaFormaat(TTimeStrKind value) { SetProp(m_format, value); }
-    WEX_OWN_FIELD(TUILanguage, UILanguage, m_language, SetProp)
-    WEX_OWN_FIELD(QString, TooliseNimeFormaat, m_nameFormat, SetStrProp)
-
-protected:
-    void DoSetEmpty() override
-    {
-        m_format = tsTime;
-        m_language = uilEstonian;
-        m_nameFormat.clear();
-    }
-    void DoValidate() override {}
-
-private:
-    TTimeStrKind m_format = tsTime;
-    TUILanguage m_language = uilEstonian;
-    QString m_nameFormat;
-};
-
 // An editor of the name of a register object: the smallest data window the tests drive.
 class TTestNameEditor : public TFBaseDataWnd {
     Q_OBJECT
