@@ -25,8 +25,9 @@ namespace {
 using wextest::tracedStatements;
 
 // Units 7001/7002, positions 7011/7012, departments 7021/7022. Contract versions, all in February 2024:
-// 7201 Aru 1 Jan..14 Feb, then 7202 Aru from 15 Feb; 7203 Kask from 29 Feb; 7204 Mets ..1 Feb;
-// outside: 7205 Lepp ..31 Jan, 7206 Ader from 1 Mar.
+// 7201 Aru 1 Jan..14 Feb, then 7202 Aru from 15 Feb; 7203 Kask from 29 Feb and 7207 Kask ..10 Feb (stored
+// later, so that only the order puts it first); 7204 Mets ..1 Feb; outside: 7205 Lepp ..31 Jan, 7206 Ader
+// from 1 Mar.
 const char* const Organisatsioon[] = {
     "INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (7001, 'Q Üksus B')",
     "INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (7002, 'Q Üksus A')",
@@ -54,6 +55,7 @@ const Leping Lepingud[] = {
     {7204, 7103, 7001, 7011, 7022, "2023-01-01", "2024-02-01", 0},
     {7205, 7104, 7001, 7011, 7021, "2023-01-01", "2024-01-31", 0},
     {7206, 7105, 7001, 7011, 7021, "2024-03-01", nullptr, 0},
+    {7207, 7102, 7002, 7012, 7022, "2023-01-01", "2024-02-10", 0},
 };
 
 QString sqlDate(const char* d)
@@ -225,13 +227,13 @@ TEST_F(QuerysDb, ContractsOfAMonthByUnitAndPosition)
     };
     const Case cases[] = {
         // From a version ending on the 1st to one starting on the 29th; one employee's versions by start.
-        {"all of February", 2024, 2, nullptr, nullptr, {7201, 7202, 7203, 7204}},
-        {"an unsaved unit narrows nothing", 2024, 2, salvestamata.get(), nullptr, {7201, 7202, 7203, 7204}},
+        {"all of February", 2024, 2, nullptr, nullptr, {7201, 7202, 7207, 7203, 7204}},
+        {"an unsaved unit narrows nothing", 2024, 2, salvestamata.get(), nullptr, {7201, 7202, 7207, 7203, 7204}},
         {"unit", 2024, 2, u1.get(), nullptr, {7201, 7202, 7204}},
-        {"other unit", 2024, 2, u2.get(), nullptr, {7203}},
+        {"other unit", 2024, 2, u2.get(), nullptr, {7207, 7203}},
         {"position", 2024, 2, nullptr, a1.get(), {7201, 7203, 7204}},
         {"unit and position", 2024, 2, u1.get(), a1.get(), {7201, 7204}},
-        {"January", 2024, 1, nullptr, nullptr, {7201, 7205, 7204}},
+        {"January", 2024, 1, nullptr, nullptr, {7201, 7207, 7205, 7204}},
         {"March", 2024, 3, nullptr, nullptr, {7206, 7202, 7203}},
     };
     for (const Case& c : cases) {
@@ -246,7 +248,7 @@ TEST_F(QuerysDb, ContractsOfADepartmentInAMonth)
     const Ref<IBOAmet> a1 = get<IBOAmet>(7011);
     EXPECT_EQ(sorted(ids(q().GetOsakonnaToolepingud(2024, 2, o1.get()).get())), (QList<TBOID>{7201, 7202, 7203}));
     EXPECT_EQ(sorted(ids(q().GetOsakonnaToolepingud(2024, 2, o1.get(), a1.get()).get())), (QList<TBOID>{7201, 7203}));
-    EXPECT_EQ(ids(q().GetOsakonnaToolepingud(2024, 2, o2.get()).get()), QList<TBOID>{7204});
+    EXPECT_EQ(sorted(ids(q().GetOsakonnaToolepingud(2024, 2, o2.get()).get())), (QList<TBOID>{7204, 7207}));
     EXPECT_EQ(ids(q().GetOsakonnaToolepingud(2024, 3, o2.get()).get()), QList<TBOID>{});
 }
 
@@ -258,17 +260,21 @@ TEST_F(QuerysDb, ContractsWithoutAScheduleInAPeriod)
     exec("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (7803, '2024-03-01', 50, 7203)");
     const TDateTime alates = encodeDate(2024, 2, 1), kuni = encodeDate(2024, 2, 29);
     const QList<TBOID> vabad = ids(q().GetGraafikutaToolepingud(nullptr, nullptr, alates, kuni).get());
-    ASSERT_EQ(vabad.size(), 3);
-    // By surname: Aru's two versions (in either order) before Kask.
+    ASSERT_EQ(vabad.size(), 4);
+    // By surname: Aru's two versions before Kask's two (each employee's in either order).
     EXPECT_EQ(sorted(vabad.mid(0, 2)), (QList<TBOID>{7201, 7202}));
-    EXPECT_EQ(vabad[2], 7203);
+    EXPECT_EQ(sorted(vabad.mid(2, 2)), (QList<TBOID>{7203, 7207}));
+
+    // In March Kask works on the first day; Ader, stored last, comes first by name.
+    EXPECT_EQ(ids(q().GetGraafikutaToolepingud(nullptr, nullptr, encodeDate(2024, 3, 1), encodeDate(2024, 3, 31)).get()),
+              (QList<TBOID>{7206, 7202}));
 
     const Ref<IBOAllyksus> u2 = get<IBOAllyksus>(7002);
     const Ref<IBOAmet> a2 = get<IBOAmet>(7012);
-    EXPECT_EQ(ids(q().GetGraafikutaToolepingud(u2.get(), nullptr, alates, kuni).get()), QList<TBOID>{7203});
-    EXPECT_EQ(ids(q().GetGraafikutaToolepingud(nullptr, a2.get(), alates, kuni).get()), QList<TBOID>{7202});
+    EXPECT_EQ(sorted(ids(q().GetGraafikutaToolepingud(u2.get(), nullptr, alates, kuni).get())), (QList<TBOID>{7203, 7207}));
+    EXPECT_EQ(ids(q().GetGraafikutaToolepingud(nullptr, a2.get(), alates, kuni).get()), (QList<TBOID>{7202, 7207}));
 
-    // One row anywhere in the period is enough to leave the employee out.
+    // One row anywhere in the period is enough to leave the employee out, with every version.
     exec("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (7804, '2024-02-29', 50, 7203)");
     EXPECT_EQ(sorted(ids(q().GetGraafikutaToolepingud(nullptr, nullptr, alates, kuni).get())), (QList<TBOID>{7201, 7202}));
 }
@@ -291,10 +297,12 @@ TEST_F(QuerysDb, ContractsOnARegime)
     EXPECT_EQ(ids(q().GetTyypgraafikuLepingud(s.get(), mai - 30, mai).get()), QList<TBOID>{7203});
     EXPECT_EQ(ids(q().GetTyypgraafikuLepingud(r.get(), encodeDate(2024, 4, 10), mai).get()), QList<TBOID>{});
     // The procedure's own narrowing, by the unit here.
-    TLepinguteValik teiseYksuse;
-    const Ref<IBOAllyksus> u2 = get<IBOAllyksus>(7002);
-    teiseYksuse.allyksus = u2.get();
-    EXPECT_EQ(ids(q().GetTyypgraafikuLepingud(r.get(), mai - 30, mai, teiseYksuse).get()), QList<TBOID>{});
+    const Ref<IBOAllyksus> u1 = get<IBOAllyksus>(7001), u2 = get<IBOAllyksus>(7002);
+    TLepinguteValik valik;
+    valik.allyksus = u1.get();
+    EXPECT_EQ(ids(q().GetTyypgraafikuLepingud(r.get(), mai - 30, mai, valik).get()), QList<TBOID>{7202});
+    valik.allyksus = u2.get();
+    EXPECT_EQ(ids(q().GetTyypgraafikuLepingud(r.get(), mai - 30, mai, valik).get()), QList<TBOID>{});
 }
 
 TEST_F(QuerysDb, ShiftsByGroupAndKind)
