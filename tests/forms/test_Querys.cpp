@@ -281,9 +281,9 @@ TEST_F(QuerysDb, ContractsWithoutAScheduleInAPeriod)
 
 TEST_F(QuerysDb, ContractsOnARegime)
 {
-    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7901, 'Q Režiim R')");
+    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7901, 'V Režiim R')");
     exec("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev, Vahetus_E) VALUES (7911, 7901, 1, 50)");
-    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7902, 'Q Režiim S')");
+    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7902, 'V Režiim S')");
     exec("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev, Vahetus_E) VALUES (7912, 7902, 1, 50)");
     // Aru follows R in April, Kask follows S; Ader has a plain row.
     exec("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping, Mustand) VALUES (7921, '2024-04-08', 50, 7202, 7911)");
@@ -307,7 +307,7 @@ TEST_F(QuerysDb, ContractsOnARegime)
 
 TEST_F(QuerysDb, ShiftsByGroupAndKind)
 {
-    exec("INSERT INTO TAB_VahetuseLiik (UID, Nimi) VALUES (7301, 'Q Vahetuste liik')");
+    exec("INSERT INTO TAB_VahetuseLiik (UID, Nimi) VALUES (7301, 'V Vahetuste liik')");
     exec("INSERT INTO TAB_Vahetus (UID, Nimi, SysVah, AlgKell, Liik) VALUES (7311, 'Q Öö', 'F', '22:00', 7301)");
     exec("INSERT INTO TAB_Vahetus (UID, Nimi, SysVah, AlgKell, Liik) VALUES (7312, 'Q Hommik B', 'F', '08:00', 7301)");
     exec("INSERT INTO TAB_Vahetus (UID, Nimi, SysVah, AlgKell, Liik) VALUES (7313, 'Q Hommik A', 'F', '08:00', 7301)");
