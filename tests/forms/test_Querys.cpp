@@ -109,13 +109,6 @@ public:
     static void SetUpTestSuite()
     {
         TracedItemDb::SetUpTestSuite();
-        // The units the logged-in user may see, in the form the catalogue reads, for a database made before
-        // the view was part of the creation script.
-        if (scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VIEW_USR_ALLYKSUS'")) == "0")
-            exec(QStringLiteral(
-                "CREATE VIEW VIEW_Usr_Allyksus (UID) AS SELECT A.UID FROM SYS_WEX_Users U JOIN TAB_Allyksus A ON "
-                "U.AYksLPK = 3 OR (U.AYksLPK IN (1, 2) AND EXISTS (SELECT 1 FROM SYS_UsrR_Allyksus R WHERE "
-                "R.UserID = U.UID AND R.Allyksus = A.UID)) WHERE UPPER(U.UserName) = CURRENT_USER"));
         for (const char* sql : Organisatsioon)
             exec(QString::fromUtf8(sql));
         for (const Leping& l : Lepingud)
