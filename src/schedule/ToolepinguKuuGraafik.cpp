@@ -891,7 +891,8 @@ Ref<IBOList> TToolepinguKuuGraafik::GetTasuliigid()
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasAllyksustes()
 {
-    return objektid(IBOAllyksus::iid(), QStringLiteral("Allyksus"), m_kuuFilter);
+    // The unit worked in: the activity's own, else the contract's.
+    return objektid(IBOAllyksus::iid(), QStringLiteral("TooYksus"), m_kuuFilter);
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasOsakondades()
@@ -970,7 +971,7 @@ void TToolepinguKuuGraafik::SetGraafikuPlaneeringuOlek(bool kinnitatud)
         m_plaan->Refresh();
     const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(%1, %2, %3, '%4')")
-                      .arg(m_aasta).arg(m_kuu).arg(idOf(leping())).arg(kinnitatud ? u'T' : u'F'));
+                      .arg(m_aasta).arg(m_kuu).arg(idOf(leping())).arg(kinnitatud ? QStringLiteral("T") : QStringLiteral("F")));
     q->Execute();
     GraafikMuutus(quint16(m_paevi + 1));
 }
