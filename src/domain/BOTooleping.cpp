@@ -67,15 +67,6 @@ const BOClassInfo& TBOTooleping::staticClass()
     return info;
 }
 
-const QStringList& NormtundideLiikCaptions()
-{
-    static const QStringList captions = {
-        QStringLiteral("graafiku tööpäevad"),          QStringLiteral("tööpäevad esmaspäev..reede"),
-        QStringLiteral("fikseeritud normkuu"),         QStringLiteral("tööleping peatatud"),
-        QStringLiteral("norm on võrdne töötundidega"), QStringLiteral("planeeritud töötunnid")};
-    return captions;
-}
-
 namespace {
 
 TBOID idOf(IBOBase* bo)
@@ -274,13 +265,11 @@ QString TBOTooleping::Description()
 QString TBOTooleping::PropAsText(const QString& propName, const QString& format)
 {
     if (propName.compare(QStringLiteral("NormpaevaH"), Qt::CaseInsensitive) == 0)
-        return MinsToTimeStr(GetNormpaevaH(), tooajaFormaat());
-    if (propName.compare(QStringLiteral("YleHPerAlgKuu"), Qt::CaseInsensitive) == 0) {
-        const int kuu = GetYleHPerAlgKuu();
-        return kuu >= 1 && kuu <= 12 ? SysNames().ShortMonthNames.value(kuu - 1) : QString();
-    }
+        return GetTLColValue(this, ctkNormPH, tooajaFormaat());
+    if (propName.compare(QStringLiteral("YleHPerAlgKuu"), Qt::CaseInsensitive) == 0)
+        return GetTLColValue(this, ctkYleHPerAlgKuu, tooajaFormaat());
     if (propName.compare(QStringLiteral("NormHLiik"), Qt::CaseInsensitive) == 0)
-        return NormtundideLiikCaptions().value(GetNormHLiik());
+        return GetTLColValue(this, ctkNormHLiik, tooajaFormaat());
     return TBOBase::PropAsText(propName, format);
 }
 

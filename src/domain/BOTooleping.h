@@ -8,6 +8,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/IToolepinguGraafikud.h"
+#include "domain/TypGrView.h"
 
 class ILepinguKuuLisatasud;
 class IToolepingud;
@@ -56,9 +57,6 @@ enum TLepinguErinevus : quint32 {
     leLepinguNr = 0x10000,
 };
 using TLepinguErinevused = quint32;
-
-// Display texts of TNormtundideLiik, indexed by its value.
-const QStringList& NormtundideLiikCaptions();
 
 class IBOTooleping : public virtual IBOBase {
     WEX_INTERFACE(IBOTooleping, "{21DBC50A-E118-4FC5-BEA1-00000000000D}")
