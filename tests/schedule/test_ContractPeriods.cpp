@@ -6,6 +6,7 @@
 
 #include "domain/BOTooHMeetod.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/cTLAnalyys.h"
 #include "schedule/cYHPSummad.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +385,34 @@ TEST_F(PeriodSums, TwoVersionsOfAMonthAddUpAndTheNormFillsAcrossThem)
     EXPECT_EQ(s->GetPaevaTootunnid(2010, 9, 20), 600);
     EXPECT_EQ(s->GetPaeviTool(0), 5);
     EXPECT_EQ(s->GetVahetusedKasutusel(0)->GetCount(), 2);
+}
+
+TEST_F(PeriodSums, TheMonthsAnalyticsTakeTheActivitiesOfEveryVersion)
+{
+    const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("A1"), d(2010, 9, 1), 1, 9);
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 9, 16));
+    const Ref<IBOAnalyytikakood> a = kood(QStringLiteral("PerA")), b = kood(QStringLiteral("PerB"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 8 * 60, 480);
+    const auto koodiga = [&](IBOTooleping* l, TDateTime paev, quint16 kestus, std::initializer_list<IBOAnalyytikakood*> koodid) {
+        const Ref<IBOGraafikuItm> i = item(l, v, paev);
+        const Ref<IBOTegevus> t = tegevus(i, tlkVaikimisi, 0, kestus);
+        for (IBOAnalyytikakood* k : koodid)
+            t->GetAnalyytika()->LisaKood(k);
+        i->Save();
+    };
+    koodiga(v1, d(2010, 9, 2), 60, {a});
+    koodiga(v2, d(2010, 9, 20), 120, {a});
+    koodiga(v2, d(2010, 9, 21), 30, {a, b});
+
+    const Ref<IYHPSummad> s = v2->GetYHPSummad(d(2010, 9, 1));
+    ASSERT_EQ(s->GetKuuLepinguMuudatusi(0), 2);
+    const Ref<ITegevusteAnalyytikaSummad> kombod = s->GetKuuAnalyytikaSummad(0);
+    ASSERT_TRUE(kombod);
+    EXPECT_EQ(kombod->GetCount(), 2);  // {A} from both versions, {A,B}
+    EXPECT_EQ(kombod->GetAnalyytikagaTundideSumma()->GetKokku(), 60 + 120 + 30);
+    const Ref<ITegevusteAnalyytikaYksustes> yksustes = s->GetKuuAnalyytika(0);
+    ASSERT_TRUE(yksustes);
+    EXPECT_EQ(yksustes->GetCount(), 1);
 }
 
 TEST_F(PeriodSums, DowntimeThenLatenessMakeUpAShortfallButNeverBeyondIt)
