@@ -29,8 +29,10 @@ protected:
         return OPFService->Get<IBOTooleping>(l->GetID());
     }
 
-    // A new version of the contract from the date on; the previous one ends the day before.
-    static Ref<IBOTooleping> uusVersioon(IBOTooleping* eelmine, TDateTime alates)
+    // A new version of the contract from the date on, with what muuda changes; the previous one ends the day
+    // before.
+    static Ref<IBOTooleping> uusVersioon(IBOTooleping* eelmine, TDateTime alates,
+                                         const std::function<void(IBOTooleping*)>& muuda = {})
     {
         eelmine->SetKuni(alates - 1);
         eelmine->Save();
@@ -39,6 +41,8 @@ protected:
         l->SetAlates(alates);
         l->SetKuni(EmptyDate);
         l->SetEelmineVersioon(eelmine);
+        if (muuda)
+            muuda(l);
         l->Save();
         const Ref<IBOTooleping> uus = OPFService->Get<IBOTooleping>(l->GetID());
         eelmine->GetTooline()->Refresh();
@@ -334,19 +338,9 @@ TEST_F(PeriodSums, TwoVersionsOfAMonthAddUpAndTheNormFillsAcrossThem)
 {
     // The first version (a fixed norm of 0) ends on the 15th; the second has a fixed norm of 600 minutes.
     const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("P2"), d(2010, 9, 1), 1, 9, nhlFixKuu, 0);
-    v1->SetKuni(d(2010, 9, 15));
-    v1->Save();
-    Ref<IBOTooleping> uus = OPFService->CreateNew<IBOTooleping>();
-    uus->Clone(v1);
-    uus->SetAlates(d(2010, 9, 16));
-    uus->SetKuni(EmptyDate);
-    uus->SetNormHLiik(nhlFixKuu);
-    uus->SetNormpaevaH(600);
-    uus->SetYleHPerAlgKuu(9);
-    uus->SetEelmineVersioon(v1);
-    uus->Save();
-    v1->GetTooline()->Refresh();
-    const Ref<IBOTooleping> v2 = OPFService->Get<IBOTooleping>(uus->GetID());
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 9, 16), [](IBOTooleping* l) {
+        l->SetNormpaevaH(600);
+    });
 
     const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 8 * 60, 480);
     salvesta(v1, paev, d(2010, 9, 1));
@@ -514,18 +508,10 @@ TEST_F(PeriodSums, APeriodStartsAtTheEarliestVersionOfTheSameLength)
     EXPECT_EQ(v2->GetYHPSummad(d(2010, 3, 1))->GetTooleping()->GetID(), v1->GetID());
 
     const Ref<IBOTooleping> w1 = lepingPerioodiga(QStringLiteral("P7"), d(2010, 1, 1), 3, 1);
-    w1->SetKuni(d(2010, 2, 9));
-    w1->Save();
-    Ref<IBOTooleping> uus = OPFService->CreateNew<IBOTooleping>();
-    uus->Clone(w1);
-    uus->SetAlates(d(2010, 2, 10));
-    uus->SetKuni(EmptyDate);
-    uus->SetYleHPeriood(1);
-    uus->SetYleHPerAlgKuu(2);
-    uus->SetEelmineVersioon(w1);
-    uus->Save();
-    w1->GetTooline()->Refresh();
-    const Ref<IBOTooleping> w2 = OPFService->Get<IBOTooleping>(uus->GetID());
+    const Ref<IBOTooleping> w2 = uusVersioon(w1, d(2010, 2, 10), [](IBOTooleping* l) {
+        l->SetYleHPeriood(1);
+        l->SetYleHPerAlgKuu(2);
+    });
     salvesta(w1, vahetus(vhlToopaev, 8 * 60, 480), d(2010, 2, 5));
     salvesta(w2, vahetus(vhlToopaev, 8 * 60, 600), d(2010, 2, 15));
     // Another period length: the later version stands alone, from its own start.
