@@ -12,6 +12,7 @@
 #include "schedule/BOTegevus.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuPlaan.h"
+#include "schedule/cTLAnalyys.h"
 
 #include <QDate>
 
@@ -958,6 +959,11 @@ Ref<IBOToolepinguKuuPlaan> TToolepinguKuuGraafik::GetGraafikuPlaan()
         m_plaan = Ref<IBOToolepinguKuuPlaan>(
             TBOToolepinguKuuPlaan::Loo(m_aasta, m_kuu, leping(), !salvestatud.isNull() && salvestatud.toString() == QStringLiteral("T")).get());
     return m_plaan;
+}
+
+Ref<ITegevusteAnalyytikaYksustes> TToolepinguKuuGraafik::GetAnalyytika()
+{
+    return Ref<ITegevusteAnalyytikaYksustes>(makeRef<TTegevusteAnalyytikaYksustes>(this).get());
 }
 
 bool TToolepinguKuuGraafik::GetGraafikuPlaneeringuOlek()

@@ -57,6 +57,8 @@ public:
     virtual Ref<IPerYleHPOOSummad> GetPerYletunnid() = 0;
     // The approved plan of the month; nil unless the plan is approved.
     virtual Ref<IBOToolepinguKuuPlaan> GetGraafikuPlaan() = 0;
+    // A new hour analytics of the month by unit, pay type and code combination.
+    virtual Ref<ITegevusteAnalyytikaYksustes> GetAnalyytika() = 0;
     // The regime the month's latest generated item came from, or nil.
     virtual Ref<IBOTyypgraafik> GetReziim() = 0;
     // Deletes the items dated in the month.
@@ -118,6 +120,7 @@ public:
     Ref<IPerYleHPOOSummad> GetKuuYletunnid(quint32& norm) override;
     Ref<IPerYleHPOOSummad> GetPerYletunnid() override;
     Ref<IBOToolepinguKuuPlaan> GetGraafikuPlaan() override;
+    Ref<ITegevusteAnalyytikaYksustes> GetAnalyytika() override;
     Ref<IBOTyypgraafik> GetReziim() override;
     void KustutaGraafik() override;
     bool GetGraafikuPlaneeringuOlek() override;

@@ -2,7 +2,6 @@
 
 #include "domain/IScheduleOwner.h"
 #include "opf/AppError.h"
-#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 
@@ -43,11 +42,6 @@ void pakuVoiLoo(std::vector<Ref<G>>& grupid, IBOTegevus* tegevus, const TAnalyys
     const Ref<G> uus = looUus();
     grupid.push_back(uus);
     uus->AddIfMatches(tegevus, kuu);
-}
-
-Ref<IAnalGruppAnalyytikad> uusKombo(IBOTegevus* tegevus)
-{
-    return Ref<IAnalGruppAnalyytikad>(makeRef<TAnalGrAnalGr>(tegevus).get());
 }
 
 // The activity's own unit, else the unit of its item's contract.
@@ -188,7 +182,8 @@ bool TAnalGrTasu::AddIfMatches(IBOTegevus* tegevus, const TAnalyysiKuu& kuu)
     const Ref<IBOTasuliik> tasuliik = tegevus->GetTasuliik();
     if (bool(tasuliik) != bool(m_tasuliik) || (tasuliik && tasuliik->GetID() != m_tasuliik->GetID()))
         return false;
-    pakuVoiLoo(m_grupid, tegevus, kuu, [tegevus] { return uusKombo(tegevus); });
+    pakuVoiLoo(m_grupid, tegevus, kuu,
+               [tegevus] { return Ref<IAnalGruppAnalyytikad>(makeRef<TAnalGrAnalGr>(tegevus).get()); });
     return true;
 }
 
@@ -287,27 +282,33 @@ Ref<IAnalGruppTasu> TAnalGrYksus::GetGroup(IBOTasuliik* tasuliik)
 
 // --- the month
 
-TTegevusteAnalyytikaYksustes::TTegevusteAnalyytikaYksustes(IObjektiKuuGraafik* kuuGraafik) : m_kuu(kuuOf(kuuGraafik))
+template <class I, class G, class GImpl>
+TKuuAnalyytika<I, G, GImpl>::TKuuAnalyytika(IObjektiKuuGraafik* kuuGraafik) : m_kuu(kuuOf(kuuGraafik))
 {
     AddGraafik(kuuGraafik);
 }
 
-void TTegevusteAnalyytikaYksustes::AddGraafik(IObjektiKuuGraafik* kuuGraafik)
-{
-    igaTegevus(kuuGraafik, [this](IBOTegevus* t) { Add(t); });
-}
-
-void TTegevusteAnalyytikaYksustes::Add(IBOTegevus* tegevus)
-{
-    pakuVoiLoo(m_grupid, tegevus, m_kuu,
-               [tegevus] { return Ref<IAnalGruppYksus>(makeRef<TAnalGrYksus>(tegevus).get()); });
-}
-
-Ref<RefCounted> TTegevusteAnalyytikaYksustes::GetItem(int index)
+template <class I, class G, class GImpl>
+Ref<RefCounted> TKuuAnalyytika<I, G, GImpl>::GetItem(int index)
 {
     return index >= 0 && index < GetCount() ? Ref<RefCounted>(m_grupid[static_cast<size_t>(index)].get())
                                             : Ref<RefCounted>();
 }
+
+template <class I, class G, class GImpl>
+void TKuuAnalyytika<I, G, GImpl>::Add(IBOTegevus* tegevus)
+{
+    pakuVoiLoo(m_grupid, tegevus, m_kuu, [tegevus] { return Ref<G>(makeRef<GImpl>(tegevus).get()); });
+}
+
+template <class I, class G, class GImpl>
+void TKuuAnalyytika<I, G, GImpl>::AddGraafik(IObjektiKuuGraafik* kuuGraafik)
+{
+    igaTegevus(kuuGraafik, [this](IBOTegevus* t) { Add(t); });
+}
+
+template class TKuuAnalyytika<ITegevusteAnalyytikaYksustes, IAnalGruppYksus, TAnalGrYksus>;
+template class TKuuAnalyytika<ITegevusteAnalyytikaSummad, IAnalGruppAnalyytikad, TAnalGrAnalGr>;
 
 Ref<IAnalGruppYksus> TTegevusteAnalyytikaYksustes::GetGroup(IBOAllyksus* allyksus)
 {
@@ -315,27 +316,6 @@ Ref<IAnalGruppYksus> TTegevusteAnalyytikaYksustes::GetGroup(IBOAllyksus* allyksu
         if (idOf(g->GetAllyksus().get()) == idOf(allyksus))
             return g;
     return {};
-}
-
-TTegevusteAnalyytikaKomboSum::TTegevusteAnalyytikaKomboSum(IObjektiKuuGraafik* kuuGraafik) : m_kuu(kuuOf(kuuGraafik))
-{
-    AddGraafik(kuuGraafik);
-}
-
-void TTegevusteAnalyytikaKomboSum::AddGraafik(IObjektiKuuGraafik* kuuGraafik)
-{
-    igaTegevus(kuuGraafik, [this](IBOTegevus* t) { Add(t); });
-}
-
-void TTegevusteAnalyytikaKomboSum::Add(IBOTegevus* tegevus)
-{
-    pakuVoiLoo(m_grupid, tegevus, m_kuu, [tegevus] { return uusKombo(tegevus); });
-}
-
-Ref<RefCounted> TTegevusteAnalyytikaKomboSum::GetItem(int index)
-{
-    return index >= 0 && index < GetCount() ? Ref<RefCounted>(m_grupid[static_cast<size_t>(index)].get())
-                                            : Ref<RefCounted>();
 }
 
 int TTegevusteAnalyytikaKomboSum::AnalyytikaGruppe()

@@ -188,15 +188,13 @@ private:
     std::vector<Ref<IAnalGruppTasu>> m_grupid;
 };
 
-// The month's analytics by unit.
-class TTegevusteAnalyytikaYksustes : public virtual ITegevusteAnalyytikaYksustes {
+// The groups of one month's activities: each activity is offered to the groups in order and makes a new
+// group (GImpl) when none takes it. Made for the two month analytics below.
+template <class I, class G, class GImpl>
+class TKuuAnalyytika : public virtual I {
 public:
-    // Every activity of every item of the month schedule, in list order.
-    explicit TTegevusteAnalyytikaYksustes(IObjektiKuuGraafik* kuuGraafik);
-
     int GetCount() override { return static_cast<int>(m_grupid.size()); }
     Ref<RefCounted> GetItem(int index) override;
-    Ref<IAnalGruppYksus> GetGroup(IBOAllyksus* allyksus) override;
     // One more activity of the same month (another contract version's month schedule).
     void Add(IBOTegevus* tegevus);
     // Every activity of another schedule of the same month, in list order.
@@ -205,27 +203,29 @@ public:
     TDateTime GetFrom() const { return m_kuu.From; }
     TDateTime GetTo() const { return m_kuu.To; }
 
-private:
+protected:
+    // Every activity of every item of the month schedule, in list order.
+    explicit TKuuAnalyytika(IObjektiKuuGraafik* kuuGraafik);
+
     TAnalyysiKuu m_kuu;
-    std::vector<Ref<IAnalGruppYksus>> m_grupid;
+    std::vector<Ref<G>> m_grupid;
+};
+
+// The month's analytics by unit.
+class TTegevusteAnalyytikaYksustes
+    : public TKuuAnalyytika<ITegevusteAnalyytikaYksustes, IAnalGruppYksus, TAnalGrYksus> {
+public:
+    explicit TTegevusteAnalyytikaYksustes(IObjektiKuuGraafik* kuuGraafik) : TKuuAnalyytika(kuuGraafik) {}
+
+    Ref<IAnalGruppYksus> GetGroup(IBOAllyksus* allyksus) override;
 };
 
 // The month's analytics by code combination alone.
-class TTegevusteAnalyytikaKomboSum : public virtual ITegevusteAnalyytikaSummad {
+class TTegevusteAnalyytikaKomboSum
+    : public TKuuAnalyytika<ITegevusteAnalyytikaSummad, IAnalGruppAnalyytikad, TAnalGrAnalGr> {
 public:
-    explicit TTegevusteAnalyytikaKomboSum(IObjektiKuuGraafik* kuuGraafik);
+    explicit TTegevusteAnalyytikaKomboSum(IObjektiKuuGraafik* kuuGraafik) : TKuuAnalyytika(kuuGraafik) {}
 
-    int GetCount() override { return static_cast<int>(m_grupid.size()); }
-    Ref<RefCounted> GetItem(int index) override;
     int AnalyytikaGruppe() override;
     Ref<IPOOSummad> GetAnalyytikagaTundideSumma() override;
-    void Add(IBOTegevus* tegevus);
-    void AddGraafik(IObjektiKuuGraafik* kuuGraafik);
-
-    TDateTime GetFrom() const { return m_kuu.From; }
-    TDateTime GetTo() const { return m_kuu.To; }
-
-private:
-    TAnalyysiKuu m_kuu;
-    std::vector<Ref<IAnalGruppAnalyytikad>> m_grupid;
 };

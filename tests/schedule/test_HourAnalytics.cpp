@@ -2,14 +2,12 @@
 // minutes each takes by the month a shift belongs to, the code trees, the sum of the coded hours, and the
 // number of statements a month costs.
 
-#include "ItemFixture.h"
+#include "TracedItemFixture.h"
 
 #include "domain/BOTooHMeetod.h"
-#include "opf/BOCache.h"
 #include "schedule/BOGrAnalyytika.h"
-#include "schedule/cTLAnalyys.h"
 #include "schedule/ObjektiKuuGraafik.h"
-#include "support/TracedDataManager.h"
+#include "schedule/cTLAnalyys.h"
 
 #include <gtest/gtest.h>
 
@@ -21,35 +19,8 @@ QStringList& traced = wextest::tracedStatements();
 
 }  // namespace
 
-class HourAnalytics : public ItemDb {
-public:
-    // The suite runs on a data manager whose mappers record their statements.
-    static void SetUpTestSuite()
-    {
-        ItemDb::SetUpTestSuite();
-        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
-        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
-            throw std::runtime_error("login to the test database failed");
-        OPFService = s_dm.get();
-        OPFFilterBuilder = s_dm->GetFilterBuilder();
-    }
-    static void TearDownTestSuite()
-    {
-        s_dm->clearCaches();
-        ItemDb::TearDownTestSuite();
-        s_dm.reset();
-    }
-
+class HourAnalytics : public TracedItemDb {
 protected:
-    // A stored contract from 2008 in the unit with the work-hours method.
-    static Ref<IBOTooleping> lepingUksuses(IBOAllyksus* yksus, const QString& key, TBOID meetod)
-    {
-        Ref<IBOTooleping> l = leping(tooline(key), yksus, amet(key), d(2008, 1, 1));
-        l->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(meetod));
-        l->Save();
-        return OPFService->Get<IBOTooleping>(l->GetID());
-    }
-
     static Ref<IBOTasuliik> tasuliik(const QString& key)
     {
         Ref<IBOTasuliik> t = OPFService->CreateNew<IBOTasuliik>();
@@ -88,11 +59,7 @@ protected:
             names << g->GetItem(i)->GetName();
         return names;
     }
-
-    static Ref<TTracedDataManager> s_dm;
 };
-
-Ref<TTracedDataManager> HourAnalytics::s_dm;
 
 TEST_F(HourAnalytics, ActivitiesGroupByUnitThenPayTypeThenTheSetOfTheirCodes)
 {
@@ -378,14 +345,11 @@ TEST_F(HourAnalytics, AMonthCostsTheSameStatementsForTwoAndEightContracts)
         }
         return yksus->GetID();
     };
-    // Everything of the unit new to the program, as when the analytics of a month is asked for first; objects
-    // held from before the caches are dropped are asked for again by ID.
+    // Everything of the unit new to the program, as when the analytics of a month is asked for first.
     auto analyys = [&](TBOID yksusID) {
-        for (const QUuid& type : {IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(),
-                                  IBOAllyksus::iid(), IBOGrAnalyytika::iid(), IBOAnalyytikakood::iid(), IBOTooLiik::iid(),
-                                  IBOVahetus::iid(), IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTasuliik::iid()})
-            if (TBOOPFInfo* info = s_dm->GetBOOPFInfo(type))
-                info->cache = std::make_unique<TRBTBOCache>();
+        unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                      IBOGrAnalyytika::iid(), IBOAnalyytikakood::iid(), IBOTooLiik::iid(), IBOVahetus::iid(),
+                      IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTasuliik::iid()});
         traced.clear();
         const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(yksusID);
         const Ref<TTegevusteAnalyytikaYksustes> an = makeRef<TTegevusteAnalyytikaYksustes>(kuu(yksus, 2011, 2));

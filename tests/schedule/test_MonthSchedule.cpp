@@ -2,7 +2,7 @@
 // the spanning and weekday counts, the minute bitmap of the filtered hours, the day counts, and the number of
 // statements a month of a unit costs.
 
-#include "ItemFixture.h"
+#include "TracedItemFixture.h"
 
 #include "domain/BOTooHMeetod.h"
 #include "opf/BOCache.h"
@@ -24,36 +24,8 @@ QStringList& traced = wextest::tracedStatements();  // every statement the progr
 
 }  // namespace
 
-class MonthSchedule : public ItemDb {
-public:
-    // The suite runs on a data manager whose mappers record their statements.
-    static void SetUpTestSuite()
-    {
-        ItemDb::SetUpTestSuite();
-        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
-        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
-            throw std::runtime_error("login to the test database failed");
-        OPFService = s_dm.get();
-        OPFFilterBuilder = s_dm->GetFilterBuilder();
-    }
-    static void TearDownTestSuite()
-    {
-        s_dm->clearCaches();
-        ItemDb::TearDownTestSuite();
-        s_dm.reset();
-    }
-
+class MonthSchedule : public TracedItemDb {
 protected:
-    // A stored contract from 2008 in the unit, with the work-hours method and workload.
-    static Ref<IBOTooleping> lepingUksuses(IBOAllyksus* yksus, const QString& key, TBOID meetod = 1, double koormus = 1)
-    {
-        Ref<IBOTooleping> l = leping(tooline(key), yksus, amet(key), d(2008, 1, 1));
-        l->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(meetod));
-        l->SetKoormus(Currency::fromDouble(koormus));
-        l->Save();
-        return OPFService->Get<IBOTooleping>(l->GetID());
-    }
-
     static Ref<IBOGraafikuItm> salvesta(IBOTooleping* l, IBOVahetus* v, TDateTime kuupaev)
     {
         Ref<IBOGraafikuItm> i = item(l, v, kuupaev);
@@ -67,11 +39,7 @@ protected:
     }
 
     static QList<int> summad(IPOOSummad* s) { return {s->GetPaeva(), s->GetOhtu(), s->GetOised()}; }
-
-    static Ref<TTracedDataManager> s_dm;
 };
-
-Ref<TTracedDataManager> MonthSchedule::s_dm;
 
 TEST_F(MonthSchedule, AShiftDayWithoutItemsStaysCachedAsNilUntilThatDayChanges)
 {
@@ -342,11 +310,9 @@ TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredCont
     };
     // Everything of the unit new to the program, as when a planner opens it; the month asked as a grid does.
     auto kuuLugemine = [&](TBOID yksusID) {
-        for (const QUuid& type : {IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(),
-                                  IBOAllyksus::iid(), IBOGrAnalyytika::iid(), IBOAnalyytikakood::iid(), IBOTooLiik::iid(),
-                                  IBOVahetus::iid(), IBOVahetuseLiik::iid(), IBOTooHMeetod::iid()})
-            if (TBOOPFInfo* info = s_dm->GetBOOPFInfo(type))
-                info->cache = std::make_unique<TRBTBOCache>();
+        unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                      IBOGrAnalyytika::iid(), IBOAnalyytikakood::iid(), IBOTooLiik::iid(), IBOVahetus::iid(),
+                      IBOVahetuseLiik::iid(), IBOTooHMeetod::iid()});
         traced.clear();
         const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(yksusID);
         const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2011, 1);

@@ -1,0 +1,56 @@
+#pragma once
+// Schedule items of contracts in units on a data manager whose mappers record their statements, for the
+// tests that count what a month costs.
+
+#include "ItemFixture.h"
+
+#include "domain/BOTooHMeetod.h"
+#include "opf/BOCache.h"
+#include "support/TracedDataManager.h"
+
+#include <initializer_list>
+
+namespace wextest {
+
+class TracedItemDb : public ItemDb {
+public:
+    static void SetUpTestSuite()
+    {
+        ItemDb::SetUpTestSuite();
+        s_dm = TBaseDataManager::create<TTracedDataManager>(new TOPFFireBirdDBConnection(database().path()));
+        if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
+            throw std::runtime_error("login to the test database failed");
+        OPFService = s_dm.get();
+        OPFFilterBuilder = s_dm->GetFilterBuilder();
+    }
+    static void TearDownTestSuite()
+    {
+        s_dm->clearCaches();
+        ItemDb::TearDownTestSuite();
+        s_dm.reset();
+    }
+
+protected:
+    // A stored contract from 2008 in the unit, with the work-hours method and workload.
+    static Ref<IBOTooleping> lepingUksuses(IBOAllyksus* yksus, const QString& key, TBOID meetod = 1, double koormus = 1)
+    {
+        Ref<IBOTooleping> l = leping(tooline(key), yksus, amet(key), d(2008, 1, 1));
+        l->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(meetod));
+        l->SetKoormus(Currency::fromDouble(koormus));
+        l->Save();
+        return OPFService->Get<IBOTooleping>(l->GetID());
+    }
+
+    // Makes every object of the types new to the program, as when a planner opens a month: their identity
+    // caches start empty. Objects held from before are cut off; ask for them again by ID.
+    static void unustaTyybid(std::initializer_list<QUuid> types)
+    {
+        for (const QUuid& type : types)
+            if (TBOOPFInfo* info = s_dm->GetBOOPFInfo(type))
+                info->cache = std::make_unique<TRBTBOCache>();
+    }
+
+    inline static Ref<TTracedDataManager> s_dm;
+};
+
+}  // namespace wextest
