@@ -472,6 +472,24 @@ TEST_F(PeriodSums, AFirstVersionStartingOnTheFirstMonthsLastDayCounts)
     EXPECT_EQ(saldo->GetPuudu(), 0);
 }
 
+TEST_F(PeriodSums, AMonthWithoutAVersionDoesNotEndThePeriodsWalk)
+{
+    // January under the first version, February under none, March under the next.
+    const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("G1"), d(2010, 1, 1), 3, 1, nhlFixKuu, 0);
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 3, 1));
+    v1->SetKuni(d(2010, 1, 31));
+    v1->Save();
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 8 * 60, 480);
+    salvesta(v1, v, d(2010, 1, 5));
+    salvesta(v2, v, d(2010, 3, 10));
+    const Ref<IYHPSummad> s = v1->GetYHPSummad(d(2010, 1, 1));
+    EXPECT_EQ(s->GetKuuLepinguMuudatusi(1), 0);
+    EXPECT_EQ(s->GetKuuTootunnid(1)->GetKokku(), 0);
+    EXPECT_EQ(s->GetKuuLepinguMuudatusi(2), 1);
+    // Both fixed norms are 0: all work of the period is overtime.
+    EXPECT_EQ(s->GetPerioodiYletunnid()->GetKokku(), 960);
+}
+
 TEST_F(PeriodSums, AYearsNormIsSummedWide)
 {
     const Ref<IBOTooleping> l = lepingPerioodiga(QStringLiteral("P5"), d(2010, 1, 1), 12, 1, nhlFixKuu, 9600);
