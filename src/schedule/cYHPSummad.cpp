@@ -11,6 +11,7 @@
 #include "schedule/ToolepinguKuuPlaan.h"
 #include "schedule/cTLAnalyys.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
