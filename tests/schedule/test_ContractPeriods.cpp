@@ -5,6 +5,7 @@
 #include "ItemFixture.h"
 
 #include "domain/BOTooHMeetod.h"
+#include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cTLAnalyys.h"
 #include "schedule/cYHPSummad.h"
@@ -379,6 +380,10 @@ TEST_F(PeriodSums, TwoVersionsOfAMonthAddUpAndTheNormFillsAcrossThem)
     EXPECT_EQ(s->GetPaevaTootunnid(2010, 9, 20), 600);
     EXPECT_EQ(s->GetPaeviTool(0), 5);
     EXPECT_EQ(s->GetVahetusedKasutusel(0)->GetCount(), 2);
+    // No version has an approved plan: no planned hours of their own.
+    EXPECT_FALSE(s->GetKuuPlaneeritudTootunnid(0));
+    EXPECT_EQ(s->GetKuuLisatasud(0)->GetKuu(), 9);
+    EXPECT_EQ(s->GetKuuLisatasud(0), s->GetKuuLisatasud(0));
 }
 
 TEST_F(PeriodSums, TheMonthsAnalyticsTakeTheActivitiesOfEveryVersion)
