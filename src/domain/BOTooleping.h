@@ -7,8 +7,9 @@
 #include "domain/BOProjekt.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
-#include "domain/IToolepinguGraafikud.h"
+#include "domain/IScheduleOwner.h"
 #include "domain/TypGrView.h"
+#include "domain/IToolepinguGraafikud.h"
 
 class ILepinguKuuLisatasud;
 class IToolepingud;
