@@ -631,6 +631,26 @@ void seedMonthUnit(Session& s, TBOID unit, int contracts, TBOID shift)
     tr.commit();
 }
 
+// The day shift (08:00-16:00) the seeded items use, saved through the layer; its ID.
+TBOID saveDayShift()
+{
+    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
+    shift->SetName(QStringLiteral("Päev"));
+    shift->SetTahis(QStringLiteral("P8"));
+    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
+    shift->SetAlgMinut(480);
+    shift->SetKestus(480);
+    shift->Save();
+    return shift->GetID();
+}
+
+// New identity caches for what a month schedule reads: the next round builds its objects again.
+void dropScheduleObjects(Session& s)
+{
+    s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                         IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
+}
+
 // The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
 // hour sums and the unit's minutes. The checksum: items, activities and work minutes.
 qint64 monthOfUnit(TBOID unit)
@@ -656,19 +676,10 @@ Line monthSchedule(int rounds)
     struct ResetOptions {
         ~ResetOptions() { SysOptions.reset(); }
     } resetOptions;
-    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
-    shift->SetName(QStringLiteral("Päev"));
-    shift->SetTahis(QStringLiteral("P8"));
-    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
-    shift->SetAlgMinut(480);
-    shift->SetKestus(480);
-    shift->Save();
-    seedMonthUnit(s, 1, MonthContracts, shift->GetID());
-    seedMonthUnit(s, 2, SmallMonthContracts, shift->GetID());
-    auto dropAll = [&s] {
-        s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
-                             IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
-    };
+    const TBOID shift = saveDayShift();
+    seedMonthUnit(s, 1, MonthContracts, shift);
+    seedMonthUnit(s, 2, SmallMonthContracts, shift);
+    auto dropAll = [&s] { dropScheduleObjects(s); };
     const Side layer = [](int) { return monthOfUnit(1); };
     const Side raw = [&s](int) {
         struct Row {
@@ -752,23 +763,14 @@ Line contractPeriods(int rounds)
             SysOptions.reset();
         }
     } resetGlobals;
-    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
-    shift->SetName(QStringLiteral("Päev"));
-    shift->SetTahis(QStringLiteral("P8"));
-    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
-    shift->SetAlgMinut(480);
-    shift->SetKestus(480);
-    shift->Save();
-    seedMonthUnit(s, 1, PeriodContracts, shift->GetID());
-    seedMonthUnit(s, 2, SmallPeriodContracts, shift->GetID());
-    seedMonthUnit(s, 3, SmallPeriodContracts, shift->GetID());
+    const TBOID shift = saveDayShift();
+    seedMonthUnit(s, 1, PeriodContracts, shift);
+    seedMonthUnit(s, 2, SmallPeriodContracts, shift);
+    seedMonthUnit(s, 3, SmallPeriodContracts, shift);
     // Periods of a year from January (unit 3: of one month), norms by the schedule's working days.
     s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 12, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus IN (1, 2)"));
     s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus = 3"));
-    auto dropAll = [&s] {
-        s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
-                             IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
-    };
+    auto dropAll = [&s] { dropScheduleObjects(s); };
     const Side layer = [](int) { return contractSumsOfUnit(1); };
     const Side raw = [&s](int) {
         const auto rows = fetchRows(
