@@ -21,6 +21,10 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/CachedCalcKuuGraafik.h"
+#include "schedule/LepinguKuuSumma.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "domain/BOTooleping.h"
+#include "domain/cEVDateServ.h"
 #include "store/FBBOManagerWEXGraafik.h"
 #include "store/FBBOManagerWEXRegister.h"
 #include "store/FBBOManagerWEXSysteem.h"
@@ -30,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -626,6 +631,26 @@ void seedMonthUnit(Session& s, TBOID unit, int contracts, TBOID shift)
     tr.commit();
 }
 
+// The day shift (08:00-16:00) the seeded items use, saved through the layer; its ID.
+TBOID saveDayShift()
+{
+    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
+    shift->SetName(QStringLiteral("Päev"));
+    shift->SetTahis(QStringLiteral("P8"));
+    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
+    shift->SetAlgMinut(480);
+    shift->SetKestus(480);
+    shift->Save();
+    return shift->GetID();
+}
+
+// New identity caches for what a month schedule reads: the next round builds its objects again.
+void dropScheduleObjects(Session& s)
+{
+    s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                         IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
+}
+
 // The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
 // hour sums and the unit's minutes. The checksum: items, activities and work minutes.
 qint64 monthOfUnit(TBOID unit)
@@ -651,19 +676,10 @@ Line monthSchedule(int rounds)
     struct ResetOptions {
         ~ResetOptions() { SysOptions.reset(); }
     } resetOptions;
-    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
-    shift->SetName(QStringLiteral("Päev"));
-    shift->SetTahis(QStringLiteral("P8"));
-    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
-    shift->SetAlgMinut(480);
-    shift->SetKestus(480);
-    shift->Save();
-    seedMonthUnit(s, 1, MonthContracts, shift->GetID());
-    seedMonthUnit(s, 2, SmallMonthContracts, shift->GetID());
-    auto dropAll = [&s] {
-        s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
-                             IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
-    };
+    const TBOID shift = saveDayShift();
+    seedMonthUnit(s, 1, MonthContracts, shift);
+    seedMonthUnit(s, 2, SmallMonthContracts, shift);
+    auto dropAll = [&s] { dropScheduleObjects(s); };
     const Side layer = [](int) { return monthOfUnit(1); };
     const Side raw = [&s](int) {
         struct Row {
@@ -704,6 +720,83 @@ Line monthSchedule(int rounds)
     layerStatements = 0;
     monthOfUnit(2);
     line.note = QStringLiteral("statements for %1 contracts: %2").arg(SmallMonthContracts).arg(layerStatements);
+    return line;
+}
+
+// --- 8. every month sum of each contract of a unit and its 12-month period balance
+
+// A contract month is read month by month and contract by contract today: a unit of 1,000 contracts with a
+// year's period each does not finish in minutes, so the line runs on 100 and shows how the statements grow.
+constexpr int PeriodContracts = 100;
+constexpr int SmallPeriodContracts = 10;
+
+// The sum columns and the period balance of every contract of the unit, as a grid with all sum columns and
+// the overtime panel ask for them. The checksum: the items of each contract's months of the period.
+qint64 contractSumsOfUnit(TBOID unit)
+{
+    const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+    const Ref<IBOList> lepingud = yksus->GetToolepingud(2011, 1, nullptr);
+    qint64 sum = 0;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);
+        const Ref<IKuuGraafikTooleping> kuu = leping->GetGraafik(2011, 1);
+        for (int item = 0; item < LepinguSummaCount; ++item)
+            GetLepinguKuuSumma(kuu, static_cast<TLepinguSummaItem>(item));
+        const Ref<IYHPSummad> periood = leping->GetYHPSummad(encodeDate(2011, 1, 1));
+        periood->GetPerioodiYletunnid();
+        for (int k = 0; k < periood->GetPerioodiPikkus(); ++k)
+            if (const Ref<IBOList> items = periood->GetKuuGraafik(k))
+                sum += items->GetCount();
+    }
+    return sum;
+}
+
+Line contractPeriods(int rounds)
+{
+    Session s;
+    SysOptions = newBO<TBOSysOptions>().get();
+    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    struct ResetGlobals {
+        ~ResetGlobals()
+        {
+            WorkTimeCalendar.reset();
+            SysOptions.reset();
+        }
+    } resetGlobals;
+    const TBOID shift = saveDayShift();
+    seedMonthUnit(s, 1, PeriodContracts, shift);
+    seedMonthUnit(s, 2, SmallPeriodContracts, shift);
+    seedMonthUnit(s, 3, SmallPeriodContracts, shift);
+    // Periods of a year from January (unit 3: of one month), norms by the schedule's working days.
+    s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 12, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus IN (1, 2)"));
+    s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus = 3"));
+    auto dropAll = [&s] { dropScheduleObjects(s); };
+    const Side layer = [](int) { return contractSumsOfUnit(1); };
+    const Side raw = [&s](int) {
+        const auto rows = fetchRows(
+            s.db(),
+            QStringLiteral("SELECT g.UID, v.Kestus, a.UID, a.Kestus, t.NegTH FROM TAB_Graafik g "
+                           "JOIN TAB_Tooleping l ON l.UID = g.Tooleping JOIN TAB_Vahetus v ON v.UID = g.Vahetus "
+                           "LEFT JOIN TAB_GrPaevaTood a ON a.Graafik = g.UID LEFT JOIN TAB_Tooliik t ON t.UID = a.Tegevus "
+                           "WHERE l.Allyksus = 1 AND g.Kuupaev BETWEEN '2011-01-01' AND '2011-12-31'"),
+            [](const fb::Statement& st) { return st.asInt64(0); });
+        const QSet<qint64> items(rows.begin(), rows.end());
+        return qint64(items.size());
+    };
+    Line line = measure(QStringLiteral("every month sum of each of %1 contracts of a unit and its 12-month period balance, "
+                                       "vs one raw fetch of the period's rows")
+                            .arg(PeriodContracts),
+                        2.0, rounds, layer, raw, dropAll, WarmUp::No);
+    const auto statementsOf = [&](TBOID unit) {
+        dropAll();
+        layerStatements = 0;
+        contractSumsOfUnit(unit);
+        return layerStatements;
+    };
+    line.note = QStringLiteral("statements for %1 contracts: %2 with 12-month periods, %3 with 1-month periods")
+                    .arg(SmallPeriodContracts)
+                    .arg(statementsOf(2))
+                    .arg(statementsOf(3));
     return line;
 }
 
@@ -762,6 +855,8 @@ int main(int argc, char** argv)
             print(6, lazyLoads(rounds));
         if (wanted(7))
             print(7, monthSchedule(rounds));
+        if (wanted(8))
+            print(8, contractPeriods(rounds));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;

@@ -7,6 +7,7 @@
 #include "schedule/ToolepinguKuuPlaan.h"
 #include "schedule/cYHPSummad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 

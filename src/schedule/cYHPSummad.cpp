@@ -9,7 +9,9 @@
 #include "schedule/BOTegevus.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
+#include "schedule/cTLAnalyys.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -258,17 +260,27 @@ Ref<IPOOSummad> TYHPSummad::GetKuuLahetuseTunnid(int index)
     });
 }
 
-// The analytics classes of the sum columns are not part of the engine yet: a clear refusal until they are.
+template <class T>
+Ref<T> TYHPSummad::analyytika(int index)
+{
+    // The first version's month makes the object; the others' activities are added to it.
+    const auto& kgd = kuuGraafikud(index);
+    if (kgd.empty())
+        return {};
+    Ref<T> a = makeRef<T>(kgd.front().get());
+    for (size_t i = 1; i < kgd.size(); ++i)
+        a->AddGraafik(kgd[i].get());
+    return a;
+}
+
 Ref<ITegevusteAnalyytikaYksustes> TYHPSummad::GetKuuAnalyytika(int index)
 {
-    kuu(index);
-    throw EAppError(QStringLiteral("Perioodi tegevuste analüütika ei ole veel saadaval"));
+    return analyytika<TTegevusteAnalyytikaYksustes>(index).get();
 }
 
 Ref<ITegevusteAnalyytikaSummad> TYHPSummad::GetKuuAnalyytikaSummad(int index)
 {
-    kuu(index);
-    throw EAppError(QStringLiteral("Perioodi tegevuste analüütika ei ole veel saadaval"));
+    return analyytika<TTegevusteAnalyytikaKomboSum>(index).get();
 }
 
 qint32 TYHPSummad::GetKuuTooluusiTunnid(int index)

@@ -100,6 +100,8 @@ private:
     template <class Fn>
     Ref<IBOList> itemid(int index, Fn&& list);
     qint32 tooliigiTunnid(int index, TBOID tooliik);
+    template <class T>
+    Ref<T> analyytika(int index);
 
     Ref<IBOTooleping> m_tooleping;
     TDateTime m_algKuup;

@@ -5,7 +5,9 @@
 #include "ItemFixture.h"
 
 #include "domain/BOTooHMeetod.h"
+#include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/cTLAnalyys.h"
 #include "schedule/cYHPSummad.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +30,10 @@ protected:
         return OPFService->Get<IBOTooleping>(l->GetID());
     }
 
-    // A new version of the contract from the date on; the previous one ends the day before.
-    static Ref<IBOTooleping> uusVersioon(IBOTooleping* eelmine, TDateTime alates)
+    // A new version of the contract from the date on, with what muuda changes; the previous one ends the day
+    // before.
+    static Ref<IBOTooleping> uusVersioon(IBOTooleping* eelmine, TDateTime alates,
+                                         const std::function<void(IBOTooleping*)>& muuda = {})
     {
         eelmine->SetKuni(alates - 1);
         eelmine->Save();
@@ -38,6 +42,8 @@ protected:
         l->SetAlates(alates);
         l->SetKuni(EmptyDate);
         l->SetEelmineVersioon(eelmine);
+        if (muuda)
+            muuda(l);
         l->Save();
         const Ref<IBOTooleping> uus = OPFService->Get<IBOTooleping>(l->GetID());
         eelmine->GetTooline()->Refresh();
@@ -333,19 +339,9 @@ TEST_F(PeriodSums, TwoVersionsOfAMonthAddUpAndTheNormFillsAcrossThem)
 {
     // The first version (a fixed norm of 0) ends on the 15th; the second has a fixed norm of 600 minutes.
     const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("P2"), d(2010, 9, 1), 1, 9, nhlFixKuu, 0);
-    v1->SetKuni(d(2010, 9, 15));
-    v1->Save();
-    Ref<IBOTooleping> uus = OPFService->CreateNew<IBOTooleping>();
-    uus->Clone(v1);
-    uus->SetAlates(d(2010, 9, 16));
-    uus->SetKuni(EmptyDate);
-    uus->SetNormHLiik(nhlFixKuu);
-    uus->SetNormpaevaH(600);
-    uus->SetYleHPerAlgKuu(9);
-    uus->SetEelmineVersioon(v1);
-    uus->Save();
-    v1->GetTooline()->Refresh();
-    const Ref<IBOTooleping> v2 = OPFService->Get<IBOTooleping>(uus->GetID());
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 9, 16), [](IBOTooleping* l) {
+        l->SetNormpaevaH(600);
+    });
 
     const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 8 * 60, 480);
     salvesta(v1, paev, d(2010, 9, 1));
@@ -384,6 +380,38 @@ TEST_F(PeriodSums, TwoVersionsOfAMonthAddUpAndTheNormFillsAcrossThem)
     EXPECT_EQ(s->GetPaevaTootunnid(2010, 9, 20), 600);
     EXPECT_EQ(s->GetPaeviTool(0), 5);
     EXPECT_EQ(s->GetVahetusedKasutusel(0)->GetCount(), 2);
+    // No version has an approved plan: no planned hours of their own.
+    EXPECT_FALSE(s->GetKuuPlaneeritudTootunnid(0));
+    EXPECT_EQ(s->GetKuuLisatasud(0)->GetKuu(), 9);
+    EXPECT_EQ(s->GetKuuLisatasud(0), s->GetKuuLisatasud(0));
+}
+
+TEST_F(PeriodSums, TheMonthsAnalyticsTakeTheActivitiesOfEveryVersion)
+{
+    const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("A1"), d(2010, 9, 1), 1, 9);
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 9, 16));
+    const Ref<IBOAnalyytikakood> a = kood(QStringLiteral("PerA")), b = kood(QStringLiteral("PerB"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 8 * 60, 480);
+    const auto koodiga = [&](IBOTooleping* l, TDateTime paev, quint16 kestus, std::initializer_list<IBOAnalyytikakood*> koodid) {
+        const Ref<IBOGraafikuItm> i = item(l, v, paev);
+        const Ref<IBOTegevus> t = tegevus(i, tlkVaikimisi, 0, kestus);
+        for (IBOAnalyytikakood* k : koodid)
+            t->GetAnalyytika()->LisaKood(k);
+        i->Save();
+    };
+    koodiga(v1, d(2010, 9, 2), 60, {a});
+    koodiga(v2, d(2010, 9, 20), 120, {a});
+    koodiga(v2, d(2010, 9, 21), 30, {a, b});
+
+    const Ref<IYHPSummad> s = v2->GetYHPSummad(d(2010, 9, 1));
+    ASSERT_EQ(s->GetKuuLepinguMuudatusi(0), 2);
+    const Ref<ITegevusteAnalyytikaSummad> kombod = s->GetKuuAnalyytikaSummad(0);
+    ASSERT_TRUE(kombod);
+    EXPECT_EQ(kombod->GetCount(), 2);  // {A} from both versions, {A,B}
+    EXPECT_EQ(kombod->GetAnalyytikagaTundideSumma()->GetKokku(), 60 + 120 + 30);
+    const Ref<ITegevusteAnalyytikaYksustes> yksustes = s->GetKuuAnalyytika(0);
+    ASSERT_TRUE(yksustes);
+    EXPECT_EQ(yksustes->GetCount(), 1);
 }
 
 TEST_F(PeriodSums, DowntimeThenLatenessMakeUpAShortfallButNeverBeyondIt)
@@ -449,6 +477,24 @@ TEST_F(PeriodSums, AFirstVersionStartingOnTheFirstMonthsLastDayCounts)
     EXPECT_EQ(saldo->GetPuudu(), 0);
 }
 
+TEST_F(PeriodSums, AMonthWithoutAVersionDoesNotEndThePeriodsWalk)
+{
+    // January under the first version, February under none, March under the next.
+    const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("G1"), d(2010, 1, 1), 3, 1, nhlFixKuu, 0);
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 3, 1));
+    v1->SetKuni(d(2010, 1, 31));
+    v1->Save();
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 8 * 60, 480);
+    salvesta(v1, v, d(2010, 1, 5));
+    salvesta(v2, v, d(2010, 3, 10));
+    const Ref<IYHPSummad> s = v1->GetYHPSummad(d(2010, 1, 1));
+    EXPECT_EQ(s->GetKuuLepinguMuudatusi(1), 0);
+    EXPECT_EQ(s->GetKuuTootunnid(1)->GetKokku(), 0);
+    EXPECT_EQ(s->GetKuuLepinguMuudatusi(2), 1);
+    // Both fixed norms are 0: all work of the period is overtime.
+    EXPECT_EQ(s->GetPerioodiYletunnid()->GetKokku(), 960);
+}
+
 TEST_F(PeriodSums, AYearsNormIsSummedWide)
 {
     const Ref<IBOTooleping> l = lepingPerioodiga(QStringLiteral("P5"), d(2010, 1, 1), 12, 1, nhlFixKuu, 9600);
@@ -485,18 +531,10 @@ TEST_F(PeriodSums, APeriodStartsAtTheEarliestVersionOfTheSameLength)
     EXPECT_EQ(v2->GetYHPSummad(d(2010, 3, 1))->GetTooleping()->GetID(), v1->GetID());
 
     const Ref<IBOTooleping> w1 = lepingPerioodiga(QStringLiteral("P7"), d(2010, 1, 1), 3, 1);
-    w1->SetKuni(d(2010, 2, 9));
-    w1->Save();
-    Ref<IBOTooleping> uus = OPFService->CreateNew<IBOTooleping>();
-    uus->Clone(w1);
-    uus->SetAlates(d(2010, 2, 10));
-    uus->SetKuni(EmptyDate);
-    uus->SetYleHPeriood(1);
-    uus->SetYleHPerAlgKuu(2);
-    uus->SetEelmineVersioon(w1);
-    uus->Save();
-    w1->GetTooline()->Refresh();
-    const Ref<IBOTooleping> w2 = OPFService->Get<IBOTooleping>(uus->GetID());
+    const Ref<IBOTooleping> w2 = uusVersioon(w1, d(2010, 2, 10), [](IBOTooleping* l) {
+        l->SetYleHPeriood(1);
+        l->SetYleHPerAlgKuu(2);
+    });
     salvesta(w1, vahetus(vhlToopaev, 8 * 60, 480), d(2010, 2, 5));
     salvesta(w2, vahetus(vhlToopaev, 8 * 60, 600), d(2010, 2, 15));
     // Another period length: the later version stands alone, from its own start.
