@@ -2665,10 +2665,11 @@ COMMIT WORK;
 /* ==========================================================================
    Schedule views: the items of the schedule and of approved month plans with
    their moments and the owners their time goes to.
-   VIEW_Graafik_Calc has one row per activity (an item without activities has
-   one row with empty activity columns), although an item is one object: month
-   schedules and sums read it per activity, and item lists are read from it
-   DISTINCT. Moments: GrItmAlg is the shift start less a kind-10 activity
+   VIEW_GrItm_Calc has one row per item: month schedules read their items from
+   it, an owner's activities in other units or projects as a condition over
+   TAB_GrPaevaTood. VIEW_Graafik_Calc adds one row per activity (an item
+   without activities has one row with empty activity columns): sums and
+   shift lists read it per activity, item lists from it DISTINCT. Moments: GrItmAlg is the shift start less a kind-10 activity
    (work before the shift), GrItmLop the shift end plus a kind-3 activity
    (overtime after it), for shift kind 8 the later of the shift end and the
    last activity end (activities outside the shift included); an item
@@ -2679,14 +2680,12 @@ COMMIT WORK;
    the activity's own, else the contract's.
    ========================================================================== */
 
-CREATE VIEW VIEW_Graafik_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
-  Tooleping, Tooline, TLAYksus, TooYksus, TLOsakond, Osakond, Projekt, Tegevus, Tooliik, Tasuliik, Allyksus, NegTH,
-  Tegevusi) AS
+CREATE VIEW VIEW_GrItm_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
+  Tooleping, Tooline, TLAYksus, TLOsakond, TLProjekt, Tegevusi) AS
 SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrItmAlg, I.GrItmLop,
        CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooAlgMin, I.VahAlgus) ELSE I.GrItmAlg END,
        CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooLopMin, I.VahAlgus) ELSE I.GrItmLop END,
-       I.Tooleping, L.Tooline, L.Allyksus, COALESCE(A.Allyksus, L.Allyksus), L.Osakond, COALESCE(A.Osakond, L.Osakond),
-       COALESCE(A.Projekt, L.Projekt), A.UID, A.Tegevus, A.Tasuliik, A.Allyksus, T.NegTH, I.Tegevusi
+       I.Tooleping, L.Tooline, L.Allyksus, L.Osakond, L.Projekt, I.Tegevusi
   FROM (SELECT S.*,
                DATEADD(MINUTE, -COALESCE(S.EnneMin, 0), S.VahAlgus) AS GrItmAlg,
                CASE WHEN S.Vahetus IS NULL THEN S.VahAlgus
@@ -2701,7 +2700,15 @@ SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrIt
                        K.EnneMin, K.PealeMin, K.TooAlgMin, K.TooLopMin, COALESCE(K.Tegevusi, 0) AS Tegevusi
                   FROM TAB_Graafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus
                   LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID) S) I
-  JOIN TAB_Tooleping L ON L.UID = I.Tooleping
+  JOIN TAB_Tooleping L ON L.UID = I.Tooleping;
+
+CREATE VIEW VIEW_Graafik_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
+  Tooleping, Tooline, TLAYksus, TooYksus, TLOsakond, Osakond, Projekt, Tegevus, Tooliik, Tasuliik, Allyksus, NegTH,
+  Tegevusi) AS
+SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrItmAlg, I.GrItmLop, I.AlgHetk, I.LopHetk,
+       I.Tooleping, I.Tooline, I.TLAYksus, COALESCE(A.Allyksus, I.TLAYksus), I.TLOsakond, COALESCE(A.Osakond, I.TLOsakond),
+       COALESCE(A.Projekt, I.TLProjekt), A.UID, A.Tegevus, A.Tasuliik, A.Allyksus, T.NegTH, I.Tegevusi
+  FROM VIEW_GrItm_Calc I
   LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = I.UID
   LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
 
@@ -2765,12 +2772,13 @@ SELECT G.Vahetus, L.Tooline, G.Tooleping, G.Kuupaev
  WHERE G.Vahetus IS NOT NULL;
 COMMIT WORK;
 
-GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON TAB_GrItmKokku TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON VIEW_GrItm_Calc TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafik_Calc;
-GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_Graafik_Calc;
-GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_Graafik_Calc;
-GRANT SELECT ON TAB_GrItmKokku TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_PlaanGraafik TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_PlaanGrTood TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrPlaan_Calc;
@@ -2786,6 +2794,7 @@ GRANT SELECT ON TAB_Graafik TO VIEW VIEW_GrAnalyytika;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrAnalyytika;
 GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafiku_Vahetus;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafiku_Vahetus;
+GRANT SELECT ON VIEW_GrItm_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_Graafik_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_GrPlaan_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_Graafiku_Tegevused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;

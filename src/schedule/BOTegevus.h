@@ -32,7 +32,7 @@ public:
     Ref<ITegevuseAnalyytikad> GetAnalyytika() override;
     Ref<IAnalyytikaList> GetAnalyytika_IAO() override;
     // Whether the analytics links still wait to be read.
-    bool AnalyytikaLugemata() const { return !m_analyytika; }
+    bool AnalyytikaLugemata() const { return !m_analyytika && !m_analyytikaTuhi; }
     // The stored analytics links a set load read for the activity.
     void SetLoetudAnalyytika(const std::vector<Ref<IBOBase>>& links);
     bool Overlap(TDateTime rangeStart, TDateTime rangeEnd) override;
@@ -62,4 +62,5 @@ private:
     Ref<IBOAllyksus> m_allyksus;
     Ref<IBOOsakond> m_osakond;
     Ref<ITegevuseAnalyytikad> m_analyytika;
+    bool m_analyytikaTuhi = false;  // read and found none: the empty list is made on first use
 };

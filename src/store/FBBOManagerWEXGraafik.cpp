@@ -195,13 +195,31 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         ids.push_back(item->id());
     QHash<TBOID, std::vector<Ref<IBOBase>>> tood;
     std::vector<Ref<IBOBase>> koik;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik FROM ") + info->tableName + QStringLiteral(" WHERE "),
+    // The activities come with their columns: each row fills its object as a set load would, so the
+    // month's activities cost one read, not a read of their IDs and another of their rows.
+    const bool taida = CanSetLoad(*info);
+    const std::vector<int> columns = setColumns(*info);
+    const auto graafik = std::find_if(info->mapped.begin(), info->mapped.end(), [](const MappedColumn& m) {
+        return m.column.compare(QStringLiteral("Graafik"), Qt::CaseInsensitive) == 0;
+    });
+    if (graafik == info->mapped.end())
+        throw EActionError(QStringLiteral("Tegevuste tabelis puudub veerg Graafik!"));
+    const int graafikuVeerg = columns[static_cast<size_t>(graafik - info->mapped.begin())];
+    SetReferences refs;
+    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info->columnList(u",") + QStringLiteral(" FROM ") + info->tableName
+                        + QStringLiteral(" WHERE "),
                     QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
-                        Ref<IBOBase> t = GetOPFSystem()->GetBOPointer(tyyp, static_cast<TBOID>(st.asInt64(0)));
-                        tood[static_cast<TBOID>(st.asInt64(1))].push_back(t);
-                        koik.push_back(t);
+                        const Ref<TBOBase> obj = info->objectOf(static_cast<TBOID>(st.asInt64(0)));
+                        if (taida)
+                            FillFromRow(*obj, *info, st, columns, refs);
+                        Ref<IBOBase> t(obj.get());
+                        tood[static_cast<TBOID>(st.asInt64(graafikuVeerg))].push_back(t);
+                        koik.push_back(std::move(t));
                     });
-    GetOPFSystem()->PrefetchBOs(koik);
+    if (taida)
+        FetchReferences(refs);
+    else
+        GetOPFSystem()->PrefetchBOs(koik);
     if (tyyp == IBOTegevus::iid())
         LoadAnalyytika(koik);
     // The order of an item's own list: by start, then by ID.

@@ -42,6 +42,12 @@ TEST_F(ScheduleViews, OneRowPerActivityAndItemsReadDistinct)
                                   "FROM VIEW_Graafik_Calc WHERE Tooleping=%1 ORDER BY Kuupaev, Tooliik").arg(l->GetID())),
               (QStringList{QStringLiteral("%1:2:4:T").arg(kahega->GetID()), QStringLiteral("%1:2:5:T").arg(kahega->GetID()),
                            QStringLiteral("%1:0:0:-").arg(ilma->GetID())}));
+    // The item view beneath it: one row an item, with the moments the activity rows repeat.
+    EXPECT_EQ(rows(QStringLiteral("SELECT I.UID || ':' || I.Tegevusi || ':' || COUNT(*) FROM VIEW_GrItm_Calc I "
+                                  "JOIN VIEW_Graafik_Calc A ON A.UID = I.UID AND A.GrItmAlg = I.GrItmAlg AND A.GrItmLop = I.GrItmLop "
+                                  "AND A.AlgHetk = I.AlgHetk AND A.LopHetk = I.LopHetk "
+                                  "WHERE I.Tooleping=%1 GROUP BY I.UID, I.Tegevusi, I.Kuupaev ORDER BY I.Kuupaev").arg(l->GetID())),
+              (QStringList{QStringLiteral("%1:2:2").arg(kahega->GetID()), QStringLiteral("%1:0:1").arg(ilma->GetID())}));
 
     const Ref<IBOList> items = itemsOf(l->GetID());
     ASSERT_EQ(items->GetCount(), 2);
@@ -291,7 +297,7 @@ TEST_F(ScheduleViews, StoredActivitySummaryFollowsActivityChanges)
 
 TEST_F(ScheduleViews, TheViewerReadsEveryScheduleView)
 {
-    for (const char* view : {"VIEW_GRAAFIK_CALC", "VIEW_GRPLAAN_CALC", "VIEW_GRAAFIKU_TEGEVUSED", "VIEW_GRANALYYTIKA",
+    for (const char* view : {"VIEW_GRITM_CALC", "VIEW_GRAAFIK_CALC", "VIEW_GRPLAAN_CALC", "VIEW_GRAAFIKU_TEGEVUSED", "VIEW_GRANALYYTIKA",
                              "VIEW_GRAAFIKU_VAHETUS"}) {
         for (const char* role : {"WEX_VAATLEJA", "WEX_PLANEERIJA"})
             EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(RDB$PRIVILEGE) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' "
