@@ -12,6 +12,7 @@
 #include "schedule/cVahetusTegevustega.h"
 
 #include <functional>
+#include <optional>
 
 class IBOGraafikuItm : public virtual IVahetusToodega {
     WEX_INTERFACE(IBOGraafikuItm, "{21DBC50A-E118-4FC5-BEA1-000000000002}")
@@ -147,6 +148,25 @@ private:
                               const std::function<Ref<IBOList>(IBOBase*, bool)>& valik, TDateTime from, TDateTime to);
     template <class Fn>
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
+
+    // While one range count runs the item does not change: its start and end moments are worked out once
+    // for all the day windows and branches that ask for them.
+    class HetkedKinni {
+    public:
+        explicit HetkedKinni(TBOGraafikuItm& item);
+        ~HetkedKinni();
+        HetkedKinni(const HetkedKinni&) = delete;
+        HetkedKinni& operator=(const HetkedKinni&) = delete;
+
+    private:
+        TBOGraafikuItm& m_item;
+        bool m_oma;
+    };
+    struct Hetked {
+        TDateTime algus, lopp;
+    };
+    Hetked hetked();
+    std::optional<Hetked> m_hetked;
 
     Ref<IBOTooleping> m_tooleping;
     TDateTime m_kuupaev = EmptyDate;
