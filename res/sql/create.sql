@@ -2662,6 +2662,53 @@ GRANT SELECT, INSERT, UPDATE ON TAB_GrItmKokku TO PROCEDURE GrItmKokkuArvuta;
 GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
 COMMIT WORK;
 
+/* The same summary for the items of month plans and their activities */
+CREATE TABLE TAB_PlaanGrItmKokku (
+  Graafik INTEGER NOT NULL,
+  EnneMin INTEGER,
+  PealeMin INTEGER,
+  TooAlgMin INTEGER,
+  TooLopMin INTEGER,
+  Tegevusi INTEGER NOT NULL,
+  CONSTRAINT PK_TAB_PlaanGrItmKokku PRIMARY KEY (Graafik)
+);
+ALTER TABLE TAB_PlaanGrItmKokku ADD CONSTRAINT FK_PGK_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_PlaanGraafik (UID) ON DELETE CASCADE;
+COMMIT WORK;
+
+SET TERM ^ ;
+
+CREATE PROCEDURE PlaanGrItmKokkuArvuta (IGraafik INTEGER) AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM TAB_PlaanGraafik WHERE UID = :IGraafik)) THEN EXIT;
+  UPDATE OR INSERT INTO TAB_PlaanGrItmKokku (Graafik, EnneMin, PealeMin, TooAlgMin, TooLopMin, Tegevusi)
+  VALUES (:IGraafik,
+          (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 10
+            ORDER BY X.AlgMin DESC, X.UID DESC),
+          (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 3
+            ORDER BY X.AlgMin DESC, X.UID DESC),
+          (SELECT MIN(X.AlgMin) FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik),
+          (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_PlaanGrTood X
+            WHERE X.Graafik = :IGraafik AND X.Tegevus IS DISTINCT FROM 11),
+          (SELECT COUNT(*) FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik))
+  MATCHING (Graafik);
+END^
+
+CREATE TRIGGER TAB_PlaanGrTood_Kokku FOR TAB_PlaanGrTood ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN EXECUTE PROCEDURE PlaanGrItmKokkuArvuta OLD.Graafik;
+  IF (INSERTING OR (UPDATING AND NEW.Graafik IS DISTINCT FROM OLD.Graafik)) THEN
+    EXECUTE PROCEDURE PlaanGrItmKokkuArvuta NEW.Graafik;
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_PlaanGraafik TO PROCEDURE PlaanGrItmKokkuArvuta;
+GRANT SELECT ON TAB_PlaanGrTood TO PROCEDURE PlaanGrItmKokkuArvuta;
+GRANT SELECT, INSERT, UPDATE ON TAB_PlaanGrItmKokku TO PROCEDURE PlaanGrItmKokkuArvuta;
+GRANT EXECUTE ON PROCEDURE PlaanGrItmKokkuArvuta TO TRIGGER TAB_PlaanGrTood_Kokku;
+COMMIT WORK;
+
 /* ==========================================================================
    Schedule views: the items of the schedule and of approved month plans with
    their moments and the owners their time goes to.
@@ -2732,15 +2779,9 @@ SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrIt
                        COALESCE(V.Kestus, 0) AS VahKestus,
                        CASE WHEN V.UID IS NULL THEN CAST(G.Kuupaev AS TIMESTAMP)
                             ELSE G.Kuupaev + COALESCE(V.AlgKell, TIME '00:00:00') END AS VahAlgus,
-                       (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID AND X.Tegevus = 10
-                         ORDER BY X.AlgMin DESC, X.UID DESC) AS EnneMin,
-                       (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID AND X.Tegevus = 3
-                         ORDER BY X.AlgMin DESC, X.UID DESC) AS PealeMin,
-                       (SELECT MIN(X.AlgMin) FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID) AS TooAlgMin,
-                       (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_PlaanGrTood X
-                         WHERE X.Graafik = G.UID AND X.Tegevus IS DISTINCT FROM 11) AS TooLopMin,
-                       (SELECT COUNT(*) FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID) AS Tegevusi
-                  FROM TAB_PlaanGraafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus) S) I
+                       K.EnneMin, K.PealeMin, K.TooAlgMin, K.TooLopMin, COALESCE(K.Tegevusi, 0) AS Tegevusi
+                  FROM TAB_PlaanGraafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+                  LEFT JOIN TAB_PlaanGrItmKokku K ON K.Graafik = G.UID) S) I
   JOIN TAB_Tooleping L ON L.UID = I.Tooleping
   LEFT JOIN TAB_PlaanGrTood A ON A.Graafik = I.UID
   LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
@@ -2784,6 +2825,7 @@ GRANT SELECT ON TAB_PlaanGrTood TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_PlaanGrItmKokku TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafiku_Tegevused;
 GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafiku_Tegevused;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafiku_Tegevused;
