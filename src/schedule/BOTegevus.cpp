@@ -31,7 +31,7 @@ const BOClassInfo& TBOTegevus::staticClass()
     return info;
 }
 
-// The object is still boUnknown here, so the setters leave no change mark.
+// The object is still boUnknown or boLoading here, so the setters leave no change mark.
 void TBOTegevus::fillLoaded(TBOID id, IBOGraafikuItm* graafik, IBOTooLiik* tooliik, IBOAllyksus* allyksus,
                             IBOOsakond* osakond, IBOProjekt* projekt, IBOTasuliik* tasuliik, int algIntervall,
                             quint16 kestus)

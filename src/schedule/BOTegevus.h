@@ -21,6 +21,15 @@ public:
         return t;
     }
 
+    // Fills an activity that is only a reference from the values of a list row, without change marks, and
+    // leaves it boData.
+    void LoadFromRow(TBOID id, IBOGraafikuItm* graafik, IBOTooLiik* tooliik, IBOAllyksus* allyksus, IBOOsakond* osakond,
+                     IBOProjekt* projekt, IBOTasuliik* tasuliik, int algIntervall, quint16 kestus)
+    {
+        SetIDState(id, boLoading);
+        fillLoaded(id, graafik, tooliik, allyksus, osakond, projekt, tasuliik, algIntervall, kestus);
+    }
+
     QUuid GetBOGUID() override { return IBOTegevus::iid(); }
     QString BOName() override { return QStringLiteral("Vahetuse tegevus"); }
 

@@ -107,13 +107,14 @@ TObjektiKuuGraafik::TObjektiKuuGraafik(quint16 aasta, quint16 kuu, IBOBase* oman
     const TDateTime algus = encodeDate(aasta, kuu, 1);
     const TDateTime jargmine = kuu == 12 ? encodeDate(aasta + 1, 1, 1) : encodeDate(aasta, kuu + 1, 1);
     const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
-    const QString s = u'\'' + toQDateTime(algus).toString(fmt) + u'\'';
-    const QString e = toQDateTime(jargmine).toString(fmt);
+    // Typed literals: the engine reads them once, not once for every row it compares.
+    const QString s = QStringLiteral("TIMESTAMP '") + toQDateTime(algus).toString(fmt) + u'\'';
+    const QString e = QStringLiteral("TIMESTAMP '") + toQDateTime(jargmine).toString(fmt) + u'\'';
     // Items that start in the month, and items that start before it and end after its first instant. The
     // moments are computed by the view; the date range in front lets the engine read the month's rows off
     // the date index instead of computing them for every item ever planned (no item spans a week).
     m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
-                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND('") + e + QStringLiteral("' > GrItmAlg))OR((")
+                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND(") + e + QStringLiteral(" > GrItmAlg))OR((")
                 + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
                 + QStringLiteral(" < LopHetk))))");
 }

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <type_traits>
 
 TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Graafik)
@@ -191,35 +192,44 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     if (!info)
         return;
     std::vector<TBOID> ids;
-    for (const Ref<TBOGraafikuItm>& item : items)
+    QHash<TBOID, TBOGraafikuItm*> omanikud;
+    for (const Ref<TBOGraafikuItm>& item : items) {
         ids.push_back(item->id());
+        omanikud.insert(item->id(), item.get());
+    }
     QHash<TBOID, std::vector<Ref<IBOBase>>> tood;
     std::vector<Ref<IBOBase>> koik;
-    // The activities come with their columns: each row fills its object as a set load would, so the
-    // month's activities cost one read, not a read of their IDs and another of their rows.
-    const bool taida = CanSetLoad(*info);
-    const std::vector<int> columns = setColumns(*info);
-    const auto graafik = std::find_if(info->mapped.begin(), info->mapped.end(), [](const MappedColumn& m) {
-        return m.column.compare(QStringLiteral("Graafik"), Qt::CaseInsensitive) == 0;
-    });
-    if (graafik == info->mapped.end())
-        throw EActionError(QStringLiteral("Tegevuste tabelis puudub veerg Graafik!"));
-    const int graafikuVeerg = columns[static_cast<size_t>(graafik - info->mapped.begin())];
+    // The activities come with their columns and fill their objects straight from the row, as the items do:
+    // a month's activities cost one read, and the objects they refer to one batch a type.
     SetReferences refs;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info->columnList(u",") + QStringLiteral(" FROM ") + info->tableName
-                        + QStringLiteral(" WHERE "),
+    auto viide = [&](fb::Statement& st, int col, auto liik) {
+        using T = typename decltype(liik)::type;
+        if (st.isNull(col))
+            return Ref<T>();
+        const Ref<IBOBase> bo = GetOPFSystem()->GetBOPointer(T::iid(), static_cast<TBOID>(st.asInt64(col)));
+        refs.add(bo.get());
+        return Ref<T>(supports<T>(bo.get()));
+    };
+    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik, AlgMin, Kestus, Tegevus, Allyksus, Osakond, Projekt, Tasuliik FROM ")
+                        + info->tableName + QStringLiteral(" WHERE "),
                     QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
-                        const Ref<TBOBase> obj = info->objectOf(static_cast<TBOID>(st.asInt64(0)));
-                        if (taida)
-                            FillFromRow(*obj, *info, st, columns, refs);
+                        const auto id = static_cast<TBOID>(st.asInt64(0));
+                        const auto graafik = static_cast<TBOID>(st.asInt64(1));
+                        const Ref<TBOBase> obj = info->objectOf(id);
+                        if (obj->state() == boID)
+                            if (auto* t = dynamic_cast<TBOTegevus*>(obj.get()))
+                                t->LoadFromRow(id, omanikud.value(graafik), viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
+                                               viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
+                                               viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
+                                               viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
+                                               viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
+                                               st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
+                                               st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
                         Ref<IBOBase> t(obj.get());
-                        tood[static_cast<TBOID>(st.asInt64(graafikuVeerg))].push_back(t);
+                        tood[graafik].push_back(t);
                         koik.push_back(std::move(t));
                     });
-    if (taida)
-        FetchReferences(refs);
-    else
-        GetOPFSystem()->PrefetchBOs(koik);
+    FetchReferences(refs);
     if (tyyp == IBOTegevus::iid())
         LoadAnalyytika(koik);
     // The order of an item's own list: by start, then by ID.

@@ -387,6 +387,25 @@ TEST_F(MonthSchedule, AnOwnersMonthHoldsTheItemsItsActivityRowsBelongTo)
         EXPECT_EQ(kuus, j.oodatud) << j.omanik;
         EXPECT_EQ(vaatest, j.oodatud) << j.omanik;
     }
+    // The activities came with the month, each with its own values and unchanged.
+    const Ref<IBOList> kuu = juhud.front().kuu->GetGraafik();
+    QStringList tood;
+    for (int i = 0; i < kuu->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = kuu->itemAs<IBOGraafikuItm>(i);
+        if (item->GetID() != 7602 && item->GetID() != 7604)
+            continue;
+        const Ref<IBOTegevus> t = supports<IBOTegevus>(item->GetTegevused()->GetItem(0));
+        tood << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
+                    .arg(item->GetID())
+                    .arg(t->GetAllyksus()->GetID())
+                    .arg(t->GetOsakond()->GetID())
+                    .arg(t->GetProjekt()->GetID())
+                    .arg(t->GetTooliik()->GetID())
+                    .arg(t->GetAlgIntervall())
+                    .arg(t->GetState() == boData ? QStringLiteral("loaded") : QStringLiteral("state %1").arg(t->GetState()));
+    }
+    tood.sort();
+    EXPECT_EQ(tood, (QStringList{QStringLiteral("7602:7102:7202:7302:5:60:loaded"), QStringLiteral("7604:7101:7201:7301:5:60:loaded")}));
 }
 
 TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredContracts)
