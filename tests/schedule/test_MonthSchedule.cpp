@@ -492,6 +492,12 @@ TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredCont
     EXPECT_EQ(vaikeFiltriga, (QList<int>{3 * 420, 0, 0}));  // the unit's minutes of the month, each minute once
     EXPECT_EQ(suurFiltriga, vaikeFiltriga);
     EXPECT_EQ(suurLaused.size(), vaikeLaused.size()) << vaikeLaused.join(u'\n').toStdString();
+    // Each of them reads its rows off indexes, whatever else the tables hold.
+    fb::Transaction tr(db());
+    for (const QString& lause : suurLaused) {
+        fb::Statement st(tr, lause);
+        EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
+    }
 }
 
 TEST_F(MonthSchedule, HolidayHoursCountWholeItemsOrOnlyTheHolidayByTheMethod)
