@@ -2715,16 +2715,17 @@ COMMIT WORK;
    VIEW_GrItm_Calc has one row per item: month schedules read their items from
    it, an owner's activities in other units or projects as a condition over
    TAB_GrPaevaTood. VIEW_Graafik_Calc adds one row per activity (an item
-   without activities has one row with empty activity columns): sums and
-   shift lists read it per activity, item lists from it DISTINCT. Moments: GrItmAlg is the shift start less a kind-10 activity
-   (work before the shift), GrItmLop the shift end plus a kind-3 activity
-   (overtime after it), for shift kind 8 the later of the shift end and the
-   last activity end (activities outside the shift included); an item
-   without a shift starts and ends on its date. AlgHetk and LopHetk are the
-   span the item occupies against the employee's other items: for shift
-   kinds 8 and 10 its activities' first start and last end (kind 11 gives no
-   end), otherwise GrItmAlg and GrItmLop. TooYksus, Osakond and Projekt are
-   the activity's own, else the contract's.
+   without activities has one row with empty activity columns): sums and shift
+   lists read it per activity, item lists from it DISTINCT. Moments: GrItmAlg
+   is the shift start less a kind-10 activity (work before the shift),
+   GrItmLop the shift end plus a kind-3 activity (overtime after it), for
+   shift kind 8 the later of the shift end and the last activity end
+   (activities outside the shift included); an item without a shift starts and
+   ends on its date. AlgHetk and LopHetk are the span the item occupies
+   against the employee's other items: for shift kinds 8 and 10 its
+   activities' first start and last end (kind 11 gives no end), otherwise
+   GrItmAlg and GrItmLop. TooYksus, Osakond and Projekt are the activity's
+   own, else the contract's.
    ========================================================================== */
 
 CREATE VIEW VIEW_GrItm_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
