@@ -59,6 +59,22 @@ public:
 class TBOGraafikuItm : public TVahetusTegevustega, public virtual IBOGraafikuItm {
     WEX_BO_CLASS(TBOGraafikuItm)
 public:
+    // While one is held the item's start and end moments are worked out once, for every range count that
+    // asks for them: each count holds one, and a caller running several counts over an unchanged item may
+    // hold one around them all. Nothing happens for an item of another class.
+    class HetkedKinni {
+    public:
+        explicit HetkedKinni(TBOGraafikuItm* item);
+        explicit HetkedKinni(IBOGraafikuItm* item) : HetkedKinni(dynamic_cast<TBOGraafikuItm*>(item)) {}
+        ~HetkedKinni();
+        HetkedKinni(const HetkedKinni&) = delete;
+        HetkedKinni& operator=(const HetkedKinni&) = delete;
+
+    private:
+        TBOGraafikuItm* m_item;
+        bool m_oma;
+    };
+
     // The list load's constructor: with no activities reported the item gets an empty list at once.
     template <class T = TBOGraafikuItm>
     static Ref<T> CreateLoaded(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
@@ -149,19 +165,6 @@ private:
     template <class Fn>
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
 
-    // While one range count runs the item does not change: its start and end moments are worked out once
-    // for all the day windows and branches that ask for them.
-    class HetkedKinni {
-    public:
-        explicit HetkedKinni(TBOGraafikuItm& item);
-        ~HetkedKinni();
-        HetkedKinni(const HetkedKinni&) = delete;
-        HetkedKinni& operator=(const HetkedKinni&) = delete;
-
-    private:
-        TBOGraafikuItm& m_item;
-        bool m_oma;
-    };
     struct Hetked {
         TDateTime algus, lopp;
     };

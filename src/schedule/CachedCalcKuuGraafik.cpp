@@ -304,6 +304,8 @@ Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList
         default:
             KuuluvusPolePakutud(m->GetTooajaKuuluvus());
         }
+        // Three counts over the same item: its moments once for all.
+        const TBOGraafikuItm::HetkedKinni hetked(item.get());
         auto minutid = [&](TDateTime algKell, TDateTime lopKell) -> qint32 {
             return filter ? item->TooaegVahemikusEx(filter, algKell, lopKell, alates, kuni)
                           : item->TooaegVahemikus(algKell, lopKell, alates, kuni);
