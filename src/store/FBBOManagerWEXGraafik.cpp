@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
 #include <type_traits>
 
 TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
@@ -197,7 +198,14 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         ids.push_back(item->id());
         omanikud.insert(item->id(), item.get());
     }
-    QHash<TBOID, std::vector<Ref<IBOBase>>> tood;
+    // Each row with the key of its item's own order: by start, then by ID.
+    struct Rida {
+        TBOID graafik;
+        int algus;
+        TBOID id;
+        Ref<IBOBase> bo;
+    };
+    std::vector<Rida> read;
     std::vector<Ref<IBOBase>> koik;
     // The activities come with their columns and fill their objects straight from the row, as the items do:
     // a month's activities cost one read, and the objects they refer to one batch a type.
@@ -216,30 +224,39 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                         const auto id = static_cast<TBOID>(st.asInt64(0));
                         const auto graafik = static_cast<TBOID>(st.asInt64(1));
                         const Ref<TBOBase> obj = info->objectOf(id);
-                        if (obj->state() == boID)
-                            if (auto* t = dynamic_cast<TBOTegevus*>(obj.get()))
-                                t->LoadFromRow(id, omanikud.value(graafik), viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
-                                               viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
-                                               viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
-                                               viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
-                                               viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
-                                               st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
-                                               st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
-                        Ref<IBOBase> t(obj.get());
-                        tood[graafik].push_back(t);
-                        koik.push_back(std::move(t));
+                        auto* t = dynamic_cast<TBOTegevus*>(obj.get());
+                        if (t && obj->state() == boID)
+                            t->LoadFromRow(id, omanikud.value(graafik), viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
+                                           viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
+                                           viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
+                                           viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
+                                           viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
+                                           st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
+                                           st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
+                        Ref<IBOBase> bo(obj.get());
+                        read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
+                        koik.push_back(std::move(bo));
                     });
     FetchReferences(refs);
     if (tyyp == IBOTegevus::iid())
         LoadAnalyytika(koik);
-    // The order of an item's own list: by start, then by ID.
+    std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
+        return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
+    });
+    QHash<TBOID, std::pair<size_t, size_t>> omad;  // each item's rows
+    for (size_t i = 0; i < read.size(); ++i) {
+        auto& vahemik = omad[read[i].graafik];
+        if (vahemik.second == 0)
+            vahemik.first = i;
+        vahemik.second = i + 1;
+    }
+    std::vector<Ref<IBOBase>> tood;
     for (const Ref<TBOGraafikuItm>& item : items) {
-        std::vector<Ref<IBOBase>>& omad = tood[item->id()];
-        std::sort(omad.begin(), omad.end(), [](const Ref<IBOBase>& a, const Ref<IBOBase>& b) {
-            const int aa = supports<IBOTegevus>(a.get())->GetAlgIntervall(), ba = supports<IBOTegevus>(b.get())->GetAlgIntervall();
-            return aa != ba ? aa < ba : a->GetID() < b->GetID();
-        });
-        item->SetLoetudTegevused(omad);
+        const auto [algus, lopp] = omad.value(item->id(), {0, 0});
+        tood.clear();
+        for (size_t i = algus; i < lopp; ++i)
+            tood.push_back(read[i].bo);
+        item->SetLoetudTegevused(tood);
     }
 }
 
