@@ -53,13 +53,13 @@ void TBOAnalListItm::SetAnalKood(IBOAnalyytikakood* value)
 Ref<IBOBase> TBOAnalListItm::GetOwner()
 {
     BeforeGetProperty();
-    return Ref<IBOBase>(m_owner);
+    return m_owner;
 }
 
 void TBOAnalListItm::SetOwner(IBOBase* value)
 {
     BeforeSetProperty();
-    if (IsSameBO(value, m_owner))
+    if (IsSameBO(value, m_owner.get()))
         return;
     m_owner = value;
     AfterSetProperty();
@@ -91,39 +91,15 @@ void TBOAnalListItm::DoValidate()
 
 void TBOAnalListItm::DoSetEmpty()
 {
-    m_owner = nullptr;
+    m_owner.reset();
     m_analKood.reset();
 }
 
 // --- TBaseAnalyytikaList
 
-namespace {
-
-void detachLinks(TBaseBOList& list)
-{
-    for (int i = 0; i < list.GetCount(); ++i)
-        if (auto* item = dynamic_cast<TBOAnalListItm*>(list.GetItem(i).get()))
-            item->DetachOwner();
-}
-
-}  // namespace
-
 TBaseAnalyytikaList::TBaseAnalyytikaList(TBOBase* owner, const QUuid& itemType)
     : TBaseBOList(itemType, true), TOwnedList(owner)
 {
-}
-
-TBaseAnalyytikaList::~TBaseAnalyytikaList()
-{
-    // Links handed out may outlive the list; they must not point at an owner that may be gone.
-    DoOwnerDetached();
-}
-
-void TBaseAnalyytikaList::DoOwnerDetached()
-{
-    detachLinks(*this);
-    if (m_kustutatud)
-        detachLinks(*m_kustutatud);
 }
 
 int TBaseAnalyytikaList::GetKoodiItmIdx(IBOAnalyytikakood* kood)

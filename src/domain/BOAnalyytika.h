@@ -65,17 +65,15 @@ public:
     // The owner and the code must both be stored objects.
     bool IsValid(IBOErrorList* errors) override;
 
-    // The owner is going away: forget it without marking a change (the owner is not held, see m_owner).
-    void DetachOwner() { m_owner = nullptr; }
+    // The link leaves its owner's list for good: forget the owner without marking a change.
+    void DetachOwner() { m_owner.reset(); }
 
 protected:
     void DoSetEmpty() override;
     void DoValidate() override;
 
 private:
-    // Not owning: the owner holds the list that holds this item, so a reference would be a cycle. The
-    // list detaches its items when it goes.
-    IBOBase* m_owner = nullptr;
+    TOwnerRef<IBOBase> m_owner;  // the owner holds the list that holds this item
     Ref<IBOAnalyytikakood> m_analKood;
 };
 
@@ -91,7 +89,6 @@ public:
 class TBaseAnalyytikaList : public TBaseBOList, public TOwnedList, public virtual IAnalyytikaList {
 public:
     TBaseAnalyytikaList(TBOBase* owner, const QUuid& itemType);
-    ~TBaseAnalyytikaList() override;
 
     int GetCount() override { return TBaseBOList::GetCount(); }
     Ref<IBOBase> GetItem(int index) override { return TBaseBOList::GetItem(index); }
@@ -108,10 +105,6 @@ public:
     // The owner's links of the type: read at once (rows whose ownerColumn is the owner's ID) for a stored
     // owner, none for a new one.
     static Ref<IAnalyytikaList> ofOwner(TBOBase* owner, const QUuid& itemType, const QString& ownerColumn);
-
-protected:
-    // The links point at the owner too: they forget it with the list.
-    void DoOwnerDetached() override;
 
 private:
     Ref<TBaseBOList> m_kustutatud;

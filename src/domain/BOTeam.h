@@ -88,7 +88,7 @@ protected:
 
 private:
     Ref<IBOTooleping> m_tooleping;
-    Ref<IBOTeam> m_team;
+    TOwnerRef<IBOTeam> m_team;  // the team holds its members
     TDateTime m_alates = EmptyDate;
     TDateTime m_kuni = EmptyDate;
 };

@@ -3,6 +3,7 @@
 #include "opf/BOList.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
+#include "opf/OwnerLink.h"
 #include "opf/PropCodec.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
@@ -60,9 +61,9 @@ const BOClassInfo& TBORegister::staticClass()
 
 TBOBase::~TBOBase()
 {
-    // A list that the caller still holds outlives its owner: it must stop pointing here.
-    for (TOwnedList* list : std::exchange(m_ownedLists, {}))
-        list->ownerGone();
+    // A list or item that the caller still holds outlives its owner: it must stop pointing here.
+    for (TOwnerLink* link : std::exchange(m_ownerLinks, {}))
+        link->m_owner = nullptr;
 }
 
 void TBOBase::initialize()

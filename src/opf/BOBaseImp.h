@@ -7,11 +7,11 @@
 #include "opf/BOBase.h"
 #include "opf/BOField.h"
 #include "opf/BOProperty.h"
+#include "opf/OwnerLink.h"
 
 #include <vector>
 
 class IOPFFilterBuilder;
-class TOwnedList;
 
 // Declares the class's type information; the .cpp defines staticClass().
 #define WEX_BO_CLASS(Class)                                          \
@@ -82,7 +82,7 @@ public:
 
 protected:
     TBOBase() = default;
-    // Detaches the child lists that outlive this object.
+    // Clears the owner links that still point here (lists and items that outlive this object).
     ~TBOBase() override;
 
     virtual void DoRefresh() {}
@@ -112,9 +112,9 @@ protected:
         return true;
     }
     // References are compared as business objects (type and ID; unsaved objects by identity); setting
-    // none over none counts as a change.
-    template <class I>
-    bool SetRefProp(Ref<I>& field, I* value)
+    // none over none counts as a change. The field is a Ref<I>, or a TOwnerRef<I> for the owner.
+    template <class Field, class I>
+    bool SetRefProp(Field& field, I* value)
     {
         BeforeSetProperty();
         if (sameObject(field.get(), value))
@@ -134,14 +134,14 @@ protected:
     IOPFFilterBuilder* GetFilterBuilder();
 
 private:
-    friend class TOwnedList;
+    friend class TOwnerLink;
     static bool sameObject(IBOBase* a, IBOBase* b);
     QString propertyText(const QString& path, const QString& format, bool display);
 
     TBOID m_id = 0;
     TBOState m_state = boUnknown;
     TDateTime m_timestamp = EmptyDate;
-    std::vector<TOwnedList*> m_ownedLists;  // not owning; each list removes itself when it goes first
+    std::vector<TOwnerLink*> m_ownerLinks;  // not owning; each link removes itself when it goes first
 };
 
 // A named record: Name is required and unique within its type (case-insensitively).

@@ -108,29 +108,13 @@ TExQueryBOList::TExQueryBOList(const QUuid& type, const QString& dbTable, const 
 
 // --- TOwnedList
 
-TOwnedList::TOwnedList(TBOBase* owner) : m_owner(owner), m_hadOwner(owner != nullptr)
-{
-    if (m_owner)
-        m_owner->m_ownedLists.push_back(this);
-}
-
-TOwnedList::~TOwnedList()
-{
-    if (m_owner)
-        std::erase(m_owner->m_ownedLists, this);
-}
-
-void TOwnedList::ownerGone()
-{
-    m_owner = nullptr;
-    DoOwnerDetached();
-}
+TOwnedList::TOwnedList(TBOBase* owner) : m_owner(owner), m_hadOwner(owner != nullptr) {}
 
 TBOBase* TOwnedList::changingOwner() const
 {
-    if (!m_owner && m_hadOwner)
+    if (!m_owner.get() && m_hadOwner)
         throw EBOError(QStringLiteral("Nimekirja omanik on juba vabastatud, nimekirja ei saa enam muuta!"));
-    return m_owner;
+    return m_owner.get();
 }
 
 void TOwnedList::markOwnerChanged() const

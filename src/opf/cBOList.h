@@ -2,6 +2,7 @@
 // Typed lists of business objects, filled by the data manager through the mapper of their type.
 
 #include "opf/BOList.h"
+#include "opf/OwnerLink.h"
 
 class TBOBase;
 
@@ -66,17 +67,17 @@ private:
     QString m_idField;
 };
 
-// The one link from a detail list to the business object that holds it. The owner holds the list, so the
-// link holds no reference; an owner that goes while the list is still referenced detaches it, and the
-// detached list refuses every change with EBOError instead of writing into a freed object.
+// A detail list of a business object. The owner holds the list, so the list's link back holds no
+// reference (TOwnerLink); once the owner has gone while the list is still referenced, the list refuses
+// every change with EBOError instead of writing into a freed object.
 class TOwnedList {
 public:
     // The owner, or nullptr once it is gone (or the list never had one).
-    TBOBase* owner() const { return m_owner; }
+    TBOBase* owner() const { return m_owner.get(); }
 
 protected:
     explicit TOwnedList(TBOBase* owner);
-    virtual ~TOwnedList();
+    virtual ~TOwnedList() = default;
     TOwnedList(const TOwnedList&) = delete;
     TOwnedList& operator=(const TOwnedList&) = delete;
 
@@ -84,14 +85,9 @@ protected:
     TBOBase* changingOwner() const;
     // A change of the list marks the owner changed (EBOError when it has been released).
     void markOwnerChanged() const;
-    // The owner has gone: forget whatever else points at it (the items' own owner links).
-    virtual void DoOwnerDetached() {}
 
 private:
-    friend class TBOBase;
-    void ownerGone();
-
-    TBOBase* m_owner;
+    TOwnerLink m_owner;
     bool m_hadOwner;
 };
 

@@ -293,13 +293,6 @@ const BOClassInfo& TBOTyypgraafikuPaev::staticClass()
     return info;
 }
 
-TBOTyypgraafikuPaev::~TBOTyypgraafikuPaev()
-{
-    for (Ref<TTyypPaevaPaev>& v : m_variandid)
-        if (v)
-            v->detach();
-}
-
 quint16 TBOTyypgraafikuPaev::GetPaevaNr()
 {
     BeforeGetProperty();
@@ -536,7 +529,7 @@ QString TTyypPaevaPaev::Description()
 
 // --- TTyypPaevaTood
 
-TTyypPaevaTood::TTyypPaevaTood(TTyypPaevaPaev* variant) : TBaseTegevusteList(IBOTyypGPaevaToo::iid(), variant), m_variant(variant)
+TTyypPaevaTood::TTyypPaevaTood(TTyypPaevaPaev* variant) : TBaseTegevusteList(IBOTyypGPaevaToo::iid(), variant)
 {
     TBOTyypgraafikuPaev* paev = variant->paev();
     if (!paev || paev->id() == 0)
@@ -548,12 +541,17 @@ TTyypPaevaTood::TTyypPaevaTood(TTyypPaevaPaev* variant) : TBaseTegevusteList(IBO
             tegevus->SetOwner(variant);
 }
 
+TTyypPaevaPaev* TTyypPaevaTood::variant() const
+{
+    return static_cast<TTyypPaevaPaev*>(owner());
+}
+
 Ref<IBOTegevuseKestus> TTyypPaevaTood::LooUusTegevuseObj()
 {
     const Ref<IBOTegevuseKestus> tegevus = TBaseTegevusteList::LooUusTegevuseObj();
-    if (auto* too = dynamic_cast<TBOTyypGPaevaToo*>(tegevus.get())) {
-        too->SetGraafikuPaev(m_variant->paev());
-        too->SetOwner(m_variant);
+    if (auto* too = dynamic_cast<TBOTyypGPaevaToo*>(tegevus.get()); too && variant()) {
+        too->SetGraafikuPaev(variant()->paev());
+        too->SetOwner(variant());
     }
     return tegevus;
 }
@@ -561,7 +559,7 @@ Ref<IBOTegevuseKestus> TTyypPaevaTood::LooUusTegevuseObj()
 void TTyypPaevaTood::DoListChanged()
 {
     TBaseTegevusteList::DoListChanged();
-    if (TBOTyypgraafikuPaev* paev = owner() ? m_variant->paev() : nullptr)
+    if (TBOTyypgraafikuPaev* paev = variant() ? variant()->paev() : nullptr)
         paev->variantMuutus();
 }
 

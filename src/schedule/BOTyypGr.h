@@ -209,7 +209,6 @@ class TTyypPaevaPaev;
 class TBOTyypgraafikuPaev : public TBOBase, public virtual IBOTyypgraafikuPaev {
     WEX_BO_CLASS(TBOTyypgraafikuPaev)
 public:
-    ~TBOTyypgraafikuPaev() override;
     QUuid GetBOGUID() override { return IBOTyypgraafikuPaev::iid(); }
     QString BOName() override { return QStringLiteral("Reziimi päev"); }
     QString Description() override;
@@ -245,7 +244,7 @@ protected:
 private:
     void markGraafik();
 
-    Ref<IBOTyypgraafik> m_graafik;
+    TOwnerRef<IBOTyypgraafik> m_graafik;  // the regime holds its days
     quint16 m_paevaNr = 0;
     Ref<IBOVahetus> m_vahetused[TyypPaevaVariante];
     Ref<TTyypPaevaPaev> m_variandid[TyypPaevaVariante];
@@ -264,14 +263,13 @@ public:
     Ref<IBOList> LubatudTooliigid() override;
 
     int GetPaevaLiik() const { return m_liik; }
-    TBOTyypgraafikuPaev* paev() const { return m_paev; }
+    TBOTyypgraafikuPaev* paev() const { return m_paev.get(); }
     // Made by its day: the stored shift is put back without a change mark.
     void attach(TBOTyypgraafikuPaev* paev, int liik, IBOVahetus* vahetus);
-    void detach() { m_paev = nullptr; }
+    void detach() { m_paev.reset(); }
 
 private:
-    // Not owning: the day holds its variants and detaches them when it goes.
-    TBOTyypgraafikuPaev* m_paev = nullptr;
+    TOwnerRef<TBOTyypgraafikuPaev> m_paev;  // the day holds its variants
     int m_liik = 0;
     bool m_loading = false;
 };
@@ -287,7 +285,8 @@ protected:
     void DoListChanged() override;
 
 private:
-    TTyypPaevaPaev* m_variant;
+    // The owning variant; nil once it has gone.
+    TTyypPaevaPaev* variant() const;
 };
 
 class TBOTyypGPaevaToo : public TBaseTegevuseKestus, public virtual IBOTyypGPaevaToo {
@@ -311,5 +310,5 @@ protected:
     void DoValidate() override { ValidateWithErrorList(); }
 
 private:
-    Ref<IBOTyypgraafikuPaev> m_graafikuPaev;
+    TOwnerRef<IBOTyypgraafikuPaev> m_graafikuPaev;  // the day holds its activities (through its variants)
 };

@@ -116,7 +116,7 @@ protected:
     void DoSetEmpty() override;
 
 private:
-    Ref<IBOTyypPaev> m_tyypPaev;
+    TOwnerRef<IBOTyypPaev> m_tyypPaev;  // the typical day holds its extra pays
 };
 
 // The activities of one typical day, in start order.

@@ -45,20 +45,20 @@ const BOClassInfo& TBaseTegevuseKestus::staticClass()
 Ref<IBOBase> TBaseTegevuseKestus::GetOwner()
 {
     BeforeGetProperty();
-    return Ref<IBOBase>(m_owner);
+    return Ref<IBOBase>(m_owner.get());
 }
 
 Ref<IVahetusToodega> TBaseTegevuseKestus::GetOwnerVT()
 {
     BeforeGetProperty();
-    return Ref<IVahetusToodega>(m_owner);
+    return m_owner;
 }
 
 void TBaseTegevuseKestus::SetOwner(IBOBase* value)
 {
     BeforeSetProperty();
     auto* owner = dynamic_cast<IVahetusToodega*>(value);
-    if (owner == m_owner || (owner && m_owner && owner->GetID() != 0 && IsSameBO(owner, m_owner)))
+    if (owner == m_owner.get() || (owner && m_owner && owner->GetID() != 0 && IsSameBO(owner, m_owner.get())))
         return;
     m_owner = owner;
     AfterSetProperty();
@@ -219,5 +219,5 @@ void TBaseTegevuseKestus::DoSetEmpty()
     TBaseKestusBO::DoSetEmpty();
     m_tooliik.reset();
     m_tasuliik.reset();
-    m_owner = nullptr;
+    m_owner.reset();
 }

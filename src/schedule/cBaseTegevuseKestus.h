@@ -33,9 +33,9 @@ public:
     void Assign(IBOBase* source) override;
     void Clone(IBOBase* source) override;
 
-    // The owner as it is, without loading; and forgetting it without a change mark when it goes (see m_owner).
-    IVahetusToodega* GetOwnerRaw() const { return m_owner; }
-    void DetachOwner() { m_owner = nullptr; }
+    // The owner as it is, without loading; and forgetting it without a change mark when it lets this go.
+    IVahetusToodega* GetOwnerRaw() const { return m_owner.get(); }
+    void DetachOwner() { m_owner.reset(); }
 
 protected:
     void DoSetEmpty() override;
@@ -50,10 +50,7 @@ private:
 
     Ref<IBOTooLiik> m_tooliik;
     Ref<IBOTasuliik> m_tasuliik;
-    // Not owning: the owner holds the list that holds this activity, and detaches the activities of its list
-    // (and of its deleted activities) when it goes. An activity given an owner but kept out of its list must
-    // not outlive that owner.
-    IVahetusToodega* m_owner = nullptr;
+    TOwnerRef<IVahetusToodega> m_owner;  // the owner holds the list that holds this activity
 };
 
 // Whether the activity's type lowers the work time (false without a type).

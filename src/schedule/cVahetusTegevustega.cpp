@@ -104,12 +104,7 @@ const BOClassInfo& TVahetusTegevustega::staticClass()
     return info;
 }
 
-TVahetusTegevustega::~TVahetusTegevustega()
-{
-    detachActivities();
-}
-
-// Activities and the list may be held elsewhere after this object is gone: they must not point at it.
+// The activities of a list this object lets go are no longer its own, wherever else they are held.
 void TVahetusTegevustega::detachActivities()
 {
     auto* list = dynamic_cast<TBaseTegevusteList*>(m_tegevused.get());

@@ -38,8 +38,6 @@ private:
 class TVahetusTegevustega : public TBOBase, public virtual IVahetusToodega {
     WEX_BO_CLASS(TVahetusTegevustega)
 public:
-    ~TVahetusTegevustega() override;
-
     QUuid GetBOGUID() override { return IVahetusToodega::iid(); }
     // Each derived class makes its own list (stored activities for a stored object).
     Ref<ITegevusteList> GetTegevused() override = 0;

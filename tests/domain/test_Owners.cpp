@@ -247,6 +247,47 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
     EXPECT_EQ(list->GetCount(), 1);
 }
 
+// A member points back at its team without holding it: a team nobody holds goes although its members are
+// still held, and they then answer no team. A stored member read on its own still finds its team and
+// saves with its ID.
+TEST_F(Owners, AMemberDoesNotKeepItsTeamAlive)
+{
+    Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Brigaad Lahti"));
+    const Ref<ITeamMembers> members = team->GetTeamMembers();
+    Ref<IBOTeamMember> member = OPFService->CreateNew<IBOTeamMember>();
+    member->SetTeam(team);
+    members->AddTeamMember(member);
+    EXPECT_EQ(member->GetTeam().get(), team.get());
+    team.reset();
+    auto* owned = dynamic_cast<TOwnedList*>(members.get());
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->owner(), nullptr);
+    EXPECT_FALSE(member->GetTeam());
+
+    Ref<IBOAllyksus> a = allyksus(QStringLiteral("Lahti"));
+    Ref<IBOTooleping> l = storedLeping(QStringLiteral("Lahti1"), a, d(2009, 1, 1));
+    Ref<IBOTeam> stored = OPFService->CreateNew<IBOTeam>();
+    stored->SetName(QStringLiteral("Brigaad Koos"));
+    stored->SetBoss(l);
+    Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
+    m->SetTeam(stored);
+    m->SetTooleping(l);
+    m->SetAlates(d(2009, 2, 1));
+    stored->GetTeamMembers()->AddTeamMember(m);
+    stored->Save();
+    const TBOID teamId = stored->GetID();
+    const TBOID memberId = scalar(QStringLiteral("SELECT UID FROM TAB_TeamMembers WHERE Team = %1").arg(teamId)).toInt();
+    stored.reset();
+    m.reset();
+    const Ref<IBOTeamMember> loetud = OPFService->Get<IBOTeamMember>(memberId);
+    ASSERT_TRUE(loetud->GetTeam());
+    EXPECT_EQ(loetud->GetTeam()->GetName(), QStringLiteral("Brigaad Koos"));
+    loetud->SetKuni(d(2009, 12, 31));
+    loetud->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Team FROM TAB_TeamMembers WHERE UID = %1").arg(memberId)), QString::number(teamId));
+}
+
 // --- projects
 
 TEST_F(Owners, ASubProjectLiesInsideItsParentsPeriod)

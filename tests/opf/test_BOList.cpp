@@ -105,6 +105,28 @@ TEST(ChildList, AListThatOutlivesItsOwnerRefusesChangesAndAnEarlierListIsForgott
     EXPECT_NO_THROW(free->AddItem(child));
 }
 
+// An owner link holds no reference, follows a new owner and goes nil with its owner; a link that goes
+// first is forgotten by its owner.
+TEST(OwnerLink, HoldsNoReferenceAndGoesNilWithItsOwner)
+{
+    Ref<TBOAmet> first = amet(1, boData), second = amet(2, boData);
+    const int refs = first->refCount();
+    TOwnerRef<IBOAmet> link;
+    link = first.get();
+    EXPECT_EQ(first->refCount(), refs);
+    EXPECT_EQ(Ref<IBOAmet>(link).get(), static_cast<IBOAmet*>(first.get()));
+    link = second.get();
+    first.reset();
+    EXPECT_EQ(link.get(), static_cast<IBOAmet*>(second.get()));
+    {
+        TOwnerRef<IBOAmet> shortLived;
+        shortLived = second.get();
+    }
+    second.reset();
+    EXPECT_FALSE(link);
+    EXPECT_FALSE(Ref<IBOAmet>(link));
+}
+
 class BOListLoad : public wextest::SqlDbTest {};
 
 TEST_F(BOListLoad, LoadKeepsTrimmedTextsForRefresh)

@@ -184,6 +184,41 @@ TEST_F(Regime, SaveWritesDaysAndVariantActivitiesAndReadsThemBack)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood WHERE VahPaev='P'")), QStringLiteral("0"));
 }
 
+// Days point back at their regime and activities at their day without holding them: an unsaved regime that
+// nobody holds goes with its days although a day or an activity is still held, which then answer no owner.
+// A stored day read on its own still finds its regime, and an activity its day.
+TEST_F(Regime, DaysAndActivitiesDoNotKeepTheirOwnersAlive)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Lahti"), {v.get()});
+    Ref<ITyypgraafikuPaevad> paevad = g->GetTyypPaevad();
+    Ref<IBOTyypgraafikuPaev> paev = paevad->GetPaev(0);
+    const Ref<ITegevusteList> tood = paev->GetPaevaObj(0)->GetTegevused();
+    const Ref<IBOTyypGPaevaToo> t = too(paev, 0, tlkTooluus, 60, 30);
+    EXPECT_EQ(paev->GetGraafik().get(), g.get());
+    EXPECT_EQ(t->GetGraafikuPaev().get(), paev.get());
+    g.reset();
+    EXPECT_EQ(dynamic_cast<TOwnedList*>(paevad.get())->owner(), nullptr);
+    EXPECT_FALSE(paev->GetGraafik());
+    // The activity list belongs to the day's variant, which goes with the day.
+    paev.reset();
+    paevad.reset();
+    EXPECT_EQ(dynamic_cast<TOwnedList*>(tood.get())->owner(), nullptr);
+    EXPECT_FALSE(t->GetGraafikuPaev());
+
+    Ref<IBOTyypgraafik> stored = reziim(QStringLiteral("Koos"), {v.get()});
+    too(stored->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    stored->Save();
+    const TBOID paevId = scalar(QStringLiteral("SELECT UID FROM TAB_TyypGrPaev WHERE Graafik=%1").arg(stored->GetID())).toInt();
+    const TBOID tooId = scalar(QStringLiteral("SELECT UID FROM TAB_TyypGrPaevaTood WHERE GrPaev=%1").arg(paevId)).toInt();
+    stored.reset();
+    const Ref<IBOTyypGPaevaToo> loetud = OPFService->Get<IBOTyypGPaevaToo>(tooId);
+    ASSERT_TRUE(loetud->GetGraafikuPaev());
+    EXPECT_EQ(loetud->GetGraafikuPaev()->GetID(), paevId);
+    ASSERT_TRUE(loetud->GetGraafikuPaev()->GetGraafik());
+    EXPECT_EQ(loetud->GetGraafikuPaev()->GetGraafik()->GetName(), QStringLiteral("Koos"));
+}
+
 TEST_F(Regime, CloneAndDescriptions)
 {
     const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);

@@ -163,6 +163,28 @@ TEST_F(TypicalDay, CopiedIntoAScheduleItemWithItsExtraPays)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Summa FROM TAB_GrLisatasu WHERE UID=%1").arg(t->GetID())), QStringLiteral("7.0000"));
 }
 
+// An extra pay points back at its typical day without holding it: a day nobody holds goes although its
+// extra pays are still held, which then answer no day. A stored one read on its own still finds its day.
+TEST_F(TypicalDay, AnExtraPayDoesNotKeepItsDayAlive)
+{
+    Ref<IBOTyypPaev> p = paev(QStringLiteral("Lahti"), vahetus(vhlToopaev, 480, 480));
+    const Ref<ITyyppaevaLisatasud> list = p->GetLisatasud();
+    const Ref<IBOTyyppaevaLisatasu> l = lisatasu(p, QStringLiteral("Lahti"), 5);
+    EXPECT_EQ(l->GetTyypPaev().get(), p.get());
+    p.reset();
+    EXPECT_EQ(dynamic_cast<TOwnedList*>(list.get())->owner(), nullptr);
+    EXPECT_FALSE(l->GetTyypPaev());
+
+    Ref<IBOTyypPaev> stored = paev(QStringLiteral("Koos"), vahetus(vhlToopaev, 480, 480));
+    lisatasu(stored, QStringLiteral("Koos"), 6);
+    stored->Save();
+    const TBOID id = scalar(QStringLiteral("SELECT UID FROM TAB_TyypPLTasud WHERE TyypPaev=%1").arg(stored->GetID())).toInt();
+    stored.reset();
+    const Ref<IBOTyyppaevaLisatasu> loetud = OPFService->Get<IBOTyyppaevaLisatasu>(id);
+    ASSERT_TRUE(loetud->GetTyypPaev());
+    EXPECT_EQ(loetud->GetTyypPaev()->GetName(), QStringLiteral("Koos"));
+}
+
 TEST_F(TypicalDay, ExtraPayMatchesItsOwnDay)
 {
     const Ref<IBOTyypPaev> salvestatud = paev(QStringLiteral("Omanik"), vahetus(vhlToopaev, 480, 480));
