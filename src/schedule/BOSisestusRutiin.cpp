@@ -73,15 +73,6 @@ protected:
         ResetZOrder();
     }
 
-    void DoOwnerDetached() override
-    {
-        for (int i = 0; i < GetCount(); ++i)
-            attach(GetItem(i).get(), nullptr);
-        const Ref<IBOList> kustutatud = GetKustutatudTegevused();
-        for (int i = 0; i < kustutatud->GetCount(); ++i)
-            attach(kustutatud->GetItem(i).get(), nullptr);
-    }
-
 private:
     IBOSisestusRutiin* rutiin() const { return dynamic_cast<IBOSisestusRutiin*>(owner()); }
 
@@ -178,8 +169,8 @@ QString TBORutiiniTegevus::Description()
 Ref<IBOSisestusRutiin> TBORutiiniTegevus::GetRutiin()
 {
     BeforeGetProperty();
-    if (m_rutiinRaw)
-        return m_rutiinRaw;
+    if (m_rutiinLink)
+        return m_rutiinLink;
     return m_rutiinId ? opfService().Get<IBOSisestusRutiin>(m_rutiinId) : Ref<IBOSisestusRutiin>();
 }
 
@@ -190,12 +181,12 @@ void TBORutiiniTegevus::SetRutiin(IBOSisestusRutiin* value)
     if (id != 0) {
         if (id == m_rutiinId)
             return;
-        if (m_rutiinRaw && m_rutiinRaw->GetID() != id)
-            m_rutiinRaw = nullptr;
+        if (m_rutiinLink && m_rutiinLink->GetID() != id)
+            m_rutiinLink = nullptr;
     } else {
-        if (m_rutiinId == 0 && m_rutiinRaw == value)
+        if (m_rutiinId == 0 && m_rutiinLink.get() == value)
             return;
-        m_rutiinRaw = value;
+        m_rutiinLink = value;
     }
     m_rutiinId = id;
     AfterSetProperty();
@@ -270,7 +261,7 @@ void TBORutiiniTegevus::DoSetEmpty()
 {
     TBaseTegevuseKestus::DoSetEmpty();
     m_rutiinId = 0;
-    m_rutiinRaw = nullptr;
+    m_rutiinLink = nullptr;
     m_alguseTyyp = tatKysi;
     m_allyksus.reset();
     m_projekt.reset();

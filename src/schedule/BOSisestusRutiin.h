@@ -7,6 +7,7 @@
 #include "domain/BOOsakond.h"
 #include "domain/BOProjekt.h"
 #include "domain/BOVahetus.h"
+#include "opf/OwnerLink.h"
 #include "schedule/cBaseTegevuseKestus.h"
 #include "schedule/cVahetusTegevustega.h"
 
@@ -113,8 +114,8 @@ public:
     Ref<IBOSisestusRutiin> GetRutiin() override;
     // Keeps the routine's ID; an unsaved routine is kept by pointer as its list keeps it.
     void SetRutiin(IBOSisestusRutiin* value) override;
-    // The routine whose list holds the template (not held: the list detaches its templates when it goes).
-    void AttachRutiin(IBOSisestusRutiin* rutiin) { m_rutiinRaw = rutiin; }
+    // The routine whose list holds the template (not held: the link goes nil with the routine).
+    void AttachRutiin(IBOSisestusRutiin* rutiin) { m_rutiinLink = rutiin; }
     WEX_FIELD(TTooAlgusajaTyyp, AlguseTyyp, m_alguseTyyp, SetProp)
     WEX_REF_FIELD(IBOAllyksus, Allyksus, m_allyksus)
     WEX_REF_FIELD(IBOProjekt, Projekt, m_projekt)
@@ -154,7 +155,7 @@ protected:
 private:
     // By ID and a non-owning pointer: the routine holds its templates, so a held reference would be a cycle.
     TBOID m_rutiinId = 0;
-    IBOSisestusRutiin* m_rutiinRaw = nullptr;
+    TOwnerRef<IBOSisestusRutiin> m_rutiinLink;
     TTooAlgusajaTyyp m_alguseTyyp = tatKysi;
     Ref<IBOAllyksus> m_allyksus;
     Ref<IBOProjekt> m_projekt;
