@@ -152,9 +152,7 @@ void TBOFilter::CompileQueryFilter()
     m_kuuPiirang = false;
     const QByteArray stream = GetQuery();
     TFilterStreamReader reader(stream);
-    const qint32 version = reader.ReadInt32();
-    if (version != FilterStreamVersion)
-        throw EFilterStreamError(QStringLiteral("Tundmatu streami formaat: ") + QString::number(version));
+    reader.ReadVersion();
     m_perAlgSQL = dateLiteral(m_aasta, m_kuu, 1);
     m_perLopSQL = dateLiteral(m_aasta, m_kuu, daysInMonth(m_aasta, m_kuu));
     const qint32 count = reader.ReadCount(1);
@@ -544,9 +542,7 @@ QString TBOFilter::CompileFilterDescription()
 {
     const QByteArray stream = GetQuery();
     TFilterStreamReader reader(stream);
-    const qint32 version = reader.ReadInt32();
-    if (version != FilterStreamVersion)
-        throw EFilterStreamError(QStringLiteral("Tundmatu streami formaat: ") + QString::number(version));
+    reader.ReadVersion();
     if (reader.ReadInt32() <= 0)
         return QStringLiteral("<tühi filter>");
     return GetFilterDescription(stream);

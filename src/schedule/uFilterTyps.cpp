@@ -421,6 +421,13 @@ qint32 TFilterStreamReader::ReadCount(qint64 minBytes)
     return count;
 }
 
+void TFilterStreamReader::ReadVersion()
+{
+    const qint32 version = ReadInt32();
+    if (version != FilterStreamVersion)
+        throw EFilterStreamError(QStringLiteral("Tundmatu streami formaat: %1").arg(version));
+}
+
 // --- writer
 
 void TFilterStreamWriter::WriteByte(quint8 value)
@@ -483,9 +490,7 @@ QByteArray WriteFilterTree(const TFilterTree& tree)
 TFilterTree ReadFilterTree(const QByteArray& stream, const TFilterBOResolver& resolve)
 {
     TFilterStreamReader r(stream);
-    const qint32 version = r.ReadInt32();
-    if (version != FilterStreamVersion)
-        throw EFilterStreamError(QStringLiteral("Tundmatu streami formaat: %1").arg(version));
+    r.ReadVersion();
     const qint32 count = r.ReadCount(MinNodeBytes);
     TFilterTree tree;
     const quint8 op = r.ReadByte();

@@ -136,6 +136,8 @@ public:
     QString ReadText();
     // A count that is not negative and, each counted thing taking at least minBytes, fits the bytes left.
     qint32 ReadCount(qint64 minBytes);
+    // The stream's leading version word; another version than ours is refused.
+    void ReadVersion();
 
 private:
     const char* take(qint64 n);
