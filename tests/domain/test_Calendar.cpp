@@ -9,6 +9,8 @@
 #include "opf/OPFGlobal.h"
 #include "store/WEXDataManager.h"
 
+#include <QDate>
+
 using wextest::messageOf;
 
 namespace {
@@ -91,6 +93,45 @@ TEST_F(CalendarDb, December2024)
     EXPECT_EQ(cal().PyhadeArv(d(2024, 12, 1), d(2024, 12, 31)), 3);
     EXPECT_EQ(cal().RiigipyhaNimi(d(2024, 12, 24)), QStringLiteral("Jõululaupäev"));
     EXPECT_EQ(cal().RiigipyhaNimi(d(2024, 12, 27)), QString());
+}
+
+// A database of its own, so that no other case's holidays are in it.
+class EstonianCalendar : public CalendarDb {};
+
+// Every month of three decades against a calendar worked out here from the Estonian rules alone: public holidays
+// (the fixed dates and Good Friday) are days off, and the working day right before Independence Day, Victory Day,
+// Christmas Eve and New Year's Day is three hours shorter.
+TEST_F(EstonianCalendar, MonthNormsFollowTheRulesOverThreeDecades)
+{
+    const auto easterSunday = [](int y) {  // the anonymous Gregorian algorithm
+        const int a = y % 19, b = y / 100, c = y % 100, dd = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
+        const int h = (19 * a + b - dd - g + 15) % 30, i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+        const int m = (a + 11 * h + 22 * l) / 451;
+        return QDate(y, (h + l - 7 * m + 114) / 31, (h + l - 7 * m + 114) % 31 + 1);
+    };
+    const auto isHoliday = [&](const QDate& x) {
+        static const QList<std::pair<int, int>> fixed = {{1, 1},  {2, 24}, {5, 1},   {6, 23},  {6, 24},
+                                                         {8, 20}, {12, 24}, {12, 25}, {12, 26}};
+        return fixed.contains({x.month(), x.day()}) || x == easterSunday(x.year()).addDays(-2);
+    };
+    const auto isWorkday = [&](const QDate& x) { return x.dayOfWeek() <= 5 && !isHoliday(x); };
+    const auto isShortened = [&](const QDate& x) {
+        const QDate next = x.addDays(1);
+        static const QList<std::pair<int, int>> before = {{2, 24}, {6, 23}, {12, 24}, {1, 1}};
+        return isWorkday(x) && before.contains({next.month(), next.day()});
+    };
+    for (int y = 2005; y <= 2035; ++y) {
+        newDatabaseMonths(y);
+        for (int m = 1; m <= 12; ++m) {
+            int expected = 0;
+            for (QDate x(y, m, 1); x.month() == m; x = x.addDays(1))
+                if (isWorkday(x))
+                    expected += isShortened(x) ? 300 : 480;
+            EXPECT_EQ(cal().NormTooaegMinutites(y, m), expected) << y << "-" << m;
+            EXPECT_EQ(cal().NormTooaegMinutites(480, 180, d(y, m, 1), d(y, m, QDate(y, m, 1).daysInMonth())), expected)
+                << y << "-" << m;
+        }
+    }
 }
 
 struct DayCase {
