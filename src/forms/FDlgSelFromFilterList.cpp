@@ -35,7 +35,8 @@ bool TFDlgSelFromFilterListWnd::Select(const Ref<IBOList>& list, const QString& 
     m_added.reset();
     m_list = list;
     m_editorClass = editorClass;
-    m_btnAddNew->setVisible(static_cast<bool>(editorClass));
+    // The button follows its action's visibility.
+    m_actAddNew->setVisible(static_cast<bool>(editorClass));
 
     const QUuid type = list ? list->GetBOGUID() : QUuid();
     const bool tree = list && list->GetCount() > 0 && supports<IBOTreeNode>(list->GetItem(0));
