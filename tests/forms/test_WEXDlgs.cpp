@@ -5,10 +5,12 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOTeam.h"
 #include "domain/BOTooleping.h"
+#include "domain/BOVahetus.h"
 #include "forms/ColumnSpec.h"
 #include "forms/FBaseDataDlg.h"
 #include "forms/FBaseWizard.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FWEXRegisterDlgs.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXDlgs.h"
 #include "forms/WEXMatch.h"
@@ -359,4 +361,143 @@ TEST_F(WEXDlgsDb, WizardContractsFollowTheFilterObjectsType)
     EXPECT_FALSE(wizard.DoGetFiltriToolepingud(nullptr));
     const Ref<IBOBase> tooline = OPFService->GetBO(IBOTooline::iid(), 8501);
     EXPECT_FALSE(wizard.DoGetFiltriToolepingud(tooline.get()));
+}
+
+namespace {
+
+QStringList rowsOf(TFBOListDlgWnd& dlg)
+{
+    QStringList names;
+    for (int row = 0; row < dlg.Proxy().rowCount(); ++row)
+        names << dlg.Proxy().index(row, 0).data().toString() + u' ' + dlg.Proxy().index(row, 1).data().toString();
+    return names;
+}
+
+// A shift editor of the tests: the name typed, the rest of a valid day shift given.
+class TTestShiftEditor : public wextest::TTestNameEditor {
+public:
+    using TTestNameEditor::TTestNameEditor;
+
+protected:
+    void DoCollectData(IBOBase* bo) override
+    {
+        TTestNameEditor::DoCollectData(bo);
+        const Ref<IBOVahetus> v = supports<IBOVahetus>(bo);
+        v->SetTahis(QStringLiteral("Q9"));
+        v->SetAlgMinut(480);
+        v->SetKestus(480);
+    }
+};
+
+bool deleteEnabledOn(TFBOListDlgWnd& dlg, int row)
+{
+    dlg.SetItemIndex(row);
+    QAction* del = dlg.Action(QStringLiteral("ActDBDelete"));
+    dlg.UpdateActions({del});
+    return del->isEnabled();
+}
+
+}  // namespace
+
+class WEXRegistersDb : public WEXDlgsDb {
+public:
+    static void SetUpTestSuite()
+    {
+        WEXDlgsDb::SetUpTestSuite();
+        // The session's own user sees only the first unit; DOROROZO is the administrator.
+        exec(QStringLiteral("DELETE FROM SYS_WEX_Users WHERE UPPER(UserName) = CURRENT_USER OR UID IN (2, 8701)"));
+        exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, AYksLPK) VALUES (8701, CURRENT_USER, 1)"));
+        exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, AYksLPK) VALUES (2, 'DOROROZO', 3)"));
+        exec(QStringLiteral("INSERT INTO SYS_UsrR_Allyksus (UID, UserID, Allyksus) VALUES (8711, 8701, 8001)"));
+        exec(QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (8503, 'Mari', 'Vaba')"));
+        exec(QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi, Kasutaja) VALUES (8801, 'Minu filter', 8701)"));
+        exec(QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi, Kasutaja) VALUES (8802, 'Ühine filter', NULL)"));
+        exec(QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi, Kasutaja) VALUES (8803, 'Võõras filter', 2)"));
+        exec(QStringLiteral("INSERT INTO TAB_VahetuseLiik (UID, Nimi) VALUES (8901, 'W Liik')"));
+        exec(QStringLiteral("INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, Liik, AlgKell, AlgMin, Kestus) VALUES (8911, 'W Öö', 'Ö', 8901, '22:00', 1320, 540)"));
+        refreshAllCaches();
+    }
+
+protected:
+    // The stored user with the ID as the logged-in user.
+    void logInAs(TBOID id)
+    {
+        CurrentSysUser = supports<ISystemUser>(OPFService->GetBO(ISystemUser::iid(), id));
+        ASSERT_TRUE(CurrentSysUser);
+    }
+};
+
+TEST_F(WEXRegistersDb, TheEmployeesRegisterShowsWhomTheUserSeesAndDeletesOnlyThoseWithoutContracts)
+{
+    logInAs(8701);
+    TFTootajateRegisterDlgWnd dlg(TootajateRegistriList(), {}, {});
+    dlg.show();
+    pumpEvents();
+    // Kuusk works on a unit the user does not see.
+    EXPECT_EQ(rowsOf(dlg), (QStringList{QStringLiteral("Eha Tamm"), QStringLiteral("Mari Vaba")}));
+    EXPECT_FALSE(deleteEnabledOn(dlg, 0));
+    ASSERT_TRUE(deleteEnabledOn(dlg, 1));
+    const QString vaba = dlg.GetCurrentBO()->Description();
+
+    boxes.answers = {TMsgAnswer::No, TMsgAnswer::Yes};
+    dlg.Action(QStringLiteral("ActDBDelete"))->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE UID = 8503")), QStringLiteral("1"));
+    dlg.Action(QStringLiteral("ActDBDelete"))->trigger();
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas tõesti soovid töölise \"") + vaba + QStringLiteral("\" andmed kustutada?"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE UID = 8503")), QStringLiteral("0"));
+    EXPECT_EQ(rowsOf(dlg), QStringList{QStringLiteral("Eha Tamm")});
+    // Without an employee card there is nothing to add or edit with.
+    QAction* add = dlg.Action(QStringLiteral("ActDBAdd"));
+    dlg.UpdateActions({add});
+    EXPECT_FALSE(add->isEnabled());
+}
+
+TEST_F(WEXRegistersDb, SavedFiltersAreDeletedByTheirOwnerOrSharedOnesByTheAdministrator)
+{
+    auto names = [](const Ref<IBOList>& list) {
+        QStringList result;
+        for (int i = 0; i < list->GetCount(); ++i)
+            result << list->itemAs<IBORegister>(i)->GetName();
+        return result;
+    };
+    logInAs(8701);
+    EXPECT_EQ(names(FiltriteRegistriList(true)), QStringList{QStringLiteral("Minu filter")});
+    EXPECT_EQ(names(FiltriteRegistriList(false)), QStringList{QStringLiteral("Ühine filter")});
+    {
+        // The pick list's own and shared filters, where only the own ones may go.
+        TFFiltriteRegListDlgWnd dlg(CurrentSysUser->GetFiltrid(true, true), {}, {});
+        dlg.show();
+        pumpEvents();
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Filtrid"));
+        EXPECT_TRUE(deleteEnabledOn(dlg, 0));   // Minu filter
+        EXPECT_FALSE(deleteEnabledOn(dlg, 1));  // Ühine filter
+    }
+    logInAs(2);
+    EXPECT_EQ(names(FiltriteRegistriList(true)), (QStringList{QStringLiteral("Võõras filter"), QStringLiteral("Ühine filter")}));
+    TFFiltriteRegListDlgWnd dlg(FiltriteRegistriList(true), {}, {});
+    dlg.show();
+    pumpEvents();
+    EXPECT_TRUE(deleteEnabledOn(dlg, 0));
+    EXPECT_TRUE(deleteEnabledOn(dlg, 1));
+}
+
+TEST_F(WEXRegistersDb, ANewShiftInTheShiftsRegisterGetsTheRegistersKind)
+{
+    const Ref<IBOVahetuseLiik> liik = supports<IBOVahetuseLiik>(OPFService->GetBO(IBOVahetuseLiik::iid(), 8901));
+    std::unique_ptr<TFVahetusteListDlgWnd> dlg(TFVahetusteListDlgWnd::CreateVahetusteListDlg(
+        liik.get(), dataWndClass<TTestShiftEditor>(IBOVahetus::iid())));
+    dlg->show();
+    pumpEvents();
+    EXPECT_EQ(rowsOf(*dlg), QStringList{QStringLiteral("W Öö Ö")});
+    wextest::whenModal<TFBaseEditBODlgWnd>(dlg.get(), [this](TFBaseEditBODlgWnd* edit) {
+        static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->setText(QStringLiteral("W Päev"));
+        edit->ActBtnSave()->trigger();
+        if (edit->isVisible()) {
+            ADD_FAILURE() << boxes.texts.join(u'|').toStdString();
+            edit->BtnClose()->click();
+        }
+    });
+    dlg->Action(QStringLiteral("ActDBAdd"))->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Liik FROM TAB_Vahetus WHERE Nimi = 'W Päev'")), QStringLiteral("8901"));
+    EXPECT_EQ(dlg->GetList()->GetCount(), 2);
 }
