@@ -29,7 +29,8 @@ const QString And = QStringLiteral("AND");
 const QString ByName = QStringLiteral("[Name]");
 
 // Loads the list and fills its objects (and the objects they refer to) by type, so that a caller reading
-// them costs no statement per row.
+// them costs no statement per row. By ID, not by the list's filter again: the filters name columns of
+// views that a join with the type's own table would make ambiguous.
 Ref<IBOList> loaded(const Ref<TBaseBOList>& list, const QString& filter, const QString& orderBy, bool distinct)
 {
     list->Load(filter, orderBy, distinct);

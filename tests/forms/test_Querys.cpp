@@ -24,15 +24,15 @@ namespace {
 
 using wextest::tracedStatements;
 
-// Units 7001/7002, positions 7011/7012, departments 7021/7022. Contract versions, all in February 2024:
+// Units 7001/7002, positions 7011/7012, departments 7021/7022. Contract versions around February 2024:
 // 7201 Aru 1 Jan..14 Feb, then 7202 Aru from 15 Feb; 7203 Kask from 29 Feb and 7207 Kask ..10 Feb (stored
 // later, so that only the order puts it first); 7204 Mets ..1 Feb; outside: 7205 Lepp ..31 Jan, 7206 Ader
 // from 1 Mar.
 const char* const Organisatsioon[] = {
     "INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (7001, 'Q Üksus B')",
     "INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (7002, 'Q Üksus A')",
-    "INSERT INTO TAB_Amet (UID, Nimi) VALUES (7011, 'Q Amet 1')",
-    "INSERT INTO TAB_Amet (UID, Nimi) VALUES (7012, 'Q Amet 2')",
+    "INSERT INTO TAB_Amet (UID, Nimi) VALUES (7011, 'Q Amet 2')",
+    "INSERT INTO TAB_Amet (UID, Nimi) VALUES (7012, 'Q Amet 1')",
     "INSERT INTO TAB_Osakond (UID, Nimi) VALUES (7021, 'Q Osakond 2')",
     "INSERT INTO TAB_Osakond (UID, Nimi) VALUES (7022, 'Q Osakond 1')",
     "INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (7101, 'Ants', 'Aru')",
@@ -137,9 +137,10 @@ protected:
 
 TEST_F(QuerysDb, TheLoginMakesTheCatalogueOnceAndKeepsIt)
 {
-    TWEXQuerys* olemas = WEXQuerys.get();
-    ASSERT_NE(olemas, nullptr);
-    EXPECT_EQ(&EnsureWEXQuerys(), olemas);
+    WEXQuerys.reset();
+    TWEXQuerys& tehtud = EnsureWEXQuerys();
+    EXPECT_EQ(WEXQuerys.get(), &tehtud);
+    EXPECT_EQ(&EnsureWEXQuerys(), &tehtud);
 }
 
 TEST_F(QuerysDb, RegistersListEveryRowByName)
@@ -281,9 +282,9 @@ TEST_F(QuerysDb, ContractsWithoutAScheduleInAPeriod)
 
 TEST_F(QuerysDb, ContractsOnARegime)
 {
-    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7901, 'Q Režiim R')");
+    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7901, 'V Režiim R')");
     exec("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev, Vahetus_E) VALUES (7911, 7901, 1, 50)");
-    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7902, 'Q Režiim S')");
+    exec("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (7902, 'V Režiim S')");
     exec("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev, Vahetus_E) VALUES (7912, 7902, 1, 50)");
     // Aru follows R in April, Kask follows S; Ader has a plain row.
     exec("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping, Mustand) VALUES (7921, '2024-04-08', 50, 7202, 7911)");
@@ -307,7 +308,7 @@ TEST_F(QuerysDb, ContractsOnARegime)
 
 TEST_F(QuerysDb, ShiftsByGroupAndKind)
 {
-    exec("INSERT INTO TAB_VahetuseLiik (UID, Nimi) VALUES (7301, 'Q Vahetuste liik')");
+    exec("INSERT INTO TAB_VahetuseLiik (UID, Nimi) VALUES (7301, 'V Vahetuste liik')");
     exec("INSERT INTO TAB_Vahetus (UID, Nimi, SysVah, AlgKell, Liik) VALUES (7311, 'Q Öö', 'F', '22:00', 7301)");
     exec("INSERT INTO TAB_Vahetus (UID, Nimi, SysVah, AlgKell, Liik) VALUES (7312, 'Q Hommik B', 'F', '08:00', 7301)");
     exec("INSERT INTO TAB_Vahetus (UID, Nimi, SysVah, AlgKell, Liik) VALUES (7313, 'Q Hommik A', 'F', '08:00', 7301)");
