@@ -2708,7 +2708,7 @@ SELECT T.Perenimi, T.Eesnimi, L.ExtID, L.UID, X.Allyksus, L.Amet, X.Alates, X.Ku
 
 /* The units the logged-in user may see: every unit for access class 3 (all), the listed ones for 1 and 2,
    none for 0 or for a login that is no system user */
-CREATE VIEW VIEW_Usr_Allyksus (Allyksus, Nimi) AS
+CREATE VIEW VIEW_Usr_Allyksus (UID, Nimi) AS
 SELECT A.UID, A.Nimi
   FROM SYS_WEX_Users U JOIN TAB_Allyksus A ON U.AYksLPK = 3
     OR (U.AYksLPK IN (1, 2) AND EXISTS (SELECT 1 FROM SYS_UsrR_Allyksus R WHERE R.UserID = U.UID AND R.Allyksus = A.UID))
