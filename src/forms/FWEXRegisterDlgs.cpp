@@ -20,7 +20,7 @@ Ref<IBOList> TootajateRegistriList()
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooline::iid(), false);
     list->Load(QStringLiteral("EXISTS(SELECT 1 FROM VIEW_Tootaja_Lepingud VTL WHERE(VTL.Tooline=TAB_Tootaja.UID)AND"
                               "((VTL.Allyksus IS NULL)OR(EXISTS(SELECT 1 FROM VIEW_Usr_Allyksus VUA "
-                              "WHERE(VUA.Allyksus=VTL.Allyksus)))))"),
+                              "WHERE(VUA.UID=VTL.Allyksus)))))"),
                QStringLiteral("[Perenimi],[Eesnimi]"));
     return Ref<IBOList>(list.get());
 }
