@@ -6,10 +6,12 @@
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
 #include "opf/AppError.h"
 #include "opf/cBOList.h"
+#include "schedule/BOTyypPaev.h"
 
 
 namespace {
@@ -118,6 +120,15 @@ bool SelectAllyksus(const QString& text, Ref<IBOBase>& unit, TDateTime kuupaev)
         return SelectObjectDlg(IBOAllyksus::iid(), text, false, unit);
     const Ref<IBOList> units = usersUnits([&](IBOAllyksus* u) { return u->OnKasutuses(kuupaev); });
     return SelectFromFilterListDlg(units, text, false, unit);
+}
+
+void GetTyypPaevaColVal(IBOBase* bo, const QString& columnName, QString& text)
+{
+    const Ref<IBOTyypPaev> paev = supports<IBOTyypPaev>(bo);
+    if (paev && columnName.compare(QStringLiteral("TooMinuteid"), Qt::CaseInsensitive) == 0)
+        text = MinsToTimeStr(paev->GetTooajaMinuteid(), FormTimeFormat());
+    else
+        text = columnName;
 }
 
 void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndClass& editorClass, const QString& orderBy)

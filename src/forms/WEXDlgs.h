@@ -20,5 +20,9 @@ bool SelectObjectDlg(const QUuid& type, const QString& text, bool allowAdd, Ref<
 bool SelectAllyksus(quint16 aasta, quint16 kuu, const QString& text, Ref<IBOBase>& unit);
 bool SelectAllyksus(const QString& text, Ref<IBOBase>& unit, TDateTime kuupaev);
 
+// The typical-days list's cell text: the work minutes in the user's time format for "TooMinuteid", the
+// column name for any other column.
+void GetTyypPaevaColVal(IBOBase* bo, const QString& columnName, QString& text);
+
 // A register list of every object of the type in the given order, edited through the editor class.
 void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndClass& editorClass, const QString& orderBy);

@@ -17,6 +17,7 @@
 #include "forms/cWEXQuerys.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "schedule/BOTyypPaev.h"
 
 #include "FormsTestSupport.h"
 #include "support/SettingsDbTest.h"
@@ -500,4 +501,28 @@ TEST_F(WEXRegistersDb, ANewShiftInTheShiftsRegisterGetsTheRegistersKind)
     dlg->Action(QStringLiteral("ActDBAdd"))->trigger();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Liik FROM TAB_Vahetus WHERE Nimi = 'W Päev'")), QStringLiteral("8901"));
     EXPECT_EQ(dlg->GetList()->GetCount(), 2);
+}
+
+TEST_F(WEXDlgsDb, TheTypicalDaysListShowsWorkTimeInTheUsersFormat)
+{
+    const Ref<IBOBase> paev = OPFService->CreateNewBO(IBOTyypPaev::iid());
+    const Ref<IBOBase> amet = OPFService->GetBO(IBOAmet::iid(), 8301);
+    struct Row {
+        TTimeStrKind format;
+        IBOBase* bo;
+        const char* column;
+        const char* text;
+    };
+    const Row rows[] = {
+        {tsTime, paev.get(), "TooMinuteid", "00:00"},
+        {tsMinutes, paev.get(), "toominuteid", "0"},
+        {tsTime, paev.get(), "Name", "Name"},
+        {tsTime, amet.get(), "TooMinuteid", "TooMinuteid"},
+    };
+    for (const Row& r : rows) {
+        wextest::LoggedInUser formatted(QStringLiteral("wexdlgs"), uilEstonian, r.format);
+        QString text;
+        GetTyypPaevaColVal(r.bo, QString::fromUtf8(r.column), text);
+        EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.column;
+    }
 }
