@@ -23,6 +23,7 @@
 #include "support/SettingsDbTest.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -525,4 +526,26 @@ TEST_F(WEXDlgsDb, TheTypicalDaysListShowsWorkTimeInTheUsersFormat)
         GetTyypPaevaColVal(r.bo, QString::fromUtf8(r.column), text);
         EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.column;
     }
+}
+
+TEST_F(WEXDlgsDb, EveryTypeKeepsItsOwnPickDialogSize)
+{
+    auto pick = [this](const QUuid& type, int setWidth) {
+        int width = 0;
+        wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [&](TFDlgSelFromFilterListWnd* dlg) {
+            width = dlg->width();
+            if (setWidth)
+                dlg->resize(setWidth, 260);
+            dlg->BtnClose()->click();
+        });
+        Ref<IBOBase> bo;
+        SelectObjectDlg(type, {}, false, bo);
+        return width;
+    };
+    pick(IBOAllyksus::iid(), 520);
+    EXPECT_EQ(pick(IBOTeam::iid(), 0), 334);
+    EXPECT_EQ(pick(IBOAllyksus::iid(), 0), 520);
+    QFile file(ini.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(u'\\' + guidToString(IBOAllyksus::iid()) + u']'));
 }
