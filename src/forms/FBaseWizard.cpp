@@ -1,6 +1,14 @@
 #include "forms/FBaseWizard.h"
 
+#include "domain/BOAllyksus.h"
+#include "domain/BOOsakond.h"
+#include "domain/BOProjekt.h"
+#include "domain/BORegistrid.h"
+#include "domain/BOTeam.h"
 #include "forms/MsgDlg.h"
+#include "forms/cWEXQuerys.h"
+#include "schedule/BOTyypGr.h"
+#include "schedule/BOVaadeFilter.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -87,6 +95,27 @@ void TFBaseWizardDlgWnd::setVisible(bool visible)
 }
 
 TDateTime TFBaseWizardDlgWnd::GetBOMDate() const { return encodeDate(m_aasta, m_kuu, 1); }
+
+Ref<IBOList> TFBaseWizardDlgWnd::DoGetFiltriToolepingud(IBOBase* filterBO) const
+{
+    const auto aasta = static_cast<quint16>(GetAasta());
+    const auto kuu = static_cast<quint16>(GetKuu());
+    if (const Ref<IBOAllyksus> unit = supports<IBOAllyksus>(filterBO))
+        return EnsureWEXQuerys().GetToolepingud(aasta, kuu, unit.get(), nullptr);
+    if (const Ref<IBOOsakond> osakond = supports<IBOOsakond>(filterBO))
+        return osakond->GetToolepingud(aasta, kuu, nullptr);
+    if (const Ref<IBOTeam> team = supports<IBOTeam>(filterBO))
+        return team->GetToolepingud(aasta, kuu, nullptr);
+    if (const Ref<IBOAmet> amet = supports<IBOAmet>(filterBO))
+        return EnsureWEXQuerys().GetToolepingud(aasta, kuu, nullptr, amet.get());
+    if (const Ref<IBOProjekt> projekt = supports<IBOProjekt>(filterBO))
+        return projekt->GetProjektiToolepingud(aasta, kuu);
+    if (const Ref<IBOTyypgraafik> reziim = supports<IBOTyypgraafik>(filterBO))
+        return EnsureWEXQuerys().GetTyypgraafikuLepingud(reziim.get(), GetBOMDate() - 30, GetBOMDate());
+    if (const Ref<IBOFilter> filter = supports<IBOFilter>(filterBO))
+        return filter->GetToolepingud(aasta, kuu);
+    return {};
+}
 
 TDateTime TFBaseWizardDlgWnd::GetEOMDate() const { return encodeDate(m_aasta, m_kuu, daysInMonth(m_aasta, m_kuu)); }
 

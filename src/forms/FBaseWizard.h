@@ -3,6 +3,7 @@
 // project, regime or saved filter): a QWizard whose save page always comes last.
 
 #include "forms/FBaseDlg.h"
+#include "opf/BOList.h"
 #include "opf/TDateTime.h"
 
 class QLineEdit;
@@ -19,6 +20,9 @@ public:
     Ref<IBOBase> GetFilterBO() const { return m_filterBO; }
     TDateTime GetBOMDate() const;
     TDateTime GetEOMDate() const;
+    // The contracts of the wizard month that the filter object selects by its type; none for none or
+    // another type.
+    Ref<IBOList> DoGetFiltriToolepingud(IBOBase* filterBO) const;
 
     QWizard* WizardObj() const { return m_wizard; }
     QWizardPage* WPEsileht() const { return m_wpEsileht; }

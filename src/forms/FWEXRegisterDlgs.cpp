@@ -1,0 +1,126 @@
+#include "forms/FWEXRegisterDlgs.h"
+
+#include "domain/BORegistrid.h"
+#include "domain/BOSysUserIntf.h"
+#include "domain/BOTooleping.h"
+#include "domain/BOVahetus.h"
+#include "domain/RunGlobals.h"
+#include "forms/DataDlgs.h"
+#include "forms/MsgDlg.h"
+#include "forms/WEXColumns.h"
+#include "forms/WEXMatch.h"
+#include "forms/cWEXQuerys.h"
+#include "opf/cBOList.h"
+#include "schedule/BOVaadeFilter.h"
+
+#include <QAction>
+
+Ref<IBOList> TootajateRegistriList()
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooline::iid(), false);
+    list->Load(QStringLiteral("EXISTS(SELECT 1 FROM VIEW_Tootaja_Lepingud VTL WHERE(VTL.Tooline=TAB_Tootaja.UID)AND"
+                              "((VTL.Allyksus IS NULL)OR(EXISTS(SELECT 1 FROM VIEW_Usr_Allyksus VUA "
+                              "WHERE(VUA.UID=VTL.Allyksus)))))"),
+               QStringLiteral("[Perenimi],[Eesnimi]"));
+    return Ref<IBOList>(list.get());
+}
+
+Ref<IBOList> FiltriteRegistriList(bool own)
+{
+    return CurrentSysUser->GetFiltrid(!own || CurrentSysUser->IsDOROROZO(), own);
+}
+
+// --- employees
+
+TFTootajateRegisterDlgWnd::TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, TBOEditFunc edit,
+                                                     const TDataWndClass& addEditor, QWidget* parent)
+    : TFBOListDlgWnd(list, edit ? TBOEditFunc([edit](IBOBase* bo) {
+                                      edit(bo);
+                                      return true;  // the card may have changed anything: reload
+                                  })
+                                : TBOEditFunc(),
+                     WEXColumns().tootajad, parent),
+      m_addEditor(addEditor)
+{
+    SetIncrSearchExFunc(DoIncrSrcTooline_SortCol);
+}
+
+void TFTootajateRegisterDlgWnd::ActDBAddExecute()
+{
+    Ref<IBOBase> bo;
+    if (!AddNewBO(IBOTooline::iid(), m_addEditor, bo))
+        return;
+    RefreshList();
+    SetActiveBOID(bo->GetID());
+}
+
+void TFTootajateRegisterDlgWnd::ActDBAddUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_addEditor)); }
+
+void TFTootajateRegisterDlgWnd::ActDBDeleteExecute()
+{
+    const Ref<IBOTooline> tooline = supports<IBOTooline>(GetCurrentBO());
+    if (!tooline || tooline->GetToolepingud()->GetCount() != 0)
+        return;
+    if (!AskYesNo(QStringLiteral("Kas tõesti soovid töölise \"") + tooline->Description() + QStringLiteral("\" andmed kustutada?"),
+                  this))
+        return;
+    tooline->Delete();
+    RefreshList();
+}
+
+void TFTootajateRegisterDlgWnd::ActDBDeleteUpdate(QAction* action)
+{
+    const Ref<IBOTooline> tooline = supports<IBOTooline>(GetCurrentBO());
+    action->setEnabled(tooline && tooline->GetToolepingud()->GetCount() == 0);
+}
+
+// --- shifts of one kind
+
+TFVahetusteListDlgWnd* TFVahetusteListDlgWnd::CreateVahetusteListDlg(IBOVahetuseLiik* liik, const TDataWndClass& editor,
+                                                                    QWidget* parent)
+{
+    return new TFVahetusteListDlgWnd(liik, EnsureWEXQuerys().GetVahetused(true, true, liik ? liik->GetID() : 0), editor,
+                                     parent);
+}
+
+TFVahetusteListDlgWnd::TFVahetusteListDlgWnd(IBOVahetuseLiik* liik, const Ref<IBOList>& list, const TDataWndClass& editor,
+                                             QWidget* parent)
+    : TFBOListDlgWnd(list, editor, WEXColumns().vahetused, parent), m_liik(liik), m_editor(editor)
+{
+}
+
+void TFVahetusteListDlgWnd::ActDBAddExecute()
+{
+    const Ref<IBOVahetus> vahetus = supports<IBOVahetus>(CreateEmptyBO(IBOVahetus::iid()));
+    vahetus->SetLiik(m_liik.get());
+    if (EditBO(vahetus, m_editor))
+        RefreshList();
+}
+
+// --- saved filters
+
+TFFiltriteRegListDlgWnd::TFFiltriteRegListDlgWnd(const Ref<IBOList>& list, TNewFilterFunc create, TBOEditFunc edit,
+                                                 QWidget* parent)
+    : TFBOListDlgWnd(list, std::move(edit), WEXColumns().nimi, parent), m_create(std::move(create))
+{
+    setWindowTitle(QStringLiteral("Filtrid"));
+}
+
+void TFFiltriteRegListDlgWnd::ActDBAddExecute()
+{
+    const Ref<IBOFilter> filter = supports<IBOFilter>(m_create());
+    if (!filter || filter->GetName().isEmpty())
+        return;
+    filter->Save();
+    RefreshList();
+}
+
+void TFFiltriteRegListDlgWnd::ActDBAddUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_create)); }
+
+void TFFiltriteRegListDlgWnd::ActDBDeleteUpdate(QAction* action)
+{
+    const Ref<IBOFilter> filter = supports<IBOFilter>(GetCurrentBO());
+    const bool own = filter && filter->GetKasutajaID() == CurrentSysUser->GetID();
+    const bool shared = filter && filter->GetKasutajaID() == 0 && CurrentSysUser->IsDOROROZO();
+    action->setEnabled(own || shared);
+}

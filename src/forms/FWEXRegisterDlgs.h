@@ -1,0 +1,67 @@
+#pragma once
+// The registers with rules of their own: employees (delete only without contracts), the shifts of one
+// kind (a new shift gets the kind) and saved filters (the owner or the administrator deletes).
+
+#include "forms/FBOListDlg.h"
+
+#include "domain/BORegistrid.h"
+
+// The employees the user may see: those without a unit and those on a unit the user sees; by surname
+// and first name.
+Ref<IBOList> TootajateRegistriList();
+// The saved filters of the register: the user's own ones (with the shared ones for the administrator),
+// or only the shared ones.
+Ref<IBOList> FiltriteRegistriList(bool own);
+
+class TFTootajateRegisterDlgWnd : public TFBOListDlgWnd {
+    Q_OBJECT
+public:
+    // edit opens the employee card (the list reloads after it); addEditor makes a new employee.
+    TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, TBOEditFunc edit, const TDataWndClass& addEditor,
+                              QWidget* parent = nullptr);
+
+public slots:
+    void ActDBAddExecute();
+    void ActDBAddUpdate(QAction* action);
+    void ActDBDeleteExecute();
+    void ActDBDeleteUpdate(QAction* action);
+
+private:
+    TDataWndClass m_addEditor;
+};
+
+class TFVahetusteListDlgWnd : public TFBOListDlgWnd {
+    Q_OBJECT
+public:
+    // Every shift of the kind, user and system shifts alike.
+    static TFVahetusteListDlgWnd* CreateVahetusteListDlg(IBOVahetuseLiik* liik, const TDataWndClass& editor,
+                                                        QWidget* parent = nullptr);
+
+    Ref<IBOVahetuseLiik> Liik() const { return m_liik; }
+
+public slots:
+    void ActDBAddExecute();
+
+private:
+    TFVahetusteListDlgWnd(IBOVahetuseLiik* liik, const Ref<IBOList>& list, const TDataWndClass& editor, QWidget* parent);
+
+    Ref<IBOVahetuseLiik> m_liik;
+    TDataWndClass m_editor;
+};
+
+class TFFiltriteRegListDlgWnd : public TFBOListDlgWnd {
+    Q_OBJECT
+public:
+    // A new filter from the user, or none when given up.
+    using TNewFilterFunc = std::function<Ref<IBOBase>()>;
+
+    TFFiltriteRegListDlgWnd(const Ref<IBOList>& list, TNewFilterFunc create, TBOEditFunc edit, QWidget* parent = nullptr);
+
+public slots:
+    void ActDBAddExecute();
+    void ActDBAddUpdate(QAction* action);
+    void ActDBDeleteUpdate(QAction* action);
+
+private:
+    TNewFilterFunc m_create;
+};

@@ -1,0 +1,137 @@
+#include "forms/WEXDlgs.h"
+
+#include "domain/BOAllyksus.h"
+#include "domain/BOProjekt.h"
+#include "domain/BOSysUserIntf.h"
+#include "domain/RunGlobals.h"
+#include "forms/DataDlgs.h"
+#include "forms/FDlgSelFromFilterList.h"
+#include "forms/FormEnv.h"
+#include "forms/WEXColumns.h"
+#include "forms/WEXMatch.h"
+#include "opf/AppError.h"
+#include "opf/cBOList.h"
+#include "schedule/BOTyypPaev.h"
+
+
+namespace {
+
+struct TPickKind {
+    QString spec;
+    TFBOFilterListWnd::TBOMatchFunc match;
+    // The editor that adds a new object from the pick list; none until the type has one.
+    TDataWndClass addNew;
+};
+
+bool typeIn(const QUuid& type, std::initializer_list<quint8> numbers)
+{
+    for (quint8 n : numbers)
+        if (type == boTypeGuid(false, n))
+            return true;
+    return false;
+}
+
+TPickKind pickKind(const QUuid& type)
+{
+    const TWEXColumnSpecs& c = WEXColumns();
+    if (typeIn(type, {0x04, 0x12, 0x19, 0x1D, 0x0A, 0x24}))
+        return {c.nimiKood, DoMatchRegisterExt, {}};
+    if (typeIn(type, {0x1A}))
+        return {c.tasuliigid, DoMatchRegisterExt, {}};
+    if (typeIn(type, {0x14}))
+        return {c.projektid, DoMatchRegisterExt, {}};
+    if (typeIn(type, {0x15}))
+        return {c.teamid, DoMatchRegister, {}};
+    if (typeIn(type, {0x09, 0x2C, 0x23}))
+        return {c.nimi, DoMatchRegister, {}};
+    if (typeIn(type, {0x03}))
+        return {c.tooLiigid, DoMatchRegister, {}};
+    if (typeIn(type, {0x06, 0x0F}))
+        return {c.nimi, DoMatchRegister, {}};
+    if (typeIn(type, {0x00}))
+        return {c.vahetused, DoMatchRegister, {}};
+    if (typeIn(type, {0x20, 0x29}))
+        return {c.nimi, DoMatchRegister, {}};
+    if (type == ISystemUser::iid())
+        return {c.kasutajad, {}, {}};
+    if (typeIn(type, {0x32}))
+        return {c.standardImpordid, DoMatchRegister, {}};
+    throw EAppError(QStringLiteral("SelectFromFilterListDlg(") + guidToString(type) + QStringLiteral(") on nõutu - tundmatu objekt!"));
+}
+
+Ref<IBOList> loadedList(const QUuid& type, const QString& filter, const QString& orderBy)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
+    list->Load(filter, orderBy, true);
+    return Ref<IBOList>(list.get());
+}
+
+// The user's units that pass the test, in the user's order.
+Ref<IBOList> usersUnits(const std::function<bool(IBOAllyksus*)>& inUse)
+{
+    Ref<TBaseBOList> result = makeRef<TBaseBOList>(IBOAllyksus::iid(), false);
+    const Ref<IBOList> all = CurrentSysUser->GetAllyksused();
+    for (int i = 0; i < all->GetCount(); ++i)
+        if (const Ref<IBOAllyksus> unit = all->itemAs<IBOAllyksus>(i); unit && inUse(unit.get()))
+            result->Add(unit.get());
+    return Ref<IBOList>(result.get());
+}
+
+}  // namespace
+
+bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText, const QString& columnSpec,
+                             Ref<IBOBase>& bo, const TDataWndClass& editorClass, TFBOFilterListWnd::TBOMatchFunc matchFunc)
+{
+    TFDlgSelFromFilterListWnd dlg;
+    return dlg.Select(list, filterText, bo, editorClass, std::move(matchFunc), columnSpec);
+}
+
+bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText, bool allowAdd, Ref<IBOBase>& bo)
+{
+    TPickKind kind = pickKind(list->GetBOGUID());
+    return SelectFromFilterListDlg(list, filterText, kind.spec, bo, allowAdd ? kind.addNew : TDataWndClass(), kind.match);
+}
+
+bool SelectObjectDlg(const QUuid& type, const QString& text, bool allowAdd, Ref<IBOBase>& bo)
+{
+    Ref<IBOList> list;
+    if (type == IBOAllyksus::iid())
+        list = CurrentSysUser->GetAllyksused();
+    else if (type == boTypeGuid(false, 0x19))
+        list = CurrentSysUser->GetOsakonnad();
+    else if (type == boTypeGuid(false, 0x29))
+        list = CurrentSysUser->GetFiltrid(true, true);
+    else if (type == IBOProjekt::iid())
+        list = loadedList(type, QStringLiteral("([Projekt] IS NULL)"), QStringLiteral("[Name]"));
+    else
+        list = loadedList(type, {}, {});
+    return SelectFromFilterListDlg(list, text, allowAdd, bo);
+}
+
+bool SelectAllyksus(quint16 aasta, quint16 kuu, const QString& text, Ref<IBOBase>& unit)
+{
+    const Ref<IBOList> units = usersUnits([&](IBOAllyksus* u) { return u->OnKasutuses(aasta, kuu); });
+    return SelectFromFilterListDlg(units, text, false, unit);
+}
+
+bool SelectAllyksus(const QString& text, Ref<IBOBase>& unit, TDateTime kuupaev)
+{
+    if (isEmptyDate(kuupaev))
+        return SelectObjectDlg(IBOAllyksus::iid(), text, false, unit);
+    const Ref<IBOList> units = usersUnits([&](IBOAllyksus* u) { return u->OnKasutuses(kuupaev); });
+    return SelectFromFilterListDlg(units, text, false, unit);
+}
+
+void GetTyypPaevaColVal(IBOBase* bo, const QString& columnName, QString& text)
+{
+    const Ref<IBOTyypPaev> paev = supports<IBOTyypPaev>(bo);
+    if (paev && columnName.compare(QStringLiteral("TooMinuteid"), Qt::CaseInsensitive) == 0)
+        text = MinsToTimeStr(paev->GetTooajaMinuteid(), FormTimeFormat());
+    else
+        text = columnName;
+}
+
+void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndClass& editorClass, const QString& orderBy)
+{
+    ShowBOListDlg(type, spec, editorClass, {}, orderBy);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The ready-made pick dialogs and register launchers the rest of the program calls, one function each.
+
+#include "forms/FBOFilterListWnd.h"
+#include "forms/FBaseData.h"
+#include "opf/TDateTime.h"
+
+// The pick dialog over the list with the given columns, match rule and add-new editor (none hides "Lisa"):
+// true and the chosen object in bo, else false and none.
+bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText, const QString& columnSpec,
+                             Ref<IBOBase>& bo, const TDataWndClass& editorClass,
+                             TFBOFilterListWnd::TBOMatchFunc matchFunc);
+// The same with the columns, match rule and editor chosen by the list's type; an unknown type is refused.
+bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText, bool allowAdd, Ref<IBOBase>& bo);
+
+// One object of the type, picked from the objects the user may choose.
+bool SelectObjectDlg(const QUuid& type, const QString& text, bool allowAdd, Ref<IBOBase>& bo);
+
+// One of the user's units in use in the month, or on the day (every unit of the user for the empty date).
+bool SelectAllyksus(quint16 aasta, quint16 kuu, const QString& text, Ref<IBOBase>& unit);
+bool SelectAllyksus(const QString& text, Ref<IBOBase>& unit, TDateTime kuupaev);
+
+// The typical-days list's cell text: the work minutes in the user's time format for "TooMinuteid", the
+// column name for any other column.
+void GetTyypPaevaColVal(IBOBase* bo, const QString& columnName, QString& text);
+
+// A register list of every object of the type in the given order, edited through the editor class.
+void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndClass& editorClass, const QString& orderBy);
