@@ -10,6 +10,7 @@
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +119,13 @@ void whenModal(QObject* context, std::function<void(W*)> step)
         else
             whenModal<W>(context, step);
     });
+}
+
+// Whether the action is enabled once the window's update handlers have run.
+inline bool actionEnabled(TFBaseFormWnd* window, QAction* action)
+{
+    window->UpdateActions({action});
+    return action->isEnabled();
 }
 
 // Saves a picture of the window into the folder WEX_WINDOW_SHOTS names (nothing without it).
