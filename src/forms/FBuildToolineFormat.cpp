@@ -42,23 +42,15 @@ constexpr TQuickChoice QuickChoices[] = {
     {"Kood Perenimi Eesnimi", "%3:s %1:s %0:s"},
 };
 
-QAction* moveAction(const QString& name, const QString& text, const QString& hint, QObject* parent)
-{
-    auto* action = new QAction(text, parent);
-    action->setObjectName(name);
-    action->setToolTip(hint);
-    return action;
-}
-
 }  // namespace
 
 TFBuildToolineFormatDlgWnd::TFBuildToolineFormatDlgWnd(QWidget* parent) : TFBaseBtn2DlgWnd(parent)
 {
     setWindowTitle(QStringLiteral("Töölise identifitseerimine"));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
-    m_up = moveAction(QStringLiteral("ActMoveUp"), QStringLiteral("Liiguta üles"),
+    m_up = NewHintedAction(QStringLiteral("ActMoveUp"), QStringLiteral("Liiguta üles"),
                       QStringLiteral("Liiguta elementi ühe positsiooni võrra ülespoole"), this);
-    m_down = moveAction(QStringLiteral("ActMoveDown"), QStringLiteral("Liiguta alla"),
+    m_down = NewHintedAction(QStringLiteral("ActMoveDown"), QStringLiteral("Liiguta alla"),
                         QStringLiteral("Liiguta elementi ühe positsiooni võrra allapoole"), this);
     AddOwnActions({m_up, m_down});
 
@@ -72,9 +64,8 @@ TFBuildToolineFormatDlgWnd::TFBuildToolineFormatDlgWnd(QWidget* parent) : TFBase
         const QString format = QString::fromLatin1(choice.format);
         m_quick->addAction(QString::fromUtf8(choice.caption), this, [this, format] { rebuild(format); });
     }
-    auto* quickAction = new QAction(QStringLiteral("Kiirvalikud"), this);
-    quickAction->setObjectName(QStringLiteral("ActKiirvalikud"));
-    quickAction->setToolTip(QStringLiteral("Vali eeldefineeritud formaatide hulgast"));
+    QAction* quickAction = NewHintedAction(QStringLiteral("ActKiirvalikud"), QStringLiteral("Kiirvalikud"),
+                                           QStringLiteral("Vali eeldefineeritud formaatide hulgast"), this);
     quickAction->setMenu(m_quick);
     auto* quickButton = new QToolButton(toolbar);
     quickButton->setObjectName(QStringLiteral("ToolBtnKiirvalikud"));

@@ -23,9 +23,7 @@ bool MoveListRow(QListWidget* list, int delta)
     return true;
 }
 
-namespace {
-
-QAction* namedAction(const QString& name, const QString& text, const QString& hint, QObject* parent)
+QAction* NewHintedAction(const QString& name, const QString& text, const QString& hint, QObject* parent)
 {
     auto* action = new QAction(text, parent);
     action->setObjectName(name);
@@ -34,19 +32,17 @@ QAction* namedAction(const QString& name, const QString& text, const QString& hi
     return action;
 }
 
-}  // namespace
-
 TFDlgSelOrderedSetWnd::TFDlgSelOrderedSetWnd(QWidget* parent) : TFBaseCheckListDlgWnd(parent)
 {
     setWindowTitle(QStringLiteral("Vali..."));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
-    m_up = namedAction(QStringLiteral("ActMoveUp"), QStringLiteral("Liiguta üles"),
+    m_up = NewHintedAction(QStringLiteral("ActMoveUp"), QStringLiteral("Liiguta üles"),
                        QStringLiteral("Liiguta valitud rida üles"), this);
-    m_down = namedAction(QStringLiteral("ActMoveDown"), QStringLiteral("Liiguta alla"),
+    m_down = NewHintedAction(QStringLiteral("ActMoveDown"), QStringLiteral("Liiguta alla"),
                          QStringLiteral("Liiguta valitud rida alla"), this);
-    m_checkAll = namedAction(QStringLiteral("ActCheckAll"), QStringLiteral("Vali kõik"),
+    m_checkAll = NewHintedAction(QStringLiteral("ActCheckAll"), QStringLiteral("Vali kõik"),
                              QStringLiteral("Märgista kõik valikud"), this);
-    m_uncheckAll = namedAction(QStringLiteral("ActUnCheckAll"), QStringLiteral("Tühista kõik valikud"),
+    m_uncheckAll = NewHintedAction(QStringLiteral("ActUnCheckAll"), QStringLiteral("Tühista kõik valikud"),
                                QStringLiteral("Tühista kõik valikud"), this);
     AddOwnActions({m_up, m_down, m_checkAll, m_uncheckAll});
 

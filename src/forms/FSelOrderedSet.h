@@ -13,6 +13,8 @@ class QToolBar;
 // Moves the current row of a list one place up (-1) or down (+1); false when there is no such place.
 bool MoveListRow(QListWidget* list, int delta);
 bool CanMoveListRow(const QListWidget* list, int delta);
+// An action named for binding, with its text and hint.
+QAction* NewHintedAction(const QString& name, const QString& text, const QString& hint, QObject* parent);
 
 class TFDlgSelOrderedSetWnd : public TFBaseCheckListDlgWnd {
     Q_OBJECT

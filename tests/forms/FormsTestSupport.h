@@ -6,6 +6,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "forms/FBaseData.h"
+#include "forms/FBaseDlg.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
@@ -126,6 +127,18 @@ inline bool actionEnabled(TFBaseFormWnd* window, QAction* action)
 {
     window->UpdateActions({action});
     return action->isEnabled();
+}
+
+// Presses OK when the dialog's rule enables it; otherwise presses Cancel (so that a modal loop ends) and
+// gives false.
+inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
+{
+    if (!actionEnabled(dlg, dlg->ActBtnOK())) {
+        dlg->ActBtnClose()->trigger();
+        return false;
+    }
+    dlg->ActBtnOK()->trigger();
+    return true;
 }
 
 // Saves a picture of the window into the folder WEX_WINDOW_SHOTS names (nothing without it).

@@ -28,13 +28,6 @@ protected:
 
 bool okEnabled(TFBaseBtn2DlgWnd* dlg) { return wextest::actionEnabled(dlg, dlg->ActBtnOK()); }
 
-// Presses OK, which must be enabled.
-void pressOk(TFBaseBtn2DlgWnd* dlg)
-{
-    ASSERT_TRUE(okEnabled(dlg));
-    dlg->ActBtnOK()->trigger();
-}
-
 void typeInto(QSpinBox* spin, const QString& text)
 {
     spin->setFocus();
@@ -55,13 +48,14 @@ QStringList rowTexts(const QListWidget* list)
 TEST_F(AskDlgs, DurationSplitsTheInitialMinutesAndReturnsTheTypedOnes)
 {
     whenModal<TFDlgAskHourAndMinWnd>(&context, [](TFDlgAskHourAndMinWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("AskKestus"));
         EXPECT_EQ(dlg->LabInfo()->text(), QStringLiteral("Kui kaua?"));
         EXPECT_EQ(dlg->SEHours()->value(), 1);
         EXPECT_EQ(dlg->SEMins()->value(), 30);
         EXPECT_EQ(dlg->SEHours()->maximum(), 10);
         EXPECT_EQ(dlg->SEMins()->maximum(), 59);
         typeInto(dlg->SEMins(), QStringLiteral("5"));
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     EXPECT_EQ(AskKestus(QStringLiteral("Kui kaua?"), 90, 600, false), 65);
 }
@@ -114,12 +108,13 @@ TEST_F(AskDlgs, CancelledPromptsGiveTheirEmptyAnswers)
 TEST_F(AskDlgs, IntegerPromptKeepsToItsRange)
 {
     whenModal<TFDlgAskIntegerWnd>(&context, [](TFDlgAskIntegerWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("AskInt"));
         EXPECT_EQ(dlg->LabWhat()->text(), QStringLiteral("Mitu päeva?"));
         EXPECT_EQ(dlg->SEValue()->value(), 3);
         EXPECT_TRUE(dlg->SEValue()->hasFocus());
         typeInto(dlg->SEValue(), QStringLiteral("99"));  // the 9 past the maximum is refused
         EXPECT_TRUE(okEnabled(dlg));
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     EXPECT_EQ(AskInt(QStringLiteral("Mitu päeva?"), 1, 31, 3, 0), 9);
 }
@@ -130,6 +125,7 @@ TEST_F(AskDlgs, MonthPromptOpensOnTheGivenMonthAndReturnsTheChosenOne)
 {
     quint16 year = 2023, month = 12;
     whenModal<TFSelectKuuDlgWnd>(&context, [](TFSelectKuuDlgWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("AskKuu"));
         EXPECT_EQ(dlg->SEAasta()->value(), 2023);
         EXPECT_EQ(dlg->CBKuu()->currentIndex(), 11);
         EXPECT_TRUE(dlg->CBKuu()->hasFocus());
@@ -138,7 +134,7 @@ TEST_F(AskDlgs, MonthPromptOpensOnTheGivenMonthAndReturnsTheChosenOne)
         // Across the year: the next month is January of the next year.
         typeInto(dlg->SEAasta(), QStringLiteral("2024"));
         dlg->CBKuu()->setCurrentIndex(0);
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     ASSERT_TRUE(AskKuu(year, month));
     EXPECT_EQ(year, 2024);
@@ -196,6 +192,7 @@ TEST_F(AskDlgs, OrderedSetReturnsTheTickedOrdinalsInTheShownOrder)
 {
     TIntegerArray items{1};
     whenModal<TFDlgSelOrderedSetWnd>(&context, [](TFDlgSelOrderedSetWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("SelectOrderedSetItems"));
         EXPECT_EQ(rowTexts(dlg->VTList()),
                   (QStringList{QStringLiteral("punane"), QStringLiteral("roheline+"), QStringLiteral("sinine"),
                                QStringLiteral("kollane")}));
@@ -210,7 +207,7 @@ TEST_F(AskDlgs, OrderedSetReturnsTheTickedOrdinalsInTheShownOrder)
         }
         dlg->UpdateActions();
         EXPECT_FALSE(dlg->ActMoveUp()->isEnabled());
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     ASSERT_TRUE(SelectOrderedSetItems(items, Colours, false));
     EXPECT_EQ(items, (TIntegerArray{3, 1}));
@@ -227,7 +224,7 @@ TEST_F(AskDlgs, SetChooserLeavesHiddenMembersAsTheyWere)
         dlg->VTList()->item(2)->setCheckState(Qt::Unchecked);
         EXPECT_FALSE(okEnabled(dlg));  // the hidden member counts for nothing
         dlg->VTList()->item(3)->setCheckState(Qt::Checked);
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     ASSERT_TRUE(SelectSetItems(set, TColours{Punane}, Colours, false));
     EXPECT_EQ(set, (TColours{Punane, Kollane}));
@@ -240,6 +237,7 @@ TEST_F(AskDlgs, NameFormatListsTheNamedPartsFirstInTheirOrder)
     TFBuildToolineFormatDlgWnd dlg;
     dlg.FinishConstruction();
     dlg.SetFormatString(QStringLiteral("%3:s %1:s %0:s"));
+    wextest::saveWindowShot(&dlg, QStringLiteral("TFBuildToolineFormatDlgWnd"));
     EXPECT_EQ(rowTexts(dlg.VTItems()),
               (QStringList{QStringLiteral("Kood+"), QStringLiteral("Perenimi+"), QStringLiteral("Eesnimi+"),
                            QStringLiteral("Isikukood"), QString::fromUtf8("Allüksus"), QStringLiteral("Amet")}));

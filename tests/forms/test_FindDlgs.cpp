@@ -92,13 +92,6 @@ protected:
 
 bool okEnabled(TFBaseBtn2DlgWnd* dlg) { return wextest::actionEnabled(dlg, dlg->ActBtnOK()); }
 
-// Presses OK, which must be enabled.
-void pressOk(TFBaseBtn2DlgWnd* dlg)
-{
-    ASSERT_TRUE(okEnabled(dlg));
-    dlg->ActBtnOK()->trigger();
-}
-
 TEST_F(FindDlgs, PresetTextFillsTheUsersSearchField)
 {
     EXPECT_EQ(FindPresetText(QStringLiteral("Eesnimi=Eha,Perenimi=Tamm")), QStringLiteral("Eesnimi=Eha,Perenimi=Tamm"));
@@ -116,11 +109,12 @@ TEST_F(FindDlgs, PresetTextFillsTheUsersSearchField)
 TEST_F(FindDlgs, SurnameFindsTheOneEmployeeOnceThoughTheViewRepeatsHim)
 {
     whenModal<TFDlgFindToolineWnd>(&context, [](TFDlgFindToolineWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("FindTooline"));
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("Otsi töölist..."));
         EXPECT_EQ(dlg->EPerenimi()->text(), QStringLiteral("Tamm A"));
         EXPECT_TRUE(dlg->EPerenimi()->hasFocus());
         EXPECT_TRUE(okEnabled(dlg));
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     const Ref<IBOBase> found = FindTooline(QStringLiteral(" Tamm A"));
     ASSERT_TRUE(found);
@@ -132,7 +126,7 @@ TEST_F(FindDlgs, SearchWithoutHitsSaysSoAndGivesNone)
 {
     whenModal<TFDlgFindToolepingWnd>(&context, [](TFDlgFindToolepingWnd* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Otsi töölepingut"));
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     EXPECT_FALSE(FindTooleping(QStringLiteral("Perenimi=Tamm C")));  // an employee without a contract
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Tingimusele vastavat kirjet ei leitud!")});
@@ -233,7 +227,7 @@ TEST_F(FindDlgs, ObjectFieldPicksByTheTypedLetterAndClearsWithDelete)
     dlg.show();
     whenModal<TFSelectListDlgWnd>(&context, [](TFSelectListDlgWnd* pick) {
         EXPECT_EQ(pick->VTList()->model()->rowCount(), 1);  // only the positions starting with "a"
-        pressOk(pick);
+        EXPECT_TRUE(wextest::pressOk(pick));
     });
     dlg.CBAmet()->setFocus();
     QTest::keyClicks(dlg.CBAmet(), QStringLiteral("a"));
@@ -268,6 +262,7 @@ TEST_F(FindDlgs, DatePickerOpensOnTheMonthAndMarksHolidays)
              .arg(RiigipyhaLiikID));
     dataManager().RefreshBOCache(IBOSysAastaPyhad::iid());
     whenModal<TFSelectDateDlgWnd>(&context, [](TFSelectDateDlgWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("SelectDate"));
         TVekCalendar* calendar = dlg->Calendar();
         EXPECT_TRUE(calendar->hasFocus());
         EXPECT_EQ(calendar->GetYear(), 2030);
@@ -291,7 +286,7 @@ TEST_F(FindDlgs, DatePickerOpensOnTheMonthAndMarksHolidays)
         dlg->SEAasta()->setValue(2031);
         dlg->CBKuu()->setCurrentIndex(11);
         EXPECT_EQ(calendar->Date(), QDate(2031, 12, 7));
-        pressOk(dlg);
+        EXPECT_TRUE(wextest::pressOk(dlg));
     });
     EXPECT_EQ(SelectDate(2030, 3), encodeDate(2031, 12, 7));
 
@@ -315,7 +310,7 @@ TEST_F(FindDlgs, ContractPickListColumnsKeepTheNameColumn)
         EXPECT_EQ(set->VTList()->count(), ColumnTootajaCount);
         set->ActUnCheckAll()->trigger();
         set->VTList()->item(ctkAllyksus)->setCheckState(Qt::Checked);
-        pressOk(set);
+        EXPECT_TRUE(wextest::pressOk(set));
     });
     pick.ActValiVeerud()->trigger();
     EXPECT_EQ(SysSetup->GetFindTLColumns(), (TColumnsTootaja{ctkUserDefined, ctkAllyksus}));
