@@ -1,5 +1,10 @@
 #include "forms/FSelectListDlg.h"
 
+#include "domain/BOSysUserIntf.h"
+#include "domain/BOTooleping.h"
+#include "domain/RunGlobals.h"
+#include "domain/TypGrView.h"
+#include "forms/FSelOrderedSet.h"
 #include "forms/ObjectListView.h"
 
 #include <QAction>
@@ -22,6 +27,13 @@ TFSelectListDlgWnd::TFSelectListDlgWnd(const Ref<IBOList>& list, const QString& 
     m_model.SetList(list);
     m_tree->setModel(&m_model);
     CreateVTVColumns(m_tree, m_model, spec);
+    if (list && list->GetBOGUID() == IBOTooleping::iid()) {
+        m_chooseColumns = new QAction(QStringLiteral("Vali veerud..."), m_tree->header());
+        m_chooseColumns->setObjectName(QStringLiteral("miValiVeerud"));
+        m_tree->header()->setContextMenuPolicy(Qt::ActionsContextMenu);
+        m_tree->header()->addAction(m_chooseColumns);
+        connect(m_chooseColumns, &QAction::triggered, this, [this] { runGuarded([this] { ChooseContractColumns(); }); });
+    }
     connect(m_tree, &QAbstractItemView::doubleClicked, this, [this] {
         UpdateActions({ActBtnOK()});
         if (ActBtnOK()->isEnabled())
@@ -30,6 +42,20 @@ TFSelectListDlgWnd::TFSelectListDlgWnd(const Ref<IBOList>& list, const QString& 
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActions({ActBtnOK()}); });
     resize(400, 320);
+}
+
+void TFSelectListDlgWnd::ChooseContractColumns()
+{
+    TColumnsTootaja columns = SysSetup ? SysSetup->GetFindTLColumns() : TColumnsTootaja();
+    if (!SelectSetItems(columns, TColumnsTootaja(), GUIConstants().ColumnTootajaCaptions, false))
+        return;
+    // A contract row always shows whose it is.
+    if (!columns.contains(ctkUserDefined) && !columns.contains(ctkEesnimi) && !columns.contains(ctkPerenimi))
+        columns.include(ctkUserDefined);
+    if (SysSetup)
+        SysSetup->SetFindTLColumns(columns);
+    m_model.ClearColumns();
+    CreateVTVColumns(m_tree, m_model, BuildSelectTLepColumnListDefinitionStr(columns));
 }
 
 Ref<IBOBase> TFSelectListDlgWnd::SelectedBO() const

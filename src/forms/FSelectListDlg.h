@@ -17,6 +17,10 @@ public:
     // The object of the selected row (none without a selection).
     Ref<IBOBase> SelectedBO() const;
     QString GetIniSectionName() const override;
+    // The header menu's "Vali veerud..." of contract lists (none for other lists).
+    QAction* ActValiVeerud() const { return m_chooseColumns; }
+    // Asks the user's contract columns and shows the list in them.
+    void ChooseContractColumns();
 
 public slots:
     void ActBtnOKUpdate(QAction* action) override;
@@ -28,4 +32,5 @@ private:
     Ref<IBOList> m_list;
     TBOListModel m_model;
     QTreeView* m_tree = nullptr;
+    QAction* m_chooseColumns = nullptr;
 };

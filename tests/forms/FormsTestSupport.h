@@ -6,10 +6,12 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "forms/FBaseData.h"
+#include "forms/FBaseDlg.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +120,25 @@ void whenModal(QObject* context, std::function<void(W*)> step)
         else
             whenModal<W>(context, step);
     });
+}
+
+// Whether the action is enabled once the window's update handlers have run.
+inline bool actionEnabled(TFBaseFormWnd* window, QAction* action)
+{
+    window->UpdateActions({action});
+    return action->isEnabled();
+}
+
+// Presses OK when the dialog's rule enables it; otherwise presses Cancel (so that a modal loop ends) and
+// gives false.
+inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
+{
+    if (!actionEnabled(dlg, dlg->ActBtnOK())) {
+        dlg->ActBtnClose()->trigger();
+        return false;
+    }
+    dlg->ActBtnOK()->trigger();
+    return true;
 }
 
 // Saves a picture of the window into the folder WEX_WINDOW_SHOTS names (nothing without it).
