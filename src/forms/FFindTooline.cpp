@@ -8,6 +8,7 @@
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
+#include "forms/WEXColumns.h"
 #include "forms/DataDlgs.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
@@ -22,9 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-
-const QString ToolisedColumnSpec =
-    QStringLiteral(R"("Eesnimi,Eesnimi,100","Perenimi,Perenimi,100,1","Isikukood,Isikukood,100","Tab_nr,ExternID,80")");
 
 namespace {
 
@@ -245,7 +243,7 @@ QString TFDlgFindToolineWnd::Criteria() const
 }
 
 QUuid TFDlgFindToolineWnd::GetBOGUID() const { return IBOTooline::iid(); }
-QString TFDlgFindToolineWnd::GetColumns() const { return ToolisedColumnSpec; }
+QString TFDlgFindToolineWnd::GetColumns() const { return WEXColumns().tootajad; }
 QString TFDlgFindToolineWnd::GetOrderBy() const { return QStringLiteral("Perenimi,Eesnimi"); }
 
 QString TFDlgFindToolepingWnd::GetOrderBy() const

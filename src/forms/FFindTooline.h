@@ -12,9 +12,6 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 
-// The employees list's column spec.
-extern const QString ToolisedColumnSpec;
-
 class TFDlgFindToolineWnd : public TFBaseFindDlgWnd {
     Q_OBJECT
 public:

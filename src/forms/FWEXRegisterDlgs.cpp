@@ -6,6 +6,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
+#include "forms/FFindTooline.h"
 #include "forms/MsgDlg.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -40,6 +41,7 @@ TFTootajateRegisterDlgWnd::TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, T
                                   })
                                 : TBOEditFunc(),
                      WEXColumns().tootajad, parent),
+      m_openCard(std::move(edit)),
       m_addEditor(addEditor)
 {
     SetIncrSearchExFunc(DoIncrSrcTooline_SortCol);
@@ -73,6 +75,19 @@ void TFTootajateRegisterDlgWnd::ActDBDeleteUpdate(QAction* action)
     const Ref<IBOTooline> tooline = supports<IBOTooline>(GetCurrentBO());
     action->setEnabled(tooline && tooline->GetToolepingud()->GetCount() == 0);
 }
+
+// The find dialog opens on the user's search field; a found employee goes to the card.
+void TFTootajateRegisterDlgWnd::ActDBFindExecute()
+{
+    const Ref<IBOBase> leitud = FindTooline();
+    if (!leitud)
+        return;
+    m_openCard(leitud.get());
+    RefreshList();
+    SetActiveBOID(leitud->GetID());
+}
+
+void TFTootajateRegisterDlgWnd::ActDBFindUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_openCard)); }
 
 // --- shifts of one kind
 

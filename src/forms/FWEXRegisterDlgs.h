@@ -25,8 +25,11 @@ public slots:
     void ActDBAddUpdate(QAction* action);
     void ActDBDeleteExecute();
     void ActDBDeleteUpdate(QAction* action);
+    void ActDBFindExecute();
+    void ActDBFindUpdate(QAction* action);
 
 private:
+    TBOEditFunc m_openCard;
     TDataWndClass m_addEditor;
 };
 

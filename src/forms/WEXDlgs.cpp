@@ -3,9 +3,11 @@
 #include "domain/BOAllyksus.h"
 #include "domain/BOProjekt.h"
 #include "domain/BOSysUserIntf.h"
+#include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FFindTooline.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -94,6 +96,12 @@ bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText
 
 bool SelectObjectDlg(const QUuid& type, const QString& text, bool allowAdd, Ref<IBOBase>& bo)
 {
+    if (type == IBOTooline::iid() || type == IBOTooleping::iid()) {
+        const Ref<IBOBase> leitud = type == IBOTooline::iid() ? FindTooline(text) : FindTooleping(text);
+        if (leitud)
+            bo = leitud;
+        return static_cast<bool>(leitud);
+    }
     Ref<IBOList> list;
     if (type == IBOAllyksus::iid())
         list = CurrentSysUser->GetAllyksused();

@@ -4,6 +4,7 @@
 #include "domain/cEVDateServ.h"
 #include "forms/FAskDlgs.h"
 #include "forms/FFindTooline.h"
+#include "forms/WEXColumns.h"
 #include "forms/FSelOrderedSet.h"
 #include "forms/FSelectListDlg.h"
 #include "forms/VekCalendar.h"
@@ -317,7 +318,7 @@ TEST_F(FindDlgs, ContractPickListColumnsKeepTheNameColumn)
     EXPECT_EQ(pick.VTList()->model()->columnCount(), 2);
 
     auto people = makeRef<TBaseBOList>(IBOTooline::iid(), false);
-    TFSelectListDlgWnd other(Ref<IBOList>(people.get()), ToolisedColumnSpec);
+    TFSelectListDlgWnd other(Ref<IBOList>(people.get()), WEXColumns().tootajad);
     EXPECT_FALSE(other.ActValiVeerud());
 }
 

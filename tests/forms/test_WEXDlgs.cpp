@@ -10,6 +10,7 @@
 #include "forms/FBaseDataDlg.h"
 #include "forms/FBaseWizard.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FFindTooline.h"
 #include "forms/FWEXRegisterDlgs.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXDlgs.h"
@@ -452,6 +453,46 @@ TEST_F(WEXRegistersDb, TheEmployeesRegisterShowsWhomTheUserSeesAndDeletesOnlyTho
     QAction* add = dlg.Action(QStringLiteral("ActDBAdd"));
     dlg.UpdateActions({add});
     EXPECT_FALSE(add->isEnabled());
+}
+
+TEST_F(WEXDlgsDb, EmployeesAndContractsArePickedThroughTheirFindDialogs)
+{
+    // The typed text goes into the user's search field; the hit is the pick.
+    wextest::whenModal<TFDlgFindToolineWnd>(&context, [](TFDlgFindToolineWnd* dlg) {
+        EXPECT_EQ(dlg->EPerenimi()->text(), QStringLiteral("Kuusk"));
+        EXPECT_TRUE(wextest::pressOk(dlg));
+    });
+    Ref<IBOBase> bo;
+    ASSERT_TRUE(SelectObjectDlg(IBOTooline::iid(), QStringLiteral(" Kuusk "), false, bo));
+    EXPECT_EQ(bo->GetID(), 8502);
+
+    // Nothing found keeps the caller's object.
+    wextest::whenModal<TFDlgFindToolepingWnd>(&context, [](TFDlgFindToolepingWnd* dlg) { EXPECT_TRUE(wextest::pressOk(dlg)); });
+    EXPECT_FALSE(SelectObjectDlg(IBOTooleping::iid(), QStringLiteral("Mets"), false, bo));
+    EXPECT_EQ(bo->GetID(), 8502);
+}
+
+TEST_F(WEXRegistersDb, TheEmployeesRegistersFindOpensTheFoundEmployeesCard)
+{
+    logInAs(8701);
+    QList<TBOID> opened;
+    TFTootajateRegisterDlgWnd dlg(TootajateRegistriList(), [&](IBOBase* bo) { return opened << bo->GetID(), true; }, {});
+    dlg.show();
+    pumpEvents();
+    wextest::whenModal<TFDlgFindToolineWnd>(&context, [](TFDlgFindToolineWnd* find) {
+        EXPECT_TRUE(find->EPerenimi()->text().isEmpty());  // the search field, nothing typed yet
+        find->EPerenimi()->setText(QStringLiteral("Tamm"));
+        EXPECT_TRUE(wextest::pressOk(find));
+    });
+    QAction* otsi = dlg.Action(QStringLiteral("ActDBFind"));
+    ASSERT_TRUE(wextest::actionEnabled(&dlg, otsi));
+    otsi->trigger();
+    EXPECT_EQ(opened, QList<TBOID>{8501});
+    EXPECT_EQ(dlg.GetCurrentBO()->GetID(), 8501);
+
+    // Without a card there is nothing to open a found employee in.
+    TFTootajateRegisterDlgWnd withoutCard(TootajateRegistriList(), {}, {});
+    EXPECT_FALSE(wextest::actionEnabled(&withoutCard, withoutCard.Action(QStringLiteral("ActDBFind"))));
 }
 
 TEST_F(WEXRegistersDb, SavedFiltersAreDeletedByTheirOwnerOrSharedOnesByTheAdministrator)
