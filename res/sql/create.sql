@@ -2986,31 +2986,78 @@ GRANT SELECT, INSERT, UPDATE ON TAB_GrItmKokku TO PROCEDURE GrItmKokkuArvuta;
 GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
 COMMIT WORK;
 
+/* The same summary for the items of month plans and their activities */
+CREATE TABLE TAB_PlaanGrItmKokku (
+  Graafik INTEGER NOT NULL,
+  EnneMin INTEGER,
+  PealeMin INTEGER,
+  TooAlgMin INTEGER,
+  TooLopMin INTEGER,
+  Tegevusi INTEGER NOT NULL,
+  CONSTRAINT PK_TAB_PlaanGrItmKokku PRIMARY KEY (Graafik)
+);
+ALTER TABLE TAB_PlaanGrItmKokku ADD CONSTRAINT FK_PGK_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_PlaanGraafik (UID) ON DELETE CASCADE;
+COMMIT WORK;
+
+SET TERM ^ ;
+
+CREATE PROCEDURE PlaanGrItmKokkuArvuta (IGraafik INTEGER) AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM TAB_PlaanGraafik WHERE UID = :IGraafik)) THEN EXIT;
+  UPDATE OR INSERT INTO TAB_PlaanGrItmKokku (Graafik, EnneMin, PealeMin, TooAlgMin, TooLopMin, Tegevusi)
+  VALUES (:IGraafik,
+          (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 10
+            ORDER BY X.AlgMin DESC, X.UID DESC),
+          (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 3
+            ORDER BY X.AlgMin DESC, X.UID DESC),
+          (SELECT MIN(X.AlgMin) FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik),
+          (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_PlaanGrTood X
+            WHERE X.Graafik = :IGraafik AND X.Tegevus IS DISTINCT FROM 11),
+          (SELECT COUNT(*) FROM TAB_PlaanGrTood X WHERE X.Graafik = :IGraafik))
+  MATCHING (Graafik);
+END^
+
+CREATE TRIGGER TAB_PlaanGrTood_Kokku FOR TAB_PlaanGrTood ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN EXECUTE PROCEDURE PlaanGrItmKokkuArvuta OLD.Graafik;
+  IF (INSERTING OR (UPDATING AND NEW.Graafik IS DISTINCT FROM OLD.Graafik)) THEN
+    EXECUTE PROCEDURE PlaanGrItmKokkuArvuta NEW.Graafik;
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_PlaanGraafik TO PROCEDURE PlaanGrItmKokkuArvuta;
+GRANT SELECT ON TAB_PlaanGrTood TO PROCEDURE PlaanGrItmKokkuArvuta;
+GRANT SELECT, INSERT, UPDATE ON TAB_PlaanGrItmKokku TO PROCEDURE PlaanGrItmKokkuArvuta;
+GRANT EXECUTE ON PROCEDURE PlaanGrItmKokkuArvuta TO TRIGGER TAB_PlaanGrTood_Kokku;
+COMMIT WORK;
+
 /* ==========================================================================
    Schedule views: the items of the schedule and of approved month plans with
    their moments and the owners their time goes to.
-   VIEW_Graafik_Calc has one row per activity (an item without activities has
-   one row with empty activity columns), although an item is one object: month
-   schedules and sums read it per activity, and item lists are read from it
-   DISTINCT. Moments: GrItmAlg is the shift start less a kind-10 activity
-   (work before the shift), GrItmLop the shift end plus a kind-3 activity
-   (overtime after it), for shift kind 8 the later of the shift end and the
-   last activity end (activities outside the shift included); an item
-   without a shift starts and ends on its date. AlgHetk and LopHetk are the
-   span the item occupies against the employee's other items: for shift
-   kinds 8 and 10 its activities' first start and last end (kind 11 gives no
-   end), otherwise GrItmAlg and GrItmLop. TooYksus, Osakond and Projekt are
-   the activity's own, else the contract's.
+   VIEW_GrItm_Calc has one row per item: month schedules read their items from
+   it, an owner's activities in other units or projects as a condition over
+   TAB_GrPaevaTood. VIEW_Graafik_Calc adds one row per activity (an item
+   without activities has one row with empty activity columns): sums and shift
+   lists read it per activity, item lists from it DISTINCT. Moments: GrItmAlg
+   is the shift start less a kind-10 activity (work before the shift),
+   GrItmLop the shift end plus a kind-3 activity (overtime after it), for
+   shift kind 8 the later of the shift end and the last activity end
+   (activities outside the shift included); an item without a shift starts and
+   ends on its date. AlgHetk and LopHetk are the span the item occupies
+   against the employee's other items: for shift kinds 8 and 10 its
+   activities' first start and last end (kind 11 gives no end), otherwise
+   GrItmAlg and GrItmLop. TooYksus, Osakond and Projekt are the activity's
+   own, else the contract's.
    ========================================================================== */
 
-CREATE VIEW VIEW_Graafik_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
-  Tooleping, Tooline, TLAYksus, TooYksus, TLOsakond, Osakond, Projekt, Tegevus, Tooliik, Tasuliik, Allyksus, NegTH,
-  Tegevusi) AS
+CREATE VIEW VIEW_GrItm_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
+  Tooleping, Tooline, TLAYksus, TLOsakond, TLProjekt, Tegevusi) AS
 SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrItmAlg, I.GrItmLop,
        CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooAlgMin, I.VahAlgus) ELSE I.GrItmAlg END,
        CASE WHEN I.VahLiik IN (8, 10) THEN DATEADD(MINUTE, I.TooLopMin, I.VahAlgus) ELSE I.GrItmLop END,
-       I.Tooleping, L.Tooline, L.Allyksus, COALESCE(A.Allyksus, L.Allyksus), L.Osakond, COALESCE(A.Osakond, L.Osakond),
-       COALESCE(A.Projekt, L.Projekt), A.UID, A.Tegevus, A.Tasuliik, A.Allyksus, T.NegTH, I.Tegevusi
+       I.Tooleping, L.Tooline, L.Allyksus, L.Osakond, L.Projekt, I.Tegevusi
   FROM (SELECT S.*,
                DATEADD(MINUTE, -COALESCE(S.EnneMin, 0), S.VahAlgus) AS GrItmAlg,
                CASE WHEN S.Vahetus IS NULL THEN S.VahAlgus
@@ -3025,7 +3072,15 @@ SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrIt
                        K.EnneMin, K.PealeMin, K.TooAlgMin, K.TooLopMin, COALESCE(K.Tegevusi, 0) AS Tegevusi
                   FROM TAB_Graafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus
                   LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID) S) I
-  JOIN TAB_Tooleping L ON L.UID = I.Tooleping
+  JOIN TAB_Tooleping L ON L.UID = I.Tooleping;
+
+CREATE VIEW VIEW_Graafik_Calc (UID, Kuupaev, Vahetus, VahLiik, VahAlgKell, VahKestus, GrItmAlg, GrItmLop, AlgHetk, LopHetk,
+  Tooleping, Tooline, TLAYksus, TooYksus, TLOsakond, Osakond, Projekt, Tegevus, Tooliik, Tasuliik, Allyksus, NegTH,
+  Tegevusi) AS
+SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrItmAlg, I.GrItmLop, I.AlgHetk, I.LopHetk,
+       I.Tooleping, I.Tooline, I.TLAYksus, COALESCE(A.Allyksus, I.TLAYksus), I.TLOsakond, COALESCE(A.Osakond, I.TLOsakond),
+       COALESCE(A.Projekt, I.TLProjekt), A.UID, A.Tegevus, A.Tasuliik, A.Allyksus, T.NegTH, I.Tegevusi
+  FROM VIEW_GrItm_Calc I
   LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = I.UID
   LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
 
@@ -3049,15 +3104,9 @@ SELECT I.UID, I.Kuupaev, I.Vahetus, I.VahLiik, I.VahAlgKell, I.VahKestus, I.GrIt
                        COALESCE(V.Kestus, 0) AS VahKestus,
                        CASE WHEN V.UID IS NULL THEN CAST(G.Kuupaev AS TIMESTAMP)
                             ELSE G.Kuupaev + COALESCE(V.AlgKell, TIME '00:00:00') END AS VahAlgus,
-                       (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID AND X.Tegevus = 10
-                         ORDER BY X.AlgMin DESC, X.UID DESC) AS EnneMin,
-                       (SELECT FIRST 1 X.Kestus FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID AND X.Tegevus = 3
-                         ORDER BY X.AlgMin DESC, X.UID DESC) AS PealeMin,
-                       (SELECT MIN(X.AlgMin) FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID) AS TooAlgMin,
-                       (SELECT MAX(X.AlgMin + X.Kestus) FROM TAB_PlaanGrTood X
-                         WHERE X.Graafik = G.UID AND X.Tegevus IS DISTINCT FROM 11) AS TooLopMin,
-                       (SELECT COUNT(*) FROM TAB_PlaanGrTood X WHERE X.Graafik = G.UID) AS Tegevusi
-                  FROM TAB_PlaanGraafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus) S) I
+                       K.EnneMin, K.PealeMin, K.TooAlgMin, K.TooLopMin, COALESCE(K.Tegevusi, 0) AS Tegevusi
+                  FROM TAB_PlaanGraafik G LEFT JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+                  LEFT JOIN TAB_PlaanGrItmKokku K ON K.Graafik = G.UID) S) I
   JOIN TAB_Tooleping L ON L.UID = I.Tooleping
   LEFT JOIN TAB_PlaanGrTood A ON A.Graafik = I.UID
   LEFT JOIN TAB_Tooliik T ON T.UID = A.Tegevus;
@@ -3089,17 +3138,19 @@ SELECT G.Vahetus, L.Tooline, G.Tooleping, G.Kuupaev
  WHERE G.Vahetus IS NOT NULL;
 COMMIT WORK;
 
-GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafik_Calc;
+GRANT SELECT ON TAB_Graafik TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON TAB_GrItmKokku TO VIEW VIEW_GrItm_Calc;
+GRANT SELECT ON VIEW_GrItm_Calc TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafik_Calc;
-GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_Graafik_Calc;
-GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_Graafik_Calc;
-GRANT SELECT ON TAB_GrItmKokku TO VIEW VIEW_Graafik_Calc;
 GRANT SELECT ON TAB_PlaanGraafik TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_PlaanGrTood TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Vahetus TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_Tooliik TO VIEW VIEW_GrPlaan_Calc;
+GRANT SELECT ON TAB_PlaanGrItmKokku TO VIEW VIEW_GrPlaan_Calc;
 GRANT SELECT ON TAB_GrPaevaTood TO VIEW VIEW_Graafiku_Tegevused;
 GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafiku_Tegevused;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafiku_Tegevused;
@@ -3110,6 +3161,7 @@ GRANT SELECT ON TAB_Graafik TO VIEW VIEW_GrAnalyytika;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_GrAnalyytika;
 GRANT SELECT ON TAB_Graafik TO VIEW VIEW_Graafiku_Vahetus;
 GRANT SELECT ON TAB_Tooleping TO VIEW VIEW_Graafiku_Vahetus;
+GRANT SELECT ON VIEW_GrItm_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_Graafik_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_GrPlaan_Calc TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT SELECT ON VIEW_Graafiku_Tegevused TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;

@@ -219,30 +219,35 @@ TDateTime TBOGraafikuItm::GetVahetuseLopp()
 
 TDateTime TBOGraafikuItm::GetGrItmAlgHetk()
 {
-    const TDateTime algus = GetVahetuseAlgus();
-    const Ref<ITegevusteList> tegevused = GetTegevused();
-    for (int i = tegevused->GetCount() - 1; i >= 0; --i) {
-        const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
-        if (TooliigiID(t) == tlkEnneVahetust)
-            return algus - t->GetKestus() / 1440.0;
-    }
-    return algus;
+    return hetked().algus;
 }
 
 TDateTime TBOGraafikuItm::GetGrItmLoppHetk()
 {
-    if (!GetVahetus())
-        return GetKuupaev();
-    if (vahetuseLiik() == vhlTegevustest)
-        return std::max(GetVahetuseLopp(), TooLopp(nullptr));
-    const TDateTime lopp = GetVahetuseLopp();
+    return hetked().lopp;
+}
+
+// The start less the last before-shift activity; the end plus the last after-shift activity, for shifts made
+// of activities the later of the shift end and the activities' end. One pass finds both activities.
+TBOGraafikuItm::Hetked TBOGraafikuItm::hetked()
+{
+    if (m_hetked)
+        return *m_hetked;
     const Ref<ITegevusteList> tegevused = GetTegevused();
-    for (int i = tegevused->GetCount() - 1; i >= 0; --i) {
+    int enne = -1, peale = -1;
+    for (int i = tegevused->GetCount() - 1; i >= 0 && (enne < 0 || peale < 0); --i) {
         const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
-        if (TooliigiID(t) == tlkPealeVahetust)
-            return lopp + t->GetKestus() / 1440.0;
+        const TBOID liik = TooliigiID(t);
+        if (liik == tlkEnneVahetust && enne < 0)
+            enne = t->GetKestus();
+        else if (liik == tlkPealeVahetust && peale < 0)
+            peale = t->GetKestus();
     }
-    return lopp;
+    Hetked h{GetVahetuseAlgus() - std::max(enne, 0) / 1440.0, GetKuupaev()};
+    if (GetVahetus())
+        h.lopp = vahetuseLiik() == vhlTegevustest ? std::max(GetVahetuseLopp(), TooLopp(nullptr))
+                                                  : GetVahetuseLopp() + std::max(peale, 0) / 1440.0;
+    return h;
 }
 
 // For a unit other than the contract's: the first start (or the last end) of the activities booked to it,

@@ -12,6 +12,7 @@
 #include "schedule/cVahetusTegevustega.h"
 
 #include <functional>
+#include <optional>
 
 class IBOGraafikuItm : public virtual IVahetusToodega {
     WEX_INTERFACE(IBOGraafikuItm, "{21DBC50A-E118-4FC5-BEA1-000000000002}")
@@ -58,6 +59,22 @@ public:
 class TBOGraafikuItm : public TVahetusTegevustega, public virtual IBOGraafikuItm {
     WEX_BO_CLASS(TBOGraafikuItm)
 public:
+    // While one is held the item's start and end moments are worked out once, for every range count that
+    // asks for them: each count holds one, and a caller running several counts over an unchanged item may
+    // hold one around them all. Nothing happens for an item of another class.
+    class HetkedKinni {
+    public:
+        explicit HetkedKinni(TBOGraafikuItm* item);
+        explicit HetkedKinni(IBOGraafikuItm* item) : HetkedKinni(dynamic_cast<TBOGraafikuItm*>(item)) {}
+        ~HetkedKinni();
+        HetkedKinni(const HetkedKinni&) = delete;
+        HetkedKinni& operator=(const HetkedKinni&) = delete;
+
+    private:
+        TBOGraafikuItm* m_item;
+        bool m_oma;
+    };
+
     // The list load's constructor: with no activities reported the item gets an empty list at once.
     template <class T = TBOGraafikuItm>
     static Ref<T> CreateLoaded(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
@@ -147,6 +164,12 @@ private:
                               const std::function<Ref<IBOList>(IBOBase*, bool)>& valik, TDateTime from, TDateTime to);
     template <class Fn>
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
+
+    struct Hetked {
+        TDateTime algus, lopp;
+    };
+    Hetked hetked();
+    std::optional<Hetked> m_hetked;
 
     Ref<IBOTooleping> m_tooleping;
     TDateTime m_kuupaev = EmptyDate;

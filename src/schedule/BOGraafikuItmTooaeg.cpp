@@ -410,8 +410,21 @@ quint16 TBOGraafikuItm::vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDa
     return minutid(total);
 }
 
+TBOGraafikuItm::HetkedKinni::HetkedKinni(TBOGraafikuItm* item) : m_item(item), m_oma(item && !item->m_hetked)
+{
+    if (m_oma)
+        m_item->m_hetked = m_item->hetked();
+}
+
+TBOGraafikuItm::HetkedKinni::~HetkedKinni()
+{
+    if (m_oma)
+        m_item->m_hetked.reset();
+}
+
 quint16 TBOGraafikuItm::TooaegVahemikus(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni)
 {
+    const HetkedKinni hetked(this);
     return vahemikudKaupa(algKell, lopKell, alates, kuni,
                           [this](TDateTime f, TDateTime t) -> qint64 { return GetTooajaMinuteid(f, t); });
 }
@@ -453,6 +466,7 @@ quint16 TBOGraafikuItm::TooaegVahemikusEx(IBOBase* filter, TDateTime algKell, TD
     default:
         tundmatuFilter(filter);
     }
+    const HetkedKinni hetked(this);
     return vahemikudKaupa(algKell, lopKell, alates, kuni, f);
 }
 

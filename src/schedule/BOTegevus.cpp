@@ -31,7 +31,7 @@ const BOClassInfo& TBOTegevus::staticClass()
     return info;
 }
 
-// The object is still boUnknown here, so the setters leave no change mark.
+// The object is still boUnknown or boLoading here, so the setters leave no change mark.
 void TBOTegevus::fillLoaded(TBOID id, IBOGraafikuItm* graafik, IBOTooLiik* tooliik, IBOAllyksus* allyksus,
                             IBOOsakond* osakond, IBOProjekt* projekt, IBOTasuliik* tasuliik, int algIntervall,
                             quint16 kestus)
@@ -64,14 +64,19 @@ Ref<ITegevuseAnalyytikad> TBOTegevus::makeAnalyytika()
 
 void TBOTegevus::SetLoetudAnalyytika(const std::vector<Ref<IBOBase>>& links)
 {
-    m_analyytika = Ref<ITegevuseAnalyytikad>(makeRef<TGrAnalyytikaList>(this, links).get());
+    // Most activities of a month have no analytics: their lists wait until someone looks.
+    m_analyytikaTuhi = links.empty();
+    m_analyytika = m_analyytikaTuhi ? Ref<ITegevuseAnalyytikad>()
+                                     : Ref<ITegevuseAnalyytikad>(makeRef<TGrAnalyytikaList>(this, links).get());
 }
 
 Ref<ITegevuseAnalyytikad> TBOTegevus::GetAnalyytika()
 {
     BeforeGetProperty();
     if (!m_analyytika)
-        m_analyytika = makeAnalyytika();
+        m_analyytika = m_analyytikaTuhi ? Ref<ITegevuseAnalyytikad>(makeRef<TGrAnalyytikaList>(this, std::vector<Ref<IBOBase>>{}).get())
+                                        : makeAnalyytika();
+    m_analyytikaTuhi = false;
     return m_analyytika;
 }
 
@@ -264,6 +269,7 @@ void TBOTegevus::DoSetEmpty()
     m_allyksus.reset();
     m_osakond.reset();
     m_analyytika.reset();
+    m_analyytikaTuhi = false;
 }
 
 void TBOTegevus::DoValidate()

@@ -21,6 +21,15 @@ public:
         return t;
     }
 
+    // Fills an activity that is only a reference from the values of a list row, without change marks, and
+    // leaves it boData.
+    void LoadFromRow(TBOID id, IBOGraafikuItm* graafik, IBOTooLiik* tooliik, IBOAllyksus* allyksus, IBOOsakond* osakond,
+                     IBOProjekt* projekt, IBOTasuliik* tasuliik, int algIntervall, quint16 kestus)
+    {
+        SetIDState(id, boLoading);
+        fillLoaded(id, graafik, tooliik, allyksus, osakond, projekt, tasuliik, algIntervall, kestus);
+    }
+
     QUuid GetBOGUID() override { return IBOTegevus::iid(); }
     QString BOName() override { return QStringLiteral("Vahetuse tegevus"); }
 
@@ -32,7 +41,7 @@ public:
     Ref<ITegevuseAnalyytikad> GetAnalyytika() override;
     Ref<IAnalyytikaList> GetAnalyytika_IAO() override;
     // Whether the analytics links still wait to be read.
-    bool AnalyytikaLugemata() const { return !m_analyytika; }
+    bool AnalyytikaLugemata() const { return !m_analyytika && !m_analyytikaTuhi; }
     // The stored analytics links a set load read for the activity.
     void SetLoetudAnalyytika(const std::vector<Ref<IBOBase>>& links);
     bool Overlap(TDateTime rangeStart, TDateTime rangeEnd) override;
@@ -62,4 +71,5 @@ private:
     Ref<IBOAllyksus> m_allyksus;
     Ref<IBOOsakond> m_osakond;
     Ref<ITegevuseAnalyytikad> m_analyytika;
+    bool m_analyytikaTuhi = false;  // read and found none: the empty list is made on first use
 };

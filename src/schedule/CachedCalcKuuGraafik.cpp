@@ -14,6 +14,7 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,8 +49,10 @@ Ref<IBOList> asList(const Ref<TBaseBOList>& list)
 void kirjuta(std::vector<bool>& bits, qint64 alg, qint64 pikkus, bool vaartus)
 {
     const qint64 lopp = std::min<qint64>(alg + pikkus, static_cast<qint64>(bits.size()));
-    for (qint64 i = std::max<qint64>(alg, 0); i < lopp; ++i)
-        bits[static_cast<size_t>(i)] = vaartus;
+    const qint64 algus = std::max<qint64>(alg, 0);
+    // A fill of the bit vector writes whole words.
+    if (algus < lopp)
+        std::fill(bits.begin() + algus, bits.begin() + lopp, vaartus);
 }
 
 }  // namespace
@@ -133,10 +136,8 @@ void CountPOOMinutes(const std::vector<bool>& bits, int from, int to, int m, qin
 {
     paeva = ohtu = oo = 0;
     auto loe = [&](int a, int b) {
-        qint32 n = 0;
-        for (int i = std::max(a, 0); i < b && i < static_cast<int>(bits.size()); ++i)
-            n += bits[static_cast<size_t>(i)] ? 1 : 0;
-        return n;
+        const int algus = std::max(a, 0), lopp = std::min(b, static_cast<int>(bits.size()));
+        return algus < lopp ? static_cast<qint32>(std::count(bits.begin() + algus, bits.begin() + lopp, true)) : 0;
     };
     int i = from;
     while (i < to) {
@@ -303,6 +304,8 @@ Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList
         default:
             KuuluvusPolePakutud(m->GetTooajaKuuluvus());
         }
+        // Three counts over the same item: its moments once for all.
+        const TBOGraafikuItm::HetkedKinni hetked(item.get());
         auto minutid = [&](TDateTime algKell, TDateTime lopKell) -> qint32 {
             return filter ? item->TooaegVahemikusEx(filter, algKell, lopKell, alates, kuni)
                           : item->TooaegVahemikus(algKell, lopKell, alates, kuni);

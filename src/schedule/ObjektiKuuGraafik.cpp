@@ -9,6 +9,7 @@
 #include "schedule/BOGraafikuItm.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -106,13 +107,14 @@ TObjektiKuuGraafik::TObjektiKuuGraafik(quint16 aasta, quint16 kuu, IBOBase* oman
     const TDateTime algus = encodeDate(aasta, kuu, 1);
     const TDateTime jargmine = kuu == 12 ? encodeDate(aasta + 1, 1, 1) : encodeDate(aasta, kuu + 1, 1);
     const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
-    const QString s = u'\'' + toQDateTime(algus).toString(fmt) + u'\'';
-    const QString e = toQDateTime(jargmine).toString(fmt);
+    // Typed literals: the engine reads them once, not once for every row it compares.
+    const QString s = QStringLiteral("TIMESTAMP '") + toQDateTime(algus).toString(fmt) + u'\'';
+    const QString e = QStringLiteral("TIMESTAMP '") + toQDateTime(jargmine).toString(fmt) + u'\'';
     // Items that start in the month, and items that start before it and end after its first instant. The
     // moments are computed by the view; the date range in front lets the engine read the month's rows off
     // the date index instead of computing them for every item ever planned (no item spans a week).
     m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
-                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND('") + e + QStringLiteral("' > GrItmAlg))OR((")
+                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND(") + e + QStringLiteral(" > GrItmAlg))OR((")
                 + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
                 + QStringLiteral(" < LopHetk))))");
 }
@@ -124,8 +126,14 @@ QUuid TObjektiKuuGraafik::GetGrItmClassGUID()
 
 Ref<IBOList> TObjektiKuuGraafik::loeItemid(const QString& filter, const QString& order, bool taielik)
 {
-    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(GetGrItmClassGUID(), m_dbTable, m_idField);
-    list->Load(filter, order, true);
+    return loeItemid(m_dbTable, filter, order, true, taielik);
+}
+
+Ref<IBOList> TObjektiKuuGraafik::loeItemid(const QString& tabel, const QString& filter, const QString& order, bool distinct,
+                                           bool taielik)
+{
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(GetGrItmClassGUID(), tabel, m_idField);
+    list->Load(filter, order, distinct);
     if (taielik && list->GetCount() > 0) {
         // The items came with their activities; their contracts and shifts in one batch a type.
         std::vector<Ref<IBOBase>> viited;
@@ -151,15 +159,29 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
     const quint16 kuuSlot = m_paevi + 1;
     if (m_omanikuCache.DayIsSet(kuuSlot))
         return m_omanikuCache.GetDay(kuuSlot);
-    // A distinct read cannot be ordered by a column it does not select: the start order is made here.
-    const Ref<IBOList> loetud = loeItemid(m_objFilter + m_kuuFilter, QStringLiteral("Kuupaev"), true);
-    std::vector<std::pair<TDateTime, Ref<IBOBase>>> jarjestus;
-    for (int i = 0; i < loetud->GetCount(); ++i)
-        jarjestus.emplace_back(itemAt(loetud, i)->GetGrItmAlgHetk(), loetud->GetItem(i));
-    std::stable_sort(jarjestus.begin(), jarjestus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The start order is made here: a distinct read cannot be ordered by a column it does not select, and
+    // the engine's sort of a month's rows costs more than this one.
+    const Ref<IBOList> loetud = m_itemTable.isEmpty()
+                                  ? loeItemid(m_objFilter + m_kuuFilter, QString(), true)
+                                  : loeItemid(m_itemTable, m_itemFilter + m_kuuFilter, QString(), false, true);
+    struct Jarjestus {
+        TDateTime algus;
+        TDateTime kuupaev;
+        TBOID id;
+        Ref<IBOBase> bo;
+    };
+    std::vector<Jarjestus> jarjestus;
+    jarjestus.reserve(static_cast<size_t>(loetud->GetCount()));
+    for (int i = 0; i < loetud->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = itemAt(loetud, i);
+        jarjestus.push_back({item->GetGrItmAlgHetk(), item->GetKuupaev(), item->GetID(), loetud->GetItem(i)});
+    }
+    std::sort(jarjestus.begin(), jarjestus.end(), [](const Jarjestus& a, const Jarjestus& b) {
+        return std::tie(a.algus, a.kuupaev, a.id) < std::tie(b.algus, b.kuupaev, b.id);
+    });
     const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
-    for (const auto& [alg, bo] : jarjestus)
-        list->Add(bo.get());
+    for (const Jarjestus& j : jarjestus)
+        list->Add(j.bo.get());
     m_omanikuCache.SetDay(kuuSlot, asList(list));
     return asList(list);
 }

@@ -82,6 +82,7 @@ protected:
     // A list of the item type from the source: the month's lists fill their items (and their activities and
     // references) in a fixed number of statements; shift lists only name them.
     Ref<IBOList> loeItemid(const QString& filter, const QString& order, bool taielik);
+    Ref<IBOList> loeItemid(const QString& tabel, const QString& filter, const QString& order, bool distinct, bool taielik);
     Ref<IObjektiKuuGraafik> jargmiseKuuGraafik();
     Ref<IBOGraafikuItm> itemAt(IBOList* list, int index);
 
@@ -92,6 +93,10 @@ protected:
     QString m_dbTable = QStringLiteral("VIEW_Graafik_Calc");
     QString m_idField = QStringLiteral("UID");
     QString m_objFilter;
+    // The month's items come from a source with one row per item when the owner gives its condition over
+    // that source (the condition ends in "AND"); else from DBTable by ObjFilter, one row per activity.
+    QString m_itemTable;
+    QString m_itemFilter;
     QString m_kuuFilter;
     qint32 m_paev0;
 

@@ -12,14 +12,33 @@ QString id(IBOBase* bo)
     return QString::number(bo->GetID());
 }
 
+const QString ItemiTabel = QStringLiteral("VIEW_GrItm_Calc");
+
+// Items with an activity whose own column meets the condition.
+QString tegevusega(const QString& tingimus)
+{
+    return QStringLiteral("(UID IN (SELECT Graafik FROM TAB_GrPaevaTood WHERE ") + tingimus + QStringLiteral("))");
+}
+
+// Items whose rows of the activity view take the contract's value: those without activities and those with
+// an activity without its own value of the column.
+QString lepinguVaartusega(const QString& veerg)
+{
+    return QStringLiteral("((Tegevusi=0)OR") + tegevusega(veerg + QStringLiteral(" IS NULL")) + u')';
+}
+
 }  // namespace
 
 void TAllyksuseKuuGraafik::InitDBParams()
 {
     // A unit's rows: its contracts' items and the work done in it by others.
-    if (m_grObject)
+    if (m_grObject) {
         m_objFilter = QStringLiteral("((TLAYksus=") + id(m_grObject) + QStringLiteral(")OR(TooYksus=") + id(m_grObject)
                     + QStringLiteral("))AND");
+        m_itemTable = ItemiTabel;
+        m_itemFilter = QStringLiteral("((TLAYksus=") + id(m_grObject) + QStringLiteral(")OR")
+                     + tegevusega(QStringLiteral("Allyksus=") + id(m_grObject)) + QStringLiteral(")AND");
+    }
 }
 
 Ref<IBOList> TAllyksuseKuuGraafik::GetVahetusedKasutusel()
@@ -60,11 +79,22 @@ void TOsakonnaKuuGraafik::InitDBParams()
     m_objFilter = m_grObject ? QStringLiteral("((TLOsakond=") + id(m_grObject) + QStringLiteral(")OR(Osakond=") + id(m_grObject)
                                    + QStringLiteral("))AND")
                              : QStringLiteral("(Osakond IS NULL)AND");
+    m_itemTable = ItemiTabel;
+    m_itemFilter = m_grObject ? QStringLiteral("((TLOsakond=") + id(m_grObject) + QStringLiteral(")OR")
+                                    + tegevusega(QStringLiteral("Osakond=") + id(m_grObject)) + QStringLiteral(")AND")
+                              : QStringLiteral("((TLOsakond IS NULL)AND") + lepinguVaartusega(QStringLiteral("Osakond"))
+                                    + QStringLiteral(")AND");
 }
 
 void TProjektiKuuGraafik::InitDBParams()
 {
     m_objFilter = m_grObject ? QStringLiteral("(Projekt=") + id(m_grObject) + QStringLiteral(")AND") : QStringLiteral("(Projekt IS NULL)AND");
+    m_itemTable = ItemiTabel;
+    const QString lepingult = m_grObject ? QStringLiteral("(TLProjekt=") + id(m_grObject) + u')' : QStringLiteral("(TLProjekt IS NULL)");
+    m_itemFilter = u'(' + lepingult + QStringLiteral("AND") + lepinguVaartusega(QStringLiteral("Projekt")) + u')';
+    if (m_grObject)
+        m_itemFilter = u'(' + m_itemFilter + QStringLiteral("OR") + tegevusega(QStringLiteral("Projekt=") + id(m_grObject)) + u')';
+    m_itemFilter += QStringLiteral("AND");
 }
 
 Ref<IBOList> TTeamiKuuGraafik::GetVahetusedKasutusel()
@@ -84,4 +114,6 @@ void TTeamiKuuGraafik::InitDBParams()
     m_objFilter = m_grObject ? QStringLiteral("(Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team=") + id(m_grObject)
                                    + QStringLiteral("))AND")
                              : QStringLiteral("(Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team IS NULL))AND");
+    m_itemTable = ItemiTabel;
+    m_itemFilter = m_objFilter;
 }

@@ -14,6 +14,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
+#include <type_traits>
 
 TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     : TFBBOManagerWEX(dataManager, WEXMapper::Graafik)
@@ -183,27 +185,70 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     if (!info)
         return;
     std::vector<TBOID> ids;
-    for (const Ref<TBOGraafikuItm>& item : items)
+    QHash<TBOID, TBOGraafikuItm*> omanikud;
+    for (const Ref<TBOGraafikuItm>& item : items) {
         ids.push_back(item->id());
-    QHash<TBOID, std::vector<Ref<IBOBase>>> tood;
+        omanikud.insert(item->id(), item.get());
+    }
+    // Each row with the key of its item's own order: by start, then by ID.
+    struct Rida {
+        TBOID graafik;
+        int algus;
+        TBOID id;
+        Ref<IBOBase> bo;
+    };
+    std::vector<Rida> read;
     std::vector<Ref<IBOBase>> koik;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik FROM ") + info->tableName + QStringLiteral(" WHERE "),
+    // The activities come with their columns and fill their objects straight from the row, as the items do:
+    // a month's activities cost one read, and the objects they refer to one batch a type.
+    SetReferences refs;
+    auto viide = [&](fb::Statement& st, int col, auto liik) {
+        using T = typename decltype(liik)::type;
+        if (st.isNull(col))
+            return Ref<T>();
+        const Ref<IBOBase> bo = GetOPFSystem()->GetBOPointer(T::iid(), static_cast<TBOID>(st.asInt64(col)));
+        refs.add(bo.get());
+        return Ref<T>(supports<T>(bo.get()));
+    };
+    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik, AlgMin, Kestus, Tegevus, Allyksus, Osakond, Projekt, Tasuliik FROM ")
+                        + info->tableName + QStringLiteral(" WHERE "),
                     QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
-                        Ref<IBOBase> t = GetOPFSystem()->GetBOPointer(tyyp, static_cast<TBOID>(st.asInt64(0)));
-                        tood[static_cast<TBOID>(st.asInt64(1))].push_back(t);
-                        koik.push_back(t);
+                        const auto id = static_cast<TBOID>(st.asInt64(0));
+                        const auto graafik = static_cast<TBOID>(st.asInt64(1));
+                        const Ref<TBOBase> obj = info->objectOf(id);
+                        auto* t = dynamic_cast<TBOTegevus*>(obj.get());
+                        if (t && obj->state() == boID)
+                            t->LoadFromRow(id, omanikud.value(graafik), viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
+                                           viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
+                                           viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
+                                           viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
+                                           viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
+                                           st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
+                                           st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
+                        Ref<IBOBase> bo(obj.get());
+                        read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
+                        koik.push_back(std::move(bo));
                     });
-    GetOPFSystem()->PrefetchBOs(koik);
+    FetchReferences(refs);
     if (tyyp == IBOTegevus::iid())
         LoadAnalyytika(koik);
-    // The order of an item's own list: by start, then by ID.
+    std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
+        return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
+    });
+    QHash<TBOID, std::pair<size_t, size_t>> omad;  // each item's rows
+    for (size_t i = 0; i < read.size(); ++i) {
+        auto& vahemik = omad[read[i].graafik];
+        if (vahemik.second == 0)
+            vahemik.first = i;
+        vahemik.second = i + 1;
+    }
+    std::vector<Ref<IBOBase>> tood;
     for (const Ref<TBOGraafikuItm>& item : items) {
-        std::vector<Ref<IBOBase>>& omad = tood[item->id()];
-        std::sort(omad.begin(), omad.end(), [](const Ref<IBOBase>& a, const Ref<IBOBase>& b) {
-            const int aa = supports<IBOTegevus>(a.get())->GetAlgIntervall(), ba = supports<IBOTegevus>(b.get())->GetAlgIntervall();
-            return aa != ba ? aa < ba : a->GetID() < b->GetID();
-        });
-        item->SetLoetudTegevused(omad);
+        const auto [algus, lopp] = omad.value(item->id(), {0, 0});
+        tood.clear();
+        for (size_t i = algus; i < lopp; ++i)
+            tood.push_back(read[i].bo);
+        item->SetLoetudTegevused(tood);
     }
 }
 

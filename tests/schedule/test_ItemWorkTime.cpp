@@ -43,6 +43,23 @@ INSTANTIATE_TEST_SUITE_P(Windows, ItemWindows,
                                            WindowCase{"Ohtu", 18, 22, 120}, WindowCase{"Hommik", 0, 6, 240}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Counts run under a hold give what they give alone; once it goes, a change of the item counts again.
+TEST_F(ItemWorkTime, HeldMomentsServeTheCountsAndGoWithTheHold)
+{
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("W6")), vahetus(vhlToovahetus, 1200, 480), d(2010, 6, 30));
+    tegevus(i, tlkEnneVahetust, -60, 60);
+    const int oo = i->TooaegVahemikus(22 / 24.0, 6 / 24.0, EmptyDate, EmptyDate);
+    {
+        const TBOGraafikuItm::HetkedKinni hetked(i.get());
+        EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, EmptyDate, EmptyDate), oo);
+        EXPECT_NEAR(i->GetGrItmAlgHetk(), at(2010, 6, 30, 19), 1e-6);
+    }
+    EXPECT_EQ(oo, 360);  // 22:00-04:00; the hour before the shift is evening
+    tegevus(i, tlkPealeVahetust, 480, 120);
+    EXPECT_NEAR(i->GetGrItmLoppHetk(), at(2010, 7, 1, 6), 1e-6);
+    EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, EmptyDate, EmptyDate), 480);
+}
+
 TEST_F(ItemWorkTime, WindowsFromAMomentOn)
 {
     const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("W2")), vahetus(vhlToovahetus, 1200, 480), d(2010, 6, 30));

@@ -4,12 +4,16 @@
 
 #include "TracedItemFixture.h"
 
+#include "domain/BOOsakond.h"
+#include "domain/BOProjekt.h"
+#include "domain/BOTeam.h"
 #include "domain/BOTooHMeetod.h"
 #include "opf/BOCache.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/CachedCalcKuuGraafik.h"
+#include "schedule/OmanikeKuuGraafikud.h"
 #include "support/TracedDataManager.h"
 
 #include <QSet>
@@ -21,6 +25,12 @@ using namespace wextest;
 namespace {
 
 QStringList& traced = wextest::tracedStatements();  // every statement the program's mappers ran, in order
+
+template <class T>
+Ref<IObjektiKuuGraafik> jaanuar2011(IBOBase* omanik)
+{
+    return Ref<IObjektiKuuGraafik>(TObjektiKuuGraafik::Create<T>(2011, 1, omanik).get());
+}
 
 }  // namespace
 
@@ -264,6 +274,108 @@ TEST_F(MonthSchedule, DayCountsAndMonthSumsAreKeptUntilTheOwnerHearsOfAChange)
     EXPECT_EQ(kg->GetTootunnid()->GetKokku(), kokku + 480);
 }
 
+// Each organisational owner reads its month from one row per item: the items whose own or activity values
+// belong to it, exactly those the activity rows of the schedule view give by the owner's column.
+TEST_F(MonthSchedule, AnOwnersMonthHoldsTheItemsItsActivityRowsBelongTo)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    for (const QString& sql : {QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (7101, 'Omanik 1')"),
+                               QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (7102, 'Omanik 2')"),
+                               QStringLiteral("INSERT INTO TAB_Osakond (UID, Nimi) VALUES (7201, 'Osakond 1')"),
+                               QStringLiteral("INSERT INTO TAB_Osakond (UID, Nimi) VALUES (7202, 'Osakond 2')"),
+                               QStringLiteral("INSERT INTO TAB_Projekt (UID, Nimi) VALUES (7301, 'Projekt 1')"),
+                               QStringLiteral("INSERT INTO TAB_Projekt (UID, Nimi) VALUES (7302, 'Projekt 2')"),
+                               QStringLiteral("INSERT INTO TAB_Team (UID, Nimi) VALUES (7401, 'Meeskond')"),
+                               QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (7500, 'Eha', 'Omanik')")})
+        exec(sql);
+    // Contract 7501 at home in unit 1, department 1 and project 1; 7502 in unit 2 without department or
+    // project, a member of the team; 7503 in unit 1 and department 2 without a project.
+    exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, Osakond, Projekt, TooHLiik, Koormus, NormPH, Alates) "
+                        "VALUES (7501, 7500, 7101, 7201, 7301, 1, 1, 480, '2010-01-01')"));
+    exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, TooHLiik, Koormus, NormPH, Alates) "
+                        "VALUES (7502, 7500, 7102, 1, 1, 480, '2010-01-01')"));
+    exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, Osakond, TooHLiik, Koormus, NormPH, Alates) "
+                        "VALUES (7503, 7500, 7101, 7202, 1, 1, 480, '2010-01-01')"));
+    exec(QStringLiteral("INSERT INTO TAB_TeamMembers (UID, Team, Tooleping) VALUES (7401, 7401, 7502)"));
+    // Item, contract, then its activities' own unit, department and project (0: none).
+    struct Too {
+        int yksus, osakond, projekt;
+    };
+    const std::vector<std::tuple<TBOID, TBOID, std::vector<Too>>> itemid{
+        {7601, 7501, {}},
+        {7602, 7501, {{7102, 7202, 7302}}},
+        {7603, 7502, {{0, 0, 0}}},
+        {7604, 7502, {{7101, 7201, 7301}}},
+        {7605, 7503, {{0, 0, 7302}, {0, 0, 0}}},
+        {7606, 7502, {}},
+        {7607, 7503, {{0, 7201, 0}}},
+    };
+    auto vaiJaNull = [](int id) { return id ? QString::number(id) : QStringLiteral("NULL"); };
+    int tooId = 7700;
+    for (const auto& [id, leping, tood] : itemid) {
+        exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (%1, '2011-01-%2', %3, %4)")
+                 .arg(id).arg(id - 7590).arg(v->GetID()).arg(leping));
+        for (const Too& t : tood)
+            exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik, Allyksus, Osakond, Projekt) "
+                                "VALUES (%1, 60, 60, 5, %2, %3, %4, %5)")
+                     .arg(++tooId).arg(id).arg(vaiJaNull(t.yksus), vaiJaNull(t.osakond), vaiJaNull(t.projekt)));
+    }
+    struct Juht {
+        const char* omanik;
+        Ref<IObjektiKuuGraafik> kuu;
+        const char* tegevusteTingimus;  // the owner's rows of the activity view
+        QSet<TBOID> oodatud;
+    };
+    const Ref<IBOBase> yksus1 = OPFService->Get<IBOAllyksus>(7101), yksus2 = OPFService->Get<IBOAllyksus>(7102);
+    const Ref<IBOBase> osakond1 = OPFService->Get<IBOOsakond>(7201), projekt1 = OPFService->Get<IBOProjekt>(7301);
+    const Ref<IBOBase> team = OPFService->Get<IBOTeam>(7401);
+    const std::vector<Juht> juhud{
+        {"unit 1", jaanuar2011<TAllyksuseKuuGraafik>(yksus1.get()), "(TLAYksus=7101)OR(TooYksus=7101)", {7601, 7602, 7604, 7605, 7607}},
+        {"unit 2", jaanuar2011<TAllyksuseKuuGraafik>(yksus2.get()), "(TLAYksus=7102)OR(TooYksus=7102)", {7602, 7603, 7604, 7606}},
+        {"department 1", jaanuar2011<TOsakonnaKuuGraafik>(osakond1.get()), "(TLOsakond=7201)OR(Osakond=7201)", {7601, 7602, 7604, 7607}},
+        {"no department", jaanuar2011<TOsakonnaKuuGraafik>(nullptr), "Osakond IS NULL", {7603, 7606}},
+        {"project 1", jaanuar2011<TProjektiKuuGraafik>(projekt1.get()), "Projekt=7301", {7601, 7604}},
+        {"no project", jaanuar2011<TProjektiKuuGraafik>(nullptr), "Projekt IS NULL", {7603, 7605, 7606, 7607}},
+        {"team", jaanuar2011<TTeamiKuuGraafik>(team.get()), "Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team=7401)",
+         {7603, 7604, 7606}},
+    };
+    for (const Juht& j : juhud) {
+        QSet<TBOID> kuus;
+        const Ref<IBOList> items = j.kuu->GetGraafik();
+        for (int i = 0; i < items->GetCount(); ++i)
+            if (const TBOID id = items->GetItem(i)->GetID(); id >= 7601 && id <= 7607)  // other cases' items aside
+                kuus << id;
+        QSet<TBOID> vaatest;
+        fb::Transaction tr(db());
+        fb::Statement st(tr, QStringLiteral("SELECT DISTINCT UID FROM VIEW_Graafik_Calc WHERE (%1)AND(UID BETWEEN 7601 AND 7607)")
+                                 .arg(QLatin1String(j.tegevusteTingimus)));
+        st.open();
+        while (st.fetch())
+            vaatest << static_cast<TBOID>(st.asInt64(0));
+        EXPECT_EQ(kuus, j.oodatud) << j.omanik;
+        EXPECT_EQ(vaatest, j.oodatud) << j.omanik;
+    }
+    // The activities came with the month, each with its own values and unchanged.
+    const Ref<IBOList> kuu = juhud.front().kuu->GetGraafik();
+    QStringList tood;
+    for (int i = 0; i < kuu->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = kuu->itemAs<IBOGraafikuItm>(i);
+        if (item->GetID() != 7602 && item->GetID() != 7604)
+            continue;
+        const Ref<IBOTegevus> t = supports<IBOTegevus>(item->GetTegevused()->GetItem(0));
+        tood << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
+                    .arg(item->GetID())
+                    .arg(t->GetAllyksus()->GetID())
+                    .arg(t->GetOsakond()->GetID())
+                    .arg(t->GetProjekt()->GetID())
+                    .arg(t->GetTooliik()->GetID())
+                    .arg(t->GetAlgIntervall())
+                    .arg(t->GetState() == boData ? QStringLiteral("loaded") : QStringLiteral("state %1").arg(t->GetState()));
+    }
+    tood.sort();
+    EXPECT_EQ(tood, (QStringList{QStringLiteral("7602:7102:7202:7302:5:60:loaded"), QStringLiteral("7604:7101:7201:7301:5:60:loaded")}));
+}
+
 TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredContracts)
 {
     const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
@@ -346,6 +458,12 @@ TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredCont
     EXPECT_EQ(vaikeFiltriga, (QList<int>{3 * 420, 0, 0}));  // the unit's minutes of the month, each minute once
     EXPECT_EQ(suurFiltriga, vaikeFiltriga);
     EXPECT_EQ(suurLaused.size(), vaikeLaused.size()) << vaikeLaused.join(u'\n').toStdString();
+    // Each of them reads its rows off indexes, whatever else the tables hold.
+    fb::Transaction tr(db());
+    for (const QString& lause : suurLaused) {
+        fb::Statement st(tr, lause);
+        EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
+    }
 }
 
 TEST_F(MonthSchedule, HolidayHoursCountWholeItemsOrOnlyTheHolidayByTheMethod)

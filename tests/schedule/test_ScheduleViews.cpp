@@ -10,13 +10,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace wextest;
 
 namespace {
 
+// The tables of one kind of items: the items, their activities, the activity summary and the item view.
+struct Kokkuvotted {
+    const char* items;
+    const char* tood;
+    const char* kokku;
+    const char* vaade;
+};
+
 class ScheduleViews : public ItemDb {
 protected:
+    // Items a and b start without activities; lisaEnne gives a a before-shift activity of 60 minutes at -60.
+    // Then activities are written past the program, and the stored summary of each item must follow them.
+    static void kokkuvoteJargib(const Kokkuvotted& t, TBOID a, TBOID b, const std::function<void()>& lisaEnne);
+
     static QString hetk(TDateTime t) { return formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), t); }
     static QString sqlHetk(const QString& column) { return QStringLiteral("SUBSTRING(CAST(%1 AS VARCHAR(30)) FROM 1 FOR 16)").arg(column); }
 
@@ -42,6 +55,12 @@ TEST_F(ScheduleViews, OneRowPerActivityAndItemsReadDistinct)
                                   "FROM VIEW_Graafik_Calc WHERE Tooleping=%1 ORDER BY Kuupaev, Tooliik").arg(l->GetID())),
               (QStringList{QStringLiteral("%1:2:4:T").arg(kahega->GetID()), QStringLiteral("%1:2:5:T").arg(kahega->GetID()),
                            QStringLiteral("%1:0:0:-").arg(ilma->GetID())}));
+    // The item view beneath it: one row an item, with the moments the activity rows repeat.
+    EXPECT_EQ(rows(QStringLiteral("SELECT I.UID || ':' || I.Tegevusi || ':' || COUNT(*) FROM VIEW_GrItm_Calc I "
+                                  "JOIN VIEW_Graafik_Calc A ON A.UID = I.UID AND A.GrItmAlg = I.GrItmAlg AND A.GrItmLop = I.GrItmLop "
+                                  "AND A.AlgHetk = I.AlgHetk AND A.LopHetk = I.LopHetk "
+                                  "WHERE I.Tooleping=%1 GROUP BY I.UID, I.Tegevusi, I.Kuupaev ORDER BY I.Kuupaev").arg(l->GetID())),
+              (QStringList{QStringLiteral("%1:2:2").arg(kahega->GetID()), QStringLiteral("%1:0:1").arg(ilma->GetID())}));
 
     const Ref<IBOList> items = itemsOf(l->GetID());
     ASSERT_EQ(items->GetCount(), 2);
@@ -233,6 +252,57 @@ TEST_F(ScheduleViews, ActivityAnalyticsShiftAndPlanViews)
 
 // The item's stored activity summary follows every activity change, also one made past the program, and
 // agrees with the same figures counted from the activities themselves.
+void ScheduleViews::kokkuvoteJargib(const Kokkuvotted& t, TBOID a, TBOID b, const std::function<void()>& lisaEnne)
+{
+    const auto stored = [&](TBOID g) {
+        const QStringList r = rows(QStringLiteral("SELECT COALESCE(EnneMin, '-') || '|' || COALESCE(PealeMin, '-') || '|' || "
+                                                  "COALESCE(TooAlgMin, '-') || '|' || COALESCE(TooLopMin, '-') || '|' || "
+                                                  "Tegevusi FROM %1 WHERE Graafik=%2").arg(QLatin1String(t.kokku)).arg(g));
+        return r.isEmpty() ? QStringLiteral("-|-|-|-|0") : r.join(u';');
+    };
+    const auto counted = [&](TBOID g) {
+        return scalar(QStringLiteral(
+            "SELECT COALESCE((SELECT FIRST 1 Kestus FROM %2 WHERE Graafik=%1 AND Tegevus=10 "
+            "ORDER BY AlgMin DESC, UID DESC), '-') || '|' || COALESCE((SELECT FIRST 1 Kestus FROM %2 "
+            "WHERE Graafik=%1 AND Tegevus=3 ORDER BY AlgMin DESC, UID DESC), '-') || '|' || "
+            "COALESCE((SELECT MIN(AlgMin) FROM %2 WHERE Graafik=%1), '-') || '|' || "
+            "COALESCE((SELECT MAX(AlgMin + Kestus) FROM %2 WHERE Graafik=%1 AND Tegevus IS DISTINCT "
+            "FROM 11), '-') || '|' || (SELECT COUNT(*) FROM %2 WHERE Graafik=%1) FROM RDB$DATABASE").arg(g).arg(QLatin1String(t.tood)));
+    };
+    const auto expect = [&](const char* step, const char* forA, const char* forB) {
+        EXPECT_EQ(stored(a), QLatin1String(forA)) << t.kokku << ' ' << step;
+        EXPECT_EQ(stored(b), QLatin1String(forB)) << t.kokku << ' ' << step;
+        EXPECT_EQ(stored(a), counted(a)) << t.kokku << ' ' << step;
+        EXPECT_EQ(stored(b), counted(b)) << t.kokku << ' ' << step;
+    };
+    expect("no activities", "-|-|-|-|0", "-|-|-|-|0");
+
+    lisaEnne();
+    expect("saved", "60|-|-60|0|1", "-|-|-|-|0");
+
+    // Inserts (of two before-shift activities the later counts, kind 11 gives no end), an update, a move to
+    // another item, deletes.
+    for (const char* row : {"920000, -120, 30, 10", "920001, 480, 120, 3", "920002, 500, 300, 11", "920003, 0, 30, 4"})
+        exec(QStringLiteral("INSERT INTO %1 (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (%2, %3)")
+                 .arg(QLatin1String(t.tood), QLatin1String(row)).arg(a));
+    expect("inserted", "60|120|-120|600|5", "-|-|-|-|0");
+    exec(QStringLiteral("UPDATE %1 SET Kestus = 30 WHERE UID = 920001").arg(QLatin1String(t.tood)));
+    expect("updated", "60|30|-120|510|5", "-|-|-|-|0");
+    exec(QStringLiteral("UPDATE %1 SET Graafik = %2 WHERE UID = 920003").arg(QLatin1String(t.tood)).arg(b));
+    expect("moved", "60|30|-120|510|4", "-|-|0|30|1");
+    exec(QStringLiteral("DELETE FROM %1 WHERE Graafik = %2 AND Tegevus = 10").arg(QLatin1String(t.tood)).arg(a));
+    expect("deleted", "-|30|480|510|2", "-|-|0|30|1");
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Tegevusi FROM %1 WHERE UID=%2").arg(QLatin1String(t.vaade)).arg(a)),
+              QStringList{QStringLiteral("2")})
+        << t.vaade;
+
+    // Deleting the item takes its activities and its summary along.
+    exec(QStringLiteral("DELETE FROM %1 WHERE UID = %2").arg(QLatin1String(t.items)).arg(b));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Graafik=%2").arg(QLatin1String(t.kokku)).arg(b)),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UID=920003").arg(QLatin1String(t.tood))), QStringLiteral("0"));
+}
+
 TEST_F(ScheduleViews, StoredActivitySummaryFollowsActivityChanges)
 {
     const Ref<IBOTooleping> l = isik(QStringLiteral("V6"));
@@ -240,58 +310,24 @@ TEST_F(ScheduleViews, StoredActivitySummaryFollowsActivityChanges)
     a->Save();
     const Ref<IBOGraafikuItm> b = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 8, 3));
     b->Save();
-    const auto stored = [](TBOID g) {
-        const QStringList r = rows(QStringLiteral("SELECT COALESCE(EnneMin, '-') || '|' || COALESCE(PealeMin, '-') || '|' || "
-                                                  "COALESCE(TooAlgMin, '-') || '|' || COALESCE(TooLopMin, '-') || '|' || "
-                                                  "Tegevusi FROM TAB_GrItmKokku WHERE Graafik=%1").arg(g));
-        return r.isEmpty() ? QStringLiteral("-|-|-|-|0") : r.join(u';');
-    };
-    const auto counted = [](TBOID g) {
-        return scalar(QStringLiteral(
-            "SELECT COALESCE((SELECT FIRST 1 Kestus FROM TAB_GrPaevaTood WHERE Graafik=%1 AND Tegevus=10 "
-            "ORDER BY AlgMin DESC, UID DESC), '-') || '|' || COALESCE((SELECT FIRST 1 Kestus FROM TAB_GrPaevaTood "
-            "WHERE Graafik=%1 AND Tegevus=3 ORDER BY AlgMin DESC, UID DESC), '-') || '|' || "
-            "COALESCE((SELECT MIN(AlgMin) FROM TAB_GrPaevaTood WHERE Graafik=%1), '-') || '|' || "
-            "COALESCE((SELECT MAX(AlgMin + Kestus) FROM TAB_GrPaevaTood WHERE Graafik=%1 AND Tegevus IS DISTINCT "
-            "FROM 11), '-') || '|' || (SELECT COUNT(*) FROM TAB_GrPaevaTood WHERE Graafik=%1) FROM RDB$DATABASE").arg(g));
-    };
-    const auto expect = [&](const char* step, const char* forA, const char* forB) {
-        EXPECT_EQ(stored(a->GetID()), QLatin1String(forA)) << step;
-        EXPECT_EQ(stored(b->GetID()), QLatin1String(forB)) << step;
-        EXPECT_EQ(stored(a->GetID()), counted(a->GetID())) << step;
-        EXPECT_EQ(stored(b->GetID()), counted(b->GetID())) << step;
-    };
-    expect("no activities", "-|-|-|-|0", "-|-|-|-|0");
+    kokkuvoteJargib({"TAB_Graafik", "TAB_GrPaevaTood", "TAB_GrItmKokku", "VIEW_Graafik_Calc"}, a->GetID(), b->GetID(), [&] {
+        tegevus(a, tlkEnneVahetust, -60, 60);
+        a->Save();
+    });
 
-    tegevus(a, tlkEnneVahetust, -60, 60);
-    a->Save();
-    expect("saved", "60|-|-60|0|1", "-|-|-|-|0");
-
-    // Past the program: inserts (of two before-shift activities the later counts, kind 11 gives no end), an
-    // update, a move to another item, deletes.
-    for (const char* row : {"920000, -120, 30, 10", "920001, 480, 120, 3", "920002, 500, 300, 11", "920003, 0, 30, 4"})
-        exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (%1, %2)")
-                 .arg(QLatin1String(row)).arg(a->GetID()));
-    expect("inserted", "60|120|-120|600|5", "-|-|-|-|0");
-    exec(QStringLiteral("UPDATE TAB_GrPaevaTood SET Kestus = 30 WHERE UID = 920001"));
-    expect("updated", "60|30|-120|510|5", "-|-|-|-|0");
-    exec(QStringLiteral("UPDATE TAB_GrPaevaTood SET Graafik = %1 WHERE UID = 920003").arg(b->GetID()));
-    expect("moved", "60|30|-120|510|4", "-|-|0|30|1");
-    exec(QStringLiteral("DELETE FROM TAB_GrPaevaTood WHERE Graafik = %1 AND Tegevus = 10").arg(a->GetID()));
-    expect("deleted", "-|30|480|510|2", "-|-|0|30|1");
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Tegevusi FROM VIEW_Graafik_Calc WHERE UID=%1").arg(a->GetID())),
-              QStringList{QStringLiteral("2")});
-
-    // Deleting the item takes its activities and its summary along.
-    exec(QStringLiteral("DELETE FROM TAB_Graafik WHERE UID = %1").arg(b->GetID()));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrItmKokku WHERE Graafik=%1").arg(b->GetID())),
-              QStringLiteral("0"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrPaevaTood WHERE UID=920003")), QStringLiteral("0"));
+    // The items of month plans keep theirs the same way.
+    const TBOID v = vahetus(vhlToopaev, 480, 480)->GetID();
+    for (const char* plaan : {"930001, '2010-08-02'", "930002, '2010-08-03'"})
+        exec(QStringLiteral("INSERT INTO TAB_PlaanGraafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (%1, %2, %3)")
+                 .arg(QLatin1String(plaan)).arg(v).arg(l->GetID()));
+    kokkuvoteJargib({"TAB_PlaanGraafik", "TAB_PlaanGrTood", "TAB_PlaanGrItmKokku", "VIEW_GrPlaan_Calc"}, 930001, 930002, [] {
+        exec(QStringLiteral("INSERT INTO TAB_PlaanGrTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (929999, -60, 60, 10, 930001)"));
+    });
 }
 
 TEST_F(ScheduleViews, TheViewerReadsEveryScheduleView)
 {
-    for (const char* view : {"VIEW_GRAAFIK_CALC", "VIEW_GRPLAAN_CALC", "VIEW_GRAAFIKU_TEGEVUSED", "VIEW_GRANALYYTIKA",
+    for (const char* view : {"VIEW_GRITM_CALC", "VIEW_GRAAFIK_CALC", "VIEW_GRPLAAN_CALC", "VIEW_GRAAFIKU_TEGEVUSED", "VIEW_GRANALYYTIKA",
                              "VIEW_GRAAFIKU_VAHETUS"}) {
         for (const char* role : {"WEX_VAATLEJA", "WEX_PLANEERIJA"})
             EXPECT_EQ(rows(QStringLiteral("SELECT TRIM(RDB$PRIVILEGE) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' "

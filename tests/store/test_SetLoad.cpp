@@ -399,7 +399,7 @@ TEST_F(SetLoadTest, AMonthOfItemsWithTheirActivitiesCostsTheSameStatementsWhatev
     // Each item's activities in their order: by start.
     EXPECT_EQ(smallRead.mid(0, 2), (QStringList{QStringLiteral("60:Tööluus"), QStringLiteral("120:Töö")}));
     EXPECT_EQ(largeRead.size(), 2 * 270);
-    // The items, their activities' IDs, the activities, their analytics links.
-    EXPECT_EQ(smallStatements.size(), 4) << smallStatements.join(u'\n').toStdString();
+    // The items, their activities with their columns, the activities' analytics links.
+    EXPECT_EQ(smallStatements.size(), 3) << smallStatements.join(u'\n').toStdString();
     EXPECT_EQ(traced.size(), smallStatements.size()) << traced.join(u'\n').toStdString();
 }
