@@ -22,6 +22,7 @@
 #include "schedule/BOTegevus.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/LepinguKuuSumma.h"
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "domain/BOTooleping.h"
 #include "domain/cEVDateServ.h"
@@ -736,6 +737,7 @@ qint64 contractSumsOfUnit(TBOID unit)
 {
     const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
     const Ref<IBOList> lepingud = yksus->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
     qint64 sum = 0;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);

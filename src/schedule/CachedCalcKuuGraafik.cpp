@@ -261,6 +261,25 @@ qint32 TCachedCalcObjektiKuuGraafik::GetPaeviTool()
 
 Ref<IBOList> TCachedCalcObjektiKuuGraafik::GetTegevusteGraafik(int tooTunnid, int normTunnid, TDateTime alates, TDateTime kuni)
 {
+    if (KuuItemidAntud() && alates >= kuuAlgus() && kuni <= kuuLopp()) {
+        // The month's items hold every item dated in it, with their activities.
+        auto labib = [](int tingimus, bool lipp) { return (tingimus != 1 && tingimus != 2) || lipp == (tingimus == 2); };
+        const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTegevus::iid(), false);
+        const Ref<IBOList> kuu = GetGraafik();
+        for (int i = 0; i < kuu->GetCount(); ++i) {
+            const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
+            if (item->GetKuupaev() < alates || item->GetKuupaev() > kuni)
+                continue;
+            const Ref<IBOList> tood = item->GetTegevusedSBOL();
+            for (int t = 0; tood && t < tood->GetCount(); ++t) {
+                const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
+                const Ref<IBOTooLiik> liik = too ? too->GetTooliik() : Ref<IBOTooLiik>();
+                if (liik && labib(tooTunnid, liik->GetVahendabTootunde()) && labib(normTunnid, liik->GetVahendabNormtunde()))
+                    list->Add(too.get());
+            }
+        }
+        return asList(list);
+    }
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     QString filter = m_objFilter + QStringLiteral("((Kuupaev>=") + fb->DateToStr(alates) + QStringLiteral(")AND(Kuupaev<=")
                    + fb->DateToStr(kuni) + QStringLiteral("))");

@@ -1,0 +1,104 @@
+#include "schedule/LepinguteKuuGraafikud.h"
+
+#include "domain/BOTooleping.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <typeinfo>
+
+namespace {
+
+// Contract IDs a statement names: the engine takes at most 1,500 members in one IN list.
+constexpr size_t LepinguteHulk = 1000;
+
+QString kuupaevaTekst(TDateTime d)
+{
+    return QStringLiteral("'") + toQDate(d).toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+}
+
+// Month numbers (year * 12 + month - 1) of the contract's period that holds the month, then the month after.
+std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 kuu)
+{
+    int algus = int(aasta) * 12 + kuu - 1;
+    const int pikkus = std::max(1, leping->GetYleHPeriood());
+    if (leping->GetYleHPeriood() > 0) {
+        int a = 0, k = 0, p = 0;
+        decodeDate(PerioodiAlgkuu(leping, aasta, kuu), a, k, p);
+        algus = a * 12 + k - 1;
+    }
+    return {algus, algus + pikkus};
+}
+
+}  // namespace
+
+void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
+{
+    if (!lepingud)
+        return;
+    // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
+    std::vector<Ref<IBOBase>> read;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        read.push_back(lepingud->GetItem(i));
+    opfService().PrefetchBOs(read);
+    // The months that have not read their items yet, and the contract versions those items belong to.
+    std::vector<Ref<IKuuGraafikTooleping>> kuud;
+    std::set<TBOID> ids;
+    int esimene = INT_MAX, viimane = INT_MIN;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
+        if (!leping)
+            continue;
+        const auto [algus, lopp] = perioodiKuud(leping.get(), aasta, kuu);
+        for (int m = algus; m <= lopp; ++m) {
+            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
+            auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
+            // Plan months and the like read other rows.
+            if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || t->KuuItemidLoetud() || t->Lepingud().empty())
+                continue;
+            ids.insert(t->Lepingud().begin(), t->Lepingud().end());
+            kuud.push_back(kg);
+            esimene = std::min(esimene, m);
+            viimane = std::max(viimane, m);
+        }
+    }
+    if (kuud.empty())
+        return;
+    // The month condition of a single month over the whole range: items dated up to a week before the
+    // first month (none spans longer) to the day after the last.
+    const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
+    const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
+    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(alates) + QStringLiteral(" AND ")
+                      + kuupaevaTekst(kuni) + u')';
+    QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
+    const std::vector<TBOID> koik(ids.begin(), ids.end());
+    for (size_t i = 0; i < koik.size(); i += LepinguteHulk) {
+        QStringList hulk;
+        for (size_t j = i; j < std::min(koik.size(), i + LepinguteHulk); ++j)
+            hulk << QString::number(koik[j]);
+        const Ref<IBOList> items = LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"),
+                                             QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND") + aeg,
+                                             QString(), false, true);
+        for (int k = 0; k < items->GetCount(); ++k) {
+            const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
+            if (const Ref<IBOTooleping> l = item->GetTooleping())
+                lepingu[l->GetID()].push_back(items->GetItem(k));
+        }
+    }
+    std::vector<Ref<IBOBase>> oma;
+    for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
+        auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
+        oma.clear();
+        for (TBOID id : t->Lepingud())
+            for (const Ref<IBOBase>& bo : lepingu.value(id))
+                if (t->KuuItem(supports<IBOGraafikuItm>(bo).get()))
+                    oma.push_back(bo);
+        t->SeaKuuItemid(oma);
+    }
+}
