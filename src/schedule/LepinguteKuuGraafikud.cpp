@@ -3,6 +3,7 @@
 #include "domain/BOTooleping.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "schedule/BOLisatasu.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
@@ -47,6 +48,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     for (int i = 0; i < lepingud->GetCount(); ++i)
         read.push_back(lepingud->GetItem(i));
     opfService().PrefetchBOs(read);
+    LaeKuuLisatasud(lepingud, aasta, kuu);
     // The months that have not read their items yet, and the contract versions those items belong to.
     std::vector<Ref<IKuuGraafikTooleping>> kuud;
     std::set<TBOID> ids;

@@ -10,5 +10,6 @@ class IBOList;
 #include <QtGlobal>
 
 // The contracts' months of the overtime period that holds the month (the month alone for a contract without
-// a period) and the month after it, whose first day holds the items running past the period.
+// a period) and the month after it, whose first day holds the items running past the period; with the month's
+// extra pays of every contract.
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
