@@ -37,6 +37,22 @@ std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 ku
     return {algus, algus + pikkus};
 }
 
+// The contracts among ids that have a row of the table under the condition, in one statement a batch.
+std::set<TBOID> lepingudTabelis(const std::vector<TBOID>& ids, const QString& tabel, const QString& tingimus)
+{
+    std::set<TBOID> leitud;
+    for (size_t i = 0; i < ids.size(); i += LepinguteHulk) {
+        QStringList hulk;
+        for (size_t j = i; j < std::min(ids.size(), i + LepinguteHulk); ++j)
+            hulk << QString::number(ids[j]);
+        const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTooleping::iid(), tabel, QStringLiteral("Tooleping"));
+        list->Load(QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND") + tingimus, QString(), true);
+        for (int k = 0; k < list->GetCount(); ++k)
+            leitud.insert(list->GetItem(k)->GetID());
+    }
+    return leitud;
+}
+
 }  // namespace
 
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
@@ -93,14 +109,30 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
                 lepingu[l->GetID()].push_back(items->GetItem(k));
         }
     }
-    std::vector<Ref<IBOBase>> oma;
+    // Approved plans and items made from regimes are rare: the contracts that have any in the range read
+    // their months themselves, the others learn that they have none.
+    const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
+    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(esimeneKuu) + QStringLiteral(" AND ")
+                         + kuupaevaTekst(kuni - 2) + u')';
+    const std::set<TBOID> plaaniga = lepingudTabelis(koik, QStringLiteral("TAB_TLKuuPlaneering"),
+                                                     QStringLiteral("(PlaanKinnitatud='T')AND(Aasta*12+Kuu-1 BETWEEN %1 AND %2)")
+                                                         .arg(esimene)
+                                                         .arg(viimane));
+    const std::set<TBOID> reziimiga =
+        lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(Mustand IS NOT NULL)AND") + kuuAeg);
+    std::vector<Ref<IBOBase>> omad;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
         auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
-        oma.clear();
+        const TBOID oma = t->Lepingud().front();
+        if (!plaaniga.count(oma))
+            t->SeaPlaanita();
+        if (!reziimiga.count(oma))
+            t->SeaReziimita();
+        omad.clear();
         for (TBOID id : t->Lepingud())
             for (const Ref<IBOBase>& bo : lepingu.value(id))
                 if (t->KuuItem(supports<IBOGraafikuItm>(bo).get()))
-                    oma.push_back(bo);
-        t->SeaKuuItemid(oma);
+                    omad.push_back(bo);
+        t->SeaKuuItemid(omad);
     }
 }

@@ -982,6 +982,18 @@ Ref<IBOTyypgraafik> TToolepinguKuuGraafik::GetReziim()
     return m_reziim;
 }
 
+void TToolepinguKuuGraafik::SeaReziimita()
+{
+    if (isEmptyDate(m_reziimiKuup) && !m_reziim)
+        m_reziimiKuup = 0.0;
+}
+
+void TToolepinguKuuGraafik::SeaPlaanita()
+{
+    if (!m_plaan)
+        m_plaanLoetud = true;
+}
+
 Ref<IBOToolepinguKuuPlaan> TToolepinguKuuGraafik::GetGraafikuPlaan()
 {
     if (m_plaan || m_plaanLoetud)

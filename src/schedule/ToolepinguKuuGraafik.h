@@ -130,6 +130,9 @@ public:
     // The contract versions whose items the month shows (its own, and the previous one's when it starts on
     // the first); empty without a contract.
     const std::vector<TBOID>& Lepingud() const { return m_lepingud; }
+    // A set load found no approved plan, or no item made from a regime, in the month: it asks no more.
+    void SeaPlaanita();
+    void SeaReziimita();
 
 protected:
     friend class TObjektiKuuGraafik;

@@ -79,7 +79,8 @@ protected:
             const Ref<IYHPSummad> p = l->GetYHPSummad(d(2011, 1, 1));
             f << QString::number(p->GetPerioodiYletunnid()->GetSaldo());
             for (int k = 0; k < p->GetPerioodiPikkus(); ++k)
-                f << QStringLiteral("%1/%2/%3/%4/%5")
+                f << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                         .arg(p->GetKuuPlaneeritudTootunnid(k) ? QStringLiteral("plaan") : QString())
                          .arg(p->GetKuuGraafik(k)->GetCount())
                          .arg(p->GetKuuNormtunnid(k))
                          .arg(p->GetKuuTootunnid(k)->GetKokku())
@@ -133,21 +134,28 @@ TEST_F(PeriodSetLoad, AYearsCalendarReadsItsHolidaysInStatementsIndependentOfThe
     pyha(7001, 2041, 5, 14, false);
     for (int k = 0; k < 6; ++k)
         pyha(7010 + k, 2043, k + 2, 10 + k, k == 0);
-    s_dm->RefreshBOCache(IBOSysAastaPyhad::iid());
     auto aastaLugemine = [](int aasta) {
         traced.clear();
         const qint32 pyhi = WorkTimeCalendar->PaeviTyybist({ptRiigipyha, ptPyhadeEelne}, d(aasta, 1, 1), d(aasta, 12, 30));
         return std::pair{pyhi, traced.size()};
     };
-    const auto [yks, yheLaused] = aastaLugemine(2041);
-    const auto [kuus, kuueLaused] = aastaLugemine(2043);
+    // Each year's holidays and kinds new to the program.
+    auto uuelt = [&](int aasta) {
+        unustaTyybid({IBOPyha::iid(), IBOPyhaLiik::iid(), IBOSysAastaPyhad::iid()});
+        return aastaLugemine(aasta);
+    };
+    const auto [yks, yheLaused] = uuelt(2041);
+    const auto [kuus, kuueLaused] = uuelt(2043);
     EXPECT_GT(yheLaused, 0);
     EXPECT_EQ(kuueLaused, yheLaused) << traced.join(u'\n').toStdString();
     EXPECT_GT(yks, 0);
     EXPECT_GT(kuus, 0);
     EXPECT_EQ(WorkTimeCalendar->RiigipyhaNimi(d(2043, 4, 12)), QStringLiteral("Püha 7012"));
-    // Both years are held: going back reads nothing.
-    EXPECT_EQ(aastaLugemine(2041).second, 0);
+    // The last two years are held: going back and forth over New Year reads nothing more.
+    uuelt(2044);
+    aastaLugemine(2045);
+    EXPECT_EQ(aastaLugemine(2044).second, 0);
+    EXPECT_EQ(aastaLugemine(2045).second, 0);
 }
 
 TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
@@ -155,6 +163,10 @@ TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
     for (int periood : {1, 3, 12}) {
         SCOPED_TRACE(periood);
         const TBOID u = yksus(3, periood);
+        // The first contract's January plan is approved and differs from the schedule: that month reads its
+        // plan state itself.
+        const TBOID esimene = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr)->GetItem(0)->GetID();
+        exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2011, 1, %1, 'T')").arg(esimene));
         unusta();
         const QStringList yksHaaval = grid(u, false);
         unusta();
