@@ -37,16 +37,26 @@ std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 ku
     return {algus, algus + pikkus};
 }
 
-// The contracts among ids that have a row of the table under the condition, in one statement a batch.
-std::set<TBOID> lepingudTabelis(const std::vector<TBOID>& ids, const QString& tabel, const QString& tingimus)
+// The conditions on the Tooleping column naming the IDs, one a batch.
+QStringList lepinguHulgad(const std::vector<TBOID>& ids)
 {
-    std::set<TBOID> leitud;
+    QStringList tingimused;
     for (size_t i = 0; i < ids.size(); i += LepinguteHulk) {
         QStringList hulk;
         for (size_t j = i; j < std::min(ids.size(), i + LepinguteHulk); ++j)
             hulk << QString::number(ids[j]);
+        tingimused << QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND");
+    }
+    return tingimused;
+}
+
+// The contracts among ids that have a row of the table under the condition, in one statement a batch.
+std::set<TBOID> lepingudTabelis(const std::vector<TBOID>& ids, const QString& tabel, const QString& tingimus)
+{
+    std::set<TBOID> leitud;
+    for (const QString& hulk : lepinguHulgad(ids)) {
         const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTooleping::iid(), tabel, QStringLiteral("Tooleping"));
-        list->Load(QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND") + tingimus, QString(), true);
+        list->Load(hulk + tingimus, QString(), true);
         for (int k = 0; k < list->GetCount(); ++k)
             leitud.insert(list->GetItem(k)->GetID());
     }
@@ -96,13 +106,9 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
                       + kuupaevaTekst(kuni) + u')';
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const std::vector<TBOID> koik(ids.begin(), ids.end());
-    for (size_t i = 0; i < koik.size(); i += LepinguteHulk) {
-        QStringList hulk;
-        for (size_t j = i; j < std::min(koik.size(), i + LepinguteHulk); ++j)
-            hulk << QString::number(koik[j]);
-        const Ref<IBOList> items = LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"),
-                                             QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND") + aeg,
-                                             QString(), false, true);
+    for (const QString& hulk : lepinguHulgad(koik)) {
+        const Ref<IBOList> items =
+            LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"), hulk + aeg, QString(), false, true);
         for (int k = 0; k < items->GetCount(); ++k) {
             const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
             if (const Ref<IBOTooleping> l = item->GetTooleping())

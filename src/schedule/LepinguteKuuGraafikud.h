@@ -5,11 +5,11 @@
 // number of statements and hands each contract month its share, months without items included. A contract
 // month opened on its own still reads itself.
 
-class IBOList;
-
 #include <QtGlobal>
+
+class IBOList;
 
 // The contracts' months of the overtime period that holds the month (the month alone for a contract without
 // a period) and the month after it, whose first day holds the items running past the period; with the month's
-// extra pays of every contract.
+// extra pays of every contract, and whether a month has an approved plan or items made from a regime.
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
