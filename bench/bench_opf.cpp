@@ -22,6 +22,7 @@
 #include "schedule/BOTegevus.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/LepinguKuuSumma.h"
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "domain/BOTooleping.h"
 #include "domain/cEVDateServ.h"
@@ -725,17 +726,19 @@ Line monthSchedule(int rounds)
 
 // --- 8. every month sum of each contract of a unit and its 12-month period balance
 
-// A contract month is read month by month and contract by contract today: a unit of 1,000 contracts with a
-// year's period each does not finish in minutes, so the line runs on 100 and shows how the statements grow.
-constexpr int PeriodContracts = 100;
-constexpr int SmallPeriodContracts = 10;
+// The grid reads its contracts' period months as a set first; the statements of 100 contracts and of 1-month
+// periods show that the count grows with neither.
+constexpr int PeriodContracts = 1000;
+constexpr int SmallPeriodContracts = 100;
 
 // The sum columns and the period balance of every contract of the unit, as a grid with all sum columns and
-// the overtime panel ask for them. The checksum: the items of each contract's months of the period.
+// the overtime panel ask for them, after reading the contracts' months of the period as a set. The checksum:
+// the items of each contract's months of the period.
 qint64 contractSumsOfUnit(TBOID unit)
 {
     const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
     const Ref<IBOList> lepingud = yksus->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
     qint64 sum = 0;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);

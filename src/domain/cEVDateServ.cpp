@@ -5,6 +5,8 @@
 #include "domain/RunGlobals.h"
 #include "opf/OPFGlobal.h"
 
+#include <utility>
+
 namespace {
 
 // Every whole day from alates to kuni (both included).
@@ -20,7 +22,11 @@ void eachDay(TDateTime alates, TDateTime kuni, F&& f)
 
 Ref<IBOSysAastaPyhad> TDBEVTooajaDateServise::GetAastaDS(int aasta)
 {
+    // The year before is kept too: a range over New Year (31 December looks at 1 January) goes back and forth.
+    if (m_eelmine && m_eelmine->GetAasta() == aasta)
+        std::swap(m_aasta, m_eelmine);
     if (!m_aasta || m_aasta->GetAasta() != aasta) {
+        m_eelmine = m_aasta;
         m_aasta = opfService().Get<IBOSysAastaPyhad>(aasta);
         if (!m_aasta)
             throw EBOError(QStringLiteral("Kalendriaasta pühi ei leitud! (%1)").arg(aasta));

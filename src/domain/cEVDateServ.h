@@ -63,7 +63,7 @@ public:
 
 class ICalcParameter;
 
-// The calendar published in WorkTimeCalendar. It holds one year's holidays; month parameters come from
+// The calendar published in WorkTimeCalendar. It holds two years' holidays; month parameters come from
 // the settings object's lookup.
 class TDBEVTooajaDateServise : public IWorkTimeCalendar {
 public:
@@ -83,12 +83,13 @@ public:
     TDateArray RiigipyhadeKuupaevad(quint16 aasta, quint16 kuu) override;
 
 private:
-    // The holidays of the year, from the cache or the data manager (one year is held).
+    // The holidays of the year, from the cache or the data manager (the last two years asked are held).
     Ref<IBOSysAastaPyhad> GetAastaDS(int aasta);
     TPyhadeMassiiv riigipyhad(TDateTime kuupaev);
     static Ref<ICalcParameter> kuuParams(TDateTime kuupaev);
 
     Ref<IBOSysAastaPyhad> m_aasta;
+    Ref<IBOSysAastaPyhad> m_eelmine;  // the year held before
 };
 
 // A working day shortened before a holiday; never below 0 when the shortening exceeds the day.

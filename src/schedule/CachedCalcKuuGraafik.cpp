@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -245,6 +246,24 @@ qint32 TCachedCalcObjektiKuuGraafik::GetPaeviTool()
 {
     if (m_paeviTool >= 0)
         return m_paeviTool;
+    if (KuuItemidAntud()) {
+        // The statement's count over the month's items: the dates of working shifts, and of activity days
+        // that have activities.
+        std::set<TDateTime> paevad;
+        const Ref<IBOList> kuu = GetGraafik();
+        for (int i = 0; i < kuu->GetCount(); ++i) {
+            const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
+            const Ref<IBOVahetus> v = item->GetVahetus();
+            const Ref<IBOVahetuseLiik> vl = v ? v->GetLiik() : Ref<IBOVahetuseLiik>();
+            const TBOID liik = vl ? vl->GetID() : 0;
+            if (item->GetKuupaev() < kuuAlgus() || item->GetKuupaev() > kuuLopp())
+                continue;
+            if (liik == 1 || liik == 7 || (liik == 8 && item->GetTegevused()->GetCount() > 0))
+                paevad.insert(item->GetKuupaev());
+        }
+        m_paeviTool = qint32(paevad.size());
+        return m_paeviTool;
+    }
     const QString fmt = QStringLiteral("yyyy-MM-dd");
     Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("SELECT COUNT(DISTINCT Kuupaev) FROM ") + m_dbTable + QStringLiteral(" WHERE") + m_objFilter
@@ -261,6 +280,25 @@ qint32 TCachedCalcObjektiKuuGraafik::GetPaeviTool()
 
 Ref<IBOList> TCachedCalcObjektiKuuGraafik::GetTegevusteGraafik(int tooTunnid, int normTunnid, TDateTime alates, TDateTime kuni)
 {
+    if (KuuItemidAntud() && alates >= kuuAlgus() && kuni <= kuuLopp()) {
+        // The month's items hold every item dated in it, with their activities.
+        auto labib = [](int tingimus, bool lipp) { return (tingimus != 1 && tingimus != 2) || lipp == (tingimus == 2); };
+        const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTegevus::iid(), false);
+        const Ref<IBOList> kuu = GetGraafik();
+        for (int i = 0; i < kuu->GetCount(); ++i) {
+            const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
+            if (item->GetKuupaev() < alates || item->GetKuupaev() > kuni)
+                continue;
+            const Ref<IBOList> tood = item->GetTegevusedSBOL();
+            for (int t = 0; tood && t < tood->GetCount(); ++t) {
+                const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
+                const Ref<IBOTooLiik> liik = too ? too->GetTooliik() : Ref<IBOTooLiik>();
+                if (liik && labib(tooTunnid, liik->GetVahendabTootunde()) && labib(normTunnid, liik->GetVahendabNormtunde()))
+                    list->Add(too.get());
+            }
+        }
+        return asList(list);
+    }
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     QString filter = m_objFilter + QStringLiteral("((Kuupaev>=") + fb->DateToStr(alates) + QStringLiteral(")AND(Kuupaev<=")
                    + fb->DateToStr(kuni) + QStringLiteral("))");

@@ -132,13 +132,19 @@ Ref<IBOList> TObjektiKuuGraafik::loeItemid(const QString& filter, const QString&
 Ref<IBOList> TObjektiKuuGraafik::loeItemid(const QString& tabel, const QString& filter, const QString& order, bool distinct,
                                            bool taielik)
 {
-    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(GetGrItmClassGUID(), tabel, m_idField);
+    return LoeItemid(GetGrItmClassGUID(), tabel, m_idField, filter, order, distinct, taielik);
+}
+
+Ref<IBOList> LoeItemid(const QUuid& tyyp, const QString& tabel, const QString& idVeerg, const QString& filter,
+                       const QString& order, bool distinct, bool taielik)
+{
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(tyyp, tabel, idVeerg);
     list->Load(filter, order, distinct);
     if (taielik && list->GetCount() > 0) {
         // The items came with their activities; their contracts and shifts in one batch a type.
         std::vector<Ref<IBOBase>> viited;
         for (int i = 0; i < list->GetCount(); ++i) {
-            const Ref<IBOGraafikuItm> item = itemAt(list.get(), i);
+            const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(list->GetItem(i));
             viited.push_back(item->GetTooleping());
             viited.push_back(item->GetVahetus());
         }
@@ -156,14 +162,18 @@ Ref<IBOGraafikuItm> TObjektiKuuGraafik::itemAt(IBOList* list, int index)
 
 Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
 {
-    const quint16 kuuSlot = m_paevi + 1;
-    if (m_omanikuCache.DayIsSet(kuuSlot))
-        return m_omanikuCache.GetDay(kuuSlot);
+    if (KuuItemidLoetud())
+        return m_omanikuCache.GetDay(m_paevi + 1);
     // The start order is made here: a distinct read cannot be ordered by a column it does not select, and
     // the engine's sort of a month's rows costs more than this one.
     const Ref<IBOList> loetud = m_itemTable.isEmpty()
                                   ? loeItemid(m_objFilter + m_kuuFilter, QString(), true)
                                   : loeItemid(m_itemTable, m_itemFilter + m_kuuFilter, QString(), false, true);
+    return kuuSlot(loetud);
+}
+
+Ref<IBOList> TObjektiKuuGraafik::kuuSlot(IBOList* loetud)
+{
     struct Jarjestus {
         TDateTime algus;
         TDateTime kuupaev;
@@ -182,8 +192,28 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
     const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
     for (const Jarjestus& j : jarjestus)
         list->Add(j.bo.get());
-    m_omanikuCache.SetDay(kuuSlot, asList(list));
+    m_omanikuCache.SetDay(m_paevi + 1, asList(list));
     return asList(list);
+}
+
+bool TObjektiKuuGraafik::KuuItem(IBOGraafikuItm* item)
+{
+    const TDateTime algus = paevaAlgus(1), jargmine = algus + m_paevi;
+    const TDateTime alg = item->GetGrItmAlgHetk();
+    if (alg >= algus)
+        return alg < jargmine;
+    return algus < item->GetGrItmLoppHetk();
+}
+
+void TObjektiKuuGraafik::SeaKuuItemid(const std::vector<Ref<IBOBase>>& items)
+{
+    if (KuuItemidLoetud())
+        return;
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    for (const Ref<IBOBase>& bo : items)
+        list->Add(bo.get());
+    kuuSlot(asList(list));
+    m_antud = true;
 }
 
 Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)

@@ -59,6 +59,16 @@ public:
     // Weekday 0 is Monday, 6 Sunday: the work minutes of every such day of the month.
     qint32 GetNadalapaevaTootunnid(quint16 nadalapaev, bool puutuvad);
 
+    // Whether the item belongs to this month by the month condition of the item read: it starts in the
+    // month, or starts before it and ends after its first instant.
+    bool KuuItem(IBOGraafikuItm* item);
+    // Hands the month its items read elsewhere (a set load of many months), so that its own read issues no
+    // statement; an empty set says the month has no items. A month that has read its items keeps them.
+    void SeaKuuItemid(const std::vector<Ref<IBOBase>>& items);
+    bool KuuItemidLoetud() { return m_omanikuCache.DayIsSet(m_paevi + 1); }
+    // Whether the month was handed its items: its activity sums then come from them, not from statements.
+    bool KuuItemidAntud() const { return m_antud; }
+
     // Creates the schedule of the class and runs its owner condition; the constructor calls no virtuals.
     template <class T>
     static Ref<T> Create(quint16 aasta, quint16 kuu, IBOBase* omanik)
@@ -102,6 +112,8 @@ protected:
 
 private:
     TOKGCacheItm& vahetuseCache(IBOVahetus* vahetus);
+    // The month slot set from the items in start order.
+    Ref<IBOList> kuuSlot(IBOList* loetud);
     // Each item's minutes added up; the filter is checked by the caller.
     template <class Fn>
     static qint32 summa(IBOList* items, Fn&& minutid);
@@ -111,10 +123,16 @@ private:
     qint32 aknaMinutid(IBOGraafikuItm* item, IBOBase* filter, TDateTime paev, TDateTime alates, TDateTime kuni);
 
     TOKGCacheItm m_omanikuCache;
+    bool m_antud = false;
     std::map<TBOID, TOKGCacheItm> m_vahetusteCache;
     Ref<TExQueryBOList> m_varuList;
     Ref<IBOList> m_vahetusedKasutusel;
 };
+
+// A list of the item type from a view or table: a full list fills its items with their activities, and their
+// contracts and shifts in one batch a type; otherwise the items are only named.
+Ref<IBOList> LoeItemid(const QUuid& tyyp, const QString& tabel, const QString& idVeerg, const QString& filter,
+                       const QString& order, bool distinct, bool taielik);
 
 // "Tundmatu filtri liik" unless the filter is nil, a unit, a project, a job title or a team.
 void KontrolliPaevaFilter(IBOBase* filter, bool nimega);

@@ -174,10 +174,13 @@ void TToolepinguKuuGraafik::InitDBParams()
         return;
     }
     QString tingimus = QStringLiteral("(Tooleping=") + QString::number(l->GetID()) + u')';
+    m_lepingud = {l->GetID()};
     // A version that starts on the first also shows what its previous version planned for the month.
     const Ref<IBOTooleping> eelmine = l->GetEelmineVersioon();
-    if (eelmine && l->GetAlates() == kuuAlgus())
+    if (eelmine && l->GetAlates() == kuuAlgus()) {
         tingimus = u'(' + tingimus + QStringLiteral("OR(Tooleping=") + QString::number(eelmine->GetID()) + QStringLiteral("))");
+        m_lepingud.push_back(eelmine->GetID());
+    }
     m_objFilter = tingimus + QStringLiteral("AND");
 }
 
@@ -790,6 +793,8 @@ qint32 TToolepinguKuuGraafik::GetTooliigiTunnid(TBOID tooliik)
     const TVahetuseTooajaKuuluvus kuuluvus = meetod()->GetTooajaKuuluvus();
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const TDateTime esimene = kuuAlgus(), viimane = kuuLopp(), lopp = kuuLopp() + 1;
+    if (KuuItemidAntud())
+        return antudTooliigiTunnid(tooliik, kuuluvus);
     QString aeg;
     switch (kuuluvus) {
     case vtkTapneKuu:
@@ -818,21 +823,52 @@ qint32 TToolepinguKuuGraafik::GetTooliigiTunnid(TBOID tooliik)
     tood->Load(m_objFilter + aeg + QStringLiteral("AND(Tooliik = ") + QString::number(tooliik) + u')', QStringLiteral("Kuupaev"),
                false);
     qint64 summa = 0;
-    for (int i = 0; i < tood->GetCount(); ++i) {
-        const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(i));
-        if (kuuluvus != vtkTapneKuu) {
-            summa += too->GetKestus();
-            continue;
+    for (int i = 0; i < tood->GetCount(); ++i)
+        summa += tooliigiMinutid(supports<IBOTegevus>(tood->GetItem(i)).get(), kuuluvus);
+    return qint32(summa);
+}
+
+qint64 TToolepinguKuuGraafik::tooliigiMinutid(IBOTegevus* too, TVahetuseTooajaKuuluvus kuuluvus)
+{
+    if (kuuluvus != vtkTapneKuu)
+        return too->GetKestus();
+    const TDateTime esimene = kuuAlgus(), viimane = kuuLopp(), lopp = kuuLopp() + 1;
+    const Ref<IBOGraafikuItm> item = too->GetGraafik();
+    if (item->GetKuupaev() >= esimene && item->GetKuupaev() <= viimane && item->GetGrItmLoppHetk() <= lopp)
+        return too->GetKestus();
+    // Only the part of the activity inside the month.
+    const TDateTime a = item->GetVahetuseAlgus() + too->GetAlgIntervall() / double(Minuteid);
+    const TDateTime b = a + too->GetKestus() / double(Minuteid);
+    return std::max<qint64>(std::llround((std::min(b, lopp) - std::max(a, esimene)) * Minuteid), 0);
+}
+
+qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooajaKuuluvus kuuluvus)
+{
+    // The statement's conditions over the month's items: the span an item occupies against the month, or its
+    // date.
+    const TDateTime esimene = kuuAlgus(), viimane = kuuLopp(), lopp = kuuLopp() + 1;
+    auto kuulub = [&](IBOGraafikuItm* item) {
+        const TDateTime alg = item->GetGrItmAlgHetk(), lop = item->GetGrItmLoppHetk();
+        switch (kuuluvus) {
+        case vtkTapneKuu: return (alg >= esimene && alg < lopp) || (lop > esimene && alg < esimene);
+        case vtkAlgKuu: return item->GetKuupaev() >= esimene && item->GetKuupaev() <= viimane;
+        case vtkLoppKuu: return lop > esimene && lop <= lopp;
+        default: KuuluvusPolePakutud(kuuluvus);
         }
-        const Ref<IBOGraafikuItm> item = too->GetGraafik();
-        if (item->GetKuupaev() >= esimene && item->GetKuupaev() <= viimane && item->GetGrItmLoppHetk() <= lopp) {
-            summa += too->GetKestus();
+        return false;
+    };
+    qint64 summa = 0;
+    const Ref<IBOList> kuu = GetGraafik();
+    for (int i = 0; i < kuu->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
+        if (!kuulub(item.get()))
             continue;
+        const Ref<IBOList> tood = item->GetTegevusedSBOL();
+        for (int t = 0; tood && t < tood->GetCount(); ++t) {
+            const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
+            if (too && idOf(too->GetTooliik()) == tooliik)
+                summa += tooliigiMinutid(too.get(), kuuluvus);
         }
-        // Only the part of the activity inside the month.
-        const TDateTime a = item->GetVahetuseAlgus() + too->GetAlgIntervall() / double(Minuteid);
-        const TDateTime b = a + too->GetKestus() / double(Minuteid);
-        summa += std::max<qint64>(std::llround((std::min(b, lopp) - std::max(a, esimene)) * Minuteid), 0);
     }
     return qint32(summa);
 }
@@ -944,6 +980,18 @@ Ref<IBOTyypgraafik> TToolepinguKuuGraafik::GetReziim()
     m_reziimiKuup = fromQDate(q->GetValues(1).toDate());
     m_reziim = supports<IBOTyypgraafik>(opfService().GetBO(IBOTyypgraafik::iid(), graafik.toLongLong()));
     return m_reziim;
+}
+
+void TToolepinguKuuGraafik::SeaReziimita()
+{
+    if (isEmptyDate(m_reziimiKuup) && !m_reziim)
+        m_reziimiKuup = 0.0;
+}
+
+void TToolepinguKuuGraafik::SeaPlaanita()
+{
+    if (!m_plaan)
+        m_plaanLoetud = true;
 }
 
 Ref<IBOToolepinguKuuPlaan> TToolepinguKuuGraafik::GetGraafikuPlaan()

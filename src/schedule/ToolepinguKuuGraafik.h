@@ -11,6 +11,7 @@
 #include "schedule/YHPSummad.h"
 
 class IBOGraafikuItm;
+class IBOTegevus;
 class IBOToolepinguKuuPlaan;
 class IBOTyypgraafik;
 
@@ -126,6 +127,12 @@ public:
     bool GetGraafikuPlaneeringuOlek() override;
     void SetGraafikuPlaneeringuOlek(bool kinnitatud) override;
     void GraafikMuutus(quint16 paev) override;
+    // The contract versions whose items the month shows (its own, and the previous one's when it starts on
+    // the first); empty without a contract.
+    const std::vector<TBOID>& Lepingud() const { return m_lepingud; }
+    // A set load found no approved plan, or no item made from a regime, in the month: it asks no more.
+    void SeaPlaanita();
+    void SeaReziimita();
 
 protected:
     friend class TObjektiKuuGraafik;
@@ -141,6 +148,10 @@ protected:
     static TBOID vahetuseLiik(IBOGraafikuItm* item);
 
 private:
+    // An activity's minutes of the kind counted in the month under the method's month rule.
+    qint64 tooliigiMinutid(IBOTegevus* too, TVahetuseTooajaKuuluvus kuuluvus);
+    // GetTooliigiTunnid over the items the month was handed.
+    qint32 antudTooliigiTunnid(TBOID tooliik, TVahetuseTooajaKuuluvus kuuluvus);
     // The norm of the month before the workload scaling and deductions of the calendar methods.
     qint32 arvutaKuuNorm();
     // Whether the day's work ends before the next midnight on one of its items (walked from the last).
@@ -151,6 +162,7 @@ private:
     Ref<IBOList> objektid(const QUuid& tyyp, const QString& veerg, const QString& tingimus,
                           const QString& tabel = QString());
 
+    std::vector<TBOID> m_lepingud;
     TDateTime m_yhpAlgus = EmptyDate;
     qint32 m_kuuNorm = -1;
     Ref<IPOOSummad> m_pyhadeSumma;

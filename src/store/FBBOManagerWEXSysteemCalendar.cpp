@@ -145,13 +145,21 @@ void TFBBOManagerWEXSysteem::LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo&)
         throw EBOMngrError(QStringLiteral("Objekt ei ole kalendriaasta pühad!"));
     const QString sql = QStringLiteral("SELECT UID,Kuupaev FROM KalendriaastaPyhad(%1)ORDER BY Kuupaev").arg(obj.id());
     TraceStatement(sql);
+    std::vector<std::pair<TBOID, TDateTime>> read;
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         fb::Statement& st = action.statement(sql);
         st.open();
         while (st.fetch())
-            aasta->AddPyha(static_cast<TBOID>(st.asInt64(0)), st.asDateTime(1));
+            read.emplace_back(static_cast<TBOID>(st.asInt64(0)), st.asDateTime(1));
         st.close();
     });
+    // The year's holidays and their kinds in one batch, not one row each as the calendar reads them.
+    TBOIDArray ids;
+    for (const auto& [id, kuupaev] : read)
+        ids.push_back(id);
+    GetOPFSystem()->PrefetchIDs(IBOPyha::iid(), ids);
+    for (const auto& [id, kuupaev] : read)
+        aasta->AddPyha(id, kuupaev);
 }
 
 TBOID TFBBOManagerWEXSysteem::writeCalcAlgo(MapperAction& action, IBOBase* bo)

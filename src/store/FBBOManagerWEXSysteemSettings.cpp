@@ -164,6 +164,7 @@ void TFBBOManagerWEXSysteem::LoadTBOExecuteSQL(IBOBase* bo, TBOOPFInfo&)
     if (!command)
         throw EBOMngrError(QStringLiteral("Objekt ei ole SQL käsk!"));
     const QString sql = command->GetCommand();
+    TraceStatement(sql);
     // The command may write: it commits only when it succeeds.
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
         // The command is run as written: it is the caller's whole statement, without parameters.

@@ -1,0 +1,144 @@
+#include "schedule/LepinguteKuuGraafikud.h"
+
+#include "domain/BOTooleping.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "schedule/BOLisatasu.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <typeinfo>
+
+namespace {
+
+// Contract IDs a statement names: the engine takes at most 1,500 members in one IN list.
+constexpr size_t LepinguteHulk = 1000;
+
+QString kuupaevaTekst(TDateTime d)
+{
+    return QStringLiteral("'") + toQDate(d).toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+}
+
+// Month numbers (year * 12 + month - 1) of the contract's period that holds the month, then the month after.
+std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 kuu)
+{
+    int algus = int(aasta) * 12 + kuu - 1;
+    const int pikkus = std::max(1, leping->GetYleHPeriood());
+    if (leping->GetYleHPeriood() > 0) {
+        int a = 0, k = 0, p = 0;
+        decodeDate(PerioodiAlgkuu(leping, aasta, kuu), a, k, p);
+        algus = a * 12 + k - 1;
+    }
+    return {algus, algus + pikkus};
+}
+
+// The conditions on the Tooleping column naming the IDs, one a batch.
+QStringList lepinguHulgad(const std::vector<TBOID>& ids)
+{
+    QStringList tingimused;
+    for (size_t i = 0; i < ids.size(); i += LepinguteHulk) {
+        QStringList hulk;
+        for (size_t j = i; j < std::min(ids.size(), i + LepinguteHulk); ++j)
+            hulk << QString::number(ids[j]);
+        tingimused << QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND");
+    }
+    return tingimused;
+}
+
+// The contracts among ids that have a row of the table under the condition, in one statement a batch.
+std::set<TBOID> lepingudTabelis(const std::vector<TBOID>& ids, const QString& tabel, const QString& tingimus)
+{
+    std::set<TBOID> leitud;
+    for (const QString& hulk : lepinguHulgad(ids)) {
+        const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTooleping::iid(), tabel, QStringLiteral("Tooleping"));
+        list->Load(hulk + tingimus, QString(), true);
+        for (int k = 0; k < list->GetCount(); ++k)
+            leitud.insert(list->GetItem(k)->GetID());
+    }
+    return leitud;
+}
+
+}  // namespace
+
+void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
+{
+    if (!lepingud)
+        return;
+    // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
+    std::vector<Ref<IBOBase>> read;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        read.push_back(lepingud->GetItem(i));
+    opfService().PrefetchBOs(read);
+    LaeKuuLisatasud(lepingud, aasta, kuu);
+    // The months that have not read their items yet, and the contract versions those items belong to.
+    std::vector<Ref<IKuuGraafikTooleping>> kuud;
+    std::set<TBOID> ids;
+    int esimene = INT_MAX, viimane = INT_MIN;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
+        if (!leping)
+            continue;
+        const auto [algus, lopp] = perioodiKuud(leping.get(), aasta, kuu);
+        for (int m = algus; m <= lopp; ++m) {
+            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
+            auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
+            // Plan months and the like read other rows.
+            if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || t->KuuItemidLoetud() || t->Lepingud().empty())
+                continue;
+            ids.insert(t->Lepingud().begin(), t->Lepingud().end());
+            kuud.push_back(kg);
+            esimene = std::min(esimene, m);
+            viimane = std::max(viimane, m);
+        }
+    }
+    if (kuud.empty())
+        return;
+    // The month condition of a single month over the whole range: items dated up to a week before the
+    // first month (none spans longer) to the day after the last.
+    const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
+    const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
+    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(alates) + QStringLiteral(" AND ")
+                      + kuupaevaTekst(kuni) + u')';
+    QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
+    const std::vector<TBOID> koik(ids.begin(), ids.end());
+    for (const QString& hulk : lepinguHulgad(koik)) {
+        const Ref<IBOList> items =
+            LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"), hulk + aeg, QString(), false, true);
+        for (int k = 0; k < items->GetCount(); ++k) {
+            const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
+            if (const Ref<IBOTooleping> l = item->GetTooleping())
+                lepingu[l->GetID()].push_back(items->GetItem(k));
+        }
+    }
+    // Approved plans and items made from regimes are rare: the contracts that have any in the range read
+    // their months themselves, the others learn that they have none.
+    const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
+    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(esimeneKuu) + QStringLiteral(" AND ")
+                         + kuupaevaTekst(kuni - 2) + u')';
+    const std::set<TBOID> plaaniga = lepingudTabelis(koik, QStringLiteral("TAB_TLKuuPlaneering"),
+                                                     QStringLiteral("(PlaanKinnitatud='T')AND(Aasta*12+Kuu-1 BETWEEN %1 AND %2)")
+                                                         .arg(esimene)
+                                                         .arg(viimane));
+    const std::set<TBOID> reziimiga =
+        lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(Mustand IS NOT NULL)AND") + kuuAeg);
+    std::vector<Ref<IBOBase>> omad;
+    for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
+        auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
+        const TBOID oma = t->Lepingud().front();
+        if (!plaaniga.count(oma))
+            t->SeaPlaanita();
+        if (!reziimiga.count(oma))
+            t->SeaReziimita();
+        omad.clear();
+        for (TBOID id : t->Lepingud())
+            for (const Ref<IBOBase>& bo : lepingu.value(id))
+                if (t->KuuItem(supports<IBOGraafikuItm>(bo).get()))
+                    omad.push_back(bo);
+        t->SeaKuuItemid(omad);
+    }
+}

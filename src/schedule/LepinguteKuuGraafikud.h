@@ -1,0 +1,15 @@
+#pragma once
+// The months of many contracts read together: a grid of a unit's contracts with their sum columns and period
+// balances asks every contract for the months of its overtime period, and month by month each month would read
+// its own items. This reads the items of all those months, with their activities and analytics, in a fixed
+// number of statements and hands each contract month its share, months without items included. A contract
+// month opened on its own still reads itself.
+
+#include <QtGlobal>
+
+class IBOList;
+
+// The contracts' months of the overtime period that holds the month (the month alone for a contract without
+// a period) and the month after it, whose first day holds the items running past the period; with the month's
+// extra pays of every contract, and whether a month has an approved plan or items made from a regime.
+void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);

@@ -1,0 +1,196 @@
+// The months of a unit's contracts read together for the period balances of a grid: the statements do not grow
+// with the number of contracts or the period length, and every figure equals the one of months read one by one.
+
+#include "TracedItemFixture.h"
+
+#include "domain/BOPyhad.h"
+#include "domain/BOTooHMeetod.h"
+#include "domain/cEVDateServ.h"
+#include "schedule/BOGrAnalyytika.h"
+#include "schedule/BOLisatasu.h"
+#include "schedule/LepinguKuuSumma.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/YHPSummad.h"
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+QStringList& traced = wextest::tracedStatements();
+
+class PeriodSetLoad : public TracedItemDb {
+protected:
+    // A unit of n contracts with overtime periods of the length from January 2011. Each contract has a day
+    // shift on 3 January with lateness and a short absence (it lowers the norm), a night shift from 31
+    // January 22:00 into February with downtime after midnight, and a day shift on 15 March without
+    // activities; the other months are empty. The contracts take the three month rules of the work-hours
+    // methods in turn.
+    static TBOID yksus(int n, int periood)
+    {
+        static int jrk = 0;
+        const QString key = QStringLiteral("P%1").arg(++jrk);
+        const Ref<IBOAllyksus> u = allyksus(key);
+        const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+        const Ref<IBOVahetus> oo = vahetus(7, 1320, 480);  // a shift may cross midnight
+        for (int k = 0; k < n; ++k) {
+            Ref<IBOTooleping> l = lepingUksuses(u, key + QString::number(k), TBOID(k % 3 + 1));
+            l->SetYleHPeriood(periood);
+            l->SetYleHPerAlgKuu(1);
+            l->Save();
+            Ref<IBOGraafikuItm> i = item(l, paev, d(2011, 1, 3));
+            tegevus(i, tlkHilinemine, 0, 30);
+            tegevus(i, 12, 240, 60);
+            i->Save();
+            i = item(l, oo, d(2011, 1, 31));
+            tegevus(i, tlkTooseisak, 180, 90);
+            i->Save();
+            item(l, paev, d(2011, 3, 15))->Save();
+        }
+        return u->GetID();
+    }
+
+    // Everything new to the program, as when a planner opens the grid.
+    static void unusta()
+    {
+        unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                      IBOGrAnalyytika::iid(), IBOTooLiik::iid(), IBOVahetus::iid(), IBOVahetuseLiik::iid(),
+                      IBOTooHMeetod::iid(), IBOLisatasuItm::iid()});
+    }
+
+    // Every sum column of January and the figures of each month of the period of every contract of the unit,
+    // one line a contract; together asks for the months as a set first.
+    static QStringList grid(TBOID unit, bool together)
+    {
+        const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 1, nullptr);
+        if (together)
+            LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+        QStringList read;
+        for (int i = 0; i < lepingud->GetCount(); ++i) {
+            const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+            QStringList f{QString::number(l->GetTooHMeetod()->GetID())};
+            const Ref<IKuuGraafikTooleping> kuu = l->GetGraafik(2011, 1);
+            for (int s = 0; s < LepinguSummaCount; ++s) {
+                const TLepinguSumma v = GetLepinguKuuSumma(kuu, static_cast<TLepinguSummaItem>(s));
+                f << (v.Olemas ? QString::number(v.Vaartus) + v.Tekst : QStringLiteral("-"));
+            }
+            const Ref<IYHPSummad> p = l->GetYHPSummad(d(2011, 1, 1));
+            f << QString::number(p->GetPerioodiYletunnid()->GetSaldo());
+            for (int k = 0; k < p->GetPerioodiPikkus(); ++k)
+                f << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                         .arg(p->GetKuuPlaneeritudTootunnid(k) ? QStringLiteral("plaan") : QString())
+                         .arg(p->GetKuuGraafik(k)->GetCount())
+                         .arg(p->GetKuuNormtunnid(k))
+                         .arg(p->GetKuuTootunnid(k)->GetKokku())
+                         .arg(p->GetKuuTooseisakuTunnid(k))
+                         .arg(p->GetKuuYletunnid(k)->GetSaldo());
+            read << f.join(u' ');
+        }
+        return read;
+    }
+};
+
+TEST_F(PeriodSetLoad, StatementsDoNotGrowWithContractsOrPeriodLength)
+{
+    struct Case {
+        int contracts;
+        int periood;
+    };
+    const std::vector<Case> cases{{2, 1}, {8, 1}, {2, 12}, {8, 12}};
+    std::vector<TBOID> units;
+    for (const Case& c : cases)
+        units.push_back(yksus(c.contracts, c.periood));
+    // The run's own lookups (the calendar's years, month parameters, shift kinds) are read once a run.
+    grid(yksus(1, 12), true);
+    QList<qsizetype> counts;
+    QStringList texts;
+    for (TBOID u : units) {
+        unusta();
+        traced.clear();
+        const QStringList rows = grid(u, true);
+        counts << traced.size();
+        texts << traced.join(u'\n');
+        EXPECT_FALSE(rows.isEmpty());
+    }
+    for (qsizetype i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], counts[0]) << "case " << i << ":\n" << texts[i].toStdString() << "\n--- case 0:\n"
+                                        << texts[0].toStdString();
+}
+
+TEST_F(PeriodSetLoad, AYearsCalendarReadsItsHolidaysInStatementsIndependentOfTheirNumber)
+{
+    // One public holiday in 2041, six in 2043 (one shortens the day before).
+    auto pyha = [](int uid, int aasta, int kuu, int paev, bool lyhendab) {
+        exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, Lyhendab) "
+                            "VALUES (%1, 'Püha %1', 1, %2, %2, %3, %4, '%5')")
+                 .arg(uid)
+                 .arg(aasta)
+                 .arg(kuu)
+                 .arg(paev)
+                 .arg(lyhendab ? QStringLiteral("T") : QStringLiteral("F")));
+    };
+    pyha(7001, 2041, 5, 14, false);
+    for (int k = 0; k < 6; ++k)
+        pyha(7010 + k, 2043, k + 2, 10 + k, k == 0);
+    auto aastaLugemine = [](int aasta) {
+        traced.clear();
+        const qint32 pyhi = WorkTimeCalendar->PaeviTyybist({ptRiigipyha, ptPyhadeEelne}, d(aasta, 1, 1), d(aasta, 12, 30));
+        return std::pair{pyhi, traced.size()};
+    };
+    // Each year's holidays and kinds new to the program.
+    auto uuelt = [&](int aasta) {
+        unustaTyybid({IBOPyha::iid(), IBOPyhaLiik::iid(), IBOSysAastaPyhad::iid()});
+        return aastaLugemine(aasta);
+    };
+    const auto [yks, yheLaused] = uuelt(2041);
+    const auto [kuus, kuueLaused] = uuelt(2043);
+    EXPECT_GT(yheLaused, 0);
+    EXPECT_EQ(kuueLaused, yheLaused) << traced.join(u'\n').toStdString();
+    EXPECT_GT(yks, 0);
+    EXPECT_GT(kuus, 0);
+    EXPECT_EQ(WorkTimeCalendar->RiigipyhaNimi(d(2043, 4, 12)), QStringLiteral("Püha 7012"));
+    // The last two years are held: going back and forth over New Year reads nothing more.
+    uuelt(2044);
+    aastaLugemine(2045);
+    EXPECT_EQ(aastaLugemine(2044).second, 0);
+    EXPECT_EQ(aastaLugemine(2045).second, 0);
+}
+
+TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
+{
+    for (int periood : {1, 3, 12}) {
+        SCOPED_TRACE(periood);
+        const TBOID u = yksus(3, periood);
+        // The first contract's January plan is approved and differs from the schedule: that month reads its
+        // plan state itself.
+        const TBOID esimene = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr)->GetItem(0)->GetID();
+        exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2011, 1, %1, 'T')").arg(esimene));
+        unusta();
+        const QStringList yksHaaval = grid(u, false);
+        unusta();
+        const QStringList koos = grid(u, true);
+        ASSERT_EQ(koos.size(), 3);
+        EXPECT_EQ(koos, yksHaaval);
+    }
+}
+
+TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReadsItself)
+{
+    const TBOID u = yksus(1, 12);
+    unusta();
+    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    traced.clear();
+    EXPECT_EQ(l->GetGraafik(2011, 2)->GetGraafik()->GetCount(), 1);  // the night shift reaching into February
+    EXPECT_EQ(l->GetGraafik(2011, 7)->GetGraafik()->GetCount(), 0);
+    EXPECT_EQ(l->GetGraafik(2011, 7)->GetTooliigiTunnid(tlkTooseisak), 0);
+    EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+    // A month outside the period was not handed anything: it reads its own items.
+    EXPECT_EQ(l->GetGraafik(2012, 3)->GetGraafik()->GetCount(), 0);
+    EXPECT_FALSE(traced.isEmpty());
+}
+
+}  // namespace
