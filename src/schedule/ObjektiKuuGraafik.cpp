@@ -2,13 +2,16 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOProjekt.h"
+#include "domain/BORegistrid.h"
 #include "domain/BOTeam.h"
+#include "domain/BOVahetus.h"
 #include "opf/AppError.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -202,7 +205,17 @@ bool TObjektiKuuGraafik::KuuItem(IBOGraafikuItm* item)
     const TDateTime alg = item->GetGrItmAlgHetk();
     if (alg >= algus)
         return alg < jargmine;
-    return algus < item->GetGrItmLoppHetk();
+    if (algus < item->GetGrItmLoppHetk())
+        return true;
+    // As the view's LopHetk: a shift made of activities or repeated within the day also lasts to its
+    // activities' last end, which for the repeated one may be past the shift end.
+    const Ref<IBOVahetus> vahetus = item->GetVahetus();
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    if (!liik || (liik->GetID() != vhlTegevustest && liik->GetID() != vhlKordPaevas))
+        return false;
+    const TDateTime lopp = item->TooLopp(nullptr);
+    // In whole minutes, as the view counts them: an activity ending at midnight stays in its own month.
+    return !isEmptyDate(lopp) && std::llround(algus * 1440) < std::llround(lopp * 1440);
 }
 
 void TObjektiKuuGraafik::SeaKuuItemid(const std::vector<Ref<IBOBase>>& items)

@@ -60,7 +60,7 @@ public:
     qint32 GetNadalapaevaTootunnid(quint16 nadalapaev, bool puutuvad);
 
     // Whether the item belongs to this month by the month condition of the item read: it starts in the
-    // month, or starts before it and ends after its first instant.
+    // month, or starts before it and ends (or its activities end) after its first instant.
     bool KuuItem(IBOGraafikuItm* item);
     // Hands the month its items read elsewhere (a set load of many months), so that its own read issues no
     // statement; an empty set says the month has no items. A month that has read its items keeps them.

@@ -25,8 +25,9 @@ class PeriodSetLoad : public TracedItemDb {
 protected:
     // A unit of n contracts with overtime periods of the length from January 2011. Each contract has a day
     // shift on 3 January with lateness and a short absence (it lowers the norm), a night shift from 31
-    // January 22:00 into February with downtime after midnight, and a day shift on 15 March without
-    // activities; the other months are empty. The contracts take the three month rules of the work-hours
+    // January 22:00 into February with downtime after midnight, a shift repeated within the day on 28
+    // February 22:00-23:00 whose activity runs to 03:00 in March (March holds it by the activity's end), and a
+    // day shift on 15 March without activities; the other months are empty. The contracts take the three month rules of the work-hours
     // methods in turn.
     static TBOID yksus(int n, int periood)
     {
@@ -35,6 +36,7 @@ protected:
         const Ref<IBOAllyksus> u = allyksus(key);
         const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
         const Ref<IBOVahetus> oo = vahetus(7, 1320, 480);  // a shift may cross midnight
+        const Ref<IBOVahetus> kord = vahetus(vhlKordPaevas, 1320, 60);
         for (int k = 0; k < n; ++k) {
             Ref<IBOTooleping> l = lepingUksuses(u, key + QString::number(k), TBOID(k % 3 + 1));
             l->SetYleHPeriood(periood);
@@ -46,6 +48,9 @@ protected:
             i->Save();
             i = item(l, oo, d(2011, 1, 31));
             tegevus(i, tlkTooseisak, 180, 90);
+            i->Save();
+            i = item(l, kord, d(2011, 2, 28));
+            tegevus(i, tlkVaikimisi, 0, 300);
             i->Save();
             item(l, paev, d(2011, 3, 15))->Save();
         }
@@ -184,7 +189,10 @@ TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReads
     LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
     const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
     traced.clear();
-    EXPECT_EQ(l->GetGraafik(2011, 2)->GetGraafik()->GetCount(), 1);  // the night shift reaching into February
+    // February: the night shift reaching into it and the shift of 28 February; March: that shift by its
+    // activity running past the shift end, and the day shift of 15 March.
+    EXPECT_EQ(l->GetGraafik(2011, 2)->GetGraafik()->GetCount(), 2);
+    EXPECT_EQ(l->GetGraafik(2011, 3)->GetGraafik()->GetCount(), 2);
     EXPECT_EQ(l->GetGraafik(2011, 7)->GetGraafik()->GetCount(), 0);
     EXPECT_EQ(l->GetGraafik(2011, 7)->GetTooliigiTunnid(tlkTooseisak), 0);
     EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
