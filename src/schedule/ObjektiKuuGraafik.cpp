@@ -202,6 +202,11 @@ Ref<IBOList> TObjektiKuuGraafik::kuuSlot(IBOList* loetud)
 bool TObjektiKuuGraafik::KuuItem(IBOGraafikuItm* item)
 {
     const TDateTime algus = paevaAlgus(1), jargmine = algus + m_paevi;
+    // The read's date range first: it settles most items of a set without working out their moments.
+    const TDateTime kuupaev = item->GetKuupaev();
+    if (kuupaev < algus - 7 || kuupaev > jargmine + 1)
+        return false;
+    const TBOGraafikuItm::HetkedKinni hetked(item);
     const TDateTime alg = item->GetGrItmAlgHetk();
     if (alg >= algus)
         return alg < jargmine;

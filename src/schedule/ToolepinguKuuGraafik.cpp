@@ -861,6 +861,7 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
     const Ref<IBOList> kuu = GetGraafik();
     for (int i = 0; i < kuu->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
+        const TBOGraafikuItm::HetkedKinni hetked(item.get());
         if (!kuulub(item.get()))
             continue;
         const Ref<IBOList> tood = item->GetTegevusedSBOL();
