@@ -520,9 +520,10 @@ namespace {
 
 void kirjutaBitid(std::vector<bool>& bits, qint64 alg, qint64 pikkus, bool vaartus)
 {
-    const qint64 lopp = std::min<qint64>(alg + pikkus, qint64(bits.size()));
-    for (qint64 i = std::max<qint64>(alg, 0); i < lopp; ++i)
-        bits[size_t(i)] = vaartus;
+    const qint64 algus = std::max<qint64>(alg, 0), lopp = std::min<qint64>(alg + pikkus, qint64(bits.size()));
+    // A fill of the bit vector writes whole words, not one bit at a time.
+    if (algus < lopp)
+        std::fill(bits.begin() + algus, bits.begin() + lopp, vaartus);
 }
 
 // Whether an activity's minutes count towards the norm: not reducing work, not paid as overtime already,
