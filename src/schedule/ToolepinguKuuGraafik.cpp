@@ -849,7 +849,17 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
     // date.
     const TDateTime esimene = kuuAlgus(), viimane = kuuLopp(), lopp = kuuLopp() + 1;
     auto kuulub = [&](IBOGraafikuItm* item) {
-        const TDateTime alg = item->GetGrItmAlgHetk(), lop = item->GetGrItmLoppHetk();
+        // The view's AlgHetk and LopHetk: a shift made of activities or repeated within the day spans its
+        // activities, which may lie outside the shift; every other item spans the shift.
+        TDateTime alg = item->GetGrItmAlgHetk(), lop = item->GetGrItmLoppHetk();
+        const Ref<IBOVahetus> vahetus = item->GetVahetus();
+        const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+        if (liik && (liik->GetID() == vhlTegevustest || liik->GetID() == vhlKordPaevas)) {
+            alg = item->TooAlgus(nullptr);
+            lop = item->TooLopp(nullptr);
+            if (isEmptyDate(alg) || isEmptyDate(lop))
+                return false;  // no activities: the view's moments are empty and match nothing
+        }
         switch (kuuluvus) {
         case vtkTapneKuu: return (alg >= esimene && alg < lopp) || (lop > esimene && alg < esimene);
         case vtkAlgKuu: return item->GetKuupaev() >= esimene && item->GetKuupaev() <= viimane;

@@ -84,13 +84,14 @@ protected:
             const Ref<IYHPSummad> p = l->GetYHPSummad(d(2011, 1, 1));
             f << QString::number(p->GetPerioodiYletunnid()->GetSaldo());
             for (int k = 0; k < p->GetPerioodiPikkus(); ++k)
-                f << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                f << QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
                          .arg(p->GetKuuPlaneeritudTootunnid(k) ? QStringLiteral("plaan") : QString())
                          .arg(p->GetKuuGraafik(k)->GetCount())
                          .arg(p->GetKuuNormtunnid(k))
                          .arg(p->GetKuuTootunnid(k)->GetKokku())
                          .arg(p->GetKuuTooseisakuTunnid(k))
-                         .arg(p->GetKuuYletunnid(k)->GetSaldo());
+                         .arg(p->GetKuuYletunnid(k)->GetSaldo())
+                         .arg(l->GetGraafik(2011, quint16(k + 1))->GetTooliigiTunnid(tlkVaikimisi));
             read << f.join(u' ');
         }
         return read;
