@@ -44,7 +44,8 @@ public:
     // An activity of the list was edited: a changed one marks the owner changed.
     virtual void TegevusMuutus(IBOTegevuseKestus* tegevus) = 0;
 
-    Ref<IBOTegevuseKestus> GetTegevus(int index) { return itemAs<IBOTegevuseKestus>(index); }
+    // The item at the index as an activity; nil when it is none.
+    virtual Ref<IBOTegevuseKestus> GetTegevus(int index) = 0;
 };
 
 // The analytics codes of one schedule activity.

@@ -11,6 +11,20 @@
 
 TBaseTegevusteList::TBaseTegevusteList(const QUuid& type, TBOBase* owner) : TBaseBOList(type, true), TOwnedList(owner) {}
 
+Ref<IBOTegevuseKestus> TBaseTegevusteList::GetTegevus(int index)
+{
+    const Ref<IBOBase> bo = GetItem(index);
+    if (!bo)
+        return {};
+    if (m_tegevused.size() <= static_cast<size_t>(index))
+        m_tegevused.resize(static_cast<size_t>(GetCount()));
+    Tegevus& t = m_tegevused[static_cast<size_t>(index)];
+    const std::type_info& type = typeid(*bo);
+    if (t.bo != bo.get() || !t.type || *t.type != type)
+        t = {bo.get(), &type, supports<IBOTegevuseKestus>(bo.get())};
+    return Ref<IBOTegevuseKestus>(t.tegevus);
+}
+
 Ref<IBOTegevuseKestus> TBaseTegevusteList::GetVaraseimTegevus()
 {
     Ref<IBOTegevuseKestus> result;
