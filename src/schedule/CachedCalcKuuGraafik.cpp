@@ -47,15 +47,6 @@ Ref<IBOList> asList(const Ref<TBaseBOList>& list)
     return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
 }
 
-void kirjuta(std::vector<bool>& bits, qint64 alg, qint64 pikkus, bool vaartus)
-{
-    const qint64 lopp = std::min<qint64>(alg + pikkus, static_cast<qint64>(bits.size()));
-    const qint64 algus = std::max<qint64>(alg, 0);
-    // A fill of the bit vector writes whole words.
-    if (algus < lopp)
-        std::fill(bits.begin() + algus, bits.begin() + lopp, vaartus);
-}
-
 }  // namespace
 
 void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v)
@@ -132,14 +123,10 @@ bool TGIFilterTooHBM::Matches(IBOTegevus* tegevus)
 
 // --- the minute walk
 
-void CountPOOMinutes(const std::vector<bool>& bits, int from, int to, int m, qint32& paeva, qint32& ohtu, qint32& oo,
+void CountPOOMinutes(const MinuteMap& bits, int from, int to, int m, qint32& paeva, qint32& ohtu, qint32& oo,
                      int paevAlgus, int ohtuAlgus, int oineAlgus)
 {
     paeva = ohtu = oo = 0;
-    auto loe = [&](int a, int b) {
-        const int algus = std::max(a, 0), lopp = std::min(b, static_cast<int>(bits.size()));
-        return algus < lopp ? static_cast<qint32>(std::count(bits.begin() + algus, bits.begin() + lopp, true)) : 0;
-    };
     int i = from;
     while (i < to) {
         int piir;
@@ -158,7 +145,7 @@ void CountPOOMinutes(const std::vector<bool>& bits, int from, int to, int m, qin
             kuhu = &oo;
         }
         const int lopp = std::min(i + piir - m, to);
-        *kuhu += loe(i, lopp);
+        *kuhu += bits.count(i, lopp);
         m += lopp - i;
         i = lopp;
         if (m >= Minuteid)
@@ -387,18 +374,18 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetTootunnid(const std::vector<Ref
     if (kuuluvus != vtkTapneKuu && kuuluvus != vtkAlgKuu && kuuluvus != vtkLoppKuu)
         KuuluvusPolePakutud(kuuluvus);
     const size_t suurus = static_cast<size_t>(m_paevi + 4) * Minuteid;
-    std::vector<bool> b(suurus, false);
-    std::vector<bool> c;  // kind-10 activities, counted on top
+    MinuteMap b{qint64(suurus)};
+    MinuteMap c;  // kind-10 activities, counted on top
     const TDateTime algus = kuuAlgus();
     bool enneKuud = false;
 
-    auto tegevused = [&](IBOGraafikuItm* item, std::vector<bool>& bits, qint64 baas) {
+    auto tegevused = [&](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas) {
         const Ref<ITegevusteList> tood = item->GetTegevused();
         for (int k = 0; k < tood->GetCount(); ++k) {
             const Ref<IBOTegevus> t = supports<IBOTegevus>(tood->GetItem(k));
             const Ref<IBOTooLiik> liik = t->GetTooliik();
             const bool vahendab = liik && (liik->GetVahendabTootunde() || liik->GetID() == tlkMitteToo);
-            kirjuta(bits, baas + t->GetAlgIntervall(), t->GetKestus(), !vahendab && filter.Matches(t.get()));
+            bits.write(baas + t->GetAlgIntervall(), t->GetKestus(), !vahendab && filter.Matches(t.get()));
         }
     };
     for (int i = 0; i < kuu->GetCount(); ++i) {
@@ -419,7 +406,7 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetTootunnid(const std::vector<Ref
             if (item->TooajaMinuteid() == 0)
                 continue;
             if (c.empty())
-                c.assign(suurus, false);
+                c.assign(qint64(suurus));
             tegevused(item, c, paevaBaas);
             continue;
         }
@@ -432,7 +419,7 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetTootunnid(const std::vector<Ref
         }
         const qint64 baas = alg + paevaBaas;
         if ((liik == vhlToopaev || liik == vhlToovahetus || (liik == vhlLahetus && ilmaTegevusteta)) && filter.Matches(item.get()))
-            kirjuta(b, baas, pikkus, true);
+            b.write(baas, pikkus, true);
         tegevused(item, b, baas);
     }
 

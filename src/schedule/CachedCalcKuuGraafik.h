@@ -7,6 +7,7 @@
 
 #include "domain/BOTooHMeetod.h"
 #include "schedule/ObjektiKuuGraafik.h"
+#include "schedule/MinuteMap.h"
 #include "schedule/POOSummad.h"
 
 #include <array>
@@ -59,7 +60,7 @@ private:
 
 // Counts the set minutes of [from, to) by their minute of day: night before the day start and from the
 // night start, day up to the evening start, evening up to the night start. m is the minute of day of from.
-void CountPOOMinutes(const std::vector<bool>& bits, int from, int to, int m, qint32& paeva, qint32& ohtu, qint32& oo,
+void CountPOOMinutes(const MinuteMap& bits, int from, int to, int m, qint32& paeva, qint32& ohtu, qint32& oo,
                      int paevAlgus, int ohtuAlgus, int oineAlgus);
 
 class TCachedCalcObjektiKuuGraafik : public TObjektiKuuGraafik, public virtual IObjektiKuuSummad {

@@ -518,14 +518,6 @@ qint32 TToolepinguKuuGraafik::GetPyhadeelneLyhendus()
 
 namespace {
 
-void kirjutaBitid(std::vector<bool>& bits, qint64 alg, qint64 pikkus, bool vaartus)
-{
-    const qint64 algus = std::max<qint64>(alg, 0), lopp = std::min<qint64>(alg + pikkus, qint64(bits.size()));
-    // A fill of the bit vector writes whole words, not one bit at a time.
-    if (algus < lopp)
-        std::fill(bits.begin() + algus, bits.begin() + lopp, vaartus);
-}
-
 // Whether an activity's minutes count towards the norm: not reducing work, not paid as overtime already,
 // not time that gives no work.
 bool onToominut(IBOTegevus* too)
@@ -560,16 +552,16 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
     const Ref<IBOList> kuu = GetGraafik();
     if (kuu->GetCount() > 0) {
         const size_t suurus = size_t(m_paevi + 4) * Minuteid;
-        std::vector<bool> q(suurus, false);
-        std::vector<bool> r;  // the activities of kind-10 items: one clock minute can be worked twice
+        MinuteMap q{qint64(suurus)};
+        MinuteMap r;  // the activities of kind-10 items: one clock minute can be worked twice
         auto paevaBaas = [&](IBOGraafikuItm* item) {
             return qint64(std::lround(item->GetKuupaev() - algus)) * Minuteid + KuuAlguseIndeks;
         };
-        auto tegevused = [](IBOGraafikuItm* item, std::vector<bool>& bits, qint64 baas, bool kustuta) {
+        auto tegevused = [](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas, bool kustuta) {
             const Ref<ITegevusteList> tood = item->GetTegevused();
             for (int t = 0; t < tood->GetCount(); ++t) {
                 const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
-                kirjutaBitid(bits, baas + too->GetAlgIntervall(), too->GetKestus(), !kustuta && onToominut(too.get()));
+                bits.write(baas + too->GetAlgIntervall(), too->GetKestus(), !kustuta && onToominut(too.get()));
             }
         };
         for (int i = 0; i < kuu->GetCount(); ++i) {
@@ -582,7 +574,7 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
                 if (item->TooajaMinuteid() == 0)
                     continue;
                 if (r.empty())
-                    r.assign(suurus, false);
+                    r.assign(qint64(suurus));
                 tegevused(item, r, paevaBaas(item), false);
                 continue;
             }
@@ -594,7 +586,7 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
             }
             const qint64 baas = paevaBaas(item) + alg;
             if (k == vhlToopaev || k == vhlToovahetus || lahetus)
-                kirjutaBitid(q, baas, pikkus, true);
+                q.write(baas, pikkus, true);
             tegevused(item, q, baas, false);
         }
 
@@ -617,10 +609,10 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
                 if (!vahetus)
                     continue;
                 const qint64 baas = paevaBaas(item) + vahetus->GetAlgMinut();
-                for (std::vector<bool>* bits : {&q, &r}) {
+                for (MinuteMap* bits : {&q, &r}) {
                     if (bits->empty())
                         continue;
-                    kirjutaBitid(*bits, baas, vahetus->GetKestus(), false);
+                    bits->write(baas, vahetus->GetKestus(), false);
                     tegevused(item, *bits, baas, true);
                 }
             }
@@ -633,18 +625,16 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
         // The earliest worked minutes fill the norm; what follows is overtime.
         int w = t;
         if (r.empty()) {
-            for (; norm > 0 && w < e; ++w)
-                if (q[size_t(w)])
-                    --norm;
+            w = int(q.take(w, e, norm));
         } else {
             while (norm > 0 && w < e) {
-                if (q[size_t(w)])
+                if (q.test(w))
                     --norm;
-                if (r[size_t(w)]) {
+                if (r.test(w)) {
                     if (norm > 0) {
                         --norm;
                     } else {
-                        q[size_t(w)] = false;  // the clock minute's second count starts the overtime
+                        q.reset(w);  // the clock minute's second count starts the overtime
                         break;
                     }
                 }
