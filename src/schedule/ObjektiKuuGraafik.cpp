@@ -241,21 +241,26 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)
     if (m_omanikuCache.DayIsSet(paev))
         return m_omanikuCache.GetDay(paev);
     const Ref<IBOList> kuu = GetGraafik();
-    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    // The days are asked for one after another: one pass over the month fills every day not kept yet.
+    std::vector<Ref<TBaseBOList>> paevad(size_t(m_paevi) + 1);
+    for (quint16 d = 0; d <= m_paevi; ++d)
+        if (!m_omanikuCache.DayIsSet(d))
+            paevad[d] = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
     const TDateTime esimene = paevaAlgus(1);
+    bool enneKuud = true;
     for (int i = 0; i < kuu->GetCount(); ++i) {
         const TDateTime kuupaev = itemAt(kuu, i)->GetKuupaev();
-        if (paev == 0) {
-            // The month list is in start order: the items dated before the month come first.
-            if (kuupaev >= esimene)
-                break;
-            list->Add(kuu->GetItem(i).get());
-        } else if (kuupaev == paevaAlgus(paev)) {
-            list->Add(kuu->GetItem(i).get());
-        }
+        // The month list is in start order: the items dated before the month come first.
+        if (kuupaev >= esimene)
+            enneKuud = false;
+        const qint64 d = enneKuud ? 0 : std::llround(kuupaev - m_paev0);
+        if (d >= 0 && d <= m_paevi && paevad[size_t(d)] && (d == 0 ? enneKuud : kuupaev == paevaAlgus(quint16(d))))
+            paevad[size_t(d)]->Add(kuu->GetItem(i).get());
     }
-    m_omanikuCache.SetDay(paev, asList(list));
-    return asList(list);
+    for (quint16 d = 0; d <= m_paevi; ++d)
+        if (paevad[d])
+            m_omanikuCache.SetDay(d, asList(paevad[d]));
+    return m_omanikuCache.GetDay(paev);
 }
 
 TOKGCacheItm& TObjektiKuuGraafik::vahetuseCache(IBOVahetus* vahetus)
