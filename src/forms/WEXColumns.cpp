@@ -6,7 +6,7 @@ namespace {
 
 using Items = std::initializer_list<const char*>;
 
-// One spec in both languages; no English items: the spec stays Estonian.
+// One column spec in both languages; a row without English items keeps its Estonian columns.
 struct TSpecRow {
     QString TWEXColumnSpecs::*spec;
     Items estonian;
