@@ -294,11 +294,9 @@ void TBOGraafikuKoostamine::DoValidate()
 }
 
 // The request's own days must not overlap each other: each one would become a row of every worker.
-void TBOGraafikuKoostamine::validateOmaKattuvus()
+void TBOGraafikuKoostamine::forEachVahetusegaPaev(
+    const std::function<void(TDateTime kuupaev, IBOVahetus* vahetus, TDateTime algus, TDateTime lopp)>& tee)
 {
-    bool eelmineOn = false;
-    TDateTime eelmineLopp = 0, eelmineKuupaev = 0;
-    Ref<IBOVahetus> eelmine;
     for (size_t i = 0; i < m_paevad.size(); ++i) {
         const Ref<IBOGraafikuKoostamisePaev>& p = m_paevad[i];
         const Ref<IBOVahetus> vahetus = p ? p->GetVahetus() : Ref<IBOVahetus>();
@@ -307,6 +305,16 @@ void TBOGraafikuKoostamine::validateOmaKattuvus()
         const TDateTime d = m_alates + double(i);
         TDateTime s, e;
         vahetuseAeg(p, d, s, e);
+        tee(d, vahetus.get(), s, e);
+    }
+}
+
+void TBOGraafikuKoostamine::validateOmaKattuvus()
+{
+    bool eelmineOn = false;
+    TDateTime eelmineLopp = 0, eelmineKuupaev = 0;
+    Ref<IBOVahetus> eelmine;
+    forEachVahetusegaPaev([&](TDateTime d, IBOVahetus* vahetus, TDateTime s, TDateTime e) {
         if (eelmineOn && s < eelmineLopp)
             ValidationError(QStringLiteral("Kuupäeva %1 vahetus \"%2\" kattub kuupäeva %3 vahetusega \"%4\"!")
                                 .arg(paevaTekst(d), vahetus->Description(), paevaTekst(eelmineKuupaev), eelmine->Description()),
@@ -317,7 +325,7 @@ void TBOGraafikuKoostamine::validateOmaKattuvus()
             eelmine = vahetus;
         }
         eelmineOn = true;
-    }
+    });
 }
 
 // The worker's stored items around the period, read once, against each day of the request.
@@ -331,20 +339,14 @@ void TBOGraafikuKoostamine::validateTooliseKattuvus(IBOTooleping* leping)
                                .arg(vhlTegevustest)
                                .arg(vhlKordPaevas)
                                .arg(fb->DateToStr(m_alates - 2), fb->DateToStr(GetKuni() + 1));
+    // The item view has one row per item: no DISTINCT needed.
     const Ref<TExQueryBOList> olemas =
-        makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_Graafik_Calc"), QStringLiteral("UID"));
-    olemas->Load(filter, QString(), true);
+        makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"));
+    olemas->Load(filter, QString(), false);
     if (olemas->GetCount() == 0)
         return;
     opfService().PrefetchList(olemas.get());
-    for (size_t i = 0; i < m_paevad.size(); ++i) {
-        const Ref<IBOGraafikuKoostamisePaev>& p = m_paevad[i];
-        const Ref<IBOVahetus> vahetus = p ? p->GetVahetus() : Ref<IBOVahetus>();
-        if (!vahetus || kordPaevas(vahetus))
-            continue;
-        const TDateTime d = m_alates + double(i);
-        TDateTime s, e;
-        vahetuseAeg(p, d, s, e);
+    forEachVahetusegaPaev([&](TDateTime d, IBOVahetus* vahetus, TDateTime s, TDateTime e) {
         for (int k = 0; k < olemas->GetCount(); ++k) {
             const Ref<IBOGraafikuItm> item = olemas->itemAs<IBOGraafikuItm>(k);
             if (item && item->GetVahetuseAlgus() < e && s < item->GetGrItmLoppHetk())
@@ -352,7 +354,7 @@ void TBOGraafikuKoostamine::validateTooliseKattuvus(IBOTooleping* leping)
                                     .arg(leping->Description(), paevaTekst(d), vahetus->Description()),
                                 bekMessage);
         }
-    }
+    });
 }
 
 void TBOGraafikuKoostamine::Save()

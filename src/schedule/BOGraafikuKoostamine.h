@@ -6,6 +6,7 @@
 
 #include "schedule/BOTyypGr.h"
 
+#include <functional>
 #include <vector>
 
 // Raised by the composition save when the progress callback stopped it: the shared transaction is then rolled
@@ -96,6 +97,10 @@ private:
     int indexOf(TDateTime kuupaev) const;
     // The shift's start and end on the date (end after start).
     static void vahetuseAeg(IBOGraafikuKoostamisePaev* paev, TDateTime kuupaev, TDateTime& algus, TDateTime& lopp);
+    // Each day of the request with a shift that takes a span of its own (not one repeated within the day),
+    // with its date and span.
+    void forEachVahetusegaPaev(
+        const std::function<void(TDateTime kuupaev, IBOVahetus* vahetus, TDateTime algus, TDateTime lopp)>& tee);
     void validateOmaKattuvus();
     void validateTooliseKattuvus(IBOTooleping* leping);
 
