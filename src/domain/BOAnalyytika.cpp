@@ -142,7 +142,7 @@ void TBaseAnalyytikaList::KustutaKood(IBOAnalyytikakood* kood)
             m_kustutatud = makeRef<TBaseBOList>(GetBOGUID(), true);
         m_kustutatud->Add(item);
         markOwnerChanged();
-    } else if (auto* link = dynamic_cast<TBOAnalListItm*>(item.get())) {
+    } else if (auto* link = supports<TBOAnalListItm>(item.get())) {
         // An unsaved link leaves for good; whoever still holds it must not reach the owner through it.
         link->DetachOwner();
     }

@@ -83,7 +83,7 @@ bool TBOProjekt::IsValid(IBOErrorList* errors)
 void TBOProjekt::dropParentsList()
 {
     if (const Ref<IBOProjekt> ylem = GetProjekt())
-        if (auto* p = dynamic_cast<TBOProjekt*>(ylem.get()))
+        if (auto* p = supports<TBOProjekt>(ylem.get()))
             p->DropAlamprojektid();
 }
 

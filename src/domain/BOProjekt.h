@@ -78,7 +78,7 @@ public:
     int GetChildCount() override { return GetAlamprojektid()->GetCount(); }
     // The parent project; an owner that is not a project sets none.
     Ref<IBOBase> GetOwner() override { return Ref<IBOBase>(GetProjekt().get()); }
-    void SetOwner(IBOBase* value) override { SetProjekt(dynamic_cast<IBOProjekt*>(value)); }
+    void SetOwner(IBOBase* value) override { SetProjekt(supports<IBOProjekt>(value)); }
 
     void DropAlamprojektid() { m_alamprojektid.reset(); }
 

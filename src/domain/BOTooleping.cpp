@@ -275,7 +275,7 @@ QString TBOTooleping::PropAsText(const QString& propName, const QString& format)
 
 void TBOTooleping::Clone(IBOBase* source)
 {
-    auto* other = dynamic_cast<TBOTooleping*>(source);
+    auto* other = supports<TBOTooleping>(source);
     if (!other) {
         TBOBase::Clone(source);
         return;

@@ -143,7 +143,7 @@ std::function<void(TBOBase&, const PropValue&)> setter(void (C::*set)(A))
             // A reference setter takes I*; a value of another interface is refused as nil.
             using I = std::remove_pointer_t<V>;
             IBOBase* bo = std::holds_alternative<Ref<IBOBase>>(pv) ? std::get<Ref<IBOBase>>(pv).get() : nullptr;
-            (c.*set)(dynamic_cast<I*>(bo));
+            (c.*set)(supports<I>(bo));
         }
     };
 }

@@ -304,7 +304,7 @@ Ref<IBOList> fullCopyOf(IBOList* list)
         full->Load(q->GetDistinct());
         return Ref<IBOList>(static_cast<IEditableBOList*>(full.get()));
     }
-    auto* b = dynamic_cast<TBaseBOList*>(list);
+    auto* b = supports<TBaseBOList>(list);
     if (!b || !b->WasLoaded())
         return {};
     Ref<TBaseBOList> full;

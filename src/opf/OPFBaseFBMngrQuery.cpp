@@ -240,7 +240,7 @@ void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql,
         missingInfo(list->GetIDField(), key);
     text = record.tableName + u'.' + key + QStringLiteral(" FROM ") + record.tableName + text;
     sql = (list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + text;
-    filter = Ref<IQueryFilter>(new TQueryFilter(dynamic_cast<TQueryBOList*>(list), params, root.get()));
+    filter = Ref<IQueryFilter>(new TQueryFilter(supports<TQueryBOList>(list), params, root.get()));
 }
 
 namespace {

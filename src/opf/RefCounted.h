@@ -6,6 +6,8 @@
 #include <QUuid>
 
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 class RefCounted {
@@ -66,17 +68,62 @@ Ref<T> makeRef(A&&... args)
     return Ref<T>(new T(std::forward<A>(args)...));
 }
 
+namespace castcache {
+
+// Where a cast from T to I lands is fixed by the layout the source's vtable pointer names (the object's
+// type, the subobject's place in it, or the construction phase): the engine's cross-casts over the
+// interfaces' virtual bases compare type names step by step, so the answers of the last few layouts seen
+// are kept, a thread each.
+constexpr std::ptrdiff_t Fails = PTRDIFF_MIN;
+constexpr int Slots = 4;
+
+struct Entry {
+    const void* vptr = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+
+template <class I, class T>
+struct Slots_ {
+    static inline thread_local Entry entries[Slots];
+    static inline thread_local unsigned next = 0;
+};
+
+template <class I, class T>
+I* cast(T* p) noexcept
+{
+#if defined(__GXX_ABI_VERSION)
+    static_assert(std::is_polymorphic_v<T>);
+    // A dynamic class keeps its vtable pointer first.
+    const void* vptr = *reinterpret_cast<const void* const*>(p);
+    const char* from = reinterpret_cast<const char*>(p);
+    using S = Slots_<I, T>;
+    for (const Entry& e : S::entries)
+        if (e.vptr == vptr)
+            return e.offset == Fails ? nullptr : reinterpret_cast<I*>(const_cast<char*>(from) + e.offset);
+    I* to = dynamic_cast<I*>(p);
+    S::entries[S::next++ % Slots] = {vptr, to ? reinterpret_cast<const char*>(to) - from : Fails};
+    return to;
+#else
+    return dynamic_cast<I*>(p);
+#endif
+}
+
+}  // namespace castcache
+
 // The object as interface I when it implements it, else nullptr.
 template <class I, class T>
 I* supports(T* p) noexcept
 {
-    return dynamic_cast<I*>(p);
+    if constexpr (std::is_convertible_v<T*, I*>)
+        return p;
+    else
+        return p ? castcache::cast<I>(p) : nullptr;
 }
 
 template <class I, class T>
 Ref<I> supports(const Ref<T>& p) noexcept
 {
-    return Ref<I>(dynamic_cast<I*>(p.get()));
+    return Ref<I>(supports<I>(p.get()));
 }
 
 // An interface's identity: its GUID in registry form and its name, for type information and messages.

@@ -324,7 +324,7 @@ Ref<IQueryJOIN> TQueryJOINs::findJoin(const QUuid& masterType, const QString& ma
                                       bool byTable)
 {
     if (matches(masterType, masterKey, kind, childKey, childType, childTable, byTable))
-        return Ref<IQueryJOIN>(dynamic_cast<IQueryJOIN*>(this));
+        return Ref<IQueryJOIN>(supports<IQueryJOIN>(this));
     for (const Ref<IQueryJOIN>& c : m_children) {
         Ref<IQueryJOIN> found = byTable ? c->IsJoined(masterType, masterKey, kind, childKey, childTable)
                                         : c->IsJoined(masterType, masterKey, kind, childKey, childType);
@@ -379,9 +379,9 @@ Ref<IQueryJOIN> TQueryJOINs::LeftJOIN(const QString& masterKey, const QString& c
 void TQueryJOINs::SetJOINs(const TJoinArray& joins)
 {
     m_children = joins;
-    if (auto* self = dynamic_cast<TQueryJOIN*>(this))
+    if (auto* self = supports<TQueryJOIN>(this))
         for (const Ref<IQueryJOIN>& c : m_children)
-            if (auto* j = dynamic_cast<TQueryJOIN*>(c.get()))
+            if (auto* j = supports<TQueryJOIN>(c.get()))
                 j->setMaster(self);
     if (m_list)
         m_list->ClearSQL();
@@ -413,7 +413,7 @@ TQueryJOIN::~TQueryJOIN()
 {
     // A child held elsewhere must not point at a master that is gone.
     for (const Ref<IQueryJOIN>& c : m_children)
-        if (auto* j = dynamic_cast<TQueryJOIN*>(c.get()); j && j->m_master == this)
+        if (auto* j = supports<TQueryJOIN>(c.get()); j && j->m_master == this)
             j->m_master = nullptr;
 }
 
@@ -499,9 +499,9 @@ TQueryBOList::TQueryBOList(const QUuid& type, bool lazyLoad, const QString& idFi
 TQueryBOList::~TQueryBOList()
 {
     m_items.clear();
-    if (auto* f = dynamic_cast<TQueryFilter*>(m_filter.get()))
+    if (auto* f = supports<TQueryFilter>(m_filter.get()))
         f->detachList();
-    if (auto* j = dynamic_cast<TQueryJOINs*>(m_joins.get())) {
+    if (auto* j = supports<TQueryJOINs>(m_joins.get())) {
         j->detachList();
         j->SetEmpty();
     }
@@ -642,8 +642,8 @@ void TQueryBOList::CompileQueryFilter(const TQueryListCompiler& compiler)
     QString sql;
     Ref<IQueryFilter> compiled;
     compiler(this, sql, compiled);
-    auto* own = dynamic_cast<TQueryFilter*>(m_filter.get());
-    auto* result = dynamic_cast<TQueryFilter*>(compiled.get());
+    auto* own = supports<TQueryFilter>(m_filter.get());
+    auto* result = supports<TQueryFilter>(compiled.get());
     if (own && result)
         own->adoptCompiled(*result);
     else if (compiled)

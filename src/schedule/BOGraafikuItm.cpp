@@ -106,7 +106,7 @@ void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vah
 void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused)
 {
     const Ref<ITegevusteList> list = makeTegevused(false);
-    auto* persistent = dynamic_cast<IPersistentBOList*>(list.get());
+    auto* persistent = supports<IPersistentBOList>(list.get());
     for (const Ref<IBOBase>& t : tegevused)
         persistent->Add(t);
     setTegevused(list);

@@ -65,7 +65,7 @@ public:
     class HetkedKinni {
     public:
         explicit HetkedKinni(TBOGraafikuItm* item);
-        explicit HetkedKinni(IBOGraafikuItm* item) : HetkedKinni(dynamic_cast<TBOGraafikuItm*>(item)) {}
+        explicit HetkedKinni(IBOGraafikuItm* item) : HetkedKinni(supports<TBOGraafikuItm>(item)) {}
         ~HetkedKinni();
         HetkedKinni(const HetkedKinni&) = delete;
         HetkedKinni& operator=(const HetkedKinni&) = delete;

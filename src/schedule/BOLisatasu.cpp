@@ -1,6 +1,7 @@
 #include "schedule/BOLisatasu.h"
 
 #include "opf/DateFormat.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
@@ -372,36 +373,32 @@ TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint1
 
 void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
 {
-    // Well inside the engine's limit of 1500 terms in one IN list.
-    constexpr int Partii = 1000;
     std::vector<Ref<IBOTooleping>> versioonid;
+    std::vector<TBOID> ids;
     std::unordered_set<TBOID> nahtud;
     for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
-        if (const Ref<IBOTooleping> v = lepingud->itemAs<IBOTooleping>(i); v && v->GetID() != 0 && nahtud.insert(v->GetID()).second)
+        if (const Ref<IBOTooleping> v = lepingud->itemAs<IBOTooleping>(i); v && v->GetID() != 0 && nahtud.insert(v->GetID()).second) {
             versioonid.push_back(v);
+            ids.push_back(v->GetID());
+        }
+    if (versioonid.empty())
+        return;
 
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(encodeDate(aasta, kuu, 1)),
                                           fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu))));
-    for (size_t algus = 0; algus < versioonid.size(); algus += Partii) {
-        const size_t lopp = std::min(versioonid.size(), algus + Partii);
-        const Ref<TBaseBOList> partii = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
-        for (size_t i = algus; i < lopp; ++i)
-            partii->Add(versioonid[i]);
+    // Runs of consecutive contract IDs as ranges: the engine tests an IN list member by member on every row.
+    std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
+    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("[Tooleping]"), ids)) {
         const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
-        tasud->Load(fb->InList(QStringLiteral("[Tooleping]"), partii) + QStringLiteral("AND") + kuupaevad,
-                    QStringLiteral("[Kuupaev] ASC"), false);
-
-        std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
+        tasud->Load(u'(' + hulk + QStringLiteral(")AND") + kuupaevad, QStringLiteral("[Kuupaev] ASC"), false);
         for (int i = 0; i < tasud->GetCount(); ++i)
             if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i))
                 lepinguTasud[idOf(t->GetTooleping())].push_back(Ref<IBOBase>(t.get()));
-        for (size_t i = algus; i < lopp; ++i) {
-            IBOTooleping* v = versioonid[i];
-            if (auto* leping = dynamic_cast<TBOTooleping*>(v))
-                leping->SetKuuLisatasud(makeRef<TLepingureaKuuLisatasud>(v, aasta, kuu, lepinguTasud[v->GetID()]).get());
-        }
     }
+    for (IBOTooleping* v : versioonid)
+        if (auto* leping = supports<TBOTooleping>(v))
+            leping->SetKuuLisatasud(makeRef<TLepingureaKuuLisatasud>(v, aasta, kuu, lepinguTasud[v->GetID()]).get());
 }
 
 TToolepinguKuuLisatasud::TToolepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)

@@ -74,11 +74,11 @@ protected:
     }
 
 private:
-    IBOSisestusRutiin* rutiin() const { return dynamic_cast<IBOSisestusRutiin*>(owner()); }
+    IBOSisestusRutiin* rutiin() const { return supports<IBOSisestusRutiin>(owner()); }
 
     static void attach(IBOBase* tegevus, IBOSisestusRutiin* rutiin)
     {
-        if (auto* t = dynamic_cast<TBORutiiniTegevus*>(tegevus))
+        if (auto* t = supports<TBORutiiniTegevus>(tegevus))
             t->AttachRutiin(rutiin);
     }
 };

@@ -324,7 +324,7 @@ bool TSystemUser::VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint
 
 void TSystemUser::RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu)
 {
-    auto* editable = dynamic_cast<IEditableBOList*>(list);
+    auto* editable = supports<IEditableBOList>(list);
     if (!editable || !list->IsListOf(IBOTooleping::iid()))
         return;
     // The contracts' rows in one go rather than one statement each.

@@ -256,7 +256,7 @@ void TBOTegevus::Clone(IBOBase* source)
 
 void TBOTegevus::DoRefresh()
 {
-    if (auto* list = dynamic_cast<IBOList*>(m_analyytika.get()))
+    if (auto* list = supports<IBOList>(m_analyytika.get()))
         for (int i = 0; i < list->GetCount(); ++i)
             list->GetItem(i)->Refresh();
     TBaseTegevuseKestus::DoRefresh();

@@ -358,7 +358,7 @@ void TBOTyypgraafikuPaev::markGraafik()
 {
     if (state() != boNew && state() != boChanged)
         return;
-    if (auto* g = dynamic_cast<TBOBase*>(m_graafik.get()))
+    if (auto* g = supports<TBOBase>(m_graafik.get()))
         g->AfterSetPropertyFromList();
 }
 
@@ -537,7 +537,7 @@ TTyypPaevaTood::TTyypPaevaTood(TTyypPaevaPaev* variant) : TBaseTegevusteList(IBO
     Load(QStringLiteral("(GrPaev=%1)AND(VahPaev='%2')").arg(paev->id()).arg(QLatin1Char(VariandiKood(variant->GetPaevaLiik()))),
          QStringLiteral("AlgMin"));
     for (int i = 0; i < GetCount(); ++i)
-        if (auto* tegevus = dynamic_cast<TBaseTegevuseKestus*>(GetItem(i).get()))
+        if (auto* tegevus = supports<TBaseTegevuseKestus>(GetItem(i).get()))
             tegevus->SetOwner(variant);
 }
 
@@ -549,7 +549,7 @@ TTyypPaevaPaev* TTyypPaevaTood::variant() const
 Ref<IBOTegevuseKestus> TTyypPaevaTood::LooUusTegevuseObj()
 {
     const Ref<IBOTegevuseKestus> tegevus = TBaseTegevusteList::LooUusTegevuseObj();
-    if (auto* too = dynamic_cast<TBOTyypGPaevaToo*>(tegevus.get()); too && variant()) {
+    if (auto* too = supports<TBOTyypGPaevaToo>(tegevus.get()); too && variant()) {
         too->SetGraafikuPaev(variant()->paev());
         too->SetOwner(variant());
     }
@@ -579,7 +579,7 @@ const BOClassInfo& TBOTyypGPaevaToo::staticClass()
 
 QString TBOTyypGPaevaToo::GetVahPaev()
 {
-    auto* variant = dynamic_cast<TTyypPaevaPaev*>(GetOwnerRaw());
+    auto* variant = supports<TTyypPaevaPaev>(GetOwnerRaw());
     return variant ? QString(QLatin1Char(VariandiKood(variant->GetPaevaLiik()))) : QString();
 }
 

@@ -209,7 +209,7 @@ TTyypPaevaTegevused::TTyypPaevaTegevused(TBOBase* paev) : TBaseTegevusteList(IBO
 {
     Load(GetFilterBuilder()->SameBO(QStringLiteral("[Owner]"), paev), QStringLiteral("[AlgIntervall], UID ASC"));
     for (int i = 0; i < GetCount(); ++i)
-        if (auto* tegevus = dynamic_cast<TBaseTegevuseKestus*>(GetItem(i).get()); tegevus && !tegevus->GetOwnerRaw())
+        if (auto* tegevus = supports<TBaseTegevuseKestus>(GetItem(i).get()); tegevus && !tegevus->GetOwnerRaw())
             tegevus->SetOwner(paev);
 }
 

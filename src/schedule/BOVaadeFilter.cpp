@@ -489,7 +489,7 @@ Ref<IBOList> TBOFilter::GetVahetusedKasutusel(quint16 aasta, quint16 kuu)
     Ref<IBOList> lepingud = GetToolepingud(aasta, kuu);
     Ref<TBaseBOList> result = makeRef<TBaseBOList>(shiftType(), true);
     for (int i = 0; i < lepingud->GetCount(); ++i) {
-        auto* owner = dynamic_cast<IScheduleOwner*>(lepingud->GetItem(i).get());
+        auto* owner = supports<IScheduleOwner>(lepingud->GetItem(i).get());
         if (!owner)
             continue;
         Ref<IObjektiKuuGraafik> kuuGraafik = owner->GetKuuGraafik(aasta, kuu);

@@ -1,6 +1,7 @@
 #include "schedule/LepinguteKuuGraafikud.h"
 
 #include "domain/BOTooleping.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOLisatasu.h"
@@ -15,9 +16,6 @@
 #include <typeinfo>
 
 namespace {
-
-// Contract IDs a statement names: the engine takes at most 1,500 members in one IN list.
-constexpr size_t LepinguteHulk = 1000;
 
 QString kuupaevaTekst(TDateTime d)
 {
@@ -37,16 +35,13 @@ std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 ku
     return {algus, algus + pikkus};
 }
 
-// The conditions on the Tooleping column naming the IDs, one a batch.
+// The conditions on the Tooleping column naming the IDs, one a statement. Runs of consecutive IDs are
+// ranges: the engine tests an IN list member by member on every row it reads.
 QStringList lepinguHulgad(const std::vector<TBOID>& ids)
 {
     QStringList tingimused;
-    for (size_t i = 0; i < ids.size(); i += LepinguteHulk) {
-        QStringList hulk;
-        for (size_t j = i; j < std::min(ids.size(), i + LepinguteHulk); ++j)
-            hulk << QString::number(ids[j]);
-        tingimused << QStringLiteral("(Tooleping IN (") + hulk.join(u',') + QStringLiteral("))AND");
-    }
+    for (const QString& c : TOPFBaseFBBOManager::IDConditions(QStringLiteral("Tooleping"), ids))
+        tingimused << u'(' + c + QStringLiteral(")AND");
     return tingimused;
 }
 
@@ -86,7 +81,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         const auto [algus, lopp] = perioodiKuud(leping.get(), aasta, kuu);
         for (int m = algus; m <= lopp; ++m) {
             const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
-            auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
+            auto* t = supports<TToolepinguKuuGraafik>(kg.get());
             // Plan months and the like read other rows.
             if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || t->KuuItemidLoetud() || t->Lepingud().empty())
                 continue;
@@ -108,7 +103,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     const std::vector<TBOID> koik(ids.begin(), ids.end());
     for (const QString& hulk : lepinguHulgad(koik)) {
         const Ref<IBOList> items =
-            LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"), hulk + aeg, QString(), false, true);
+            LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("TAB_Graafik"), QStringLiteral("UID"), hulk + aeg, QString(), false, true);
         for (int k = 0; k < items->GetCount(); ++k) {
             const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
             if (const Ref<IBOTooleping> l = item->GetTooleping())
@@ -128,7 +123,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(Mustand IS NOT NULL)AND") + kuuAeg);
     std::vector<Ref<IBOBase>> omad;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
-        auto* t = dynamic_cast<TToolepinguKuuGraafik*>(kg.get());
+        auto* t = supports<TToolepinguKuuGraafik>(kg.get());
         const TBOID oma = t->Lepingud().front();
         if (!plaaniga.count(oma))
             t->SeaPlaanita();

@@ -107,19 +107,27 @@ TObjektiKuuGraafik::TObjektiKuuGraafik(quint16 aasta, quint16 kuu, IBOBase* oman
     : m_aasta(aasta), m_kuu(kuu), m_paevi(static_cast<quint16>(daysInMonth(aasta, kuu))), m_grObject(omanik),
       m_paev0(static_cast<qint32>(encodeDate(aasta, kuu, 1)) - 1), m_omanikuCache(m_paevi)
 {
-    const TDateTime algus = encodeDate(aasta, kuu, 1);
-    const TDateTime jargmine = kuu == 12 ? encodeDate(aasta + 1, 1, 1) : encodeDate(aasta, kuu + 1, 1);
-    const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
-    // Typed literals: the engine reads them once, not once for every row it compares.
-    const QString s = QStringLiteral("TIMESTAMP '") + toQDateTime(algus).toString(fmt) + u'\'';
-    const QString e = QStringLiteral("TIMESTAMP '") + toQDateTime(jargmine).toString(fmt) + u'\'';
-    // Items that start in the month, and items that start before it and end after its first instant. The
-    // moments are computed by the view; the date range in front lets the engine read the month's rows off
-    // the date index instead of computing them for every item ever planned (no item spans a week).
-    m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
-                + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND(") + e + QStringLiteral(" > GrItmAlg))OR((")
-                + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
-                + QStringLiteral(" < LopHetk))))");
+}
+
+const QString& TObjektiKuuGraafik::kuuFilter()
+{
+    // Made when first read: a set load makes many months that never read their own rows.
+    if (m_kuuFilter.isEmpty()) {
+        const TDateTime algus = encodeDate(m_aasta, m_kuu, 1);
+        const TDateTime jargmine = m_kuu == 12 ? encodeDate(m_aasta + 1, 1, 1) : encodeDate(m_aasta, m_kuu + 1, 1);
+        const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
+        // Typed literals: the engine reads them once, not once for every row it compares.
+        const QString s = QStringLiteral("TIMESTAMP '") + toQDateTime(algus).toString(fmt) + u'\'';
+        const QString e = QStringLiteral("TIMESTAMP '") + toQDateTime(jargmine).toString(fmt) + u'\'';
+        // Items that start in the month, and items that start before it and end after its first instant. The
+        // moments are computed by the view; the date range in front lets the engine read the month's rows off
+        // the date index instead of computing them for every item ever planned (no item spans a week).
+        m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
+                    + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND(") + e + QStringLiteral(" > GrItmAlg))OR((")
+                    + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
+                    + QStringLiteral(" < LopHetk))))");
+    }
+    return m_kuuFilter;
 }
 
 QUuid TObjektiKuuGraafik::GetGrItmClassGUID()
@@ -170,8 +178,8 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
     // The start order is made here: a distinct read cannot be ordered by a column it does not select, and
     // the engine's sort of a month's rows costs more than this one.
     const Ref<IBOList> loetud = m_itemTable.isEmpty()
-                                  ? loeItemid(m_objFilter + m_kuuFilter, QString(), true)
-                                  : loeItemid(m_itemTable, m_itemFilter + m_kuuFilter, QString(), false, true);
+                                  ? loeItemid(m_objFilter + kuuFilter(), QString(), true)
+                                  : loeItemid(m_itemTable, m_itemFilter + kuuFilter(), QString(), false, true);
     return kuuSlot(loetud);
 }
 
@@ -481,7 +489,7 @@ Ref<IBOList> TObjektiKuuGraafik::GetVahetusedKasutusel()
 {
     if (!m_vahetusedKasutusel) {
         const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOVahetus::iid(), m_dbTable, QStringLiteral("Vahetus"));
-        list->Load(m_objFilter + m_kuuFilter, QString(), true);
+        list->Load(m_objFilter + kuuFilter(), QString(), true);
         m_vahetusedKasutusel = asList(list);
     }
     return m_vahetusedKasutusel;

@@ -107,7 +107,8 @@ protected:
     // that source (the condition ends in "AND"); else from DBTable by ObjFilter, one row per activity.
     QString m_itemTable;
     QString m_itemFilter;
-    QString m_kuuFilter;
+    // The month's condition over the views' moments.
+    const QString& kuuFilter();
     qint32 m_paev0;
 
 private:
@@ -122,6 +123,7 @@ private:
     // the item pass on the day.
     qint32 aknaMinutid(IBOGraafikuItm* item, IBOBase* filter, TDateTime paev, TDateTime alates, TDateTime kuni);
 
+    QString m_kuuFilter;
     TOKGCacheItm m_omanikuCache;
     bool m_antud = false;
     std::map<TBOID, TOKGCacheItm> m_vahetusteCache;

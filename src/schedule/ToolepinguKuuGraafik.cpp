@@ -154,7 +154,7 @@ TBOID TToolepinguKuuGraafik::vahetuseLiik(IBOGraafikuItm* item)
 
 IBOTooleping* TToolepinguKuuGraafik::leping() const
 {
-    return dynamic_cast<IBOTooleping*>(m_grObject);
+    return supports<IBOTooleping>(m_grObject);
 }
 
 IBOTooHMeetod* TToolepinguKuuGraafik::meetod() const
@@ -227,7 +227,7 @@ bool TToolepinguKuuGraafik::GetOnYleHPerioodiLoppkuu()
 
 Ref<IYHPSummad> TToolepinguKuuGraafik::GetYHPSummad()
 {
-    auto* hoidja = dynamic_cast<IToolepinguYHPSummad*>(m_grObject);
+    auto* hoidja = supports<IToolepinguYHPSummad>(m_grObject);
     return hoidja ? hoidja->GetYHPSummad(kuuAlgus()) : Ref<IYHPSummad>();
 }
 
@@ -241,7 +241,7 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetPerYletunnid()
 
 void TToolepinguKuuGraafik::GraafikMuutus(quint16 paev)
 {
-    if (auto* hoidja = dynamic_cast<IToolepinguYHPSummad*>(m_grObject))
+    if (auto* hoidja = supports<IToolepinguYHPSummad>(m_grObject))
         hoidja->ResetYHPSummad(kuuAlgus());
     TCachedCalcObjektiKuuGraafik::GraafikMuutus(paev);
 }
@@ -926,23 +926,23 @@ Ref<IBOList> TToolepinguKuuGraafik::GetAnalyytikakoodid()
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTasuliigid()
 {
-    return objektid(IBOTasuliik::iid(), QStringLiteral("Tasuliik"), m_kuuFilter + QStringLiteral("AND(Tasuliik IS NOT NULL)"));
+    return objektid(IBOTasuliik::iid(), QStringLiteral("Tasuliik"), kuuFilter() + QStringLiteral("AND(Tasuliik IS NOT NULL)"));
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasAllyksustes()
 {
     // The unit worked in: the activity's own, else the contract's.
-    return objektid(IBOAllyksus::iid(), QStringLiteral("TooYksus"), m_kuuFilter);
+    return objektid(IBOAllyksus::iid(), QStringLiteral("TooYksus"), kuuFilter());
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasOsakondades()
 {
-    return objektid(IBOOsakond::iid(), QStringLiteral("Osakond"), m_kuuFilter + QStringLiteral("AND(Osakond IS NOT NULL)"));
+    return objektid(IBOOsakond::iid(), QStringLiteral("Osakond"), kuuFilter() + QStringLiteral("AND(Osakond IS NOT NULL)"));
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasProjektides()
 {
-    const Ref<IBOList> list = objektid(IBOProjekt::iid(), QStringLiteral("Projekt"), m_kuuFilter + QStringLiteral("AND(Projekt IS NOT NULL)"));
+    const Ref<IBOList> list = objektid(IBOProjekt::iid(), QStringLiteral("Projekt"), kuuFilter() + QStringLiteral("AND(Projekt IS NOT NULL)"));
     // The contract's own project belongs to its month even when nobody booked it.
     const Ref<IBOProjekt> oma = leping() ? leping()->GetProjekt() : Ref<IBOProjekt>();
     if (oma) {
@@ -950,7 +950,7 @@ Ref<IBOList> TToolepinguKuuGraafik::GetTootasProjektides()
         for (int i = 0; i < list->GetCount() && !on; ++i)
             on = idOf(list->GetItem(i).get()) == oma->GetID();
         if (!on)
-            dynamic_cast<TBaseBOList*>(list.get())->Add(oma.get());
+            supports<TBaseBOList>(list.get())->Add(oma.get());
     }
     return list;
 }
@@ -958,7 +958,7 @@ Ref<IBOList> TToolepinguKuuGraafik::GetTootasProjektides()
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasTegevused()
 {
     return objektid(IBOTooLiik::iid(), QStringLiteral("Tooliik"),
-                    m_kuuFilter + QStringLiteral("AND(Tooliik IS NOT NULL)AND(NegTH='F')AND(Tooliik <> ") + QString::number(tlkMitteToo)
+                    kuuFilter() + QStringLiteral("AND(Tooliik IS NOT NULL)AND(NegTH='F')AND(Tooliik <> ") + QString::number(tlkMitteToo)
                         + u')');
 }
 

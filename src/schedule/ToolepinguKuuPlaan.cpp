@@ -29,7 +29,7 @@ Ref<IPOOSummad> TBOToolepinguKuuPlaan::GetTootunnid()
     if (m_salvestatud)
         return TToolepinguKuuGraafik::GetTootunnid();
     // Without a copy of its own the plan is the actual month.
-    auto* omanik = dynamic_cast<IScheduleOwner*>(m_grObject);
+    auto* omanik = supports<IScheduleOwner>(m_grObject);
     const Ref<IObjektiKuuSummad> tegelik = supports<IObjektiKuuSummad>(omanik->GetKuuGraafik(m_aasta, m_kuu));
     return tegelik->GetTootunnid();
 }

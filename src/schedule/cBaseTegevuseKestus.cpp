@@ -57,7 +57,7 @@ Ref<IVahetusToodega> TBaseTegevuseKestus::GetOwnerVT()
 void TBaseTegevuseKestus::SetOwner(IBOBase* value)
 {
     BeforeSetProperty();
-    auto* owner = dynamic_cast<IVahetusToodega*>(value);
+    auto* owner = supports<IVahetusToodega>(value);
     if (owner == m_owner.get() || (owner && m_owner && owner->GetID() != 0 && IsSameBO(owner, m_owner.get())))
         return;
     m_owner = owner;

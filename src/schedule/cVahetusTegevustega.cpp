@@ -121,12 +121,12 @@ const BOClassInfo& TVahetusTegevustega::staticClass()
 // The activities of a list this object lets go are no longer its own, wherever else they are held.
 void TVahetusTegevustega::detachActivities()
 {
-    auto* list = dynamic_cast<TBaseTegevusteList*>(m_tegevused.get());
+    auto* list = supports<TBaseTegevusteList>(m_tegevused.get());
     if (!list)
         return;
     auto detach = [this](IBOList* items) {
         for (int i = 0; items && i < items->GetCount(); ++i)
-            if (auto* tegevus = dynamic_cast<TBaseTegevuseKestus*>(items->GetItem(i).get()))
+            if (auto* tegevus = supports<TBaseTegevuseKestus>(items->GetItem(i).get()))
                 if (tegevus->GetOwnerRaw() == this)
                     tegevus->DetachOwner();
     };

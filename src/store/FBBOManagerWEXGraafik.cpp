@@ -136,8 +136,11 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
     QString source, keyColumn;
     ListSource(list, info, source, keyColumn);
     const bool full = !source.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive);
+    // The views count an item's activities; read off the items' own table (no joins, for sets of many
+    // items) every item has its activities read, those without any get an empty list then.
+    const QString tegevusi = source.compare(info.tableName, Qt::CaseInsensitive) == 0 ? QStringLiteral(",-1") : QStringLiteral(",Tegevusi");
     QString sql = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    sql += full ? keyColumn + u',' + info.columnList(u",") + QStringLiteral(",Tegevusi") : keyColumn;
+    sql += full ? keyColumn + u',' + info.columnList(u",") + tegevusi : keyColumn;
     sql += QStringLiteral(" FROM ") + source;
     if (!list->GetFilter().isEmpty())
         sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
@@ -157,7 +160,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
                 continue;
             }
             const Ref<TBOBase> obj = info.objectOf(id);
-            auto* item = dynamic_cast<TBOGraafikuItm*>(obj.get());
+            auto* item = supports<TBOGraafikuItm>(obj.get());
             // A cached item that is loaded keeps what it holds.
             if (item && obj->state() == boID) {
                 auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
@@ -216,7 +219,7 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                         const auto id = static_cast<TBOID>(st.asInt64(0));
                         const auto graafik = static_cast<TBOID>(st.asInt64(1));
                         const Ref<TBOBase> obj = info->objectOf(id);
-                        auto* t = dynamic_cast<TBOTegevus*>(obj.get());
+                        auto* t = supports<TBOTegevus>(obj.get());
                         if (t && obj->state() == boID)
                             t->LoadFromRow(id, omanikud.value(graafik), viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
                                            viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
@@ -256,7 +259,7 @@ void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& teg
 {
     std::vector<TBOID> ids;
     for (const Ref<IBOBase>& bo : tegevused)
-        if (auto* t = dynamic_cast<TBOTegevus*>(bo.get()); t && t->AnalyytikaLugemata())
+        if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
             ids.push_back(t->id());
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
     if (ids.empty() || !info)
@@ -271,7 +274,7 @@ void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& teg
                     });
     GetOPFSystem()->PrefetchBOs(koik);
     for (const Ref<IBOBase>& bo : tegevused)
-        if (auto* t = dynamic_cast<TBOTegevus*>(bo.get()); t && t->AnalyytikaLugemata())
+        if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
             t->SetLoetudAnalyytika(lingid.value(t->id()));
 }
 
@@ -313,7 +316,7 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info)
 void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    auto* graafik = dynamic_cast<TBOTyypgraafik*>(&obj);
+    auto* graafik = supports<TBOTyypgraafik>(&obj);
     if (!graafik)
         throw EBOMngrError(QStringLiteral("Objekt ei ole reziim! (%1)").arg(obj.BOClass().name));
     // Held until the IDs are handed out.
@@ -331,7 +334,7 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
         // A removed day takes its activities with it (cascade).
         DeleteRemoved(action, paevInfo->tableName, paevad->GetKustutatudPaevad());
         for (int i = 0; i < paevad->GetCount(); ++i) {
-            auto* paev = dynamic_cast<TBOTyypgraafikuPaev*>(paevad->GetItem(i).get());
+            auto* paev = supports<TBOTyypgraafikuPaev>(paevad->GetItem(i).get());
             if (!paev)
                 throw EActionError(QStringLiteral("Reziimi nimekirjas on võõras päev!"));
             const TBOID paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);

@@ -20,7 +20,7 @@ void TFBBOManagerWEXRegister::LoadListTBOAnalGrupp(IPersistentBOList* list, TBOO
     std::vector<TBOID> ids;
     QHash<TBOID, std::vector<Ref<IBOBase>>> links;
     for (int i = 0; i < list->GetCount(); ++i) {
-        auto* grupp = dynamic_cast<TBOAnalGrupp*>(&boObject(list->GetItem(i)));
+        auto* grupp = supports<TBOAnalGrupp>(&boObject(list->GetItem(i)));
         if (!grupp || grupp->state() != boData || grupp->HasAnalyytikad() || links.contains(grupp->id()))
             continue;
         groups.push_back(grupp);

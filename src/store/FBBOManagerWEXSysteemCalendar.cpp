@@ -140,7 +140,7 @@ void TFBBOManagerWEXSysteem::SaveTCalcParameter(IBOBase* bo, TBOOPFInfo&)
 void TFBBOManagerWEXSysteem::LoadTBOSysAastaPyhad(IBOBase* bo, TBOOPFInfo&)
 {
     TBOBase& obj = boObject(bo);
-    auto* aasta = dynamic_cast<TBOSysAastaPyhad*>(&obj);
+    auto* aasta = supports<TBOSysAastaPyhad>(&obj);
     if (!aasta)
         throw EBOMngrError(QStringLiteral("Objekt ei ole kalendriaasta pühad!"));
     const QString sql = QStringLiteral("SELECT UID,Kuupaev FROM KalendriaastaPyhad(%1)ORDER BY Kuupaev").arg(obj.id());

@@ -28,8 +28,9 @@ protected:
     // January 22:00 into February with downtime after midnight, a shift repeated within the day on 28
     // February 22:00-23:00 whose activity runs to 03:00 in March (March holds it by the activity's end), and a
     // day shift on 15 March without activities; the other months are empty. The contracts take the three month rules of the work-hours
-    // methods in turn.
-    static TBOID yksus(int n, int periood)
+    // methods in turn. After contract number `vahele` a contract of another unit is made, so the unit's
+    // contract IDs are not one run.
+    static TBOID yksus(int n, int periood, int vahele = -1)
     {
         static int jrk = 0;
         const QString key = QStringLiteral("P%1").arg(++jrk);
@@ -53,6 +54,8 @@ protected:
             tegevus(i, tlkVaikimisi, 0, 300);
             i->Save();
             item(l, paev, d(2011, 3, 15))->Save();
+            if (k == vahele)
+                lepingUksuses(allyksus(key + QStringLiteral("muu")), key + QStringLiteral("muu"), 1);
         }
         return u->GetID();
     }
@@ -166,9 +169,16 @@ TEST_F(PeriodSetLoad, AYearsCalendarReadsItsHolidaysInStatementsIndependentOfThe
 
 TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
 {
-    for (int periood : {1, 3, 12}) {
-        SCOPED_TRACE(periood);
-        const TBOID u = yksus(3, periood);
+    struct Case {
+        int periood;
+        int lepinguid;
+        int vahele;
+    };
+    // Three contracts are named one by one in the read, six in a row as a range, and seven with another
+    // unit's contract after the fifth as a range and a single ID.
+    for (const Case c : {Case{1, 3, -1}, Case{3, 3, -1}, Case{12, 3, -1}, Case{12, 6, -1}, Case{3, 7, 4}}) {
+        SCOPED_TRACE(QStringLiteral("%1 months, %2 contracts").arg(c.periood).arg(c.lepinguid).toStdString());
+        const TBOID u = yksus(c.lepinguid, c.periood, c.vahele);
         // The first contract's January plan is approved and differs from the schedule: that month reads its
         // plan state itself.
         const TBOID esimene = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr)->GetItem(0)->GetID();
@@ -177,7 +187,7 @@ TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
         const QStringList yksHaaval = grid(u, false);
         unusta();
         const QStringList koos = grid(u, true);
-        ASSERT_EQ(koos.size(), 3);
+        ASSERT_EQ(koos.size(), c.lepinguid);
         EXPECT_EQ(koos, yksHaaval);
     }
 }
