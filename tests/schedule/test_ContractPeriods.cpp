@@ -7,6 +7,7 @@
 #include "domain/BOTooHMeetod.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 #include "schedule/cTLAnalyys.h"
 #include "schedule/cYHPSummad.h"
 
@@ -384,6 +385,40 @@ TEST_F(PeriodSums, TwoVersionsOfAMonthAddUpAndTheNormFillsAcrossThem)
     EXPECT_FALSE(s->GetKuuPlaneeritudTootunnid(0));
     EXPECT_EQ(s->GetKuuLisatasud(0)->GetKuu(), 9);
     EXPECT_EQ(s->GetKuuLisatasud(0), s->GetKuuLisatasud(0));
+}
+
+TEST_F(PeriodSums, PlannedHoursComeFromAVersionsOwnPlanCopyAndTheOthersActualMonth)
+{
+    // September 2010 split on the 16th; each version works two days of 480 minutes.
+    const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("PL1"), d(2010, 9, 1), 1, 9);
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2010, 9, 16));
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    for (int p : {6, 7})
+        salvesta(v1, paev, d(2010, 9, p));
+    for (int p : {20, 21})
+        salvesta(v2, paev, d(2010, 9, p));
+    // The first version's plan is approved and has a copy of its own: three days of 300 minutes.
+    const Ref<IBOVahetus> lyhike = vahetus(vhlToopaev, 960, 300);  // after the actual shift
+    for (int p : {6, 7, 8}) {
+        const Ref<IBOGrPlaaniItm> i = OPFService->CreateNew<IBOGrPlaaniItm>();
+        i->SetTooleping(v1);
+        i->SetVahetus(lyhike);
+        i->SetKuupaev(d(2010, 9, p));
+        i->Save();
+    }
+    exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2010, 9, %1, 'T')").arg(v1->GetID()));
+    // Another contract's approved plan without a copy is its actual month: no planned hours of its own.
+    const Ref<IBOTooleping> ilma = lepingPerioodiga(QStringLiteral("PL2"), d(2010, 9, 1), 1, 9);
+    salvesta(ilma, paev, d(2010, 9, 6));
+    exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2010, 9, %1, 'T')").arg(ilma->GetID()));
+
+    const Ref<IYHPSummad> s = v2->GetYHPSummad(d(2010, 9, 10));
+    ASSERT_EQ(s->GetKuuLepinguMuudatusi(0), 2);
+    EXPECT_EQ(s->GetKuuTootunnid(0)->GetKokku(), 4 * 480);
+    const Ref<IPOOSummad> plaanis = s->GetKuuPlaneeritudTootunnid(0);
+    ASSERT_TRUE(plaanis);
+    EXPECT_EQ(plaanis->GetKokku(), 3 * 300 + 2 * 480);
+    EXPECT_FALSE(ilma->GetYHPSummad(d(2010, 9, 10))->GetKuuPlaneeritudTootunnid(0));
 }
 
 TEST_F(PeriodSums, TheMonthsAnalyticsTakeTheActivitiesOfEveryVersion)
