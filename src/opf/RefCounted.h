@@ -71,8 +71,8 @@ Ref<T> makeRef(A&&... args)
 namespace castcache {
 
 // Where a cast from T to I lands is fixed by the layout the source's vtable pointer names (the object's
-// type, the subobject's place in it, or the construction phase): the engine's cross-casts over the
-// interfaces' virtual bases compare type names step by step, so the answers of the last few layouts seen
+// type, the subobject's place in it, or the construction phase). The C++ runtime's cross-casts over the
+// interfaces' virtual bases compare type names step by step, so the answers for the last few layouts seen
 // are kept, a thread each.
 constexpr std::ptrdiff_t Fails = PTRDIFF_MIN;
 constexpr int Slots = 4;
@@ -83,7 +83,7 @@ struct Entry {
 };
 
 template <class I, class T>
-struct Slots_ {
+struct Remembered {
     static inline thread_local Entry entries[Slots];
     static inline thread_local unsigned next = 0;
 };
@@ -96,7 +96,7 @@ I* cast(T* p) noexcept
     // A dynamic class keeps its vtable pointer first.
     const void* vptr = *reinterpret_cast<const void* const*>(p);
     const char* from = reinterpret_cast<const char*>(p);
-    using S = Slots_<I, T>;
+    using S = Remembered<I, T>;
     for (const Entry& e : S::entries)
         if (e.vptr == vptr)
             return e.offset == Fails ? nullptr : reinterpret_cast<I*>(const_cast<char*>(from) + e.offset);
