@@ -2185,6 +2185,50 @@ BEGIN
   SUSPEND;
 END^
 
+/* The one home of a holiday's date in a year, from its own month and day or,
+   with a rule (RLiik), from the rule's values: the calendar reads it through the
+   rules' generated procedures, the month locks with the values before and after a
+   change. NULL when that gives no date of the year (29 February of a common year,
+   a rule that steps out of the year) */
+CREATE PROCEDURE PyhaKuupaev (Aasta INTEGER, Kuu INTEGER, Paev INTEGER,
+  RLiik VARCHAR(31), RKuu INTEGER, RPaevi INTEGER, RParam INTEGER)
+RETURNS (Kuupaev DATE)
+AS
+DECLARE VARIABLE Pikkus INTEGER;
+BEGIN
+  Kuupaev = NULL;
+  IF (Aasta BETWEEN 1 AND 9999) THEN
+  BEGIN
+    IF (RLiik IS NULL OR RLiik = 'calFixDate') THEN
+    BEGIN
+      IF (RLiik IS NOT NULL) THEN
+      BEGIN
+        Kuu = RKuu;
+        Paev = RPaevi;
+      END
+      IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
+      BEGIN
+        Kuupaev = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+        IF (Kuu = 12) THEN
+          Pikkus = 31;
+        ELSE
+          Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Kuupaev) - 1);
+        Kuupaev = IIF(Paev <= Pikkus, Kuupaev + (Paev - 1), NULL);
+      END
+    END
+    ELSE IF (RLiik = 'calXthWDay' AND RKuu BETWEEN 1 AND 12) THEN
+      EXECUTE PROCEDURE GetXthWeekDayDate(Aasta, RKuu, RPaevi, RParam - 1) RETURNING_VALUES :Kuupaev;
+    ELSE IF (RLiik = 'calEaster') THEN
+    BEGIN
+      EXECUTE PROCEDURE EasterSunday(Aasta) RETURNING_VALUES :Kuupaev;
+      Kuupaev = Kuupaev + COALESCE(RParam, 0) * COALESCE(RPaevi, 0);
+    END
+    IF (EXTRACT(YEAR FROM Kuupaev) <> Aasta) THEN
+      Kuupaev = NULL;
+  END
+  SUSPEND;
+END^
+
 /* One row for each date of the year on which a holiday falls; a rule that
    gives a date outside the year gives nothing for it. A rule's date comes from
    its own generated procedure Pyha_Calc_<rule UID>, never from a name kept in
@@ -2194,10 +2238,8 @@ RETURNS (UID INTEGER, Kuupaev DATE)
 AS
 DECLARE VARIABLE Kuu INTEGER;
 DECLARE VARIABLE Paev INTEGER;
-DECLARE VARIABLE Pikkus INTEGER;
 DECLARE VARIABLE CalcAlgo INTEGER;
 DECLARE VARIABLE FncName VARCHAR(31);
-DECLARE VARIABLE Esimene DATE;
 BEGIN
   FOR SELECT P.UID, P.Kuu, P.Paev, P.CalcAlgo
         FROM TAB_Pyhad P
@@ -2207,19 +2249,7 @@ BEGIN
   BEGIN
     Kuupaev = NULL;
     IF (CalcAlgo IS NULL) THEN
-    BEGIN
-      IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
-      BEGIN
-        Esimene = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
-        /* December is counted by hand: the month after December 9999 does not exist */
-        IF (Kuu = 12) THEN
-          Pikkus = 31;
-        ELSE
-          Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Esimene) - 1);
-        IF (Paev <= Pikkus) THEN
-          Kuupaev = Esimene + (Paev - 1);
-      END
-    END
+      SELECT Kuupaev FROM PyhaKuupaev(:Aasta, :Kuu, :Paev, NULL, NULL, NULL, NULL) INTO :Kuupaev;
     ELSE
     BEGIN
       FncName = 'PYHA_CALC_' || CalcAlgo;
@@ -2331,9 +2361,9 @@ BEGIN
 END^
 
 /* The date rules of the seeded holidays, as the program generates them */
-CREATE PROCEDURE Pyha_Calc_1(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + -2;SUSPEND;END^
-CREATE PROCEDURE Pyha_Calc_2(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + 0;SUSPEND;END^
-CREATE PROCEDURE Pyha_Calc_3(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + 49;SUSPEND;END^
+CREATE PROCEDURE Pyha_Calc_1(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN SELECT Kuupaev FROM PyhaKuupaev(:Aasta, NULL, NULL, 'calEaster', 0, 2, -1) INTO :Result;SUSPEND;END^
+CREATE PROCEDURE Pyha_Calc_2(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN SELECT Kuupaev FROM PyhaKuupaev(:Aasta, NULL, NULL, 'calEaster', 0, 0, 1) INTO :Result;SUSPEND;END^
+CREATE PROCEDURE Pyha_Calc_3(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN SELECT Kuupaev FROM PyhaKuupaev(:Aasta, NULL, NULL, 'calEaster', 0, 49, 1) INTO :Result;SUSPEND;END^
 
 SET TERM ; ^
 COMMIT WORK;
@@ -2344,10 +2374,13 @@ GRANT SELECT ON TAB_KuuCalcParams TO PROCEDURE AvatudKuu;
 GRANT SELECT ON TAB_KuuCalcParams TO PROCEDURE GET_KuuCalcParams;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE GET_KuuCalcParams;
 GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE KalendriaastaPyhad;
+GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE KalendriaastaPyhad;
+GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE PyhaKuupaev;
+GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PROCEDURE PyhaKuupaev;
 GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE GET_KuuCalcParams;
-GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_1;
-GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_2;
-GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE Pyha_Calc_3;
+GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE Pyha_Calc_1;
+GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE Pyha_Calc_2;
+GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE Pyha_Calc_3;
 GRANT USAGE ON EXCEPTION EXP_TooHMeetod TO TRIGGER THM_CheckDataOK;
 GRANT USAGE ON EXCEPTION EXP_TooHMeetod TO TRIGGER THM_CheckMayAlter;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO TRIGGER THM_CheckMayAlter;
@@ -2355,6 +2388,7 @@ GRANT SELECT ON TAB_Graafik TO TRIGGER THM_CheckMayAlter;
 GRANT SELECT ON TAB_Tooleping TO TRIGGER THM_CheckMayAlter;
 GRANT EXECUTE ON PROCEDURE EasterSunday TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PUBLIC;
+GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GET_KuuCalcParams TO PUBLIC;
@@ -2491,48 +2525,6 @@ BEGIN
   END
 END^
 
-/* The date of a holiday in a year, from its own month and day or, with a rule
-   (RLiik), from the rule's values that its generated procedure is made of; NULL
-   when that gives no date of the year */
-CREATE PROCEDURE PyhaKuupaev (Aasta INTEGER, Kuu INTEGER, Paev INTEGER,
-  RLiik VARCHAR(31), RKuu INTEGER, RPaevi INTEGER, RParam INTEGER)
-RETURNS (Kuupaev DATE)
-AS
-DECLARE VARIABLE Pikkus INTEGER;
-BEGIN
-  Kuupaev = NULL;
-  IF (Aasta BETWEEN 1 AND 9999) THEN
-  BEGIN
-    IF (RLiik IS NULL OR RLiik = 'calFixDate') THEN
-    BEGIN
-      IF (RLiik IS NOT NULL) THEN
-      BEGIN
-        Kuu = RKuu;
-        Paev = RPaevi;
-      END
-      IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
-      BEGIN
-        Kuupaev = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
-        IF (Kuu = 12) THEN
-          Pikkus = 31;
-        ELSE
-          Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Kuupaev) - 1);
-        Kuupaev = IIF(Paev <= Pikkus, Kuupaev + (Paev - 1), NULL);
-      END
-    END
-    ELSE IF (RLiik = 'calXthWDay' AND RKuu BETWEEN 1 AND 12) THEN
-      EXECUTE PROCEDURE GetXthWeekDayDate(Aasta, RKuu, RPaevi, RParam - 1) RETURNING_VALUES :Kuupaev;
-    ELSE IF (RLiik = 'calEaster') THEN
-    BEGIN
-      EXECUTE PROCEDURE EasterSunday(Aasta) RETURNING_VALUES :Kuupaev;
-      Kuupaev = Kuupaev + COALESCE(RParam, 0) * COALESCE(RPaevi, 0);
-    END
-    IF (EXTRACT(YEAR FROM Kuupaev) <> Aasta) THEN
-      Kuupaev = NULL;
-  END
-  SUSPEND;
-END^
-
 /* What a holiday gives the locked months, the months before IAvatud: one row a
    year, with the date, the kind and the shortening flag when its date lies
    before IAvatud, and only the shortening of the day before (the last locked
@@ -2667,8 +2659,6 @@ GRANT USAGE ON EXCEPTION EXP_Kalender TO PROCEDURE SET_KuuLukusOlek;
 GRANT SELECT ON SYS_ParamSys TO PROCEDURE LukustaVanaKuu;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE LukustaVanaKuu;
 GRANT EXECUTE ON PROCEDURE KuuLukusPiir TO PROCEDURE LukustaVanaKuu;
-GRANT EXECUTE ON PROCEDURE EasterSunday TO PROCEDURE PyhaKuupaev;
-GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PROCEDURE PyhaKuupaev;
 GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PROCEDURE PyhaLukusesKuus;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE PyhaMuutus;
 GRANT EXECUTE ON PROCEDURE PyhaLukusesKuus TO PROCEDURE PyhaMuutus;

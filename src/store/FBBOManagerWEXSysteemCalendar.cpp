@@ -16,32 +16,31 @@ QString calcProcName(TBOID id)
     return QStringLiteral("Pyha_Calc_%1").arg(id);
 }
 
-// The source of a rule's date procedure; empty for a rule of no known kind. Only numbers and the checked
-// name are spliced; CREATE OR ALTER, so that a changed rule replaces its procedure.
+// The source of a rule's date procedure; empty for a rule of no known kind. The date itself comes from the
+// database's PyhaKuupaev, which the month locks read too, so that both see one date (or none) for a year.
+// Only numbers and the checked name are spliced; CREATE OR ALTER, so that a changed rule replaces its procedure.
 QString CreateCalPyhaKuupSPSource(IBOPyhaCalcAlgo& rule, const QString& name)
 {
-    QString body;
+    QLatin1String liik;
     switch (rule.GetLiik()) {
     case calFixDate:
-        body = QStringLiteral("Result = CAST(CAST(:Aasta AS CHAR(4))||'-%1-%2' AS DATE);")
-                   .arg(rule.GetKuu())
-                   .arg(rule.GetPaev());
+        liik = QLatin1String("calFixDate");
         break;
     case calXthWDay:
-        body = QStringLiteral("EXECUTE PROCEDURE GetXthWeekDayDate(Aasta, %1, %2, %3)RETURNING_VALUES(:Result);")
-                   .arg(rule.GetKuu())
-                   .arg(rule.GetPaev())
-                   .arg(rule.GetParam() - 1);
+        liik = QLatin1String("calXthWDay");
         break;
     case calEaster:
-        body = QStringLiteral("EXECUTE PROCEDURE EasterSunday(Aasta)RETURNING_VALUES(:Result);Result = Result + %1;")
-                   .arg(qint64(rule.GetParam()) * rule.GetPaev());
+        liik = QLatin1String("calEaster");
         break;
     case calUnknown:
         return {};
     }
-    return QStringLiteral("CREATE OR ALTER PROCEDURE ") + fb::checkedIdentifier(name)
-         + QStringLiteral("(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN ") + body + QStringLiteral("SUSPEND;END");
+    return QStringLiteral("CREATE OR ALTER PROCEDURE %1(Aasta INTEGER)RETURNS(Result DATE)AS BEGIN "
+                          "SELECT Kuupaev FROM PyhaKuupaev(:Aasta, NULL, NULL, '%2', %3, %4, %5) INTO :Result;SUSPEND;END")
+        .arg(fb::checkedIdentifier(name), liik)
+        .arg(rule.GetKuu())
+        .arg(rule.GetPaev())
+        .arg(rule.GetParam());
 }
 
 // The database's refusals of a holiday change (its rules on past years and locked months) in the words of the

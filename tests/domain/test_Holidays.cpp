@@ -440,6 +440,59 @@ TEST_F(Holidays, TheFirstAndTheLastYearHaveTheirHolidays)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Result FROM GetXthWeekDayDate(9999, 12, 5, 5)")), "9999-12-31");
 }
 
+struct RuleYearsCase {
+    TCalcAlgoLiik liik;
+    quint16 kuu;
+    qint32 paev, param;
+    QStringList dates;  // the calendar's dates of 2027..2033
+};
+
+class RuleReaders : public Holidays, public ::testing::WithParamInterface<RuleYearsCase> {};
+
+TEST_P(RuleReaders, CalendarAndMonthLocksSeeOneDateEveryYear)
+{
+    // The calendar runs the rule's generated procedure; the month locks work the date out of the rule's values.
+    const RuleYearsCase& c = GetParam();
+    Ref<IBOPyhaCalcAlgo> r = rule(c.liik, c.kuu, c.paev, c.param);
+    const QString proc = savedRuleProcedure(r);
+    const TBOID pyha = 800 + r->GetID();
+    exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) "
+                        "VALUES (%1, 'Reegli püha %1', 1, 2027, 2033, %2, %3, %4, 'F')")
+             .arg(pyha)
+             .arg(c.kuu)
+             .arg(c.paev)
+             .arg(r->GetID()));
+    QStringList calendar;
+    for (int aasta = 2027; aasta <= 2033; ++aasta) {
+        const QStringList kalender = kuupaevad(pyha, aasta);
+        const QStringList lukud = column(QStringLiteral("SELECT D.Kuupaev FROM TAB_PyhaCalcAlgo A "
+                                                        "CROSS JOIN PyhaKuupaev(%1, NULL, NULL, A.Liik, A.Kuu, A.Paevi, A.Param) D "
+                                                        "WHERE A.UID = %2 AND D.Kuupaev IS NOT NULL")
+                                             .arg(aasta)
+                                             .arg(r->GetID()));
+        EXPECT_EQ(kalender, lukud) << aasta;
+        calendar += kalender;
+    }
+    EXPECT_EQ(calendar, c.dates);
+    // A year without the date is no error for the procedure either.
+    if (c.dates.size() < 7) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Result FROM %1(2027)").arg(proc)), "<NULL>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleReaders,
+    ::testing::Values(
+        // 29 February only in the leap years.
+        RuleYearsCase{calFixDate, 2, 29, 0, {"2028-02-29", "2032-02-29"}},
+        RuleYearsCase{calFixDate, 12, 31, 0,
+                      {"2027-12-31", "2028-12-31", "2029-12-31", "2030-12-31", "2031-12-31", "2032-12-31", "2033-12-31"}},
+        // The last Sunday of February.
+        RuleYearsCase{calXthWDay, 2, 6, 1,
+                      {"2027-02-28", "2028-02-27", "2029-02-25", "2030-02-24", "2031-02-23", "2032-02-29", "2033-02-27"}},
+        // 100 days before Easter falls in the year only after a late Easter.
+        RuleYearsCase{calEaster, 0, 100, -1, {"2028-01-07", "2030-01-11", "2031-01-03", "2033-01-07"}}));
+
 TEST_F(Holidays, RuleInUseIsNotDeleted)
 {
     Ref<IBOPyhaCalcAlgo> r = OPFService->Get<IBOPyhaCalcAlgo>(2);
