@@ -5,6 +5,7 @@
 #include "domain/BOCalcParams.h"
 #include "domain/BOPyhad.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 
@@ -43,15 +44,34 @@ QString CreateCalPyhaKuupSPSource(IBOPyhaCalcAlgo& rule, const QString& name)
         .arg(rule.GetParam());
 }
 
+// isc_except: the status of an EXCEPTION raised in PSQL.
+constexpr qint64 iscExcept = 335544517;
+
+// The name of the database exception that refused a statement, as the server reports it on the line after
+// "exception <number>"; empty for any other error. The raise's own text (which may quote a holiday's name)
+// comes only after that line, so it never decides.
+QString raisedException(const EAppError& e)
+{
+    bool raised = false;
+    if (auto* f = dynamic_cast<const fb::Error*>(&e))
+        raised = f->iscCode() == iscExcept;
+    else if (auto* m = dynamic_cast<const EBOMngrError*>(&e))
+        raised = m->code() == (iscExcept & 0xFFFF);  // the mapper keeps the code's number in its facility
+    const QStringList lines = e.message().split(u'\n');
+    if (!raised || lines.size() < 2 || !lines[0].startsWith(QLatin1String("exception ")) || !lines[1].startsWith(u'-'))
+        return {};
+    return lines[1].mid(1).trimmed();
+}
+
 // The database's refusals of a holiday change (its rules on past years and locked months) in the words of the
 // holiday register; lukus is the text for a locked month. Any other error passes as raised.
 void pyhaKeeld(const EAppError& e, const QString& lukus)
 {
-    const QString text = e.message();
-    if (text.contains(QLatin1String("ei saa tagantjargi muuta")))
+    const QString exception = raisedException(e);
+    if (exception == QLatin1String("EXP_PYHA"))
         throw EBOMngrError(QStringLiteral("Püha andmeid (va nimi ja lõppaasta) ei saa tagantjärgi muuta. Kui püha andmed on "
                                           "valed, siis tuleb see kustutada ja sisestada uus, korrektsete andmetega püha."));
-    if (text.contains(QLatin1String("kuu andmeid ei saa enam muuta")))
+    if (exception == QLatin1String("EXP_KUULUKUS"))
         throw EBOMngrError(lukus);
 }
 

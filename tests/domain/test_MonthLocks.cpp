@@ -425,6 +425,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewHolidayAndTheLock,
                                            NewHolidayCase{"Varem alanud", -5, 8, 10, false, false},
                                            NewHolidayCase{"Ülejärgmisel aastal", 2, 2, 10, false, true}));
 
+TEST_F(HolidayRules, ARefusalIsToldByItsExceptionNotByTheNameInItsText)
+{
+    // Another rule of the database that quotes the typed name: no locked month and no past year, whatever the
+    // name says.
+    avatudKuu(1990, 1);
+    exec(QStringLiteral("CREATE TRIGGER Test_KeelatudNimi FOR TAB_Pyhad ACTIVE BEFORE INSERT POSITION 9 AS BEGIN "
+                        "IF (NEW.Nimi STARTING WITH 'Keelatud') THEN EXCEPTION EXP_UM 'Keelatud püha nimi: ' || NEW.Nimi; END"));
+    struct Drop {
+        ~Drop() { exec(QStringLiteral("DROP TRIGGER Test_KeelatudNimi")); }
+    } drop;
+    for (const char* nimi : {"Keelatud: kuu andmeid ei saa enam muuta", "Keelatud: ei saa tagantjargi muuta"}) {
+        Ref<IBOPyha> p = uusPyha(QString::fromUtf8(nimi), aasta() + 1, rule(calFixDate, 7, 7, 0));
+        const QString msg = messageOf<EBOMngrError>([&] { p->Save(); });
+        EXPECT_TRUE(msg.contains(QStringLiteral("-EXP_UM\n-Keelatud püha nimi: ") + QString::fromUtf8(nimi))) << msg.toStdString();
+        EXPECT_EQ(p->GetState(), boNew);
+    }
+}
+
 TEST_F(HolidayRules, AComputedRuleRefusedWithItsHolidayLeavesNoRuleBehind)
 {
     avatudKuu(aasta() + 1, 3);
