@@ -1063,6 +1063,14 @@ COMMIT WORK;
 
 SET TERM ^ ;
 
+/* The first day of a month. The year is written with four digits: the database
+   reads a year of one or two digits as one of the nearest century */
+CREATE FUNCTION KuuEsimene (Aasta INTEGER, Kuu INTEGER) RETURNS DATE
+AS
+BEGIN
+  RETURN CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+END^
+
 CREATE TRIGGER TAB_Amet_BIU FOR TAB_Amet ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
 BEGIN
   IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
@@ -1328,7 +1336,7 @@ CREATE TRIGGER TAB_KuuCalcParams_BIU FOR TAB_KuuCalcParams ACTIVE BEFORE INSERT 
 BEGIN
   IF (NEW.UID IS NULL) THEN NEW.UID = NEW.Aasta * 100 + NEW.Kuu;
   IF (NEW.Aasta BETWEEN 1 AND 9999 AND NEW.Kuu BETWEEN 1 AND 12) THEN
-    NEW.Kuupaev = CAST(LPAD(NEW.Aasta, 4, '0') || '-' || NEW.Kuu || '-1' AS DATE);
+    NEW.Kuupaev = KuuEsimene(NEW.Aasta, NEW.Kuu);
   ELSE
     NEW.Kuupaev = NULL;
   IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
@@ -2171,7 +2179,7 @@ DECLARE VARIABLE Esimene DATE;
 DECLARE VARIABLE Paev INTEGER;
 DECLARE VARIABLE Pikkus INTEGER;
 BEGIN
-  Esimene = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+  Esimene = KuuEsimene(Aasta, Kuu);
   IF (Kuu = 12) THEN
     Pikkus = 31;
   ELSE
@@ -2208,7 +2216,7 @@ BEGIN
       END
       IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
       BEGIN
-        Kuupaev = CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
+        Kuupaev = KuuEsimene(Aasta, Kuu);
         IF (Kuu = 12) THEN
           Pikkus = 31;
         ELSE
@@ -2389,6 +2397,7 @@ GRANT SELECT ON TAB_Tooleping TO TRIGGER THM_CheckMayAlter;
 GRANT EXECUTE ON PROCEDURE EasterSunday TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PUBLIC;
+GRANT EXECUTE ON FUNCTION KuuEsimene TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GET_KuuCalcParams TO PUBLIC;
@@ -2479,7 +2488,7 @@ BEGIN
     EXCEPTION EXP_Kalender 'Vigane kuu: ' || COALESCE(IKuu, 'NULL') || '/' || COALESCE(IAasta, 'NULL');
   IF (ILukus IS NULL OR ILukus NOT IN ('T', 'F')) THEN
     EXCEPTION EXP_Kalender 'Kuu lukustuse olek peab olema T või F: ' || COALESCE(ILukus, 'NULL');
-  Kuu = CAST(LPAD(IAasta, 4, '0') || '-' || IKuu || '-1' AS DATE);
+  Kuu = KuuEsimene(IAasta, IKuu);
   SELECT Avatud FROM AvatudKuu INTO :Avatud;
   IF (ILukus = 'T') THEN
   BEGIN
@@ -3436,7 +3445,7 @@ DECLARE VARIABLE Algus DATE;
 BEGIN
   IF (Kuu IS NULL OR Kuu < 1 OR Kuu > 12) THEN
     EXCEPTION EXP_UM 'Vigane kuu number (' || COALESCE(Kuu, '') || ')!';
-  Algus = CAST(Aasta || '-' || Kuu || '-1' AS DATE);
+  Algus = KuuEsimene(Aasta, Kuu);
   PlaanKinnitatud = 'F';
   SELECT P.PlaanKinnitatud FROM TAB_TLKuuPlaneering P
    WHERE P.Tooleping = :Tooleping AND P.Aasta = :Aasta AND P.Kuu = :Kuu

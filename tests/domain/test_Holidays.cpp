@@ -197,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"SELECT Result FROM GetXthWeekDayDate(2024, 2, 5, 5)", "2024-02-23"},
                       DateCase{"SELECT Result FROM GetXthWeekDayDate(2024, 6, 6, 0)", "2024-06-30"},
                       DateCase{"SELECT Result FROM Pyha_Calc_1(2024)", "2024-03-29"},
-                      DateCase{"SELECT Result FROM Pyha_Calc_3(2024)", "2024-05-19"}));
+                      DateCase{"SELECT Result FROM Pyha_Calc_3(2024)", "2024-05-19"},
+                      // A year of two digits stays that year, not the nearest century's.
+                      DateCase{"SELECT KuuEsimene(99, 3) FROM RDB$DATABASE", "0099-03-01"},
+                      DateCase{"SELECT KuuEsimene(9999, 12) FROM RDB$DATABASE", "9999-12-01"}));
 
 TEST_F(Holidays, StoredFixedHolidayYieldsAFixedRule)
 {
