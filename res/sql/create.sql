@@ -3168,9 +3168,37 @@ GRANT SELECT ON VIEW_GrAnalyytika TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE W
 GRANT SELECT ON VIEW_Graafiku_Vahetus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;
 
+/* The holidays of the years a day walk has asked about (OnPyhapaev), one row a
+   date and one with no date for the year itself, so that a walk works each year
+   out once; private to the transaction, and emptied by each walk when it starts
+   so that a holiday changed since is seen */
+CREATE GLOBAL TEMPORARY TABLE TMP_Pyhapaevad (
+  Aasta INTEGER NOT NULL,
+  Kuupaev DATE
+) ON COMMIT DELETE ROWS;
+CREATE INDEX IX_TMP_Pyhapaevad_Aasta ON TMP_Pyhapaevad (Aasta);
+CREATE INDEX IX_TMP_Pyhapaevad_Kuupaev ON TMP_Pyhapaevad (Kuupaev);
+COMMIT WORK;
+
 /* --- Regime schedules: which contracts follow a regime and where in its cycle, and continuing them --- */
 
 SET TERM ^ ;
+
+/* Pyha 1 when a holiday falls on the date, else 0; the year's holidays come from
+   KalendriaastaPyhad the first time the walk meets the year */
+CREATE PROCEDURE OnPyhapaev (D DATE)
+RETURNS (Pyha SMALLINT)
+AS
+DECLARE VARIABLE Aasta INTEGER;
+BEGIN
+  Aasta = EXTRACT(YEAR FROM D);
+  IF (NOT EXISTS (SELECT 1 FROM TMP_Pyhapaevad WHERE Aasta = :Aasta)) THEN
+  BEGIN
+    INSERT INTO TMP_Pyhapaevad (Aasta, Kuupaev) VALUES (:Aasta, NULL);
+    INSERT INTO TMP_Pyhapaevad (Aasta, Kuupaev) SELECT :Aasta, Kuupaev FROM KalendriaastaPyhad(:Aasta);
+  END
+  Pyha = IIF(EXISTS (SELECT 1 FROM TMP_Pyhapaevad WHERE Kuupaev = :D), 1, 0);
+END^
 
 /* Where a contract stands in a regime on a date: its last schedule row up to the date that was composed
    from a regime day (Mustand), with that day's regime and day number and the row's date. No row when the
@@ -3307,6 +3335,7 @@ DECLARE VARIABLE Uus INTEGER;
 BEGIN
   IF (ExGrAct IS NULL OR ExGrAct NOT IN (0, 1, 2, 3, 4)) THEN
     EXCEPTION EXP_UM 'Tundmatu ülekirjutamise viis: ' || COALESCE(ExGrAct, 'NULL');
+  DELETE FROM TMP_Pyhapaevad;
   FOR SELECT T.ToolepID FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, :Projekt) T
       INTO :Tooleping DO
   BEGIN
@@ -3337,8 +3366,7 @@ BEGIN
         IF (SUBSTRING(Flags FROM IIF(Wd = 0, 7, Wd) FOR 1) = 'T') THEN
         BEGIN
           R = 1;
-          IF (EXISTS (SELECT 1 FROM KalendriaastaPyhad(EXTRACT(YEAR FROM :D)) H WHERE H.Kuupaev = :D)) THEN
-            Pyha = 1;
+          EXECUTE PROCEDURE OnPyhapaev(D) RETURNING_VALUES :Pyha;
           IF (Pyha = 1 AND SUBSTRING(Flags FROM 8 FOR 1) <> 'T') THEN
             R = IIF(SUBSTRING(Flags FROM 9 FOR 1) = 'T', 2, 0);
         END
@@ -3393,7 +3421,10 @@ GRANT SELECT, INSERT ON TAB_GrPaevaTood TO PROCEDURE LisaGraafikusseTegevus;
 GRANT USAGE ON GENERATOR GEN_TAB_GrPaevaTood TO PROCEDURE LisaGraafikusseTegevus;
 GRANT EXECUTE ON PROCEDURE ListToolepingud TO PROCEDURE JatkaTyypgraafikuid;
 GRANT EXECUTE ON PROCEDURE TyypgraafikuSeis TO PROCEDURE JatkaTyypgraafikuid;
-GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE JatkaTyypgraafikuid;
+GRANT SELECT, INSERT ON TMP_Pyhapaevad TO PROCEDURE OnPyhapaev;
+GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE OnPyhapaev;
+GRANT DELETE ON TMP_Pyhapaevad TO PROCEDURE JatkaTyypgraafikuid;
+GRANT EXECUTE ON PROCEDURE OnPyhapaev TO PROCEDURE JatkaTyypgraafikuid;
 GRANT SELECT ON TAB_Tyypgraafik TO PROCEDURE JatkaTyypgraafikuid;
 GRANT SELECT ON TAB_TyypGrPaev TO PROCEDURE JatkaTyypgraafikuid;
 GRANT SELECT ON TAB_TyypGrPaevaTood TO PROCEDURE JatkaTyypgraafikuid;
@@ -3604,9 +3635,11 @@ AS
 DECLARE VARIABLE D DATE;
 DECLARE VARIABLE Leping INTEGER;
 DECLARE VARIABLE Wd INTEGER;
+DECLARE VARIABLE Pyha SMALLINT;
 BEGIN
   IF (Viis IS NULL OR Viis NOT IN (0, 1, 2)) THEN
     EXCEPTION EXP_UM 'Tundmatu puudumise viis: ' || COALESCE(Viis, 'NULL');
+  DELETE FROM TMP_Pyhapaevad;
   D = Alates;
   WHILE (D < Alates + Paevi) DO
   BEGIN
@@ -3616,12 +3649,14 @@ BEGIN
      ORDER BY UID DESC
       INTO :Leping;
     Wd = EXTRACT(WEEKDAY FROM D);
+    Pyha = 0;
+    IF (Leping IS NOT NULL AND Viis = 1 AND Wd BETWEEN 1 AND 5) THEN
+      EXECUTE PROCEDURE OnPyhapaev(D) RETURNING_VALUES :Pyha;
     IF (Leping IS NOT NULL) THEN
     BEGIN
       IF (Viis = 0) THEN
         DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D AND Vahetus = :Puudumine;
-      ELSE IF (Viis = 2 OR (Wd BETWEEN 1 AND 5
-               AND NOT EXISTS (SELECT 1 FROM KalendriaastaPyhad(EXTRACT(YEAR FROM :D)) H WHERE H.Kuupaev = :D))) THEN
+      ELSE IF (Viis = 2 OR (Wd BETWEEN 1 AND 5 AND Pyha = 0)) THEN
       BEGIN
         DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D;
         INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping)
@@ -3651,7 +3686,8 @@ GRANT USAGE ON GENERATOR GEN_TAB_ActionLogi TO TRIGGER TTL_AddTTLogItem;
 GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO TRIGGER TTL_AddTTLogItem;
 GRANT SELECT ON TAB_Tooleping TO PROCEDURE PaneToolinePuuduma;
 GRANT SELECT, INSERT, DELETE ON TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
-GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PROCEDURE PaneToolinePuuduma;
+GRANT DELETE ON TMP_Pyhapaevad TO PROCEDURE PaneToolinePuuduma;
+GRANT EXECUTE ON PROCEDURE OnPyhapaev TO PROCEDURE PaneToolinePuuduma;
 GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
 GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE PaneToolinePuuduma;
 GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;

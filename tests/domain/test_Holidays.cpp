@@ -496,6 +496,28 @@ INSTANTIATE_TEST_SUITE_P(
         // 100 days before Easter falls in the year only after a late Easter.
         RuleYearsCase{calEaster, 0, 100, -1, {"2028-01-07", "2030-01-11", "2031-01-03", "2033-01-07"}}));
 
+TEST_F(Holidays, ADayWalkWorksEachYearOutOnceAndSeesAChangeAfterEmptyingItsTable)
+{
+    // One transaction, as a walk over the days: two years, then a holiday added on a day already asked about.
+    exec(QStringLiteral("UPDATE OR INSERT INTO TAB_PyhaLiik (UID, Nimi) VALUES (99, 'Muu püha') MATCHING (UID)"));
+    const QStringList walk = column(QStringLiteral(
+        "EXECUTE BLOCK RETURNS (Tulemus VARCHAR(40)) AS DECLARE VARIABLE P SMALLINT; BEGIN "
+        "FOR SELECT CAST(D AS VARCHAR(10)) FROM (SELECT DATE '2041-12-24' AS D FROM RDB$DATABASE UNION ALL "
+        "SELECT DATE '2041-12-27' FROM RDB$DATABASE UNION ALL SELECT DATE '2042-01-01' FROM RDB$DATABASE UNION ALL "
+        "SELECT DATE '2042-01-02' FROM RDB$DATABASE) ORDER BY 1 INTO :Tulemus DO BEGIN "
+        "EXECUTE PROCEDURE OnPyhapaev(CAST(:Tulemus AS DATE)) RETURNING_VALUES :P; Tulemus = Tulemus || ' ' || P; SUSPEND; END "
+        "SELECT IIF(COUNT(*) = 1 + (SELECT COUNT(*) FROM KalendriaastaPyhad(2041)), 'kord', 'mitu') "
+        "FROM TMP_Pyhapaevad WHERE Aasta = 2041 INTO :Tulemus; SUSPEND; "
+        "INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, Lyhendab) "
+        "VALUES (950, 'Teine jaanuar', 99, 2042, 2042, 1, 2, 'F'); "
+        "EXECUTE PROCEDURE OnPyhapaev(DATE '2042-01-02') RETURNING_VALUES :P; Tulemus = 'vana ' || P; SUSPEND; "
+        "DELETE FROM TMP_Pyhapaevad; "
+        "EXECUTE PROCEDURE OnPyhapaev(DATE '2042-01-02') RETURNING_VALUES :P; Tulemus = 'uus ' || P; SUSPEND; "
+        "DELETE FROM TAB_Pyhad WHERE UID = 950; END"));
+    EXPECT_EQ(walk, (QStringList{"2041-12-24 1", "2041-12-27 0", "2042-01-01 1", "2042-01-02 0", "kord", "vana 0",
+                                 "uus 1"}));
+}
+
 TEST_F(Holidays, RuleInUseIsNotDeleted)
 {
     Ref<IBOPyhaCalcAlgo> r = OPFService->Get<IBOPyhaCalcAlgo>(2);
