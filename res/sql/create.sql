@@ -1071,6 +1071,16 @@ BEGIN
   RETURN CAST(LPAD(Aasta, 4, '0') || '-' || Kuu || '-1' AS DATE);
 END^
 
+/* The number of days of a month; December is counted by hand, since the month
+   after December 9999 does not exist */
+CREATE FUNCTION KuuPikkus (Aasta INTEGER, Kuu INTEGER) RETURNS INTEGER
+AS
+BEGIN
+  IF (Kuu = 12) THEN
+    RETURN 31;
+  RETURN EXTRACT(DAY FROM DATEADD(1 MONTH TO KuuEsimene(Aasta, Kuu)) - 1);
+END^
+
 CREATE TRIGGER TAB_Amet_BIU FOR TAB_Amet ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
 BEGIN
   IF (UPDATING OR NEW.Changed IS NULL) THEN NEW.Changed = CURRENT_TIMESTAMP;
@@ -2180,10 +2190,7 @@ DECLARE VARIABLE Paev INTEGER;
 DECLARE VARIABLE Pikkus INTEGER;
 BEGIN
   Esimene = KuuEsimene(Aasta, Kuu);
-  IF (Kuu = 12) THEN
-    Pikkus = 31;
-  ELSE
-    Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Esimene) - 1);
+  Pikkus = KuuPikkus(Aasta, Kuu);
   IF (Nr < 1) THEN
     Nr = 1;
   Paev = 1 + MOD(MOD(PaevNr - EXTRACT(WEEKDAY FROM Esimene), 7) + 7, 7) + 7 * (Nr - 1);
@@ -2202,7 +2209,6 @@ CREATE PROCEDURE PyhaKuupaev (Aasta INTEGER, Kuu INTEGER, Paev INTEGER,
   RLiik VARCHAR(31), RKuu INTEGER, RPaevi INTEGER, RParam INTEGER)
 RETURNS (Kuupaev DATE)
 AS
-DECLARE VARIABLE Pikkus INTEGER;
 BEGIN
   Kuupaev = NULL;
   IF (Aasta BETWEEN 1 AND 9999) THEN
@@ -2215,14 +2221,8 @@ BEGIN
         Paev = RPaevi;
       END
       IF (Kuu BETWEEN 1 AND 12 AND Paev >= 1) THEN
-      BEGIN
-        Kuupaev = KuuEsimene(Aasta, Kuu);
-        IF (Kuu = 12) THEN
-          Pikkus = 31;
-        ELSE
-          Pikkus = EXTRACT(DAY FROM DATEADD(1 MONTH TO Kuupaev) - 1);
-        Kuupaev = IIF(Paev <= Pikkus, Kuupaev + (Paev - 1), NULL);
-      END
+        IF (Paev <= KuuPikkus(Aasta, Kuu)) THEN
+          Kuupaev = KuuEsimene(Aasta, Kuu) + (Paev - 1);
     END
     ELSE IF (RLiik = 'calXthWDay' AND RKuu BETWEEN 1 AND 12) THEN
       EXECUTE PROCEDURE GetXthWeekDayDate(Aasta, RKuu, RPaevi, RParam - 1) RETURNING_VALUES :Kuupaev;
@@ -2398,6 +2398,7 @@ GRANT EXECUTE ON PROCEDURE EasterSunday TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GetXthWeekDayDate TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE PyhaKuupaev TO PUBLIC;
 GRANT EXECUTE ON FUNCTION KuuEsimene TO PUBLIC;
+GRANT EXECUTE ON FUNCTION KuuPikkus TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE KalendriaastaPyhad TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE AvatudKuu TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE GET_KuuCalcParams TO PUBLIC;

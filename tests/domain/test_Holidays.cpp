@@ -200,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"SELECT Result FROM Pyha_Calc_3(2024)", "2024-05-19"},
                       // A year of two digits stays that year, not the nearest century's.
                       DateCase{"SELECT KuuEsimene(99, 3) FROM RDB$DATABASE", "0099-03-01"},
-                      DateCase{"SELECT KuuEsimene(9999, 12) FROM RDB$DATABASE", "9999-12-01"}));
+                      DateCase{"SELECT KuuEsimene(9999, 12) FROM RDB$DATABASE", "9999-12-01"},
+                      DateCase{"SELECT KuuPikkus(2024, 2) FROM RDB$DATABASE", "29"},
+                      DateCase{"SELECT KuuPikkus(2025, 2) FROM RDB$DATABASE", "28"},
+                      DateCase{"SELECT KuuPikkus(9999, 12) FROM RDB$DATABASE", "31"}));
 
 TEST_F(Holidays, StoredFixedHolidayYieldsAFixedRule)
 {
