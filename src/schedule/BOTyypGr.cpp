@@ -512,11 +512,7 @@ void TTyypPaevaPaev::SetVahetus(IBOVahetus* value)
 
 Ref<IBOList> TTyypPaevaPaev::LubatudTooliigid()
 {
-    const Ref<IBOList> liigid = TVahetusTegevustega::LubatudTooliigid();
-    if (liigid)
-        for (TBOID liik : {tlkTooluus, tlkPealeVahetust, tlkHilinemine, tlkEnneVahetust})
-            DeleteByBOID(liigid, liik);
-    return liigid;
+    return mallileLubatudTooliigid();
 }
 
 QString TTyypPaevaPaev::Description()

@@ -157,6 +157,15 @@ Ref<IBOList> TVahetusTegevustega::LubatudTooliigid()
     return vahetus ? vahetus->LubatudTooliigid() : Ref<IBOList>();
 }
 
+Ref<IBOList> TVahetusTegevustega::mallileLubatudTooliigid()
+{
+    const Ref<IBOList> liigid = TVahetusTegevustega::LubatudTooliigid();
+    if (liigid)
+        for (TBOID liik : {tlkTooluus, tlkPealeVahetust, tlkHilinemine, tlkEnneVahetust})
+            DeleteByBOID(liigid, liik);
+    return liigid;
+}
+
 TDateTime TVahetusTegevustega::GetTooAlgKell()
 {
     const Ref<IBOVahetus> vahetus = GetVahetus();

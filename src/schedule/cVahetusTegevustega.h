@@ -62,6 +62,9 @@ protected:
     void DoSetEmpty() override;
     void DoValidate() override;
 
+    // The allowed types of a template day (regime days, typical days): the shift's without downtime, overtime
+    // after the shift, lateness and work before the shift, which belong to one real day.
+    Ref<IBOList> mallileLubatudTooliigid();
     // The list as it is, without creating it.
     Ref<ITegevusteList> tegevusedIfMade() const { return m_tegevused; }
     void setTegevused(ITegevusteList* list) { m_tegevused = list; }
