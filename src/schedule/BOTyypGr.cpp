@@ -158,10 +158,12 @@ void TBOTyypgraafik::DoSetEmpty()
 
 // --- TTyypgraafikuPaevad
 
-TTyypgraafikuPaevad::TTyypgraafikuPaevad(TBOTyypgraafik* graafik) : TBaseBOList(IBOTyypgraafikuPaev::iid(), false), TOwnedList(graafik)
+TTyypgraafikuPaevad::TTyypgraafikuPaevad(TBOTyypgraafik* graafik) : TBaseChildList(IBOTyypgraafikuPaev::iid(), graafik)
 {
     if (!graafik)
         throw EBOError(QStringLiteral("Tüüpgraafik peab olema määratud!"));
+    // Every day is read: a lazy list would read them one by one.
+    SetLazyLoad(false);
     if (graafik->id() != 0)
         Load(GetFilterBuilder()->SameBO(QStringLiteral("[Graafik]"), graafik), QStringLiteral("[PaevaNr]"));
 }
@@ -216,9 +218,7 @@ TBOTyypgraafik* TTyypgraafikuPaevad::graafik() const
 
 Ref<IBOList> TTyypgraafikuPaevad::GetKustutatudPaevad()
 {
-    if (!m_kustutatud)
-        m_kustutatud = makeRef<TBaseBOList>(IBOTyypgraafikuPaev::iid(), true);
-    return Ref<IBOList>(static_cast<IEditableBOList*>(m_kustutatud.get()));
+    return GetDeletedItems();
 }
 
 int TTyypgraafikuPaevad::identityIndex(IBOBase* bo)
@@ -261,9 +261,7 @@ void TTyypgraafikuPaevad::KustutaPaev(IBOTyypgraafikuPaev* paev)
     if (i < 0)
         throw EBOError::CreateBOErr(paev, QStringLiteral("Antud päev ei ole nimekirjas!"));
     const Ref<IBOBase> keep(paev);
-    GetKustutatudPaevad();
-    m_kustutatud->Add(paev);
-    DeleteAt(i);
+    DeleteItem(paev);
     renumber();
 }
 

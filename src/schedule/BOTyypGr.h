@@ -187,7 +187,7 @@ private:
 };
 
 // The days of one regime in day-number order, with the removed days until the regime is saved.
-class TTyypgraafikuPaevad : public TBaseBOList, public TOwnedList, public virtual ITyypgraafikuPaevad {
+class TTyypgraafikuPaevad : public TBaseChildList, public virtual ITyypgraafikuPaevad {
 public:
     // EBOError "Tüüpgraafik peab olema määratud!" without a regime; a stored regime's days are loaded.
     explicit TTyypgraafikuPaevad(TBOTyypgraafik* graafik);
@@ -215,7 +215,6 @@ private:
         bool antud[TyypPaevaVariante] = {};
     };
 
-    Ref<TBaseBOList> m_kustutatud;
     std::unordered_map<TBOID, PaevaTood> m_tood;
     bool m_toodLoetud = false;
 };
