@@ -132,7 +132,8 @@ bool TBOTegevus::IsValid(IBOErrorList* errors)
     return errors->GetCount() == 0;
 }
 
-// Hours from the activities: reducing activities lie inside work-giving ones, each layer without overlaps.
+// Hours from the activities: every reducing activity of the item must touch work time, then the layer rules,
+// where two unsaved activities are not compared.
 void TBOTegevus::validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused)
 {
     if (!GetTooliik())
@@ -153,50 +154,20 @@ void TBOTegevus::validateTegevustest(IBOErrorList* errors, ITegevusteList* tegev
                                          .arg(reducing->Description()),
                                      bekMessage));
     }
-    const bool vahendab = VahendabTootunde(this);
-    for (int i = count - 1; i >= 0; --i) {
-        const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
-        // By ID: two unsaved activities (both 0) are not compared, as this one is not with itself.
-        if (VahendabTootunde(a) != vahendab || a->GetID() == GetID())
-            continue;
-        if (TBaseKestusBO::Overlap(a))
-            errors->Add(CreateErrInf(QStringLiteral("Tegevuse toimumisaeg kattub tegevusega ") + a->Description(), bekMessage));
-    }
-    if (vahendab) {
-        validateKonteiner(errors, tegevused);
-    } else {
-        if (GetAlgIntervall() >= 1440)
-            errors->Add(CreateErrInf(QStringLiteral("Tegevus peab algama vahetusega samal kuupäeval!"), bekMessage));
-        if (GetKestus() > 1440)
-            errors->Add(CreateErrInf(QStringLiteral("Tegevuse kestus ei saa olla pikem kui 24h!"), bekMessage));
-    }
+    if (const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused, false))
+        validateKonteiner(errors, w);
 }
 
 // A reducing activity books its minutes like the work-giving activity that contains it.
-void TBOTegevus::validateKonteiner(IBOErrorList* errors, ITegevusteList* tegevused)
+void TBOTegevus::validateKonteiner(IBOErrorList* errors, IBOTegevuseKestus* w)
 {
-    Ref<IBOTegevuseKestus> w;
-    for (int i = tegevused->GetCount() - 1; i >= 0 && !w; --i) {
-        const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
-        if (!VahendabTootunde(a) && TooliigiID(a) != tlkMitteToo && a->GetAlgIntervall() <= GetAlgIntervall()
-            && a->GetLopIntervall() >= GetLopIntervall())
-            w = a;
-    }
-    if (!w) {
-        const Ref<IBOTooLiik> liik = GetTooliik();
-        errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" toimumisaeg peab jääma mõne tööaega andva tegevuse "
-                                                "toimumisaja sisse!")
-                                     .arg(liik ? liik->GetName() : QString()),
-                                 bekMessage));
-        return;
-    }
     const QString wd = w->Description();
     auto lisa = [&](const QString& text, IBORegister* value) {
         errors->Add(CreateErrInf(text.arg(wd, nimiVoiMaaramata(value)), bekMessage));
     };
     if (OnErinevadVaartused(w->GetTasuliik(), GetTasuliik()))
         lisa(QStringLiteral("Tegevuse tasuliik peab olema sama mis tegevusel \"%1\" (Tasuliik: \"%2\")!"), w->GetTasuliik());
-    const Ref<IBOTegevus> wt = supports<IBOTegevus>(w.get());
+    const Ref<IBOTegevus> wt = supports<IBOTegevus>(w);
     const Ref<IBOProjekt> projekt = wt ? wt->GetProjekt() : Ref<IBOProjekt>();
     const Ref<IBOAllyksus> allyksus = wt ? wt->GetAllyksus() : Ref<IBOAllyksus>();
     const Ref<IBOOsakond> osakond = wt ? wt->GetOsakond() : Ref<IBOOsakond>();

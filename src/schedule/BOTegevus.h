@@ -64,7 +64,7 @@ private:
     void fillLoaded(TBOID id, IBOGraafikuItm* graafik, IBOTooLiik* tooliik, IBOAllyksus* allyksus, IBOOsakond* osakond,
                     IBOProjekt* projekt, IBOTasuliik* tasuliik, int algIntervall, quint16 kestus);
     void validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused);
-    void validateKonteiner(IBOErrorList* errors, ITegevusteList* tegevused);
+    void validateKonteiner(IBOErrorList* errors, IBOTegevuseKestus* w);
     void validateProjekt(IBOErrorList* errors, IBOGraafikuItm* graafik);
 
     Ref<IBOProjekt> m_projekt;

@@ -3,9 +3,12 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "domain/SysNames.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuKoostamine.h"
+
+#include <cstring>
 
 namespace {
 
@@ -155,12 +158,57 @@ void TBOTyypgraafik::DoSetEmpty()
 
 // --- TTyypgraafikuPaevad
 
-TTyypgraafikuPaevad::TTyypgraafikuPaevad(TBOTyypgraafik* graafik) : TBaseBOList(IBOTyypgraafikuPaev::iid(), true), TOwnedList(graafik)
+TTyypgraafikuPaevad::TTyypgraafikuPaevad(TBOTyypgraafik* graafik) : TBaseChildList(IBOTyypgraafikuPaev::iid(), graafik)
 {
     if (!graafik)
         throw EBOError(QStringLiteral("Tüüpgraafik peab olema määratud!"));
+    // Every day is read: a lazy list would read them one by one.
+    SetLazyLoad(false);
     if (graafik->id() != 0)
         Load(GetFilterBuilder()->SameBO(QStringLiteral("[Graafik]"), graafik), QStringLiteral("[PaevaNr]"));
+}
+
+bool TTyypgraafikuPaevad::votaVariandiTood(TBOID paev, int variant, std::vector<Ref<IBOBase>>& tood)
+{
+    if (variant < 0 || variant >= TyypPaevaVariante)
+        return false;
+    if (!m_toodLoetud)
+        loeTood();
+    const auto it = m_tood.find(paev);
+    if (it == m_tood.end() || it->second.antud[variant])
+        return false;
+    it->second.antud[variant] = true;
+    tood = std::move(it->second.variandid[variant]);
+    return true;
+}
+
+// Every variant of every day is read when the regime is composed, saved or shown: one statement a batch of
+// days rather than one a day and variant.
+void TTyypgraafikuPaevad::loeTood()
+{
+    m_toodLoetud = true;
+    std::vector<TBOID> ids;
+    for (int i = 0; i < GetCount(); ++i)
+        if (const TBOID id = GetItem(i)->GetID(); id != 0) {
+            ids.push_back(id);
+            m_tood[id];
+        }
+    if (ids.empty())
+        return;
+    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("GrPaev"), ids)) {
+        const Ref<TBaseBOList> tood = makeRef<TBaseBOList>(IBOTyypGPaevaToo::iid(), false);
+        tood->Load(u'(' + hulk + u')', QStringLiteral("AlgMin"));
+        for (int i = 0; i < tood->GetCount(); ++i) {
+            const Ref<IBOBase> bo = tood->GetItem(i);
+            auto* too = supports<TBOTyypGPaevaToo>(bo.get());
+            const Ref<IBOTyypgraafikuPaev> paev = too ? too->GetGraafikuPaev() : Ref<IBOTyypgraafikuPaev>();
+            const QString kood = too ? too->GetVahPaev() : QString();
+            const char* koht = kood.size() == 1 ? std::strchr(kVariandiKoodid, kood.at(0).toLatin1()) : nullptr;
+            const auto it = paev && koht && *koht ? m_tood.find(paev->GetID()) : m_tood.end();
+            if (it != m_tood.end())
+                it->second.variandid[koht - kVariandiKoodid].push_back(bo);
+        }
+    }
 }
 
 TBOTyypgraafik* TTyypgraafikuPaevad::graafik() const
@@ -170,9 +218,7 @@ TBOTyypgraafik* TTyypgraafikuPaevad::graafik() const
 
 Ref<IBOList> TTyypgraafikuPaevad::GetKustutatudPaevad()
 {
-    if (!m_kustutatud)
-        m_kustutatud = makeRef<TBaseBOList>(IBOTyypgraafikuPaev::iid(), true);
-    return Ref<IBOList>(static_cast<IEditableBOList*>(m_kustutatud.get()));
+    return GetDeletedItems();
 }
 
 int TTyypgraafikuPaevad::identityIndex(IBOBase* bo)
@@ -215,9 +261,7 @@ void TTyypgraafikuPaevad::KustutaPaev(IBOTyypgraafikuPaev* paev)
     if (i < 0)
         throw EBOError::CreateBOErr(paev, QStringLiteral("Antud päev ei ole nimekirjas!"));
     const Ref<IBOBase> keep(paev);
-    GetKustutatudPaevad();
-    m_kustutatud->Add(paev);
-    DeleteAt(i);
+    DeleteItem(paev);
     renumber();
 }
 
@@ -512,11 +556,7 @@ void TTyypPaevaPaev::SetVahetus(IBOVahetus* value)
 
 Ref<IBOList> TTyypPaevaPaev::LubatudTooliigid()
 {
-    const Ref<IBOList> liigid = TVahetusTegevustega::LubatudTooliigid();
-    if (liigid)
-        for (TBOID liik : {tlkTooluus, tlkPealeVahetust, tlkHilinemine, tlkEnneVahetust})
-            DeleteByBOID(liigid, liik);
-    return liigid;
+    return mallileLubatudTooliigid();
 }
 
 QString TTyypPaevaPaev::Description()
@@ -534,8 +574,20 @@ TTyypPaevaTood::TTyypPaevaTood(TTyypPaevaPaev* variant) : TBaseTegevusteList(IBO
     TBOTyypgraafikuPaev* paev = variant->paev();
     if (!paev || paev->id() == 0)
         return;
-    Load(QStringLiteral("(GrPaev=%1)AND(VahPaev='%2')").arg(paev->id()).arg(QLatin1Char(VariandiKood(variant->GetPaevaLiik()))),
-         QStringLiteral("AlgMin"));
+    // Every activity of the variant is read: a lazy list would read them one by one.
+    SetLazyLoad(false);
+    const QString filter = QStringLiteral("(GrPaev=%1)AND(VahPaev='%2')").arg(paev->id()).arg(QLatin1Char(VariandiKood(variant->GetPaevaLiik())));
+    const QString orderBy = QStringLiteral("AlgMin");
+    auto* graafik = supports<TBOTyypgraafik>(paev->GetGraafik().get());
+    TTyypgraafikuPaevad* paevad = graafik ? graafik->paevadIfMade() : nullptr;
+    std::vector<Ref<IBOBase>> tood;
+    if (paevad && paevad->votaVariandiTood(paev->id(), variant->GetPaevaLiik(), tood)) {
+        for (const Ref<IBOBase>& too : tood)
+            Add(too.get());
+        KeepLoadTexts(filter, orderBy, false);
+    } else {
+        Load(filter, orderBy);
+    }
     for (int i = 0; i < GetCount(); ++i)
         if (auto* tegevus = supports<TBaseTegevuseKestus>(GetItem(i).get()))
             tegevus->SetOwner(variant);
@@ -580,7 +632,7 @@ const BOClassInfo& TBOTyypGPaevaToo::staticClass()
 QString TBOTyypGPaevaToo::GetVahPaev()
 {
     auto* variant = supports<TTyypPaevaPaev>(GetOwnerRaw());
-    return variant ? QString(QLatin1Char(VariandiKood(variant->GetPaevaLiik()))) : QString();
+    return variant ? QString(QLatin1Char(VariandiKood(variant->GetPaevaLiik()))) : m_vahPaev;
 }
 
 QString TBOTyypGPaevaToo::Description()
@@ -623,4 +675,5 @@ void TBOTyypGPaevaToo::DoSetEmpty()
 {
     TBaseTegevuseKestus::DoSetEmpty();
     m_graafikuPaev.reset();
+    m_vahPaev.clear();
 }

@@ -12,6 +12,8 @@
 #include "schedule/cVahetusTegevustega.h"
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 class IBOTyypgraafikuPaev;
 class IBOGraafikuKoostamine;
@@ -185,7 +187,7 @@ private:
 };
 
 // The days of one regime in day-number order, with the removed days until the regime is saved.
-class TTyypgraafikuPaevad : public TBaseBOList, public TOwnedList, public virtual ITyypgraafikuPaevad {
+class TTyypgraafikuPaevad : public TBaseChildList, public virtual ITyypgraafikuPaevad {
 public:
     // EBOError "Tüüpgraafik peab olema määratud!" without a regime; a stored regime's days are loaded.
     explicit TTyypgraafikuPaevad(TBOTyypgraafik* graafik);
@@ -196,12 +198,25 @@ public:
     void PaevMuutus(IBOTyypgraafikuPaev* paev) override;
     void ValidatePaevadeList() override;
 
+    // Hands out the stored activities of a day's variant. The first request reads those of every stored day
+    // of the list in one go; false for a day that was not among them or a variant already served (made
+    // again after a refresh), which then reads its own.
+    bool votaVariandiTood(TBOID paev, int variant, std::vector<Ref<IBOBase>>& tood);
+
 private:
     int identityIndex(IBOBase* bo);
     void renumber();
     TBOTyypgraafik* graafik() const;
+    void loeTood();
 
-    Ref<TBaseBOList> m_kustutatud;
+    // The activities read for one stored day, by variant, until each variant takes its own.
+    struct PaevaTood {
+        std::vector<Ref<IBOBase>> variandid[TyypPaevaVariante];
+        bool antud[TyypPaevaVariante] = {};
+    };
+
+    std::unordered_map<TBOID, PaevaTood> m_tood;
+    bool m_toodLoetud = false;
 };
 
 class TTyypPaevaPaev;
@@ -298,9 +313,10 @@ public:
     QString Description() override;
 
     WEX_REF_FIELD(IBOTyypgraafikuPaev, GraafikuPaev, m_graafikuPaev)
-    // The code of the owning variant ("E" ... "H"); empty without one. Stored with the row.
+    // The code of the owning variant ("E" ... "H"); before it has one, the code its row was read with
+    // (empty for a new one). Stored with the row.
     QString GetVahPaev();
-    void SetVahPaev(const QString&) {}
+    void SetVahPaev(const QString& value) { m_vahPaev = value; }
 
     bool IsValid(IBOErrorList* errors) override;
     void Clone(IBOBase* source) override;
@@ -311,4 +327,5 @@ protected:
 
 private:
     TOwnerRef<IBOTyypgraafikuPaev> m_graafikuPaev;  // the day holds its activities (through its variants)
+    QString m_vahPaev;
 };

@@ -2,21 +2,6 @@
 
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
-#include "opf/uBOUtils.h"
-
-namespace {
-
-// Types a template cannot hold: lateness, overtime after the shift, downtime and work before the shift
-// belong to one real day.
-void jataMalliValised(IBOList* liigid)
-{
-    if (!liigid)
-        return;
-    for (TBOID liik : {tlkTooluus, tlkPealeVahetust, tlkHilinemine, tlkEnneVahetust})
-        DeleteByBOID(liigid, liik);
-}
-
-}  // namespace
 
 // --- TBOTyypPaev
 
@@ -51,9 +36,7 @@ Ref<ITyyppaevaLisatasud> TBOTyypPaev::GetLisatasud()
 
 Ref<IBOList> TBOTyypPaev::LubatudTooliigid()
 {
-    const Ref<IBOList> liigid = TVahetusTegevustega::LubatudTooliigid();
-    jataMalliValised(liigid);
-    return liigid;
+    return mallileLubatudTooliigid();
 }
 
 bool TBOTyypPaev::IsValid(IBOErrorList* errors)

@@ -116,47 +116,50 @@ void TBaseTegevuseKestus::ValidateTegevusteKattuvus(IBOErrorList* errors)
         validateTavaline(errors, tegevused, vahetus);
 }
 
-// A shift whose hours come from its activities: work-giving and reducing activities are two layers.
+// A shift whose hours come from its activities: a reducing activity books to the pay type of its container.
 void TBaseTegevuseKestus::validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused)
 {
     if (!GetTooliik())
         return;
+    const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused, true);
+    if (w && OnErinevadVaartused(w->GetTasuliik(), GetTasuliik()))
+        errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" tasuliik peab olema sama mis tegevusel \"%2\" (Tasuliik: \"%3\")!")
+                                     .arg(Description(), w->Description(), tasuliigiNimi(w->GetTasuliik())),
+                                 bekMessage));
+}
+
+Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, ITegevusteList* tegevused, bool uuedKoos)
+{
     const bool vahendab = VahendabTootunde(this);
     const int count = tegevused ? tegevused->GetCount() : 0;
     for (int i = count - 1; i >= 0; --i) {
         const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
         if (!a || VahendabTootunde(a) != vahendab)
             continue;
-        // Two unsaved activities (both ID 0) are still compared, unless it is this very one.
-        if (a->GetID() == GetID() && (GetID() != 0 || a.get() == static_cast<IBOTegevuseKestus*>(this)))
+        if (a->GetID() == GetID() && (GetID() != 0 || !uuedKoos || a.get() == static_cast<IBOTegevuseKestus*>(this)))
             continue;
         if (Overlap(a))
             errors->Add(CreateErrInf(QStringLiteral("Tegevuse toimumisaeg kattub tegevusega ") + a->Description(), bekMessage));
     }
-    if (vahendab) {
-        Ref<IBOTegevuseKestus> w;
-        for (int i = count - 1; i >= 0 && !w; --i) {
-            const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
-            if (a && !VahendabTootunde(a) && TooliigiID(a) != tlkMitteToo && a->GetAlgIntervall() <= GetAlgIntervall()
-                && a->GetLopIntervall() >= GetLopIntervall())
-                w = a;
-        }
-        if (!w) {
-            errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" toimumisaeg peab jääma mõne tööaega andva tegevuse "
-                                                    "toimumisaja sisse!")
-                                         .arg(nimi(GetTooliik())),
-                                     bekMessage));
-        } else if (OnErinevadVaartused(w->GetTasuliik(), GetTasuliik())) {
-            errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" tasuliik peab olema sama mis tegevusel \"%2\" (Tasuliik: \"%3\")!")
-                                         .arg(Description(), w->Description(), tasuliigiNimi(w->GetTasuliik())),
-                                     bekMessage));
-        }
-    } else {
+    if (!vahendab) {
         if (GetAlgIntervall() >= 1440)
             errors->Add(CreateErrInf(QStringLiteral("Tegevus peab algama vahetusega samal kuupäeval!"), bekMessage));
         if (GetKestus() > 1440)
             errors->Add(CreateErrInf(QStringLiteral("Tegevuse kestus ei saa olla pikem kui 24h!"), bekMessage));
+        return {};
     }
+    // The search runs from the end and only its first container counts.
+    for (int i = count - 1; i >= 0; --i) {
+        const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
+        if (a && !VahendabTootunde(a) && TooliigiID(a) != tlkMitteToo && a->GetAlgIntervall() <= GetAlgIntervall()
+            && a->GetLopIntervall() >= GetLopIntervall())
+            return a;
+    }
+    errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" toimumisaeg peab jääma mõne tööaega andva tegevuse "
+                                            "toimumisaja sisse!")
+                                 .arg(nimi(GetTooliik())),
+                             bekMessage));
+    return {};
 }
 
 void TBaseTegevuseKestus::validateTavaline(IBOErrorList* errors, ITegevusteList* tegevused, IBOVahetus* vahetus)

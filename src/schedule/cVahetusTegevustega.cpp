@@ -13,16 +13,7 @@ TBaseTegevusteList::TBaseTegevusteList(const QUuid& type, TBOBase* owner) : TBas
 
 Ref<IBOTegevuseKestus> TBaseTegevusteList::GetTegevus(int index)
 {
-    const Ref<IBOBase> bo = GetItem(index);
-    if (!bo)
-        return {};
-    if (m_tegevused.size() <= static_cast<size_t>(index))
-        m_tegevused.resize(static_cast<size_t>(GetCount()));
-    Tegevus& t = m_tegevused[static_cast<size_t>(index)];
-    const std::type_info& type = typeid(*bo);
-    if (t.bo != bo.get() || !t.type || *t.type != type)
-        t = {bo.get(), &type, supports<IBOTegevuseKestus>(bo.get())};
-    return Ref<IBOTegevuseKestus>(t.tegevus);
+    return supports<IBOTegevuseKestus>(GetItem(index));
 }
 
 Ref<IBOTegevuseKestus> TBaseTegevusteList::GetVaraseimTegevus()
@@ -164,6 +155,15 @@ Ref<IBOList> TVahetusTegevustega::LubatudTooliigid()
 {
     const Ref<IBOVahetus> vahetus = GetVahetus();
     return vahetus ? vahetus->LubatudTooliigid() : Ref<IBOList>();
+}
+
+Ref<IBOList> TVahetusTegevustega::mallileLubatudTooliigid()
+{
+    const Ref<IBOList> liigid = TVahetusTegevustega::LubatudTooliigid();
+    if (liigid)
+        for (TBOID liik : {tlkTooluus, tlkPealeVahetust, tlkHilinemine, tlkEnneVahetust})
+            DeleteByBOID(liigid, liik);
+    return liigid;
 }
 
 TDateTime TVahetusTegevustega::GetTooAlgKell()

@@ -8,16 +8,12 @@
 #include "opf/cBOList.h"
 #include "schedule/IGraafik.h"
 
-#include <typeinfo>
-#include <vector>
-
 class TBaseTegevusteList : public TBaseBOList, public TOwnedList, public virtual ITegevusteList {
 public:
     // A list of activities of the type; owner is the object whose activities these are (not held: a list
     // that outlives it refuses changes).
     TBaseTegevusteList(const QUuid& type, TBOBase* owner);
 
-    // Casts an item once: an item's moments and work minutes read every activity many times.
     Ref<IBOTegevuseKestus> GetTegevus(int index) override;
     Ref<IBOTegevuseKestus> GetVaraseimTegevus() override;
     Ref<IBOTegevuseKestus> GetHiliseimTegevus() override;
@@ -37,13 +33,6 @@ protected:
     int identityIndex(IBOBase* bo);
 
 private:
-    // The cast of the item last seen at an index; valid while the same object of the same type is there.
-    struct Tegevus {
-        IBOBase* bo = nullptr;
-        const std::type_info* type = nullptr;
-        IBOTegevuseKestus* tegevus = nullptr;
-    };
-    std::vector<Tegevus> m_tegevused;
     Ref<TBaseBOList> m_kustutatud;
 };
 
@@ -73,6 +62,9 @@ protected:
     void DoSetEmpty() override;
     void DoValidate() override;
 
+    // The allowed types of a template day (regime days, typical days): the shift's without downtime, overtime
+    // after the shift, lateness and work before the shift, which belong to one real day.
+    Ref<IBOList> mallileLubatudTooliigid();
     // The list as it is, without creating it.
     Ref<ITegevusteList> tegevusedIfMade() const { return m_tegevused; }
     void setTegevused(ITegevusteList* list) { m_tegevused = list; }

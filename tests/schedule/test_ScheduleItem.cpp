@@ -51,6 +51,31 @@ TEST_F(ScheduleItem, ReducingActivityOfAnActivityDayBooksLikeItsContainer)
     EXPECT_TRUE(errorsOf(teine).isEmpty());
 }
 
+struct LayerKindCase {
+    const char* key;
+    TBOID kind;
+};
+
+class ActivityDayKinds : public ScheduleItem, public ::testing::WithParamInterface<LayerKindCase> {};
+
+// A schedule day takes the layer rules on a repeated shift (kind 10) as on kind 8: each reducing activity must
+// touch work time, named by its description, besides the search for its container, named by its type.
+TEST_P(ActivityDayKinds, ReducingActivityOutsideWorkIsNamedTwice)
+{
+    const LayerKindCase& c = GetParam();
+    const Ref<IBOTooleping> l = isik(QLatin1String(c.key));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(c.kind, 480, 480), d(2010, 5, 4));
+    const Ref<IBOTegevus> too = tegevus(i, tlkVaikimisi, 0, 240);
+    const Ref<IBOTegevus> luus = tegevus(i, tlkTooluus, 300, 60);
+    const QString puudub = QStringLiteral("Tegevuse \"%1\" toimumisaeg peab jääma mõne tööaega andva tegevuse toimumisaja sisse!");
+    EXPECT_EQ(errorsOf(too), QStringList{puudub.arg(luus->Description())});
+    EXPECT_EQ(errorsOf(luus), (QStringList{puudub.arg(luus->Description()), puudub.arg(luus->GetTooliik()->GetName())}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ActivityDayKinds,
+                         ::testing::Values(LayerKindCase{"K8", vhlTegevustest}, LayerKindCase{"K10", vhlKordPaevas}),
+                         [](const auto& p) { return std::string(p.param.key); });
+
 struct ConflictCase {
     const char* name;
     TBOID kind;    // of the stored item; 0 = the seed's shift 17

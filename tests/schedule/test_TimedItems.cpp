@@ -155,6 +155,21 @@ TEST_F(TimedItems, ActivitiesDayLayers)
                                             QStringLiteral("Tegevuse kestus ei saa olla pikem kui 24h!")}));
 }
 
+// The layer rules belong to kind 8 alone here: on a repeated shift (kind 10) the activities of a regime day or
+// a typical day are placed as on an ordinary shift (a schedule day's activities take the layers there too).
+TEST_F(TimedItems, RepeatedShiftPlacesActivitiesAsAnOrdinaryShift)
+{
+    auto p = paev(vahetus(vhlKordPaevas, 8 * 60, 480));
+    Ref<TTestTegevus> too = tegevus(tlkVaikimisi, 0, 240, p);
+    too->SetIDState(903, boData);
+    // Reducing, outside any work: no container is looked for.
+    Ref<TTestTegevus> vaheaeg = tegevus(7, 300, 60, p);
+    EXPECT_TRUE(placement(vaheaeg).isEmpty());
+    // Two unsaved activities are not compared; past the shift's end is a finding.
+    Ref<TTestTegevus> pikk = tegevus(tlkVaikimisi, 200, 400, p);
+    EXPECT_EQ(placement(pikk), (QStringList{Tooaeg, QStringLiteral("Tegevus kattub tegevusega 08:00..12:00 Töö")}));
+}
+
 TEST_F(TimedItems, CopiesTakeTimesAndTypesButNeverTheOwner)
 {
     auto p = paev(vahetus(vhlToopaev, 8 * 60, 480));
