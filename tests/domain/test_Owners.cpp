@@ -247,6 +247,35 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
     EXPECT_EQ(list->GetCount(), 1);
 }
 
+TEST_F(Owners, RemovingAMemberOfAStoredTeamRemovesItsRow)
+{
+    Ref<IBOAllyksus> a = allyksus(QStringLiteral("Eemalda"));
+    Ref<IBOTooleping> l1 = storedLeping(QStringLiteral("Eemalda1"), a, d(2009, 1, 1));
+    Ref<IBOTooleping> l2 = storedLeping(QStringLiteral("Eemalda2"), a, d(2009, 1, 1));
+    Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Brigaad Eemalda"));
+    team->SetBoss(l1);
+    for (IBOTooleping* l : {l1.get(), l2.get()}) {
+        Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
+        m->SetTooleping(l);
+        m->SetAlates(d(2009, 2, 1));
+        team->GetTeamMembers()->AddTeamMember(m);
+    }
+    team->Save();
+    const QString members = QStringLiteral("SELECT Tooleping FROM TAB_TeamMembers WHERE Team = %1 ORDER BY Tooleping").arg(team->GetID());
+    ASSERT_EQ(column(members), (QStringList{QString::number(l1->GetID()), QString::number(l2->GetID())}));
+
+    const Ref<IBOTeam> loetud = OPFService->Get<IBOTeam>(team->GetID());
+    const Ref<ITeamMembers> list = loetud->GetTeamMembers();
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (const Ref<IBOTeamMember> m = supports<IBOTeamMember>(list->GetItem(i)); m->GetTooleping()->GetID() == l1->GetID()) {
+            list->DelTeamMember(m);
+            break;
+        }
+    loetud->Save();
+    EXPECT_EQ(column(members), QStringList{QString::number(l2->GetID())});
+}
+
 // A member points back at its team without holding it: a team nobody holds goes although its members are
 // still held, and they then answer no team. A stored member read on its own still finds its team and
 // saves with its ID.
