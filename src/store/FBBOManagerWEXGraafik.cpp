@@ -3,6 +3,7 @@
 #include "domain/BOTsoon.h"
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
+#include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
@@ -55,10 +56,7 @@ void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytik
             continue;
         const Ref<IBOAnalyytikakood> kood = list->GetKoodid(i);
         ins.setInt(QStringLiteral("Owner"), ownerId);
-        if (kood && kood->GetID() != 0)
-            ins.setInt(QStringLiteral("AKood"), kood->GetID());
-        else
-            ins.setNull(QStringLiteral("AKood"));
+        codec::bindRef(ins, QStringLiteral("AKood"), kood.get());
         ins.execute();
     }
     ins.close();
@@ -415,21 +413,14 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
                     rida.setDateTime(QStringLiteral("Kuupaev"), kuupaev);
                     rida.setInt(QStringLiteral("Vahetus"), vahetus->GetID());
                     rida.setInt(QStringLiteral("Tooleping"), leping->GetID());
-                    if (mustand && mustand->GetID() != 0)
-                        rida.setInt(QStringLiteral("Mustand"), mustand->GetID());
-                    else
-                        rida.setNull(QStringLiteral("Mustand"));
+                    codec::bindRef(rida, QStringLiteral("Mustand"), mustand.get());
                     rida.execute();
                     for (const Ref<IBOTegevuseKestus>& t : tood) {
                         too.setInt(QStringLiteral("Graafik"), uid);
                         too.setInt(QStringLiteral("Tegevus"), TooliigiID(t));
                         too.setInt(QStringLiteral("AlgMin"), t->GetAlgIntervall());
                         too.setInt(QStringLiteral("Kestus"), t->GetKestus());
-                        const Ref<IBOTasuliik> tasuliik = t->GetTasuliik();
-                        if (tasuliik && tasuliik->GetID() != 0)
-                            too.setInt(QStringLiteral("Tasuliik"), tasuliik->GetID());
-                        else
-                            too.setNull(QStringLiteral("Tasuliik"));
+                        codec::bindRef(too, QStringLiteral("Tasuliik"), t->GetTasuliik().get());
                         too.execute();
                     }
                     signal(leping, paev.get(), int((alus - qint64(k) * 100) / kokku));
@@ -467,19 +458,13 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
     if (!jatkamine)
         throw EBOMngrError(QStringLiteral("Objekt ei ole tüüpgraafiku jätkamine!"));
     IProgressor* progressor = jatkamine->GetProgressor();
-    auto id = [](fb::Statement& st, const QString& name, IBOBase* o) {
-        if (o && o->GetID() != 0)
-            st.setInt(name, o->GetID());
-        else
-            st.setNull(name);
-    };
     auto filtrid = [&](fb::Statement& st) {
         st.setDateTime(QStringLiteral("Alates"), jatkamine->GetAlates());
         st.setDateTime(QStringLiteral("Kuni"), jatkamine->GetKuni());
-        id(st, QStringLiteral("Allyksus"), jatkamine->GetAllyksus().get());
-        id(st, QStringLiteral("Osakond"), jatkamine->GetOsakond().get());
-        id(st, QStringLiteral("Amet"), jatkamine->GetAmet().get());
-        id(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
+        codec::bindRef(st, QStringLiteral("Allyksus"), jatkamine->GetAllyksus().get());
+        codec::bindRef(st, QStringLiteral("Osakond"), jatkamine->GetOsakond().get());
+        codec::bindRef(st, QStringLiteral("Amet"), jatkamine->GetAmet().get());
+        codec::bindRef(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
     };
     const TPyhadeLyhendused lyhendused = jatkamine->GetPyhadeLyhendused();
     RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
@@ -500,7 +485,7 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
         fb::Statement& lisa = action.statement(QStringLiteral("EXECUTE PROCEDURE LisaGraafikusseTegevus(:Lep,:Too,:Kuup,0,:Kestus,5)"));
         fb::Statement& jatka = action.statement(QStringLiteral(
             "SELECT Tooleping, TehtiGr FROM JatkaTyypgraafikuid(:Reziim, :Allyksus, :Osakond, :Amet, :Team, NULL, :Alates, :Kuni, :ExGrAct)"));
-        id(jatka, QStringLiteral("Reziim"), jatkamine->GetReziim().get());
+        codec::bindRef(jatka, QStringLiteral("Reziim"), jatkamine->GetReziim().get());
         filtrid(jatka);
         jatka.setInt(QStringLiteral("ExGrAct"), GrOverwriteModeCode(jatkamine->GetOverwriteMode()));
         jatka.open();
@@ -538,10 +523,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping(IPersistentBOList* 
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         fb::Statement& st = action.statement(
             QStringLiteral("SELECT Leping, Graafik, LastDay, LastDate FROM GetTyypgraafikugaLepingud(:Reziim, :Kuupaev)"));
-        if (reziim && reziim->GetID() != 0)
-            st.setInt(QStringLiteral("Reziim"), reziim->GetID());
-        else
-            st.setNull(QStringLiteral("Reziim"));
+        codec::bindRef(st, QStringLiteral("Reziim"), reziim.get());
         st.setDateTime(QStringLiteral("Kuupaev"), lahe->GetKuupaev());
         st.open();
         while (st.fetch()) {

@@ -1,6 +1,7 @@
 #include "store/FBBOManagerWEXRegister.h"
 
 #include "domain/BOAnalyytika.h"
+#include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 
 void TFBBOManagerWEXRegister::registerAnalActions()
@@ -78,10 +79,7 @@ void TFBBOManagerWEXRegister::SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info)
             if (state != boNew && state != boChanged)
                 continue;
             const Ref<IBOAnalyytikakood> kood = koodid->GetKoodid(i);
-            if (kood && kood->GetID() != 0)
-                st.setInt(QStringLiteral("Kood"), kood->GetID());
-            else
-                st.setNull(QStringLiteral("Kood"));
+            codec::bindRef(st, QStringLiteral("Kood"), kood.get());
             st.execute();
         }
         st.close();
