@@ -44,16 +44,9 @@ void TFBBOManagerWEX::DeleteRemoved(MapperAction& action, const QString& table, 
 TBOID TFBBOManagerWEX::SaveChildRow(MapperAction& action, TBOBase& child, TBOOPFInfo& info, const QString& ownerParam,
                                     TBOID ownerId, const std::function<void(fb::Statement&)>& bind)
 {
-    TBOID id = child.GetID();
-    const QString sql = GetGeneralSaveSQL(child, info, id, action.tr());
-    TraceStatement(sql);
-    fb::Statement& st = action.statement(sql);
-    SetBOParams(st, child, info);
-    st.setInt(ownerParam, ownerId);
-    if (bind)
-        bind(st);
-    st.execute();
-    CheckRowWritten(st, child);
-    st.close();
-    return id;
+    return SaveBORow(action, child, info, {}, [&](fb::Statement& st) {
+        st.setInt(ownerParam, ownerId);
+        if (bind)
+            bind(st);
+    });
 }
