@@ -34,34 +34,6 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
 }
 
-void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
-                                               const QString& ownerColumn, TBOID ownerId)
-{
-    const QString table = analInfo.tableName;
-    if (const Ref<IBOList> kustutatud = list->GetKustutatudItemid(); kustutatud && kustutatud->GetCount() > 0) {
-        fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID"));
-        for (int i = 0; i < kustutatud->GetCount(); ++i) {
-            del.setInt(QStringLiteral("UID"), kustutatud->GetItem(i)->GetID());
-            del.execute();
-        }
-        del.close();
-    }
-    if (list->GetCount() == 0)
-        return;
-    fb::Statement& ins = action.statement(
-        QStringLiteral("INSERT INTO %1(UID,%2,AnalKood)VALUES(GEN_ID(GEN_%1,1),:Owner,:AKood)").arg(table, ownerColumn));
-    for (int i = 0; i < list->GetCount(); ++i) {
-        const Ref<IBOBase> link = list->GetItem(i);
-        if (link->GetState() != boNew && link->GetState() != boChanged)
-            continue;
-        const Ref<IBOAnalyytikakood> kood = list->GetKoodid(i);
-        ins.setInt(QStringLiteral("Owner"), ownerId);
-        codec::bindRef(ins, QStringLiteral("AKood"), kood.get());
-        ins.execute();
-    }
-    ins.close();
-}
-
 TBOID TFBBOManagerWEXGraafik::SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info,
                                             const QString& ownerParam, TBOID ownerId, Written& written)
 {
@@ -76,7 +48,7 @@ TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* te
 {
     const TBOID id = SaveDetailRow(action, tegevus, tegevusInfo, QStringLiteral("Graafik"), itemId, written);
     // The links are not handed IDs: the activity's own SetID drops its list, which reads them again.
-    SaveAnalyytikaList(action, tegevus->GetAnalyytika(), analInfo, QStringLiteral("Tegevus"), id);
+    SaveAnalyytikaLingid(action, tegevus->GetAnalyytika(), analInfo.tableName, QStringLiteral("Tegevus"), QStringLiteral("AnalKood"), id);
     return id;
 }
 
@@ -301,7 +273,8 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info)
             if (!tegevus)
                 throw EActionError(QStringLiteral("Tüüppäeva nimekirjas on võõras tegevus!"));
             const TBOID id = SaveDetailRow(action, tegevus, *tegevusInfo, QStringLiteral("Owner"), paevId, written);
-            SaveAnalyytikaList(action, tegevus->GetAnalyytika(), *analInfo, QStringLiteral("TyypPToo"), id);
+            SaveAnalyytikaLingid(action, tegevus->GetAnalyytika(), analInfo->tableName, QStringLiteral("TyypPToo"),
+                                 QStringLiteral("AnalKood"), id);
         }
         for (int i = 0; i < lisatasud->GetCount(); ++i)
             SaveDetailRow(action, lisatasud->GetItem(i), *lisatasuInfo, QStringLiteral("TyypPaev"), paevId, written);
@@ -552,7 +525,7 @@ void TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info)
         TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTsooniTegevusAnalListItm::iid());
         if (!analInfo)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo tsooni tegevuse analüütikale!"));
-        SaveAnalyytikaList(action, analyytika, *analInfo, QStringLiteral("Tegevus"), id);
+        SaveAnalyytikaLingid(action, analyytika, analInfo->tableName, QStringLiteral("Tegevus"), QStringLiteral("AnalKood"), id);
     });
     obj.SetID(id);
 }
