@@ -10,6 +10,7 @@
 #include "schedule/BOTegevus.h"
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -304,25 +305,31 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo reziimi objektidele!"));
         // A removed day takes its activities with it (cascade).
         DeleteRemoved(action, paevInfo->tableName, paevad->GetKustutatudPaevad());
+        fb::Statement* kasutamata = nullptr;
         for (int i = 0; i < paevad->GetCount(); ++i) {
             auto* paev = supports<TBOTyypgraafikuPaev>(paevad->GetItem(i).get());
             if (!paev)
                 throw EActionError(QStringLiteral("Reziimi nimekirjas on võõras päev!"));
+            const bool salvestatud = paev->GetID() != 0;
             const TBOID paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);
             for (int v = 0; v < TyypPaevaVariante; ++v) {
                 const Ref<TTyypPaevaPaev> variant = paev->variant(v);
+                // Variants the regime does not use keep no activities: their stored rows go by the variant's
+                // code, without reading them (a list made before still holds its objects, now unstored).
+                if (v >= variante || !variant->GetVahetus()) {
+                    if (!salvestatud)
+                        continue;
+                    if (!kasutamata)
+                        kasutamata = &action.statement(QStringLiteral("DELETE FROM ") + tooInfo->tableName
+                                                       + QStringLiteral(" WHERE GrPaev=:GrPaev AND VahPaev=:VahPaev"));
+                    kasutamata->setInt(QStringLiteral("GrPaev"), paevId);
+                    kasutamata->setString(QStringLiteral("VahPaev"), QString(QLatin1Char(VariandiKood(v))));
+                    kasutamata->execute();
+                    continue;
+                }
                 const Ref<ITegevusteList> tood = variant->GetTegevused();
                 hoitud.push_back(tood);
                 DeleteRemoved(action, tooInfo->tableName, tood->GetKustutatudTegevused());
-                // Variants the regime does not use keep no activities.
-                if (v >= variante || !variant->GetVahetus()) {
-                    for (int k = tood->GetCount() - 1; k >= 0; --k)
-                        if (tood->GetItem(k)->GetID() != 0)
-                            action.statement(QStringLiteral("DELETE FROM ") + tooInfo->tableName + QStringLiteral(" WHERE UID=")
-                                             + QString::number(tood->GetItem(k)->GetID()))
-                                .execute();
-                    continue;
-                }
                 for (int k = 0; k < tood->GetCount(); ++k)
                     SaveDetailRow(action, tood->GetItem(k), *tooInfo, QStringLiteral("GraafikuPaev"), paevId, written);
             }
