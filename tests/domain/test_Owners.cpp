@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 using wextest::messageOf;
 using wextest::validationMessages;
 
@@ -249,18 +251,19 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
 
 TEST_F(Owners, RemovingAMemberOfAStoredTeamRemovesItsRow)
 {
-    Ref<IBOAllyksus> a = allyksus(QStringLiteral("Eemalda"));
-    Ref<IBOTooleping> l1 = storedLeping(QStringLiteral("Eemalda1"), a, d(2009, 1, 1));
-    Ref<IBOTooleping> l2 = storedLeping(QStringLiteral("Eemalda2"), a, d(2009, 1, 1));
-    Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("Eemalda"));
+    const Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
     team->SetName(QStringLiteral("Brigaad Eemalda"));
-    team->SetBoss(l1);
-    for (IBOTooleping* l : {l1.get(), l2.get()}) {
-        Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
-        m->SetTooleping(l);
+    std::vector<Ref<IBOTooleping>> lepingud;
+    for (const QString& key : {QStringLiteral("Eemalda1"), QStringLiteral("Eemalda2")}) {
+        lepingud.push_back(storedLeping(key, a, d(2009, 1, 1)));
+        const Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
+        m->SetTooleping(lepingud.back());
         m->SetAlates(d(2009, 2, 1));
         team->GetTeamMembers()->AddTeamMember(m);
     }
+    const Ref<IBOTooleping> l1 = lepingud[0], l2 = lepingud[1];
+    team->SetBoss(l1);
     team->Save();
     const QString members = QStringLiteral("SELECT Tooleping FROM TAB_TeamMembers WHERE Team = %1 ORDER BY Tooleping").arg(team->GetID());
     ASSERT_EQ(column(members), (QStringList{QString::number(l1->GetID()), QString::number(l2->GetID())}));
