@@ -49,7 +49,8 @@ TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* te
 {
     const TBOID id = SaveDetailRow(action, tegevus, tegevusInfo, QStringLiteral("Graafik"), itemId, written);
     // The links are not handed IDs: the activity's own SetID drops its list, which reads them again.
-    SaveAnalyytikaLingid(action, tegevus->GetAnalyytika(), analInfo.tableName, QStringLiteral("Tegevus"), QStringLiteral("AnalKood"), id);
+    SaveAnalyytikaLingid(action, tegevus->GetAnalyytika(), analInfo.tableName, QStringLiteral("Tegevus"),
+                         QStringLiteral("AnalKood"), id);
     return id;
 }
 
@@ -532,7 +533,8 @@ void TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info)
         TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTsooniTegevusAnalListItm::iid());
         if (!analInfo)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo tsooni tegevuse analüütikale!"));
-        SaveAnalyytikaLingid(action, analyytika, analInfo->tableName, QStringLiteral("Tegevus"), QStringLiteral("AnalKood"), id);
+        SaveAnalyytikaLingid(action, analyytika, analInfo->tableName, QStringLiteral("Tegevus"),
+                             QStringLiteral("AnalKood"), id);
     });
     obj.SetID(id);
 }
