@@ -332,7 +332,8 @@ void TOPFBaseFBBOManager::SetBOParams(fb::Statement& st, TBOBase& bo, const TBOO
 }
 
 TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFInfo& info,
-                                     const std::function<void(TBOID)>& beforeWrite)
+                                     const std::function<void(TBOID)>& beforeWrite,
+                                     const std::function<void(fb::Statement&)>& bind)
 {
     TBOID id = bo.id();
     const QString sql = GetGeneralSaveSQL(bo, info, id, action.tr());
@@ -341,6 +342,8 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
     TraceStatement(sql);
     fb::Statement& st = action.statement(sql);
     SetBOParams(st, bo, info);
+    if (bind)
+        bind(st);
     st.execute();
     CheckRowWritten(st, bo);
     st.close();

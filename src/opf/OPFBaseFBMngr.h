@@ -240,9 +240,11 @@ protected:
     // Every bound property of the record as the statement's parameter of its name (codec::bindParam).
     void SetBOParams(fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info);
     // Writes the object's row (GetGeneralSaveSQL, its parameters) in the action; returns the object's ID,
-    // a new one for a new object. beforeWrite runs with that ID before the row is written.
+    // a new one for a new object. beforeWrite runs with that ID before the row is written; bind sets what
+    // the row takes beyond the object's own properties (run after them, so it may also override one).
     TBOID SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFInfo& info,
-                    const std::function<void(TBOID)>& beforeWrite = {});
+                    const std::function<void(TBOID)>& beforeWrite = {},
+                    const std::function<void(fb::Statement&)>& bind = {});
 
     // How an action runs and ends. Write: a write transaction, committed on success, rolled back on
     // failure. Read: a read-only read-committed transaction. WritingRead: a load whose procedure may

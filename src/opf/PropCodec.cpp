@@ -11,6 +11,12 @@ namespace codec {
 
 namespace {
 
+// A missing reference is SQL NULL, never the text "NULL".
+void bindID(fb::Statement& st, const QString& name, TBOID id)
+{
+    id ? st.setInt(name, id) : st.setNull(name);
+}
+
 // Position of a value name, compared without regard to case; -1 when absent.
 qsizetype nameIndex(const QStringList& names, const QString& name)
 {
@@ -228,18 +234,20 @@ bool bindParam(fb::Statement& st, const QString& name, const PropInfo& p, const 
         text.isEmpty() ? st.setNull(name) : st.setString(name, text);
         return true;
     }
-    case ValueKind::Reference: {
-        // A missing reference is SQL NULL, never the text "NULL".
-        const TBOID id = idOf(v);
-        id ? st.setInt(name, id) : st.setNull(name);
+    case ValueKind::Reference:
+        bindID(st, name, idOf(v));
         return true;
-    }
     case ValueKind::Stream:
         st.setBlob(name, std::holds_alternative<QByteArray>(v) ? std::get<QByteArray>(v) : QByteArray());
         return true;
     case ValueKind::Set: break;
     }
     return false;
+}
+
+void bindRef(fb::Statement& st, const QString& name, IBOBase* bo)
+{
+    bindID(st, name, bo ? bo->GetID() : 0);
 }
 
 PropValue fromVariant(const PropInfo& p, const QVariant& v)

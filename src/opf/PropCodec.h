@@ -47,6 +47,8 @@ std::optional<QString> toLiteral(TOPFBaseBOManager& mapper, const PropInfo& p, c
 // Binds the value as the named parameter by its kind: NULL for an empty text, the empty date or no
 // reference; Booleans as "T"/"F", enumerations by name, streams as blobs. False for a set.
 bool bindParam(fb::Statement& st, const QString& name, const PropInfo& p, const PropValue& v);
+// Binds a referenced object as the named parameter: its ID, or NULL for none or an unsaved one.
+void bindRef(fb::Statement& st, const QString& name, IBOBase* bo);
 
 // A filter term's value as a value of the property: dates from QDate/QDateTime/QTime or day numbers,
 // Booleans also from texts, enumerations from an ordinal or kept as the name given, references from an

@@ -1,7 +1,9 @@
 #include "store/FBBOManagerWEX.h"
 
+#include "domain/BOAnalyytika.h"
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
+#include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 
 TFBBOManagerWEX::TFBBOManagerWEX(IOPFInternalService* dataManager, WEXMapper which)
@@ -30,6 +32,8 @@ void TFBBOManagerWEX::RegisterSupportedBOs(IBOTypeMap* typeMap)
 
 void TFBBOManagerWEX::DeleteRemoved(MapperAction& action, const QString& table, IBOList* removed)
 {
+    if (!removed || removed->GetCount() == 0)
+        return;
     fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID"));
     for (int i = removed->GetCount() - 1; i >= 0; --i) {
         const TBOID id = removed->GetItem(i)->GetID();
@@ -41,19 +45,31 @@ void TFBBOManagerWEX::DeleteRemoved(MapperAction& action, const QString& table, 
     del.close();
 }
 
+void TFBBOManagerWEX::SaveAnalyytikaLingid(MapperAction& action, IAnalyytikaList* list, const QString& table,
+                                           const QString& ownerColumn, const QString& codeColumn, TBOID ownerId)
+{
+    DeleteRemoved(action, table, list->GetKustutatudItemid());
+    if (list->GetCount() == 0)
+        return;
+    fb::Statement& ins = action.statement(
+        QStringLiteral("INSERT INTO %1(UID,%2,%3)VALUES(GEN_ID(GEN_%1,1),:Owner,:Kood)").arg(table, ownerColumn, codeColumn));
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const TBOState state = list->GetItem(i)->GetState();
+        if (state != boNew && state != boChanged)
+            continue;
+        ins.setInt(QStringLiteral("Owner"), ownerId);
+        codec::bindRef(ins, QStringLiteral("Kood"), list->GetKoodid(i).get());
+        ins.execute();
+    }
+    ins.close();
+}
+
 TBOID TFBBOManagerWEX::SaveChildRow(MapperAction& action, TBOBase& child, TBOOPFInfo& info, const QString& ownerParam,
                                     TBOID ownerId, const std::function<void(fb::Statement&)>& bind)
 {
-    TBOID id = child.GetID();
-    const QString sql = GetGeneralSaveSQL(child, info, id, action.tr());
-    TraceStatement(sql);
-    fb::Statement& st = action.statement(sql);
-    SetBOParams(st, child, info);
-    st.setInt(ownerParam, ownerId);
-    if (bind)
-        bind(st);
-    st.execute();
-    CheckRowWritten(st, child);
-    st.close();
-    return id;
+    return SaveBORow(action, child, info, {}, [&](fb::Statement& st) {
+        st.setInt(ownerParam, ownerId);
+        if (bind)
+            bind(st);
+    });
 }

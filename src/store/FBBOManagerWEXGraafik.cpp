@@ -3,12 +3,14 @@
 #include "domain/BOTsoon.h"
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
+#include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
@@ -33,37 +35,6 @@ TFBBOManagerWEXGraafik::TFBBOManagerWEXGraafik(IOPFInternalService* dataManager)
     registerListAction(QStringLiteral("LoadListTBOGrPlaaniItm"), &TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm);
 }
 
-void TFBBOManagerWEXGraafik::SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
-                                               const QString& ownerColumn, TBOID ownerId)
-{
-    const QString table = analInfo.tableName;
-    if (const Ref<IBOList> kustutatud = list->GetKustutatudItemid(); kustutatud && kustutatud->GetCount() > 0) {
-        fb::Statement& del = action.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UID=:UID"));
-        for (int i = 0; i < kustutatud->GetCount(); ++i) {
-            del.setInt(QStringLiteral("UID"), kustutatud->GetItem(i)->GetID());
-            del.execute();
-        }
-        del.close();
-    }
-    if (list->GetCount() == 0)
-        return;
-    fb::Statement& ins = action.statement(
-        QStringLiteral("INSERT INTO %1(UID,%2,AnalKood)VALUES(GEN_ID(GEN_%1,1),:Owner,:AKood)").arg(table, ownerColumn));
-    for (int i = 0; i < list->GetCount(); ++i) {
-        const Ref<IBOBase> link = list->GetItem(i);
-        if (link->GetState() != boNew && link->GetState() != boChanged)
-            continue;
-        const Ref<IBOAnalyytikakood> kood = list->GetKoodid(i);
-        ins.setInt(QStringLiteral("Owner"), ownerId);
-        if (kood && kood->GetID() != 0)
-            ins.setInt(QStringLiteral("AKood"), kood->GetID());
-        else
-            ins.setNull(QStringLiteral("AKood"));
-        ins.execute();
-    }
-    ins.close();
-}
-
 TBOID TFBBOManagerWEXGraafik::SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info,
                                             const QString& ownerParam, TBOID ownerId, Written& written)
 {
@@ -78,7 +49,8 @@ TBOID TFBBOManagerWEXGraafik::SaveTegevusBO(MapperAction& action, IBOTegevus* te
 {
     const TBOID id = SaveDetailRow(action, tegevus, tegevusInfo, QStringLiteral("Graafik"), itemId, written);
     // The links are not handed IDs: the activity's own SetID drops its list, which reads them again.
-    SaveAnalyytikaList(action, tegevus->GetAnalyytika(), analInfo, QStringLiteral("Tegevus"), id);
+    SaveAnalyytikaLingid(action, tegevus->GetAnalyytika(), analInfo.tableName, QStringLiteral("Tegevus"),
+                         QStringLiteral("AnalKood"), id);
     return id;
 }
 
@@ -303,7 +275,8 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypPaev(IBOBase* bo, TBOOPFInfo& info)
             if (!tegevus)
                 throw EActionError(QStringLiteral("Tüüppäeva nimekirjas on võõras tegevus!"));
             const TBOID id = SaveDetailRow(action, tegevus, *tegevusInfo, QStringLiteral("Owner"), paevId, written);
-            SaveAnalyytikaList(action, tegevus->GetAnalyytika(), *analInfo, QStringLiteral("TyypPToo"), id);
+            SaveAnalyytikaLingid(action, tegevus->GetAnalyytika(), analInfo->tableName, QStringLiteral("TyypPToo"),
+                                 QStringLiteral("AnalKood"), id);
         }
         for (int i = 0; i < lisatasud->GetCount(); ++i)
             SaveDetailRow(action, lisatasud->GetItem(i), *lisatasuInfo, QStringLiteral("TyypPaev"), paevId, written);
@@ -333,25 +306,31 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo reziimi objektidele!"));
         // A removed day takes its activities with it (cascade).
         DeleteRemoved(action, paevInfo->tableName, paevad->GetKustutatudPaevad());
+        fb::Statement* kasutamata = nullptr;
         for (int i = 0; i < paevad->GetCount(); ++i) {
             auto* paev = supports<TBOTyypgraafikuPaev>(paevad->GetItem(i).get());
             if (!paev)
                 throw EActionError(QStringLiteral("Reziimi nimekirjas on võõras päev!"));
+            const bool salvestatud = paev->GetID() != 0;
             const TBOID paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);
             for (int v = 0; v < TyypPaevaVariante; ++v) {
                 const Ref<TTyypPaevaPaev> variant = paev->variant(v);
+                // Variants the regime does not use keep no activities: their stored rows go by the variant's
+                // code, without reading them (a list made before still holds its objects, now unstored).
+                if (v >= variante || !variant->GetVahetus()) {
+                    if (!salvestatud)
+                        continue;
+                    if (!kasutamata)
+                        kasutamata = &action.statement(QStringLiteral("DELETE FROM ") + tooInfo->tableName
+                                                       + QStringLiteral(" WHERE GrPaev=:GrPaev AND VahPaev=:VahPaev"));
+                    kasutamata->setInt(QStringLiteral("GrPaev"), paevId);
+                    kasutamata->setString(QStringLiteral("VahPaev"), QString(QLatin1Char(VariandiKood(v))));
+                    kasutamata->execute();
+                    continue;
+                }
                 const Ref<ITegevusteList> tood = variant->GetTegevused();
                 hoitud.push_back(tood);
                 DeleteRemoved(action, tooInfo->tableName, tood->GetKustutatudTegevused());
-                // Variants the regime does not use keep no activities.
-                if (v >= variante || !variant->GetVahetus()) {
-                    for (int k = tood->GetCount() - 1; k >= 0; --k)
-                        if (tood->GetItem(k)->GetID() != 0)
-                            action.statement(QStringLiteral("DELETE FROM ") + tooInfo->tableName + QStringLiteral(" WHERE UID=")
-                                             + QString::number(tood->GetItem(k)->GetID()))
-                                .execute();
-                    continue;
-                }
                 for (int k = 0; k < tood->GetCount(); ++k)
                     SaveDetailRow(action, tood->GetItem(k), *tooInfo, QStringLiteral("GraafikuPaev"), paevId, written);
             }
@@ -415,21 +394,14 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
                     rida.setDateTime(QStringLiteral("Kuupaev"), kuupaev);
                     rida.setInt(QStringLiteral("Vahetus"), vahetus->GetID());
                     rida.setInt(QStringLiteral("Tooleping"), leping->GetID());
-                    if (mustand && mustand->GetID() != 0)
-                        rida.setInt(QStringLiteral("Mustand"), mustand->GetID());
-                    else
-                        rida.setNull(QStringLiteral("Mustand"));
+                    codec::bindRef(rida, QStringLiteral("Mustand"), mustand.get());
                     rida.execute();
                     for (const Ref<IBOTegevuseKestus>& t : tood) {
                         too.setInt(QStringLiteral("Graafik"), uid);
                         too.setInt(QStringLiteral("Tegevus"), TooliigiID(t));
                         too.setInt(QStringLiteral("AlgMin"), t->GetAlgIntervall());
                         too.setInt(QStringLiteral("Kestus"), t->GetKestus());
-                        const Ref<IBOTasuliik> tasuliik = t->GetTasuliik();
-                        if (tasuliik && tasuliik->GetID() != 0)
-                            too.setInt(QStringLiteral("Tasuliik"), tasuliik->GetID());
-                        else
-                            too.setNull(QStringLiteral("Tasuliik"));
+                        codec::bindRef(too, QStringLiteral("Tasuliik"), t->GetTasuliik().get());
                         too.execute();
                     }
                     signal(leping, paev.get(), int((alus - qint64(k) * 100) / kokku));
@@ -467,19 +439,13 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
     if (!jatkamine)
         throw EBOMngrError(QStringLiteral("Objekt ei ole tüüpgraafiku jätkamine!"));
     IProgressor* progressor = jatkamine->GetProgressor();
-    auto id = [](fb::Statement& st, const QString& name, IBOBase* o) {
-        if (o && o->GetID() != 0)
-            st.setInt(name, o->GetID());
-        else
-            st.setNull(name);
-    };
     auto filtrid = [&](fb::Statement& st) {
         st.setDateTime(QStringLiteral("Alates"), jatkamine->GetAlates());
         st.setDateTime(QStringLiteral("Kuni"), jatkamine->GetKuni());
-        id(st, QStringLiteral("Allyksus"), jatkamine->GetAllyksus().get());
-        id(st, QStringLiteral("Osakond"), jatkamine->GetOsakond().get());
-        id(st, QStringLiteral("Amet"), jatkamine->GetAmet().get());
-        id(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
+        codec::bindRef(st, QStringLiteral("Allyksus"), jatkamine->GetAllyksus().get());
+        codec::bindRef(st, QStringLiteral("Osakond"), jatkamine->GetOsakond().get());
+        codec::bindRef(st, QStringLiteral("Amet"), jatkamine->GetAmet().get());
+        codec::bindRef(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
     };
     const TPyhadeLyhendused lyhendused = jatkamine->GetPyhadeLyhendused();
     RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
@@ -500,7 +466,7 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
         fb::Statement& lisa = action.statement(QStringLiteral("EXECUTE PROCEDURE LisaGraafikusseTegevus(:Lep,:Too,:Kuup,0,:Kestus,5)"));
         fb::Statement& jatka = action.statement(QStringLiteral(
             "SELECT Tooleping, TehtiGr FROM JatkaTyypgraafikuid(:Reziim, :Allyksus, :Osakond, :Amet, :Team, NULL, :Alates, :Kuni, :ExGrAct)"));
-        id(jatka, QStringLiteral("Reziim"), jatkamine->GetReziim().get());
+        codec::bindRef(jatka, QStringLiteral("Reziim"), jatkamine->GetReziim().get());
         filtrid(jatka);
         jatka.setInt(QStringLiteral("ExGrAct"), GrOverwriteModeCode(jatkamine->GetOverwriteMode()));
         jatka.open();
@@ -538,10 +504,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOTyypgraafikugaLeping(IPersistentBOList* 
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         fb::Statement& st = action.statement(
             QStringLiteral("SELECT Leping, Graafik, LastDay, LastDate FROM GetTyypgraafikugaLepingud(:Reziim, :Kuupaev)"));
-        if (reziim && reziim->GetID() != 0)
-            st.setInt(QStringLiteral("Reziim"), reziim->GetID());
-        else
-            st.setNull(QStringLiteral("Reziim"));
+        codec::bindRef(st, QStringLiteral("Reziim"), reziim.get());
         st.setDateTime(QStringLiteral("Kuupaev"), lahe->GetKuupaev());
         st.open();
         while (st.fetch()) {
@@ -570,7 +533,8 @@ void TFBBOManagerWEXGraafik::SaveTBOTsooniTegevus(IBOBase* bo, TBOOPFInfo& info)
         TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOTsooniTegevusAnalListItm::iid());
         if (!analInfo)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo tsooni tegevuse analüütikale!"));
-        SaveAnalyytikaList(action, analyytika, *analInfo, QStringLiteral("Tegevus"), id);
+        SaveAnalyytikaLingid(action, analyytika, analInfo->tableName, QStringLiteral("Tegevus"),
+                             QStringLiteral("AnalKood"), id);
     });
     obj.SetID(id);
 }

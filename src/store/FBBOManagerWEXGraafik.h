@@ -3,7 +3,6 @@
 
 #include "store/FBBOManagerWEX.h"
 
-class IAnalyytikaList;
 class IBOTegevus;
 class TBOGraafikuItm;
 
@@ -48,13 +47,10 @@ private:
     void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);
     // The analytics links of the activities that have not read theirs, in a fixed number of statements.
     void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused);
-    // The removed links of the list, then its new and changed ones, for the owner's row.
-    void SaveAnalyytikaList(MapperAction& action, IAnalyytikaList* list, const TBOOPFInfo& analInfo,
-                            const QString& ownerColumn, TBOID ownerId);
-    // The activity row for the item, then its analytics codes; returns the activity's ID.
     // The detail row of an owner written in the action under the owner's ID (ownerParam), kept for its ID.
     TBOID SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info, const QString& ownerParam, TBOID ownerId,
                         Written& written);
+    // The activity row for the item, then its analytics codes; returns the activity's ID.
     TBOID SaveTegevusBO(MapperAction& action, IBOTegevus* tegevus, const TBOOPFInfo& analInfo, TBOOPFInfo& tegevusInfo,
                         TBOID itemId, Written& written);
 };

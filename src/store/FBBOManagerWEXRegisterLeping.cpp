@@ -2,6 +2,7 @@
 
 #include "domain/BOTeam.h"
 #include "domain/BOTooleping.h"
+#include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 
 #include <utility>
@@ -14,14 +15,6 @@ void TFBBOManagerWEXRegister::registerLepingActions()
 }
 
 namespace {
-
-void setRef(fb::Statement& st, const QString& name, IBOBase* bo)
-{
-    if (bo && bo->GetID() != 0)
-        st.setInt(name, bo->GetID());
-    else
-        st.setNull(name);
-}
 
 void setText(fb::Statement& st, const QString& name, const QString& value)
 {
@@ -39,13 +32,13 @@ TBOID TFBBOManagerWEXRegister::SalvestaTooleping(MapperAction& action, IBOToolep
         "SELECT LepinguID FROM AddOrUpdateTooleping(:UID, :PrevTLep, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, "
         ":TooHLiik, :NormHLiik, :NormPH, :ExtID, :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni)"));
     st.setInt(QStringLiteral("UID"), leping->GetID());
-    setRef(st, QStringLiteral("PrevTLep"), leping->GetEelmineVersioon().get());
-    setRef(st, QStringLiteral("Tooline"), leping->GetTooline().get());
-    setRef(st, QStringLiteral("Allyksus"), leping->GetAllyksys().get());
-    setRef(st, QStringLiteral("Amet"), leping->GetAmet().get());
-    setRef(st, QStringLiteral("TooHLiik"), leping->GetTooHMeetod().get());
-    setRef(st, QStringLiteral("Osakond"), leping->GetOsakond().get());
-    setRef(st, QStringLiteral("Projekt"), leping->GetProjekt().get());
+    codec::bindRef(st, QStringLiteral("PrevTLep"), leping->GetEelmineVersioon().get());
+    codec::bindRef(st, QStringLiteral("Tooline"), leping->GetTooline().get());
+    codec::bindRef(st, QStringLiteral("Allyksus"), leping->GetAllyksys().get());
+    codec::bindRef(st, QStringLiteral("Amet"), leping->GetAmet().get());
+    codec::bindRef(st, QStringLiteral("TooHLiik"), leping->GetTooHMeetod().get());
+    codec::bindRef(st, QStringLiteral("Osakond"), leping->GetOsakond().get());
+    codec::bindRef(st, QStringLiteral("Projekt"), leping->GetProjekt().get());
     st.setInt(QStringLiteral("NormHLiik"), leping->GetNormHLiik());
     st.setInt(QStringLiteral("NormPH"), leping->GetNormpaevaH());
     st.setInt(QStringLiteral("YHPeriood"), leping->GetYleHPeriood());

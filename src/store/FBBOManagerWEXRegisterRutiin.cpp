@@ -27,8 +27,7 @@ void TFBBOManagerWEXRegister::SaveTBOSisestusRutiin(IBOBase* bo, TBOOPFInfo& inf
         TBOOPFInfo* tooInfo = GetOPFSystem()->GetBOOPFInfo(IBORutiiniTegevus::iid());
         if (!tooInfo)
             throw EBOMngrError(QStringLiteral("Puudub BOOPFInfo objektile IBORutiiniTegevus!"));
-        if (const Ref<IBOList> removed = tegevused->GetKustutatudTegevused(); removed && removed->GetCount() > 0)
-            DeleteRemoved(action, tooInfo->tableName, removed);
+        DeleteRemoved(action, tooInfo->tableName, tegevused->GetKustutatudTegevused());
 
         // Every stored template steps aside first, so that two may swap places without meeting.
         fb::Statement& shift = action.statement(

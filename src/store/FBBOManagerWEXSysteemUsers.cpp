@@ -167,20 +167,15 @@ void TFBBOManagerWEXSysteem::SaveTBOFilter(IBOBase* bo, TBOOPFInfo& info)
     auto* filter = supports<IBOFilter>(bo);
     if (!filter)
         throw EBOMngrError(QStringLiteral("Objekt ei ole filter!"));
-    TBOID id = obj.id();
+    TBOID id = 0;
     RunAction(
         ActionEnd::Write,
         [&](MapperAction& action) {
-            const QString sql = GetGeneralSaveSQL(obj, info, id, action.tr());
-            TraceStatement(sql);
-            fb::Statement& st = action.statement(sql);
-            SetBOParams(st, obj, info);
-            // Owner 0: a filter every user sees.
-            if (filter->GetKasutajaID() == 0)
-                st.setNull(QStringLiteral("KasutajaID"));
-            st.execute();
-            CheckRowWritten(st, obj);
-            st.close();
+            id = SaveBORow(action, obj, info, {}, [filter](fb::Statement& st) {
+                // Owner 0: a filter every user sees.
+                if (filter->GetKasutajaID() == 0)
+                    st.setNull(QStringLiteral("KasutajaID"));
+            });
         },
         ActionReport::Description);
     obj.SetID(id);

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 using wextest::messageOf;
 using wextest::validationMessages;
 
@@ -245,6 +247,36 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
     for (auto change : {&ITeamMembers::DelTeamMember, &ITeamMembers::EdiTeamMember})
         EXPECT_TRUE(messageOf<EBOError>([&] { (list.get()->*change)(voeras); }).startsWith(QStringLiteral("Antud objekt ei ole nimekirjas!")));
     EXPECT_EQ(list->GetCount(), 1);
+}
+
+TEST_F(Owners, RemovingAMemberOfAStoredTeamRemovesItsRow)
+{
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("Eemalda"));
+    const Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Brigaad Eemalda"));
+    std::vector<Ref<IBOTooleping>> lepingud;
+    for (const QString& key : {QStringLiteral("Eemalda1"), QStringLiteral("Eemalda2")}) {
+        lepingud.push_back(storedLeping(key, a, d(2009, 1, 1)));
+        const Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
+        m->SetTooleping(lepingud.back());
+        m->SetAlates(d(2009, 2, 1));
+        team->GetTeamMembers()->AddTeamMember(m);
+    }
+    const Ref<IBOTooleping> l1 = lepingud[0], l2 = lepingud[1];
+    team->SetBoss(l1);
+    team->Save();
+    const QString members = QStringLiteral("SELECT Tooleping FROM TAB_TeamMembers WHERE Team = %1 ORDER BY Tooleping").arg(team->GetID());
+    ASSERT_EQ(column(members), (QStringList{QString::number(l1->GetID()), QString::number(l2->GetID())}));
+
+    const Ref<IBOTeam> loetud = OPFService->Get<IBOTeam>(team->GetID());
+    const Ref<ITeamMembers> list = loetud->GetTeamMembers();
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (const Ref<IBOTeamMember> m = supports<IBOTeamMember>(list->GetItem(i)); m->GetTooleping()->GetID() == l1->GetID()) {
+            list->DelTeamMember(m);
+            break;
+        }
+    loetud->Save();
+    EXPECT_EQ(column(members), QStringList{QString::number(l2->GetID())});
 }
 
 // A member points back at its team without holding it: a team nobody holds goes although its members are

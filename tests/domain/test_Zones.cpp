@@ -135,6 +135,28 @@ TEST_F(Zones, ActivitySavesWithItsAnalyticsAndNeedsZoneAndType)
               QStringLiteral("0:0:0"));
 }
 
+TEST_F(Zones, ACodeRemovedFromAStoredActivityLosesItsLinkRow)
+{
+    Ref<IBOTsooniTegevus> z = OPFService->CreateNew<IBOTsooniTegevus>();
+    z->SetTsoon(tsoon(QStringLiteral("Koodid")));
+    z->SetTooliik(OPFService->Get<IBOTooLiik>(8));
+    std::vector<Ref<IBOAnalyytikakood>> koodid;
+    for (const char* nimi : {"Tsooni kood A", "Tsooni kood B"}) {
+        Ref<IBOAnalyytikakood> k = OPFService->CreateNew<IBOAnalyytikakood>();
+        k->SetName(QString::fromUtf8(nimi));
+        k->Save();
+        z->GetAnalyytika()->LisaKood(k);
+        koodid.push_back(k);
+    }
+    z->Save();
+    const QString lingid = QStringLiteral("SELECT AnalKood FROM TAB_TsooniTegevusAnal WHERE Tegevus=%1 ORDER BY AnalKood").arg(z->GetID());
+    ASSERT_EQ(rows(lingid), (QStringList{QString::number(koodid[0]->GetID()), QString::number(koodid[1]->GetID())}));
+
+    z->GetAnalyytika()->KustutaKood(koodid[0]);
+    z->Save();
+    EXPECT_EQ(rows(lingid), QStringList{QString::number(koodid[1]->GetID())});
+}
+
 TEST_F(Zones, DoorEventsBookZoneStaysOnTheActivitiesDay)
 {
     const Ref<IBOTootsoon> ladu = tsoon(QStringLiteral("Ladu sündmustele"));

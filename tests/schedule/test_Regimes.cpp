@@ -2,8 +2,9 @@
 // and its checks, saving a regime with its days and variant activities, and writing a composition in one
 // transaction that a progress callback can stop.
 
+#include "TracedItemFixture.h"
+
 #include "schedule/BOGraafikuKoostamine.h"
-#include "schedule/ItemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@ using namespace wextest;
 
 namespace {
 
-class Regime : public ItemDb {
+// The regime helpers over a database fixture: ItemDb, or TracedItemDb for the tests that count statements.
+template <class Db>
+class RegimeOn : public Db {
 protected:
     // A Monday-to-Friday regime with a day per shift (nil: a free day).
     static Ref<IBOTyypgraafik> reziim(const QString& nimi, const QList<IBOVahetus*>& vahetused)
@@ -62,6 +65,9 @@ protected:
 
     static QString viga(const std::function<void()>& f) { return messageOf<EAppError>(f); }
 };
+
+using Regime = RegimeOn<ItemDb>;
+using TracedRegime = RegimeOn<TracedItemDb>;
 
 struct CycleCase {
     const char* name;
@@ -182,6 +188,68 @@ TEST_F(Regime, SaveWritesDaysAndVariantActivitiesAndReadsThemBack)
     g->Save();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaev WHERE Graafik=%1").arg(g->GetID())), QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood WHERE VahPaev='P'")), QStringLiteral("0"));
+}
+
+// A variant that loses its shift, or all variants but the first once the regime stops depending on day kinds,
+// keep no activities in the database after the save, also when their lists were never read.
+TEST_F(Regime, VariantsOutOfUseKeepNoActivities)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> p = vahetus(vhlToopaev, 600, 240);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Variandid"), {v.get(), v.get()});
+    g->SetSoltubPaevatyybist(true);
+    g->SetSunday(true);
+    for (int nr : {0, 1}) {
+        const Ref<IBOTyypgraafikuPaev> paev = g->GetTyypPaevad()->GetPaev(nr);
+        paev->GetPaevaObj(3)->SetVahetus(p);
+        paev->GetPaevaObj(6)->SetVahetus(p);
+        for (int variant : {0, 3, 6})
+            too(paev, variant, tlkTooluus, 60, 30);
+    }
+    g->Save();
+    const QString koodid = QStringLiteral("SELECT d.Paev || t.VahPaev FROM TAB_TyypGrPaevaTood t JOIN TAB_TyypGrPaev d ON d.UID=t.GrPaev "
+                                          "WHERE d.Graafik=%1 ORDER BY 1").arg(g->GetID());
+    ASSERT_EQ(rows(koodid), (QStringList{QStringLiteral("1E"), QStringLiteral("1N"), QStringLiteral("1P"), QStringLiteral("2E"),
+                                         QStringLiteral("2N"), QStringLiteral("2P")}));
+
+    // Read back; the second day's Thursday variant loses its shift.
+    g->Refresh();
+    g->GetTyypPaevad()->GetPaev(1)->GetPaevaObj(3)->SetVahetus(nullptr);
+    g->Save();
+    EXPECT_EQ(rows(koodid), (QStringList{QStringLiteral("1E"), QStringLiteral("1N"), QStringLiteral("1P"), QStringLiteral("2E"),
+                                         QStringLiteral("2P")}));
+
+    // Read back; the regime no longer depends on day kinds: only the first variants keep theirs.
+    g->Refresh();
+    ASSERT_EQ(g->GetTyypPaevad()->GetCount(), 2);
+    g->SetSoltubPaevatyybist(false);
+    g->Save();
+    EXPECT_EQ(rows(koodid), (QStringList{QStringLiteral("1E"), QStringLiteral("2E")}));
+    g->Refresh();
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->GetPaevaObj(0)->GetTegevused()->GetCount(), 1);
+}
+
+// The save of a stored regime reads no activity list of a variant it does not use (each would cost a query).
+TEST_F(TracedRegime, SaveReadsNoActivitiesOfVariantsOutOfUse)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Loendatud"), {v.get(), v.get(), nullptr});
+    g->SetSoltubPaevatyybist(true);
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkTooluus, 60, 30);
+    g->Save();
+    g->Refresh();
+    ASSERT_EQ(g->GetTyypPaevad()->GetCount(), 3);
+    g->SetSoltubPaevatyybist(false);
+    tracedStatements().clear();
+    g->Save();
+    // Only the first variant's list of the days with a shift may be read.
+    for (const QString& sql : tracedStatements())
+        if (sql.contains(QStringLiteral("TAB_TyypGrPaevaTood")) && sql.contains(QStringLiteral("VahPaev='"))) {
+            EXPECT_TRUE(sql.contains(QStringLiteral("VahPaev='E'"))) << sql.toStdString();
+        }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood t JOIN TAB_TyypGrPaev d ON d.UID=t.GrPaev WHERE d.Graafik=%1")
+                         .arg(g->GetID())),
+              QStringLiteral("1"));
 }
 
 // Days point back at their regime and activities at their day without holding them: an unsaved regime that

@@ -171,6 +171,40 @@ TEST_F(ScheduleItem, FailedActivityRollsTheItemBack)
     EXPECT_EQ(i->GetID(), 0);
 }
 
+// A code removed from a stored activity loses its link row with the save, of the item or of the activity alone.
+class ActivityCodeRemoval : public ScheduleItem, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ActivityCodeRemoval, TheSaveDeletesTheLinkRow)
+{
+    const bool itemga = GetParam();
+    const QString key = itemga ? QStringLiteral("KR1") : QStringLiteral("KR2");
+    const Ref<IBOAnalyytikakood> a = kood(key + QStringLiteral(" A"));
+    const Ref<IBOAnalyytikakood> b = kood(key + QStringLiteral(" B"));
+    const Ref<IBOGraafikuItm> i = item(isik(key), vahetus(vhlToopaev, 480, 480), d(2010, 4, 12));
+    const Ref<IBOTegevus> t = tegevus(i, tlkTooluus, 0, 60);
+    t->GetAnalyytika()->LisaKood(a);
+    t->GetAnalyytika()->LisaKood(b);
+    i->Save();
+    const TBOID tegevusId = scalar(QStringLiteral("SELECT UID FROM TAB_GrPaevaTood WHERE Graafik=%1").arg(i->GetID())).toInt();
+    const QString lingid = QStringLiteral("SELECT AnalKood FROM TAB_GrAnalyytika WHERE Tegevus=%1 ORDER BY AnalKood").arg(tegevusId);
+    ASSERT_EQ(rows(lingid), (QStringList{QString::number(a->GetID()), QString::number(b->GetID())}));
+
+    const Ref<IBOGraafikuItm> loetud = OPFService->Get<IBOGraafikuItm>(i->GetID());
+    const Ref<IBOTegevus> too = supports<IBOTegevus>(loetud->GetTegevused()->GetItem(0));
+    ASSERT_EQ(too->GetID(), tegevusId);
+    too->GetAnalyytika()->KustutaKood(a);
+    // As the item's editor does: the item hears of its changed activity.
+    loetud->GetTegevused()->TegevusMuutus(too);
+    if (itemga)
+        loetud->Save();
+    else
+        too->Save();
+    EXPECT_EQ(rows(lingid), QStringList{QString::number(b->GetID())});
+}
+
+INSTANTIATE_TEST_SUITE_P(ScheduleItem, ActivityCodeRemoval, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? std::string("SavingTheItem") : std::string("SavingTheActivity"); });
+
 TEST_F(ScheduleItem, PlannedItemsAnswerBothInterfaces)
 {
     const Ref<IBOBase> tegelik = OPFService->CreateNewBO(IBOGraafikuItm::iid());

@@ -124,6 +124,28 @@ TEST_F(TypicalDay, SaveWritesEverythingAndReadsItBack)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypPLTasud WHERE TyypPaev=%1").arg(p->GetID())), QStringLiteral("1"));
 }
 
+TEST_F(TypicalDay, ACodeRemovedFromAStoredActivityLosesItsLinkRow)
+{
+    const Ref<IBOAnalyytikakood> a = kood(QStringLiteral("TK A"));
+    const Ref<IBOAnalyytikakood> b = kood(QStringLiteral("TK B"));
+    const Ref<IBOTyypPaev> p = paev(QStringLiteral("Koodid"), vahetus(vhlToopaev, 480, 480));
+    const Ref<IBOTyypPaevaTegevus> t = tegevus(p, tlkVaikimisi, 0, 60);
+    t->GetAnalyytika()->LisaKood(a);
+    t->GetAnalyytika()->LisaKood(b);
+    p->Save();
+    const QString lingid = QStringLiteral("SELECT a.AnalKood FROM TAB_TyypPTAnal a JOIN TAB_TyypPaevaTood t ON t.UID=a.TyypPToo "
+                                          "WHERE t.Paev=%1 ORDER BY a.AnalKood").arg(p->GetID());
+    ASSERT_EQ(rows(lingid), (QStringList{QString::number(a->GetID()), QString::number(b->GetID())}));
+
+    const Ref<IBOTyypPaev> loetud = OPFService->Get<IBOTyypPaev>(p->GetID());
+    const Ref<ITegevusteList> tood = loetud->GetTegevused();
+    const Ref<IBOTyypPaevaTegevus> too = supports<IBOTyypPaevaTegevus>(tood->GetItem(0));
+    too->GetAnalyytika()->KustutaKood(a);
+    tood->TegevusMuutus(too);
+    loetud->Save();
+    EXPECT_EQ(rows(lingid), QStringList{QString::number(b->GetID())});
+}
+
 TEST_F(TypicalDay, FailedSaveLeavesNothing)
 {
     const Ref<IBOTyypPaev> p = paev(QStringLiteral("Katki"), vahetus(vhlToopaev, 480, 480));
