@@ -55,6 +55,27 @@ void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v)
     throw EBOError(QStringLiteral("Not implemented: ") + (v < nimed.size() ? nimed.at(v) : QString::number(v)));
 }
 
+bool KuulubKuusse(TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuupaev, TDateTime alg, TDateTime lopp, TDateTime kuuAlgus,
+                  TDateTime jargmine)
+{
+    switch (kuuluvus) {
+    case vtkTapneKuu: return alg < jargmine && lopp > kuuAlgus;
+    case vtkAlgKuu: return kuupaev >= kuuAlgus && kuupaev < jargmine;
+    case vtkLoppKuu: return lopp > kuuAlgus && lopp <= jargmine;
+    default: KuuluvusPolePakutud(kuuluvus);
+    }
+}
+
+bool KuulubKuusse(IBOGraafikuItm* item, TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuuAlgus, TDateTime jargmine)
+{
+    if (kuuluvus == vtkTapneKuu)
+        return true;
+    const TDateTime kuupaev = item->GetKuupaev();
+    // The end is asked only when it decides: the item's moments walk its activities.
+    const TDateTime lopp = kuuluvus == vtkLoppKuu ? item->GetGrItmLoppHetk() : kuupaev;
+    return KuulubKuusse(kuuluvus, kuupaev, kuupaev, lopp, kuuAlgus, jargmine);
+}
+
 // --- TGIFilterTooHBM
 
 TGIFilterTooHBM::TGIFilterTooHBM(const std::vector<Ref<IBOBase>>& filtrid)
@@ -310,27 +331,14 @@ Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList
         const Ref<IBOTooHMeetod> m = meetodOf(item);
         if (!m)
             continue;
-        TDateTime alates = EmptyDate, kuni = EmptyDate;
-        switch (m->GetTooajaKuuluvus()) {
-        case vtkTapneKuu:
-            alates = kuuAlgus();
-            kuni = kuuLopp() + 1;
-            break;
-        case vtkAlgKuu:
-            if (item->GetKuupaev() < kuuAlgus() || item->GetKuupaev() > kuuLopp())
-                continue;
-            break;
-        case vtkLoppKuu: {
-            const TDateTime lopp = item->GetGrItmLoppHetk();
-            if (lopp < kuuAlgus() || lopp > kuuLopp() + 1)
-                continue;
-            break;
-        }
-        default:
-            KuuluvusPolePakutud(m->GetTooajaKuuluvus());
-        }
         // Three counts over the same item: its moments once for all.
         const TBOGraafikuItm::HetkedKinni hetked(item.get());
+        const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
+        if (!kuulubKuusse(item.get(), kuuluvus))
+            continue;
+        // Under the exact month the item's minutes are cut to the month.
+        const bool tapne = kuuluvus == vtkTapneKuu;
+        const TDateTime alates = tapne ? kuuAlgus() : EmptyDate, kuni = tapne ? kuuLopp() + 1 : EmptyDate;
         auto minutid = [&](TDateTime algKell, TDateTime lopKell) -> qint32 {
             return filter ? item->TooaegVahemikusEx(filter, algKell, lopKell, alates, kuni)
                           : item->TooaegVahemikus(algKell, lopKell, alates, kuni);

@@ -58,6 +58,15 @@ private:
 // calculations do not know.
 [[noreturn]] void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v);
 
+// Whether an item dated kuupaev spanning [alg, lopp) belongs to the month from kuuAlgus up to jargmine (the
+// next month's first day): under the month of the start by its date, under the month of the end by its end
+// (an end at the month's first midnight is the month before's), under the exact month when it reaches in.
+bool KuulubKuusse(TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuupaev, TDateTime alg, TDateTime lopp, TDateTime kuuAlgus,
+                  TDateTime jargmine);
+// The same for an item by its own date and end; under the exact month every item, the caller cutting its
+// minutes to the month.
+bool KuulubKuusse(IBOGraafikuItm* item, TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuuAlgus, TDateTime jargmine);
+
 // Counts the set minutes of [from, to) by their minute of day: night before the day start and from the
 // night start, day up to the evening start, evening up to the night start. m is the minute of day of from.
 void CountPOOMinutes(const MinuteMap& bits, int from, int to, int m, qint32& paeva, qint32& ohtu, qint32& oo,
@@ -96,6 +105,10 @@ protected:
 
     TDateTime kuuAlgus() const { return m_paev0 + 1.0; }
     TDateTime kuuLopp() const { return m_paev0 + double(m_paevi); }
+    bool kuulubKuusse(IBOGraafikuItm* item, TVahetuseTooajaKuuluvus kuuluvus) const
+    {
+        return KuulubKuusse(item, kuuluvus, kuuAlgus(), kuuLopp() + 1);
+    }
 
 private:
     qint32 liigiPaevi(qint32& cache, TBOID liik);

@@ -692,27 +692,13 @@ template <class Fn>
 qint64 TToolepinguKuuGraafik::kuuluvadItemid(IBOList* items, Fn&& minutid)
 {
     const TVahetuseTooajaKuuluvus kuuluvus = meetod()->GetTooajaKuuluvus();
-    const TDateTime piir = kuuLopp() + 1;
     qint64 summa = 0;
     for (int i = 0; items && i < items->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = itemAt(items, i);
-        switch (kuuluvus) {
-        case vtkTapneKuu:
-            summa += minutid(item.get(), kuuAlgus(), piir);
-            break;
-        case vtkAlgKuu:
-            if (item->GetKuupaev() >= kuuAlgus() && item->GetKuupaev() <= kuuLopp())
-                summa += minutid(item.get(), EmptyDate, EmptyDate);
-            break;
-        case vtkLoppKuu: {
-            const TDateTime lopp = item->GetGrItmLoppHetk();
-            if (lopp > kuuAlgus() && lopp <= piir)
-                summa += minutid(item.get(), EmptyDate, EmptyDate);
-            break;
-        }
-        default:
-            KuuluvusPolePakutud(kuuluvus);
-        }
+        if (kuuluvus == vtkTapneKuu)
+            summa += minutid(item.get(), kuuAlgus(), kuuLopp() + 1);
+        else if (kuulubKuusse(item.get(), kuuluvus))
+            summa += minutid(item.get(), EmptyDate, EmptyDate);
     }
     return summa;
 }
@@ -837,7 +823,7 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
 {
     // The statement's conditions over the month's items: the span an item occupies against the month, or its
     // date.
-    const TDateTime esimene = kuuAlgus(), viimane = kuuLopp(), lopp = kuuLopp() + 1;
+    const TDateTime esimene = kuuAlgus(), lopp = kuuLopp() + 1;
     auto kuulub = [&](IBOGraafikuItm* item) {
         // The view's AlgHetk and LopHetk: a shift made of activities or repeated within the day spans its
         // activities, which may lie outside the shift; every other item spans the shift.
@@ -850,13 +836,7 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
             if (isEmptyDate(alg) || isEmptyDate(lop))
                 return false;  // no activities: the view's moments are empty and match nothing
         }
-        switch (kuuluvus) {
-        case vtkTapneKuu: return (alg >= esimene && alg < lopp) || (lop > esimene && alg < esimene);
-        case vtkAlgKuu: return item->GetKuupaev() >= esimene && item->GetKuupaev() <= viimane;
-        case vtkLoppKuu: return lop > esimene && lop <= lopp;
-        default: KuuluvusPolePakutud(kuuluvus);
-        }
-        return false;
+        return KuulubKuusse(kuuluvus, item->GetKuupaev(), alg, lop, esimene, lopp);
     };
     qint64 summa = 0;
     const Ref<IBOList> kuu = GetGraafik();
