@@ -177,42 +177,17 @@ Ref<IPOOSummad> TYHPSummad::GetKuuTootunnid(int index)
     TKuuAndmed& k = kuu(index);
     if (k.tootunnid)
         return k.tootunnid;
-    qint32 paeva = 0, ohtu = 0, oised = 0;
-    for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(index)) {
-        const Ref<IPOOSummad> s = kg->GetTootunnid();
-        paeva += s->GetPaeva();
-        oised += s->GetOised();
-        const Ref<IBOTooHMeetod> meetod = kg->GetTooleping()->GetTooHMeetod();
-        quint16 aasta = 0, kuuNr = 0;
-        kuuAasta(index, aasta, kuuNr);
-        // Since July 2009 the older methods count evening hours as day hours.
-        if (meetod && meetod->FixTLS2009juuli(kuuLopp(aasta, kuuNr)))
-            paeva += s->GetOhtu();
-        else
-            ohtu += s->GetOhtu();
-    }
-    k.tootunnid = makeRef<TPOOSummad>(paeva, ohtu, oised);
+    // Each version's month has its evening folded by its own method already.
+    const Ref<IPOOSummad> s = liidetud(index, [](IKuuGraafikTooleping* kg) { return kg->GetTootunnid(); });
+    k.tootunnid = s ? s : makeRef<TPOOSummad>(0, 0, 0);
     return k.tootunnid;
 }
 
 Ref<IPOOSummadByFilter> TYHPSummad::GetKuuTootunnid(int index, IBOBase* filter)
 {
-    qint32 paeva = 0, ohtu = 0, oised = 0;
-    for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(index)) {
-        const Ref<IBOTooHMeetod> m = kg->GetTooleping()->GetTooHMeetod();
-        if (!m)
-            continue;
-        paeva += kg->GetTooaegKellaajaVahemikus(filter, m->GetPaevAlgKell(), m->GetPaevLopKell());
-        oised += kg->GetTooaegKellaajaVahemikus(filter, m->GetOineAlgKell(), m->GetOineLopKell());
-        if (m->GetOhtuKestus() > 0) {
-            const qint32 t = kg->GetTooaegKellaajaVahemikus(filter, m->GetOhtuAlgKell(), m->GetOhtuLopKell());
-            if (m->FixTLS2009juuli(kg->GetKuni()))
-                paeva += t;
-            else
-                ohtu += t;
-        }
-    }
-    return makeRef<TPOOSummadByFilter>(paeva, ohtu, oised, filter);
+    const Ref<IPOOSummad> s = liidetud(index, [&](IKuuGraafikTooleping* kg) { return kg->GetTootunnid(filter); });
+    return s ? makeRef<TPOOSummadByFilter>(s->GetPaeva(), s->GetOhtu(), s->GetOised(), filter)
+             : makeRef<TPOOSummadByFilter>(0, 0, 0, filter);
 }
 
 Ref<IPOOSummad> TYHPSummad::GetKuuTootunnid(int index, const std::vector<Ref<IBOBase>>& filtrid)
