@@ -898,9 +898,11 @@ Ref<IBOList> TToolepinguKuuGraafik::objektid(const QUuid& tyyp, const QString& v
 
 Ref<IBOList> TToolepinguKuuGraafik::GetAnalyytikakoodid()
 {
+    // The codes view knows no item moments: its activities are taken from the month's rows of the schedule
+    // view, whose activities it reads.
     return objektid(IBOAnalyytikakood::iid(), QStringLiteral("AnalKoodID"),
-                    QStringLiteral("(Kuupaev >='") + kuupaevaTekst(m_paev0) + QStringLiteral("')AND(Kuupaev <='")
-                        + kuupaevaTekst(kuuLopp()) + QStringLiteral("')"),
+                    QStringLiteral("(Tegevus IN(SELECT Tegevus FROM VIEW_Graafik_Calc WHERE") + m_objFilter + kuuFilter()
+                        + QStringLiteral("))"),
                     QStringLiteral("VIEW_GrAnalyytika"));
 }
 

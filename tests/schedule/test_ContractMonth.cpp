@@ -547,6 +547,18 @@ TEST_F(ContractMonth, KindMinutesOfAShiftFromThePreviousMonthCountFromMidnight)
     }
 }
 
+// A day shift on the month before's last day never reaches the month: its codes are that month's only, as its
+// pay types are.
+TEST_F(ContractMonth, CodesOfTheMonthBeforesLastDayStayInThatMonth)
+{
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("KoodEnne"), {nhlEtoR, 1, MeetodTapne});
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2024, 2, 29));
+    tegevus(i, tlkVaikimisi, 0, 60)->GetAnalyytika()->LisaKood(kood(QStringLiteral("Enne A")));
+    i->Save();
+    EXPECT_EQ(kuu(l, 2024, 2)->GetAnalyytikakoodid()->GetCount(), 1);
+    EXPECT_EQ(kuu(l, 2024, 3)->GetAnalyytikakoodid()->GetCount(), 0);
+}
+
 TEST_F(ContractMonth, ListsOfTheMonthHoldEachObjectOnce)
 {
     const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
