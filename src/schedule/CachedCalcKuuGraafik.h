@@ -11,6 +11,7 @@
 #include "schedule/POOSummad.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -102,6 +103,19 @@ protected:
 
     virtual Ref<IPOOSummadByFilter> GetPaOhOoTootunnid(IBOList* items, IBOBase* filter);
     virtual void SetEmpty();
+
+    // The month's minutes on maps from two days before it to two days after it, one flag a minute, and the
+    // span [from, to) of them the method gives the month.
+    struct TKuuMinutid {
+        MinuteMap tood;
+        MinuteMap kordus;  // the activities of kind-10 items: one clock minute can be worked twice; else empty
+        int from = 0;
+        int to = 0;
+    };
+    // vahetusLoeb says whether a working shift's (or plain trip's) span counts, tegevusLoeb the flag an
+    // activity writes over it. Under the month of the start, items dated before the month are left out.
+    TKuuMinutid kuuMinutid(IBOTooHMeetod* m, IBOList* kuu, const std::function<bool(IBOGraafikuItm*)>& vahetusLoeb,
+                           const std::function<bool(IBOTegevus*)>& tegevusLoeb);
 
     TDateTime kuuAlgus() const { return m_paev0 + 1.0; }
     TDateTime kuuLopp() const { return m_paev0 + double(m_paevi); }

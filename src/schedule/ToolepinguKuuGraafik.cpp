@@ -529,18 +529,11 @@ bool onToominut(IBOTegevus* too)
     return !tasu || !tasu->GetOnYletunnid();
 }
 
-int minutIndeks(TDateTime hetk, TDateTime kuuAlgus)
-{
-    return int(std::lround((hetk - kuuAlgus) * Minuteid)) + KuuAlguseIndeks;
-}
-
 }  // namespace
 
-// The month's minutes on a map from two days before it to two days after it, one flag a minute: the
-// earliest worked minutes fill the norm, the rest are overtime.
+// The month's worked minutes, minute by minute: the earliest fill the norm, the rest are overtime.
 Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
 {
-    IBOTooleping* l = leping();
     IBOTooHMeetod* m = meetod();
     const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
     if (kuuluvus != vtkTapneKuu && kuuluvus != vtkAlgKuu && kuuluvus != vtkLoppKuu)
@@ -551,76 +544,11 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
     TDateTime zeroDT = EmptyDate;
     const Ref<IBOList> kuu = GetGraafik();
     if (kuu->GetCount() > 0) {
-        const size_t suurus = size_t(m_paevi + 4) * Minuteid;
-        MinuteMap q{qint64(suurus)};
-        MinuteMap r;  // the activities of kind-10 items: one clock minute can be worked twice
-        auto paevaBaas = [&](IBOGraafikuItm* item) {
-            return qint64(std::lround(item->GetKuupaev() - algus)) * Minuteid + KuuAlguseIndeks;
-        };
-        auto tegevused = [](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas, bool kustuta) {
-            const Ref<ITegevusteList> tood = item->GetTegevused();
-            for (int t = 0; t < tood->GetCount(); ++t) {
-                const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
-                bits.write(baas + too->GetAlgIntervall(), too->GetKestus(), !kustuta && onToominut(too.get()));
-            }
-        };
-        for (int i = 0; i < kuu->GetCount(); ++i) {
-            const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
-            const Ref<IBOVahetus> vahetus = item->GetVahetus();
-            if (!vahetus)
-                continue;
-            const TBOID k = liigiID(vahetus.get());
-            if (k == vhlKordPaevas) {
-                if (item->TooajaMinuteid() == 0)
-                    continue;
-                if (r.empty())
-                    r.assign(qint64(suurus));
-                tegevused(item, r, paevaBaas(item), false);
-                continue;
-            }
-            const bool lahetus = k == vhlLahetus && item->GetTegevused()->GetCount() == 0;
-            qint64 alg = vahetus->GetAlgMinut(), pikkus = vahetus->GetKestus();
-            if (lahetus) {
-                alg = m->GetPaevAlgus();
-                pikkus = qint64(l->GetNormpaevaH()) * l->GetKoormus().raw / Currency::Scale;
-            }
-            const qint64 baas = paevaBaas(item) + alg;
-            if (k == vhlToopaev || k == vhlToovahetus || lahetus)
-                q.write(baas, pikkus, true);
-            tegevused(item, q, baas, false);
-        }
-
-        int e = (m_paevi + 2) * Minuteid, t = KuuAlguseIndeks;
-        const Ref<IBOList> jargmisse =
-            kuuluvus == vtkTapneKuu ? Ref<IBOList>() : GetJargmisesKuusLoppevadItemid();
-        const bool onJargmisse = jargmisse && jargmisse->GetCount() > 0;
-        if (kuuluvus == vtkAlgKuu) {
-            if (onJargmisse) {
-                TDateTime viimane = itemAt(jargmisse, 0)->GetGrItmLoppHetk();
-                for (int i = 1; i < jargmisse->GetCount(); ++i)
-                    viimane = std::max(viimane, itemAt(jargmisse, i)->GetGrItmLoppHetk());
-                e = minutIndeks(viimane, algus);
-            }
-            // Shifts that began in the month before are that month's.
-            const Ref<IBOList> enne = GetGraafik(quint16(0));
-            for (int i = 0; enne && i < enne->GetCount(); ++i) {
-                const Ref<IBOGraafikuItm> item = itemAt(enne, i);
-                const Ref<IBOVahetus> vahetus = item->GetVahetus();
-                if (!vahetus)
-                    continue;
-                const qint64 baas = paevaBaas(item) + vahetus->GetAlgMinut();
-                for (MinuteMap* bits : {&q, &r}) {
-                    if (bits->empty())
-                        continue;
-                    bits->write(baas, vahetus->GetKestus(), false);
-                    tegevused(item, *bits, baas, true);
-                }
-            }
-        } else if (kuuluvus == vtkLoppKuu) {
-            t = 0;
-            if (onJargmisse)
-                e = minutIndeks(itemAt(jargmisse, 0)->GetGrItmAlgHetk(), algus);
-        }
+        TKuuMinutid k = kuuMinutid(
+            m, kuu.get(), [](IBOGraafikuItm*) { return true; }, [](IBOTegevus* too) { return onToominut(too); });
+        MinuteMap& q = k.tood;
+        const MinuteMap& r = k.kordus;
+        const int t = k.from, e = k.to;
 
         // The earliest worked minutes fill the norm; what follows is overtime.
         int w = t;

@@ -559,6 +559,19 @@ TEST_F(ContractMonth, CodesOfTheMonthBeforesLastDayStayInThatMonth)
     EXPECT_EQ(kuu(l, 2024, 3)->GetAnalyytikakoodid()->GetCount(), 0);
 }
 
+// A business-trip day without activities lasts the norm day times the workload in whole minutes, the same in the
+// month's minute sums and in its overtime: 360 minutes at 0.7 are 252.
+TEST_F(ContractMonth, APlainTripDayIsTheNormDayTimesTheWorkloadInEveryMinuteSum)
+{
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("Lahetus"), {nhlEtoR, 0.7, MeetodTLS, 360});
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlLahetus, 480, 480), d(2024, 3, 5));
+    i->Save();
+    const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
+    EXPECT_EQ(m->GetTootunnid(std::vector<Ref<IBOBase>>{})->GetKokku(), 252);
+    quint32 norm = 0;
+    EXPECT_EQ(m->GetKuuYletunnid(norm)->GetKokku(), 252);
+}
+
 TEST_F(ContractMonth, ListsOfTheMonthHoldEachObjectOnce)
 {
     const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);

@@ -222,7 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         BitmapCase{"TripWithoutActivities", 1, 0.5, {{vhlLahetus, 0, 0, 10}}, {240, 0, 0}},
         // Under the month of the end, a shift into April stops counting where it starts.
         BitmapCase{"MonthOfTheEnd", 3, 1, {{vhlToopaev, 480, 480, 30}, {vhlToovahetus, 1320, 480, 31}}, {480, 0, 0}},
-        BitmapCase{"ExactMonth", 1, 1, {{vhlToovahetus, 1320, 480, 31}}, {0, 0, 120}}),
+        BitmapCase{"ExactMonth", 1, 1, {{vhlToovahetus, 1320, 480, 31}}, {0, 0, 120}},
+        // 480 minutes at 0.7 are 336, not a float product's 335.
+        BitmapCase{"TripAtSevenTenths", 1, 0.7, {{vhlLahetus, 0, 0, 10}}, {336, 0, 0}},
+        // Under the month of the start both night shifts of the 31st count to the later end, 06:00, though
+        // the one that starts first ends at 01:00.
+        BitmapCase{"MonthOfTheStartTwoNightWorkers", 2, 1, {{vhlToovahetus, 1260, 240, 31}, {vhlToovahetus, 1320, 480, 31}},
+                   {0, 60, 480}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The month an item belongs to by its date, span and the method's rule, at the edges of March 2008.
