@@ -596,20 +596,10 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid()
     quint32 norm = quint32(GetKuuNormtooaeg());
     Ref<IPerYleHPOOSummad> s = GetKuuYletunnid(norm);
     const qint32 saldo = s->GetSaldo();
-    if (saldo < 0) {
-        // Downtime and lateness cover a shortfall, never beyond zero.
-        qint32 a = saldo;
-        const qint32 tooluus = GetTooluusiTunnid();
-        if (tooluus > 0)
-            a = std::min(a + tooluus, 0);
-        if (a < 0) {
-            const qint32 hilinemine = GetTooliigiTunnid(tlkHilinemine);
-            if (hilinemine > 0)
-                a = std::min(a + hilinemine, 0);
-        }
-        if (a != saldo)
-            s = makeRef<TPerYleHPOOSummad>(s->GetPaeva(), s->GetOhtu(), s->GetOised(), s->GetNorm(), a, s->GetZeroDT());
-    }
+    const qint32 a = KaetudPuudu(saldo, [this] { return GetTooluusiTunnid(); },
+                                 [this] { return GetTooliigiTunnid(tlkHilinemine); });
+    if (a != saldo)
+        s = makeRef<TPerYleHPOOSummad>(s->GetPaeva(), s->GetOhtu(), s->GetOised(), s->GetNorm(), a, s->GetZeroDT());
     m_yletunnid = s;
     return s;
 }

@@ -10,6 +10,8 @@
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/YHPSummad.h"
 
+#include <algorithm>
+
 class IBOGraafikuItm;
 class IBOTegevus;
 class IBOToolepinguKuuPlaan;
@@ -172,6 +174,20 @@ private:
     Ref<IBOToolepinguKuuPlaan> m_plaan;
     bool m_plaanLoetud = false;
 };
+
+// A shortfall (a negative balance) made up by downtime, then by lateness, never beyond zero. Each is asked for
+// only while some shortfall is left: lateness may cost a statement.
+template <class Tooluus, class Hilinemine>
+qint32 KaetudPuudu(qint32 puudu, Tooluus&& tooluus, Hilinemine&& hilinemine)
+{
+    if (puudu < 0)
+        if (const qint32 t = tooluus(); t > 0)
+            puudu = std::min(puudu + t, 0);
+    if (puudu < 0)
+        if (const qint32 h = hilinemine(); h > 0)
+            puudu = std::min(puudu + h, 0);
+    return puudu;
+}
 
 // The contract month a contract version hands out: built with its owner condition and empty caches.
 Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IBOTooleping* leping);

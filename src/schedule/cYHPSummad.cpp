@@ -291,6 +291,14 @@ qint32 TYHPSummad::tooliigiTunnid(int index, TBOID tooliik)
     return summa(index, [&](IKuuGraafikTooleping* kg) { return kg->GetTooliigiTunnid(tooliik); });
 }
 
+qint32 TYHPSummad::hilinemiseTunnid(int index)
+{
+    TKuuAndmed& k = kuu(index);
+    if (k.hilinemiseTunnid == -1)
+        k.hilinemiseTunnid = tooliigiTunnid(index, tlkHilinemine);
+    return k.hilinemiseTunnid;
+}
+
 void TYHPSummad::loeYletunnid(IKuuGraafikTooleping* kg, quint32& r, qint32& paeva, qint32& ohtu, qint32& oised,
                               TDateTime& zeroDT)
 {
@@ -315,15 +323,8 @@ Ref<IPerYleHPOOSummad> TYHPSummad::GetKuuYletunnid(int index)
     TDateTime zeroDT = EmptyDate;
     for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(index))
         loeYletunnid(kg.get(), r, paeva, ohtu, oised, zeroDT);
-    // Downtime, then lateness, make up a shortfall, never beyond it.
-    qint32 puudu = -qint32(r);
-    if (puudu < 0) {
-        if (const qint32 t = GetKuuTooluusiTunnid(index); t > 0)
-            puudu = std::min(puudu + t, 0);
-        if (puudu < 0)
-            if (const qint32 h = tooliigiTunnid(index, tlkHilinemine); h > 0)
-                puudu = std::min(puudu + h, 0);
-    }
+    const qint32 puudu = KaetudPuudu(-qint32(r), [&] { return GetKuuTooluusiTunnid(index); },
+                                     [&] { return hilinemiseTunnid(index); });
     k.yletunnid = makeRef<TPerYleHPOOSummad>(paeva, ohtu, oised, n, puudu, zeroDT);
     return k.yletunnid;
 }
@@ -351,12 +352,16 @@ Ref<IPerYleHPOOSummad> TYHPSummad::GetPerioodiYleHSaldoKuuLopus(int index)
     for (int i = 0; i <= index; ++i)
         for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(i))
             loeYletunnid(kg.get(), r, paeva, ohtu, oised, zeroDT);
-    qint32 puudu = -qint32(r);
-    if (puudu < 0) {
+    // The downtime and the lateness of every month so far make up the period's shortfall.
+    auto kokku = [&](auto&& kuuTunnid) {
+        qint32 s = 0;
         for (int i = 0; i <= index; ++i)
-            puudu += GetKuuTooluusiTunnid(i) + tooliigiTunnid(i, tlkHilinemine);
-        puudu = std::min(puudu, 0);
-    }
+            s += kuuTunnid(i);
+        return s;
+    };
+    const qint32 puudu =
+        KaetudPuudu(-qint32(r), [&] { return kokku([&](int i) { return GetKuuTooluusiTunnid(i); }); },
+                    [&] { return kokku([&](int i) { return hilinemiseTunnid(i); }); });
     k.saldoKuuLopus = makeRef<TPerYleHPOOSummad>(paeva, ohtu, oised, n, puudu, zeroDT);
     return k.saldoKuuLopus;
 }

@@ -11,6 +11,7 @@
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuPlaan.h"
+#include "schedule/YHPSummad.h"
 #include "support/TracedDataManager.h"
 
 #include <gtest/gtest.h>
@@ -570,6 +571,25 @@ TEST_F(ContractMonth, APlainTripDayIsTheNormDayTimesTheWorkloadInEveryMinuteSum)
     EXPECT_EQ(m->GetTootunnid(std::vector<Ref<IBOBase>>{})->GetKokku(), 252);
     quint32 norm = 0;
     EXPECT_EQ(m->GetKuuYletunnid(norm)->GetKokku(), 252);
+}
+
+// Every month-end balance of a year's period asks for the lateness of each month before it: each month reads it
+// once.
+TEST_F(ContractMonth, PeriodBalancesReadEachMonthsLatenessOnce)
+{
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("Hilinemine"), {nhlFixKuu, 1, MeetodTLS, 9600});
+    l->SetYleHPeriood(12);
+    l->SetYleHPerAlgKuu(1);
+    l->Save();
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2024, 2, 5));
+    tegevus(i, tlkHilinemine, 0, 45);
+    i->Save();
+    const Ref<IYHPSummad> s = l->GetYHPSummad(d(2024, 1, 1));
+    traced.clear();
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(s->GetPerioodiYleHSaldoKuuLopus(k)->GetPuudu(), -9600 * (k + 1) + (k >= 1 ? 435 + 45 : 0)) << k;
+    const QString hilinemine = QStringLiteral("Tooliik = %1").arg(tlkHilinemine);
+    EXPECT_LE(traced.filter(hilinemine).size(), 12) << traced.join(u'\n').toStdString();
 }
 
 TEST_F(ContractMonth, ListsOfTheMonthHoldEachObjectOnce)
