@@ -7,6 +7,7 @@
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 
 #include <QHash>
 
@@ -121,10 +122,28 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
                                                          .arg(viimane));
     const std::set<TBOID> reziimiga =
         lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(Mustand IS NOT NULL)AND") + kuuAeg);
+    // The stored norms of the fixed-month contracts, when there are any among them.
+    std::vector<TBOID> fix;
+    for (const Ref<IKuuGraafikTooleping>& kg : kuud)
+        if (kg->GetTooleping()->GetNormHLiik() == nhlFixKuu)
+            fix.push_back(kg->GetTooleping()->GetID());
+    std::sort(fix.begin(), fix.end());
+    fix.erase(std::unique(fix.begin(), fix.end()), fix.end());
+    QHash<QPair<TBOID, int>, qint32> normid;
+    for (const QString& hulk : fix.empty() ? QStringList() : lepinguHulgad(fix)) {
+        const Ref<IBOList> list = LoeKuuNormid(hulk, esimene, viimane);
+        for (int k = 0; k < list->GetCount(); ++k) {
+            const Ref<IBOToolepinguKuuNormH> n = list->itemAs<IBOToolepinguKuuNormH>(k);
+            if (const Ref<IBOTooleping> l = n->GetTooleping())
+                normid.insert({l->GetID(), int(n->GetAasta()) * 12 + n->GetKuu() - 1}, n->GetNormH());
+        }
+    }
     std::vector<Ref<IBOBase>> omad;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
         auto* t = supports<TToolepinguKuuGraafik>(kg.get());
         const TBOID oma = t->Lepingud().front();
+        if (kg->GetTooleping()->GetNormHLiik() == nhlFixKuu)
+            t->SeaKuuNormH(normid.value({oma, int(kg->GetAasta()) * 12 + kg->GetKuu() - 1}, -1));
         if (!plaaniga.count(oma))
             t->SeaPlaanita();
         if (!reziimiga.count(oma))

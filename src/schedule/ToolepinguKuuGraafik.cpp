@@ -140,6 +140,13 @@ qint32 kokku(IPOOSummad* summad)
 
 }  // namespace
 
+Ref<IBOList> LoeKuuNormid(const QString& lepingud, int esimene, int viimane)
+{
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOToolepinguKuuNormH::iid(), false);
+    list->Load(lepingud + QStringLiteral("([Aasta]*12+[Kuu]-1 BETWEEN %1 AND %2)").arg(esimene).arg(viimane), QString());
+    return asList(list);
+}
+
 Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IBOTooleping* leping)
 {
     return Ref<IKuuGraafikTooleping>(TObjektiKuuGraafik::Create<TToolepinguKuuGraafik>(aasta, kuu, leping).get());
@@ -253,6 +260,7 @@ void TToolepinguKuuGraafik::SetEmpty()
     m_pyhadeSumma.reset();
     m_plaan.reset();
     m_plaanLoetud = false;
+    m_kuuNormH = -2;
     m_yletunnid.reset();
     m_reziim.reset();
     m_reziimiKuup = EmptyDate;
@@ -320,13 +328,13 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
         n += lyh;
         break;
     case nhlFixKuu: {
-        const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
-        q->SetCommand(QStringLiteral("SELECT NormH FROM TAB_TLKuuNormH WHERE")
-                      + QStringLiteral("(Tooleping=%1)AND(Aasta=%2)AND(Kuu=%3)").arg(l->GetID()).arg(m_aasta).arg(m_kuu));
-        q->Execute();
-        const QVariant v = q->GetValue();
-        if (!v.isNull())
-            return v.toInt();
+        if (m_kuuNormH == -2) {
+            const int kuuNr = int(m_aasta) * 12 + m_kuu - 1;
+            const Ref<IBOList> normid = LoeKuuNormid(QStringLiteral("(Tooleping=%1)AND").arg(l->GetID()), kuuNr, kuuNr);
+            m_kuuNormH = normid->GetCount() > 0 ? normid->itemAs<IBOToolepinguKuuNormH>(0)->GetNormH() : -1;
+        }
+        if (m_kuuNormH >= 0)
+            return m_kuuNormH;
         n = normpaev;
         if (n == 0)
             return 0;
