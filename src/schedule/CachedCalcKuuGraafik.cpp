@@ -278,11 +278,11 @@ qint32 TCachedCalcObjektiKuuGraafik::GetPaeviTool()
         m_paeviTool = qint32(paevad.size());
         return m_paeviTool;
     }
-    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("SELECT COUNT(DISTINCT Kuupaev) FROM ") + m_dbTable + QStringLiteral(" WHERE") + m_objFilter
-                  + QStringLiteral("(Kuupaev>='") + toQDate(kuuAlgus()).toString(fmt) + QStringLiteral("')AND(Kuupaev<='")
-                  + toQDate(kuuLopp()).toString(fmt) + QStringLiteral("')")
+                  + QStringLiteral("(Kuupaev>=") + fb->DateToStr(kuuAlgus()) + QStringLiteral(")AND(Kuupaev<=")
+                  + fb->DateToStr(kuuLopp()) + QStringLiteral(")")
                   + QStringLiteral("AND((VahLiik IN(1,7))OR((VahLiik=8)AND(Tegevus IS NOT NULL)))"));
     q->Execute();
     const QVariant v = q->GetValue();

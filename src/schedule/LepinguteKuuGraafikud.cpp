@@ -18,11 +18,6 @@
 
 namespace {
 
-QString kuupaevaTekst(TDateTime d)
-{
-    return QStringLiteral("'") + toQDate(d).toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
-}
-
 // Month numbers (year * 12 + month - 1) of the contract's period that holds the month, then the month after.
 std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
@@ -98,8 +93,9 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     // first month (none spans longer) to the day after the last.
     const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
     const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
-    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(alates) + QStringLiteral(" AND ")
-                      + kuupaevaTekst(kuni) + u')';
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ")
+                      + fb->DateToStr(kuni) + u')';
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const std::vector<TBOID> koik(ids.begin(), ids.end());
     for (const QString& hulk : lepinguHulgad(koik)) {
@@ -114,8 +110,8 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     // Approved plans and items made from regimes are rare: the contracts that have any in the range read
     // their months themselves, the others learn that they have none.
     const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
-    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(esimeneKuu) + QStringLiteral(" AND ")
-                         + kuupaevaTekst(kuni - 2) + u')';
+    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(esimeneKuu) + QStringLiteral(" AND ")
+                         + fb->DateToStr(kuni - 2) + u')';
     const std::set<TBOID> plaaniga = lepingudTabelis(koik, QStringLiteral("TAB_TLKuuPlaneering"),
                                                      QStringLiteral("(PlaanKinnitatud='T')AND(Aasta*12+Kuu-1 BETWEEN %1 AND %2)")
                                                          .arg(esimene)

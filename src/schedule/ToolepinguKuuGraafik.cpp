@@ -105,11 +105,6 @@ Ref<IBOList> asList(const Ref<TBaseBOList>& list)
     return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
 }
 
-QString kuupaevaTekst(TDateTime d)
-{
-    return toQDate(d).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // Minutes times the workload, a half to the even neighbour.
 qint64 koormusega(qint64 minutid, const Currency& koormus)
 {
@@ -876,11 +871,12 @@ Ref<IBOTyypgraafik> TToolepinguKuuGraafik::GetReziim()
 {
     if (!isEmptyDate(m_reziimiKuup) || m_reziim)
         return m_reziim;
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("SELECT FIRST 1 TG.Graafik, Gr.Kuupaev FROM TAB_Graafik Gr JOIN TAB_TyypGrPaev TG ON(TG.UID=Gr.Mustand)")
                   + QStringLiteral("WHERE(Gr.Tooleping = ") + QString::number(idOf(leping()))
-                  + QStringLiteral(")AND(Gr.Mustand IS NOT NULL)AND(Gr.Kuupaev <= '") + kuupaevaTekst(kuuLopp())
-                  + QStringLiteral("')AND(Gr.Kuupaev >= '") + kuupaevaTekst(kuuAlgus()) + QStringLiteral("')ORDER BY Gr.Kuupaev DESC"));
+                  + QStringLiteral(")AND(Gr.Mustand IS NOT NULL)AND(Gr.Kuupaev <= ") + fb->DateToStr(kuuLopp())
+                  + QStringLiteral(")AND(Gr.Kuupaev >= ") + fb->DateToStr(kuuAlgus()) + QStringLiteral(")ORDER BY Gr.Kuupaev DESC"));
     q->Execute();
     const QVariant graafik = q->GetValues(0);
     if (graafik.isNull()) {
