@@ -11,6 +11,7 @@
 #include "opf/uBOUtils.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/BOTyypGr.h"
+#include "schedule/NormpaevKoormusega.h"
 
 #include <QDate>
 
@@ -332,7 +333,7 @@ TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
     case vhlLahetus: {
         if (count == 0) {
             const Ref<IBOTooHMeetod> meetod = leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
-            const double norm = leping ? leping->GetNormpaevaH() * leping->GetKoormus().toDouble() : 0.0;
+            const double norm = double(NormpaevKoormusega(leping.get()));
             return kuupaev + (meetod ? meetod->GetPaevAlgKell() : 0.0) + norm / 1440.0;
         }
         TDateTime lopp = EmptyDate;

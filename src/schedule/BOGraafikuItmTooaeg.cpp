@@ -11,6 +11,7 @@
 #include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
+#include "schedule/NormpaevKoormusega.h"
 
 #include <QDate>
 
@@ -104,7 +105,7 @@ quint16 TBOGraafikuItm::normPaev(TDateTime from, TDateTime to)
     if (!leping)
         return 0;
     const Ref<IBOTooHMeetod> meetod = leping->GetTooHMeetod();
-    qint64 norm = static_cast<qint64>(leping->GetNormpaevaH() * leping->GetKoormus().raw / Currency::Scale);
+    qint64 norm = NormpaevKoormusega(leping.get());
     if (meetod)
         norm -= workTimeCalendar().PyhadeLyhendusMinutites(meetod->GetPyhadeLyhendus(), from, to);
     if (norm <= 0)

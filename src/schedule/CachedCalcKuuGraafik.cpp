@@ -13,6 +13,7 @@
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
+#include "schedule/NormpaevKoormusega.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,38 @@ Ref<IBOList> asList(const Ref<TBaseBOList>& list)
     return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
 }
 
+int minutIndeks(TDateTime hetk, TDateTime kuuAlgus)
+{
+    return int(std::lround((hetk - kuuAlgus) * Minuteid)) + KuuAlguseIndeks;
+}
+
 }  // namespace
 
 void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v)
 {
     const QStringList& nimed = VahetuseTooajaKuuluvusNimed();
     throw EBOError(QStringLiteral("Not implemented: ") + (v < nimed.size() ? nimed.at(v) : QString::number(v)));
+}
+
+bool KuulubKuusse(TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuupaev, TDateTime alg, TDateTime lopp, TDateTime kuuAlgus,
+                  TDateTime jargmine)
+{
+    switch (kuuluvus) {
+    case vtkTapneKuu: return alg < jargmine && lopp > kuuAlgus;
+    case vtkAlgKuu: return kuupaev >= kuuAlgus && kuupaev < jargmine;
+    case vtkLoppKuu: return lopp > kuuAlgus && lopp <= jargmine;
+    default: KuuluvusPolePakutud(kuuluvus);
+    }
+}
+
+bool KuulubKuusse(IBOGraafikuItm* item, TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuuAlgus, TDateTime jargmine)
+{
+    if (kuuluvus == vtkTapneKuu)
+        return true;
+    const TDateTime kuupaev = item->GetKuupaev();
+    // The end is asked only when it decides: the item's moments walk its activities.
+    const TDateTime lopp = kuuluvus == vtkLoppKuu ? item->GetGrItmLoppHetk() : kuupaev;
+    return KuulubKuusse(kuuluvus, kuupaev, kuupaev, lopp, kuuAlgus, jargmine);
 }
 
 // --- TGIFilterTooHBM
@@ -251,11 +278,11 @@ qint32 TCachedCalcObjektiKuuGraafik::GetPaeviTool()
         m_paeviTool = qint32(paevad.size());
         return m_paeviTool;
     }
-    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("SELECT COUNT(DISTINCT Kuupaev) FROM ") + m_dbTable + QStringLiteral(" WHERE") + m_objFilter
-                  + QStringLiteral("(Kuupaev>='") + toQDate(kuuAlgus()).toString(fmt) + QStringLiteral("')AND(Kuupaev<='")
-                  + toQDate(kuuLopp()).toString(fmt) + QStringLiteral("')")
+                  + QStringLiteral("(Kuupaev>=") + fb->DateToStr(kuuAlgus()) + QStringLiteral(")AND(Kuupaev<=")
+                  + fb->DateToStr(kuuLopp()) + QStringLiteral(")")
                   + QStringLiteral("AND((VahLiik IN(1,7))OR((VahLiik=8)AND(Tegevus IS NOT NULL)))"));
     q->Execute();
     const QVariant v = q->GetValue();
@@ -310,27 +337,14 @@ Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList
         const Ref<IBOTooHMeetod> m = meetodOf(item);
         if (!m)
             continue;
-        TDateTime alates = EmptyDate, kuni = EmptyDate;
-        switch (m->GetTooajaKuuluvus()) {
-        case vtkTapneKuu:
-            alates = kuuAlgus();
-            kuni = kuuLopp() + 1;
-            break;
-        case vtkAlgKuu:
-            if (item->GetKuupaev() < kuuAlgus() || item->GetKuupaev() > kuuLopp())
-                continue;
-            break;
-        case vtkLoppKuu: {
-            const TDateTime lopp = item->GetGrItmLoppHetk();
-            if (lopp < kuuAlgus() || lopp > kuuLopp() + 1)
-                continue;
-            break;
-        }
-        default:
-            KuuluvusPolePakutud(m->GetTooajaKuuluvus());
-        }
         // Three counts over the same item: its moments once for all.
         const TBOGraafikuItm::HetkedKinni hetked(item.get());
+        const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
+        if (!kuulubKuusse(item.get(), kuuluvus))
+            continue;
+        // Under the exact month the item's minutes are cut to the month.
+        const bool tapne = kuuluvus == vtkTapneKuu;
+        const TDateTime alates = tapne ? kuuAlgus() : EmptyDate, kuni = tapne ? kuuLopp() + 1 : EmptyDate;
         auto minutid = [&](TDateTime algKell, TDateTime lopKell) -> qint32 {
             return filter ? item->TooaegVahemikusEx(filter, algKell, lopKell, alates, kuni)
                           : item->TooaegVahemikus(algKell, lopKell, alates, kuni);
@@ -370,75 +384,18 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetTootunnid(const std::vector<Ref
     const Ref<IBOTooHMeetod> m = meetodOf(itemAt(kuu, 0));
     if (!m)
         return makeRef<TPOOSummad>(0, 0, 0);
-    const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
-    if (kuuluvus != vtkTapneKuu && kuuluvus != vtkAlgKuu && kuuluvus != vtkLoppKuu)
-        KuuluvusPolePakutud(kuuluvus);
-    const size_t suurus = static_cast<size_t>(m_paevi + 4) * Minuteid;
-    MinuteMap b{qint64(suurus)};
-    MinuteMap c;  // kind-10 activities, counted on top
-    const TDateTime algus = kuuAlgus();
-    bool enneKuud = false;
-
-    auto tegevused = [&](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas) {
-        const Ref<ITegevusteList> tood = item->GetTegevused();
-        for (int k = 0; k < tood->GetCount(); ++k) {
-            const Ref<IBOTegevus> t = supports<IBOTegevus>(tood->GetItem(k));
+    const TKuuMinutid k = kuuMinutid(
+        m.get(), kuu.get(), [&](IBOGraafikuItm* item) { return filter.Matches(item); },
+        [&](IBOTegevus* t) {
             const Ref<IBOTooLiik> liik = t->GetTooliik();
             const bool vahendab = liik && (liik->GetVahendabTootunde() || liik->GetID() == tlkMitteToo);
-            bits.write(baas + t->GetAlgIntervall(), t->GetKestus(), !vahendab && filter.Matches(t.get()));
-        }
-    };
-    for (int i = 0; i < kuu->GetCount(); ++i) {
-        const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
-        const Ref<IBOVahetus> vahetus = item->GetVahetus();
-        if (!vahetus)
-            continue;
-        const TDateTime kuupaev = item->GetKuupaev();
-        if (kuupaev < algus) {
-            enneKuud = true;
-            // Under the month of the start, the minutes of items from before the month are that month's.
-            if (kuuluvus == vtkAlgKuu)
-                continue;
-        }
-        const qint64 paevaBaas = std::llround((kuupaev - algus) * Minuteid) + KuuAlguseIndeks;
-        const TBOID liik = liigiID(item);
-        if (liik == vhlKordPaevas) {
-            if (item->TooajaMinuteid() == 0)
-                continue;
-            if (c.empty())
-                c.assign(qint64(suurus));
-            tegevused(item, c, paevaBaas);
-            continue;
-        }
-        const bool ilmaTegevusteta = item->GetTegevused()->GetCount() == 0;
-        qint64 alg = vahetus->GetAlgMinut(), pikkus = vahetus->GetKestus();
-        if (liik == vhlLahetus && ilmaTegevusteta) {
-            const Ref<IBOTooleping> leping = item->GetTooleping();
-            alg = m->GetPaevAlgus();
-            pikkus = static_cast<qint64>(leping->GetNormpaevaH() * leping->GetKoormus().toDouble());
-        }
-        const qint64 baas = alg + paevaBaas;
-        if ((liik == vhlToopaev || liik == vhlToovahetus || (liik == vhlLahetus && ilmaTegevusteta)) && filter.Matches(item.get()))
-            b.write(baas, pikkus, true);
-        tegevused(item, b, baas);
-    }
-
-    int from = KuuAlguseIndeks, to = (m_paevi + 2) * Minuteid;
-    if (kuuluvus != vtkTapneKuu) {
-        const Ref<IBOList> jargmisse = GetJargmisesKuusLoppevadItemid();
-        if (jargmisse && jargmisse->GetCount() > 0) {
-            const Ref<IBOGraafikuItm> esimene = itemAt(jargmisse, 0);
-            const TDateTime piir = kuuluvus == vtkAlgKuu ? esimene->GetGrItmLoppHetk() : esimene->GetGrItmAlgHetk();
-            to = static_cast<int>(std::lround((piir - algus) * Minuteid)) + KuuAlguseIndeks;
-        }
-        if (kuuluvus == vtkLoppKuu && enneKuud)
-            from = 0;
-    }
+            return !vahendab && filter.Matches(t);
+        });
     qint32 paeva = 0, ohtu = 0, oo = 0;
-    CountPOOMinutes(b, from, to, 0, paeva, ohtu, oo, m->GetPaevAlgus(), m->GetOhtuAlgus(), m->GetOineAlgus());
-    if (!c.empty()) {
+    CountPOOMinutes(k.tood, k.from, k.to, 0, paeva, ohtu, oo, m->GetPaevAlgus(), m->GetOhtuAlgus(), m->GetOineAlgus());
+    if (!k.kordus.empty()) {
         qint32 p2 = 0, o2 = 0, n2 = 0;
-        CountPOOMinutes(c, from, to, 0, p2, o2, n2, m->GetPaevAlgus(), m->GetOhtuAlgus(), m->GetOineAlgus());
+        CountPOOMinutes(k.kordus, k.from, k.to, 0, p2, o2, n2, m->GetPaevAlgus(), m->GetOhtuAlgus(), m->GetOineAlgus());
         paeva += p2;
         ohtu += o2;
         oo += n2;
@@ -446,6 +403,74 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetTootunnid(const std::vector<Ref
     if (m->FixTLS2009juuli(kuuLopp()))
         return makeRef<TPOOSummad>(paeva + ohtu, 0, oo);
     return makeRef<TPOOSummad>(paeva, ohtu, oo);
+}
+
+TCachedCalcObjektiKuuGraafik::TKuuMinutid TCachedCalcObjektiKuuGraafik::kuuMinutid(
+    IBOTooHMeetod* m, IBOList* kuu, const std::function<bool(IBOGraafikuItm*)>& vahetusLoeb,
+    const std::function<bool(IBOTegevus*)>& tegevusLoeb)
+{
+    const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
+    if (kuuluvus != vtkTapneKuu && kuuluvus != vtkAlgKuu && kuuluvus != vtkLoppKuu)
+        KuuluvusPolePakutud(kuuluvus);
+    const qint64 suurus = qint64(m_paevi + 4) * Minuteid;
+    TKuuMinutid k;
+    k.tood.assign(suurus);
+    k.from = KuuAlguseIndeks;
+    k.to = (m_paevi + 2) * Minuteid;
+    const TDateTime algus = kuuAlgus();
+    auto tegevused = [&](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas) {
+        const Ref<ITegevusteList> tood = item->GetTegevused();
+        for (int t = 0; t < tood->GetCount(); ++t) {
+            const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
+            bits.write(baas + too->GetAlgIntervall(), too->GetKestus(), tegevusLoeb(too.get()));
+        }
+    };
+    for (int i = 0; kuu && i < kuu->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
+        const Ref<IBOVahetus> vahetus = item->GetVahetus();
+        if (!vahetus)
+            continue;
+        const TDateTime kuupaev = item->GetKuupaev();
+        // Under the month of the start, shifts that began before the month are the month before's.
+        if (kuuluvus == vtkAlgKuu && kuupaev < algus)
+            continue;
+        const qint64 paevaBaas = qint64(std::lround(kuupaev - algus)) * Minuteid + KuuAlguseIndeks;
+        const TBOID liik = liigiID(item);
+        if (liik == vhlKordPaevas) {
+            if (item->TooajaMinuteid() == 0)
+                continue;
+            if (k.kordus.empty())
+                k.kordus.assign(suurus);
+            tegevused(item, k.kordus, paevaBaas);
+            continue;
+        }
+        const bool lahetus = liik == vhlLahetus && item->GetTegevused()->GetCount() == 0;
+        qint64 alg = vahetus->GetAlgMinut(), pikkus = vahetus->GetKestus();
+        if (lahetus) {
+            alg = m->GetPaevAlgus();
+            pikkus = NormpaevKoormusega(item->GetTooleping().get());
+        }
+        const qint64 baas = paevaBaas + alg;
+        if ((liik == vhlToopaev || liik == vhlToovahetus || lahetus) && vahetusLoeb(item.get()))
+            k.tood.write(baas, pikkus, true);
+        tegevused(item, k.tood, baas);
+    }
+    if (kuuluvus == vtkTapneKuu)
+        return k;
+    // The shifts that end in the next month: under the month of the start the month runs to the latest of
+    // their ends, under the month of the end only to the earliest of their starts, and takes in what began
+    // before it.
+    const Ref<IBOList> jargmisse = GetJargmisesKuusLoppevadItemid();
+    if (kuuluvus == vtkLoppKuu)
+        k.from = 0;
+    if (!jargmisse || jargmisse->GetCount() == 0)
+        return k;
+    TDateTime piir = kuuluvus == vtkAlgKuu ? itemAt(jargmisse, 0)->GetGrItmLoppHetk() : itemAt(jargmisse, 0)->GetGrItmAlgHetk();
+    for (int i = 1; i < jargmisse->GetCount(); ++i)
+        piir = kuuluvus == vtkAlgKuu ? std::max(piir, itemAt(jargmisse, i)->GetGrItmLoppHetk())
+                                     : std::min(piir, itemAt(jargmisse, i)->GetGrItmAlgHetk());
+    k.to = minutIndeks(piir, algus);
+    return k;
 }
 
 Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPaevaPOOtunnid(quint16 paev)

@@ -11,6 +11,7 @@
 #include "schedule/POOSummad.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -58,6 +59,15 @@ private:
 // calculations do not know.
 [[noreturn]] void KuuluvusPolePakutud(TVahetuseTooajaKuuluvus v);
 
+// Whether an item dated kuupaev spanning [alg, lopp) belongs to the month from kuuAlgus up to jargmine (the
+// next month's first day): under the month of the start by its date, under the month of the end by its end
+// (an end at the month's first midnight is the month before's), under the exact month when it reaches in.
+bool KuulubKuusse(TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuupaev, TDateTime alg, TDateTime lopp, TDateTime kuuAlgus,
+                  TDateTime jargmine);
+// The same for an item by its own date and end; under the exact month every item, the caller cutting its
+// minutes to the month.
+bool KuulubKuusse(IBOGraafikuItm* item, TVahetuseTooajaKuuluvus kuuluvus, TDateTime kuuAlgus, TDateTime jargmine);
+
 // Counts the set minutes of [from, to) by their minute of day: night before the day start and from the
 // night start, day up to the evening start, evening up to the night start. m is the minute of day of from.
 void CountPOOMinutes(const MinuteMap& bits, int from, int to, int m, qint32& paeva, qint32& ohtu, qint32& oo,
@@ -94,8 +104,25 @@ protected:
     virtual Ref<IPOOSummadByFilter> GetPaOhOoTootunnid(IBOList* items, IBOBase* filter);
     virtual void SetEmpty();
 
+    // The month's minutes on maps from two days before it to two days after it, one flag a minute, and the
+    // span [from, to) of them the method gives the month.
+    struct TKuuMinutid {
+        MinuteMap tood;
+        MinuteMap kordus;  // the activities of kind-10 items: one clock minute can be worked twice; else empty
+        int from = 0;
+        int to = 0;
+    };
+    // vahetusLoeb says whether a working shift's (or plain trip's) span counts, tegevusLoeb the flag an
+    // activity writes over it. Under the month of the start, items dated before the month are left out.
+    TKuuMinutid kuuMinutid(IBOTooHMeetod* m, IBOList* kuu, const std::function<bool(IBOGraafikuItm*)>& vahetusLoeb,
+                           const std::function<bool(IBOTegevus*)>& tegevusLoeb);
+
     TDateTime kuuAlgus() const { return m_paev0 + 1.0; }
     TDateTime kuuLopp() const { return m_paev0 + double(m_paevi); }
+    bool kuulubKuusse(IBOGraafikuItm* item, TVahetuseTooajaKuuluvus kuuluvus) const
+    {
+        return KuulubKuusse(item, kuuluvus, kuuAlgus(), kuuLopp() + 1);
+    }
 
 private:
     qint32 liigiPaevi(qint32& cache, TBOID liik);

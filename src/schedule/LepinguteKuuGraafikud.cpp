@@ -7,6 +7,7 @@
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 
 #include <QHash>
 
@@ -16,11 +17,6 @@
 #include <typeinfo>
 
 namespace {
-
-QString kuupaevaTekst(TDateTime d)
-{
-    return QStringLiteral("'") + toQDate(d).toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
-}
 
 // Month numbers (year * 12 + month - 1) of the contract's period that holds the month, then the month after.
 std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 kuu)
@@ -97,8 +93,9 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     // first month (none spans longer) to the day after the last.
     const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
     const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
-    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(alates) + QStringLiteral(" AND ")
-                      + kuupaevaTekst(kuni) + u')';
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ")
+                      + fb->DateToStr(kuni) + u')';
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const std::vector<TBOID> koik(ids.begin(), ids.end());
     for (const QString& hulk : lepinguHulgad(koik)) {
@@ -113,18 +110,36 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     // Approved plans and items made from regimes are rare: the contracts that have any in the range read
     // their months themselves, the others learn that they have none.
     const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
-    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + kuupaevaTekst(esimeneKuu) + QStringLiteral(" AND ")
-                         + kuupaevaTekst(kuni - 2) + u')';
+    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(esimeneKuu) + QStringLiteral(" AND ")
+                         + fb->DateToStr(kuni - 2) + u')';
     const std::set<TBOID> plaaniga = lepingudTabelis(koik, QStringLiteral("TAB_TLKuuPlaneering"),
                                                      QStringLiteral("(PlaanKinnitatud='T')AND(Aasta*12+Kuu-1 BETWEEN %1 AND %2)")
                                                          .arg(esimene)
                                                          .arg(viimane));
     const std::set<TBOID> reziimiga =
         lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(Mustand IS NOT NULL)AND") + kuuAeg);
+    // The stored norms of the fixed-month contracts, when there are any among them.
+    std::vector<TBOID> fix;
+    for (const Ref<IKuuGraafikTooleping>& kg : kuud)
+        if (kg->GetTooleping()->GetNormHLiik() == nhlFixKuu)
+            fix.push_back(kg->GetTooleping()->GetID());
+    std::sort(fix.begin(), fix.end());
+    fix.erase(std::unique(fix.begin(), fix.end()), fix.end());
+    QHash<QPair<TBOID, int>, qint32> normid;
+    for (const QString& hulk : fix.empty() ? QStringList() : lepinguHulgad(fix)) {
+        const Ref<IBOList> list = LoeKuuNormid(hulk, esimene, viimane);
+        for (int k = 0; k < list->GetCount(); ++k) {
+            const Ref<IBOToolepinguKuuNormH> n = list->itemAs<IBOToolepinguKuuNormH>(k);
+            if (const Ref<IBOTooleping> l = n->GetTooleping())
+                normid.insert({l->GetID(), int(n->GetAasta()) * 12 + n->GetKuu() - 1}, n->GetNormH());
+        }
+    }
     std::vector<Ref<IBOBase>> omad;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
         auto* t = supports<TToolepinguKuuGraafik>(kg.get());
         const TBOID oma = t->Lepingud().front();
+        if (kg->GetTooleping()->GetNormHLiik() == nhlFixKuu)
+            t->SeaKuuNormH(normid.value({oma, int(kg->GetAasta()) * 12 + kg->GetKuu() - 1}, -1));
         if (!plaaniga.count(oma))
             t->SeaPlaanita();
         if (!reziimiga.count(oma))

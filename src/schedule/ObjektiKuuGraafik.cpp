@@ -25,10 +25,6 @@ quint8 tyybiNumber(IBOBase* bo)
 
 constexpr quint8 TyypAllyksus = 4, TyypAmet = 10, TyypProjekt = 20, TyypTeam = 21;
 
-QString kuupaevaTekst(TDateTime d)
-{
-    return toQDate(d).toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 Ref<IBOList> asList(const Ref<TBaseBOList>& list)
 {
@@ -122,8 +118,9 @@ const QString& TObjektiKuuGraafik::kuuFilter()
         // Items that start in the month, and items that start before it and end after its first instant. The
         // moments are computed by the view; the date range in front lets the engine read the month's rows off
         // the date index instead of computing them for every item ever planned (no item spans a week).
-        m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN '") + kuupaevaTekst(algus - 7) + QStringLiteral("' AND '")
-                    + kuupaevaTekst(jargmine + 1) + QStringLiteral("')AND(((") + s + QStringLiteral(" <= GrItmAlg)AND(") + e + QStringLiteral(" > GrItmAlg))OR((")
+        IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+        m_kuuFilter = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(algus - 7) + QStringLiteral(" AND ")
+                    + fb->DateToStr(jargmine + 1) + QStringLiteral(")AND(((") + s + QStringLiteral(" <= GrItmAlg)AND(") + e + QStringLiteral(" > GrItmAlg))OR((")
                     + s + QStringLiteral(" > GrItmAlg)AND((") + s + QStringLiteral(" < GrItmLop)OR(") + s
                     + QStringLiteral(" < LopHetk))))");
     }
@@ -296,10 +293,10 @@ QString TObjektiKuuGraafik::GetVahetuseFilter(quint16 paev, IBOVahetus* vahetus)
     const QString algus = m_objFilter + QStringLiteral("(Vahetus=") + QString::number(vahetus->GetID()) + QStringLiteral(")AND");
     if (paev == 0) {
         // Items dated before the month that reach into its first day.
-        const QString esimene = u'\'' + kuupaevaTekst(paevaAlgus(1)) + u'\'';
+        const QString esimene = opfService().GetFilterBuilder()->DateToStr(paevaAlgus(1));
         return algus + QStringLiteral("(GrItmLop > ") + esimene + QStringLiteral(")AND(Kuupaev < ") + esimene + u')';
     }
-    return algus + QStringLiteral("(Kuupaev='") + kuupaevaTekst(paevaAlgus(paev)) + QStringLiteral("')");
+    return algus + QStringLiteral("(Kuupaev=") + opfService().GetFilterBuilder()->DateToStr(paevaAlgus(paev)) + u')';
 }
 
 Ref<IBOList> TObjektiKuuGraafik::GetGraafik(IBOVahetus* vahetus, quint16 paev)
@@ -498,8 +495,9 @@ Ref<IBOList> TObjektiKuuGraafik::GetVahetusedKasutusel()
 Ref<IBOList> TObjektiKuuGraafik::GetVahetusedKasutusel(quint16 paevi, const QList<TBOID>& liigid)
 {
     const TDateTime viimane = paevaAlgus(m_paevi);
-    QString filter = QStringLiteral("((Kuupaev >= '") + kuupaevaTekst(viimane - paevi) + QStringLiteral("')AND(Kuupaev <= '")
-                   + kuupaevaTekst(viimane) + QStringLiteral("'))");
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    QString filter = QStringLiteral("((Kuupaev >= ") + fb->DateToStr(viimane - paevi) + QStringLiteral(")AND(Kuupaev <= ")
+                   + fb->DateToStr(viimane) + QStringLiteral("))");
     if (liigid.size() == 1) {
         filter += QStringLiteral("AND(VahLiik = ") + QString::number(liigid.first()) + u')';
     } else if (liigid.size() > 1) {

@@ -105,11 +105,6 @@ Ref<IBOList> asList(const Ref<TBaseBOList>& list)
     return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
 }
 
-QString kuupaevaTekst(TDateTime d)
-{
-    return toQDate(d).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // Minutes times the workload, a half to the even neighbour.
 qint64 koormusega(qint64 minutid, const Currency& koormus)
 {
@@ -139,6 +134,13 @@ qint32 kokku(IPOOSummad* summad)
 }
 
 }  // namespace
+
+Ref<IBOList> LoeKuuNormid(const QString& lepingud, int esimene, int viimane)
+{
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOToolepinguKuuNormH::iid(), false);
+    list->Load(lepingud + QStringLiteral("([Aasta]*12+[Kuu]-1 BETWEEN %1 AND %2)").arg(esimene).arg(viimane), QString());
+    return asList(list);
+}
 
 Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IBOTooleping* leping)
 {
@@ -253,6 +255,7 @@ void TToolepinguKuuGraafik::SetEmpty()
     m_pyhadeSumma.reset();
     m_plaan.reset();
     m_plaanLoetud = false;
+    m_kuuNormH = -2;
     m_yletunnid.reset();
     m_reziim.reset();
     m_reziimiKuup = EmptyDate;
@@ -320,13 +323,13 @@ qint32 TToolepinguKuuGraafik::arvutaKuuNorm()
         n += lyh;
         break;
     case nhlFixKuu: {
-        const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
-        q->SetCommand(QStringLiteral("SELECT NormH FROM TAB_TLKuuNormH WHERE")
-                      + QStringLiteral("(Tooleping=%1)AND(Aasta=%2)AND(Kuu=%3)").arg(l->GetID()).arg(m_aasta).arg(m_kuu));
-        q->Execute();
-        const QVariant v = q->GetValue();
-        if (!v.isNull())
-            return v.toInt();
+        if (m_kuuNormH == -2) {
+            const int kuuNr = int(m_aasta) * 12 + m_kuu - 1;
+            const Ref<IBOList> normid = LoeKuuNormid(QStringLiteral("(Tooleping=%1)AND").arg(l->GetID()), kuuNr, kuuNr);
+            m_kuuNormH = normid->GetCount() > 0 ? normid->itemAs<IBOToolepinguKuuNormH>(0)->GetNormH() : -1;
+        }
+        if (m_kuuNormH >= 0)
+            return m_kuuNormH;
         n = normpaev;
         if (n == 0)
             return 0;
@@ -529,18 +532,11 @@ bool onToominut(IBOTegevus* too)
     return !tasu || !tasu->GetOnYletunnid();
 }
 
-int minutIndeks(TDateTime hetk, TDateTime kuuAlgus)
-{
-    return int(std::lround((hetk - kuuAlgus) * Minuteid)) + KuuAlguseIndeks;
-}
-
 }  // namespace
 
-// The month's minutes on a map from two days before it to two days after it, one flag a minute: the
-// earliest worked minutes fill the norm, the rest are overtime.
+// The month's worked minutes, minute by minute: the earliest fill the norm, the rest are overtime.
 Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
 {
-    IBOTooleping* l = leping();
     IBOTooHMeetod* m = meetod();
     const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
     if (kuuluvus != vtkTapneKuu && kuuluvus != vtkAlgKuu && kuuluvus != vtkLoppKuu)
@@ -551,76 +547,11 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid(quint32& norm)
     TDateTime zeroDT = EmptyDate;
     const Ref<IBOList> kuu = GetGraafik();
     if (kuu->GetCount() > 0) {
-        const size_t suurus = size_t(m_paevi + 4) * Minuteid;
-        MinuteMap q{qint64(suurus)};
-        MinuteMap r;  // the activities of kind-10 items: one clock minute can be worked twice
-        auto paevaBaas = [&](IBOGraafikuItm* item) {
-            return qint64(std::lround(item->GetKuupaev() - algus)) * Minuteid + KuuAlguseIndeks;
-        };
-        auto tegevused = [](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas, bool kustuta) {
-            const Ref<ITegevusteList> tood = item->GetTegevused();
-            for (int t = 0; t < tood->GetCount(); ++t) {
-                const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
-                bits.write(baas + too->GetAlgIntervall(), too->GetKestus(), !kustuta && onToominut(too.get()));
-            }
-        };
-        for (int i = 0; i < kuu->GetCount(); ++i) {
-            const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
-            const Ref<IBOVahetus> vahetus = item->GetVahetus();
-            if (!vahetus)
-                continue;
-            const TBOID k = liigiID(vahetus.get());
-            if (k == vhlKordPaevas) {
-                if (item->TooajaMinuteid() == 0)
-                    continue;
-                if (r.empty())
-                    r.assign(qint64(suurus));
-                tegevused(item, r, paevaBaas(item), false);
-                continue;
-            }
-            const bool lahetus = k == vhlLahetus && item->GetTegevused()->GetCount() == 0;
-            qint64 alg = vahetus->GetAlgMinut(), pikkus = vahetus->GetKestus();
-            if (lahetus) {
-                alg = m->GetPaevAlgus();
-                pikkus = qint64(l->GetNormpaevaH()) * l->GetKoormus().raw / Currency::Scale;
-            }
-            const qint64 baas = paevaBaas(item) + alg;
-            if (k == vhlToopaev || k == vhlToovahetus || lahetus)
-                q.write(baas, pikkus, true);
-            tegevused(item, q, baas, false);
-        }
-
-        int e = (m_paevi + 2) * Minuteid, t = KuuAlguseIndeks;
-        const Ref<IBOList> jargmisse =
-            kuuluvus == vtkTapneKuu ? Ref<IBOList>() : GetJargmisesKuusLoppevadItemid();
-        const bool onJargmisse = jargmisse && jargmisse->GetCount() > 0;
-        if (kuuluvus == vtkAlgKuu) {
-            if (onJargmisse) {
-                TDateTime viimane = itemAt(jargmisse, 0)->GetGrItmLoppHetk();
-                for (int i = 1; i < jargmisse->GetCount(); ++i)
-                    viimane = std::max(viimane, itemAt(jargmisse, i)->GetGrItmLoppHetk());
-                e = minutIndeks(viimane, algus);
-            }
-            // Shifts that began in the month before are that month's.
-            const Ref<IBOList> enne = GetGraafik(quint16(0));
-            for (int i = 0; enne && i < enne->GetCount(); ++i) {
-                const Ref<IBOGraafikuItm> item = itemAt(enne, i);
-                const Ref<IBOVahetus> vahetus = item->GetVahetus();
-                if (!vahetus)
-                    continue;
-                const qint64 baas = paevaBaas(item) + vahetus->GetAlgMinut();
-                for (MinuteMap* bits : {&q, &r}) {
-                    if (bits->empty())
-                        continue;
-                    bits->write(baas, vahetus->GetKestus(), false);
-                    tegevused(item, *bits, baas, true);
-                }
-            }
-        } else if (kuuluvus == vtkLoppKuu) {
-            t = 0;
-            if (onJargmisse)
-                e = minutIndeks(itemAt(jargmisse, 0)->GetGrItmAlgHetk(), algus);
-        }
+        TKuuMinutid k = kuuMinutid(
+            m, kuu.get(), [](IBOGraafikuItm*) { return true; }, [](IBOTegevus* too) { return onToominut(too); });
+        MinuteMap& q = k.tood;
+        const MinuteMap& r = k.kordus;
+        const int t = k.from, e = k.to;
 
         // The earliest worked minutes fill the norm; what follows is overtime.
         int w = t;
@@ -668,20 +599,10 @@ Ref<IPerYleHPOOSummad> TToolepinguKuuGraafik::GetKuuYletunnid()
     quint32 norm = quint32(GetKuuNormtooaeg());
     Ref<IPerYleHPOOSummad> s = GetKuuYletunnid(norm);
     const qint32 saldo = s->GetSaldo();
-    if (saldo < 0) {
-        // Downtime and lateness cover a shortfall, never beyond zero.
-        qint32 a = saldo;
-        const qint32 tooluus = GetTooluusiTunnid();
-        if (tooluus > 0)
-            a = std::min(a + tooluus, 0);
-        if (a < 0) {
-            const qint32 hilinemine = GetTooliigiTunnid(tlkHilinemine);
-            if (hilinemine > 0)
-                a = std::min(a + hilinemine, 0);
-        }
-        if (a != saldo)
-            s = makeRef<TPerYleHPOOSummad>(s->GetPaeva(), s->GetOhtu(), s->GetOised(), s->GetNorm(), a, s->GetZeroDT());
-    }
+    const qint32 a = KaetudPuudu(saldo, [this] { return GetTooluusiTunnid(); },
+                                 [this] { return GetTooliigiTunnid(tlkHilinemine); });
+    if (a != saldo)
+        s = makeRef<TPerYleHPOOSummad>(s->GetPaeva(), s->GetOhtu(), s->GetOised(), s->GetNorm(), a, s->GetZeroDT());
     m_yletunnid = s;
     return s;
 }
@@ -692,27 +613,13 @@ template <class Fn>
 qint64 TToolepinguKuuGraafik::kuuluvadItemid(IBOList* items, Fn&& minutid)
 {
     const TVahetuseTooajaKuuluvus kuuluvus = meetod()->GetTooajaKuuluvus();
-    const TDateTime piir = kuuLopp() + 1;
     qint64 summa = 0;
     for (int i = 0; items && i < items->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = itemAt(items, i);
-        switch (kuuluvus) {
-        case vtkTapneKuu:
-            summa += minutid(item.get(), kuuAlgus(), piir);
-            break;
-        case vtkAlgKuu:
-            if (item->GetKuupaev() >= kuuAlgus() && item->GetKuupaev() <= kuuLopp())
-                summa += minutid(item.get(), EmptyDate, EmptyDate);
-            break;
-        case vtkLoppKuu: {
-            const TDateTime lopp = item->GetGrItmLoppHetk();
-            if (lopp > kuuAlgus() && lopp <= piir)
-                summa += minutid(item.get(), EmptyDate, EmptyDate);
-            break;
-        }
-        default:
-            KuuluvusPolePakutud(kuuluvus);
-        }
+        if (kuuluvus == vtkTapneKuu)
+            summa += minutid(item.get(), kuuAlgus(), kuuLopp() + 1);
+        else if (kuulubKuusse(item.get(), kuuluvus))
+            summa += minutid(item.get(), EmptyDate, EmptyDate);
     }
     return summa;
 }
@@ -837,7 +744,7 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
 {
     // The statement's conditions over the month's items: the span an item occupies against the month, or its
     // date.
-    const TDateTime esimene = kuuAlgus(), viimane = kuuLopp(), lopp = kuuLopp() + 1;
+    const TDateTime esimene = kuuAlgus(), lopp = kuuLopp() + 1;
     auto kuulub = [&](IBOGraafikuItm* item) {
         // The view's AlgHetk and LopHetk: a shift made of activities or repeated within the day spans its
         // activities, which may lie outside the shift; every other item spans the shift.
@@ -850,13 +757,7 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
             if (isEmptyDate(alg) || isEmptyDate(lop))
                 return false;  // no activities: the view's moments are empty and match nothing
         }
-        switch (kuuluvus) {
-        case vtkTapneKuu: return (alg >= esimene && alg < lopp) || (lop > esimene && alg < esimene);
-        case vtkAlgKuu: return item->GetKuupaev() >= esimene && item->GetKuupaev() <= viimane;
-        case vtkLoppKuu: return lop > esimene && lop <= lopp;
-        default: KuuluvusPolePakutud(kuuluvus);
-        }
-        return false;
+        return KuulubKuusse(kuuluvus, item->GetKuupaev(), alg, lop, esimene, lopp);
     };
     qint64 summa = 0;
     const Ref<IBOList> kuu = GetGraafik();
@@ -918,9 +819,11 @@ Ref<IBOList> TToolepinguKuuGraafik::objektid(const QUuid& tyyp, const QString& v
 
 Ref<IBOList> TToolepinguKuuGraafik::GetAnalyytikakoodid()
 {
+    // The codes view knows no item moments: its activities are taken from the month's rows of the schedule
+    // view, whose activities it reads.
     return objektid(IBOAnalyytikakood::iid(), QStringLiteral("AnalKoodID"),
-                    QStringLiteral("(Kuupaev >='") + kuupaevaTekst(m_paev0) + QStringLiteral("')AND(Kuupaev <='")
-                        + kuupaevaTekst(kuuLopp()) + QStringLiteral("')"),
+                    QStringLiteral("(Tegevus IN(SELECT Tegevus FROM VIEW_Graafik_Calc WHERE") + m_objFilter + kuuFilter()
+                        + QStringLiteral("))"),
                     QStringLiteral("VIEW_GrAnalyytika"));
 }
 
@@ -968,11 +871,12 @@ Ref<IBOTyypgraafik> TToolepinguKuuGraafik::GetReziim()
 {
     if (!isEmptyDate(m_reziimiKuup) || m_reziim)
         return m_reziim;
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(QStringLiteral("SELECT FIRST 1 TG.Graafik, Gr.Kuupaev FROM TAB_Graafik Gr JOIN TAB_TyypGrPaev TG ON(TG.UID=Gr.Mustand)")
                   + QStringLiteral("WHERE(Gr.Tooleping = ") + QString::number(idOf(leping()))
-                  + QStringLiteral(")AND(Gr.Mustand IS NOT NULL)AND(Gr.Kuupaev <= '") + kuupaevaTekst(kuuLopp())
-                  + QStringLiteral("')AND(Gr.Kuupaev >= '") + kuupaevaTekst(kuuAlgus()) + QStringLiteral("')ORDER BY Gr.Kuupaev DESC"));
+                  + QStringLiteral(")AND(Gr.Mustand IS NOT NULL)AND(Gr.Kuupaev <= ") + fb->DateToStr(kuuLopp())
+                  + QStringLiteral(")AND(Gr.Kuupaev >= ") + fb->DateToStr(kuuAlgus()) + QStringLiteral(")ORDER BY Gr.Kuupaev DESC"));
     q->Execute();
     const QVariant graafik = q->GetValues(0);
     if (graafik.isNull()) {

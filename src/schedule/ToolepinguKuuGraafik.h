@@ -10,6 +10,8 @@
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/YHPSummad.h"
 
+#include <algorithm>
+
 class IBOGraafikuItm;
 class IBOTegevus;
 class IBOToolepinguKuuPlaan;
@@ -133,6 +135,8 @@ public:
     // A set load found no approved plan, or no item made from a regime, in the month: it asks no more.
     void SeaPlaanita();
     void SeaReziimita();
+    // A set load read the contract's stored norm of the month; -1: none is stored.
+    void SeaKuuNormH(qint32 minutid) { m_kuuNormH = minutid; }
 
 protected:
     friend class TObjektiKuuGraafik;
@@ -171,7 +175,26 @@ private:
     TDateTime m_reziimiKuup = EmptyDate;
     Ref<IBOToolepinguKuuPlaan> m_plaan;
     bool m_plaanLoetud = false;
+    qint32 m_kuuNormH = -2;  // the stored norm of a fixed-month contract: -2 not read, -1 none stored
 };
+
+// A shortfall (a negative balance) made up by downtime, then by lateness, never beyond zero. Each is asked for
+// only while some shortfall is left: lateness may cost a statement.
+template <class Tooluus, class Hilinemine>
+qint32 KaetudPuudu(qint32 puudu, Tooluus&& tooluus, Hilinemine&& hilinemine)
+{
+    if (puudu < 0)
+        if (const qint32 t = tooluus(); t > 0)
+            puudu = std::min(puudu + t, 0);
+    if (puudu < 0)
+        if (const qint32 h = hilinemine(); h > 0)
+            puudu = std::min(puudu + h, 0);
+    return puudu;
+}
+
+// The stored month norms of fixed-month contracts for the months esimene..viimane (year * 12 + month - 1),
+// in one statement; lepingud is a condition on the Tooleping column followed by AND.
+Ref<IBOList> LoeKuuNormid(const QString& lepingud, int esimene, int viimane);
 
 // The contract month a contract version hands out: built with its owner condition and empty caches.
 Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IBOTooleping* leping);

@@ -101,8 +101,8 @@ bool TAnalGrAnalGr::AddIfMatches(IBOTegevus* tegevus, const TAnalyysiKuu& kuu)
     return true;
 }
 
-// The item's net work minutes inside the activity's span, by the windows of the contract's method; the
-// span first goes to the month the method gives it.
+// The item's net work minutes inside the activity's span, by the windows of the contract's method, when the
+// method gives the item to the month.
 void TAnalGrAnalGr::lisaMinutid(IBOTegevus* tegevus, const TAnalyysiKuu& kuu)
 {
     const Ref<IBOGraafikuItm> item = tegevus->GetGraafik();
@@ -110,25 +110,16 @@ void TAnalGrAnalGr::lisaMinutid(IBOTegevus* tegevus, const TAnalyysiKuu& kuu)
     const Ref<IBOTooHMeetod> meetod = leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
     if (!meetod)
         return;
+    // The item decides the month, so that no activity of it counts in two months.
+    const TVahetuseTooajaKuuluvus kuuluvus = meetod->GetTooajaKuuluvus();
+    if (!KuulubKuusse(item.get(), kuuluvus, kuu.From, kuu.To))
+        return;
     // Whole minutes, so that a span ending at midnight is not a fraction short of it.
     qint64 alg = minutiks(item->GetVahetuseAlgus()) + tegevus->GetAlgIntervall();
     qint64 lopp = alg + tegevus->GetKestus();
-    const qint64 from = minutiks(kuu.From);
-    const qint64 to = minutiks(kuu.To);
-    switch (const TVahetuseTooajaKuuluvus kuuluvus = meetod->GetTooajaKuuluvus()) {
-    case vtkTapneKuu:
-        alg = std::max(alg, from);
-        lopp = std::min(lopp, to);
-        break;
-    case vtkAlgKuu:
-        if (alg < from)
-            return;
-        break;
-    case vtkLoppKuu:
-        if (lopp > to)
-            return;
-        break;
-    default: KuuluvusPolePakutud(kuuluvus);
+    if (kuuluvus == vtkTapneKuu) {
+        alg = std::max(alg, minutiks(kuu.From));
+        lopp = std::min(lopp, minutiks(kuu.To));
     }
     if (alg >= lopp)
         return;

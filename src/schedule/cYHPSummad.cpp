@@ -177,42 +177,17 @@ Ref<IPOOSummad> TYHPSummad::GetKuuTootunnid(int index)
     TKuuAndmed& k = kuu(index);
     if (k.tootunnid)
         return k.tootunnid;
-    qint32 paeva = 0, ohtu = 0, oised = 0;
-    for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(index)) {
-        const Ref<IPOOSummad> s = kg->GetTootunnid();
-        paeva += s->GetPaeva();
-        oised += s->GetOised();
-        const Ref<IBOTooHMeetod> meetod = kg->GetTooleping()->GetTooHMeetod();
-        quint16 aasta = 0, kuuNr = 0;
-        kuuAasta(index, aasta, kuuNr);
-        // Since July 2009 the older methods count evening hours as day hours.
-        if (meetod && meetod->FixTLS2009juuli(kuuLopp(aasta, kuuNr)))
-            paeva += s->GetOhtu();
-        else
-            ohtu += s->GetOhtu();
-    }
-    k.tootunnid = makeRef<TPOOSummad>(paeva, ohtu, oised);
+    // Each version's month has its evening folded by its own method already.
+    const Ref<IPOOSummad> s = liidetud(index, [](IKuuGraafikTooleping* kg) { return kg->GetTootunnid(); });
+    k.tootunnid = s ? s : makeRef<TPOOSummad>(0, 0, 0);
     return k.tootunnid;
 }
 
 Ref<IPOOSummadByFilter> TYHPSummad::GetKuuTootunnid(int index, IBOBase* filter)
 {
-    qint32 paeva = 0, ohtu = 0, oised = 0;
-    for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(index)) {
-        const Ref<IBOTooHMeetod> m = kg->GetTooleping()->GetTooHMeetod();
-        if (!m)
-            continue;
-        paeva += kg->GetTooaegKellaajaVahemikus(filter, m->GetPaevAlgKell(), m->GetPaevLopKell());
-        oised += kg->GetTooaegKellaajaVahemikus(filter, m->GetOineAlgKell(), m->GetOineLopKell());
-        if (m->GetOhtuKestus() > 0) {
-            const qint32 t = kg->GetTooaegKellaajaVahemikus(filter, m->GetOhtuAlgKell(), m->GetOhtuLopKell());
-            if (m->FixTLS2009juuli(kg->GetKuni()))
-                paeva += t;
-            else
-                ohtu += t;
-        }
-    }
-    return makeRef<TPOOSummadByFilter>(paeva, ohtu, oised, filter);
+    const Ref<IPOOSummad> s = liidetud(index, [&](IKuuGraafikTooleping* kg) { return kg->GetTootunnid(filter); });
+    return s ? makeRef<TPOOSummadByFilter>(s->GetPaeva(), s->GetOhtu(), s->GetOised(), filter)
+             : makeRef<TPOOSummadByFilter>(0, 0, 0, filter);
 }
 
 Ref<IPOOSummad> TYHPSummad::GetKuuTootunnid(int index, const std::vector<Ref<IBOBase>>& filtrid)
@@ -316,6 +291,14 @@ qint32 TYHPSummad::tooliigiTunnid(int index, TBOID tooliik)
     return summa(index, [&](IKuuGraafikTooleping* kg) { return kg->GetTooliigiTunnid(tooliik); });
 }
 
+qint32 TYHPSummad::hilinemiseTunnid(int index)
+{
+    TKuuAndmed& k = kuu(index);
+    if (k.hilinemiseTunnid == -1)
+        k.hilinemiseTunnid = tooliigiTunnid(index, tlkHilinemine);
+    return k.hilinemiseTunnid;
+}
+
 void TYHPSummad::loeYletunnid(IKuuGraafikTooleping* kg, quint32& r, qint32& paeva, qint32& ohtu, qint32& oised,
                               TDateTime& zeroDT)
 {
@@ -340,15 +323,8 @@ Ref<IPerYleHPOOSummad> TYHPSummad::GetKuuYletunnid(int index)
     TDateTime zeroDT = EmptyDate;
     for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(index))
         loeYletunnid(kg.get(), r, paeva, ohtu, oised, zeroDT);
-    // Downtime, then lateness, make up a shortfall, never beyond it.
-    qint32 puudu = -qint32(r);
-    if (puudu < 0) {
-        if (const qint32 t = GetKuuTooluusiTunnid(index); t > 0)
-            puudu = std::min(puudu + t, 0);
-        if (puudu < 0)
-            if (const qint32 h = tooliigiTunnid(index, tlkHilinemine); h > 0)
-                puudu = std::min(puudu + h, 0);
-    }
+    const qint32 puudu = KaetudPuudu(-qint32(r), [&] { return GetKuuTooluusiTunnid(index); },
+                                     [&] { return hilinemiseTunnid(index); });
     k.yletunnid = makeRef<TPerYleHPOOSummad>(paeva, ohtu, oised, n, puudu, zeroDT);
     return k.yletunnid;
 }
@@ -376,12 +352,16 @@ Ref<IPerYleHPOOSummad> TYHPSummad::GetPerioodiYleHSaldoKuuLopus(int index)
     for (int i = 0; i <= index; ++i)
         for (const Ref<IKuuGraafikTooleping>& kg : kuuGraafikud(i))
             loeYletunnid(kg.get(), r, paeva, ohtu, oised, zeroDT);
-    qint32 puudu = -qint32(r);
-    if (puudu < 0) {
+    // The downtime and the lateness of every month so far make up the period's shortfall.
+    auto kokku = [&](auto&& kuuTunnid) {
+        qint32 s = 0;
         for (int i = 0; i <= index; ++i)
-            puudu += GetKuuTooluusiTunnid(i) + tooliigiTunnid(i, tlkHilinemine);
-        puudu = std::min(puudu, 0);
-    }
+            s += kuuTunnid(i);
+        return s;
+    };
+    const qint32 puudu =
+        KaetudPuudu(-qint32(r), [&] { return kokku([&](int i) { return GetKuuTooluusiTunnid(i); }); },
+                    [&] { return kokku([&](int i) { return hilinemiseTunnid(i); }); });
     k.saldoKuuLopus = makeRef<TPerYleHPOOSummad>(paeva, ohtu, oised, n, puudu, zeroDT);
     return k.saldoKuuLopus;
 }

@@ -75,6 +75,7 @@ private:
         qint32 normtunnid = -1;
         Ref<IPOOSummad> tootunnid;
         qint32 tooluusiTunnid = -1;
+        qint32 hilinemiseTunnid = -1;
         Ref<IPerYleHPOOSummad> yletunnid;
         Ref<IPerYleHPOOSummad> saldoKuuLopus;
         std::vector<Ref<IKuuGraafikTooleping>> kuuGraafikud;
@@ -100,6 +101,8 @@ private:
     template <class Fn>
     Ref<IBOList> itemid(int index, Fn&& list);
     qint32 tooliigiTunnid(int index, TBOID tooliik);
+    // The month's lateness minutes, kept: a period's balance asks for every month before it.
+    qint32 hilinemiseTunnid(int index);
     template <class T>
     Ref<T> analyytika(int index);
 

@@ -11,6 +11,7 @@
 #include "schedule/BOGraafikuKoostamine.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuPlaan.h"
+#include "schedule/YHPSummad.h"
 #include "support/TracedDataManager.h"
 
 #include <gtest/gtest.h>
@@ -545,6 +546,50 @@ TEST_F(ContractMonth, KindMinutesOfAShiftFromThePreviousMonthCountFromMidnight)
         i->Save();
         EXPECT_EQ(kuu(l, 2024, 3)->GetTooluusiTunnid(), liik == nhlFixKuu ? 30 : 240 + 30);
     }
+}
+
+// A day shift on the month before's last day never reaches the month: its codes are that month's only, as its
+// pay types are.
+TEST_F(ContractMonth, CodesOfTheMonthBeforesLastDayStayInThatMonth)
+{
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("KoodEnne"), {nhlEtoR, 1, MeetodTapne});
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2024, 2, 29));
+    tegevus(i, tlkVaikimisi, 0, 60)->GetAnalyytika()->LisaKood(kood(QStringLiteral("Enne A")));
+    i->Save();
+    EXPECT_EQ(kuu(l, 2024, 2)->GetAnalyytikakoodid()->GetCount(), 1);
+    EXPECT_EQ(kuu(l, 2024, 3)->GetAnalyytikakoodid()->GetCount(), 0);
+}
+
+// A business-trip day without activities lasts the norm day times the workload in whole minutes, the same in the
+// month's minute sums and in its overtime: 360 minutes at 0.7 are 252.
+TEST_F(ContractMonth, APlainTripDayIsTheNormDayTimesTheWorkloadInEveryMinuteSum)
+{
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("Lahetus"), {nhlEtoR, 0.7, MeetodTLS, 360});
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlLahetus, 480, 480), d(2024, 3, 5));
+    i->Save();
+    const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 3);
+    EXPECT_EQ(m->GetTootunnid(std::vector<Ref<IBOBase>>{})->GetKokku(), 252);
+    quint32 norm = 0;
+    EXPECT_EQ(m->GetKuuYletunnid(norm)->GetKokku(), 252);
+}
+
+// Every month-end balance of a year's period asks for the lateness of each month before it: each month reads it
+// once.
+TEST_F(ContractMonth, PeriodBalancesReadEachMonthsLatenessOnce)
+{
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("Hilinemine"), {nhlFixKuu, 1, MeetodTLS, 9600});
+    l->SetYleHPeriood(12);
+    l->SetYleHPerAlgKuu(1);
+    l->Save();
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2024, 2, 5));
+    tegevus(i, tlkHilinemine, 0, 45);
+    i->Save();
+    const Ref<IYHPSummad> s = l->GetYHPSummad(d(2024, 1, 1));
+    traced.clear();
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(s->GetPerioodiYleHSaldoKuuLopus(k)->GetPuudu(), -9600 * (k + 1) + (k >= 1 ? 435 + 45 : 0)) << k;
+    const QString hilinemine = QStringLiteral("Tooliik = %1").arg(tlkHilinemine);
+    EXPECT_LE(traced.filter(hilinemine).size(), 12) << traced.join(u'\n').toStdString();
 }
 
 TEST_F(ContractMonth, ListsOfTheMonthHoldEachObjectOnce)

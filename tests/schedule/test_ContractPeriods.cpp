@@ -559,6 +559,24 @@ TEST_F(PeriodSums, TheEveningGoesToTheDayUnderTheJuly2009Rule)
     }
 }
 
+// July 2009 split on the 16th under method 1 (evening from 18:00): each version's month folds its evening into
+// the day, filtered or not, and the period month is the sum of the two.
+TEST_F(PeriodSums, AMonthOfTwoVersionsSumsTheirOwnFoldedMonths)
+{
+    const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("TV1"), d(2009, 1, 1), 1, 1, nhlGraafik, 480, 1);
+    const Ref<IBOTooleping> v2 = uusVersioon(v1, d(2009, 7, 16), [](IBOTooleping* l) { l->SetYleHPerAlgKuu(7); });
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 14 * 60, 480);  // 14:00-22:00
+    salvesta(v1, v, d(2009, 7, 10));
+    salvesta(v2, v, d(2009, 7, 20));
+    const Ref<IYHPSummad> s = v1->GetYHPSummad(d(2009, 7, 1));
+    ASSERT_EQ(s->GetKuuLepinguMuudatusi(0), 2);
+    IBOBase* yksus = v1->GetAllyksys().get();
+    EXPECT_EQ(pOO(s->GetKuuTootunnid(0)), (QList<int>{960, 0, 0}));
+    EXPECT_EQ(pOO(s->GetKuuTootunnid(0, yksus)), (QList<int>{960, 0, 0}));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(pOO(s->GetKuuLepinguMuudatus(0, i)->GetTootunnid(yksus)), (QList<int>{480, 0, 0})) << i;
+}
+
 TEST_F(PeriodSums, APeriodStartsAtTheEarliestVersionOfTheSameLength)
 {
     const Ref<IBOTooleping> v1 = lepingPerioodiga(QStringLiteral("P6"), d(2010, 1, 1), 3, 1);

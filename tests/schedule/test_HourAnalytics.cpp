@@ -291,6 +291,42 @@ INSTANTIATE_TEST_SUITE_P(Table, MonthBoundary,
                                            BoundaryCase{"LoppKuu", 3, 480, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// One activity of the night shift of 29 February (22:00-06:00) that lies wholly on one side of midnight: the
+// item decides the month under the month of the start and of the end, so the activity counts in one month.
+struct PartCase {
+    const char* name;
+    TBOID meetod;
+    int algIntervall;
+    quint16 kestus;
+    int veebruar;  // night minutes in February
+    int marts;     // night minutes in March
+};
+
+class PartialActivity : public HourAnalytics, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(PartialActivity, CountsInTheMonthOfItsItemOnly)
+{
+    static int n = 0;
+    const QString key = QStringLiteral("HAO%1").arg(++n);
+    const Ref<IBOAllyksus> yksus = allyksus(key);
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, key, GetParam().meetod);
+    const Ref<IBOAnalyytikakood> a = kood(key);
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToovahetus, 1320, 480), d(2008, 2, 29));
+    too(i, GetParam().algIntervall, GetParam().kestus, {a});
+    i->Save();
+    auto oised = [&](quint16 kuuNr) {
+        return makeRef<TTegevusteAnalyytikaKomboSum>(kuu(yksus, 2008, kuuNr))->GetAnalyytikagaTundideSumma()->GetOised();
+    };
+    EXPECT_EQ(oised(2), GetParam().veebruar);
+    EXPECT_EQ(oised(3), GetParam().marts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PartialActivity,
+                         ::testing::Values(PartCase{"AlgKuuAfterMidnight", 2, 120, 360, 360, 0},
+                                           PartCase{"LoppKuuBeforeMidnight", 3, 0, 60, 0, 60},
+                                           PartCase{"TapneKuuAfterMidnight", 1, 120, 360, 0, 360}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // 08:00-20:00 under seed method 1 (day 06-18, evening 18-22): from July 2009 its evening counts as day.
 TEST_F(HourAnalytics, TheJuly2009RuleMovesEveningMinutesIntoTheDay)
 {

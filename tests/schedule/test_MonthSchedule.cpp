@@ -222,8 +222,39 @@ INSTANTIATE_TEST_SUITE_P(
         BitmapCase{"TripWithoutActivities", 1, 0.5, {{vhlLahetus, 0, 0, 10}}, {240, 0, 0}},
         // Under the month of the end, a shift into April stops counting where it starts.
         BitmapCase{"MonthOfTheEnd", 3, 1, {{vhlToopaev, 480, 480, 30}, {vhlToovahetus, 1320, 480, 31}}, {480, 0, 0}},
-        BitmapCase{"ExactMonth", 1, 1, {{vhlToovahetus, 1320, 480, 31}}, {0, 0, 120}}),
+        BitmapCase{"ExactMonth", 1, 1, {{vhlToovahetus, 1320, 480, 31}}, {0, 0, 120}},
+        // 480 minutes at 0.7 are 336, not a float product's 335.
+        BitmapCase{"TripAtSevenTenths", 1, 0.7, {{vhlLahetus, 0, 0, 10}}, {336, 0, 0}},
+        // Under the month of the start both night shifts of the 31st count to the later end, 06:00, though
+        // the one that starts first ends at 01:00.
+        BitmapCase{"MonthOfTheStartTwoNightWorkers", 2, 1, {{vhlToovahetus, 1260, 240, 31}, {vhlToovahetus, 1320, 480, 31}},
+                   {0, 60, 480}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The month an item belongs to by its date, span and the method's rule, at the edges of March 2008.
+TEST_F(MonthSchedule, AnItemsMonthIsDecidedByItsDateEndOrSpan)
+{
+    const TDateTime maarts = d(2008, 3, 1), aprill = d(2008, 4, 1);
+    struct Case {
+        TVahetuseTooajaKuuluvus kuuluvus;
+        TDateTime kuupaev, alg, lopp;
+        bool kuulub;
+    };
+    const Case cases[] = {
+        {vtkAlgKuu, d(2008, 2, 29), d(2008, 2, 29) + 0.9, maarts + 0.25, false},  // began in February
+        {vtkAlgKuu, d(2008, 3, 31), d(2008, 3, 31) + 0.9, aprill + 0.25, true},
+        {vtkLoppKuu, d(2008, 2, 29), d(2008, 2, 29) + 0.6, maarts, false},  // ends at March's first midnight
+        {vtkLoppKuu, d(2008, 2, 29), d(2008, 2, 29) + 0.9, maarts + 0.25, true},
+        {vtkLoppKuu, d(2008, 3, 31), d(2008, 3, 31) + 0.6, aprill, true},
+        {vtkLoppKuu, d(2008, 3, 31), d(2008, 3, 31) + 0.9, aprill + 0.25, false},
+        {vtkTapneKuu, d(2008, 2, 29), d(2008, 2, 29) + 0.6, maarts, false},  // nothing of it in March
+        {vtkTapneKuu, d(2008, 2, 29), d(2008, 2, 29) + 0.9, maarts + 0.25, true},
+        {vtkTapneKuu, d(2008, 3, 31), d(2008, 3, 31) + 0.9, aprill + 0.25, true},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(KuulubKuusse(c.kuuluvus, c.kuupaev, c.alg, c.lopp, maarts, aprill), c.kuulub) << "case " << n++;
+}
 
 TEST_F(MonthSchedule, AFilterOfAnUnknownKindIsRefusedByName)
 {

@@ -11,6 +11,7 @@
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 #include "schedule/YHPSummad.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,45 @@ TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
         ASSERT_EQ(koos.size(), c.lepinguid);
         EXPECT_EQ(koos, yksHaaval);
     }
+}
+
+// Fixed-month contracts with a stored norm for February: the set load brings the stored norms of their periods
+// along, and every month's norm is the one a month read alone finds.
+TEST_F(PeriodSetLoad, StoredMonthNormsComeWithTheSetLoad)
+{
+    const Ref<IBOAllyksus> u = allyksus(QStringLiteral("PN"));
+    const TBOID uid = u->GetID();  // the unit is asked for again once everything is new
+    for (int k = 0; k < 3; ++k) {
+        Ref<IBOTooleping> l = lepingUksuses(u, QStringLiteral("PN%1").arg(k), 1);
+        l->SetYleHPeriood(3);
+        l->SetYleHPerAlgKuu(1);
+        l->SetNormHLiik(nhlFixKuu);
+        l->SetNormpaevaH(9000);
+        l->Save();
+        l->SetKuuNormtunnid(2011, 2, quint16(8000 + k));
+    }
+    auto normid = [&](bool koos) {
+        unusta();
+        unustaTyybid({IBOToolepinguKuuNormH::iid()});
+        const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(uid)->GetToolepingud(2011, 1, nullptr);
+        if (koos)
+            LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+        traced.clear();
+        QStringList read;
+        for (int i = 0; i < lepingud->GetCount(); ++i) {
+            const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+            for (quint16 kuu = 1; kuu <= 3; ++kuu)
+                read << QStringLiteral("%1:%2=%3").arg(l->GetID()).arg(kuu).arg(l->GetGraafik(2011, kuu)->GetKuuNormtooaeg());
+        }
+        return std::pair{read, traced.filter(QStringLiteral("TAB_TLKuuNormH")).size()};
+    };
+    const auto [yksHaaval, yksHaavalLaused] = normid(false);
+    const auto [koos, koosLaused] = normid(true);
+    EXPECT_EQ(koos, yksHaaval);
+    EXPECT_EQ(koos.filter(QStringLiteral(":2=800")).size(), 3);
+    EXPECT_EQ(koos.filter(QStringLiteral(":1=9000")).size(), 3);
+    EXPECT_EQ(yksHaavalLaused, 9);
+    EXPECT_EQ(koosLaused, 0);
 }
 
 TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReadsItself)
