@@ -5,6 +5,7 @@
 #include "opf/OPFFilterBuilder.h"
 
 #include <unordered_set>
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/OmanikeKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
@@ -147,6 +148,8 @@ Ref<IPOOSummadByFilter> TBOProjekt::GetTootunnid(quint16 aasta, quint16 kuu, boo
         oised += s->GetOised();
     };
     const Ref<IBOList> lepingud = GetToolepingud(aasta, kuu, nullptr);
+    // The contracts' months as one set, not one month's items each.
+    LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
     for (int i = 0; i < lepingud->GetCount(); ++i)
         if (const Ref<IBOTooleping> l = supports<IBOTooleping>(lepingud->GetItem(i)))
             lisa(l->GetGraafik(aasta, kuu)->GetTootunnid(this));

@@ -7,6 +7,9 @@
 #include "opf/cBOList.h"
 #include "opf/cQFilter.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -487,18 +490,25 @@ Ref<IBOList> TBOFilter::GetToolepingud(quint16 aasta, quint16 kuu)
 Ref<IBOList> TBOFilter::GetVahetusedKasutusel(quint16 aasta, quint16 kuu)
 {
     Ref<IBOList> lepingud = GetToolepingud(aasta, kuu);
+    // The contracts' months as one set; each month's shifts come from its items, not a statement of its own.
+    LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
     Ref<TBaseBOList> result = makeRef<TBaseBOList>(shiftType(), true);
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         auto* owner = supports<IScheduleOwner>(lepingud->GetItem(i).get());
-        if (!owner)
-            continue;
-        Ref<IObjektiKuuGraafik> kuuGraafik = owner->GetKuuGraafik(aasta, kuu);
-        Ref<IBOList> vahetused = kuuGraafik ? kuuGraafik->GetVahetusedKasutusel() : Ref<IBOList>();
-        for (int k = 0; vahetused && k < vahetused->GetCount(); ++k) {
-            Ref<IBOBase> v = vahetused->GetItem(k);
-            if (result->IndexOf(v.get()) < 0)
-                result->Add(v);
+        const Ref<IObjektiKuuGraafik> kuuGraafik = owner ? owner->GetKuuGraafik(aasta, kuu) : Ref<IObjektiKuuGraafik>();
+        const Ref<IBOList> items = kuuGraafik ? kuuGraafik->GetGraafik() : Ref<IBOList>();
+        // A month's new shifts by ID, as its own list of shifts in use gives them.
+        std::vector<Ref<IBOVahetus>> uued;
+        for (int k = 0; items && k < items->GetCount(); ++k) {
+            const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(k);
+            const Ref<IBOVahetus> v = item ? item->GetVahetus() : Ref<IBOVahetus>();
+            if (v && result->IndexOf(v->GetID()) < 0
+                && std::none_of(uued.begin(), uued.end(), [&](const Ref<IBOVahetus>& u) { return u->GetID() == v->GetID(); }))
+                uued.push_back(v);
         }
+        std::sort(uued.begin(), uued.end(), [](const Ref<IBOVahetus>& a, const Ref<IBOVahetus>& b) { return a->GetID() < b->GetID(); });
+        for (const Ref<IBOVahetus>& v : uued)
+            result->Add(v.get());
     }
     return result;
 }

@@ -55,6 +55,8 @@ public:
     TFilterAndOr(bool isAnd, std::vector<Ref<Term>> terms) : m_and(isAnd), m_terms(std::move(terms)) {}
 
 protected:
+    const std::vector<Ref<Term>>& terms() const { return m_terms; }
+
     // AND stops at the first false, OR at the first true; terms in list order.
     template <class... A>
     bool matchAll(A... args)
@@ -89,6 +91,8 @@ std::optional<Ref<IBOBase>> filterContractBO(IBOTooleping* leping, TQFIProperty 
 std::optional<qint64> filterContractInt(IBOTooleping* leping, TQFIProperty prop);
 // The contract's attributes against an attribute: holds it (foEqual), not (foNotEq), none (foNULL), some.
 std::optional<bool> matchContractAttributes(IBOTooleping* leping, TQFIOperation op, IBOBase* tunnus);
+// A list condition from what is known of the list: whether it holds the value, whether it is empty.
+std::optional<bool> matchListFacts(TQFIOperation op, bool holdsValue, bool empty);
 // The activity's object compared: type (1), pay type (2), unit (5; without its own the unit of its item's
 // contract), department (6), project (9).
 std::optional<Ref<IBOBase>> filterActivityBO(IBOTegevus* tegevus, TQFIProperty prop);
