@@ -205,4 +205,41 @@ TEST_F(ListSetLoads, AUsersContractFilterReadsAttributesAndMonthsForTheWholeList
     }
 }
 
+TEST_F(ListSetLoads, ACompositionChecksAllItsWorkersItemsInOneRead)
+{
+    // n workers, each with a stored item two days before the request; the last one also on its first day,
+    // where the request's shift overlaps it. The request holds its workers' contracts.
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const auto koostamine = [&](int n, QString& kattuv) {
+        const Ref<TBOGraafikuKoostamine> k = TBOGraafikuKoostamine::Create(d(2012, 5, 10), d(2012, 5, 12));
+        for (int i = 0; i < n; ++i) {
+            const Ref<IBOTooleping> l = isik(key("LSK"));
+            item(l, v, d(2012, 5, 8))->Save();
+            if (i == n - 1) {
+                item(l, v, d(2012, 5, 10))->Save();
+                kattuv = l->Description();
+            }
+            k->LisaTooline(l);
+        }
+        for (int p = 0; p < 3; ++p) {
+            const Ref<TBOGraafikuKoostamisePaev> paev = newBO<TBOGraafikuKoostamisePaev>();
+            paev->SetVahetus(v);
+            paev->SetKuupaev(d(2012, 5, 10) + p);
+            k->SetKuupaev(d(2012, 5, 10) + p, paev.get());
+        }
+        return k;
+    };
+    QString k1, k2, k6;
+    messageOf<EBOValidateError>([&] { koostamine(1, k1)->Validate(); });
+    const Ref<TBOGraafikuKoostamine> kaks = koostamine(2, k2);
+    const Ref<TBOGraafikuKoostamine> kuus = koostamine(6, k6);
+    QString vead[2];
+    expectSameCount({[&] { vead[0] = messageOf<EBOValidateError>([&] { kaks->Validate(); }); },
+                     [&] { vead[1] = messageOf<EBOValidateError>([&] { kuus->Validate(); }); }},
+                    false);
+    const QString teade = QStringLiteral("Töölisel \"%1\" on juba kuupäeval 10.05.2012 lisatava vahetusega \"%2\" kattuv vahetus!");
+    EXPECT_EQ(vead[0], teade.arg(k2, v->Description()));
+    EXPECT_EQ(vead[1], teade.arg(k6, v->Description()));
+}
+
 }  // namespace
