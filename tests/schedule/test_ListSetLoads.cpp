@@ -242,4 +242,37 @@ TEST_F(ListSetLoads, ACompositionChecksAllItsWorkersItemsInOneRead)
     EXPECT_EQ(vead[1], teade.arg(k6, v->Description()));
 }
 
+TEST_F(ListSetLoads, AProjectsListsReadTheirMembersInOneStatementEach)
+{
+    // n sub-projects and n contracts of the project's own in March 2011.
+    const auto projektiga = [&](int n) {
+        const QString k = key("LSA");
+        const Ref<IBOProjekt> p = projekt(k, d(2011, 1, 1));
+        const Ref<IBOAllyksus> u = allyksus(k);
+        for (int i = 0; i < n; ++i) {
+            const Ref<IBOProjekt> alam = projekt(k + QStringLiteral("a") + QString::number(i), d(2011, 1, 1));
+            alam->SetProjekt(p);
+            alam->Save();
+            const Ref<IBOTooleping> l = lepingUksuses(u, k + QString::number(i));
+            l->SetProjekt(p);
+            l->Save();
+        }
+        return p->GetID();
+    };
+    // Every list of the project, with a field of each member read.
+    const auto loe = [](TBOID id, QStringList& read) {
+        unustaTyybid({IBOProjekt::iid()});
+        const Ref<IBOProjekt> p = OPFService->Get<IBOProjekt>(id);
+        for (const Ref<IBOList>& list : {p->GetAlamprojektid(), p->GetProjektiToolepingud(2011, 3), p->GetToolepingud(2011, 3, nullptr)})
+            for (int i = 0; i < list->GetCount(); ++i)
+                read << list->GetItem(i)->Description();
+    };
+    const TBOID kaks = projektiga(2);
+    const TBOID viis = projektiga(5);
+    QStringList read[2];
+    expectSameCount({[&] { loe(kaks, read[0]); }, [&] { loe(viis, read[1]); }});
+    EXPECT_EQ(read[0].size(), 2 * 3);
+    EXPECT_EQ(read[1].size(), 5 * 3);
+}
+
 }  // namespace
