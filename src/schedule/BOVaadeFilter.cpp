@@ -5,9 +5,11 @@
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "opf/cBOList.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/cQFilter.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/cFilterMatch.h"
 
 #include <algorithm>
 
@@ -42,11 +44,6 @@ QVariant toVariant(const TFilterValue& v)
                 return QVariant::fromValue(x);
         },
         v);
-}
-
-QString dateLiteral(int y, int m, int d)
-{
-    return QString::asprintf("'%04d-%02d-%02d'", y, m, d);
 }
 
 }  // namespace
@@ -114,8 +111,8 @@ void TBOFilter::SetQueryDateParam(quint16 aasta, quint16 kuu)
 {
     m_aasta = static_cast<qint16>(aasta);
     m_kuu = kuu;
-    m_perAlg = encodeDate(aasta, kuu, 1);
-    m_perLop = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    m_perAlg = kuuAlgus(aasta, kuu);
+    m_perLop = kuuLopp(aasta, kuu);
 }
 
 QString TBOFilter::GenerateParamName(const QString& name)
@@ -153,14 +150,16 @@ void TBOFilter::CompileQueryFilter()
     m_paramCounter = 0;
     m_valueCounter = 0;
     m_kuuPiirang = false;
-    const QByteArray stream = GetQuery();
-    TFilterStreamReader reader(stream);
-    reader.ReadVersion();
-    m_perAlgSQL = dateLiteral(m_aasta, m_kuu, 1);
-    m_perLopSQL = dateLiteral(m_aasta, m_kuu, daysInMonth(m_aasta, m_kuu));
-    const qint32 count = reader.ReadCount(1);
-    const auto listOp = static_cast<TQFIOperation>(reader.ReadByte());
-    Ref<IQFilterNode> root = count > 0 ? CompileQuerySubExp(reader, count, listOp) : Ref<IQFilterNode>();
+    const TFilterTree tree = ReadFilterStream(GetQuery());
+    IOPFFilterBuilder* fb = GetFilterBuilder();
+    m_perAlgSQL = fb->DateToStr(m_perAlg);
+    m_perLopSQL = fb->DateToStr(m_perLop);
+    collectUserParams(tree.Nodes);
+    Ref<IQFilterNode> root = compileFilterList<Ref<IQFilterNode>>(
+        tree.Nodes, tree.ListOp, [this](const TFilterItemInfo& c, TQFIOperation e) { return CompileFilterItem(c, e); },
+        [](TQFIOperation op, std::vector<Ref<IQFilterNode>> nodes) {
+            return Ref<IQFilterNode>(new TQFilterMultyNode(nodes, QFIOpToQFNK(op)));
+        });
     if (m_kuuPiirang)
         root = root ? root->_AND(monthLimit()) : monthLimit();
     m_queryList->GetFilter()->_SetROOT(root);
@@ -168,26 +167,17 @@ void TBOFilter::CompileQueryFilter()
         m_queryList->GetJoins()->SetJOINs(m_joins);
 }
 
-Ref<IQFilterNode> TBOFilter::CompileQuerySubExp(TFilterStreamReader& stream, qint32 count, TQFIOperation listOp)
+void TBOFilter::collectUserParams(const std::vector<TFilterNode>& nodes)
 {
-    TQFilterNodes nodes;
-    for (qint32 i = 0; i < count; ++i) {
-        TFilterItemInfo c;
-        SetFilterItemEmpty(c);
-        LoadFilterItemInfoFromStream(c, stream);
-        const qint32 children = stream.ReadCount(1);
-        Ref<IQFilterNode> node = children > 0 ? CompileQuerySubExp(stream, children, c.Op) : CompileFilterItem(c, listOp);
+    for (const TFilterNode& node : nodes) {
+        const TFilterItemInfo& c = node.Item;
+        collectUserParams(node.Children);
+        const bool onActivities = c.Obj == fioTooleping && (c.Prop == fipKoikTood || c.Prop == fipLeidubToo);
+        if (node.Children.empty() && onActivities && c.SubItem && !c.SubItem->ParamName.isEmpty())
+            m_userParams.push_back(*c.SubItem);
         if (!c.ParamName.isEmpty())
             m_userParams.push_back(c);
-        // The last condition read comes first.
-        if (node)
-            nodes.insert(nodes.begin(), node);
     }
-    if (nodes.empty())
-        return {};
-    if (nodes.size() == 1)
-        return nodes.front();
-    return Ref<IQFilterNode>(new TQFilterMultyNode(nodes, QFIOpToQFNK(listOp)));
 }
 
 Ref<IQFilterNode> TBOFilter::monthLimit()
@@ -403,8 +393,6 @@ Ref<IQFilterNode> TBOFilter::scheduleActivityCondition(const TFilterItemInfo& c)
     if (!c.SubItem)
         throw EBOError(QStringLiteral("Ei oska kompileerida: ") + _GetFilterItemRawDataStr(&c));
     const TFilterItemInfo& s = *c.SubItem;
-    if (!s.ParamName.isEmpty())
-        m_userParams.push_back(s);
     QString column;
     switch (s.Prop) {
     case fipTooliik: column = QStringLiteral("Te.Tegevus"); break;
@@ -551,9 +539,7 @@ QString TBOFilter::GetParamValueAsText(const QString& name, const QString& defau
 QString TBOFilter::CompileFilterDescription()
 {
     const QByteArray stream = GetQuery();
-    TFilterStreamReader reader(stream);
-    reader.ReadVersion();
-    if (reader.ReadInt32() <= 0)
+    if (ReadFilterTree(stream, ResolveFilterBO).Nodes.empty())
         return QStringLiteral("<tühi filter>");
     return GetFilterDescription(stream);
 }

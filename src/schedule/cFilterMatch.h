@@ -5,6 +5,7 @@
 #include "schedule/uFilterTyps.h"
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 // What a condition's property compares, and so which term the evaluators make of it.
@@ -102,7 +103,7 @@ std::optional<bool> matchActivityCodes(IBOTegevus* tegevus, TQFIOperation op, IB
 
 // A list of conditions compiled into terms: the conditions in reverse stream order (the last stored is
 // tested first), sub-expressions as lists under their own operation; makeItem gives a condition's term or
-// none (left out). One term stands alone; more are joined by makeAndOr(op, terms) for foAND and foOR,
+// none (left out), and is handed the operation of the condition's list when it takes one. One term stands alone; more are joined by makeAndOr(op, terms) for foAND and foOR,
 // any other list operation raises "Keelatud operatsioon: ". No term at all gives none.
 template <class TermRef, class MakeItem, class MakeAndOr>
 TermRef compileFilterList(const std::vector<TFilterNode>& nodes, TQFIOperation listOp, MakeItem&& makeItem,
@@ -110,9 +111,13 @@ TermRef compileFilterList(const std::vector<TFilterNode>& nodes, TQFIOperation l
 {
     std::vector<TermRef> terms;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        TermRef term = it->Children.empty()
-                           ? makeItem(it->Item)
-                           : compileFilterList<TermRef>(it->Children, it->Item.Op, makeItem, makeAndOr);
+        TermRef term;
+        if (!it->Children.empty())
+            term = compileFilterList<TermRef>(it->Children, it->Item.Op, makeItem, makeAndOr);
+        else if constexpr (std::is_invocable_v<MakeItem&, const TFilterItemInfo&, TQFIOperation>)
+            term = makeItem(it->Item, listOp);
+        else
+            term = makeItem(it->Item);
         if (term)
             terms.push_back(std::move(term));
     }
