@@ -187,6 +187,25 @@ TEST_F(ListSetLoads, AUsersContractFilterReadsAttributesAndMonthsForTheWholeList
     EXPECT_EQ(jaab[0].size(), 1u);  // contract 2
     EXPECT_EQ(jaab[1].size(), 3u);  // contracts 2, 4 and 8
 
+    // The plan state is the months' too: no plan approved, every contract stays.
+    const QByteArray plaanita = WriteFilterTree(flat(foAND, [] {
+        std::vector<TFilterItemInfo> items;
+        items.push_back(cond(fioTooleping, fipGrPlaan, foNULL));
+        return items;
+    }()));
+    expectSameCount({[&] {
+                         const Ref<IBOList> l = lepingud(three);
+                         kasutaja(plaanita)->RemoveNonMatchingItems(l, 2011, 3);
+                         jaab[0] = ids(l);
+                     },
+                     [&] {
+                         const Ref<IBOList> l = lepingud(nine);
+                         kasutaja(plaanita)->RemoveNonMatchingItems(l, 2011, 3);
+                         jaab[1] = ids(l);
+                     }});
+    EXPECT_EQ(jaab[0].size(), 3u);
+    EXPECT_EQ(jaab[1].size(), 9u);
+
     // Each operation on the attribute keeps the contracts that pass when asked one by one.
     for (TQFIOperation op : {foEqual, foNotEq, foNULL, foNotNULL}) {
         SCOPED_TRACE(FilterItemOpName(op).toStdString());
