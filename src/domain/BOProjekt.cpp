@@ -5,6 +5,7 @@
 #include "opf/OPFFilterBuilder.h"
 
 #include <unordered_set>
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/OmanikeKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
@@ -102,7 +103,7 @@ void TBOProjekt::Delete()
 Ref<IBOList> TBOProjekt::GetAlamprojektid()
 {
     if (!m_alamprojektid) {
-        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOProjekt::iid(), false);
         if (GetID() != 0)
             list->Load(QStringLiteral("(Projekt = %1)").arg(GetID()), QStringLiteral("Alates,Nimi"), true);
         m_alamprojektid = Ref<IBOList>(list.get());
@@ -147,6 +148,8 @@ Ref<IPOOSummadByFilter> TBOProjekt::GetTootunnid(quint16 aasta, quint16 kuu, boo
         oised += s->GetOised();
     };
     const Ref<IBOList> lepingud = GetToolepingud(aasta, kuu, nullptr);
+    // The contracts' months as one set, not one month's items each.
+    LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
     for (int i = 0; i < lepingud->GetCount(); ++i)
         if (const Ref<IBOTooleping> l = supports<IBOTooleping>(lepingud->GetItem(i)))
             lisa(l->GetGraafik(aasta, kuu)->GetTootunnid(this));
@@ -170,27 +173,30 @@ Ref<IBOList> TBOProjekt::GetProjektiToolepingud(quint16 aasta, quint16 kuu)
                          + GetFilterBuilder()->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"),
                                                            kuuAlgus(aasta, kuu),
                                                            kuuLopp(aasta, kuu));
-    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
     list->Load(filter, QString(), true);
     return Ref<IBOList>(list.get());
 }
 
 Ref<IBOList> TBOProjekt::GetToolepingud(quint16 aasta, quint16 kuu, IBOTeam* team)
 {
-    // Only typed values reach the text: IDs and dates.
-    const QString esimene = GetFilterBuilder()->DateToStr(kuuAlgus(aasta, kuu));
-    const QString viimane = GetFilterBuilder()->DateToStr(kuuLopp(aasta, kuu));
+    // Only typed values reach the text: IDs and the builder's date ranges.
+    IOPFFilterBuilder* fb = GetFilterBuilder();
+    const TDateTime esimene = kuuAlgus(aasta, kuu);
+    const TDateTime viimane = kuuLopp(aasta, kuu);
     const QString id = QString::number(GetID());
-    QString filter = QStringLiteral("(Alates <= %1 AND (Kuni IS NULL OR Kuni >= %2))").arg(viimane, esimene)
+    QString filter = fb->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), esimene, viimane)
                    + QStringLiteral("AND((Projekt = %1) OR UID IN (SELECT G.Tooleping FROM TAB_Graafik G "
-                                    "JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID WHERE A.Projekt = %1 "
-                                    "AND G.Kuupaev >= %2 AND G.Kuupaev <= %3))")
-                         .arg(id, esimene, viimane);
+                                    "JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID WHERE (A.Projekt = %1)AND")
+                         .arg(id)
+                   + fb->InDateRange(QStringLiteral("G.Kuupaev"), QStringLiteral("G.Kuupaev"), esimene, viimane)
+                   + QStringLiteral("))");
     if (team)
-        filter += QStringLiteral("AND(UID IN (SELECT M.Tooleping FROM TAB_TeamMembers M WHERE M.Team = %1 "
-                                 "AND M.Alates <= %2 AND (M.Kuni IS NULL OR M.Kuni >= %3)))")
-                      .arg(QString::number(team->GetID()), viimane, esimene);
-    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+        filter += QStringLiteral("AND(UID IN (SELECT M.Tooleping FROM TAB_TeamMembers M WHERE (M.Team = %1)AND")
+                      .arg(team->GetID())
+                + fb->InDateRange(QStringLiteral("M.Alates"), QStringLiteral("M.Kuni"), esimene, viimane)
+                + QStringLiteral("))");
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
     list->Load(filter, QString(), true);
     return Ref<IBOList>(list.get());
 }

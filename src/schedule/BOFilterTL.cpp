@@ -3,9 +3,14 @@
 #include "domain/BOTeam.h"
 #include "domain/BOTegevus.h"
 #include "domain/BOTooleping.h"
+#include "opf/OPFBaseFBMngr.h"
+#include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cFilterMatch.h"
+
+#include <unordered_set>
 
 const BOClassInfo& TBOToolepinguteFilter::staticClass()
 {
@@ -19,6 +24,20 @@ namespace {
 
 using TTerm = TFilterTerm<IToolepinguFilterTerm>;
 
+// The contracts among ids with a row in the attribute table under the condition, one statement a batch.
+std::unordered_set<TBOID> lepingudTunnustega(const std::vector<TBOID>& ids, const QString& tingimus)
+{
+    std::unordered_set<TBOID> leitud;
+    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("Tooleping"), ids)) {
+        const Ref<TExQueryBOList> list =
+            makeRef<TExQueryBOList>(IBOTooleping::iid(), QStringLiteral("TAB_TLTunnused"), QStringLiteral("Tooleping"));
+        list->Load(u'(' + hulk + u')' + tingimus, QString(), true);
+        for (int k = 0; k < list->GetCount(); ++k)
+            leitud.insert(list->GetItem(k)->GetID());
+    }
+    return leitud;
+}
+
 class TTermBO : public TTerm {
 public:
     explicit TTermBO(const TFilterItemInfo& item) : TTerm(item), m_value(filterValueBO(item.Value)) {}
@@ -30,8 +49,13 @@ public:
                 auto* team = supports<IBOTeam>(m_value.get());
                 return answer(compareFilterFact(m_op, team && team->IsMember(c, aasta, kuu)), "operator");
             }
-            if (m_prop == fipTLTunnus)
+            if (m_prop == fipTLTunnus) {
+                if (m_hulgas.count(c->GetID())) {
+                    const bool on = m_kellel.count(c->GetID()) > 0;
+                    return answer(matchListFacts(m_op, on, !on), "operator");
+                }
                 return answer(matchContractAttributes(c, m_op, m_value), "operator");
+            }
             return compare(filterContractBO(c, m_prop));
         }
         if (m_obj == fioTooline) {
@@ -40,6 +64,32 @@ public:
             return compare(filterContractBO(c, m_prop));
         }
         CantMatch("main obj");
+    }
+
+    // The attributes of the list's stored contracts: who holds the value (foEqual, foNotEq) or has any
+    // (foNULL, foNotNULL), in one statement.
+    void LaeHulk(TLepinguteHulk& hulk) override
+    {
+        if (m_obj != fioTooleping || m_prop != fipTLTunnus)
+            return;
+        const bool vaartusega = m_op == foEqual || m_op == foNotEq;
+        if (!vaartusega && m_op != foNULL && m_op != foNotNULL)
+            return;
+        std::vector<TBOID> ids;
+        for (int i = 0; i < hulk.lepingud->GetCount(); ++i)
+            if (const TBOID id = hulk.lepingud->GetItem(i)->GetID(); id != 0)
+                ids.push_back(id);
+        m_hulgas = std::unordered_set<TBOID>(ids.begin(), ids.end());
+        if (vaartusega && !m_value)
+            m_kellel.clear();  // nobody holds no attribute
+        else
+            m_kellel = lepingudTunnustega(
+                ids, vaartusega ? QStringLiteral("AND(Tunnus = %1)").arg(m_value->GetID()) : QString());
+    }
+    void UnustaHulk() override
+    {
+        m_hulgas.clear();
+        m_kellel.clear();
     }
 
     bool Matches(IBOGraafikuItm* item) override
@@ -69,6 +119,8 @@ private:
     }
 
     Ref<IBOBase> m_value;
+    std::unordered_set<TBOID> m_hulgas;  // the contracts whose attributes were read as a set
+    std::unordered_set<TBOID> m_kellel;  // of them, those the set read found
 };
 
 class TTermInt : public TTerm {
@@ -146,6 +198,7 @@ public:
         return m_prop == fipKoikTood ? !found : found;
     }
     bool Matches(IBOGraafikuItm*) override { CantMatch("not implemented"); }
+    void LaeHulk(TLepinguteHulk& hulk) override { hulk.kuud = true; }
 
 private:
     Ref<IToolepinguFilterTerm> m_sub;  // none for the plan state
@@ -156,6 +209,16 @@ public:
     using TFilterAndOr::TFilterAndOr;
     bool Matches(IBOTooleping* c, quint16 aasta, quint16 kuu) override { return matchAll(c, aasta, kuu); }
     bool Matches(IBOGraafikuItm* item) override { return matchAll(item); }
+    void LaeHulk(TLepinguteHulk& hulk) override
+    {
+        for (const Ref<IToolepinguFilterTerm>& t : terms())
+            t->LaeHulk(hulk);
+    }
+    void UnustaHulk() override
+    {
+        for (const Ref<IToolepinguFilterTerm>& t : terms())
+            t->UnustaHulk();
+    }
 };
 
 // The workload and the day kind are no contract conditions here.
@@ -236,6 +299,14 @@ void TBOToolepinguteFilter::RemoveNonMatchingItems(IBOList* list, quint16 aasta,
     if (!editable || list->GetBOGUID() != IBOTooleping::iid())
         return;
     IToolepinguFilterTerm* t = term();
+    struct Unusta {
+        IToolepinguFilterTerm* t;
+        ~Unusta() { t->UnustaHulk(); }
+    } unusta{t};
+    TLepinguteHulk hulk{list};
+    t->LaeHulk(hulk);
+    if (hulk.kuud)
+        LaeLepinguteKuuGraafikud(list, aasta, kuu);
     for (int i = list->GetCount() - 1; i >= 0; --i)
         if (const Ref<IBOTooleping> leping = list->itemAs<IBOTooleping>(i); !leping || !t->Matches(leping, aasta, kuu))
             editable->DeleteAt(i);

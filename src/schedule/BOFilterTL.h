@@ -12,12 +12,22 @@ class IBOList;
 class IBOTooleping;
 class IBOTooline;
 
+// A contract list about to be matched: the terms read what they ask of all its contracts at once.
+struct TLepinguteHulk {
+    IBOList* lepingud = nullptr;
+    bool kuud = false;  // some term asks for the contracts' month schedules
+};
+
 // One compiled condition, asked of a contract version in a month or of one schedule item.
 class IToolepinguFilterTerm : public virtual RefCounted {
     WEX_INTERFACE(IToolepinguFilterTerm, "{4CC6FF42-FBC4-467B-BFEB-81351309CB3D}")
 public:
     virtual bool Matches(IBOTooleping* leping, quint16 aasta, quint16 kuu) = 0;
     virtual bool Matches(IBOGraafikuItm* item) = 0;
+    // Reads for the whole list what Matches asks of each contract, or says what the list should read;
+    // UnustaHulk drops it, so that a contract asked on its own later is read afresh.
+    virtual void LaeHulk(TLepinguteHulk&) {}
+    virtual void UnustaHulk() {}
 };
 
 class IBOToolepinguteFilter : public virtual IBOBase {
@@ -29,7 +39,8 @@ public:
     // Some contract version of the employee passes.
     virtual bool Matches(IBOTooline* tooline, quint16 aasta, quint16 kuu) = 0;
     virtual bool Matches(IBOTooleping* leping, quint16 aasta, quint16 kuu) = 0;
-    // Deletes from a contract list the contracts that do not pass; other lists stay as they are.
+    // Deletes from a contract list the contracts that do not pass, what the conditions ask of the contracts
+    // read for the whole list at once; other lists stay as they are.
     virtual void RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu) = 0;
 };
 

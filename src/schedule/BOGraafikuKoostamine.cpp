@@ -4,11 +4,13 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -289,8 +291,7 @@ void TBOGraafikuKoostamine::DoValidate()
     if (std::none_of(m_paevad.begin(), m_paevad.end(), [](const Ref<IBOGraafikuKoostamisePaev>& p) { return p && p->GetVahetus(); }))
         ValidationError(QStringLiteral("Tööpäevad"), bekRequired);
     validateOmaKattuvus();
-    for (int i = m_toolised->GetCount() - 1; i >= 0; --i)
-        validateTooliseKattuvus(m_toolised->itemAs<IBOTooleping>(i));
+    validateToolisteKattuvus();
 }
 
 // The request's own days must not overlap each other: each one would become a row of every worker.
@@ -328,33 +329,54 @@ void TBOGraafikuKoostamine::validateOmaKattuvus()
     });
 }
 
-// The worker's stored items around the period, read once, against each day of the request.
-void TBOGraafikuKoostamine::validateTooliseKattuvus(IBOTooleping* leping)
+// The workers' stored items around the period, read for all of them at once, against each day of the request.
+void TBOGraafikuKoostamine::validateToolisteKattuvus()
 {
-    if (!leping)
+    std::vector<TBOID> toolised;
+    for (int i = 0; i < m_toolised->GetCount(); ++i)
+        if (const Ref<IBOTooleping> leping = m_toolised->itemAs<IBOTooleping>(i))
+            if (const Ref<IBOTooline> tooline = leping->GetTooline())
+                toolised.push_back(tooline->GetID());
+    if (toolised.empty())
         return;
     IOPFFilterBuilder* fb = GetFilterBuilder();
-    const QString filter = fb->SameBO(QStringLiteral("Tooline"), leping->GetTooline())
-                         + QStringLiteral("AND(VahLiik <> %1)AND(VahLiik <> %2)AND(Kuupaev BETWEEN %3 AND %4)")
-                               .arg(vhlTegevustest)
-                               .arg(vhlKordPaevas)
-                               .arg(fb->DateToStr(m_alates - 2), fb->DateToStr(GetKuni() + 1));
+    const QString aeg = QStringLiteral("AND(VahLiik <> %1)AND(VahLiik <> %2)AND(Kuupaev BETWEEN %3 AND %4)")
+                            .arg(vhlTegevustest)
+                            .arg(vhlKordPaevas)
+                            .arg(fb->DateToStr(m_alates - 2), fb->DateToStr(GetKuni() + 1));
     // The item view has one row per item: no DISTINCT needed.
-    const Ref<TExQueryBOList> olemas =
-        makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"));
-    olemas->Load(filter, QString(), false);
+    const Ref<TBaseBOList> olemas = makeRef<TBaseBOList>(IBOGraafikuItm::iid(), true);
+    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("Tooline"), toolised)) {
+        const Ref<TExQueryBOList> osa =
+            makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"));
+        osa->Load(u'(' + hulk + u')' + aeg, QString(), false);
+        for (int k = 0; k < osa->GetCount(); ++k)
+            olemas->Add(osa->GetItem(k).get());
+    }
     if (olemas->GetCount() == 0)
         return;
     opfService().PrefetchList(olemas.get());
-    forEachVahetusegaPaev([&](TDateTime d, IBOVahetus* vahetus, TDateTime s, TDateTime e) {
-        for (int k = 0; k < olemas->GetCount(); ++k) {
-            const Ref<IBOGraafikuItm> item = olemas->itemAs<IBOGraafikuItm>(k);
-            if (item && item->GetVahetuseAlgus() < e && s < item->GetGrItmLoppHetk())
-                ValidationError(QStringLiteral("Töölisel \"%1\" on juba kuupäeval %2 lisatava vahetusega \"%3\" kattuv vahetus!")
-                                    .arg(leping->Description(), paevaTekst(d), vahetus->Description()),
-                                bekMessage);
-        }
-    });
+    std::unordered_map<TBOID, std::vector<Ref<IBOGraafikuItm>>> tooliseItemid;
+    for (int k = 0; k < olemas->GetCount(); ++k) {
+        const Ref<IBOGraafikuItm> item = olemas->itemAs<IBOGraafikuItm>(k);
+        const Ref<IBOTooleping> leping = item ? item->GetTooleping() : Ref<IBOTooleping>();
+        if (const Ref<IBOTooline> tooline = leping ? leping->GetTooline() : Ref<IBOTooline>())
+            tooliseItemid[tooline->GetID()].push_back(item);
+    }
+    for (int i = m_toolised->GetCount() - 1; i >= 0; --i) {
+        const Ref<IBOTooleping> leping = m_toolised->itemAs<IBOTooleping>(i);
+        const Ref<IBOTooline> tooline = leping ? leping->GetTooline() : Ref<IBOTooline>();
+        const auto leitud = tooline ? tooliseItemid.find(tooline->GetID()) : tooliseItemid.end();
+        if (leitud == tooliseItemid.end())
+            continue;
+        forEachVahetusegaPaev([&](TDateTime d, IBOVahetus* vahetus, TDateTime s, TDateTime e) {
+            for (const Ref<IBOGraafikuItm>& item : leitud->second)
+                if (item->GetVahetuseAlgus() < e && s < item->GetGrItmLoppHetk())
+                    ValidationError(QStringLiteral("Töölisel \"%1\" on juba kuupäeval %2 lisatava vahetusega \"%3\" kattuv vahetus!")
+                                        .arg(leping->Description(), paevaTekst(d), vahetus->Description()),
+                                    bekMessage);
+        });
+    }
 }
 
 void TBOGraafikuKoostamine::Save()

@@ -102,7 +102,8 @@ private:
     void forEachVahetusegaPaev(
         const std::function<void(TDateTime kuupaev, IBOVahetus* vahetus, TDateTime algus, TDateTime lopp)>& tee);
     void validateOmaKattuvus();
-    void validateTooliseKattuvus(IBOTooleping* leping);
+    // Every worker's stored items that overlap a day of the request.
+    void validateToolisteKattuvus();
 
     quint16 m_aasta = 0;
     quint16 m_kuu = 0;

@@ -327,11 +327,18 @@ void TSystemUser::RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 k
     auto* editable = supports<IEditableBOList>(list);
     if (!editable || !list->IsListOf(IBOTooleping::iid()))
         return;
-    // The contracts' rows in one go rather than one statement each.
-    opfService().PrefetchList(list);
+    // The contracts' rows in one go rather than one statement each, by their IDs: the list's own statement
+    // may stand on a view that shares the contract's column names.
+    std::vector<Ref<IBOBase>> lepingud;
+    for (int i = 0; i < list->GetCount(); ++i)
+        lepingud.push_back(list->GetItem(i));
+    opfService().PrefetchBOs(lepingud);
     for (int i = list->GetCount() - 1; i >= 0; --i)
-        if (!VoibNahaToolepingut(list->itemAs<IBOTooleping>(i), aasta, kuu))
+        if (const Ref<IBOTooleping> leping = list->itemAs<IBOTooleping>(i); !leping || !accessAllows(leping))
             editable->DeleteAt(i);
+    // The stored filter narrows what access allows, reading what it asks of the contracts for the list at once.
+    if (m_tlFilter)
+        m_tlFilter->RemoveNonMatchingItems(list, aasta, kuu);
 }
 
 int TSystemUser::GetLPKAYksOrd()

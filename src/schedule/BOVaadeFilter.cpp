@@ -5,8 +5,13 @@
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "opf/cBOList.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/cQFilter.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/cFilterMatch.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,11 +44,6 @@ QVariant toVariant(const TFilterValue& v)
                 return QVariant::fromValue(x);
         },
         v);
-}
-
-QString dateLiteral(int y, int m, int d)
-{
-    return QString::asprintf("'%04d-%02d-%02d'", y, m, d);
 }
 
 }  // namespace
@@ -111,8 +111,8 @@ void TBOFilter::SetQueryDateParam(quint16 aasta, quint16 kuu)
 {
     m_aasta = static_cast<qint16>(aasta);
     m_kuu = kuu;
-    m_perAlg = encodeDate(aasta, kuu, 1);
-    m_perLop = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    m_perAlg = kuuAlgus(aasta, kuu);
+    m_perLop = kuuLopp(aasta, kuu);
 }
 
 QString TBOFilter::GenerateParamName(const QString& name)
@@ -150,14 +150,16 @@ void TBOFilter::CompileQueryFilter()
     m_paramCounter = 0;
     m_valueCounter = 0;
     m_kuuPiirang = false;
-    const QByteArray stream = GetQuery();
-    TFilterStreamReader reader(stream);
-    reader.ReadVersion();
-    m_perAlgSQL = dateLiteral(m_aasta, m_kuu, 1);
-    m_perLopSQL = dateLiteral(m_aasta, m_kuu, daysInMonth(m_aasta, m_kuu));
-    const qint32 count = reader.ReadCount(1);
-    const auto listOp = static_cast<TQFIOperation>(reader.ReadByte());
-    Ref<IQFilterNode> root = count > 0 ? CompileQuerySubExp(reader, count, listOp) : Ref<IQFilterNode>();
+    const TFilterTree tree = ReadFilterStream(GetQuery());
+    IOPFFilterBuilder* fb = GetFilterBuilder();
+    m_perAlgSQL = fb->DateToStr(m_perAlg);
+    m_perLopSQL = fb->DateToStr(m_perLop);
+    collectUserParams(tree.Nodes);
+    Ref<IQFilterNode> root = compileFilterList<Ref<IQFilterNode>>(
+        tree.Nodes, tree.ListOp, [this](const TFilterItemInfo& c, TQFIOperation e) { return CompileFilterItem(c, e); },
+        [](TQFIOperation op, std::vector<Ref<IQFilterNode>> nodes) {
+            return Ref<IQFilterNode>(new TQFilterMultyNode(nodes, QFIOpToQFNK(op)));
+        });
     if (m_kuuPiirang)
         root = root ? root->_AND(monthLimit()) : monthLimit();
     m_queryList->GetFilter()->_SetROOT(root);
@@ -165,26 +167,17 @@ void TBOFilter::CompileQueryFilter()
         m_queryList->GetJoins()->SetJOINs(m_joins);
 }
 
-Ref<IQFilterNode> TBOFilter::CompileQuerySubExp(TFilterStreamReader& stream, qint32 count, TQFIOperation listOp)
+void TBOFilter::collectUserParams(const std::vector<TFilterNode>& nodes)
 {
-    TQFilterNodes nodes;
-    for (qint32 i = 0; i < count; ++i) {
-        TFilterItemInfo c;
-        SetFilterItemEmpty(c);
-        LoadFilterItemInfoFromStream(c, stream);
-        const qint32 children = stream.ReadCount(1);
-        Ref<IQFilterNode> node = children > 0 ? CompileQuerySubExp(stream, children, c.Op) : CompileFilterItem(c, listOp);
+    for (const TFilterNode& node : nodes) {
+        const TFilterItemInfo& c = node.Item;
+        collectUserParams(node.Children);
+        const bool onActivities = c.Obj == fioTooleping && (c.Prop == fipKoikTood || c.Prop == fipLeidubToo);
+        if (node.Children.empty() && onActivities && c.SubItem && !c.SubItem->ParamName.isEmpty())
+            m_userParams.push_back(*c.SubItem);
         if (!c.ParamName.isEmpty())
             m_userParams.push_back(c);
-        // The last condition read comes first.
-        if (node)
-            nodes.insert(nodes.begin(), node);
     }
-    if (nodes.empty())
-        return {};
-    if (nodes.size() == 1)
-        return nodes.front();
-    return Ref<IQFilterNode>(new TQFilterMultyNode(nodes, QFIOpToQFNK(listOp)));
 }
 
 Ref<IQFilterNode> TBOFilter::monthLimit()
@@ -400,8 +393,6 @@ Ref<IQFilterNode> TBOFilter::scheduleActivityCondition(const TFilterItemInfo& c)
     if (!c.SubItem)
         throw EBOError(QStringLiteral("Ei oska kompileerida: ") + _GetFilterItemRawDataStr(&c));
     const TFilterItemInfo& s = *c.SubItem;
-    if (!s.ParamName.isEmpty())
-        m_userParams.push_back(s);
     QString column;
     switch (s.Prop) {
     case fipTooliik: column = QStringLiteral("Te.Tegevus"); break;
@@ -487,18 +478,25 @@ Ref<IBOList> TBOFilter::GetToolepingud(quint16 aasta, quint16 kuu)
 Ref<IBOList> TBOFilter::GetVahetusedKasutusel(quint16 aasta, quint16 kuu)
 {
     Ref<IBOList> lepingud = GetToolepingud(aasta, kuu);
+    // The contracts' months as one set; each month's shifts come from its items, not a statement of its own.
+    LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
     Ref<TBaseBOList> result = makeRef<TBaseBOList>(shiftType(), true);
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         auto* owner = supports<IScheduleOwner>(lepingud->GetItem(i).get());
-        if (!owner)
-            continue;
-        Ref<IObjektiKuuGraafik> kuuGraafik = owner->GetKuuGraafik(aasta, kuu);
-        Ref<IBOList> vahetused = kuuGraafik ? kuuGraafik->GetVahetusedKasutusel() : Ref<IBOList>();
-        for (int k = 0; vahetused && k < vahetused->GetCount(); ++k) {
-            Ref<IBOBase> v = vahetused->GetItem(k);
-            if (result->IndexOf(v.get()) < 0)
-                result->Add(v);
+        const Ref<IObjektiKuuGraafik> kuuGraafik = owner ? owner->GetKuuGraafik(aasta, kuu) : Ref<IObjektiKuuGraafik>();
+        const Ref<IBOList> items = kuuGraafik ? kuuGraafik->GetGraafik() : Ref<IBOList>();
+        // A month's new shifts by ID, as its own list of shifts in use gives them.
+        std::vector<Ref<IBOVahetus>> uued;
+        for (int k = 0; items && k < items->GetCount(); ++k) {
+            const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(k);
+            const Ref<IBOVahetus> v = item ? item->GetVahetus() : Ref<IBOVahetus>();
+            if (v && result->IndexOf(v->GetID()) < 0
+                && std::none_of(uued.begin(), uued.end(), [&](const Ref<IBOVahetus>& u) { return u->GetID() == v->GetID(); }))
+                uued.push_back(v);
         }
+        std::sort(uued.begin(), uued.end(), [](const Ref<IBOVahetus>& a, const Ref<IBOVahetus>& b) { return a->GetID() < b->GetID(); });
+        for (const Ref<IBOVahetus>& v : uued)
+            result->Add(v.get());
     }
     return result;
 }
@@ -541,9 +539,7 @@ QString TBOFilter::GetParamValueAsText(const QString& name, const QString& defau
 QString TBOFilter::CompileFilterDescription()
 {
     const QByteArray stream = GetQuery();
-    TFilterStreamReader reader(stream);
-    reader.ReadVersion();
-    if (reader.ReadInt32() <= 0)
+    if (ReadFilterTree(stream, ResolveFilterBO).Nodes.empty())
         return QStringLiteral("<tühi filter>");
     return GetFilterDescription(stream);
 }

@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class TFilterStreamReader;
-
 class IBOFilter : public virtual IBORegister {
     WEX_INTERFACE(IBOFilter, "{21DBC50A-E118-4FC5-BEA1-000000000029}")
 public:
@@ -77,7 +75,9 @@ protected:
 
 private:
     void CompileQueryFilter();
-    Ref<IQFilterNode> CompileQuerySubExp(TFilterStreamReader& stream, qint32 count, TQFIOperation listOp);
+    // The named conditions in stream order (a sub-list's before its own, an activity condition's before its
+    // contract condition).
+    void collectUserParams(const std::vector<TFilterNode>& nodes);
     Ref<IQFilterNode> CompileFilterItem(const TFilterItemInfo& c, TQFIOperation e);
     Ref<IQFilterNode> contractCondition(const TFilterItemInfo& c, TQFIOperation e);
     Ref<IQFilterNode> scheduleItemCondition(const TFilterItemInfo& c, TQFIOperation e);

@@ -14,17 +14,22 @@ namespace {
 template <class List, class Item>
 std::optional<bool> matchList(List* list, TQFIOperation op, Item* value)
 {
-    const int count = list ? list->GetCount() : 0;
-    switch (op) {
-    case foEqual: return list && value && list->OnNimekirjas(value);
-    case foNotEq: return !(list && value && list->OnNimekirjas(value));
-    case foNULL: return count == 0;
-    case foNotNULL: return count != 0;
-    default: return std::nullopt;
-    }
+    const bool holds = (op == foEqual || op == foNotEq) && list && value && list->OnNimekirjas(value);
+    return matchListFacts(op, holds, !list || list->GetCount() == 0);
 }
 
 }  // namespace
+
+std::optional<bool> matchListFacts(TQFIOperation op, bool holdsValue, bool empty)
+{
+    switch (op) {
+    case foEqual: return holdsValue;
+    case foNotEq: return !holdsValue;
+    case foNULL: return empty;
+    case foNotNULL: return !empty;
+    default: return std::nullopt;
+    }
+}
 
 std::optional<Ref<IBOBase>> filterContractBO(IBOTooleping* leping, TQFIProperty prop)
 {

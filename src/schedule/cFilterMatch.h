@@ -5,6 +5,7 @@
 #include "schedule/uFilterTyps.h"
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 // What a condition's property compares, and so which term the evaluators make of it.
@@ -55,6 +56,8 @@ public:
     TFilterAndOr(bool isAnd, std::vector<Ref<Term>> terms) : m_and(isAnd), m_terms(std::move(terms)) {}
 
 protected:
+    const std::vector<Ref<Term>>& terms() const { return m_terms; }
+
     // AND stops at the first false, OR at the first true; terms in list order.
     template <class... A>
     bool matchAll(A... args)
@@ -89,6 +92,8 @@ std::optional<Ref<IBOBase>> filterContractBO(IBOTooleping* leping, TQFIProperty 
 std::optional<qint64> filterContractInt(IBOTooleping* leping, TQFIProperty prop);
 // The contract's attributes against an attribute: holds it (foEqual), not (foNotEq), none (foNULL), some.
 std::optional<bool> matchContractAttributes(IBOTooleping* leping, TQFIOperation op, IBOBase* tunnus);
+// A list condition from what is known of the list: whether it holds the value, whether it is empty.
+std::optional<bool> matchListFacts(TQFIOperation op, bool holdsValue, bool empty);
 // The activity's object compared: type (1), pay type (2), unit (5; without its own the unit of its item's
 // contract), department (6), project (9).
 std::optional<Ref<IBOBase>> filterActivityBO(IBOTegevus* tegevus, TQFIProperty prop);
@@ -98,7 +103,7 @@ std::optional<bool> matchActivityCodes(IBOTegevus* tegevus, TQFIOperation op, IB
 
 // A list of conditions compiled into terms: the conditions in reverse stream order (the last stored is
 // tested first), sub-expressions as lists under their own operation; makeItem gives a condition's term or
-// none (left out). One term stands alone; more are joined by makeAndOr(op, terms) for foAND and foOR,
+// none (left out), and is handed the operation of the condition's list when it takes one. One term stands alone; more are joined by makeAndOr(op, terms) for foAND and foOR,
 // any other list operation raises "Keelatud operatsioon: ". No term at all gives none.
 template <class TermRef, class MakeItem, class MakeAndOr>
 TermRef compileFilterList(const std::vector<TFilterNode>& nodes, TQFIOperation listOp, MakeItem&& makeItem,
@@ -106,9 +111,13 @@ TermRef compileFilterList(const std::vector<TFilterNode>& nodes, TQFIOperation l
 {
     std::vector<TermRef> terms;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        TermRef term = it->Children.empty()
-                           ? makeItem(it->Item)
-                           : compileFilterList<TermRef>(it->Children, it->Item.Op, makeItem, makeAndOr);
+        TermRef term;
+        if (!it->Children.empty())
+            term = compileFilterList<TermRef>(it->Children, it->Item.Op, makeItem, makeAndOr);
+        else if constexpr (std::is_invocable_v<MakeItem&, const TFilterItemInfo&, TQFIOperation>)
+            term = makeItem(it->Item, listOp);
+        else
+            term = makeItem(it->Item);
         if (term)
             terms.push_back(std::move(term));
     }

@@ -356,4 +356,34 @@ TEST_F(ViewFilters, SavedFiltersOfAUserCommonAndOwn)
               QStringLiteral("(Kasutaja=7)"));
 }
 
+TEST_F(ViewFilters, ACorruptStreamIsRefusedWholeAsTheOtherEvaluatorsRefuseIt)
+{
+    const QByteArray good = unitIs(a);
+    const auto withByte = [&](int at, char value) {
+        QByteArray s = good;
+        s[at] = value;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"bytes after the end", good + QByteArray(1, '\0'), QStringLiteral("pärast filtri lõppu on veel 1 baiti.")},
+        {"list operation out of range", withByte(8, char(200)), QStringLiteral("tundmatu loendi operatsioon 200.")},
+        {"more conditions than bytes", withByte(4, char(100)), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TBOFilter> f = newBO<TBOFilter>();
+        f->SetQuery(c.stream);
+        f->SetQueryDateParam(2008, 1);
+        const QString message = messageOf<EFilterStreamError>([&] { f->GetParamCount(); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Filtri stream on vigane: "))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.message)) << message.toStdString();
+        EXPECT_EQ(messageOf<EFilterStreamError>([&] { f->Description(); }), message);
+    }
+}
+
 }  // namespace
