@@ -8,6 +8,7 @@
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -498,11 +499,6 @@ bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
         if (!samaID(a, b))
             bits |= bit;
     };
-    // Both missing counts as the same.
-    auto optional = [&](IBOBase* a, IBOBase* b, TLepinguErinevus bit) {
-        if ((a == nullptr) != (b == nullptr) || (a && b && a->GetID() != b->GetID()))
-            bits |= bit;
-    };
     auto differs = [&](bool different, TLepinguErinevus bit) {
         if (different)
             bits |= bit;
@@ -510,7 +506,8 @@ bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
     required(GetTooline().get(), other->GetTooline().get(), leTooline);
     required(GetAllyksys().get(), other->GetAllyksys().get(), leAllyksus);
     required(GetAmet().get(), other->GetAmet().get(), leAmet);
-    optional(GetOsakond().get(), other->GetOsakond().get(), leOsakond);
+    // Both missing counts as the same.
+    differs(OnErinevadVaartused(GetOsakond().get(), other->GetOsakond().get()), leOsakond);
     differs(GetAlates() != other->GetAlates(), leAlates);
     differs(GetKuni() != other->GetKuni(), leKuni);
     differs(GetKoormus() != other->GetKoormus(), leKoormus);
@@ -522,8 +519,8 @@ bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
     differs(GetNormHLiik() != other->GetNormHLiik(), leNormHLiik);
     differs(GetParool() != other->GetParool(), leParool);
     differs(GetLepinguNr() != other->GetLepinguNr(), leLepinguNr);
-    optional(GetProjekt().get(), other->GetProjekt().get(), leProjekt);
-    optional(GetTooHMeetod().get(), other->GetTooHMeetod().get(), leTooHMeetod);
+    differs(OnErinevadVaartused(GetProjekt().get(), other->GetProjekt().get()), leProjekt);
+    differs(OnErinevadVaartused(GetTooHMeetod().get(), other->GetTooHMeetod().get()), leTooHMeetod);
     return bits != 0;
 }
 
