@@ -256,7 +256,7 @@ QString TBOTooleping::Description()
     if (const Ref<IBOAmet> amet = GetAmet())
         text += amet->GetName() + QStringLiteral(", ");
     text += QStringLiteral("Koormus: ")
-          + QString::number(GetKoormus().toDouble(), 'f', 2).replace(u'.', DecimalSeparator());
+          + GetKoormus().twoDecimalText();
     text += QStringLiteral(" (leping kehtib alates ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), GetAlates());
     if (!isEmptyDate(GetKuni()))
         text += QStringLiteral(" kuni ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), GetKuni());

@@ -79,7 +79,7 @@ void TBaseLisatasuItem::DoSetEmpty()
 QString TBaseLisatasuItem::Description()
 {
     const Ref<IBOLisatasu> lisatasu = GetLisatasu();
-    const QString summa = QString::number(GetSumma().toDouble(), 'f', 2).replace(u'.', DecimalSeparator());
+    const QString summa = GetSumma().twoDecimalText();
     return (lisatasu ? lisatasu->GetName() : QString()) + u' ' + summa;
 }
 

@@ -338,6 +338,15 @@ TEST_F(Contracts, TextsOfTheNormFieldsAndTheDescription)
     EXPECT_TRUE(text.endsWith(QStringLiteral("75 (leping kehtib alates 01.03.2009 kuni 31.12.2009)"))) << text.toStdString();
 }
 
+TEST_F(Contracts, TheDescriptionRoundsAHalfHundredthOfTheWorkloadUp)
+{
+    const QString key = QStringLiteral("PoolSenti");
+    Ref<IBOTooleping> l = leping(tooline(key), allyksus(key), amet(key), d(2009, 3, 1));
+    l->SetKoormus(Currency::fromRaw(10050));
+    const QString text = l->Description();
+    EXPECT_TRUE(text.contains(QStringLiteral("Koormus: 1") + DecimalSeparator() + QStringLiteral("01 ("))) << text.toStdString();
+}
+
 TEST_F(Contracts, AnOptionalReferenceDiffersUnlessBothNameTheSameOrNone)
 {
     const QString key = QStringLiteral("Valikuline");
