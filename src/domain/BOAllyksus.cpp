@@ -70,13 +70,7 @@ bool TBOAllyksus::IsValid(IBOErrorList* errors)
 
 bool TBOAllyksus::OnKasutuses(quint16 aasta, quint16 kuu)
 {
-    const TDateTime alates = GetAlates();
-    const TDateTime kuni = GetKuni();
-    if (isEmptyDate(alates) && isEmptyDate(kuni))
-        return true;
-    if (!isEmptyDate(alates) && alates > kuuLopp(aasta, kuu))
-        return false;
-    return isEmptyDate(kuni) || kuni >= kuuAlgus(aasta, kuu);
+    return perioodidKattuvad(GetAlates(), GetKuni(), kuuAlgus(aasta, kuu), kuuLopp(aasta, kuu));
 }
 
 bool TBOAllyksus::OnKasutuses(TDateTime kuupaev)

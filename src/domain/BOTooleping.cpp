@@ -638,22 +638,12 @@ bool TBOTooleping::LepingKehtib(TDateTime kuupaev)
 
 bool TBOTooleping::LepingKehtib(quint16 aasta, quint16 kuu)
 {
-    const TDateTime esimene = kuuAlgus(aasta, kuu);
-    const TDateTime viimane = kuuLopp(aasta, kuu);
-    const TDateTime alates = GetAlates();
-    const TDateTime kuni = GetKuni();
-    if (esimene <= alates && alates <= viimane)
-        return true;
-    return alates < esimene && (isEmptyDate(kuni) || kuni >= esimene);
+    return LepingKehtib(kuuAlgus(aasta, kuu), kuuLopp(aasta, kuu));
 }
 
 bool TBOTooleping::LepingKehtib(TDateTime alates, TDateTime kuni)
 {
-    const TDateTime lAlates = GetAlates();
-    const TDateTime lKuni = GetKuni();
-    if (alates <= lAlates && (isEmptyDate(kuni) || lAlates <= kuni))
-        return true;
-    return lAlates <= alates && (isEmptyDate(lKuni) || lKuni >= alates);
+    return perioodidKattuvad(GetAlates(), GetKuni(), alates, kuni);
 }
 
 // --- TToolepingud
