@@ -648,7 +648,8 @@ bool TBOTooleping::LepingKehtib(TDateTime alates, TDateTime kuni)
 
 // --- TToolepingud
 
-TToolepingud::TToolepingud() : TBaseBOList(IBOTooleping::iid(), true) {}
+// Not lazy: the version chain walks read every version of the employee, so they come in one statement.
+TToolepingud::TToolepingud() : TBaseBOList(IBOTooleping::iid(), false) {}
 
 Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline)
 {
