@@ -70,13 +70,7 @@ bool TBOAllyksus::IsValid(IBOErrorList* errors)
 
 bool TBOAllyksus::OnKasutuses(quint16 aasta, quint16 kuu)
 {
-    const TDateTime alates = GetAlates();
-    const TDateTime kuni = GetKuni();
-    if (isEmptyDate(alates) && isEmptyDate(kuni))
-        return true;
-    if (!isEmptyDate(alates) && alates > kuuLopp(aasta, kuu))
-        return false;
-    return isEmptyDate(kuni) || kuni >= kuuAlgus(aasta, kuu);
+    return perioodidKattuvad(GetAlates(), GetKuni(), kuuAlgus(aasta, kuu), kuuLopp(aasta, kuu));
 }
 
 bool TBOAllyksus::OnKasutuses(TDateTime kuupaev)
@@ -149,11 +143,12 @@ Ref<IBOList> TBOAllyksus::GetToolKainud(quint16 aasta, quint16 kuu, IBOAmet* ame
 
 namespace {
 
-// Every object of the type in that order, loaded on the first call and kept in the member.
+// Every object of the type in that order, loaded on the first call and kept in the member; not lazy, as a
+// list of them is read whole.
 Ref<IBOList> koikJarjestuses(Ref<IBOList>& hoitud, const QUuid& tyyp, const QString& jarjestus)
 {
     if (!hoitud) {
-        Ref<TBaseBOList> list = makeRef<TBaseBOList>(tyyp, true);
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(tyyp, false);
         list->Load(QString(), jarjestus, false);
         hoitud = Ref<IBOList>(list.get());
     }

@@ -22,7 +22,8 @@ Ref<IBOList> TBOOsakond::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* ame
                    + QStringLiteral("AND") + fb->SameBO(QStringLiteral("Osakond"), this);
     if (amet)
         filter += QStringLiteral("AND") + fb->SameBO(QStringLiteral("Amet"), amet);
-    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    // Not lazy: a month schedule reads every contract, so they come with their columns in one statement.
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
     list->Load(filter, QString(), true);
     return Ref<IBOList>(list.get());
 }

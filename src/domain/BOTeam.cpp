@@ -84,9 +84,7 @@ Ref<IBOList> TBOTeam::GetToolepingud(quint16 aasta, quint16 kuu, IBOAmet* amet)
             if (!lepinguAmet || lepinguAmet->GetID() != amet->GetID())
                 continue;
         }
-        const TDateTime alates = m->GetAlates();
-        const TDateTime kuni = m->GetKuni();
-        if ((alates <= esimene && (isEmptyDate(kuni) || kuni >= esimene)) || (esimene <= alates && alates <= viimane))
+        if (perioodidKattuvad(m->GetAlates(), m->GetKuni(), esimene, viimane))
             list->Add(leping.get());
     }
     return Ref<IBOList>(list.get());

@@ -8,6 +8,7 @@
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -255,7 +256,7 @@ QString TBOTooleping::Description()
     if (const Ref<IBOAmet> amet = GetAmet())
         text += amet->GetName() + QStringLiteral(", ");
     text += QStringLiteral("Koormus: ")
-          + QString::number(GetKoormus().toDouble(), 'f', 2).replace(u'.', DecimalSeparator());
+          + GetKoormus().twoDecimalText();
     text += QStringLiteral(" (leping kehtib alates ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), GetAlates());
     if (!isEmptyDate(GetKuni()))
         text += QStringLiteral(" kuni ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), GetKuni());
@@ -498,11 +499,6 @@ bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
         if (!samaID(a, b))
             bits |= bit;
     };
-    // Both missing counts as the same.
-    auto optional = [&](IBOBase* a, IBOBase* b, TLepinguErinevus bit) {
-        if ((a == nullptr) != (b == nullptr) || (a && b && a->GetID() != b->GetID()))
-            bits |= bit;
-    };
     auto differs = [&](bool different, TLepinguErinevus bit) {
         if (different)
             bits |= bit;
@@ -510,7 +506,8 @@ bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
     required(GetTooline().get(), other->GetTooline().get(), leTooline);
     required(GetAllyksys().get(), other->GetAllyksys().get(), leAllyksus);
     required(GetAmet().get(), other->GetAmet().get(), leAmet);
-    optional(GetOsakond().get(), other->GetOsakond().get(), leOsakond);
+    // Both missing counts as the same.
+    differs(OnErinevadVaartused(GetOsakond().get(), other->GetOsakond().get()), leOsakond);
     differs(GetAlates() != other->GetAlates(), leAlates);
     differs(GetKuni() != other->GetKuni(), leKuni);
     differs(GetKoormus() != other->GetKoormus(), leKoormus);
@@ -522,8 +519,8 @@ bool TBOTooleping::IsDifferent(IBOTooleping* other, TLepinguErinevused& bits)
     differs(GetNormHLiik() != other->GetNormHLiik(), leNormHLiik);
     differs(GetParool() != other->GetParool(), leParool);
     differs(GetLepinguNr() != other->GetLepinguNr(), leLepinguNr);
-    optional(GetProjekt().get(), other->GetProjekt().get(), leProjekt);
-    optional(GetTooHMeetod().get(), other->GetTooHMeetod().get(), leTooHMeetod);
+    differs(OnErinevadVaartused(GetProjekt().get(), other->GetProjekt().get()), leProjekt);
+    differs(OnErinevadVaartused(GetTooHMeetod().get(), other->GetTooHMeetod().get()), leTooHMeetod);
     return bits != 0;
 }
 
@@ -641,27 +638,18 @@ bool TBOTooleping::LepingKehtib(TDateTime kuupaev)
 
 bool TBOTooleping::LepingKehtib(quint16 aasta, quint16 kuu)
 {
-    const TDateTime esimene = kuuAlgus(aasta, kuu);
-    const TDateTime viimane = kuuLopp(aasta, kuu);
-    const TDateTime alates = GetAlates();
-    const TDateTime kuni = GetKuni();
-    if (esimene <= alates && alates <= viimane)
-        return true;
-    return alates < esimene && (isEmptyDate(kuni) || kuni >= esimene);
+    return LepingKehtib(kuuAlgus(aasta, kuu), kuuLopp(aasta, kuu));
 }
 
 bool TBOTooleping::LepingKehtib(TDateTime alates, TDateTime kuni)
 {
-    const TDateTime lAlates = GetAlates();
-    const TDateTime lKuni = GetKuni();
-    if (alates <= lAlates && (isEmptyDate(kuni) || lAlates <= kuni))
-        return true;
-    return lAlates <= alates && (isEmptyDate(lKuni) || lKuni >= alates);
+    return perioodidKattuvad(GetAlates(), GetKuni(), alates, kuni);
 }
 
 // --- TToolepingud
 
-TToolepingud::TToolepingud() : TBaseBOList(IBOTooleping::iid(), true) {}
+// Not lazy: the version chain walks read every version of the employee, so they come in one statement.
+TToolepingud::TToolepingud() : TBaseBOList(IBOTooleping::iid(), false) {}
 
 Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline)
 {

@@ -10,6 +10,11 @@ TDateTime kuuLopp(quint16 aasta, quint16 kuu)
     return encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
 }
 
+bool perioodidKattuvad(TDateTime alates, TDateTime kuni, TDateTime algus, TDateTime lopp)
+{
+    return (isEmptyDate(lopp) || alates <= lopp) && (isEmptyDate(kuni) || algus <= kuni);
+}
+
 void IScheduleOwner::GraafikMuutus(TDateTime kuupaev)
 {
     int aasta = 0, kuu = 0, paev = 0;

@@ -87,3 +87,6 @@ private:
 // The first and the last day of a month an owner is asked for.
 TDateTime kuuAlgus(quint16 aasta, quint16 kuu);
 TDateTime kuuLopp(quint16 aasta, quint16 kuu);
+// Whether the period alates..kuni shares a day with algus..lopp. An empty end leaves its period open; an
+// empty start is the earliest date anyway.
+bool perioodidKattuvad(TDateTime alates, TDateTime kuni, TDateTime algus, TDateTime lopp);

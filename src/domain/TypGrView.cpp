@@ -94,16 +94,6 @@ constexpr TootajaVeerg TootajaVeerud[ColumnTootajaCount] = {
 constexpr int VahetusVeergudeLaiused[ColumnVahetusCount] = {100, 45, 45, 45, 30, 100, 45, 45, 45, 45};
 constexpr int KuupaevaVeergudeLaiused[3] = {30, 70, 100};
 
-// Two decimals rounded half away from zero from the four kept, with the locale's separator.
-QString kaksKohta(const Currency& value)
-{
-    const qint64 abs = value.raw < 0 ? -value.raw : value.raw;
-    const qint64 sajandikud = (abs + 50) / 100;
-    const QString mark = value.raw < 0 && sajandikud != 0 ? QStringLiteral("-") : QString();
-    return mark + QString::number(sajandikud / 100) + DecimalSeparator()
-           + QStringLiteral("%1").arg(sajandikud % 100, 2, 10, QLatin1Char('0'));
-}
-
 QString kuupaev(TDateTime value)
 {
     return isEmptyDate(value) ? QString() : formatDateTime(QStringLiteral("dd.mm.yyyy"), value);
@@ -213,11 +203,11 @@ QString GetTLColValue(IBOTooleping* leping, TColumnTootajaKind kind, TTimeStrKin
     case ctkAllyksus: return nimi(leping->GetAllyksys().get());
     case ctkOsakond: return nimi(leping->GetOsakond().get());
     case ctkProjekt: return nimi(leping->GetProjekt().get());
-    case ctkKoormus: return kaksKohta(leping->GetKoormus());
+    case ctkKoormus: return leping->GetKoormus().twoDecimalText();
     case ctkAlates: return kuupaev(leping->GetAlates());
     case ctkKuni: return kuupaev(leping->GetKuni());
     case ctkNormPH: return MinsToTimeStr(leping->GetNormpaevaH(), timeFormat);
-    case ctkTariif: return kaksKohta(leping->GetTariif());
+    case ctkTariif: return leping->GetTariif().twoDecimalText();
     case ctkYleHPeriood: return QString::number(leping->GetYleHPeriood());
     case ctkYleHPerAlgKuu: return SysNames().ShortMonthNames.value(leping->GetYleHPerAlgKuu() - 1);
     case ctkNormHLiik: return NormtundideLiikCaptions().value(leping->GetNormHLiik());
@@ -252,7 +242,7 @@ QString LepinguSummaTekst(const TLepinguSumma& summa, TTimeStrKind timeFormat, b
     switch (liik) {
     case lslMinutid: return MinsToTimeStr(static_cast<int>(summa.Vaartus), timeFormat);
     case lslPaevad: return QString::number(summa.Vaartus);
-    case lslRaha: return kaksKohta(Currency::fromRaw(summa.Vaartus));
+    case lslRaha: return Currency::fromRaw(summa.Vaartus).twoDecimalText();
     case lslTekst: return summa.Tekst;
     }
     return {};

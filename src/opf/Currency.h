@@ -6,6 +6,8 @@
 #include <cmath>
 #include <compare>
 
+class QString;
+
 struct Currency {
     qint64 raw = 0;  // value * 10000
 
@@ -17,6 +19,9 @@ struct Currency {
     static constexpr Currency fromInt(qint64 v) { return Currency{v * Scale}; }
 
     double toDouble() const { return static_cast<double>(raw) / Scale; }
+    // Two decimals rounded half away from zero from the four kept, with the program's decimal separator;
+    // never through double, where 1.0050 would show as 1.00.
+    QString twoDecimalText() const;
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
     friend constexpr Currency operator+(Currency a, Currency b) { return Currency{a.raw + b.raw}; }

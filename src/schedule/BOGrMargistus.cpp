@@ -7,6 +7,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cFilterMatch.h"
 
@@ -33,12 +34,6 @@ int clockMinutes(TDateTime moment)
     int h, m, s, ms;
     decodeTime(moment, h, m, s, ms);
     return h * 60 + m;
-}
-
-// Monday 0 .. Sunday 6, as the conditions count day kinds.
-int dayKind(TDateTime d)
-{
-    return (dayOfWeek(d) + 5) % 7;
 }
 
 class TTerm : public TFilterTerm<IGrMargistusTerm> {
@@ -231,7 +226,7 @@ private:
             default: CantMatch();
             }
         }
-        const bool startOn = dayKind(s) == m_kind, endOn = dayKind(e) == m_kind;
+        const bool startOn = NadalapaevaVariant(s) == m_kind, endOn = NadalapaevaVariant(e) == m_kind;
         switch (m_op) {
         case foEqual: return startOn || endOn;
         case foNotEq: return !startOn && !endOn;

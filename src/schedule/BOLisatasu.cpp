@@ -1,5 +1,6 @@
 #include "schedule/BOLisatasu.h"
 
+#include "domain/IScheduleOwner.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFFilterBuilder.h"
@@ -78,7 +79,7 @@ void TBaseLisatasuItem::DoSetEmpty()
 QString TBaseLisatasuItem::Description()
 {
     const Ref<IBOLisatasu> lisatasu = GetLisatasu();
-    const QString summa = QString::number(GetSumma().toDouble(), 'f', 2).replace(u'.', DecimalSeparator());
+    const QString summa = GetSumma().twoDecimalText();
     return (lisatasu ? lisatasu->GetName() : QString()) + u' ' + summa;
 }
 
@@ -352,8 +353,8 @@ QString TLepingureaKuuLisatasud::KuuFilter(IBOTooleping* tooleping, quint16 aast
 {
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     return fb->SameBO(QStringLiteral("[Tooleping]"), tooleping) + QStringLiteral("AND")
-         + fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(encodeDate(aasta, kuu, 1)),
-                       fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu))));
+         + fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(kuuAlgus(aasta, kuu)),
+                       fb->DateToStr(kuuLopp(aasta, kuu)));
 }
 
 TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
@@ -385,8 +386,8 @@ void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         return;
 
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(encodeDate(aasta, kuu, 1)),
-                                          fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu))));
+    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(kuuAlgus(aasta, kuu)),
+                                          fb->DateToStr(kuuLopp(aasta, kuu)));
     // Runs of consecutive contract IDs as ranges: the engine tests an IN list member by member on every row.
     std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
     for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("[Tooleping]"), ids)) {
@@ -404,8 +405,8 @@ void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
 TToolepinguKuuLisatasud::TToolepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
     : TBaseLepinguKuuLisatasud(tooleping, aasta, kuu)
 {
-    const TDateTime first = encodeDate(aasta, kuu, 1);
-    const TDateTime last = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    const TDateTime first = kuuAlgus(aasta, kuu);
+    const TDateTime last = kuuLopp(aasta, kuu);
     // A chain that loops back on itself in the data is walked once round.
     std::unordered_set<TBOID> tagasi;
     Ref<IBOTooleping> versioon(tooleping);

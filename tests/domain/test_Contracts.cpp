@@ -1,5 +1,6 @@
 #include "domain/WEXUtils.h"
 
+#include "domain/BOOsakond.h"
 #include "domain/SysNames.h"
 #include "domain/PeopleFixture.h"
 
@@ -335,6 +336,46 @@ TEST_F(Contracts, TextsOfTheNormFieldsAndTheDescription)
     const QString text = l->Description();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Eha Tamm Tekst, Üksus Tekst, Amet Tekst, Koormus: 0"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("75 (leping kehtib alates 01.03.2009 kuni 31.12.2009)"))) << text.toStdString();
+}
+
+TEST_F(Contracts, TheDescriptionRoundsAHalfHundredthOfTheWorkloadUp)
+{
+    const QString key = QStringLiteral("PoolSenti");
+    Ref<IBOTooleping> l = leping(tooline(key), allyksus(key), amet(key), d(2009, 3, 1));
+    l->SetKoormus(Currency::fromRaw(10050));
+    const QString text = l->Description();
+    EXPECT_TRUE(text.contains(QStringLiteral("Koormus: 1") + DecimalSeparator() + QStringLiteral("01 ("))) << text.toStdString();
+}
+
+TEST_F(Contracts, AnOptionalReferenceDiffersUnlessBothNameTheSameOrNone)
+{
+    const QString key = QStringLiteral("Valikuline");
+    Ref<IBOTooleping> a = leping(tooline(key), allyksus(key), amet(key), d(2009, 1, 1));
+    Ref<IBOTooleping> b = leping(a->GetTooline(), a->GetAllyksys(), a->GetAmet(), d(2009, 1, 1));
+    Ref<IBOOsakond> o1 = OPFService->CreateNew<IBOOsakond>(), o2 = OPFService->CreateNew<IBOOsakond>();
+    o1->SetName(key + QStringLiteral(" 1"));
+    o1->Save();
+    o2->SetName(key + QStringLiteral(" 2"));
+    o2->Save();
+
+    struct Case {
+        IBOOsakond *oma, *teise;
+        TLepinguErinevused bits;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 0},
+        {o1.get(), nullptr, leOsakond},
+        {nullptr, o1.get(), leOsakond},
+        {o1.get(), o1.get(), 0},
+        {o1.get(), o2.get(), leOsakond},
+    };
+    for (const Case& c : cases) {
+        a->SetOsakond(c.oma);
+        b->SetOsakond(c.teise);
+        TLepinguErinevused bits = 0;
+        EXPECT_EQ(a->IsDifferent(b, bits), c.bits != 0);
+        EXPECT_EQ(bits, c.bits);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,33 @@ protected:
     }
 };
 
+// --- periods
+
+TEST_F(Owners, PeriodsOverlapOnASharedDayAndEmptyEndsStayOpen)
+{
+    struct Case {
+        TDateTime alates, kuni, algus, lopp;
+        bool kattuvad;
+    };
+    const TDateTime e = EmptyDate;
+    const Case cases[] = {
+        {d(2009, 3, 31), e, d(2009, 3, 1), d(2009, 3, 31), true},           // starts on the other's last day
+        {d(2009, 1, 1), d(2009, 3, 1), d(2009, 3, 1), d(2009, 3, 31), true},  // ends on the other's first day
+        {d(2009, 1, 1), d(2009, 2, 28), d(2009, 3, 1), d(2009, 3, 31), false},
+        {d(2009, 4, 1), e, d(2009, 3, 1), d(2009, 3, 31), false},
+        {e, e, d(2009, 3, 1), d(2009, 3, 31), true},
+        {d(2020, 1, 1), e, d(2009, 3, 1), e, true},                        // both open
+        {d(2009, 1, 1), d(2009, 2, 28), d(2009, 3, 1), e, false},
+        {d(2009, 4, 1), d(2009, 4, 30), e, d(2009, 3, 31), false},         // an empty start is the earliest
+        {d(2009, 3, 1), d(2009, 3, 1), e, d(2009, 3, 1), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(perioodidKattuvad(c.alates, c.kuni, c.algus, c.lopp), c.kattuvad)
+            << c.alates << ".." << c.kuni << " / " << c.algus << ".." << c.lopp;
+        EXPECT_EQ(perioodidKattuvad(c.algus, c.lopp, c.alates, c.kuni), c.kattuvad) << "swapped";
+    }
+}
+
 // --- units and their month plans
 
 TEST_F(Owners, AUnitIsInUseInAMonthItTouches)

@@ -1,4 +1,5 @@
 #include "opf/uAppUtils.h"
+#include "opf/Currency.h"
 #include "opf/fb/Win1252.h"
 
 #include <QLocale>
@@ -23,6 +24,34 @@ private:
 QString u8(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+// ---- money to text ----
+
+struct CurrencyCase {
+    qint64 raw;
+    const char* expected;
+};
+
+class CurrencyTextTest : public ::testing::TestWithParam<CurrencyCase> {};
+
+TEST_P(CurrencyTextTest, RoundsTheFourDecimalsHalfAwayFromZero)
+{
+    SeparatorGuard guard(u',');
+    EXPECT_EQ(Currency::fromRaw(GetParam().raw).twoDecimalText(), u8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CurrencyTextTest,
+                         ::testing::Values(CurrencyCase{10050, "1,01"},  // a double holds 1.0049999...
+                                           CurrencyCase{10049, "1,00"}, CurrencyCase{-10050, "-1,01"},
+                                           CurrencyCase{-49, "0,00"},  // no sign on a zero
+                                           CurrencyCase{0, "0,00"}, CurrencyCase{1234567, "123,46"},
+                                           CurrencyCase{-1000000, "-100,00"}));
+
+TEST(CurrencyText, UsesTheProgramsSeparator)
+{
+    SeparatorGuard guard(u'.');
+    EXPECT_EQ(Currency::fromRaw(50).twoDecimalText(), QStringLiteral("0.01"));
 }
 
 // ---- minutes to text ----

@@ -189,6 +189,13 @@ TEST_F(ExtraPays, AssignCopiesTheAmountButNotItsContractOrDay)
     EXPECT_EQ(messageOf<EBOError>([&] { t->Assign(a); }), QStringLiteral("Method TBOLisatasuItm.Assign is not implemented"));
 }
 
+TEST_F(ExtraPays, TheDescriptionRoundsAHalfCentUp)
+{
+    const QString key = QStringLiteral("PoolSenti");
+    Ref<IBOLisatasuItm> t = tasu(omaLeping(key), d(2009, 4, 2), liik(key), Currency::fromRaw(10050));
+    EXPECT_EQ(t->Description(), QStringLiteral("Lisatasu PoolSenti 1") + DecimalSeparator() + QStringLiteral("01"));
+}
+
 TEST_F(ExtraPays, MatchesByKindUnitProjectAndContractWithNoneMatchingANewObject)
 {
     Ref<IBOTooleping> l = omaLeping(QStringLiteral("Sobib"));
