@@ -21,9 +21,10 @@ namespace {
 // The regime type, the only one that offers Clone.
 const QUuid RegimeType = boTypeGuid(false, 0x06);
 
+// Read whole: the list shows and sorts every row at once.
 Ref<IBOList> typeList(const QUuid& type, const QString& orderBy)
 {
-    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, true);
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
     list->Load(QString(), orderBy);
     return Ref<IBOList>(list.get());
 }
