@@ -146,6 +146,15 @@ bool TFBaseDataWnd::SaveBO()
     return true;
 }
 
+bool TFBaseDataWnd::DiscardChanges()
+{
+    if (!m_currentBO || m_currentBO->GetID() == 0)
+        return false;
+    // The editor's own reload: one that edits objects its owner keeps in memory reloads nothing.
+    DoPrepareForEditing(m_currentBO.get());
+    return true;
+}
+
 bool TFBaseDataWnd::CanSaveBO() const { return m_olek == aoLisamine || m_olek == aoMuutmine; }
 
 Ref<IBOBase> TFBaseDataWnd::GetOwnerBO()
@@ -224,8 +233,9 @@ void TFBaseDataWnd::ActDBEditExecute() { SetAknaOlek(aoMuutmine); }
 void TFBaseDataWnd::ActDBSaveExecute() { SaveBO(); }
 void TFBaseDataWnd::ActDBCancelExecute()
 {
-    // A stored object is shown again from its own values; a new one is dropped.
-    SetCurrentBO(m_currentBO && m_currentBO->GetID() != 0 ? m_currentBO : Ref<IBOBase>());
+    // A stored object is shown again as stored (a refused save may have written into it); a new one is
+    // dropped.
+    SetCurrentBO(DiscardChanges() ? m_currentBO : Ref<IBOBase>());
 }
 
 void TFBaseDataWnd::ActDBAddUpdate(QAction* action)
