@@ -137,9 +137,10 @@ bool TFBaseDataWnd::SaveBO()
         BOValidateError(e);
         return false;
     } catch (...) {
-        // The object goes back to what is stored, and the caller shows the error.
-        m_currentBO->Refresh();
-        ShowBO(m_currentBO);
+        // A stored object goes back to what is stored, a new one keeps what was typed; the caller shows
+        // the error.
+        if (DiscardChanges())
+            ShowBO(m_currentBO);
         throw;
     }
     SetAknaOlek(aoVaatamine);

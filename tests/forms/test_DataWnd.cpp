@@ -247,6 +247,28 @@ TEST_F(DataWnd, ASaveTheDatabaseRefusesShowsTheStoredValuesAndPassesTheErrorOn)
     EXPECT_EQ(names(), QStringList{QStringLiteral("Valvur/V")});
 }
 
+TEST_F(DataWnd, ANewObjectTheDatabaseRefusesKeepsWhatWasTyped)
+{
+    TTestAmetWnd wnd(nullptr, IBOAmet::iid());
+    Toolbar bar(wnd);
+    pumpEvents();
+    bar[Add]->trigger();
+    wnd.name->setText(QStringLiteral("Laohoidja"));
+    wnd.code->setText(QString(60, QLatin1Char('x')));  // longer than the column holds
+
+    EXPECT_THROW(wnd.SaveBO(), EAppError);
+    EXPECT_EQ(wnd.GetAknaOlek(), aoLisamine);
+    EXPECT_EQ(wnd.name->text(), QStringLiteral("Laohoidja"));
+    EXPECT_EQ(wnd.code->text(), QString(60, QLatin1Char('x')));
+    EXPECT_EQ(supports<IBOAmet>(wnd.GetCurrentBO().get())->GetName(), QStringLiteral("Laohoidja"));
+    EXPECT_TRUE(names().isEmpty());
+
+    // Corrected, the same object saves.
+    wnd.code->setText(QStringLiteral("L1"));
+    EXPECT_TRUE(wnd.SaveBO());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Laohoidja/L1")});
+}
+
 // After a save refused by validation, every way of giving the edit up leaves the shared object as stored,
 // so that a list or another holder does not show the refused values.
 TEST_F(DataWnd, GivingUpAfterARefusedSaveLeavesTheObjectAsStored)
