@@ -292,7 +292,9 @@ void TFBOListDlgWnd::ActDBEditExecute()
     const Ref<IBOBase> bo = GetCurrentBO();
     if (!bo)
         return;
-    bo->Refresh();
+    // An editor reloads what it edits itself; a callback is handed the stored values.
+    if (m_editFunc)
+        bo->Refresh();
     if (editObject(bo.get()))
         RefreshList();
     m_tree->viewport()->update();

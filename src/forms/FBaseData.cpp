@@ -107,8 +107,11 @@ void TFBaseDataWnd::SetCurrentBO(const Ref<IBOBase>& bo)
 {
     m_currentBO = bo;
     if (bo && bo->GetID() != 0) {
-        ShowBO(bo);
-        SetAknaOlek(aoVaatamine);
+        // Shown once: the change to viewing shows the object itself.
+        if (m_olek == aoVaatamine)
+            ShowBO(bo);
+        else
+            SetAknaOlek(aoVaatamine);
     } else {
         SetAknaOlek(aoTyhi);
     }

@@ -167,8 +167,7 @@ void TFBaseEditBODlgWnd::DoAfterShow()
     if (!m_bo)
         return;
     m_editor->SetCurrentBO(m_bo);
-    m_editor->SetAknaOlek(aoMuutmine);  // also for a new object
-    m_editor->ShowBO(m_bo);
+    m_editor->SetAknaOlek(aoMuutmine);  // also for a new object; reloads and shows it
     if (m_afterShow)
         m_afterShow(m_editor);
     UpdateActions();

@@ -4,6 +4,7 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
 #include "forms/FBOListDlg.h"
+#include "forms/FBaseDataDlg.h"
 #include "forms/FBaseFindDlg.h"
 #include "forms/FFindTooline.h"
 #include "opf/BOCache.h"
@@ -14,6 +15,7 @@
 #include "support/TracedDataManager.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,21 @@ protected:
     QString GetColumns() const override { return QStringLiteral(R"("Nimi,Name,100,1")"); }
     QString GetFilter() const override { return OPFFilterBuilder->StartingWith(QStringLiteral("[Name]"), start, false); }
     QString GetOrderBy() const override { return QStringLiteral("[Name]"); }
+};
+
+// The smallest editor of a job title, counting how often it shows its object.
+class TCountingEditor : public wextest::TTestNameEditor {
+    Q_OBJECT
+public:
+    using TTestNameEditor::TTestNameEditor;
+    static inline int shows = 0;
+
+protected:
+    void DoShowBO(IBOBase* bo) override
+    {
+        ++shows;
+        TTestNameEditor::DoShowBO(bo);
+    }
 };
 
 class ListLoads : public wextest::DbTest {
@@ -105,6 +122,27 @@ TEST_F(ListLoads, TheRegisterListReadsItsRowsInOneStatementToShowAndSortThem)
     EXPECT_EQ(traced.size(), 1) << traced.join(u'\n').toStdString();
 }
 
+TEST_F(ListLoads, OpeningAnEditorFromTheListReadsTheRowOnceAndShowsItTwice)
+{
+    TFBOListDlgWnd dlg(IBOAmet::iid(), dataWndClass<TCountingEditor>(IBOAmet::iid()), QStringLiteral(R"("Nimi,Name,100,1")"),
+                       QStringLiteral("[Name]"));
+    dlg.show();
+    wextest::pumpEvents();
+    traced.clear();
+    TCountingEditor::shows = 0;
+    QObject context;
+    wextest::whenModal<TFBaseEditBODlgWnd>(&context, [](TFBaseEditBODlgWnd* editor) {
+        EXPECT_EQ(static_cast<TCountingEditor*>(editor->Editor())->name->text(), QStringLiteral("Amet 01"));
+        // Once as it is, once again after the reload that editing starts with.
+        EXPECT_EQ(TCountingEditor::shows, 2);
+        EXPECT_EQ(traced.size(), 1) << traced.join(u'\n').toStdString();
+        editor->BtnClose()->click();
+    });
+    dlg.UpdateActions();
+    dlg.Action(QStringLiteral("ActDBEdit"))->trigger();
+    EXPECT_EQ(TCountingEditor::shows, 2);
+}
+
 TEST_F(ListLoads, TheFindDialogsReadTheirHitsInOneStatement)
 {
     TLoadProbe<TAmetFind> titles;
@@ -122,3 +160,5 @@ TEST_F(ListLoads, TheFindDialogsReadTheirHitsInOneStatement)
 }
 
 }  // namespace
+
+#include "test_ListLoads.moc"
