@@ -2,12 +2,12 @@
 
 #include "forms/IniFile.h"
 #include "forms/MsgDlg.h"
+#include "opf/uAppUtils.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -154,7 +154,8 @@ void TFBaseFormWnd::SaveFormSizeAndPos(QWidget* window, TIniFile& ini, const QSt
 
 QString TFBaseFormWnd::GetRegExMask(int kind)
 {
-    return GetRegExMask(kind, FormTimeFormat(), QLocale().decimalPoint().at(0));
+    // The separator the time texts are written and read with, whatever the system's locale says.
+    return GetRegExMask(kind, FormTimeFormat(), DecimalSeparator());
 }
 
 QString TFBaseFormWnd::GetRegExMask(int kind, TTimeStrKind timeFormat, QChar sep)

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -223,6 +225,32 @@ TEST(RegExMaskFormats, TheLocalesSeparatorAndAnUnknownFormat)
     EXPECT_EQ(TFBaseFormWnd::GetRegExMask(2, tsTime, QLatin1Char(',')), QStringLiteral("\\-?\\d+(\\,\\d(\\d)?)?"));
     EXPECT_EQ(TFBaseFormWnd::GetRegExMask(0, static_cast<TTimeStrKind>(7), QLatin1Char('.')), QString());
     EXPECT_EQ(TFBaseFormWnd::GetRegExMask(1, static_cast<TTimeStrKind>(7), QLatin1Char('.')), QString());
+}
+
+TEST(RegExMaskFormats, TheSeparatorIsTheOneOfTheTimeTextsWhateverTheLocale)
+{
+    LoggedInUser user(QStringLiteral("MARI"), uilEstonian, tsFloat);
+    const QLocale oldLocale;
+    const QChar oldSeparator = DecimalSeparator();
+    QLocale::setDefault(QLocale::c());
+    SetDecimalSeparator(QLatin1Char(','));
+    const auto restore = qScopeGuard([&] {
+        QLocale::setDefault(oldLocale);
+        SetDecimalSeparator(oldSeparator);
+    });
+    const struct {
+        int kind;
+        const char* text;
+        QValidator::State state;
+    } rows[] = {{0, "1,50", QValidator::Acceptable}, {0, "1.50", QValidator::Invalid},
+                {2, "-3,25", QValidator::Acceptable}, {2, "-3.25", QValidator::Invalid}};
+    for (const auto& row : rows) {
+        QLineEdit edit;
+        TFBaseFormWnd::SetRegExMask(&edit, row.kind);
+        QString text = QString::fromUtf8(row.text);
+        int pos = 0;
+        EXPECT_EQ(edit.validator()->validate(text, pos), row.state) << row.kind << " " << row.text;
+    }
 }
 
 TEST(RegExMaskFormats, AnEditWithTheMaskTakesOnlyWhatMatches)
