@@ -95,15 +95,17 @@ void TFBaseFormWnd::UpdateActions(const QList<QAction*>& actions)
     }
 }
 
-void TFBaseFormWnd::runGuarded(const std::function<void()>& action)
+bool TFBaseFormWnd::runGuarded(const std::function<void()>& action)
 {
     try {
         action();
+        return true;
     } catch (const EAppError& e) {
         ShowErrorMsg(e.message(), this);
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromLocal8Bit(e.what()), this);
     }
+    return false;
 }
 
 void TFBaseFormWnd::withIni(bool save)
