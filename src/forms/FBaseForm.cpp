@@ -114,9 +114,11 @@ void TFBaseFormWnd::withIni(bool save)
         TIniFile ini(GetIniFileName());
         const QString section = GetIniSectionName();
         if (save) {
+            ini.HoldWrites();  // the whole setup in one write of the file
             if (m_remembersBounds)
                 SaveFormSizeAndPos(this, ini, section);
             DoSaveFormSetup(ini, section);
+            ini.UpdateFile();
         } else {
             DoLoadFormSetup(ini, section);
             if (m_remembersBounds)

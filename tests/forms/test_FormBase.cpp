@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
@@ -129,6 +130,38 @@ TEST_F(FormBase, BoundsWrittenOnCloseAreReadBackPerUser)
     EXPECT_EQ(file.ReadSection(QStringLiteral("MARI\\TTestFormWnd")),
               (QStringList{QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"), QStringLiteral("Height")}));
     EXPECT_EQ(file.ReadInteger(QStringLiteral("JÜRI\\TTestFormWnd"), QStringLiteral("Width"), 0), 200);
+}
+
+// A window whose own setup looks at the file while it writes.
+class TPeekingFormWnd : public TTestFormWnd {
+    Q_OBJECT
+public:
+    using TTestFormWnd::TTestFormWnd;
+    QString fileWhileSaving;
+
+protected:
+    void DoSaveFormSetup(TIniFile& ini, const QString& section) override
+    {
+        TTestFormWnd::DoSaveFormSetup(ini, section);
+        ini.WriteBool(section, QStringLiteral("Extra"), true);
+        QFile file(GetIniFileName());
+        fileWhileSaving = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(FormBase, AWindowWritesItsWholeSetupIntoTheFileAtOnce)
+{
+    LoggedInUser mari(QStringLiteral("MARI"));
+    TPeekingFormWnd wnd;
+    wnd.show();
+    pumpEvents();
+    wnd.setGeometry(30, 40, 400, 300);
+    wnd.close();
+    EXPECT_FALSE(wnd.fileWhileSaving.contains(QStringLiteral("Width"))) << wnd.fileWhileSaving.toStdString();
+    const TIniFile file(ini.path());
+    EXPECT_EQ(file.ReadSection(QStringLiteral("MARI\\TPeekingFormWnd")),
+              (QStringList{QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"), QStringLiteral("Height"),
+                           QStringLiteral("Extra")}));
 }
 
 TEST_F(FormBase, SectionNamesFollowTheParentChainAndTheHostChain)
