@@ -5,6 +5,7 @@
 #include "forms/MsgDlg.h"
 #include "forms/ObjectListView.h"
 #include "opf/cBOList.h"
+#include "schedule/BOTyypGr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,9 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The regime type, the only one that offers Clone.
-const QUuid RegimeType = boTypeGuid(false, 0x06);
 
 // Read whole: the list shows and sorts every row at once.
 Ref<IBOList> typeList(const QUuid& type, const QString& orderBy)
@@ -112,7 +110,7 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
 void TFBOListDlgWnd::DoAfterCreate()
 {
     TFBaseDataDlgWnd::DoAfterCreate();
-    m_actClone->setVisible(m_list && m_list->GetBOGUID() == RegimeType);
+    m_actClone->setVisible(m_list && m_list->GetBOGUID() == IBOTyypgraafik::iid());  // only regimes clone
     if (windowTitle().isEmpty() && m_list && m_list->GetCount() > 0)
         setWindowTitle(m_list->GetItem(0)->BOName());
 }
