@@ -7,9 +7,9 @@
 #include "domain/BOTeam.h"
 #include "domain/IScheduleOwner.h"
 #include "forms/MsgDlg.h"
-#include "forms/cWEXQuerys.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOVaadeFilter.h"
+#include "store/cWEXQuerys.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
