@@ -226,7 +226,12 @@ void TFDlgAskHourAndMinWnd::SetMinutes(int minutes)
 
 int TFDlgAskHourAndMinWnd::Minutes() const { return m_hours->value() * 60 + m_mins->value(); }
 
-void TFDlgAskHourAndMinWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(m_allowZero || Minutes() > 0); }
+void TFDlgAskHourAndMinWnd::ActBtnOKUpdate(QAction* action)
+{
+    // The spins limit hours and minutes each on its own; their sum is held to the maximum here.
+    const int minutes = Minutes();
+    action->setEnabled((m_allowZero || minutes > 0) && minutes <= m_maxMinutes);
+}
 
 // --- the functions
 

@@ -5,6 +5,7 @@
 #include "forms/MsgDlg.h"
 #include "forms/ObjectListView.h"
 #include "opf/cBOList.h"
+#include "schedule/BOTyypGr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,12 +19,10 @@
 
 namespace {
 
-// The regime type, the only one that offers Clone.
-const QUuid RegimeType = boTypeGuid(false, 0x06);
-
+// Read whole: the list shows and sorts every row at once.
 Ref<IBOList> typeList(const QUuid& type, const QString& orderBy)
 {
-    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, true);
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
     list->Load(QString(), orderBy);
     return Ref<IBOList>(list.get());
 }
@@ -111,7 +110,7 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
 void TFBOListDlgWnd::DoAfterCreate()
 {
     TFBaseDataDlgWnd::DoAfterCreate();
-    m_actClone->setVisible(m_list && m_list->GetBOGUID() == RegimeType);
+    m_actClone->setVisible(m_list && m_list->GetBOGUID() == IBOTyypgraafik::iid());  // only regimes clone
     if (windowTitle().isEmpty() && m_list && m_list->GetCount() > 0)
         setWindowTitle(m_list->GetItem(0)->BOName());
 }
@@ -291,7 +290,9 @@ void TFBOListDlgWnd::ActDBEditExecute()
     const Ref<IBOBase> bo = GetCurrentBO();
     if (!bo)
         return;
-    bo->Refresh();
+    // An editor reloads what it edits itself; a callback is handed the stored values.
+    if (m_editFunc)
+        bo->Refresh();
     if (editObject(bo.get()))
         RefreshList();
     m_tree->viewport()->update();

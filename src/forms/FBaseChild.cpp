@@ -46,11 +46,7 @@ bool TFBaseChildWnd::CanPerformOperationWithBO(quint8 operation, const QUuid& ty
 
 QString TFBaseChildWnd::MakeMinsToTimeStr(int minutes) { return MinsToTimeStr(minutes, FormTimeFormat()); }
 
-QString TFBaseChildWnd::FormatMinutes(int minutes)
-{
-    const QString text = MakeMinsToTimeStr(minutes < 0 ? -minutes : minutes);
-    return minutes < 0 ? QLatin1Char('-') + text : text;
-}
+QString TFBaseChildWnd::FormatMinutes(int minutes) { return MakeMinsToTimeStr(minutes); }
 
 Ref<IBOBase> TFBaseChildWnd::CreateEmptyBO(const QUuid& type) { return opfService().CreateNewBO(type); }
 

@@ -107,8 +107,11 @@ void TFBaseDataWnd::SetCurrentBO(const Ref<IBOBase>& bo)
 {
     m_currentBO = bo;
     if (bo && bo->GetID() != 0) {
-        ShowBO(bo);
-        SetAknaOlek(aoVaatamine);
+        // Shown once: the change to viewing shows the object itself.
+        if (m_olek == aoVaatamine)
+            ShowBO(bo);
+        else
+            SetAknaOlek(aoVaatamine);
     } else {
         SetAknaOlek(aoTyhi);
     }
@@ -137,12 +140,22 @@ bool TFBaseDataWnd::SaveBO()
         BOValidateError(e);
         return false;
     } catch (...) {
-        // The object goes back to what is stored, and the caller shows the error.
-        m_currentBO->Refresh();
-        ShowBO(m_currentBO);
+        // A stored object goes back to what is stored, a new one keeps what was typed; the caller shows
+        // the error.
+        if (DiscardChanges())
+            ShowBO(m_currentBO);
         throw;
     }
     SetAknaOlek(aoVaatamine);
+    return true;
+}
+
+bool TFBaseDataWnd::DiscardChanges()
+{
+    if (!m_currentBO || m_currentBO->GetID() == 0)
+        return false;
+    // The editor's own reload: one that edits objects its owner keeps in memory reloads nothing.
+    DoPrepareForEditing(m_currentBO.get());
     return true;
 }
 
@@ -224,8 +237,9 @@ void TFBaseDataWnd::ActDBEditExecute() { SetAknaOlek(aoMuutmine); }
 void TFBaseDataWnd::ActDBSaveExecute() { SaveBO(); }
 void TFBaseDataWnd::ActDBCancelExecute()
 {
-    // A stored object is shown again from its own values; a new one is dropped.
-    SetCurrentBO(m_currentBO && m_currentBO->GetID() != 0 ? m_currentBO : Ref<IBOBase>());
+    // A stored object is shown again as stored (a refused save may have written into it); a new one is
+    // dropped.
+    SetCurrentBO(DiscardChanges() ? m_currentBO : Ref<IBOBase>());
 }
 
 void TFBaseDataWnd::ActDBAddUpdate(QAction* action)

@@ -38,6 +38,9 @@ public:
     // True when the object was saved; a validation error is shown and gives false.
     virtual bool SaveBO();
     virtual bool CanSaveBO() const;
+    // Drops what the window wrote into a stored current object, which its other holders share: it goes
+    // back to its stored values. False when there is no stored object (a new one keeps its input).
+    bool DiscardChanges();
     virtual QString GetFindFilter() const { return {}; }
     Ref<IBOBase> GetOwnerBO();
     // The editor's defaults for a new object (AddNewBO calls it before editing).

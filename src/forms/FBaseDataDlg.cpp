@@ -90,12 +90,18 @@ void TFBaseDataDlgWnd::DoAfterShow()
 
 bool TFBaseDataDlgWnd::FormCloseQuery()
 {
-    if (!m_dataWnd || !editing(m_dataWnd) || !AskYesNo(SaveChangesQuestion, this))
+    if (!m_dataWnd || !editing(m_dataWnd))
         return true;
-    if (!m_dataWnd->CanSaveBO())
-        return false;
-    // Closes whatever the save's outcome: a failed save has shown its message.
-    runGuarded([this] { m_dataWnd->SaveBO(); });
+    if (AskYesNo(SaveChangesQuestion, this)) {
+        if (!m_dataWnd->CanSaveBO())
+            return false;
+        // Closes whatever the save's outcome: a failed save has shown its message.
+        bool saved = false;
+        runGuarded([&] { saved = m_dataWnd->SaveBO(); });
+        if (saved)
+            return true;
+    }
+    m_dataWnd->DiscardChanges();
     return true;
 }
 
@@ -134,7 +140,11 @@ bool TFBaseEditBODlgWnd::EditBO(const Ref<IBOBase>& bo)
 {
     PrepareEdit(bo);
     m_collecting = false;
-    return exec() == QDialog::Accepted;
+    if (exec() == QDialog::Accepted)
+        return true;
+    // The object is shared: a refused save must not leave its values for the other holders to show.
+    m_editor->DiscardChanges();
+    return false;
 }
 
 bool TFBaseEditBODlgWnd::CollectData(const Ref<IBOBase>& bo, TCollectHandler handler)
@@ -157,8 +167,7 @@ void TFBaseEditBODlgWnd::DoAfterShow()
     if (!m_bo)
         return;
     m_editor->SetCurrentBO(m_bo);
-    m_editor->SetAknaOlek(aoMuutmine);  // also for a new object
-    m_editor->ShowBO(m_bo);
+    m_editor->SetAknaOlek(aoMuutmine);  // also for a new object; reloads and shows it
     if (m_afterShow)
         m_afterShow(m_editor);
     UpdateActions();

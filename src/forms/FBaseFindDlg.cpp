@@ -23,7 +23,8 @@ void TFBaseFindDlgWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(true
 
 Ref<IEditableBOList> TFBaseFindDlgWnd::CreateBOList() const
 {
-    return Ref<IEditableBOList>(makeRef<TBaseBOList>(GetBOGUID(), true).get());
+    // Read whole: the hits are shown in a list at once.
+    return Ref<IEditableBOList>(makeRef<TBaseBOList>(GetBOGUID(), false).get());
 }
 
 Ref<IBOBase> TFBaseFindDlgWnd::Select()

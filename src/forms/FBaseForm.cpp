@@ -2,12 +2,12 @@
 
 #include "forms/IniFile.h"
 #include "forms/MsgDlg.h"
+#include "opf/uAppUtils.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -95,15 +95,17 @@ void TFBaseFormWnd::UpdateActions(const QList<QAction*>& actions)
     }
 }
 
-void TFBaseFormWnd::runGuarded(const std::function<void()>& action)
+bool TFBaseFormWnd::runGuarded(const std::function<void()>& action)
 {
     try {
         action();
+        return true;
     } catch (const EAppError& e) {
         ShowErrorMsg(e.message(), this);
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromLocal8Bit(e.what()), this);
     }
+    return false;
 }
 
 void TFBaseFormWnd::withIni(bool save)
@@ -112,9 +114,11 @@ void TFBaseFormWnd::withIni(bool save)
         TIniFile ini(GetIniFileName());
         const QString section = GetIniSectionName();
         if (save) {
+            ini.HoldWrites();  // the whole setup in one write of the file
             if (m_remembersBounds)
                 SaveFormSizeAndPos(this, ini, section);
             DoSaveFormSetup(ini, section);
+            ini.UpdateFile();
         } else {
             DoLoadFormSetup(ini, section);
             if (m_remembersBounds)
@@ -154,7 +158,8 @@ void TFBaseFormWnd::SaveFormSizeAndPos(QWidget* window, TIniFile& ini, const QSt
 
 QString TFBaseFormWnd::GetRegExMask(int kind)
 {
-    return GetRegExMask(kind, FormTimeFormat(), QLocale().decimalPoint().at(0));
+    // The separator the time texts are written and read with, whatever the system's locale says.
+    return GetRegExMask(kind, FormTimeFormat(), DecimalSeparator());
 }
 
 QString TFBaseFormWnd::GetRegExMask(int kind, TTimeStrKind timeFormat, QChar sep)

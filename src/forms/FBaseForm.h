@@ -71,8 +71,9 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
 
-    // Catches an application error raised by a handler and shows its message (the window boundary).
-    void runGuarded(const std::function<void()>& action);
+    // Catches an application error raised by a handler and shows its message (the window boundary);
+    // true when the action went through.
+    bool runGuarded(const std::function<void()>& action);
 
 private:
     void withIni(bool save);

@@ -5,10 +5,11 @@
 #include "domain/BOProjekt.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOTeam.h"
+#include "domain/IScheduleOwner.h"
 #include "forms/MsgDlg.h"
-#include "forms/cWEXQuerys.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOVaadeFilter.h"
+#include "store/cWEXQuerys.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -94,7 +95,10 @@ void TFBaseWizardDlgWnd::setVisible(bool visible)
     TFBaseDlgWnd::setVisible(visible);
 }
 
-TDateTime TFBaseWizardDlgWnd::GetBOMDate() const { return encodeDate(m_aasta, m_kuu, 1); }
+TDateTime TFBaseWizardDlgWnd::GetBOMDate() const
+{
+    return kuuAlgus(static_cast<quint16>(m_aasta), static_cast<quint16>(m_kuu));
+}
 
 Ref<IBOList> TFBaseWizardDlgWnd::DoGetFiltriToolepingud(IBOBase* filterBO) const
 {
@@ -117,7 +121,10 @@ Ref<IBOList> TFBaseWizardDlgWnd::DoGetFiltriToolepingud(IBOBase* filterBO) const
     return {};
 }
 
-TDateTime TFBaseWizardDlgWnd::GetEOMDate() const { return encodeDate(m_aasta, m_kuu, daysInMonth(m_aasta, m_kuu)); }
+TDateTime TFBaseWizardDlgWnd::GetEOMDate() const
+{
+    return kuuLopp(static_cast<quint16>(m_aasta), static_cast<quint16>(m_kuu));
+}
 
 void TFBaseWizardDlgWnd::CantLeavePage(const QString& message) { ShowInfoMsg(message, this); }
 

@@ -32,10 +32,11 @@ const QDate NoDate(1899, 12, 30);
 // The hits are read from the type's own table by the IDs that the view gives for the criteria: the view
 // repeats an employee once per contract and shares column names with the tables, so its columns are
 // named only inside that subquery. IDs are unique there, and the server cannot order distinct IDs by
-// columns it does not return, so the list is read without DISTINCT.
+// columns it does not return, so the list is read without DISTINCT. The rows are read whole, as the hits
+// are shown in a list at once.
 class TFoundList : public TBaseBOList {
 public:
-    explicit TFoundList(const QUuid& type) : TBaseBOList(type, true) {}
+    explicit TFoundList(const QUuid& type) : TBaseBOList(type, false) {}
     bool Load(const QString& filter, const QString& orderBy, bool) override
     {
         return TBaseBOList::Load(filter, orderBy, false);

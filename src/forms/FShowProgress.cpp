@@ -1,6 +1,5 @@
 #include "forms/FShowProgress.h"
 
-#include "forms/MsgDlg.h"
 #include "forms/ProgressorPrgBar.h"
 
 #include <QAction>
@@ -50,30 +49,28 @@ bool TFDlgShowProgressWnd::GetIsCancellable() const { return m_cancellable; }
 
 void TFDlgShowProgressWnd::ActBtnCloseUpdate(QAction* action) { action->setEnabled(m_cancellable); }
 
-int TFDlgShowProgressWnd::Execute(TJob job)
-{
-    m_job = std::move(job);
-    return run();
-}
+int TFDlgShowProgressWnd::Execute(TJob job) { return run(std::move(job)); }
 
 int TFDlgShowProgressWnd::Execute(const Ref<RefCounted>& arg, TArgJob job)
 {
-    m_arg = arg;
-    m_argJob = std::move(job);
-    return run();
+    return run([this, arg, job = std::move(job)] { job(GetProgressor(), arg.get()); });
 }
 
 int TFDlgShowProgressWnd::Execute(const Ref<IBOList>& list, TListJob job)
 {
-    m_list = list;
-    m_listJob = std::move(job);
-    return run();
+    return run([this, list, job = std::move(job)] { job(GetProgressor(), list.get()); });
 }
 
-int TFDlgShowProgressWnd::run()
+int TFDlgShowProgressWnd::run(TJob job)
 {
+    // Every Execute starts afresh: its own job, not cancelled, no error.
+    m_job = std::move(job);
+    m_cancelled = false;
+    if (m_progressor)
+        m_progressor->SetIsCancelled(false);
     m_error = nullptr;
     const int result = exec();
+    m_job = nullptr;  // releases what the job holds
     if (m_error && !m_cancellable)
         std::rethrow_exception(std::exchange(m_error, nullptr));
     return result;
@@ -85,33 +82,21 @@ void TFDlgShowProgressWnd::DoAfterShow()
     if (m_running)
         return;
     m_running = true;
-    IProgressor& progressor = GetProgressor();
-    try {
-        if (m_job)
-            m_job();
-        else if (m_argJob)
-            m_argJob(progressor, m_arg.get());
-        else if (m_listJob)
-            m_listJob(progressor, m_list.get());
-    } catch (...) {
-        m_running = false;
-        if (!m_cancellable) {
-            m_error = std::current_exception();
-            done(QDialog::Rejected);
-            return;
-        }
-        // The dialog stays open with the error shown until the user presses "Katkesta".
+    bool finished = true;
+    if (m_job && m_cancellable) {
+        // An error stays shown in the open dialog until the user presses "Katkesta".
+        finished = runGuarded(m_job);
+    } else if (m_job) {
         try {
-            throw;
-        } catch (const EAppError& e) {
-            ShowErrorMsg(e.message(), this);
-        } catch (const std::exception& e) {
-            ShowErrorMsg(QString::fromLocal8Bit(e.what()), this);
+            m_job();
+        } catch (...) {
+            m_error = std::current_exception();
         }
-        return;
     }
     m_running = false;
-    if (!m_cancelled)
+    if (m_error)
+        done(QDialog::Rejected);
+    else if (finished && !m_cancelled)
         done(QDialog::Accepted);
 }
 

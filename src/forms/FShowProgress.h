@@ -52,7 +52,7 @@ protected:
     bool FormCloseQuery() override;
 
 private:
-    int run();
+    int run(TJob job);
 
     QLabel* m_labCaption = nullptr;
     QLabel* m_labInfo = nullptr;
@@ -62,10 +62,6 @@ private:
     bool m_cancelled = false;
     bool m_running = false;
     TConfirmCancel m_onConfirmCancel;
-    TJob m_job;
-    TArgJob m_argJob;
-    Ref<RefCounted> m_arg;
-    TListJob m_listJob;
-    Ref<IBOList> m_list;
+    TJob m_job;  // the job of the Execute that runs, its argument bound in
     std::exception_ptr m_error;
 };

@@ -10,9 +10,9 @@
 #include "forms/MsgDlg.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
-#include "forms/cWEXQuerys.h"
 #include "opf/cBOList.h"
 #include "schedule/BOVaadeFilter.h"
+#include "store/cWEXQuerys.h"
 
 #include <QAction>
 

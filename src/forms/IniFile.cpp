@@ -135,7 +135,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             --insertAt;
         m_lines.insert(insertAt, line);
     }
-    flush();
+    changed();
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -172,7 +172,7 @@ void TIniFile::EraseSection(const QString& section)
     if (place.header < 0)
         return;
     m_lines.erase(m_lines.begin() + place.header, m_lines.begin() + place.end);
-    flush();
+    changed();
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key)
@@ -182,18 +182,29 @@ void TIniFile::DeleteKey(const QString& section, const QString& key)
         return;
     if (const int at = keyLine(m_lines, place.header + 1, place.end, key); at >= 0) {
         m_lines.removeAt(at);
-        flush();
+        changed();
     }
 }
 
-void TIniFile::flush()
+void TIniFile::changed()
 {
+    m_dirty = true;
+    if (!m_held)
+        UpdateFile();
+}
+
+void TIniFile::UpdateFile()
+{
+    if (!m_dirty)
+        return;
     QSaveFile file(m_fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         file.write(m_lines.join(QLatin1Char('\n')).toUtf8());
         file.write("\n");
-        if (file.commit())
+        if (file.commit()) {
+            m_dirty = false;
             return;
+        }
     }
     throw EAppError(QStringLiteral("Ini-faili \"%1\" ei õnnestunud kirjutada!").arg(m_fileName));
 }

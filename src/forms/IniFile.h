@@ -1,7 +1,8 @@
 #pragma once
 // The program's ini file with the rules of Windows profile files: sections and keys compared without
 // regard to case, section names that may hold backslashes (so QSettings does not fit), values trimmed,
-// other lines kept as they were. Every write goes to the file at once.
+// other lines kept as they were. Every write goes to the file at once, unless the writes are held for
+// one UpdateFile at the end.
 
 #include <QString>
 #include <QStringList>
@@ -28,14 +29,21 @@ public:
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 
+    // Holds the writes from now on until UpdateFile, so that a run of writes rewrites the file once.
+    void HoldWrites() { m_held = true; }
+    // Writes the file when a write changed it since; EAppError when it cannot be written.
+    void UpdateFile();
+
 private:
     struct Place {
         int header = -1;  // line of "[section]", -1 when absent
         int end = -1;     // first line after the section
     };
     Place find(const QString& section) const;
-    void flush();
+    void changed();
 
     QString m_fileName;
     QStringList m_lines;
+    bool m_held = false;
+    bool m_dirty = false;
 };

@@ -1,9 +1,16 @@
 #include "forms/WEXDlgs.h"
 
 #include "domain/BOAllyksus.h"
+#include "domain/BOAnalyytika.h"
+#include "domain/BOOsakond.h"
 #include "domain/BOProjekt.h"
+#include "domain/BORegistrid.h"
 #include "domain/BOSysUserIntf.h"
+#include "domain/BOTeam.h"
+#include "domain/BOTooHMeetod.h"
 #include "domain/BOTooleping.h"
+#include "domain/BOTsoon.h"
+#include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FDlgSelFromFilterList.h"
@@ -13,7 +20,11 @@
 #include "forms/WEXMatch.h"
 #include "opf/AppError.h"
 #include "opf/cBOList.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
+#include "schedule/BOVaadeFilter.h"
+
+#include <algorithm>
 
 
 namespace {
@@ -25,38 +36,39 @@ struct TPickKind {
     TDataWndClass addNew;
 };
 
-bool typeIn(const QUuid& type, std::initializer_list<quint8> numbers)
+// The standard imports, a type whose interface lives above the windows.
+const QUuid StandardImportType = boTypeGuid(false, 0x32);
+
+bool typeIn(const QUuid& type, std::initializer_list<QUuid> types)
 {
-    for (quint8 n : numbers)
-        if (type == boTypeGuid(false, n))
-            return true;
-    return false;
+    return std::find(types.begin(), types.end(), type) != types.end();
 }
 
 TPickKind pickKind(const QUuid& type)
 {
     const TWEXColumnSpecs& c = WEXColumns();
-    if (typeIn(type, {0x04, 0x12, 0x19, 0x1D, 0x0A, 0x24}))
+    if (typeIn(type, {IBOAllyksus::iid(), IBOLisatasu::iid(), IBOOsakond::iid(), IBOAnalyytikakood::iid(), IBOAmet::iid(),
+                      IBOTootsoon::iid()}))
         return {c.nimiKood, DoMatchRegisterExt, {}};
-    if (typeIn(type, {0x1A}))
+    if (type == IBOTasuliik::iid())
         return {c.tasuliigid, DoMatchRegisterExt, {}};
-    if (typeIn(type, {0x14}))
+    if (type == IBOProjekt::iid())
         return {c.projektid, DoMatchRegisterExt, {}};
-    if (typeIn(type, {0x15}))
+    if (type == IBOTeam::iid())
         return {c.teamid, DoMatchRegister, {}};
-    if (typeIn(type, {0x09, 0x2C, 0x23}))
+    if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTLTunnus::iid()}))
         return {c.nimi, DoMatchRegister, {}};
-    if (typeIn(type, {0x03}))
+    if (type == IBOTooLiik::iid())
         return {c.tooLiigid, DoMatchRegister, {}};
-    if (typeIn(type, {0x06, 0x0F}))
+    if (typeIn(type, {IBOTyypgraafik::iid(), IBOTyypPaev::iid()}))
         return {c.nimi, DoMatchRegister, {}};
-    if (typeIn(type, {0x00}))
+    if (type == IBOVahetus::iid())
         return {c.vahetused, DoMatchRegister, {}};
-    if (typeIn(type, {0x20, 0x29}))
+    if (typeIn(type, {IBOAnalGrupp::iid(), IBOFilter::iid()}))
         return {c.nimi, DoMatchRegister, {}};
     if (type == ISystemUser::iid())
         return {c.kasutajad, {}, {}};
-    if (typeIn(type, {0x32}))
+    if (type == StandardImportType)
         return {c.standardImpordid, DoMatchRegister, {}};
     throw EAppError(QStringLiteral("SelectFromFilterListDlg(") + guidToString(type) + QStringLiteral(") on nõutu - tundmatu objekt!"));
 }
@@ -105,9 +117,9 @@ bool SelectObjectDlg(const QUuid& type, const QString& text, bool allowAdd, Ref<
     Ref<IBOList> list;
     if (type == IBOAllyksus::iid())
         list = CurrentSysUser->GetAllyksused();
-    else if (type == boTypeGuid(false, 0x19))
+    else if (type == IBOOsakond::iid())
         list = CurrentSysUser->GetOsakonnad();
-    else if (type == boTypeGuid(false, 0x29))
+    else if (type == IBOFilter::iid())
         list = CurrentSysUser->GetFiltrid(true, true);
     else if (type == IBOProjekt::iid())
         list = loadedList(type, QStringLiteral("([Projekt] IS NULL)"), QStringLiteral("[Name]"));

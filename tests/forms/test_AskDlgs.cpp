@@ -82,6 +82,28 @@ TEST_F(AskDlgs, DurationLimitsAndZeroRule)
     }
 }
 
+TEST_F(AskDlgs, DurationOkStaysOffWhileHoursAndMinutesTogetherPassTheMaximum)
+{
+    TFDlgAskHourAndMinWnd dlg;
+    dlg.FinishConstruction();
+    dlg.SetMaxMinutes(90);
+    const struct {
+        int hours, mins;
+        bool ok;
+    } rows[] = {{1, 30, true}, {1, 31, false}, {1, 59, false}, {0, 59, true}};
+    for (const auto& row : rows) {
+        dlg.SEHours()->setValue(row.hours);
+        dlg.SEMins()->setValue(row.mins);
+        EXPECT_EQ(okEnabled(&dlg), row.ok) << row.hours << ":" << row.mins;
+    }
+
+    whenModal<TFDlgAskHourAndMinWnd>(&context, [](TFDlgAskHourAndMinWnd* modal) {
+        typeInto(modal->SEMins(), QStringLiteral("59"));
+        EXPECT_FALSE(wextest::pressOk(modal));  // 1:59 is past 90 minutes: the dialog is cancelled
+    });
+    EXPECT_EQ(AskKestus(QStringLiteral("Kui kaua?"), 60, 90, false), -1);
+}
+
 TEST_F(AskDlgs, CancelledPromptsGiveTheirEmptyAnswers)
 {
     whenModal<TFDlgAskHourAndMinWnd>(&context, [](TFDlgAskHourAndMinWnd* dlg) { dlg->BtnClose()->click(); });

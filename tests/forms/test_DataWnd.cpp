@@ -247,6 +247,97 @@ TEST_F(DataWnd, ASaveTheDatabaseRefusesShowsTheStoredValuesAndPassesTheErrorOn)
     EXPECT_EQ(names(), QStringList{QStringLiteral("Valvur/V")});
 }
 
+TEST_F(DataWnd, ANewObjectTheDatabaseRefusesKeepsWhatWasTyped)
+{
+    TTestAmetWnd wnd(nullptr, IBOAmet::iid());
+    Toolbar bar(wnd);
+    pumpEvents();
+    bar[Add]->trigger();
+    wnd.name->setText(QStringLiteral("Laohoidja"));
+    wnd.code->setText(QString(60, QLatin1Char('x')));  // longer than the column holds
+
+    EXPECT_THROW(wnd.SaveBO(), EAppError);
+    EXPECT_EQ(wnd.GetAknaOlek(), aoLisamine);
+    EXPECT_EQ(wnd.name->text(), QStringLiteral("Laohoidja"));
+    EXPECT_EQ(wnd.code->text(), QString(60, QLatin1Char('x')));
+    EXPECT_EQ(supports<IBOAmet>(wnd.GetCurrentBO().get())->GetName(), QStringLiteral("Laohoidja"));
+    EXPECT_TRUE(names().isEmpty());
+
+    // Corrected, the same object saves.
+    wnd.code->setText(QStringLiteral("L1"));
+    EXPECT_TRUE(wnd.SaveBO());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Laohoidja/L1")});
+}
+
+// After a save refused by validation, every way of giving the edit up leaves the shared object as stored,
+// so that a list or another holder does not show the refused values.
+TEST_F(DataWnd, GivingUpAfterARefusedSaveLeavesTheObjectAsStored)
+{
+    exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Kokk', 'K')"));
+    exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Koristaja', 'R')"));
+    const Ref<IBOAmet> shared = OPFService->Get<IBOAmet>(idOf(QStringLiteral("Koristaja")));
+    const auto typeDuplicate = [](TTestAmetWnd* editor) {
+        editor->name->setText(QStringLiteral("Kokk"));  // a duplicate: validation refuses
+        editor->code->setText(QStringLiteral("X"));
+    };
+    const auto expectStored = [&](const char* way) {
+        EXPECT_EQ(shared->GetName(), QStringLiteral("Koristaja")) << way;
+        EXPECT_EQ(shared->GetExternalID(), QStringLiteral("R")) << way;
+        EXPECT_EQ(shared->GetState(), boData) << way;
+    };
+
+    {  // the edit dialog's "Tühista"
+        TFBaseEditBODlgWnd dlg(dataWndClass<TTestAmetWnd>(IBOAmet::iid()));
+        auto* editor = static_cast<TTestAmetWnd*>(dlg.Editor());
+        wextest::whenShown(&dlg, [&] {
+            typeDuplicate(editor);
+            dlg.ActBtnSave()->trigger();
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.BtnClose()->click();
+        });
+        EXPECT_FALSE(dlg.EditBO(Ref<IBOBase>(shared.get())));
+        expectStored("edit dialog");
+    }
+    {  // the edit dialog's close box, answering that the changes be saved: refused again
+        TFBaseEditBODlgWnd dlg(dataWndClass<TTestAmetWnd>(IBOAmet::iid()));
+        auto* editor = static_cast<TTestAmetWnd*>(dlg.Editor());
+        wextest::whenShown(&dlg, [&] {
+            typeDuplicate(editor);
+            dlg.close();
+        });
+        boxes.answers.push_back(TMsgAnswer::Yes);
+        EXPECT_FALSE(dlg.EditBO(Ref<IBOBase>(shared.get())));
+        expectStored("close box");
+    }
+    {  // the editor's own Cancel
+        TTestAmetWnd wnd(nullptr, IBOAmet::iid());
+        Toolbar bar(wnd);
+        pumpEvents();
+        wnd.SetCurrentBO(Ref<IBOBase>(shared.get()));
+        EXPECT_EQ(bar.enabled(), QStringLiteral("AE--F"));
+        bar[Edit]->trigger();
+        typeDuplicate(&wnd);
+        bar[Save]->trigger();
+        EXPECT_EQ(wnd.GetAknaOlek(), aoMuutmine);
+        bar[Cancel]->trigger();
+        EXPECT_EQ(wnd.name->text(), QStringLiteral("Koristaja"));
+        expectStored("cancel");
+    }
+    {  // the data dialog closed after the save it asked for was refused
+        TFBaseDataDlgWnd dlg(dataWndClass<TTestAmetWnd>(IBOAmet::iid()), Ref<IBOBase>(shared.get()));
+        auto* editor = static_cast<TTestAmetWnd*>(dlg.DataWnd());
+        dlg.show();
+        pumpEvents();
+        dlg.Action(QStringLiteral("ActDBEdit"))->trigger();
+        typeDuplicate(editor);
+        boxes.answers.push_back(TMsgAnswer::Yes);
+        dlg.close();
+        EXPECT_FALSE(dlg.isVisible());
+        expectStored("data dialog");
+    }
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Kokk/K"), QStringLiteral("Koristaja/R")}));
+}
+
 TEST_F(DataWnd, StateAndCurrentObjectEdgeCases)
 {
     exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Autojuht')"));

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
 
@@ -214,6 +215,42 @@ TEST_F(Dialogs, ACancelTheConfirmationRefusesLetsTheJobFinish)
     EXPECT_EQ(dlg.Execute(Ref<RefCounted>(), steppingJob(dlg, 100, 0, steps)), QDialog::Accepted);
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(steps, 100);
+}
+
+TEST_F(Dialogs, ASecondExecuteRunsItsOwnJobAfterACancelledOne)
+{
+    TFDlgShowProgressWnd dlg;
+    int steps = 0;
+    EXPECT_EQ(dlg.Execute(Ref<RefCounted>(), steppingJob(dlg, 1000, 5, steps)), QDialog::Rejected);
+
+    QStringList ran;
+    bool cancelledAtStart = true;
+    bool stayedOpen = false;
+    {
+        // Once the job has run, a dialog still open is closed here, so that the fault fails the test.
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            QTimer::singleShot(0, &guard, [&] {
+                stayedOpen = dlg.isVisible();
+                if (stayedOpen)
+                    dlg.done(QDialog::Rejected);
+            });
+        });
+        EXPECT_EQ(dlg.Execute([&] {
+            ran << QStringLiteral("second");
+            cancelledAtStart = dlg.GetProgressor().GetIsCancelled();
+        }),
+                  QDialog::Accepted);
+    }
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("second")});
+    EXPECT_FALSE(cancelledAtStart);
+
+    // A list job after a plain one gets its own list.
+    const Ref<IBOList> none;
+    EXPECT_EQ(dlg.Execute(none, [&](IProgressor&, IBOList* list) { ran << (list ? QStringLiteral("list") : QStringLiteral("no list")); }),
+              QDialog::Accepted);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("second"), QStringLiteral("no list")}));
 }
 
 TEST_F(Dialogs, AnErrorOfAJobWithoutCancelClosesTheDialogAndReachesTheCaller)

@@ -6,7 +6,10 @@
 #include "support/QtPrinters.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -129,6 +132,38 @@ TEST_F(FormBase, BoundsWrittenOnCloseAreReadBackPerUser)
     EXPECT_EQ(file.ReadInteger(QStringLiteral("JÜRI\\TTestFormWnd"), QStringLiteral("Width"), 0), 200);
 }
 
+// A window whose own setup looks at the file while it writes.
+class TPeekingFormWnd : public TTestFormWnd {
+    Q_OBJECT
+public:
+    using TTestFormWnd::TTestFormWnd;
+    QString fileWhileSaving;
+
+protected:
+    void DoSaveFormSetup(TIniFile& ini, const QString& section) override
+    {
+        TTestFormWnd::DoSaveFormSetup(ini, section);
+        ini.WriteBool(section, QStringLiteral("Extra"), true);
+        QFile file(GetIniFileName());
+        fileWhileSaving = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(FormBase, AWindowWritesItsWholeSetupIntoTheFileAtOnce)
+{
+    LoggedInUser mari(QStringLiteral("MARI"));
+    TPeekingFormWnd wnd;
+    wnd.show();
+    pumpEvents();
+    wnd.setGeometry(30, 40, 400, 300);
+    wnd.close();
+    EXPECT_FALSE(wnd.fileWhileSaving.contains(QStringLiteral("Width"))) << wnd.fileWhileSaving.toStdString();
+    const TIniFile file(ini.path());
+    EXPECT_EQ(file.ReadSection(QStringLiteral("MARI\\TPeekingFormWnd")),
+              (QStringList{QStringLiteral("Top"), QStringLiteral("Left"), QStringLiteral("Width"), QStringLiteral("Height"),
+                           QStringLiteral("Extra")}));
+}
+
 TEST_F(FormBase, SectionNamesFollowTheParentChainAndTheHostChain)
 {
     LoggedInUser mari(QStringLiteral("MARI"));
@@ -223,6 +258,32 @@ TEST(RegExMaskFormats, TheLocalesSeparatorAndAnUnknownFormat)
     EXPECT_EQ(TFBaseFormWnd::GetRegExMask(2, tsTime, QLatin1Char(',')), QStringLiteral("\\-?\\d+(\\,\\d(\\d)?)?"));
     EXPECT_EQ(TFBaseFormWnd::GetRegExMask(0, static_cast<TTimeStrKind>(7), QLatin1Char('.')), QString());
     EXPECT_EQ(TFBaseFormWnd::GetRegExMask(1, static_cast<TTimeStrKind>(7), QLatin1Char('.')), QString());
+}
+
+TEST(RegExMaskFormats, TheSeparatorIsTheOneOfTheTimeTextsWhateverTheLocale)
+{
+    LoggedInUser user(QStringLiteral("MARI"), uilEstonian, tsFloat);
+    const QLocale oldLocale;
+    const QChar oldSeparator = DecimalSeparator();
+    QLocale::setDefault(QLocale::c());
+    SetDecimalSeparator(QLatin1Char(','));
+    const auto restore = qScopeGuard([&] {
+        QLocale::setDefault(oldLocale);
+        SetDecimalSeparator(oldSeparator);
+    });
+    const struct {
+        int kind;
+        const char* text;
+        QValidator::State state;
+    } rows[] = {{0, "1,50", QValidator::Acceptable}, {0, "1.50", QValidator::Invalid},
+                {2, "-3,25", QValidator::Acceptable}, {2, "-3.25", QValidator::Invalid}};
+    for (const auto& row : rows) {
+        QLineEdit edit;
+        TFBaseFormWnd::SetRegExMask(&edit, row.kind);
+        QString text = QString::fromUtf8(row.text);
+        int pos = 0;
+        EXPECT_EQ(edit.validator()->validate(text, pos), row.state) << row.kind << " " << row.text;
+    }
 }
 
 TEST(RegExMaskFormats, AnEditWithTheMaskTakesOnlyWhatMatches)

@@ -86,6 +86,27 @@ TEST_F(IniFile, WritesChangeOnlyTheirLineAndKeepTheRest)
     EXPECT_TRUE(TIniFile(path()).ReadBool(QStringLiteral("C"), QStringLiteral("ON"), false));
 }
 
+TEST_F(IniFile, HeldWritesReachTheFileInOneUpdate)
+{
+    writeFile("[A]\nx=1\n");
+    TIniFile ini(path());
+    ini.HoldWrites();
+    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 2);
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("kaks"));
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("x"));
+    EXPECT_EQ(fileText(), QStringLiteral("[A]\nx=1\n"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("x")));  // the object reads its own writes
+    ini.UpdateFile();
+    EXPECT_EQ(fileText(), QStringLiteral("[A]\n\n[B]\ny=kaks\n"));
+
+    // Nothing written since: the file is left alone, even one that cannot be written.
+    TIniFile missing(dir.filePath(QStringLiteral("none/wex.ini")));
+    missing.HoldWrites();
+    EXPECT_NO_THROW(missing.UpdateFile());
+    missing.WriteInteger(QStringLiteral("S"), QStringLiteral("Top"), 1);
+    EXPECT_THROW(missing.UpdateFile(), EAppError);
+}
+
 TEST_F(IniFile, AMissingFileReadsDefaultsAndAnUnwritableOneRefusesWithAMessage)
 {
     TIniFile missing(dir.filePath(QStringLiteral("none/wex.ini")));

@@ -15,10 +15,10 @@
 #include "forms/WEXColumns.h"
 #include "forms/WEXDlgs.h"
 #include "forms/WEXMatch.h"
-#include "forms/cWEXQuerys.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOTyypPaev.h"
+#include "store/cWEXQuerys.h"
 
 #include "FormsTestSupport.h"
 #include "support/SettingsDbTest.h"

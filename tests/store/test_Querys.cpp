@@ -2,7 +2,7 @@
 // rows each list holds and in which order, month edges, the logged-in user's visible units and
 // departments, and what a list costs in statements.
 
-#include "forms/cWEXQuerys.h"
+#include "store/cWEXQuerys.h"
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"

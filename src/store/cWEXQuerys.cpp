@@ -1,4 +1,4 @@
-#include "forms/cWEXQuerys.h"
+#include "store/cWEXQuerys.h"
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
