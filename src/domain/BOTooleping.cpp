@@ -70,11 +70,6 @@ const BOClassInfo& TBOTooleping::staticClass()
 
 namespace {
 
-TBOID idOf(IBOBase* bo)
-{
-    return bo ? bo->GetID() : 0;
-}
-
 // Both set with the same ID.
 bool samaID(IBOBase* a, IBOBase* b)
 {

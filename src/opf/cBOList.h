@@ -55,6 +55,12 @@ private:
     std::vector<Ref<IBOBase>> m_items;
 };
 
+// The list through its one IBOList base (it reaches IBOList through two interfaces).
+inline Ref<IBOList> asList(const Ref<TBaseBOList>& list)
+{
+    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
+}
+
 // A list whose IDs come from another table or view (its ID column); always created lazy.
 class TExQueryBOList : public TBaseBOList, public virtual IExQueryBOList {
 public:

@@ -11,6 +11,11 @@ class IBOList;
 // The object of the type with the ID, read through a list filtered on "UID=<ID>"; nil unless exactly one.
 Ref<IBOBase> LoadBOByID(const QUuid& type, TBOID id);
 bool GuidsAreEqual(const QUuid& a, const QUuid& b);
+// The object's ID, 0 for none.
+inline TBOID idOf(IBOBase* bo)
+{
+    return bo ? bo->GetID() : 0;
+}
 // Both given, same type GUID, same ID.
 bool IsSameBO(IBOBase* a, IBOBase* b);
 // Exactly one given, or both with different IDs (types are not compared).

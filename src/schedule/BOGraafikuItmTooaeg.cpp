@@ -45,11 +45,6 @@ int meetod(IBOVahetus* vahetus)
     return Meetodid[liik->GetID()];
 }
 
-TBOID idOf(IBOBase* bo)
-{
-    return bo ? bo->GetID() : 0;
-}
-
 // Both missing, or both present with equal IDs.
 bool samaVaartus(IBOBase* a, IBOBase* b)
 {

@@ -6,6 +6,7 @@
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -26,11 +27,6 @@ quint8 tyybiNumber(IBOBase* bo)
 bool viitabObjektile(IBOBase* viide, IBOBase* bo)
 {
     return viide ? viide->GetID() == bo->GetID() : bo->GetID() == 0;
-}
-
-TBOID idOf(IBOBase* bo)
-{
-    return bo ? bo->GetID() : 0;
 }
 
 // A new list of the objects, each ID once, in first-seen order.

@@ -11,6 +11,7 @@
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/NormpaevKoormusega.h"
@@ -36,16 +37,6 @@ Ref<IBOTooHMeetod> meetodOf(IBOGraafikuItm* item)
 {
     const Ref<IBOTooleping> leping = item->GetTooleping();
     return leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
-}
-
-TBOID idOf(IBOBase* bo)
-{
-    return bo ? bo->GetID() : 0;
-}
-
-Ref<IBOList> asList(const Ref<TBaseBOList>& list)
-{
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
 }
 
 int minutIndeks(TDateTime hetk, TDateTime kuuAlgus)

@@ -25,12 +25,6 @@ quint8 tyybiNumber(IBOBase* bo)
 
 constexpr quint8 TyypAllyksus = 4, TyypAmet = 10, TyypProjekt = 20, TyypTeam = 21;
 
-
-Ref<IBOList> asList(const Ref<TBaseBOList>& list)
-{
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
-}
-
 // Nil, a job title or a team: whether the item passes for the date.
 bool labib(IBOBase* filter, IBOGraafikuItm* item, TDateTime kuupaev)
 {

@@ -7,6 +7,7 @@
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTLKuuPlaan.h"
 #include "schedule/BOTegevus.h"
@@ -89,20 +90,10 @@ namespace {
 constexpr int Minuteid = 1440;
 constexpr int KuuAlguseIndeks = 2 * Minuteid;  // the minute map starts two days before the month
 
-TBOID idOf(IBOBase* bo)
-{
-    return bo ? bo->GetID() : 0;
-}
-
 TBOID liigiID(IBOVahetus* vahetus)
 {
     const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
     return liik ? liik->GetID() : 0;
-}
-
-Ref<IBOList> asList(const Ref<TBaseBOList>& list)
-{
-    return Ref<IBOList>(static_cast<IEditableBOList*>(list.get()));
 }
 
 // Minutes times the workload, a half to the even neighbour.

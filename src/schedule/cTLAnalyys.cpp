@@ -2,6 +2,7 @@
 
 #include "domain/IScheduleOwner.h"
 #include "opf/AppError.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 
@@ -52,11 +53,6 @@ Ref<IBOAllyksus> tegevuseYksus(IBOTegevus* tegevus)
     const Ref<IBOGraafikuItm> item = tegevus->GetGraafik();
     const Ref<IBOTooleping> leping = item ? item->GetTooleping() : Ref<IBOTooleping>();
     return leping ? leping->GetAllyksys() : Ref<IBOAllyksus>();
-}
-
-TBOID idOf(IBOBase* bo)
-{
-    return bo ? bo->GetID() : 0;
 }
 
 qint64 minutiks(TDateTime t)
