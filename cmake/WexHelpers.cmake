@@ -16,11 +16,13 @@ function(wex_add_library name)
   wex_warnings(${name})
 endfunction()
 
-# wex_add_test(name SOURCES ... LIBS ... LABELS ... [GUI] [WRAPPER script]): one GoogleTest executable run by
-# ctest, through WRAPPER when given (a script that prepares the surroundings and runs the test).
+# wex_add_test(name SOURCES ... LIBS ... LABELS ... [GUI] [WRAPPER script] [SPLIT suites|cases]): one GoogleTest
+# executable run by ctest, through WRAPPER when given (a script that prepares the surroundings and runs the test).
 # Database tests carry the label "db"; slow or server tests "slow" or "server" (not in the default run).
+# Without a wrapper, ctest runs each suite of the program as an entry of its own (SPLIT cases: each case), so that
+# the suites of one large program run in parallel; a program with a wrapper (a private server) runs whole.
 function(wex_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WRAPPER" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WRAPPER;SPLIT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} wex_test_support wex_test_main_gui)
@@ -28,11 +30,6 @@ function(wex_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} wex_test_support wex_test_main)
   endif()
   wex_warnings(${name})
-  if(ARG_WRAPPER)
-    add_test(NAME ${name} COMMAND "${ARG_WRAPPER}" $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-  endif()
   # Every run shuffles the cases (a time-based seed, printed at the top of the output): a case that only
   # passes after another one shows up. Rerun one order with GTEST_RANDOM_SEED=N in the environment.
   set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Tallinn;GTEST_SHUFFLE=1")
@@ -42,8 +39,39 @@ function(wex_add_test name)
     # engine's threads, and the engine keeps its own allocations for the life of the process.
     list(APPEND env "ASAN_OPTIONS=include=${sanitizers}/asan.options" "UBSAN_OPTIONS=include=${sanitizers}/ubsan.options")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+  set(timeout 1500)
   if(ARG_TIMEOUT)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    set(timeout ${ARG_TIMEOUT})
   endif()
+
+  if(ARG_WRAPPER)
+    add_test(NAME ${name} COMMAND "${ARG_WRAPPER}" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT ${timeout})
+    return()
+  endif()
+
+  set(split suites)
+  if(ARG_SPLIT)
+    set(split ${ARG_SPLIT})
+  endif()
+  set(listed "${CMAKE_CURRENT_BINARY_DIR}/${name}_listed.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -DEXE=$<TARGET_FILE:${name}> -DSPLIT=${split} -DOUT=${listed}
+            -P "${PROJECT_SOURCE_DIR}/cmake/WexListTests.cmake"
+    VERBATIM)
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(GENERATE OUTPUT "${include}" CONTENT
+"if(EXISTS \"${listed}\")
+  include(\"${listed}\")
+  foreach(entry IN LISTS wex_listed)
+    string(REGEX REPLACE \"\\\\.\\\\*$\" \"\" title \"\${entry}\")
+    add_test(\"${name}:\${title}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${entry}\")
+    set_tests_properties(\"${name}:\${title}\" PROPERTIES ENVIRONMENT \"${env}\"
+                         LABELS \"${ARG_LABELS}\" TIMEOUT ${timeout})
+  endforeach()
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
