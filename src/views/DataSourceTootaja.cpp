@@ -279,7 +279,7 @@ QString TDataSourceTootaja::GetDisplayText(int record, int column)
     if (!v.isValid())
         return {};
     if (GetColumnBandKind(column) == cbkKuupaev)
-        return formatDateTime(QStringLiteral("ddd d"), v.toDouble());
+        return ShortDayName(dayOfWeek(v.toDouble())) + u' ' + formatDateTime(QStringLiteral("d"), v.toDouble());
     switch (veeruVahetus(column)) {
     case cvkAlgKell:
     case cvkLopKell:
@@ -312,7 +312,7 @@ QVariant TDataSourceTootaja::GetHeader(int column, int role)
     if (role != Qt::DisplayRole)
         return {};
     if (m_setup->GetVaade() == vkVahetus)
-        return SysNames().ShortDayNames.value(GetColumnVahetus(column));
+        return ShortDayName(GetColumnVahetus(column) + 1);
     if (column == KuupaevaVeerg)
         return GUIText(gtKuupaev);
     const TColumnVahetusKind kind = veeruVahetus(column);

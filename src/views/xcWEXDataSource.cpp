@@ -256,7 +256,7 @@ QString TxcWEXBaseDataSource::MakeMinsToTimeStr(int minutes)
 QString TxcWEXBaseDataSource::PaevaPealkiri(int paev) const
 {
     const TDateTime kuupaev = m_esimenePaev + paev - 1;
-    return QString::number(paev) + u' ' + SysNames().ShortDayNames.value(dayOfWeek(kuupaev) - 1);
+    return QString::number(paev) + u' ' + ShortDayName(dayOfWeek(kuupaev));
 }
 
 Qt::Alignment TxcWEXBaseDataSource::GetAlignment(int)
@@ -271,7 +271,7 @@ int TxcWEXBaseDataSource::rowCount(const QModelIndex& parent) const
 
 QVariant TxcWEXBaseDataSource::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     // The cells are worked out on first request and kept: reading them changes only the cache.
     auto* self = const_cast<TxcWEXBaseDataSource*>(this);
@@ -300,7 +300,7 @@ QVariant TxcWEXBaseDataSource::headerData(int section, Qt::Orientation orientati
 
 Qt::ItemFlags TxcWEXBaseDataSource::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
@@ -337,7 +337,9 @@ void TDataSourceVahetus::SetViewSetup(quint16 aasta, quint16 kuu, IGraafikViewSe
         const auto erineb = [](IBOBase* a, IBOBase* b) { return OnErinevadVaartused(a, b); };
         switch (setup->GetPeaObjekt()) {
         case pokAllyksus:
-            laadida = erineb(m_setup->GetAllyksus(), setup->GetAllyksus()) || erineb(m_setup->GetAmet(), setup->GetAmet());
+            laadida = erineb(m_setup->GetAllyksus(), setup->GetAllyksus()) || erineb(m_setup->GetAmet(), setup->GetAmet())
+                      // Without a unit only the employee view has a month schedule: its rows come with it.
+                      || (!setup->GetAllyksus() && (m_setup->GetVaade() == vkTooline) != (setup->GetVaade() == vkTooline));
             break;
         case pokProjekt:
             laadida = erineb(m_setup->GetProjekt(), setup->GetProjekt()) || erineb(m_setup->GetTeam(), setup->GetTeam());
@@ -440,15 +442,13 @@ void TDataSourceVahetus::RefreshData(IBOTooleping* leping)
         ReloadData();
         return;
     }
-    std::vector<TBOID> versioonid{leping->GetID()};
-    if (const Ref<IBOTooline> tooline = leping->GetTooline())
-        if (const Ref<IToolepingud> lepingud = tooline->GetToolepingud())
-            for (int i = 0; i < lepingud->GetCount(); ++i)
-                versioonid.push_back(idOf(lepingud->GetLeping(i)));
+    // The rows of the employee's contracts: told by the employee each row names, without reading the
+    // employee's contract list.
+    const TBOID tooline = idOf(leping->GetTooline());
     const int read = GetRecordCount();
     for (int r = 0; r < read; ++r) {
-        const TBOID id = idOf(m_lepingud->GetItem(r));
-        if (id == 0 || std::find(versioonid.begin(), versioonid.end(), id) == versioonid.end())
+        const Ref<IBOTooleping> rida = m_lepingud->itemAs<IBOTooleping>(r);
+        if (!rida || (rida->GetID() != leping->GetID() && (tooline == 0 || idOf(rida->GetTooline()) != tooline)))
             continue;
         if (r < int(m_cellCache.size()))
             m_cellCache[r].clear();

@@ -5,6 +5,8 @@
 #include "schedule/TracedItemFixture.h"
 
 #include "domain/BOSysUser.h"
+#include "forms/FBaseData.h"
+#include "opf/uBOUtils.h"
 #include "views/DataSourceTootaja.h"
 #include "views/xcWEXDataSource.h"
 

@@ -5,12 +5,14 @@
 
 #include "domain/BOAnalyytika.h"
 #include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/ItemFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +113,7 @@ TEST_F(Clipboard, APastedItemIsNewAndFindsTheStoredRegistersItNames)
     tooliik->SetVahendabTootunde(false);
     tooliik->SetTasuliik(tasu);
     tooliik->Save();
-    const Ref<IBOAllyksus> yksus = allyksus(k);
+    const Ref<IBOAllyksus> yksus = allyksus(k + QStringLiteral(" töö"));
     const Ref<IBOOsakond> osak = osakond(k);
     const Ref<IBOProjekt> proj = projekt(k, d(2020, 1, 1));
     const Ref<IBOAnalyytikakood> kood1 = kood(k + QStringLiteral("a"));

@@ -55,8 +55,9 @@ TEST_F(DataSourceTootaja, WeekRowsRunFromTheMondayOnOrBeforeTheFirst)
               d(2024, 6, 1));
     EXPECT_EQ(s->data(s->index(0, TDataSourceTootaja::KuupaevaVeerg)).toString(), QStringLiteral("L 1"));
     for (int c = 0; c < s->columnCount(); ++c)
-        if (c != TDataSourceTootaja::KuupaevaVeerg)
-            EXPECT_FALSE(s->data(s->index(0, c), int(TxcWEXBaseDataSource::Role::Value)).isValid()) << c;
+        EXPECT_EQ(s->data(s->index(0, c), int(TxcWEXBaseDataSource::Role::Value)).isValid(),
+                  c == TDataSourceTootaja::KuupaevaVeerg)
+            << c;
     setup->SetVaade(vkTooline);
     s->SetViewSetup(2024, 6, setup);
     EXPECT_EQ(s->rowCount(), 0);
@@ -68,7 +69,7 @@ TEST_F(DataSourceTootaja, CalendarRecordsHoldTheDaysItemsMinutesAndExtraPays)
     const QString k = key("DT");
     const Ref<IBOTooleping> l = lepingUksuses(allyksus(k), k);
     const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
-    const Ref<IBOVahetus> oo = vahetus(vhlToopaev, 1320, 480);
+    const Ref<IBOVahetus> oo = vahetus(vhlToovahetus, 1320, 480);
     salvestatud(l, paev, d(2024, 4, 29));  // the Monday before May 2024 (from a Wednesday)
     salvestatud(l, oo, d(2024, 5, 2));
     Ref<IBOLisatasu> liik = OPFService->CreateNew<IBOLisatasu>();

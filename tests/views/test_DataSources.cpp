@@ -142,8 +142,8 @@ public:
         paev = vahetus(vhlToopaev, 480, 480);
         const Ref<IBOVahetus> kord1 = vahetus(vhlKordPaevas, 0, 60);
         const Ref<IBOVahetus> kord2 = vahetus(vhlKordPaevas, 60, 60);
-        const Ref<IBOVahetus> oo = vahetus(vhlToopaev, 1320, 480);
-        const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 840, 480);
+        const Ref<IBOVahetus> oo = vahetus(vhlToovahetus, 1320, 480);
+        const Ref<IBOVahetus> ohtu = vahetus(vhlToovahetus, 840, 480);
         const Ref<IBOVahetus> hommik = vahetus(vhlToopaev, 480, 240);
         const Ref<IBOVahetus> lounaOhtu = vahetus(vhlToopaev, 780, 240);
         // A system shift beyond the 49 that have styles.
@@ -158,7 +158,11 @@ public:
         suurSysteemne = sys->GetID();
 
         salvestatud(l, kord1, d(2024, 3, 4));
-        salvestatud(l, kord2, d(2024, 3, 4));
+        // A second kind-10 item of the day, as older data holds them: a save refuses it today.
+        exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) "
+                            "VALUES (GEN_ID(GEN_TAB_Graafik, 1), '2024-03-04', %1, %2)")
+                 .arg(kord2->GetID())
+                 .arg(l->GetID()));
         salvestatud(l, paev, d(2024, 3, 4));
         salvestatud(l, oo, d(2024, 3, 5));  // 22:00 to 06:00
         salvestatud(l, OPFService->Get<IBOVahetus>(7), d(2024, 3, 11));  // sick
@@ -262,9 +266,9 @@ TEST_F(DayCells, ClockTimesShowWorkRunningOverMidnightOnBothDays)
     // With the end on the start's day: the times of each item as they are.
     SysSetup->SetVahLoppAlgusePaeval(true);
     auto paevas = paevad(cckKellad);
-    SysSetup->SetVahLoppAlgusePaeval(false);
     EXPECT_EQ(tekst(paevas.get(), m_rida, 5), QStringLiteral("22..6"));
     EXPECT_EQ(tekst(paevas.get(), m_rida, 6), QString());
+    SysSetup->SetVahLoppAlgusePaeval(false);
 }
 
 TEST_F(DayCells, ExtraPayCellsCountThousandthsAndShowTheDayOtherwise)
@@ -444,67 +448,96 @@ TEST_F(DataSources, ASetupChangeReloadsOnlyWhenTheRowsChange)
     EXPECT_EQ(s->rowCount(), 0);
 }
 
-// A unit of n contracts read as a planner opens it: every statement is counted.
+// Units of 1, 10 and 200 contracts read as a planner opens them: every statement is counted. In the units
+// of 10 and 200 the third employee has a second contract.
 class SetLoads : public DataSources {
+public:
+    static void SetUpTestSuite()
+    {
+        DataSources::SetUpTestSuite();
+        v = vahetus(vhlToopaev, 480, 480);
+        yksused[0] = yksusLepingutega(1, v)->GetID();
+        for (int i : {1, 2}) {
+            std::vector<Ref<IBOTooleping>> lepingud;
+            const Ref<IBOAllyksus> u = yksusLepingutega(i == 1 ? 10 : 200, v, &lepingud);
+            yksused[i] = u->GetID();
+            const Ref<IBOTooleping> teine = leping(lepingud[2]->GetTooline(), u, lepingud[2]->GetAmet(), d(2010, 1, 1));
+            teine->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(1));
+            teine->Save();
+            muudetav[i] = lepingud[2]->GetID();
+            teised[i] = teine->GetID();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        v.reset();
+        DataSources::TearDownTestSuite();
+    }
+
 protected:
-    static qsizetype lauseid(IBOAllyksus* u, bool sumsAndDays)
+    // Everything new to the program, then the unit's grid: every contract column but the whole contract's
+    // period (the employee's contract chain reads employee by employee), every day and every sum.
+    static std::unique_ptr<TDataSourceVahetus> loetud(int yksus)
     {
         unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
                       IBOVahetus::iid(), IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOAmet::iid(), IBOLisatasuItm::iid()});
-        const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(u->GetID());
+        v = OPFService->Get<IBOVahetus>(vahetuseID);
         traced.clear();
-        const Ref<TGrViewSetup> setup = yksuseSetup(yksus);
-        auto s = allikas(2024, 3, setup);
-        // The visible contract columns, every day and every sum.
-        for (int r = 0; r < s->rowCount(); ++r) {
-            s->data(s->index(r, ctkUserDefined));
-            s->data(s->index(r, ctkAmet));
-            if (sumsAndDays)
-                for (int c = 22; c < s->columnCount(); ++c) {
+        auto s = allikas(2024, 3, yksuseSetup(OPFService->Get<IBOAllyksus>(yksused[yksus])));
+        EXPECT_GT(s->rowCount(), 0);
+        loeVeerud(s.get());
+        return s;
+    }
+
+    static void loeVeerud(TDataSourceVahetus* s)
+    {
+        for (int r = 0; r < s->rowCount(); ++r)
+            for (int c = 0; c < s->columnCount(); ++c)
+                if (c != ctkTLAlates && c != ctkTLKuni) {
                     s->data(s->index(r, c));
                     s->data(s->index(r, c), Qt::BackgroundRole);
                 }
-        }
-        return traced.size();
     }
+
+    inline static Ref<IBOVahetus> v;
+    inline static TBOID vahetuseID = 0;
+    inline static TBOID yksused[3] = {};
+    inline static TBOID muudetav[3] = {};
+    inline static TBOID teised[3] = {};
 };
 
 TEST_F(SetLoads, AReloadReadsTheMonthOfTenAndOfTwoHundredContractsInTheSameStatements)
 {
-    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
-    lauseid(yksusLepingutega(1, v), true);  // the run's own lookups, once a run
-    const Ref<IBOAllyksus> kymme = yksusLepingutega(10, v);
-    const Ref<IBOAllyksus> kakssada = yksusLepingutega(200, v);
-    const qsizetype a = lauseid(kymme, true);
-    const QString tekstA = traced.join(u'\n');
-    const qsizetype b = lauseid(kakssada, true);
-    EXPECT_EQ(a, b) << tekstA.toStdString() << "\n--- 200:\n" << traced.join(u'\n').toStdString();
+    vahetuseID = v->GetID();
+    loetud(0);  // the run's own lookups, once a run
+    loetud(1);
+    const QStringList kymme = traced;
+    loetud(2);
+    EXPECT_EQ(kymme.size(), traced.size()) << kymme.join(u'\n').toStdString() << "\n--- 200:\n"
+                                           << traced.join(u'\n').toStdString();
 }
 
 TEST_F(SetLoads, ARefreshReadsOnlyTheChangedContractAndTellsItsEmployeesRows)
 {
-    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
-    const auto refresh = [&](int n, qsizetype& statements) {
-        std::vector<Ref<IBOTooleping>> lepingud;
-        const Ref<IBOAllyksus> u = yksusLepingutega(n, v, &lepingud);
-        // The employee has a second contract in the unit.
-        const Ref<IBOTooleping> teine = leping(lepingud[2]->GetTooline(), u, lepingud[2]->GetAmet(), d(2010, 1, 1));
-        teine->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(1));
-        teine->Save();
-        auto s = allikas(2024, 3, yksuseSetup(u));
+    vahetuseID = v->GetID();
+    loetud(0);
+    qsizetype lauseid[3] = {};
+    for (int i : {1, 2}) {
+        auto s = loetud(i);
         const auto t = tester(s.get());
-        loeKoik(s.get());
         QSignalSpy changed(s.get(), &QAbstractItemModel::dataChanged);
         QSignalSpy resets(s.get(), &QAbstractItemModel::modelReset);
-        const int rida = reaNumber(s.get(), lepingud[2]);
-        const int teineRida = reaNumber(s.get(), teine);
+        const Ref<IBOTooleping> l = OPFService->Get<IBOTooleping>(muudetav[i]);
+        const int rida = reaNumber(s.get(), l);
+        const int teineRida = reaNumber(s.get(), OPFService->Get<IBOTooleping>(teised[i]));
+        ASSERT_GE(teineRida, 0);
         EXPECT_EQ(s->data(s->index(rida, 21 + 6)).toString(), QString());
 
-        salvestatud(lepingud[2], v, d(2024, 3, 6));
+        salvestatud(l, v, d(2024, 3, 6));
         traced.clear();
-        s->RefreshData(lepingud[2]);
-        loeKoik(s.get());
-        statements = traced.size();
+        s->RefreshData(l);
+        loeVeerud(s.get());
+        lauseid[i] = traced.size();
         EXPECT_EQ(resets.count(), 0);
         std::set<int> rows;
         for (const QList<QVariant>& signal : changed) {
@@ -516,12 +549,12 @@ TEST_F(SetLoads, ARefreshReadsOnlyTheChangedContractAndTellsItsEmployeesRows)
         }
         EXPECT_EQ(rows, (std::set<int>{rida, teineRida}));
         EXPECT_EQ(s->data(s->index(rida, 21 + 6)).toString(), QStringLiteral("08:00"));
-    };
-    qsizetype kymme = 0, kakssada = 0;
-    refresh(10, kymme);
-    refresh(200, kakssada);
-    EXPECT_GT(kymme, 0);
-    EXPECT_EQ(kymme, kakssada);
+        // What was read names the changed contract, not the others.
+        for (const QString& sql : traced)
+            EXPECT_FALSE(sql.contains(QStringLiteral("Tooleping BETWEEN"))) << sql.toStdString();
+    }
+    EXPECT_GT(lauseid[1], 0);
+    EXPECT_EQ(lauseid[1], lauseid[2]) << traced.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "views/GrViewSetup.h"
 
+#include "domain/BOSysUser.h"
 #include "domain/PeopleFixture.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOVaadeFilter.h"
