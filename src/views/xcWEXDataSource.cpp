@@ -25,12 +25,14 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "store/cWEXQuerys.h"
 
-#include <QScopeGuard>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <array>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDataSource, "wex.views.datasource")
 
 constexpr int TootajaVeerge = ColumnTootajaCount;  // 22
 constexpr int VahetuseVeerge = ColumnVahetusCount;  // 10
@@ -275,6 +277,18 @@ QVariant TxcWEXBaseDataSource::data(const QModelIndex& index, int role) const
         return {};
     // The cells are worked out on first request and kept: reading them changes only the cache.
     auto* self = const_cast<TxcWEXBaseDataSource*>(this);
+    // The grid asks while it paints, where no error can pass: a cell that cannot be read stays empty.
+    try {
+        return self->celliAndmed(index, role);
+    } catch (const EAppError& e) {
+        qCWarning(lcDataSource) << "cell" << index.row() << index.column() << e.message();
+        return {};
+    }
+}
+
+QVariant TxcWEXBaseDataSource::celliAndmed(const QModelIndex& index, int role)
+{
+    auto* self = this;
     switch (role) {
     case Qt::DisplayRole: return self->GetDisplayText(index.row(), index.column());
     case int(Role::Value): return self->GetValue(index.row(), index.column());
@@ -354,6 +368,15 @@ void TDataSourceVahetus::SetViewSetup(quint16 aasta, quint16 kuu, IGraafikViewSe
         case pokFilter: laadida = erineb(m_setup->GetFilter(), setup->GetFilter()); break;
         default: throw EBOError(QStringLiteral("Tundmatu PeaObjekt"));
         }
+    }
+    if (!laadida && setup->GetVaade() == m_vaade) {
+        // Only what the cells show changed: the rows and columns stay.
+        m_setup->Assign(setup);
+        m_cellText = m_setup->GetCellText();
+        clearCache();
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
     }
     // The view and the month decide the columns: the grid takes everything anew.
     ResetScope reset(this);

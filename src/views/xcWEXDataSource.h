@@ -104,6 +104,8 @@ protected:
     virtual QVariant GetHeader(int column, int role) = 0;
     // Alignment of a value column's text.
     virtual Qt::Alignment GetAlignment(int column);
+    // data() for a valid index.
+    QVariant celliAndmed(const QModelIndex& index, int role);
 
     // Tells the views that rows and columns may all have changed; scopes nest, the outermost one resets.
     class ResetScope {

@@ -5,6 +5,7 @@
 #include "schedule/TracedItemFixture.h"
 
 #include "domain/BOSysUser.h"
+#include "schedule/BOLisatasu.h"
 #include "forms/FBaseData.h"
 #include "opf/uBOUtils.h"
 #include "views/DataSourceTootaja.h"
@@ -62,6 +63,20 @@ protected:
             tegevus(i, tooliik, alg, kestus);
         i->Save();
         return i;
+    }
+
+    // A stored extra pay of a new kind for the contract on the day.
+    static void lisatasu(IBOTooleping* l, TDateTime kuupaev, double summa)
+    {
+        Ref<IBOLisatasu> liik = OPFService->CreateNew<IBOLisatasu>();
+        liik->SetName(key("Lisatasu "));
+        liik->Save();
+        Ref<IBOLisatasuItm> t = OPFService->CreateNew<IBOLisatasuItm>();
+        t->SetTooleping(l);
+        t->SetKuupaev(kuupaev);
+        t->SetLisatasu(liik);
+        t->SetSumma(Currency::fromDouble(summa));
+        t->Save();
     }
 
     // Every cell's text and background, as a grid shows them.

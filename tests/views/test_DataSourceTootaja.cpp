@@ -2,8 +2,6 @@
 
 #include "DataSourceFixture.h"
 
-#include "schedule/BOLisatasu.h"
-
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -72,15 +70,7 @@ TEST_F(DataSourceTootaja, CalendarRecordsHoldTheDaysItemsMinutesAndExtraPays)
     const Ref<IBOVahetus> oo = vahetus(vhlToovahetus, 1320, 480);
     salvestatud(l, paev, d(2024, 4, 29));  // the Monday before May 2024 (from a Wednesday)
     salvestatud(l, oo, d(2024, 5, 2));
-    Ref<IBOLisatasu> liik = OPFService->CreateNew<IBOLisatasu>();
-    liik->SetName(key("Kalendri tasu "));
-    liik->Save();
-    Ref<IBOLisatasuItm> tasu = OPFService->CreateNew<IBOLisatasuItm>();
-    tasu->SetTooleping(l);
-    tasu->SetKuupaev(d(2024, 5, 2));
-    tasu->SetLisatasu(liik);
-    tasu->SetSumma(Currency::fromDouble(7.5));
-    tasu->Save();
+    lisatasu(l, d(2024, 5, 2), 7.5);
 
     const Ref<TGrViewSetup> setup = lepinguSetup(l);
     auto s = allikas<TDataSourceTootaja>(2024, 5, setup);

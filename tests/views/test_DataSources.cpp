@@ -6,7 +6,6 @@
 #include "domain/BOOsakond.h"
 #include "domain/BOTeam.h"
 #include "domain/BOProjekt.h"
-#include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include <QSignalSpy>
@@ -42,22 +41,6 @@ protected:
             if (idOf(s->GetTooleping(r)) == l->GetID())
                 return r;
         return -1;
-    }
-    static Ref<IBOLisatasu> lisatasuLiik()
-    {
-        Ref<IBOLisatasu> l = OPFService->CreateNew<IBOLisatasu>();
-        l->SetName(key("Lisatasu "));
-        l->Save();
-        return l;
-    }
-    static void tasu(IBOTooleping* l, TDateTime kuupaev, IBOLisatasu* liik, double summa)
-    {
-        Ref<IBOLisatasuItm> t = OPFService->CreateNew<IBOLisatasuItm>();
-        t->SetTooleping(l);
-        t->SetKuupaev(kuupaev);
-        t->SetLisatasu(liik);
-        t->SetSumma(Currency::fromDouble(summa));
-        t->Save();
     }
     // A unit of n contracts from 2008, each with a day shift on the 4th and 5th of March 2024.
     static Ref<IBOAllyksus> yksusLepingutega(int n, IBOVahetus* v, std::vector<Ref<IBOTooleping>>* lepingud = nullptr)
@@ -168,10 +151,9 @@ public:
         salvestatud(l, OPFService->Get<IBOVahetus>(7), d(2024, 3, 11));  // sick
         salvestatud(l, oo, d(2024, 3, 12));
         salvestatud(l, ohtu, d(2024, 3, 13));
-        const Ref<IBOLisatasu> liik = lisatasuLiik();
-        tasu(l, d(2024, 3, 14), liik, 12.3456);
-        tasu(l, d(2024, 3, 15), liik, 5);
-        tasu(l, d(2024, 3, 15), liik, -5);
+        lisatasu(l, d(2024, 3, 14), 12.3456);
+        lisatasu(l, d(2024, 3, 15), 5);
+        lisatasu(l, d(2024, 3, 15), -5);
         salvestatud(l, hommik, d(2024, 3, 18), tlkTooluus, 0, 240);  // a downtime over the whole shift
         salvestatud(l, sys, d(2024, 3, 19));
         salvestatud(l, hommik, d(2024, 3, 21));
@@ -426,17 +408,23 @@ TEST_F(DataSources, ASetupChangeReloadsOnlyWhenTheRowsChange)
     auto s = allikas(2024, 3, setup);
     loeKoik(s.get());
     QSignalSpy resets(s.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(s.get(), &QAbstractItemModel::dataChanged);
 
     // The same setup again: nothing.
     traced.clear();
     s->SetViewSetup(2024, 3, setup);
     EXPECT_EQ(resets.count(), 0);
-    // Another cell text kind or view: the cells start anew, the lists stay.
+    // Another cell text kind: the cells start anew in their places.
     setup->SetCellText(cckCount);
     s->SetViewSetup(2024, 3, setup);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex(), s->index(1, s->columnCount() - 1));
+    EXPECT_EQ(s->data(s->index(0, 21 + 4)).toString(), QStringLiteral("1"));
+    // Another view: new rows and columns, from the lists already read.
     setup->SetVaade(vkTooline);
     s->SetViewSetup(2024, 3, setup);
-    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(resets.count(), 1);
     EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
     EXPECT_EQ(s->rowCount(), 1);
     // Another position reloads the contracts.
