@@ -161,6 +161,49 @@ TEST_F(Clipboard, APastedItemIsNewAndFindsTheStoredRegistersItNames)
     EXPECT_EQ(idOf(b->GetTooliik()), tlkVaikimisi);
 }
 
+// Every writer appends and every reader goes on where the last one stopped; an empty reference is a lone 0.
+TEST_F(Clipboard, EachRecordReadsBackFromWhereTheLastOneEnded)
+{
+    const QString k = key("CR");
+    const Ref<IBOTasuliik> tasu = tasuliik(QStringLiteral("Tasu ") + k, false);
+    const Ref<IBOAllyksus> yksus = allyksus(k);
+    const Ref<IBOVahetus> v = vahetus(vhlToovahetus, 1320, 480);
+    const Ref<IBOGraafikuItm> i = item(isik(k + QStringLiteral("i")), v, d(2024, 3, 5));
+    const Ref<IBOTegevus> t = tegevus(i, tlkVaikimisi, 30, 90);
+    t->SetTasuliik(tasu);
+
+    TWEXcbStream s;
+    SaveRegisterExtToStream(s, yksus);
+    SaveRegisterExtToStream(s, nullptr);
+    SaveTasuliikToStream(s, tasu);
+    SaveTooLiikToStream(s, OPFService->Get<IBOTooLiik>(tlkTooluus));
+    SaveVahetuseLiikToStream(s, v->GetLiik());
+    SaveVahetusToStream(s, v);
+    SaveTegevusToStream(s, t);
+    const qsizetype tyhi = 12 + 4 + yksus->GetName().size() + 4;  // the unit's record ends where the lone 0 starts
+    EXPECT_EQ(s.bytes().mid(tyhi, 4), int32(0));
+
+    s.seek(0);
+    EXPECT_EQ(LoadRegisterExtFromStream(s, IBOAllyksus::iid()).get(), static_cast<IBORegisterExt*>(yksus.get()));
+    EXPECT_FALSE(LoadRegisterExtFromStream(s, IBOAllyksus::iid()));
+    EXPECT_EQ(idOf(LoadTasuliikFromStream(s)), tasu->GetID());
+    EXPECT_EQ(idOf(LoadTooliikFromStream(s)), tlkTooluus);
+    EXPECT_EQ(idOf(LoadVahetuseLiikFromStream(s)), vhlToovahetus);
+    EXPECT_EQ(LoadVahetusFromStream(s).get(), v.get());
+    const Ref<IBOTegevus> a = LoadTegevusFromStream(s);
+    EXPECT_EQ(s.position(), s.bytes().size());
+    EXPECT_EQ(a->GetState(), boNew);
+    EXPECT_EQ(a->GetAlgIntervall(), 30);
+    EXPECT_EQ(a->GetKestus(), 90);
+    EXPECT_EQ(idOf(a->GetTasuliik()), tasu->GetID());
+    EXPECT_EQ(idOf(a->GetTooliik()), tlkVaikimisi);
+
+    // A unit's record where a department is expected.
+    s.seek(0);
+    EXPECT_EQ(messageOf<EAppError>([&] { LoadRegisterExtFromStream(s, IBOOsakond::iid()); }),
+              QStringLiteral("Vale objekti tüübi tunnus! (4:25)"));
+}
+
 TEST_F(Clipboard, ObjectsThatChangedSinceTheCopyComeBackAsNewCopiesOfWhatWasCopied)
 {
     const QString k = key("CC");
