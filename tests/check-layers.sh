@@ -21,6 +21,8 @@ for d in opf domain schedule store; do
     "the engine links no display library"
   refuse "$d" '#include *"(forms|views|shell|reports|exchange)/' "the engine includes no layer above it"
 done
+refuse forms '#include *"(views|shell|reports|exchange)/' "the windows framework includes no layer above it"
+refuse views '#include *"(shell|reports|exchange)/' "the schedule views include no layer above or beside them"
 refuse opf '#include *"(domain|schedule|store)/' "the generic framework knows no program type"
 refuse domain '#include *"store/' "domain objects reach the mappers through the framework only"
 refuse schedule '#include *"store/' "the schedule engine reaches the mappers through the framework only"

@@ -7,6 +7,10 @@
 
 class IBOTooHMeetod;
 
+// System shifts that come with the database; the rules test them by ID.
+constexpr TBOID TooluusiVahetusID = 14;        // downtime
+constexpr TBOID TegevustePaevaVahetusID = 50;  // the activities day
+
 class IBOVahetus : public virtual IBOBase {
     WEX_INTERFACE(IBOVahetus, "{21DBC50A-E118-4FC5-BEA1-000000000000}")
 public:

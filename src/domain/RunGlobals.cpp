@@ -1,8 +1,9 @@
 #include "domain/RunGlobals.h"
 
 #include "domain/BOSysOpt.h"
-#include "domain/BOSysUserIntf.h"
+#include "domain/BOSysUser.h"
 #include "domain/BORegistrid.h"
+#include "domain/BOVahetus.h"
 #include "domain/cEVDateServ.h"
 #include "opf/uBOUtils.h"
 
@@ -11,6 +12,23 @@ Ref<IWorkTimeCalendar> WorkTimeCalendar;
 Ref<ISystemUser> CurrentSysUser;
 Ref<IBOSysUser> SysSetup;
 Ref<IBOTooLiik> LatenessActivityKind;
+Ref<IBOVahetuseLiik> WorkDayKind;
+Ref<IBOVahetuseLiik> WorkShiftKind;
+Ref<IBOVahetus> DowntimeShift;
+Ref<IBOTooLiik> DefaultActivityKind;
+
+namespace {
+
+// The global, read from the database and kept the first time it is asked for while not set.
+template <class I>
+I* wellKnown(Ref<I>& global, TBOID id)
+{
+    if (!global)
+        global = supports<I>(LoadBOByID(I::iid(), id));
+    return global;
+}
+
+}  // namespace
 
 IBOSysOptions& sysOptions()
 {
@@ -26,6 +44,14 @@ IWorkTimeCalendar& workTimeCalendar()
     return *WorkTimeCalendar;
 }
 
+IBOSysUser& sysSetup()
+{
+    if (SysSetup)
+        return *SysSetup;
+    static const Ref<IBOSysUser> vaikimisi(newBO<TBOSysUser>().get());
+    return *vaikimisi;
+}
+
 bool naebIsikukoodi()
 {
     return CurrentSysUser && CurrentSysUser->GetNaebIsikukoodi();
@@ -38,7 +64,34 @@ TTimeStrKind tooajaFormaat()
 
 IBOTooLiik* latenessActivityKind()
 {
-    if (!LatenessActivityKind)
-        LatenessActivityKind = supports<IBOTooLiik>(LoadBOByID(IBOTooLiik::iid(), tlkHilinemine));
-    return LatenessActivityKind;
+    return wellKnown(LatenessActivityKind, tlkHilinemine);
+}
+
+IBOVahetuseLiik* workDayKind()
+{
+    return wellKnown(WorkDayKind, vhlToopaev);
+}
+
+IBOVahetuseLiik* workShiftKind()
+{
+    return wellKnown(WorkShiftKind, vhlToovahetus);
+}
+
+IBOVahetus* downtimeShift()
+{
+    return wellKnown(DowntimeShift, TooluusiVahetusID);
+}
+
+IBOTooLiik* defaultActivityKind()
+{
+    return wellKnown(DefaultActivityKind, tlkVaikimisi);
+}
+
+void releaseWellKnownRecords()
+{
+    LatenessActivityKind.reset();
+    WorkDayKind.reset();
+    WorkShiftKind.reset();
+    DowntimeShift.reset();
+    DefaultActivityKind.reset();
 }

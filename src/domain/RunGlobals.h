@@ -9,6 +9,8 @@
 class IBOSysOptions;
 class IBOSysUser;
 class IBOTooLiik;
+class IBOVahetus;
+class IBOVahetuseLiik;
 class ISystemUser;
 class IWorkTimeCalendar;
 
@@ -27,12 +29,28 @@ IWorkTimeCalendar& workTimeCalendar();
 extern Ref<ISystemUser> CurrentSysUser;
 // The logged-in user's preferences; none before login.
 extern Ref<IBOSysUser> SysSetup;
+// The logged-in user's preferences, or those of new preferences while nobody is logged in.
+IBOSysUser& sysSetup();
 // Whether personal codes may be seen and changed: false while nobody is logged in.
 bool naebIsikukoodi();
 // The time format of time texts: the user's, tsTime while nobody is logged in.
 TTimeStrKind tooajaFormaat();
 
-// The activity type of lateness (the stored type 6), set at login; when none is set the stored one is read
-// and kept.
+// The well-known records the rules name, set at login; when one is not set the stored one is read and kept.
+// The activity type of lateness (the stored type 6).
 extern Ref<IBOTooLiik> LatenessActivityKind;
 IBOTooLiik* latenessActivityKind();
+// The shift kind of a working day (kind 1).
+extern Ref<IBOVahetuseLiik> WorkDayKind;
+IBOVahetuseLiik* workDayKind();
+// The shift kind of a work shift (kind 7).
+extern Ref<IBOVahetuseLiik> WorkShiftKind;
+IBOVahetuseLiik* workShiftKind();
+// The system shift of downtime (shift 14).
+extern Ref<IBOVahetus> DowntimeShift;
+IBOVahetus* downtimeShift();
+// The default activity type (type 8).
+extern Ref<IBOTooLiik> DefaultActivityKind;
+IBOTooLiik* defaultActivityKind();
+// Releases the well-known records (at logout, or before another database is used).
+void releaseWellKnownRecords();

@@ -67,3 +67,8 @@ QString LongDayName(int weekday)
 {
     return current().LongDayNames.value(weekday - 1);
 }
+
+QString ShortDayName(int weekday)
+{
+    return current().ShortDayNames.value(weekday - 1);
+}

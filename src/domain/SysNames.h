@@ -20,3 +20,5 @@ void SetSysNamesLocale_EN();
 // Long name of month 1..12 / of weekday 1..7 (1 = Sunday); the empty text outside the range.
 QString LongMonthName(int month);
 QString LongDayName(int weekday);
+// Short name of weekday 1..7 (1 = Sunday); the empty text outside the range.
+QString ShortDayName(int weekday);

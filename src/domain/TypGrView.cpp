@@ -17,6 +17,10 @@ QStringList lst(std::initializer_list<const char*> texts)
 TGUIConstants estonian()
 {
     TGUIConstants c;
+    c.GUITexts = lst({" nädal", "Grupeeri", "Sorteeri", "Töötaja", "Vali veerud...", "Rea indikaator", "Planeering",
+                      "Kokku", "Summade rida", "Veerg on liikumatu", "Leping", "Brigaad", "Tühista", "Salvesta",
+                      "Sulge", "Otsi", "Aasta", "Kuu", "Kuupäev", "Nädalavahetus", "Koostas", "Kooskõlastas",
+                      "Kinnitas", "Taust", "Värskenda"});
     c.ColumnTootajaCaptions =
         lst({"Nimi", "Eesnimi", "Perenimi", "Tabnr", "Isikukood", "Amet", "Allüksus", "Jaoskond", "Projekt", "Koormus",
              "Alates", "Kuni", "Normpäev", "Tariif", "Ületundide periood", "Perioodi algkuu", "Normtundide meetod",
@@ -50,6 +54,10 @@ TGUIConstants english()
         for (const auto& [i, t] : tekstid)
             tabel[i] = QString::fromUtf8(t);
     };
+    c.GUITexts = lst({" week", "Group by", "Order by", "Employee", "Select columns...", "Row Indicator", "Plan", "Total",
+                      "Grand Total row", "Fixed column", "Contract", "Team", "Cancel", "Save", "Close", "Find", "Year",
+                      "Month", "Date", "Weekend", "Compiled by", "Confirmed by", "Approved by", "Background",
+                      "Refresh"});
     uus(c.ColumnTootajaCaptions,
         {{0, "Name"}, {1, "First name"}, {2, "Last name"}, {3, "Tab. No"}, {4, "ID code"}, {5, "Position"},
          {6, "Department"}, {7, "Section"}, {8, "Project"}, {9, "Working load"}, {10, "From"}, {11, "Valid"},
@@ -109,6 +117,11 @@ QString nimi(IBORegister* bo)
 const TGUIConstants& GUIConstants()
 {
     return current();
+}
+
+QString GUIText(TGUIText text)
+{
+    return current().GUITexts.value(text);
 }
 
 void SetTypGrViewLanguage(TUILanguage keel)

@@ -1,7 +1,8 @@
 #pragma once
 // The column vocabulary of the schedule views, shared by the month window, the details panel, the contract
 // lists and the reports: contract, shift, sum and date columns with their captions and default widths, the
-// month sums of a contract, the captions of the norm-hour kinds, and the text of a contract column.
+// month sums of a contract, the captions of the norm-hour kinds, the text of a contract column, and the
+// interface words several windows share (GUITexts).
 // Captions are in the interface language (Estonian until the login switches it).
 
 #include "opf/EnumSet.h"
@@ -126,8 +127,39 @@ struct TLepinguSumma {
 // is not set, and for a 0 when blank-if-zero is asked.
 QString LepinguSummaTekst(const TLepinguSumma& summa, TTimeStrKind timeFormat, bool blankIfZero);
 
+// The shared interface words of the windows (GUITexts), by index.
+enum TGUIText : quint8 {
+    gtNadal,            // " nädal"
+    gtGrupeeri,
+    gtSorteeri,
+    gtTootaja,
+    gtValiVeerud,
+    gtReaIndikaator,
+    gtPlaneering,
+    gtKokku,
+    gtSummadeRida,
+    gtVeergLiikumatu,
+    gtLeping,
+    gtBrigaad,
+    gtTyhista,
+    gtSalvesta,
+    gtSulge,
+    gtOtsi,
+    gtAasta,
+    gtKuu,
+    gtKuupaev,
+    gtNadalavahetus,
+    gtKoostas,
+    gtKooskolastas,
+    gtKinnitas,
+    gtTaust,
+    gtVarskenda,
+};
+constexpr int GUITextCount = gtVarskenda + 1;
+
 // The caption tables in force; each is indexed by its enumeration's value.
 struct TGUIConstants {
+    QStringList GUITexts;                       // by TGUIText
     QStringList ColumnTootajaCaptions;
     QStringList ColumnVahetusCaptions;
     QStringList ColumnSummadCaptions;
@@ -139,6 +171,8 @@ struct TGUIConstants {
 };
 
 const TGUIConstants& GUIConstants();
+// One shared interface word in the interface language.
+QString GUIText(TGUIText text);
 // The captions of the interface language, for the language switch at login: English replaces the texts that
 // have an English form and keeps the rest Estonian; Estonian is the start.
 void SetTypGrViewLanguage(TUILanguage keel);

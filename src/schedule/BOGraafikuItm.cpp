@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr TBOID TooluusiVahetus = 14;
 constexpr TBOID KattuvuseVabaVahetus = 17;
 
 TBOID liigiID(IBOVahetus* vahetus)
@@ -689,7 +688,7 @@ Ref<IBOGraafikuItm> ConvertToTooluus(IBOGraafikuItm* item)
     if (!vahetus || liik == 0 || liik > vhlTegevustest)
         return {};
     const Ref<IBOTooLiik> tooluus = supports<IBOTooLiik>(LoadBOByID(IBOTooLiik::iid(), tlkTooluus));
-    const Ref<IBOVahetus> tooluusiVahetus = supports<IBOVahetus>(LoadBOByID(IBOVahetus::iid(), TooluusiVahetus));
+    const Ref<IBOVahetus> tooluusiVahetus(downtimeShift());
     const Ref<ITegevusteList> tegevused = item->GetTegevused();
     Ref<IBOGraafikuItm> uus = supports<IBOGraafikuItm>(opfService().CreateNewBO(item->GetBOGUID()));
     uus->SetKuupaev(item->GetKuupaev());

@@ -268,3 +268,28 @@ TEST_F(Shifts, CodesAreFreeUnlessTheSettingSaysUnique)
 }
 
 }  // namespace
+
+namespace {
+
+// The well-known records the rules name are read once when the login has not set them, and kept.
+TEST_F(Shifts, TheWellKnownRecordsAreTheStoredOnesReadOnceAndKept)
+{
+    releaseWellKnownRecords();
+    EXPECT_EQ(workDayKind()->GetID(), vhlToopaev);
+    EXPECT_EQ(workDayKind()->GetName(), QStringLiteral("Tööpäev"));
+    EXPECT_EQ(workShiftKind()->GetID(), vhlToovahetus);
+    EXPECT_EQ(downtimeShift()->GetID(), TooluusiVahetusID);
+    EXPECT_EQ(downtimeShift()->GetName(), QStringLiteral("Tööluus"));
+    EXPECT_EQ(defaultActivityKind()->GetID(), tlkVaikimisi);
+    EXPECT_EQ(latenessActivityKind()->GetID(), tlkHilinemine);
+    EXPECT_EQ(DowntimeShift.get(), downtimeShift());
+    // One set by the login is used as it is.
+    const Ref<IBOVahetus> oma = OPFService->CreateNew<IBOVahetus>();
+    DowntimeShift = oma;
+    EXPECT_EQ(downtimeShift(), oma.get());
+    releaseWellKnownRecords();
+    EXPECT_FALSE(DowntimeShift);
+    EXPECT_FALSE(WorkDayKind);
+}
+
+}  // namespace

@@ -23,6 +23,7 @@ TEST(ColumnVocabulary, CaptionTablesCoverTheirEnumerationsInBothLanguages)
         EXPECT_EQ(c.KuupaevaColumnCaptions.size(), 3) << english;
         EXPECT_EQ(c.POOCaptions.size(), 3) << english;
         EXPECT_EQ(c.NormtundideLiikCaptions.size(), nhlPlanTH + 1) << english;
+        EXPECT_EQ(c.GUITexts.size(), GUITextCount) << english;
     }
     SetTypGrViewLanguage(uilEstonian);
     EXPECT_EQ(ColumnTootajaKindNimed().size(), ColumnTootajaCount);
@@ -91,6 +92,28 @@ TEST(ColumnVocabulary, TheLanguageSwitchReplacesTheTranslatedCaptionsAndComesBac
     EXPECT_EQ(GUIConstants().ColumnTootajaCaptions, eesti.ColumnTootajaCaptions);
     EXPECT_EQ(GUIConstants().LepinguSummaItemCaptions, eesti.LepinguSummaItemCaptions);
     EXPECT_EQ(BuildSelectTLepColumnListDefinitionStr({ctkKood}), QStringLiteral("\"Tabnr,Tooline.ExternID,50\""));
+}
+
+// The shared interface words switch with the captions; every one has an English text.
+TEST(ColumnVocabulary, TheSharedInterfaceWordsSwitchWithTheLanguage)
+{
+    EXPECT_EQ(GUIText(gtNadal), QStringLiteral(" nädal"));
+    EXPECT_EQ(GUIText(gtTootaja), QStringLiteral("Töötaja"));
+    EXPECT_EQ(GUIText(gtTyhista), QStringLiteral("Tühista"));
+    EXPECT_EQ(GUIText(gtKuupaev), QStringLiteral("Kuupäev"));
+    EXPECT_EQ(GUIText(gtKooskolastas), QStringLiteral("Kooskõlastas"));
+    EXPECT_EQ(GUIText(gtVarskenda), QStringLiteral("Värskenda"));
+    const QStringList eesti = GUIConstants().GUITexts;
+    SetTypGrViewLanguage(uilEnglish);
+    EXPECT_EQ(GUIText(gtNadal), QStringLiteral(" week"));
+    EXPECT_EQ(GUIText(gtSummadeRida), QStringLiteral("Grand Total row"));
+    EXPECT_EQ(GUIText(gtSulge), QStringLiteral("Close"));
+    EXPECT_EQ(GUIText(gtKoostas), QStringLiteral("Compiled by"));
+    EXPECT_EQ(GUIText(gtVarskenda), QStringLiteral("Refresh"));
+    for (int i = 0; i < GUITextCount; ++i)
+        EXPECT_NE(GUIText(static_cast<TGUIText>(i)), eesti[i]) << i;
+    SetTypGrViewLanguage(uilEstonian);
+    EXPECT_EQ(GUIConstants().GUITexts, eesti);
 }
 
 // The stored preference sets are bit n for value n: the defaults the preferences and view setups store.

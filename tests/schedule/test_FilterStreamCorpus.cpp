@@ -1,23 +1,10 @@
-// Replays the filter-stream fuzzer's corpus through the same check the fuzzer runs, so that every run of the
-// tests covers the inputs it was seeded with and the ones it found.
+// The filter-stream fuzzer's corpus through the check the fuzzer runs.
 
 #include "FilterStreamCheck.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
+#include "support/CorpusReplay.h"
 
 TEST(FilterStreamCorpus, EveryCorpusInputReadsOrFailsCleanly)
 {
-    const QDir dir(QStringLiteral(FILTERSTREAM_CORPUS));
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    ASSERT_FALSE(names.isEmpty()) << dir.path().toStdString();
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        checkFilterStream(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-    }
+    wextest::replayCorpus(QStringLiteral(FILTERSTREAM_CORPUS), checkFilterStream);
 }

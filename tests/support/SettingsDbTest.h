@@ -2,7 +2,8 @@
 // A logged-in WEX database with the run's settings object published in SysOptions, for objects whose rules
 // read the settings. The object lives in memory only: what a test sets there is not stored.
 
-#include "domain/BORegistrid.h"  // LatenessActivityKind is released here
+#include "domain/BORegistrid.h"  // the well-known records are released here
+#include "domain/BOVahetus.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "support/TestHelpers.h"
@@ -19,7 +20,7 @@ public:
     static void TearDownTestSuite()
     {
         SysOptions.reset();
-        LatenessActivityKind.reset();
+        releaseWellKnownRecords();
         SqlDbTest::TearDownTestSuite();
     }
 };
