@@ -615,7 +615,6 @@ TEST_F(PeriodSums, APeriodOverTheYearsEndSumsEveryMonth)
     EXPECT_EQ(s->GetKuuNormtunnid(2024, 1), 600);
     EXPECT_EQ(s->GetKuuTootunnid(2024, 1)->GetKokku(), 780);
     EXPECT_EQ(s->GetKuuTootunnid(1)->GetKokku(), 600);
-    EXPECT_EQ(s->GetKuuGraafik(2)->GetCount(), 1);
     EXPECT_EQ(s->GetKuuYletunnid(0)->GetSaldo(), -120);
     EXPECT_EQ(s->GetKuuYletunnid(1)->GetSaldo(), 0);
     EXPECT_EQ(pOO(s->GetKuuYletunnid(2024, 1)), (QList<int>{180, 0, 0}));
@@ -627,6 +626,9 @@ TEST_F(PeriodSums, APeriodOverTheYearsEndSumsEveryMonth)
     EXPECT_EQ(pOO(periood), (QList<int>{60, 0, 0}));
     EXPECT_EQ(periood->GetPuudu(), 0);
     EXPECT_NEAR(periood->GetZeroDT(), at(2024, 1, 10, 20), 1e-6);
+    const Ref<IBOList> jaanuar = s->GetKuuGraafik(2);
+    ASSERT_TRUE(jaanuar);
+    EXPECT_EQ(jaanuar->GetCount(), 1);
 }
 
 // A contract ending on a month's last day ends its overtime period there: February 2024 is the last month of a

@@ -1,5 +1,6 @@
 // Holiday hours of a contract's month, worked out by hand for nights that touch a holiday: over two holidays
-// in a row, into New Year's Day, and from a holiday on the last day of a month into a holiday on the first. Each
+// in a row, into New Year's Day, and from a holiday on the last day of a month into the next month's first day,
+// a holiday or not. Each
 // case is seen from both months it touches, under each month rule of a work-hours method and with holiday hours
 // counted exactly (only the holiday's own minutes) or not (every minute of a shift that touches a holiday).
 // Whatever the rule, a minute of work counts at most once over the two months.
@@ -12,6 +13,8 @@
 #include "store/WEXDataManager.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace wextest;
 
@@ -30,14 +33,21 @@ struct HolidayCase {
     Kuu esimene, teine;
 };
 
+void PrintTo(const HolidayCase& c, std::ostream* os)
+{
+    *os << c.nimi;
+}
+
 class HolidayHours : public ItemDb, public ::testing::WithParamInterface<HolidayCase> {
 public:
     static void SetUpTestSuite()
     {
         ItemDb::SetUpTestSuite();
-        // A public holiday of 2027 on 30 April, the day before Spring Day.
+        // Public holidays of 2027 on 30 April, the day before Spring Day, and on 31 August.
         exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) "
                             "VALUES (100, 'Aprilli viimane', 1, 2027, 2027, 4, 30, NULL, 'F')"));
+        exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, CalcAlgo, Lyhendab) "
+                            "VALUES (101, 'Augusti viimane', 1, 2027, 2027, 8, 31, NULL, 'F')"));
         dataManager().RefreshBOCache(IBOSysAastaPyhad::iid());
     }
 
@@ -85,7 +95,7 @@ TEST_P(HolidayHours, CountEachMinuteOnceInTheMonthTheRuleGivesIt)
 
 // The shift's minutes: 20:00-22:00 evening and 22:00-24:00 night on its date, 00:00-06:00 night on the next day.
 // Christmas Eve and Christmas Day are both holidays; New Year's Day is one, New Year's Eve is not; 30 April
-// (added above) and 1 May both are.
+// (added above) and 1 May both are; 31 August (added above) is one, 1 September is not.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HolidayHours,
     ::testing::Values(
@@ -109,7 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         HolidayCase{"KevadLoppKuu", vtkLoppKuu, false, 2027, 4, 30, {2027, 4, "0/0/0"}, {2027, 5, "0/120/480"}},
         HolidayCase{"KevadTapseltKuuPiires", vtkTapneKuu, true, 2027, 4, 30, {2027, 4, "0/120/120"}, {2027, 5, "0/0/360"}},
         HolidayCase{"KevadTapseltAlgKuu", vtkAlgKuu, true, 2027, 4, 30, {2027, 4, "0/120/480"}, {2027, 5, "0/0/0"}},
-        HolidayCase{"KevadTapseltLoppKuu", vtkLoppKuu, true, 2027, 4, 30, {2027, 4, "0/0/0"}, {2027, 5, "0/120/480"}}),
+        HolidayCase{"KevadTapseltLoppKuu", vtkLoppKuu, true, 2027, 4, 30, {2027, 4, "0/0/0"}, {2027, 5, "0/120/480"}},
+        // From a holiday on the month's last day into an ordinary day: not exactly, all the shift's minutes count;
+        // exactly, the 240 of 31 August; each in the month the rule says.
+        HolidayCase{"AugustKuuPiires", vtkTapneKuu, false, 2027, 8, 31, {2027, 8, "0/120/120"}, {2027, 9, "0/0/360"}},
+        HolidayCase{"AugustAlgKuu", vtkAlgKuu, false, 2027, 8, 31, {2027, 8, "0/120/480"}, {2027, 9, "0/0/0"}},
+        HolidayCase{"AugustLoppKuu", vtkLoppKuu, false, 2027, 8, 31, {2027, 8, "0/0/0"}, {2027, 9, "0/120/480"}},
+        HolidayCase{"AugustTapseltKuuPiires", vtkTapneKuu, true, 2027, 8, 31, {2027, 8, "0/120/120"}, {2027, 9, "0/0/0"}},
+        HolidayCase{"AugustTapseltAlgKuu", vtkAlgKuu, true, 2027, 8, 31, {2027, 8, "0/120/120"}, {2027, 9, "0/0/0"}},
+        HolidayCase{"AugustTapseltLoppKuu", vtkLoppKuu, true, 2027, 8, 31, {2027, 8, "0/0/0"}, {2027, 9, "0/120/120"}}),
     [](const auto& p) { return std::string(p.param.nimi); });
 
 }  // namespace
