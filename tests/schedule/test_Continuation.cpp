@@ -196,8 +196,11 @@ TEST_F(Continuation, ProgressorCancelLeavesTheMonthAsItWas)
 }
 
 // The database refuses a row the continuation writes (a rule of its own): the continuation fails with the
-// database's text and the month stays as it was.
-TEST_F(Continuation, ARowTheDatabaseRefusesFailsTheWholeContinuation)
+// database's text and the month stays as it was. A suite of its own: the continuation procedure, which writes
+// the rows, is compiled after the rule exists (a procedure compiled before keeps the table's rules it met).
+class ContinuationRefused : public Continuation {};
+
+TEST_F(ContinuationRefused, ARowTheDatabaseRefusesFailsTheWholeContinuation)
 {
     const Setup s = setup(QStringLiteral("JR"));
     const RefusedRows keeld(QStringLiteral("TAB_Graafik"),
