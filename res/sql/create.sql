@@ -2270,29 +2270,28 @@ BEGIN
   END
 END^
 
-/* The first open month: the first month stored open, else the month after the
-   last month stored locked; NULL while no month is stored. Every month before
-   it counts as locked, stored or not, as the program's open-month query reads */
+/* The first open month: the month after the last month stored locked; NULL
+   while no month is locked, for no month is locked until one is locked. Every
+   month before it counts as locked, stored or not. The lock procedures keep the
+   stored months before it locked and those from it on open, so that it is also
+   the first month stored open that the program's open-month query reads */
 CREATE PROCEDURE AvatudKuu
 RETURNS (Avatud DATE)
 AS
 BEGIN
   Avatud = NULL;
-  SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'F' ORDER BY Kuupaev ASC INTO :Avatud;
-  IF (Avatud IS NULL) THEN
-  BEGIN
-    SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'T' ORDER BY Kuupaev DESC INTO :Avatud;
-    IF (Avatud IS NOT NULL) THEN
-      Avatud = DATEADD(1 MONTH TO Avatud);
-  END
+  SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE Lukus = 'T' ORDER BY Kuupaev DESC INTO :Avatud;
+  IF (Avatud IS NOT NULL) THEN
+    Avatud = DATEADD(1 MONTH TO Avatud);
   SUSPEND;
 END^
 
 /* The parameters of any month. A month without a row is worked out and not
    stored, so that reading never moves the first open month: the day length and
    shortening of the nearest earlier month (else the nearest later, else 480 and
-   180), locked when it lies before the first open month. A month gets its row
-   when it is saved, locked or opened */
+   180), locked when it lies before the first open month, that is when a locked
+   month is stored after it. A month gets its row when it is saved, locked or
+   opened */
 CREATE PROCEDURE GET_KuuCalcParams (IAasta INTEGER, IKuu INTEGER)
 RETURNS (Aasta INTEGER, Kuu INTEGER, Lukus CHAR(1), NormMin INTEGER, PyhaLyh INTEGER)
 AS
@@ -2446,7 +2445,10 @@ SET TERM ^ ;
 /* Makes the month of IAvatud the first open month: stored months before it
    locked, from it on open. The months that become locked get their rows, with
    the values they were read with, so that a later change of a neighbouring month
-   no longer changes them; the new open month gets its row too */
+   no longer changes them: from the old first open month (while nothing is
+   locked, from the first stored month) on, and always the month before IAvatud,
+   whose locked row keeps every month before it locked; the new open month gets
+   its row too */
 CREATE PROCEDURE KuuLukusPiir (IAvatud DATE)
 AS
 DECLARE VARIABLE Vana DATE;
@@ -2457,9 +2459,13 @@ DECLARE VARIABLE PyhaLyh INTEGER;
 BEGIN
   IAvatud = DATEADD(1 - EXTRACT(DAY FROM IAvatud) DAY TO IAvatud);
   SELECT Avatud FROM AvatudKuu INTO :Vana;
-  K = COALESCE(Vana, DATEADD(-1 MONTH TO IAvatud));
-  IF (K > IAvatud) THEN
-    K = IAvatud;
+  IF (Vana IS NULL) THEN
+    SELECT MIN(Kuupaev) FROM TAB_KuuCalcParams INTO :Vana;
+  K = IAvatud;
+  IF (EXTRACT(YEAR FROM IAvatud) > 1 OR EXTRACT(MONTH FROM IAvatud) > 1) THEN
+    K = DATEADD(-1 MONTH TO IAvatud);
+  IF (Vana < K) THEN
+    K = Vana;
   WHILE (K <= IAvatud) DO
   BEGIN
     ID = EXTRACT(YEAR FROM K) * 100 + EXTRACT(MONTH FROM K);

@@ -332,7 +332,7 @@ TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
     case vhlLahetus: {
         if (count == 0) {
             const Ref<IBOTooHMeetod> meetod = leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
-            const double norm = double(NormpaevKoormusega(leping.get()));
+            const double norm = double(LahetusePaevaMinutid(leping.get(), kuupaev));
             return kuupaev + (meetod ? meetod->GetPaevAlgKell() : 0.0) + norm / 1440.0;
         }
         TDateTime lopp = EmptyDate;

@@ -94,15 +94,25 @@ quint16 TBOGraafikuItm::CalcTooMins(IBOList* tegevused, bool vahendab, TDateTime
     return minutid(sum);
 }
 
+qint64 LahetusePaevaMinutid(IBOTooleping* leping, TDateTime kuupaev)
+{
+    if (!leping)
+        return 0;
+    qint64 norm = NormpaevKoormusega(leping);
+    // The shortening of the trip's own date: a range asked for around it (a day window reaching past midnight,
+    // a whole month) does not shorten the day by the pre-holiday days it also holds.
+    if (const Ref<IBOTooHMeetod> meetod = leping->GetTooHMeetod())
+        norm -= workTimeCalendar().PyhadeLyhendusMinutites(meetod->GetPyhadeLyhendus(), kuupaev, kuupaev);
+    return std::max<qint64>(norm, 0);
+}
+
 quint16 TBOGraafikuItm::normPaev(TDateTime from, TDateTime to)
 {
     const Ref<IBOTooleping> leping = GetTooleping();
     if (!leping)
         return 0;
     const Ref<IBOTooHMeetod> meetod = leping->GetTooHMeetod();
-    qint64 norm = NormpaevKoormusega(leping.get());
-    if (meetod)
-        norm -= workTimeCalendar().PyhadeLyhendusMinutites(meetod->GetPyhadeLyhendus(), from, to);
+    const qint64 norm = LahetusePaevaMinutid(leping.get(), GetKuupaev());
     if (norm <= 0)
         return 0;
     const TDateTime algus = GetKuupaev() + (meetod ? meetod->GetPaevAlgKell() : 0.0);

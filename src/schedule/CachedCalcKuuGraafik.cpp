@@ -439,7 +439,7 @@ TCachedCalcObjektiKuuGraafik::TKuuMinutid TCachedCalcObjektiKuuGraafik::kuuMinut
         qint64 alg = vahetus->GetAlgMinut(), pikkus = vahetus->GetKestus();
         if (lahetus) {
             alg = m->GetPaevAlgus();
-            pikkus = NormpaevKoormusega(item->GetTooleping().get());
+            pikkus = LahetusePaevaMinutid(item->GetTooleping().get(), kuupaev);
         }
         const qint64 baas = paevaBaas + alg;
         if ((liik == vhlToopaev || liik == vhlToovahetus || lahetus) && vahetusLoeb(item.get()))

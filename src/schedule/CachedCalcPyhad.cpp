@@ -14,6 +14,7 @@
 #include "schedule/BOGraafikuItm.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -94,6 +95,14 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPyhadeTootunnid(const std::vect
         }
         oo += item->TooaegVahemikusEx(f, m->GetOineAlgKell(), m->GetOineLopKell(), alates, kuni);
     };
+    // Not exact, an item that touches a holiday counts all its minutes that belong to this month (all of them,
+    // or under exact month minutes those inside the month), and counts them once: a night over two holidays,
+    // or over a holiday on each side of the month's edge, is still one item's minutes.
+    std::set<TBOID> terved;
+    auto lisaTerve = [&](IBOGraafikuItm* item, IBOTooHMeetod* m, TDateTime alates, TDateTime kuni) {
+        if (terved.insert(item->GetID()).second)
+            lisa(item, m, alates, kuni, false);
+    };
     auto meetod = [](IBOGraafikuItm* item) {
         const Ref<IBOTooleping> leping = item->GetTooleping();
         return leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
@@ -112,7 +121,7 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPyhadeTootunnid(const std::vect
                 switch (m->GetTooajaKuuluvus()) {
                 case vtkTapneKuu:
                     if (!tapne(m))
-                        lisa(item, m, algus, jargmine, false);
+                        lisaTerve(item, m, algus, jargmine);
                     break;
                 case vtkAlgKuu:
                     break;
@@ -120,7 +129,7 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPyhadeTootunnid(const std::vect
                     if (tapne(m))
                         lisa(item, m, algus - 1, algus, true);
                     else
-                        lisa(item, m, EmptyDate, EmptyDate, false);
+                        lisaTerve(item, m, EmptyDate, EmptyDate);
                     break;
                 default:
                     KuuluvusPolePakutud(m->GetTooajaKuuluvus());
@@ -138,27 +147,31 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPyhadeTootunnid(const std::vect
             const TDateTime kuupaev = item->GetKuupaev();
             const TVahetuseTooajaKuuluvus kuuluvus = m->GetTooajaKuuluvus();
             if (kuupaev < algus) {
+                // The month of the start counts it whole; under exact month minutes the month before counts
+                // its minutes before midnight and this month those after.
                 if (kuuluvus == vtkAlgKuu)
                     continue;
                 if (tapne(m))
                     lisa(item, m, h, h + 1, true);
+                else if (kuuluvus == vtkTapneKuu)
+                    lisaTerve(item, m, algus, jargmine);
                 else
-                    lisa(item, m, EmptyDate, EmptyDate, false);
+                    lisaTerve(item, m, EmptyDate, EmptyDate);
             } else if (item->GetGrItmLoppHetk() <= jargmine) {
                 if (tapne(m))
                     lisa(item, m, h, h + 1, true);
-                else if (!(kuupaev < h && workTimeCalendar().OnRiigipyha(kuupaev)))
-                    lisa(item, m, EmptyDate, EmptyDate, false);
+                else
+                    lisaTerve(item, m, EmptyDate, EmptyDate);
             } else if (kuuluvus == vtkTapneKuu) {
                 if (tapne(m))
                     lisa(item, m, h, h + 1, true);
                 else
-                    lisa(item, m, algus, jargmine, false);
+                    lisaTerve(item, m, algus, jargmine);
             } else if (kuuluvus == vtkAlgKuu) {
                 if (tapne(m))
                     lisa(item, m, h, h + 1, true);
                 else
-                    lisa(item, m, EmptyDate, EmptyDate, false);
+                    lisaTerve(item, m, EmptyDate, EmptyDate);
             }
         }
     }
@@ -171,9 +184,11 @@ Ref<IPOOSummad> TCachedCalcObjektiKuuGraafik::GetPyhadeTootunnid(const std::vect
                 if (!m)
                     continue;
                 if (m->GetTooajaKuuluvus() == vtkTapneKuu && !tapne(m))
-                    lisa(item, m, algus, jargmine, false);
+                    lisaTerve(item, m, algus, jargmine);
+                else if (m->GetTooajaKuuluvus() == vtkAlgKuu && tapne(m))
+                    lisa(item, m, jargmine, jargmine + 1, true);
                 else if (m->GetTooajaKuuluvus() == vtkAlgKuu)
-                    lisa(item, m, tapne(m) ? jargmine : EmptyDate, tapne(m) ? jargmine + 1 : EmptyDate, tapne(m));
+                    lisaTerve(item, m, EmptyDate, EmptyDate);
             }
     return makeRef<TPOOSummadByFilter>(paeva, ohtu, oo, f);
 }

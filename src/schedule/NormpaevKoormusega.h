@@ -9,3 +9,8 @@ inline qint64 NormpaevKoormusega(IBOTooleping* leping)
 {
     return leping ? qint64(leping->GetNormpaevaH()) * leping->GetKoormus().raw / Currency::Scale : 0;
 }
+
+// A business-trip day without activities on its date: the norm day times the workload less the pre-holiday
+// shortening of that date (by the contract's work-hours method), never below 0. Every sum that counts such a
+// day (its own work minutes, the month's minute map and overtime, its end of work) takes this one length.
+qint64 LahetusePaevaMinutid(IBOTooleping* leping, TDateTime kuupaev);

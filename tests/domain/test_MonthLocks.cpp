@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadingAMonth,
                                            ReadCase{2014, 3, "F|470|140"},    // stored
                                            ReadCase{2020, 7, "F|470|140"}));  // after every row: the last row's values
 
+// A new database stores its year's months open: no month is locked until a month is locked, so the years
+// before it are open too, to read and to change, and the database refuses no holiday of theirs.
 TEST_F(MonthLocks, BrowsingAnOldYearOnADatabaseWithoutLocks)
 {
     QList<Kuu> rows;
@@ -107,9 +109,25 @@ TEST_F(MonthLocks, BrowsingAnOldYearOnADatabaseWithoutLocks)
         rows.append({2026, kuu, 'F'});
     kuud(rows);
     for (quint16 kuu = 1; kuu <= 12; ++kuu)
-        EXPECT_TRUE(SysOptions->GetKuuCalcParameetrid(2000, kuu)->GetLukus()) << kuu;
+        EXPECT_FALSE(SysOptions->GetKuuCalcParameetrid(2000, kuu)->GetLukus()) << kuu;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Lukus || NormMin FROM GET_KuuCalcParams(2025, 12)")), "F480");
     EXPECT_EQ(avatud(), QStringLiteral("2026-01-01"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams")), "12");
+    exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, Lyhendab) "
+                        "VALUES (900, 'Vana püha', 1, 2000, 2000, 3, 15, 'F')"));
+    exec(QStringLiteral("DELETE FROM TAB_Pyhad WHERE UID = 900"));
+    // Opening a month when none is locked opens nothing and locks nothing.
+    SetKuuLukusOlek(2025, 6, false);
+    EXPECT_FALSE(SysOptions->GetKuuCalcParameetrid(2025, 5)->GetLukus());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams")), "12");
+
+    // Locking a month of an older year locks it and the months before it, and stores the locked month.
+    SetKuuLukusOlek(2025, 6, true);
+    EXPECT_TRUE(SysOptions->GetKuuCalcParameetrid(2025, 6)->GetLukus());
+    EXPECT_TRUE(SysOptions->GetKuuCalcParameetrid(2000, 1)->GetLukus());
+    EXPECT_FALSE(SysOptions->GetKuuCalcParameetrid(2025, 7)->GetLukus());
+    EXPECT_FALSE(SysOptions->GetKuuCalcParameetrid(2025, 11)->GetLukus());
+    EXPECT_EQ(tabel().left(23), QStringLiteral("202506T480 202507F480 2"));
 
     // Without any row nothing is locked and there is no first open month.
     kuud({});
@@ -122,7 +140,7 @@ TEST_F(MonthLocks, BrowsingAnOldYearOnADatabaseWithoutLocks)
 
 TEST_F(MonthLocks, SavingWritesTheMonthsOwnKeyAndLeavesTheLock)
 {
-    kuud({{2014, 3, 'F', 470, 140}});
+    kuud({{2014, 2, 'T', 470, 140}, {2014, 3, 'F', 470, 140}});
 
     // New objects: the key is year * 100 + month, the lock the one the month reads with.
     for (const Kuu& k : {Kuu{2015, 6, 'F', 400, 50}, Kuu{2013, 11, 'T', 410, 55}}) {
@@ -152,7 +170,7 @@ TEST_F(MonthLocks, SavingWritesTheMonthsOwnKeyAndLeavesTheLock)
     marts->SetLukus(true);
     marts->SetNormToominutid(430);
     marts->Save();
-    EXPECT_EQ(tabel(), QStringLiteral("201311T410 201403F430 201506F400 201602F390"));
+    EXPECT_EQ(tabel(), QStringLiteral("201311T410 201402T470 201403F430 201506F400 201602F390"));
     EXPECT_EQ(avatud(), QStringLiteral("2014-03-01"));
 
     // A stored month stays the month it is.
@@ -170,7 +188,7 @@ TEST_F(MonthLocks, SavingWritesTheMonthsOwnKeyAndLeavesTheLock)
                   QStringLiteral("Aasta või kuu väljaspool lubatud vahemikku! (%1/%2)").arg(k.kuu).arg(k.aasta));
         EXPECT_EQ(vale->GetState(), boNew);
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams")), "4");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams")), "5");
 }
 
 // --- locking and opening
@@ -192,11 +210,12 @@ TEST_F(MonthLocks, LockingAndOpeningMoveTheFirstOpenMonth)
         // Months skipped over get their rows, with the values they read with.
         {2014, 6, true, "2014-07-01", "201401T450 201402T460 201403T420 201404T420 201405T420 201406T420 201407F420"},
         {2014, 2, true, "2014-07-01", "201401T450 201402T460 201403T420 201404T420 201405T420 201406T420 201407F420"},
-        // Opening a month opens the months after it.
+        // Opening a month opens the months after it; the month before it is stored locked, which keeps the
+        // months before it locked.
         {2014, 5, false, "2014-05-01", "201401T450 201402T460 201403T420 201404T420 201405F420 201406F420 201407F420"},
         {2014, 9, false, "2014-05-01", "201401T450 201402T460 201403T420 201404T420 201405F420 201406F420 201407F420"},
         {2013, 12, false, "2013-12-01",
-         "201312F450 201401F450 201402F460 201403F420 201404F420 201405F420 201406F420 201407F420"},
+         "201311T450 201312F450 201401F450 201402F460 201403F420 201404F420 201405F420 201406F420 201407F420"},
     };
     for (const Step& s : steps) {
         SetKuuLukusOlek(quint16(s.aasta), quint16(s.kuu), s.lukus);
@@ -207,6 +226,7 @@ TEST_F(MonthLocks, LockingAndOpeningMoveTheFirstOpenMonth)
         }
     }
     EXPECT_FALSE(mai->GetLukus());
+    EXPECT_TRUE(SysOptions->GetKuuCalcParameetrid(2013, 1)->GetLukus());
 }
 
 TEST_F(MonthLocks, LockCallsOnAnEmptyTableAndWithBadArguments)
@@ -267,7 +287,8 @@ TEST_P(LoginLock, LocksTheMonthsTheIntervalPutsBehind)
     LukustaVanaKuu();
     EXPECT_EQ(tabel(), enne);
     const QDate tulevik = sel.addMonths(2);
-    kuud({{tulevik.year(), tulevik.month(), 'F'}});
+    const QDate eelne = tulevik.addMonths(-1);
+    kuud({{eelne.year(), eelne.month(), 'T'}, {tulevik.year(), tulevik.month(), 'F'}});
     LukustaVanaKuu();
     EXPECT_EQ(avatud(), kuuTekst(tulevik));
 }
@@ -309,8 +330,12 @@ class HolidayRules : public MonthLocks {
 protected:
     static int aasta() { return QDate::currentDate().year(); }
 
-    // Every month before (aasta, kuu) locked, the others open.
-    static void avatudKuu(int a, int k) { kuud({{a, k, 'F'}}); }
+    // Every month before (aasta, kuu) locked, the others open: the month before it stored locked.
+    static void avatudKuu(int a, int k)
+    {
+        const QDate eelne = QDate(a, k, 1).addMonths(-1);
+        kuud({{eelne.year(), eelne.month(), 'T'}, {a, k, 'F'}});
+    }
 
     static Ref<IBOPyha> uusPyha(const QString& nimi, int algAasta, IBOPyhaCalcAlgo* r, bool lyhendab = false)
     {

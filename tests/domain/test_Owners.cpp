@@ -276,6 +276,55 @@ TEST_F(Owners, ATeamIsStoredWithItsMembersInOneTransaction)
     EXPECT_EQ(list->GetCount(), 1);
 }
 
+// A member the database refuses after a good one was written: the team and its members keep the IDs they had,
+// and once the member is mended the same objects save, new and stored alike. (Members are written from the
+// last.)
+TEST_F(Owners, AfterARefusedSaveTheTeamAndItsMembersSaveOnceMended)
+{
+    const RefusedRows keeld(QStringLiteral("TAB_TeamMembers"), QStringLiteral("NEW.Alates = '1999-09-09'"),
+                            QStringLiteral("Keelatud liige"));
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("Parandatav"));
+    const auto liige = [&](IBOTeam* team, const QString& key, TDateTime alates) {
+        Ref<IBOTeamMember> m = OPFService->CreateNew<IBOTeamMember>();
+        m->SetTooleping(storedLeping(key, a, d(1999, 1, 1)));
+        m->SetAlates(alates);
+        team->GetTeamMembers()->AddTeamMember(m);
+        return m;
+    };
+    const Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Brigaad Parandatav"));
+    const Ref<IBOTeamMember> halb = liige(team, QStringLiteral("Parandatav1"), d(1999, 9, 9));
+    const Ref<IBOTeamMember> hea = liige(team, QStringLiteral("Parandatav2"), d(2009, 2, 1));
+    team->SetBoss(hea->GetTooleping());
+    EXPECT_TRUE(messageOf<EAppError>([&] { team->Save(); }).contains(QStringLiteral("Keelatud liige")));
+    EXPECT_EQ(team->GetID(), 0);
+    EXPECT_EQ(hea->GetID(), 0);
+    EXPECT_EQ(hea->GetState(), boNew);
+    EXPECT_EQ(halb->GetID(), 0);
+    halb->SetAlates(d(2009, 3, 1));
+    ASSERT_NO_THROW(team->Save());
+    ASSERT_NE(team->GetID(), 0);
+    const QString liikmed = QStringLiteral("SELECT Alates FROM TAB_TeamMembers WHERE Team = %1 ORDER BY Alates").arg(team->GetID());
+    EXPECT_EQ(column(liikmed), (QStringList{QStringLiteral("2009-02-01"), QStringLiteral("2009-03-01")}));
+
+    // Stored: the first member changed so that the database refuses it, after a new good member was written.
+    const Ref<ITeamMembers> list = team->GetTeamMembers();
+    const Ref<IBOTeamMember> muudetud = supports<IBOTeamMember>(list->GetItem(0));
+    const TBOID muudetudId = muudetud->GetID();
+    const QDate vanaAlgus = toQDate(muudetud->GetAlates());
+    muudetud->SetAlates(d(1999, 9, 9));
+    list->EdiTeamMember(muudetud);
+    const Ref<IBOTeamMember> uus = liige(team, QStringLiteral("Parandatav3"), d(2009, 4, 1));
+    EXPECT_TRUE(messageOf<EAppError>([&] { team->Save(); }).contains(QStringLiteral("Keelatud liige")));
+    EXPECT_EQ(muudetud->GetID(), muudetudId);
+    EXPECT_EQ(uus->GetID(), 0);
+    EXPECT_EQ(uus->GetState(), boNew);
+    EXPECT_EQ(column(liikmed), (QStringList{QStringLiteral("2009-02-01"), QStringLiteral("2009-03-01")}));
+    muudetud->SetAlates(d(vanaAlgus.year(), vanaAlgus.month(), vanaAlgus.day()));
+    ASSERT_NO_THROW(team->Save());
+    EXPECT_EQ(column(liikmed), (QStringList{QStringLiteral("2009-02-01"), QStringLiteral("2009-03-01"), QStringLiteral("2009-04-01")}));
+}
+
 TEST_F(Owners, RemovingAMemberOfAStoredTeamRemovesItsRow)
 {
     const Ref<IBOAllyksus> a = allyksus(QStringLiteral("Eemalda"));

@@ -237,7 +237,7 @@ TEST_F(WorkHoursMethod, MethodUsedInALockedMonthKeepsItsRules)
     exec(QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (900, 'Mari', 'Maasikas')"));
     exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, TooHLiik, Alates) VALUES (900, 900, 5, '2023-01-01')"));
     exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (900, '2024-01-15', 1, 900)"));
-    exec(QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(2024, 2, 'F')"));
+    exec(QStringLiteral("EXECUTE PROCEDURE SET_KuuLukusOlek(2024, 1, 'T')"));
     ASSERT_EQ(scalar(QStringLiteral("SELECT Lukus FROM GET_KuuCalcParams(2024, 1)")), "T");
     ASSERT_EQ(scalar(QStringLiteral("SELECT Lukus FROM GET_KuuCalcParams(2024, 2)")), "F");
 

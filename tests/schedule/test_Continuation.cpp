@@ -195,6 +195,22 @@ TEST_F(Continuation, ProgressorCancelLeavesTheMonthAsItWas)
     EXPECT_EQ(stop.infos[2], s.leping->GetTooline()->GetTaisNimi());
 }
 
+// The database refuses a row the continuation writes (a rule of its own): the continuation fails with the
+// database's text and the month stays as it was. A suite of its own: the continuation procedure, which writes
+// the rows, is compiled after the rule exists (a procedure compiled before keeps the table's rules it met).
+class ContinuationRefused : public Continuation {};
+
+TEST_F(ContinuationRefused, ARowTheDatabaseRefusesFailsTheWholeContinuation)
+{
+    const Setup s = setup(QStringLiteral("JR"));
+    const RefusedRows keeld(QStringLiteral("TAB_Graafik"),
+                            QStringLiteral("NEW.Tooleping = %1 AND NEW.Kuupaev = '2010-02-04'").arg(s.leping->GetID()),
+                            QStringLiteral("Keelatud jätk"));
+    const Ref<IBOGraafikuJatkamine> j = jatkamine(s, gomNew);
+    EXPECT_TRUE(messageOf<EAppError>([&] { j->Save(); }).contains(QStringLiteral("Keelatud jätk")));
+    EXPECT_EQ(paevad(s), (QStringList{QStringLiteral("2:X"), QStringLiteral("3:7")}));
+}
+
 TEST_F(Continuation, FilterKeepsTheLastOfEachKind)
 {
     const Ref<TBOGraafikuJatkamine> j = TBOGraafikuJatkamine::Create(2010, 2);

@@ -573,6 +573,38 @@ TEST_F(ContractMonth, APlainTripDayIsTheNormDayTimesTheWorkloadInEveryMinuteSum)
     EXPECT_EQ(m->GetKuuYletunnid(norm)->GetKokku(), 252);
 }
 
+// On a shortened pre-holiday day (23 February 2024, before Independence Day) such a day is the shortened norm day,
+// 480 - 180 = 300 minutes from the method's 06:00 (inside the trip shift's 06:00-14:00), in its own minutes, the month's hour sums, its minute map and
+// its overtime alike: a month norm of 300 leaves no overtime. The day before keeps its whole 480 minutes, also
+// when it is asked for over a range that holds the shortened day.
+TEST_F(ContractMonth, APlainTripDayOnAShortenedDayIsTheShortenedNormDayInEverySum)
+{
+    const Ref<IBOVahetus> lahetus = vahetus(vhlLahetus, 360, 480);
+    Ref<IBOTooleping> l = tooleping(QStringLiteral("LahetusLyh"), {nhlEtoR, 1, MeetodTLS, 480});
+    const Ref<IBOGraafikuItm> i = item(l, lahetus, d(2024, 2, 23));
+    i->Save();
+    EXPECT_EQ(i->TooajaMinuteid(), 300);
+    EXPECT_NEAR(i->TooLopp(nullptr), at(2024, 2, 23, 11), 1e-9);
+    const Ref<IKuuGraafikTooleping> m = kuu(l, 2024, 2);
+    EXPECT_EQ(poo(m->GetTootunnid()), (QList<int>{300, 0, 0}));
+    EXPECT_EQ(poo(m->GetTootunnid(std::vector<Ref<IBOBase>>{})), (QList<int>{300, 0, 0}));
+    EXPECT_EQ(m->GetGrPaevaTootunnid(23, true, nullptr), 300);
+    quint32 norm = 300;
+    const Ref<IPerYleHPOOSummad> yle = m->GetKuuYletunnid(norm);
+    EXPECT_EQ(yle->GetKokku(), 0);
+    EXPECT_EQ(yle->GetPuudu(), 0);
+    EXPECT_EQ(norm, 0u);
+
+    Ref<IBOTooleping> eelmine = tooleping(QStringLiteral("LahetusEel"), {nhlEtoR, 1, MeetodTLS, 480});
+    const Ref<IBOGraafikuItm> e = item(eelmine, lahetus, d(2024, 2, 22));
+    e->Save();
+    EXPECT_EQ(e->TooajaMinuteid(), 480);
+    EXPECT_EQ(e->GetTooajaMinuteid(d(2024, 2, 22), d(2024, 2, 23)), 480);
+    EXPECT_EQ(e->GetTooajaMinuteid(d(2024, 2, 1), d(2024, 3, 1)), 480);
+    EXPECT_EQ(kuu(eelmine, 2024, 2)->GetGrPaevaTootunnid(22, true, nullptr), 480);
+    EXPECT_EQ(kuu(eelmine, 2024, 2)->GetTootunnid()->GetKokku(), 480);
+}
+
 // Every month-end balance of a year's period asks for the lateness of each month before it: each month reads it
 // once.
 TEST_F(ContractMonth, PeriodBalancesReadEachMonthsLatenessOnce)

@@ -598,6 +598,61 @@ TEST_F(PeriodSums, APeriodStartsAtTheEarliestVersionOfTheSameLength)
     EXPECT_EQ(w1->GetYHPSummad(d(2010, 2, 1))->GetKuuTootunnid(2010, 2)->GetKokku(), 1080);
 }
 
+// A period of November to January runs over the year's end: fixed norms of 600 a month and 480, 600 and 780
+// minutes worked (from 08:00, method 4 with its day window to 22:00). November falls 120 short, December fills
+// its own norm and January's last 180 minutes are its overtime; over the period the 120 of November are made
+// up in January, leaving the last 60 minutes of 10 January (20:00-21:00) as the period's overtime.
+TEST_F(PeriodSums, APeriodOverTheYearsEndSumsEveryMonth)
+{
+    const Ref<IBOTooleping> l = lepingPerioodiga(QStringLiteral("AV"), d(2023, 11, 1), 3, 11, nhlFixKuu, 600);
+    salvesta(l, vahetus(vhlToopaev, 8 * 60, 480), d(2023, 11, 10));
+    salvesta(l, vahetus(vhlToopaev, 8 * 60, 600), d(2023, 12, 12));
+    salvesta(l, vahetus(vhlToopaev, 8 * 60, 780), d(2024, 1, 10));
+    const Ref<IYHPSummad> s = l->GetYHPSummad(d(2024, 1, 15));
+    ASSERT_EQ(s->GetAlgKuup(), d(2023, 11, 1));
+    EXPECT_EQ(s->GetLopKuup(), d(2024, 1, 31));
+    EXPECT_EQ(s->GetKuuIndex(2024, 1), 2);
+    EXPECT_EQ(s->GetKuuNormtunnid(2024, 1), 600);
+    EXPECT_EQ(s->GetKuuTootunnid(2024, 1)->GetKokku(), 780);
+    EXPECT_EQ(s->GetKuuTootunnid(1)->GetKokku(), 600);
+    EXPECT_EQ(s->GetKuuYletunnid(0)->GetSaldo(), -120);
+    EXPECT_EQ(s->GetKuuYletunnid(1)->GetSaldo(), 0);
+    EXPECT_EQ(pOO(s->GetKuuYletunnid(2024, 1)), (QList<int>{180, 0, 0}));
+    const Ref<IPerYleHPOOSummad> detsember = s->GetPerioodiYleHSaldoKuuLopus(1);
+    EXPECT_EQ(detsember->GetNorm(), 1200);
+    EXPECT_EQ(detsember->GetSaldo(), -120);
+    const Ref<IPerYleHPOOSummad> periood = s->GetPerioodiYletunnid();
+    EXPECT_EQ(periood->GetNorm(), 1800);
+    EXPECT_EQ(pOO(periood), (QList<int>{60, 0, 0}));
+    EXPECT_EQ(periood->GetPuudu(), 0);
+    EXPECT_NEAR(periood->GetZeroDT(), at(2024, 1, 10, 20), 1e-6);
+    const Ref<IBOList> jaanuar = s->GetKuuGraafik(2);
+    ASSERT_TRUE(jaanuar);
+    EXPECT_EQ(jaanuar->GetCount(), 1);
+}
+
+// A contract ending on a month's last day ends its overtime period there: February 2024 is the last month of a
+// January-to-March period, with its whole norm (21 weekdays, the 23rd shortened by 180 before Independence Day,
+// a Saturday); March has no version, and the period's norm is January's (22 weekdays after New Year's Day) and
+// February's.
+TEST_F(PeriodSums, AContractEndingOnAMonthsLastDayEndsItsPeriodThere)
+{
+    const Ref<IBOTooleping> l = lepingPerioodiga(QStringLiteral("LP"), d(2024, 1, 1), 3, 1, nhlEtoR);
+    l->SetKuni(d(2024, 2, 29));
+    l->Save();
+    const Ref<IKuuGraafikTooleping> veebruar = l->GetGraafik(2024, 2);
+    EXPECT_TRUE(veebruar->GetOnYleHPerioodiLoppkuu());
+    EXPECT_FALSE(l->GetGraafik(2024, 1)->GetOnYleHPerioodiLoppkuu());
+    EXPECT_EQ(veebruar->GetKuni(), d(2024, 2, 29));
+    EXPECT_EQ(veebruar->GetKuuNormtooaeg(), 20 * 480 + 300);
+    const Ref<IYHPSummad> s = l->GetYHPSummad(d(2024, 2, 29));
+    EXPECT_EQ(s->GetKuuLepinguMuudatusi(1), 1);
+    EXPECT_EQ(s->GetKuuLepinguMuudatusi(2), 0);
+    EXPECT_EQ(s->GetKuuNormtunnid(2), 0);
+    EXPECT_EQ(s->GetPerioodiYletunnid()->GetNorm(), 22 * 480 + 20 * 480 + 300);
+    EXPECT_EQ(s->GetPerioodiYletunnid()->GetSaldo(), -(22 * 480 + 20 * 480 + 300));
+}
+
 TEST_F(PeriodSums, AMonthIndexOutsideThePeriodIsRefused)
 {
     const Ref<IBOTooleping> l = lepingPerioodiga(QStringLiteral("P8"), d(2010, 1, 1), 12, 1);

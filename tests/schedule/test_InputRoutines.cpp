@@ -221,6 +221,44 @@ TEST_F(InputRoutineTest, RoutineSavesWithItsTemplatesAndReloads)
     EXPECT_EQ(stored(id), (QStringList{QStringLiteral("1|9|300|45|0|1|tingimusega"), QStringLiteral("2|9|60|60|0|1|ilma")}));
 }
 
+// A template the database refuses after a good one was written: the routine and its templates keep the IDs
+// they had, and once the template is mended the same objects save, new and stored alike. (Templates are
+// written from the last.)
+TEST_F(InputRoutineTest, AfterARefusedSaveTheRoutineAndItsTemplatesSaveOnceMended)
+{
+    const RefusedRows keeld(QStringLiteral("TAB_SisestusRutiiniToo"), QStringLiteral("NEW.Kestus = 77"),
+                            QStringLiteral("Keelatud mall"));
+    Ref<IBOSisestusRutiin> r = rutiin(QStringLiteral("Parandatav"));
+    r->SetVahetus(vahetus(1, 480, 480));
+    const Ref<IBORutiiniTegevus> halb = lisa(r, 9, 60, 77);
+    const Ref<IBORutiiniTegevus> hea = lisa(r, 9, 0, 30);
+    EXPECT_TRUE(messageOf<EAppError>([&] { r->Save(); }).contains(QStringLiteral("Keelatud mall")));
+    EXPECT_EQ(r->GetID(), 0);
+    EXPECT_EQ(hea->GetID(), 0);
+    EXPECT_EQ(hea->GetState(), boNew);
+    EXPECT_EQ(halb->GetID(), 0);
+    halb->SetKestus(45);
+    ASSERT_NO_THROW(r->Save());
+    const TBOID id = r->GetID();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(stored(id), (QStringList{QStringLiteral("1|9|60|45|0|1|ilma"), QStringLiteral("2|9|0|30|0|1|ilma")}));
+
+    // Stored: a changed template and a new one the database refuses.
+    const Ref<IRutiiniTegevused> list = r->GetTegevused();
+    const Ref<IBORutiiniTegevus> muudetud = supports<IBORutiiniTegevus>(list->GetItem(1));
+    const TBOID muudetudId = muudetud->GetID();
+    muudetud->SetKestus(40);
+    const Ref<IBORutiiniTegevus> uus = lisa(r, 9, 120, 77);
+    EXPECT_TRUE(messageOf<EAppError>([&] { r->Save(); }).contains(QStringLiteral("Keelatud mall")));
+    EXPECT_EQ(muudetud->GetID(), muudetudId);
+    EXPECT_EQ(uus->GetID(), 0);
+    EXPECT_EQ(stored(id), (QStringList{QStringLiteral("1|9|60|45|0|1|ilma"), QStringLiteral("2|9|0|30|0|1|ilma")}));
+    uus->SetKestus(15);
+    ASSERT_NO_THROW(r->Save());
+    EXPECT_EQ(stored(id), (QStringList{QStringLiteral("1|9|60|45|0|1|ilma"), QStringLiteral("2|9|0|40|0|1|ilma"),
+                                       QStringLiteral("3|9|120|15|0|1|ilma")}));
+}
+
 TEST_F(InputRoutineTest, AFailedSaveLeavesNothingBehind)
 {
     Ref<IBOSisestusRutiin> r = rutiin(QStringLiteral("Katki"));

@@ -193,6 +193,42 @@ TEST_F(PeriodSetLoad, FiguresEqualThoseOfMonthsReadOneByOne)
     }
 }
 
+// The set load's figures against ones worked out by hand, for one contract of three-month periods under method 1
+// (exact month minutes; in 2011 its evening counts as day), 480-minute norm days by the schedule's working days:
+// - January: 21 working days less the hour of absence, 10,020; worked 08:00-16:00 on the 3rd less the lateness
+//   and the absence, 390 by day, and 22:00-24:00 of the 31st, 120 by night; 9,510 short, 9,480 after the
+//   lateness.
+// - February: 19 working days (24 February is Independence Day), 9,120; worked 00:00-06:00 of the night from
+//   January less the stoppage of 90, 270 by night; the repeated shift of the 28th lies over no other work and
+//   counts nothing.
+// - March: 23 working days, 11,040; 480 by day on the 15th.
+// The period: 30,180 less 1,260 worked and the 30 of lateness.
+TEST_F(PeriodSetLoad, SetLoadedFiguresAreThoseWorkedOutByHand)
+{
+    const TBOID u = yksus(1, 3);
+    unusta();
+    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+    ASSERT_EQ(lepingud->GetCount(), 1);
+    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    ASSERT_EQ(l->GetTooHMeetod()->GetID(), 1);
+    const Ref<IYHPSummad> p = l->GetYHPSummad(d(2011, 1, 1));
+    auto poo = [](IPOOSummad* s) { return QList<int>{s->GetPaeva(), s->GetOhtu(), s->GetOised()}; };
+    EXPECT_EQ(p->GetKuuNormtunnid(0), 10020);
+    EXPECT_EQ(p->GetKuuNormtunnid(1), 9120);
+    EXPECT_EQ(p->GetKuuNormtunnid(2), 11040);
+    EXPECT_EQ(poo(p->GetKuuTootunnid(0)), (QList<int>{390, 0, 120}));
+    EXPECT_EQ(poo(p->GetKuuTootunnid(1)), (QList<int>{0, 0, 270}));
+    EXPECT_EQ(poo(p->GetKuuTootunnid(2)), (QList<int>{480, 0, 0}));
+    EXPECT_EQ(p->GetKuuTooseisakuTunnid(0), 0);
+    EXPECT_EQ(p->GetKuuTooseisakuTunnid(1), 90);
+    EXPECT_EQ(p->GetKuuYletunnid(0)->GetSaldo(), -9480);
+    EXPECT_EQ(p->GetKuuYletunnid(1)->GetSaldo(), -8850);
+    EXPECT_EQ(p->GetKuuYletunnid(2)->GetSaldo(), -10560);
+    EXPECT_EQ(p->GetPerioodiYletunnid()->GetNorm(), 30180);
+    EXPECT_EQ(p->GetPerioodiYletunnid()->GetSaldo(), -(30180 - 1260 - 30));
+}
+
 // Fixed-month contracts with a stored norm for February: the set load brings the stored norms of their periods
 // along, and every month's norm is the one a month read alone finds.
 TEST_F(PeriodSetLoad, StoredMonthNormsComeWithTheSetLoad)

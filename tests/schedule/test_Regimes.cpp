@@ -255,6 +255,40 @@ TEST_F(TracedRegime, SaveReadsNoActivitiesOfVariantsOutOfUse)
 // Days point back at their regime and activities at their day without holding them: an unsaved regime that
 // nobody holds goes with its days although a day or an activity is still held, which then answer no owner.
 // A stored day read on its own still finds its regime, and an activity its day.
+// A day the database refuses after a good one was written: the regime and its days keep the IDs they had, and
+// once the day is mended the same objects save, new and stored alike.
+TEST_F(Regime, AfterARefusedSaveTheRegimeAndItsDaysSaveOnceMended)
+{
+    const Ref<IBOVahetus> hea = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> keelatud = vahetus(vhlToopaev, 600, 480);
+    const RefusedRows keeld(QStringLiteral("TAB_TyypGrPaev"), QStringLiteral("NEW.Vahetus_E = %1").arg(keelatud->GetID()),
+                            QStringLiteral("Keelatud päev"));
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Parandatav"), {});
+    const Ref<IBOTyypgraafikuPaev> esimene = lisaPaev(g, hea);
+    const Ref<IBOTyypgraafikuPaev> teine = lisaPaev(g, keelatud);
+    EXPECT_TRUE(viga([&] { g->Save(); }).contains(QStringLiteral("Keelatud päev")));
+    EXPECT_EQ(g->GetID(), 0);
+    EXPECT_EQ(esimene->GetID(), 0);
+    EXPECT_EQ(esimene->GetState(), boNew);
+    EXPECT_EQ(teine->GetID(), 0);
+    teine->GetPaevaObj(0)->SetVahetus(nullptr);
+    ASSERT_NO_THROW(g->Save());
+    ASSERT_NE(g->GetID(), 0);
+    const QString paevad = QStringLiteral("SELECT Paev || ':' || COALESCE(Vahetus_E, 0) FROM TAB_TyypGrPaev WHERE Graafik=%1 ORDER BY Paev");
+    EXPECT_EQ(rows(paevad.arg(g->GetID())), (QStringList{QStringLiteral("1:%1").arg(hea->GetID()), QStringLiteral("2:0")}));
+
+    const TBOID esimeneId = g->GetTyypPaevad()->GetPaev(0)->GetID();
+    const Ref<IBOTyypgraafikuPaev> kolmas = lisaPaev(g, keelatud);
+    EXPECT_TRUE(viga([&] { g->Save(); }).contains(QStringLiteral("Keelatud päev")));
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->GetID(), esimeneId);
+    EXPECT_EQ(kolmas->GetID(), 0);
+    EXPECT_EQ(rows(paevad.arg(g->GetID())), (QStringList{QStringLiteral("1:%1").arg(hea->GetID()), QStringLiteral("2:0")}));
+    kolmas->GetPaevaObj(0)->SetVahetus(hea);
+    ASSERT_NO_THROW(g->Save());
+    EXPECT_EQ(rows(paevad.arg(g->GetID())), (QStringList{QStringLiteral("1:%1").arg(hea->GetID()), QStringLiteral("2:0"),
+                                                         QStringLiteral("3:%1").arg(hea->GetID())}));
+}
+
 TEST_F(Regime, DaysAndActivitiesDoNotKeepTheirOwnersAlive)
 {
     const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
@@ -407,6 +441,53 @@ TEST_F(Regime, SaveWritesEveryWorkerAndDateOrNothingWhenStopped)
                                     "WHERE g.Tooleping=%1 AND t.AlgMin=60 AND t.Kestus=30").arg(b->GetID())),
               QStringLiteral("3"));
     EXPECT_EQ(protsendid.last(), 100);
+}
+
+// The database refuses one worker's row (a rule of its own): the composition fails with the database's text and
+// leaves no row of any worker, also of the one written before the refusal.
+TEST_F(Regime, ARowTheDatabaseRefusesFailsTheWholeComposition)
+{
+    const Ref<IBOTooleping> keelatud = isik(QStringLiteral("K4"));
+    const Ref<IBOTooleping> lubatud = isik(QStringLiteral("K5"));
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Keelatud"), {v.get()});
+    g->Save();
+    const RefusedRows keeld(QStringLiteral("TAB_Graafik"),
+                            QStringLiteral("NEW.Tooleping = %1 AND NEW.Kuupaev = '2010-03-03'").arg(keelatud->GetID()),
+                            QStringLiteral("Keelatud rida"));
+    const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2010, 3, 1), d(2010, 3, 5));
+    k->LisaTooline(keelatud);
+    k->LisaTooline(lubatud);
+    QList<int> protsendid;
+    k->SetOnProgressCB([&](const QString&, int p, bool&) { protsendid << p; });
+    EXPECT_TRUE(viga([&] { k->Save(); }).contains(QStringLiteral("Keelatud rida")));
+    EXPECT_FALSE(protsendid.isEmpty());  // the rows before the refused one were written, then rolled back
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping IN (%1,%2)")
+                         .arg(keelatud->GetID())
+                         .arg(lubatud->GetID())),
+              QStringLiteral("0"));
+}
+
+// A contract ending within the request gets its rows up to its last day and none after it; one starting within
+// it from its first day on.
+TEST_F(Regime, ACompositionCoversAContractsFirstAndLastDay)
+{
+    const Ref<IBOTooleping> lopeb = isik(QStringLiteral("K6"));
+    lopeb->SetKuni(d(2010, 3, 3));
+    lopeb->Save();
+    Ref<IBOTooleping> algab = leping(tooline(QStringLiteral("K7")), allyksus(QStringLiteral("K7")), amet(QStringLiteral("K7")),
+                                     d(2010, 3, 3));
+    algab->Save();
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Otsad"), {v.get()});
+    g->Save();
+    const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2010, 3, 1), d(2010, 3, 5));
+    k->LisaTooline(lopeb);
+    k->LisaTooline(algab);
+    k->Save();
+    const QString paevad = QStringLiteral("SELECT EXTRACT(DAY FROM Kuupaev) FROM TAB_Graafik WHERE Tooleping=%1 ORDER BY Kuupaev");
+    EXPECT_EQ(rows(paevad.arg(lopeb->GetID())), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(rows(paevad.arg(algab->GetID())), (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
 }
 
 TEST_F(Regime, CompositionDayFollowsTheVariantOfItsDate)

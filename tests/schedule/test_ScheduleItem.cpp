@@ -171,6 +171,41 @@ TEST_F(ScheduleItem, FailedActivityRollsTheItemBack)
     EXPECT_EQ(i->GetID(), 0);
 }
 
+// An activity the database refuses after a good one was written: the item and its activities keep the IDs
+// they had, and once the activity is mended the same objects save, new and stored alike.
+TEST_F(ScheduleItem, AfterARefusedSaveTheItemAndItsActivitiesSaveOnceMended)
+{
+    const RefusedRows keeld(QStringLiteral("TAB_GrPaevaTood"), QStringLiteral("NEW.Kestus = 77"),
+                            QStringLiteral("Keelatud tegevus"));
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("F2")), vahetus(vhlToopaev, 480, 480), d(2010, 4, 9));
+    const Ref<IBOTegevus> hea = tegevus(i, tlkTooluus, 0, 60);
+    const Ref<IBOTegevus> halb = tegevus(i, tlkTooluus, 120, 77);
+    EXPECT_TRUE(messageOf<EAppError>([&] { i->Save(); }).contains(QStringLiteral("Keelatud tegevus")));
+    EXPECT_EQ(i->GetID(), 0);
+    EXPECT_EQ(hea->GetID(), 0);
+    EXPECT_EQ(hea->GetState(), boNew);
+    EXPECT_EQ(halb->GetID(), 0);
+    halb->SetKestus(30);
+    ASSERT_NO_THROW(i->Save());
+    ASSERT_NE(i->GetID(), 0);
+    const QString tood = QStringLiteral("SELECT AlgMin || ':' || Kestus FROM TAB_GrPaevaTood WHERE Graafik=%1 ORDER BY AlgMin").arg(i->GetID());
+    EXPECT_EQ(rows(tood), (QStringList{QStringLiteral("0:60"), QStringLiteral("120:30")}));
+
+    const Ref<IBOGraafikuItm> loetud = OPFService->Get<IBOGraafikuItm>(i->GetID());
+    const Ref<IBOTegevus> muudetud = supports<IBOTegevus>(loetud->GetTegevused()->GetItem(0));
+    const TBOID muudetudId = muudetud->GetID();
+    muudetud->SetKestus(45);
+    loetud->GetTegevused()->TegevusMuutus(muudetud);
+    const Ref<IBOTegevus> uus = tegevus(loetud, tlkTooluus, 300, 77);
+    EXPECT_TRUE(messageOf<EAppError>([&] { loetud->Save(); }).contains(QStringLiteral("Keelatud tegevus")));
+    EXPECT_EQ(muudetud->GetID(), muudetudId);
+    EXPECT_EQ(uus->GetID(), 0);
+    EXPECT_EQ(rows(tood), (QStringList{QStringLiteral("0:60"), QStringLiteral("120:30")}));
+    uus->SetKestus(20);
+    ASSERT_NO_THROW(loetud->Save());
+    EXPECT_EQ(rows(tood), (QStringList{QStringLiteral("0:45"), QStringLiteral("120:30"), QStringLiteral("300:20")}));
+}
+
 // A code removed from a stored activity loses its link row with the save, of the item or of the activity alone.
 class ActivityCodeRemoval : public ScheduleItem, public ::testing::WithParamInterface<bool> {};
 

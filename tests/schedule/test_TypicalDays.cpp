@@ -159,6 +159,40 @@ TEST_F(TypicalDay, FailedSaveLeavesNothing)
     EXPECT_EQ(p->GetID(), 0);
 }
 
+// An activity the database refuses after a good one was written: the day and its activities keep the IDs they
+// had, and once the activity is mended the same objects save, new and stored alike.
+TEST_F(TypicalDay, AfterARefusedSaveTheDayAndItsActivitiesSaveOnceMended)
+{
+    const RefusedRows keeld(QStringLiteral("TAB_TyypPaevaTood"), QStringLiteral("NEW.Kestus = 77"),
+                            QStringLiteral("Keelatud tegevus"));
+    const Ref<IBOTyypPaev> p = paev(QStringLiteral("Parandatav"), vahetus(vhlToopaev, 480, 480));
+    const Ref<IBOTyypPaevaTegevus> hea = tegevus(p, tlkVaikimisi, 0, 60);
+    const Ref<IBOTyypPaevaTegevus> halb = tegevus(p, tlkVaikimisi, 120, 77);
+    EXPECT_TRUE(messageOf<EAppError>([&] { p->Save(); }).contains(QStringLiteral("Keelatud tegevus")));
+    EXPECT_EQ(p->GetID(), 0);
+    EXPECT_EQ(hea->GetID(), 0);
+    EXPECT_EQ(hea->GetState(), boNew);
+    EXPECT_EQ(halb->GetID(), 0);
+    halb->SetKestus(30);
+    ASSERT_NO_THROW(p->Save());
+    ASSERT_NE(p->GetID(), 0);
+    const QString tood = QStringLiteral("SELECT AlgMin || ':' || Kestus FROM TAB_TyypPaevaTood WHERE Paev=%1 ORDER BY AlgMin").arg(p->GetID());
+    EXPECT_EQ(rows(tood), (QStringList{QStringLiteral("0:60"), QStringLiteral("120:30")}));
+
+    const Ref<IBOTyypPaevaTegevus> muudetud = supports<IBOTyypPaevaTegevus>(p->GetTegevused()->GetItem(0));
+    const TBOID muudetudId = muudetud->GetID();
+    muudetud->SetKestus(45);
+    p->GetTegevused()->TegevusMuutus(muudetud);
+    const Ref<IBOTyypPaevaTegevus> uus = tegevus(p, tlkVaikimisi, 300, 77);
+    EXPECT_TRUE(messageOf<EAppError>([&] { p->Save(); }).contains(QStringLiteral("Keelatud tegevus")));
+    EXPECT_EQ(muudetud->GetID(), muudetudId);
+    EXPECT_EQ(uus->GetID(), 0);
+    EXPECT_EQ(rows(tood), (QStringList{QStringLiteral("0:60"), QStringLiteral("120:30")}));
+    uus->SetKestus(20);
+    ASSERT_NO_THROW(p->Save());
+    EXPECT_EQ(rows(tood), (QStringList{QStringLiteral("0:45"), QStringLiteral("120:30"), QStringLiteral("300:20")}));
+}
+
 TEST_F(TypicalDay, CopiedIntoAScheduleItemWithItsExtraPays)
 {
     const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);

@@ -2,6 +2,7 @@
 
 #include "schedule/BOVaadeFilter.h"
 
+#include "domain/BOOsakond.h"
 #include "domain/BORegistrid.h"
 #include "domain/PeopleFixture.h"
 #include "opf/cBOList.h"
@@ -153,6 +154,47 @@ TEST_F(ViewFilters, UnitsAndDepartmentsAlwaysApplyAndTheContractFilterNarrows)
     EXPECT_TRUE(fresh->VoibNahaToolepingut(l3, 2008, 1));  // no department
     Ref<TSystemUser> none = userWith(lpkNone, {});
     EXPECT_FALSE(none->VoibNahaToolepingut(l1, 2008, 1));
+}
+
+// Departments "listed or none": the contracts of a listed department and those without one, never a contract of
+// a department not listed; the units listed add theirs. The same through a list of contracts.
+TEST_F(ViewFilters, ListedOrNoDepartmentsHideTheContractsOfOtherDepartments)
+{
+    const auto osakond = [](const QString& nimi) {
+        Ref<IBOOsakond> o = OPFService->CreateNew<IBOOsakond>();
+        o->SetName(nimi);
+        o->Save();
+        return o;
+    };
+    const Ref<IBOOsakond> lubatud = osakond(QStringLiteral("Vaate jaoskond X")), muu = osakond(QStringLiteral("Vaate jaoskond Y"));
+    const auto contract = [&](const QString& key, IBOAllyksus* unit, IBOOsakond* o) {
+        Ref<IBOTooleping> l = leping(tooline(key), unit, amet(key), d(2007, 1, 1));
+        l->SetOsakond(o);
+        l->Save();
+        return OPFService->Get<IBOTooleping>(l->GetID());
+    };
+    const Ref<IBOTooleping> x = contract(QStringLiteral("VX"), b, lubatud), y = contract(QStringLiteral("VY"), b, muu),
+                            ilma = contract(QStringLiteral("VI"), b, nullptr), yA = contract(QStringLiteral("VYA"), a, muu);
+    for (TLigipaasuKlass yksused : {lpkNone, lpkList}) {
+        SCOPED_TRACE(int(yksused));
+        Ref<TSystemUser> u = userWith(yksused, {a.get()}, lpkListEx);
+        Ref<TBaseBOList> osakonnad = makeRef<TBaseBOList>(IBOOsakond::iid(), true);
+        osakonnad->Add(lubatud.get());
+        u->SetOsakonnad(osakonnad);
+        EXPECT_TRUE(u->VoibNahaToolepingut(x, 2008, 1));
+        EXPECT_TRUE(u->VoibNahaToolepingut(ilma, 2008, 1));
+        EXPECT_FALSE(u->VoibNahaToolepingut(y, 2008, 1));
+        EXPECT_EQ(u->VoibNahaToolepingut(yA, 2008, 1), yksused == lpkList);  // its unit is listed
+
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+        for (IBOTooleping* l : {x.get(), y.get(), ilma.get(), yA.get()})
+            list->Add(l);
+        u->RemoveNonMatchingItems(list.get(), 2008, 1);
+        std::vector<TBOID> oodatud{x->GetID(), ilma->GetID()};
+        if (yksused == lpkList)
+            oodatud.push_back(yA->GetID());
+        EXPECT_EQ(ids(list.get()), oodatud);
+    }
 }
 
 // --- the saved view filter

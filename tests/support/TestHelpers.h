@@ -37,6 +37,27 @@ inline QStringList validationMessages(IBOBase* bo)
 }
 
 // A WEX database with the data manager logged in; SQL checks on the suite's second attachment.
-class SqlDbTest : public WexDbTest {};
+class SqlDbTest : public WexDbTest {
+protected:
+    // A rule of the database's own, for as long as it lives: the rows of the table that meet the condition
+    // (over NEW) are refused with the text, so that a save fails half way, after the rows before it.
+    class RefusedRows {
+    public:
+        RefusedRows(const QString& table, const QString& condition, const QString& text)
+        {
+            static int n = 0;
+            m_name = QStringLiteral("Test_Keeld_%1").arg(++n);
+            exec(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS BEGIN "
+                                "IF (%3) THEN EXCEPTION EXP_UM '%4'; END")
+                     .arg(m_name, table, condition, text));
+        }
+        ~RefusedRows() { exec(QStringLiteral("DROP TRIGGER ") + m_name); }
+        RefusedRows(const RefusedRows&) = delete;
+        RefusedRows& operator=(const RefusedRows&) = delete;
+
+    private:
+        QString m_name;
+    };
+};
 
 }  // namespace wextest
