@@ -1,0 +1,198 @@
+// Mends of the register lists and edit dialogs: Enter edits instead of closing, every list shows its
+// header, the usual keys reach the list actions, and a save refused after the close question keeps the
+// dialog open with what was typed.
+
+#include "domain/BORegistrid.h"
+#include "forms/FBOListDlg.h"
+#include "forms/FBaseDataDlg.h"
+#include "opf/OPFGlobal.h"
+
+#include "FormsTestSupport.h"
+#include "support/TestHelpers.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wextest::pumpEvents;
+
+const QString NameSpec = QStringLiteral(R"("Nimi,Name,100,1","Kood,ExternalID,90")");
+
+class ListMends : public wextest::SqlDbTest {
+protected:
+    void SetUp() override
+    {
+        exec(QStringLiteral("DELETE FROM TAB_TsooniTegevusMap"));
+        exec(QStringLiteral("DELETE FROM TAB_Amet"));
+        for (const char* name : {"Tisler", "Kokk", "Arst"})
+            exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Amet, 1), '%1')").arg(QString::fromUtf8(name)));
+        refreshAllCaches();
+    }
+    static QStringList stored() { return column(QStringLiteral("SELECT Nimi FROM TAB_Amet ORDER BY Nimi")); }
+    static TBOID idOf(const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT UID FROM TAB_Amet WHERE Nimi = '%1'").arg(name)).toInt();
+    }
+    static QStringList shown(TFBOListDlgWnd& dlg)
+    {
+        QStringList names;
+        for (int row = 0; row < dlg.Proxy().rowCount(); ++row)
+            names << dlg.Proxy().index(row, 0).data().toString();
+        return names;
+    }
+
+    void openList(TFBOListDlgWnd& dlg)
+    {
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        pumpEvents();
+        dlg.VTList()->setFocus();
+    }
+
+    wextest::PrivateIni ini;
+    wextest::MsgRecorder boxes;
+};
+
+TEST_F(ListMends, EnterOnARowEditsItAndOnlyEscapeOrSulgeCloseTheList)
+{
+    TFBOListDlgWnd dlg(IBOAmet::iid(), dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()), NameSpec, QStringLiteral("[Name]"));
+    openList(dlg);
+    QString edited;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        wextest::whenModal<TFBaseEditBODlgWnd>(&dlg, [&](TFBaseEditBODlgWnd* edit) {
+            edited = static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->text();
+            edit->BtnClose()->click();
+        });
+        edited.clear();
+        QTest::keyClick(dlg.VTList(), key);
+        EXPECT_EQ(edited, QStringLiteral("Arst")) << key;
+        EXPECT_TRUE(dlg.isVisible()) << key;
+    }
+    // "Sulge" is no default button; Escape closes.
+    QPushButton* sulge = dlg.findChild<QPushButton*>(QStringLiteral("BtnClose"));
+    ASSERT_TRUE(sulge);
+    EXPECT_FALSE(sulge->isDefault());
+    EXPECT_FALSE(sulge->autoDefault());
+    QTest::keyClick(dlg.VTList(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ListMends, EveryListShowsItsHeaderAndAClickOnItSorts)
+{
+    TFBOListDlgWnd dlg(IBOAmet::iid(), TDataWndClass(), NameSpec, QStringLiteral("[Name]"));
+    openList(dlg);
+    QHeaderView* header = dlg.VTList()->header();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GE(header->height(), header->fontMetrics().height());
+    EXPECT_EQ(header->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nimi"));
+    EXPECT_EQ(header->sectionSize(1), 90);
+    const QPoint onNimi(header->sectionViewportPosition(0) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNimi);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    const QStringList first = shown(dlg);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onNimi);
+    QStringList reversed = first;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(shown(dlg), reversed);
+    EXPECT_EQ(first, (QStringList{QStringLiteral("Arst"), QStringLiteral("Kokk"), QStringLiteral("Tisler")}));
+    wextest::saveWindowShot(&dlg, QStringLiteral("BOListDlgHeader"));
+}
+
+TEST_F(ListMends, TheUsualKeysReachTheListActionsAndTheTooltipsNameThem)
+{
+    TFBOListDlgWnd dlg(IBOAmet::iid(), dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()), NameSpec, QStringLiteral("[Name]"));
+    const struct {
+        const char* action;
+        const char* tooltip;
+    } tips[] = {{"ActDBAdd", "Lisa uus (Ins)"},       {"ActDBEdit", "Muuda (F2)"}, {"ActDBDelete", "Kustuta (Del)"},
+                {"ActDBRefresh", "Värskenda andmeid (F5)"}, {"ActDBFind", "Otsi tingimusele vastavat kirjet (Ctrl+F)"},
+                {"ActDBGoToFirst", "Mine nimekirja algusesse"}};
+    for (const auto& t : tips)
+        EXPECT_EQ(dlg.Action(QString::fromLatin1(t.action))->toolTip(), QString::fromUtf8(t.tooltip)) << t.action;
+    // Every action of the list binds to a handler of the list.
+    QList<QAction*> all = dlg.ActLDBOps();
+    all << dlg.findChild<QAction*>(QStringLiteral("ActCloneBO"));
+    EXPECT_TRUE(dlg.UnboundActionNames(all).isEmpty()) << dlg.UnboundActionNames(all).join(u',').toStdString();
+
+    openList(dlg);
+    // F2 edits the active row, Insert adds.
+    QStringList seen;
+    wextest::whenModal<TFBaseEditBODlgWnd>(&dlg, [&](TFBaseEditBODlgWnd* edit) {
+        seen << static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->text();
+        edit->BtnClose()->click();
+    });
+    QTest::keyClick(dlg.VTList(), Qt::Key_F2);
+    wextest::whenModal<TFBaseEditBODlgWnd>(&dlg, [&](TFBaseEditBODlgWnd* edit) {
+        seen << QStringLiteral("uus:") + static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->text();
+        static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->setText(QStringLiteral("Kelner"));
+        edit->ActBtnSave()->trigger();
+    });
+    QTest::keyClick(dlg.VTList(), Qt::Key_Insert);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Arst"), QStringLiteral("uus:")}));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("Arst"), QStringLiteral("Kelner"), QStringLiteral("Kokk"), QStringLiteral("Tisler")}));
+
+    // F5 reads the list again; Delete asks about the active row.
+    exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Müüja')"));
+    QTest::keyClick(dlg.VTList(), Qt::Key_F5);
+    EXPECT_TRUE(shown(dlg).contains(QStringLiteral("Müüja")));
+    boxes.answers.push_back(TMsgAnswer::Yes);
+    QTest::keyClick(dlg.VTList(), Qt::Key_Delete);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kas tõesti soovid kirjet \"Kelner\" kustutada?")});
+    EXPECT_FALSE(stored().contains(QStringLiteral("Kelner")));
+}
+
+TEST_F(ListMends, ASaveRefusedAfterTheCloseQuestionKeepsTheDialogOpenWithTheInput)
+{
+    const Ref<IBOBase> kokk = OPFService->GetBO(IBOAmet::iid(), idOf(QStringLiteral("Kokk")));
+    TFBaseEditBODlgWnd dlg(dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()));
+    auto* editor = static_cast<wextest::TTestNameEditor*>(dlg.Editor());
+    bool openAfterRefusal = false;
+    QString typedAfterRefusal;
+    wextest::whenShown(&dlg, [&] {
+        editor->name->setText(QStringLiteral("Tisler"));  // a name in use: validation refuses
+        boxes.answers.push_back(TMsgAnswer::Yes);
+        dlg.close();
+        openAfterRefusal = dlg.isVisible();
+        typedAfterRefusal = editor->name->text();
+        // Corrected, the same way out saves.
+        editor->name->setText(QStringLiteral("Peakokk"));
+        boxes.answers.push_back(TMsgAnswer::Yes);
+        dlg.close();
+        if (dlg.isVisible())
+            dlg.BtnClose()->click();
+    });
+    EXPECT_TRUE(dlg.EditBO(kokk));
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(typedAfterRefusal, QStringLiteral("Tisler"));
+    ASSERT_EQ(boxes.texts.size(), 3);
+    EXPECT_TRUE(boxes.texts[1].startsWith(QStringLiteral("Andmete salvestamine ei õnnestunud!")));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("Arst"), QStringLiteral("Peakokk"), QStringLiteral("Tisler")}));
+
+    // The data dialog alike.
+    boxes.texts.clear();
+    TFBaseDataDlgWnd data(dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()),
+                          OPFService->GetBO(IBOAmet::iid(), idOf(QStringLiteral("Arst"))));
+    auto* inner = static_cast<wextest::TTestNameEditor*>(data.DataWnd());
+    data.show();
+    pumpEvents();
+    data.Action(QStringLiteral("ActDBEdit"))->trigger();
+    inner->name->setText(QStringLiteral("Tisler"));
+    boxes.answers.push_back(TMsgAnswer::Yes);
+    data.close();
+    EXPECT_TRUE(data.isVisible());
+    EXPECT_EQ(inner->name->text(), QStringLiteral("Tisler"));
+    EXPECT_EQ(inner->GetAknaOlek(), aoMuutmine);
+    boxes.answers.push_back(TMsgAnswer::No);
+    data.close();
+    EXPECT_FALSE(data.isVisible());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("Arst"), QStringLiteral("Peakokk"), QStringLiteral("Tisler")}));
+}
+
+}  // namespace
