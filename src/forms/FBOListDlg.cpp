@@ -335,3 +335,4 @@ void TFBOListDlgWnd::ActDBDeleteUpdate(QAction* action) { action->setEnabled(sta
 
 void TFBOListDlgWnd::ActDBRefreshExecute() { RefreshList(); }
 void TFBOListDlgWnd::ActDBRefreshUpdate(QAction* action) { action->setEnabled(true); }
+void TFBOListDlgWnd::ActDBFindUpdate(QAction* action) { action->setEnabled(false); }

@@ -66,6 +66,8 @@ public slots:
     void ActDBDeleteUpdate(QAction* action);
     void ActDBRefreshExecute();
     void ActDBRefreshUpdate(QAction* action);
+    // A plain register has no find (the employees register has its own).
+    void ActDBFindUpdate(QAction* action);
 
 protected:
     void DoAfterCreate() override;

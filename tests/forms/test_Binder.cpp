@@ -3,6 +3,7 @@
 
 #include "domain/BOProjekt.h"
 #include "domain/BOTooHMeetod.h"
+#include "domain/BOVahetus.h"
 #include "forms/DataDlgs.h"
 #include "forms/FieldBinder.h"
 #include "forms/FBaseDataDlg.h"
@@ -65,16 +66,16 @@ public:
         Fields().Text(QStringLiteral("ENimi"), QStringLiteral("&Nimi"), QStringLiteral("Name")).Required();
         start = Fields().Clock(QStringLiteral("EAlgPaev"), QStringLiteral("&Alates"), QStringLiteral("PaevAlgus"));
         length = Fields().Spin(QStringLiteral("SEPaevKestus"), QStringLiteral("K&estus"), QStringLiteral("PaevKestus"), 0, 1440);
-        end = Fields().Clock(QStringLiteral("ELopPaev"), QStringLiteral("&Kuni"), QStringLiteral("PaevLopKell")).ShowOnly();
+        evening = Fields().Clock(QStringLiteral("EAlgOhtu"), QStringLiteral("Õ&htu"), QStringLiteral("OhtuAlgus")).ShowOnly();
         shortening = Fields().Mask(QStringLiteral("EPyhLyh"), QStringLiteral("Lühen&dus"), QStringLiteral("PyhadeLyhendus"), TMaskEdit::mkDuration);
         accuracy = Fields().Combo(QStringLiteral("CBTapsus"), QStringLiteral("&Täpsus"), QStringLiteral("TooajaKuuluvus"),
                                   VahetuseTooajaKuuluvusNimed());
         always = Fields().Check(QStringLiteral("ChBAlatiLyhenda"), QStringLiteral("Normtunde vähendatakse ka siis kui vahetus lõppeb pühal"),
-                                QStringLiteral("LyhKaPyhTootajatel"));
+                                QStringLiteral("LyhendusPyhadelTootajatel"));
     }
     TClockEdit* start;
     QSpinBox* length;
-    TClockEdit* end;
+    TClockEdit* evening;
     TMaskEdit* shortening;
     QComboBox* accuracy;
     QCheckBox* always;
@@ -84,7 +85,8 @@ class Binder : public wextest::SqlDbTest {
 protected:
     void SetUp() override
     {
-        exec(QStringLiteral("DELETE FROM TAB_Projekt WHERE UID >= 9500"));
+        exec(QStringLiteral("DELETE FROM TAB_Projekt WHERE Projekt IS NOT NULL"));
+        exec(QStringLiteral("DELETE FROM TAB_Projekt"));
         exec(QStringLiteral("INSERT INTO TAB_Projekt (UID, Nimi, ExtID, Alates, Eelarve) VALUES (9500, 'Ehitus', 'E1', '2024-01-01', 1500.5)"));
         exec(QStringLiteral("INSERT INTO TAB_Projekt (UID, Nimi, Projekt, Alates, Kuni) VALUES (9501, 'Vundament', 9500, '2024-02-01', '2024-06-30')"));
         refreshAllCaches();
@@ -92,7 +94,7 @@ protected:
     static QStringList projects()
     {
         return rows(QStringLiteral("SELECT Nimi, COALESCE(ExtID, ''), Alates, COALESCE(Kuni, ''), Eelarve, COALESCE(Projekt, 0) "
-                                   "FROM TAB_Projekt WHERE UID >= 9500 ORDER BY UID"));
+                                   "FROM TAB_Projekt ORDER BY Nimi"));
     }
 
     wextest::PrivateIni ini;
@@ -180,8 +182,8 @@ TEST_F(Binder, RequiredFieldsEnableSaveAndTheSaveCheckRefusesWhatCannotBeStored)
     EXPECT_TRUE(savable[3]);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Välja \"Eelarve\" väärtus \"12,\" ei sobi!")});
     EXPECT_EQ(projects(), (QStringList{QStringLiteral("Ehitus|E1|2024-01-01||1500.5000|0"),
-                                      QStringLiteral("Vundament||2024-02-01|2024-06-30|0.0000|9500"),
-                                      QStringLiteral("Katus|K7|2024-03-01||12.5000|9500")}));
+                                      QStringLiteral("Katus|K7|2024-03-01||12.5000|9500"),
+                                      QStringLiteral("Vundament||2024-02-01|2024-06-30|<NULL>|9500")}));
 }
 
 TEST_F(Binder, ARefusedSaveFocusesTheFieldOfTheFirstError)
@@ -193,6 +195,7 @@ TEST_F(Binder, ARefusedSaveFocusesTheFieldOfTheFirstError)
         wnd->name->setText(QStringLiteral("Ehitus"));  // a name in use
         wnd->from->SetDate(day(2024, 3, 1));
         wnd->till->setFocus();
+        ASSERT_TRUE(wextest::actionEnabled(&dlg, dlg.ActBtnSave()));
         dlg.ActBtnSave()->trigger();
         EXPECT_EQ(QApplication::focusWidget(), wnd->name);
         dlg.BtnClose()->click();
@@ -212,6 +215,7 @@ TEST_F(Binder, EveryKindOfFieldShowsAndCollectsItsProperty)
     meetod->SetName(QStringLiteral("Vahetus"));
     meetod->SetPaevAlgus(360);
     meetod->SetPaevKestus(720);
+    meetod->SetOhtuAlgus(1080);
     meetod->SetPyhadeLyhendus(180);
     meetod->SetTooajaKuuluvus(vtkLoppKuu);
     meetod->SetLyhKaPyhTootajatel(true);
@@ -220,7 +224,7 @@ TEST_F(Binder, EveryKindOfFieldShowsAndCollectsItsProperty)
     wnd.ShowBO(Ref<IBOBase>(meetod.get()));
     EXPECT_EQ(wnd.start->text(), QStringLiteral("06:00"));
     EXPECT_EQ(wnd.length->value(), 720);
-    EXPECT_EQ(wnd.end->text(), QStringLiteral("18:00"));
+    EXPECT_EQ(wnd.evening->text(), QStringLiteral("18:00"));
     EXPECT_EQ(wnd.shortening->text(), QStringLiteral("03:00"));
     EXPECT_EQ(wnd.accuracy->currentIndex(), 2);
     EXPECT_TRUE(wnd.always->isChecked());
@@ -228,19 +232,34 @@ TEST_F(Binder, EveryKindOfFieldShowsAndCollectsItsProperty)
 
     wnd.SetAknaOlek(aoMuutmine);
     EXPECT_FALSE(wnd.accuracy->isEnabled() == false);
-    EXPECT_TRUE(wnd.end->isReadOnly());  // shows only
+    EXPECT_FALSE(wnd.evening->isReadOnly());
     wnd.start->setText(QStringLiteral("7:30"));
     wnd.length->setValue(690);
     wnd.shortening->setText(QStringLiteral("1:15"));
     wnd.accuracy->setCurrentIndex(1);
     wnd.always->setChecked(false);
-    wnd.end->setText(QStringLiteral("23:00"));
+    wnd.evening->setText(QStringLiteral("23:00"));  // shown only: never written back
     wnd.CollectData(meetod.get());
     EXPECT_EQ(meetod->GetPaevAlgus(), 450);
     EXPECT_EQ(meetod->GetPaevKestus(), 690);
     EXPECT_EQ(meetod->GetPyhadeLyhendus(), 75);
     EXPECT_EQ(meetod->GetTooajaKuuluvus(), vtkAlgKuu);
     EXPECT_FALSE(meetod->GetLyhKaPyhTootajatel());
+    EXPECT_EQ(meetod->GetOhtuAlgus(), 1080);
+
+    // A clock bound to a time-of-day property (a day fraction), and cleared to no time.
+    QWidget plain;
+    TFieldBinder fields(&plain);
+    TClockEdit* algKell = fields.Clock(QStringLiteral("EAlgKell"), QStringLiteral("&Alates"), QStringLiteral("AlgKell"));
+    Ref<IBOVahetus> vahetus = OPFService->CreateNew<IBOVahetus>();
+    vahetus->SetAlgMinut(22 * 60);
+    fields.Show(vahetus.get());
+    EXPECT_EQ(algKell->text(), QStringLiteral("22:00"));
+    algKell->setText(QStringLiteral("6:45"));
+    fields.Collect(vahetus.get());
+    EXPECT_EQ(vahetus->GetAlgKell(), HoursToTTime(6, 45));
+    fields.Clear();
+    EXPECT_TRUE(algKell->text().isEmpty());
 
     // Read-only again: boxes and lists are disabled, texts read-only.
     wnd.SetAknaOlek(aoVaatamine);

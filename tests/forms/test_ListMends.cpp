@@ -50,10 +50,17 @@ protected:
     void openList(TFBOListDlgWnd& dlg)
     {
         dlg.show();
+        pumpEvents();
+        press(dlg, {});
+    }
+    // A key on the list of the active dialog (a closed edit dialog leaves the list dialog inactive here).
+    static void press(TFBOListDlgWnd& dlg, Qt::Key key)
+    {
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        pumpEvents();
         dlg.VTList()->setFocus();
+        if (key != Qt::Key_unknown && key != 0)
+            QTest::keyClick(dlg.VTList(), key);
     }
 
     wextest::PrivateIni ini;
@@ -71,7 +78,7 @@ TEST_F(ListMends, EnterOnARowEditsItAndOnlyEscapeOrSulgeCloseTheList)
             edit->BtnClose()->click();
         });
         edited.clear();
-        QTest::keyClick(dlg.VTList(), key);
+        press(dlg, key);
         EXPECT_EQ(edited, QStringLiteral("Arst")) << key;
         EXPECT_TRUE(dlg.isVisible()) << key;
     }
@@ -80,7 +87,7 @@ TEST_F(ListMends, EnterOnARowEditsItAndOnlyEscapeOrSulgeCloseTheList)
     ASSERT_TRUE(sulge);
     EXPECT_FALSE(sulge->isDefault());
     EXPECT_FALSE(sulge->autoDefault());
-    QTest::keyClick(dlg.VTList(), Qt::Key_Escape);
+    press(dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
 }
 
@@ -128,22 +135,22 @@ TEST_F(ListMends, TheUsualKeysReachTheListActionsAndTheTooltipsNameThem)
         seen << static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->text();
         edit->BtnClose()->click();
     });
-    QTest::keyClick(dlg.VTList(), Qt::Key_F2);
+    press(dlg, Qt::Key_F2);
     wextest::whenModal<TFBaseEditBODlgWnd>(&dlg, [&](TFBaseEditBODlgWnd* edit) {
         seen << QStringLiteral("uus:") + static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->text();
         static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->setText(QStringLiteral("Kelner"));
         edit->ActBtnSave()->trigger();
     });
-    QTest::keyClick(dlg.VTList(), Qt::Key_Insert);
+    press(dlg, Qt::Key_Insert);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Arst"), QStringLiteral("uus:")}));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("Arst"), QStringLiteral("Kelner"), QStringLiteral("Kokk"), QStringLiteral("Tisler")}));
 
     // F5 reads the list again; Delete asks about the active row.
     exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Müüja')"));
-    QTest::keyClick(dlg.VTList(), Qt::Key_F5);
+    press(dlg, Qt::Key_F5);
     EXPECT_TRUE(shown(dlg).contains(QStringLiteral("Müüja")));
     boxes.answers.push_back(TMsgAnswer::Yes);
-    QTest::keyClick(dlg.VTList(), Qt::Key_Delete);
+    press(dlg, Qt::Key_Delete);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kas tõesti soovid kirjet \"Kelner\" kustutada?")});
     EXPECT_FALSE(stored().contains(QStringLiteral("Kelner")));
 }
