@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -147,9 +148,18 @@ void TDateEdit::showCalendar()
     popup->setObjectName(QStringLiteral("PopCalendar"));
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(1, 1, 1, 1);
+    // The month shown, above its days (Page Up and Page Down turn it).
+    auto* month = new QLabel(popup);
+    month->setObjectName(QStringLiteral("LabKuu"));
+    month->setAlignment(Qt::AlignCenter);
+    layout->addWidget(month);
     auto* calendar = new TVekCalendar(popup);
     calendar->setObjectName(QStringLiteral("Calendar"));
+    calendar->OnChange = [calendar, month] {
+        month->setText(FormDateText(QStringLiteral("mmmm yyyy"), fromQDate(calendar->Date())));
+    };
     calendar->SetDate(toQDate(IsEmpty() ? FormToday() : m_date));
+    calendar->OnChange();
     layout->addWidget(calendar);
     calendar->installEventFilter(new TCalendarKeys(calendar, popup));
     calendar->OnClick = [this, popup](const QDate& date) {

@@ -33,6 +33,7 @@ public:
     TBOListModel& Model() { return m_model; }
     TBOListProxy& Proxy() { return m_proxy; }
     QMenu* PopMDBOps() const { return m_popup; }
+    QPushButton* BtnClose() const { return m_btnClose; }
 
     Ref<IBOList> GetList() const { return m_list; }
     Ref<IBOBase> GetCurrentBO() const;

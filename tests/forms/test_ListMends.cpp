@@ -4,14 +4,18 @@
 
 #include "domain/BORegistrid.h"
 #include "forms/FBOListDlg.h"
+#include "forms/FBaseBOChildListWnd.h"
 #include "forms/FBaseDataDlg.h"
 #include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
 
 #include "FormsTestSupport.h"
 #include "support/TestHelpers.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -202,4 +206,77 @@ TEST_F(ListMends, ASaveRefusedAfterTheCloseQuestionKeepsTheDialogOpenWithTheInpu
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("Arst"), QStringLiteral("Peakokk"), QStringLiteral("Tisler")}));
 }
 
+class TAmetChildList : public TFBaseBOChildListWnd {
+    Q_OBJECT
+public:
+    using TFBaseBOChildListWnd::TFBaseBOChildListWnd;
+
+protected:
+    TDataWndClass GetChildEditorClass() const override { return dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()); }
+};
+
+// A dialog with OK as its default button around an embedded child list and a text field.
+class TOkHost : public TFBaseBtn2DlgWnd {
+    Q_OBJECT
+public:
+    TOkHost()
+    {
+        auto* layout = new QVBoxLayout(ClientArea());
+        text = new QLineEdit(ClientArea());
+        layout->addWidget(text);
+        auto* listHost = new QWidget(ClientArea());
+        layout->addWidget(listHost);
+        list = new TAmetChildList(listHost, IBOAmet::iid());
+    }
+    QLineEdit* text;
+    TAmetChildList* list;
+
+public slots:
+    void ActBtnOKUpdate(QAction* action) override { action->setEnabled(true); }
+};
+
+TEST_F(ListMends, AnEmbeddedChildListEditsByEnterAndItsKeysStayInsideIt)
+{
+    Ref<TBaseBOList> ametid = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+    TOkHost host;
+    host.list->SetOnGetBOList([&](QObject*, Ref<IBOList>& list) {
+        ametid->Load(QString(), QStringLiteral("[Name]"));
+        list = asList(ametid);
+    });
+    host.list->SetColumnMap(QStringLiteral(R"("Nimi,Name,100,1")"));
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    pumpEvents();
+    host.list->RefreshList();
+    host.list->VTList()->setFocus();
+
+    QString edited;
+    wextest::whenModal<TFBaseEditBODlgWnd>(&host, [&](TFBaseEditBODlgWnd* edit) {
+        edited = static_cast<wextest::TTestNameEditor*>(edit->Editor())->name->text();
+        edit->BtnClose()->click();
+    });
+    QTest::keyClick(host.list->VTList(), Qt::Key_Return);
+    EXPECT_EQ(edited, QStringLiteral("Arst"));
+    EXPECT_TRUE(host.isVisible());  // OK was not pressed
+
+    // Delete in the text field is the field's own; on the list it deletes the row.
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    host.text->setText(QStringLiteral("abc"));
+    host.text->setFocus();
+    host.text->setCursorPosition(0);
+    QTest::keyClick(host.text, Qt::Key_Delete);
+    EXPECT_EQ(host.text->text(), QStringLiteral("bc"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    host.list->VTList()->setFocus();
+    boxes.answers.push_back(TMsgAnswer::Yes);
+    QTest::keyClick(host.list->VTList(), Qt::Key_Delete);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kas soovid objekti Ametinimetus \"Arst\" kustutada?")});
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("Kokk"), QStringLiteral("Tisler")}));
+    host.BtnClose()->click();
+}
+
 }  // namespace
+
+#include "test_ListMends.moc"
