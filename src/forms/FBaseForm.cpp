@@ -259,8 +259,9 @@ void TFBaseFormWnd::keyPressEvent(QKeyEvent* e)
         ShowHelp(HelpContext());
         return;
     }
-    if (!isWindow() && e->key() == Qt::Key_Escape) {
-        e->ignore();  // up to the window that holds this one
+    if (!isWindow()) {
+        // Escape and Enter go up to the window that holds this one: its close question, its default button.
+        QWidget::keyPressEvent(e);
         return;
     }
     QDialog::keyPressEvent(e);

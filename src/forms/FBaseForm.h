@@ -76,7 +76,7 @@ protected:
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Escape belongs to the outermost dialog: an embedded window passes it (and its reject) up.
+    // Escape and Enter belong to the outermost dialog: an embedded window passes them (and its reject) up.
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
     void showEvent(QShowEvent* e) override;

@@ -15,7 +15,10 @@
 // collect the named published property; OnShow / OnCollect / OnClear replace that for a field whose value
 // is no single property, and Widget() binds a widget the editor made itself. Fields go as rows into the
 // editor's form (Group() starts a titled box, SetForm() another form); Unplaced() leaves the placing to
-// the editor. A hook the editor overrides calls the base hook to keep the declared fields working.
+// the editor. Save is enabled while every Required() field is filled; masks, clocks and dates are checked
+// before the object is collected; after a refused save the field of the refused property takes the focus
+// (ShowFieldErrors builds the one-message form). A hook the editor overrides calls the base hook to keep
+// the declared fields working.
 
 #include "forms/ClockEdit.h"
 #include "forms/DateEdit.h"

@@ -218,6 +218,23 @@ TEST_F(FrameworkMends, AMessageWithAHelpContextOffersAbiOnceAHandlerIsInstalled)
     EXPECT_EQ(opened, QList<int>{402});
 }
 
+TEST_F(FrameworkMends, F1OpensTheHelpOfTheWindowOrOfTheDialogAroundIt)
+{
+    QList<int> opened;
+    const THelpHandler old = SetHelpHandler([&](int context) { opened << context; });
+    TFBaseEditBODlgWnd dlg(dataWndClass<wextest::TTestNameEditor>(IBOAmet::iid()));
+    auto* editor = static_cast<wextest::TTestNameEditor*>(dlg.Editor());
+    dlg.show();
+    pumpEvents();
+    QTest::keyClick(editor->name, Qt::Key_F1);  // no context anywhere: nothing
+    dlg.SetHelpContext(202);
+    QTest::keyClick(editor->name, Qt::Key_F1);
+    editor->SetHelpContext(402);
+    QTest::keyClick(editor->name, Qt::Key_F1);
+    EXPECT_EQ(opened, (QList<int>{202, 402}));
+    SetHelpHandler(old);
+}
+
 }  // namespace
 
 #include "test_FrameworkMends.moc"
