@@ -2,8 +2,6 @@
 
 #include "opf/uBOUtils.h"
 
-#include <QSize>
-
 void TBOColumns::Add(const QString& spec, QStringList* propNames, const std::function<void(int)>& before,
                      const std::function<void()>& after)
 {
@@ -66,9 +64,8 @@ QVariant TBOColumns::Header(int section, int role) const
 {
     if (section < 0 || section >= Count())
         return {};
+    // No size hint: the view sizes the header row by its font, and the widths are set on the view.
     if (role == Qt::DisplayRole)
         return m_columns[static_cast<size_t>(section)].caption;
-    if (role == Qt::SizeHintRole)
-        return QSize(m_columns[static_cast<size_t>(section)].width, 0);
     return {};
 }

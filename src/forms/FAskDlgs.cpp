@@ -3,6 +3,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
+#include "forms/FormEnv.h"
 #include "forms/VekCalendar.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ TFSelectDateDlgWnd::TFSelectDateDlgWnd(QWidget* parent) : TFBaseBtn2DlgWnd(paren
         if (!m_following && index >= 0)
             m_calendar->SetMonth(index + 1);
     });
-    m_calendar->SetDate(QDate::currentDate());
+    m_calendar->SetDate(toQDate(FormToday()));
     showCalendarDate();
 }
 

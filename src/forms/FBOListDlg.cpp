@@ -73,6 +73,8 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
     buttons->addStretch(1);
     m_btnClose = new QPushButton(QStringLiteral("Sulge"), ClientHost());
     m_btnClose->setObjectName(QStringLiteral("BtnClose"));
+    // Enter belongs to the rows (it edits); only Escape or a click closes.
+    m_btnClose->setAutoDefault(false);
     buttons->addWidget(m_btnClose);
     layout->addLayout(buttons);
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -211,7 +213,15 @@ void TFBOListDlgWnd::IncrementalSearch(const QString& text)
 bool TFBOListDlgWnd::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_tree && e->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(e)->text();
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            QAction* edit = Action(QStringLiteral("ActDBEdit"));
+            UpdateActions({edit});
+            if (edit->isEnabled())
+                edit->trigger();
+            return true;
+        }
+        const QString text = key->text();
         if (text.size() == 1 && text[0].unicode() > 32) {
             TFIncrementalSearchWnd::Create(text, this, [this](const QString& typed) { IncrementalSearch(typed); });
             return true;
@@ -325,3 +335,4 @@ void TFBOListDlgWnd::ActDBDeleteUpdate(QAction* action) { action->setEnabled(sta
 
 void TFBOListDlgWnd::ActDBRefreshExecute() { RefreshList(); }
 void TFBOListDlgWnd::ActDBRefreshUpdate(QAction* action) { action->setEnabled(true); }
+void TFBOListDlgWnd::ActDBFindUpdate(QAction* action) { action->setEnabled(false); }

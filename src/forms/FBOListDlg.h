@@ -33,6 +33,7 @@ public:
     TBOListModel& Model() { return m_model; }
     TBOListProxy& Proxy() { return m_proxy; }
     QMenu* PopMDBOps() const { return m_popup; }
+    QPushButton* BtnClose() const { return m_btnClose; }
 
     Ref<IBOList> GetList() const { return m_list; }
     Ref<IBOBase> GetCurrentBO() const;
@@ -66,6 +67,8 @@ public slots:
     void ActDBDeleteUpdate(QAction* action);
     void ActDBRefreshExecute();
     void ActDBRefreshUpdate(QAction* action);
+    // A plain register has no find (the employees register has its own).
+    void ActDBFindUpdate(QAction* action);
 
 protected:
     void DoAfterCreate() override;

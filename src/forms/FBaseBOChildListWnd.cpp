@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
@@ -20,14 +21,19 @@ TFBaseBOChildListWnd::TFBaseBOChildListWnd(QWidget* host, const QUuid& type) : T
         const char* action;
         const char* button;
         const char* caption;
-    } rows[] = {{"ActAddChild", "BtnAddChild", "Lisa uus"},
-                {"ActEdiChild", "BtnEdiChild", "Muuda"},
-                {"ActDelChild", "BtnDelChild", "Kustuta"}};
+        QKeySequence key;
+    } rows[] = {{"ActAddChild", "BtnAddChild", "Lisa uus", QKeySequence(Qt::Key_Insert)},
+                {"ActEdiChild", "BtnEdiChild", "Muuda", QKeySequence(Qt::Key_F2)},
+                {"ActDelChild", "BtnDelChild", "Kustuta", QKeySequence(QKeySequence::Delete)}};
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopMListOps"));
     for (const auto& r : rows) {
         auto* action = new QAction(QString::fromUtf8(r.caption), this);
         action->setObjectName(QString::fromLatin1(r.action));
+        // The keys work while the focus is in this list, not in the editor around it.
+        action->setShortcut(r.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString::fromLatin1(r.button));
         button->setDefaultAction(action);
@@ -43,7 +49,24 @@ TFBaseBOChildListWnd::TFBaseBOChildListWnd(QWidget* host, const QUuid& type) : T
     connect(VTList(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(VTList()->viewport()->mapToGlobal(pos)); });
     connect(VTList(), &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { ActEdiChildExecute(); }); });
+    VTList()->installEventFilter(this);
     AddOwnActions(m_actions);
+}
+
+bool TFBaseBOChildListWnd::eventFilter(QObject* watched, QEvent* e)
+{
+    // Enter on a row edits it instead of reaching the default button of the dialog around the list.
+    if (watched == VTList() && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            QAction* edit = m_actions.value(1);
+            UpdateActions({edit});
+            if (edit->isEnabled())
+                edit->trigger();
+            return true;
+        }
+    }
+    return TFBOListWnd::eventFilter(watched, e);
 }
 
 Ref<IBOBase> TFBaseBOChildListWnd::GetSelectedBO() const

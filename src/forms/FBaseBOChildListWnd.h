@@ -27,6 +27,7 @@ public slots:
     void ActDelChildUpdate(QAction* action);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // The editor class of the child objects; none here.
     virtual TDataWndClass GetChildEditorClass() const { return {}; }
     // The owner the child's editor asks for; none here.

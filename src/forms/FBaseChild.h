@@ -39,3 +39,12 @@ private:
     QWidget* m_host = nullptr;
     TCanPerformHandler m_canPerform;
 };
+
+// The factory of a child window class: a new window embedded in the host.
+using TChildWndClass = std::function<TFBaseChildWnd*(QWidget* host)>;
+
+template <class W>
+TChildWndClass childWndClass()
+{
+    return [](QWidget* host) -> TFBaseChildWnd* { return new W(host); };
+}

@@ -2,6 +2,7 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOTooleping.h"
+#include "forms/FieldBinder.h"
 #include "forms/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 
@@ -42,6 +43,41 @@ QString formatStrings(const QString& format, const QStringList& args)
 }  // namespace
 
 TFBaseDataWnd::TFBaseDataWnd(QWidget* host, const QUuid& type) : TFBaseChildWnd(host), m_type(type) {}
+
+TFBaseDataWnd::~TFBaseDataWnd() = default;
+
+TFieldBinder& TFBaseDataWnd::Fields()
+{
+    if (!m_fields)
+        m_fields = std::make_unique<TFieldBinder>(this);
+    return *m_fields;
+}
+
+bool TFBaseDataWnd::DoGUIValidation(IBOBase*) { return !m_fields || m_fields->Check(); }
+
+void TFBaseDataWnd::DoClearControls()
+{
+    if (m_fields)
+        m_fields->Clear();
+}
+
+void TFBaseDataWnd::DoCollectData(IBOBase* bo)
+{
+    if (m_fields)
+        m_fields->Collect(bo);
+}
+
+void TFBaseDataWnd::DoShowBO(IBOBase* bo)
+{
+    if (m_fields)
+        m_fields->Show(bo);
+}
+
+void TFBaseDataWnd::DoSetControlsReadOnly(bool readOnly)
+{
+    if (m_fields)
+        m_fields->SetReadOnly(readOnly);
+}
 
 QString TFBaseDataWnd::TooliseNimi(IBOTooleping* contract)
 {
@@ -159,7 +195,10 @@ bool TFBaseDataWnd::DiscardChanges()
     return true;
 }
 
-bool TFBaseDataWnd::CanSaveBO() const { return m_olek == aoLisamine || m_olek == aoMuutmine; }
+bool TFBaseDataWnd::CanSaveBO() const
+{
+    return (m_olek == aoLisamine || m_olek == aoMuutmine) && (!m_fields || m_fields->RequiredFilled());
+}
 
 Ref<IBOBase> TFBaseDataWnd::GetOwnerBO()
 {
@@ -201,9 +240,46 @@ void TFBaseDataWnd::LoadHelperData()
         DoShowBO(m_currentBO.get());
 }
 
+namespace {
+
+// The control of the first error's property, or of "Name" first when a name error is among them.
+QWidget* errorControl(TFieldBinder* fields, IBOErrorList* errors, bool nameFirst)
+{
+    if (!fields || !errors)
+        return nullptr;
+    if (nameFirst)
+        for (int i = 0; i < errors->GetCount(); ++i)
+            if (errors->GetItem(i)->GetPropName().compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0)
+                if (QWidget* name = fields->ControlOf(QStringLiteral("Name")))
+                    return name;
+    for (int i = 0; i < errors->GetCount(); ++i)
+        if (QWidget* control = fields->ControlOf(errors->GetItem(i)->GetPropName()))
+            return control;
+    return nullptr;
+}
+
+}  // namespace
+
 void TFBaseDataWnd::BOValidateError(const EBOValidateError& e)
 {
+    QWidget* control = errorControl(m_fields.get(), e.errors().get(), false);
+    if (!control && !e.propName().isEmpty() && m_fields)
+        control = m_fields->ControlOf(e.propName());
     ShowErrorMsg(QStringLiteral("Andmete salvestamine ei õnnestunud!\r\n\r\n") + e.message(), this);
+    if (control && control->isEnabled())
+        control->setFocus();
+}
+
+void TFBaseDataWnd::ShowFieldErrors(const EBOValidateError& e, const QString& heading,
+                                    const std::function<QString(IBOErrorInfo& error)>& line)
+{
+    const Ref<IBOErrorList> errors = e.errors();
+    QString text = heading;
+    for (int i = 0; errors && i < errors->GetCount(); ++i) {
+        const Ref<IBOErrorInfo> error = errors->GetItem(i);
+        text += line ? line(*error) : QStringLiteral("\r\n\t") + error->GetMessage();
+    }
+    ShowValidateError(text + QStringLiteral("\r\n"), errorControl(m_fields.get(), errors.get(), true));
 }
 
 void TFBaseDataWnd::DoAfterCreate()

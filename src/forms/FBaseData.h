@@ -5,9 +5,12 @@
 #include "forms/FBaseChild.h"
 
 #include <functional>
+#include <memory>
 
+class IBOErrorInfo;
 class IBOTooleping;
 class QAction;
+class TFieldBinder;
 
 enum TAknaOlek : quint8 { aoTyhi = 0, aoLisamine = 1, aoVaatamine = 2, aoMuutmine = 3 };
 
@@ -24,6 +27,7 @@ public:
     using TGetBOEvent = std::function<void(TFBaseDataWnd* sender, Ref<IBOBase>& bo)>;
 
     explicit TFBaseDataWnd(QWidget* host = nullptr, const QUuid& type = {});
+    ~TFBaseDataWnd() override;
 
     TAknaOlek GetAknaOlek() const { return m_olek; }
     virtual void SetAknaOlek(TAknaOlek state);
@@ -55,6 +59,9 @@ public:
     // Sets "readOnly" on each control that has that property; the others are left alone.
     static void SetReadOnly(const QList<QWidget*>& controls, bool readOnly);
 
+    // The editor's declared fields (made on first use); the hooks below run over them.
+    TFieldBinder& Fields();
+
 public slots:
     void ActDBAddExecute();
     void ActDBAddUpdate(QAction* action);
@@ -67,16 +74,24 @@ public slots:
     void ActDBFindUpdate(QAction* action);
 
 protected:
-    virtual bool DoGUIValidation(IBOBase*) { return true; }
-    virtual void DoClearControls() = 0;
-    virtual void DoCollectData(IBOBase* bo) = 0;
-    virtual void DoShowBO(IBOBase* bo) = 0;
-    virtual void DoSetControlsReadOnly(bool readOnly) = 0;
+    // The hooks of the declared fields: the save check of masks and dates, clear, collect, show and
+    // read-only. An editor that overrides one calls it to keep its declared fields working.
+    virtual bool DoGUIValidation(IBOBase* bo);
+    virtual void DoClearControls();
+    virtual void DoCollectData(IBOBase* bo);
+    virtual void DoShowBO(IBOBase* bo);
+    virtual void DoSetControlsReadOnly(bool readOnly);
     virtual void DoSetupDefaultBOValues(IBOBase*) {}
     virtual void DoPrepareForEditing(IBOBase* bo);
     virtual void DoFocusFirstDataControl();
     virtual void LoadHelperData();
+    // The save-failed message with the validation messages; the field of the first error takes the focus.
     virtual void BOValidateError(const EBOValidateError& e);
+    // One message for the errors of a refused save: the heading (ending in "kuna:"), then one line per
+    // error (by default "\r\n\t" and its message), then "\r\n". The name field takes the focus when a name
+    // error is among them, else the field of the first error that has one.
+    void ShowFieldErrors(const EBOValidateError& e, const QString& heading,
+                         const std::function<QString(IBOErrorInfo& error)>& line = {});
 
     void DoAfterCreate() override;
     // Swallows "+" while adding or editing (the key the month window uses for its own step).
@@ -89,6 +104,7 @@ private:
     void withoutRepaint(const std::function<void()>& step);
 
     QUuid m_type;
+    std::unique_ptr<TFieldBinder> m_fields;
     TAknaOlek m_olek = aoTyhi;
     Ref<IBOBase> m_currentBO;
     TDataWndEvent m_onInit;

@@ -3,6 +3,7 @@
 #include "forms/MsgDlg.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -31,22 +32,27 @@ TFBaseDataDlgWnd::TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<
         const char* name;
         const char* hint;
         QStyle::StandardPixmap icon;
+        QKeySequence key;
         bool separatorAfter;
     } rows[] = {
-        {"ActDBGoToFirst", "Mine nimekirja algusesse", QStyle::SP_MediaSkipBackward, false},
-        {"ActDBGoToPrev", "Mine eelmisele", QStyle::SP_MediaSeekBackward, false},
-        {"ActDBGoToNext", "Mine järgmisele", QStyle::SP_MediaSeekForward, false},
-        {"ActDBGoToLast", "Mine nimekirja lõppu", QStyle::SP_MediaSkipForward, true},
-        {"ActDBAdd", "Lisa uus", QStyle::SP_FileIcon, false},
-        {"ActDBEdit", "Muuda", QStyle::SP_FileDialogDetailedView, false},
-        {"ActDBDelete", "Kustuta", QStyle::SP_TrashIcon, true},
-        {"ActDBRefresh", "Värskenda andmeid", QStyle::SP_BrowserReload, true},
-        {"ActDBFind", "Otsi tingimusele vastavat kirjet", QStyle::SP_FileDialogContentsView, false},
+        {"ActDBGoToFirst", "Mine nimekirja algusesse", QStyle::SP_MediaSkipBackward, {}, false},
+        {"ActDBGoToPrev", "Mine eelmisele", QStyle::SP_MediaSeekBackward, {}, false},
+        {"ActDBGoToNext", "Mine järgmisele", QStyle::SP_MediaSeekForward, {}, false},
+        {"ActDBGoToLast", "Mine nimekirja lõppu", QStyle::SP_MediaSkipForward, {}, true},
+        {"ActDBAdd", "Lisa uus", QStyle::SP_FileIcon, QKeySequence(Qt::Key_Insert), false},
+        {"ActDBEdit", "Muuda", QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::Key_F2), false},
+        {"ActDBDelete", "Kustuta", QStyle::SP_TrashIcon, QKeySequence(QKeySequence::Delete), true},
+        {"ActDBRefresh", "Värskenda andmeid", QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F5), true},
+        {"ActDBFind", "Otsi tingimusele vastavat kirjet", QStyle::SP_FileDialogContentsView, QKeySequence::Find, false},
     };
     for (const auto& row : rows) {
         auto* action = new QAction(style()->standardIcon(row.icon), QString(), this);
         action->setObjectName(QString::fromLatin1(row.name));
-        action->setToolTip(QString::fromUtf8(row.hint));
+        action->setShortcut(row.key);
+        // The toolbar shows icons only: the tooltip names the operation and its key.
+        action->setToolTip(row.key.isEmpty() ? QString::fromUtf8(row.hint)
+                                             : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(row.hint),
+                                                                             row.key.toString(QKeySequence::NativeText)));
         action->setEnabled(false);
         m_toolbar->addAction(action);
         m_actions << action;
@@ -60,8 +66,8 @@ TFBaseDataDlgWnd::TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<
     m_dataWnd = dataWndClass(m_host);
     setWindowTitle(m_dataWnd->windowTitle());
     SetSizeAccordingTo(m_dataWnd);
-    // The toolbar runs the data window's handlers of the same names.
-    m_dataWnd->HookActions(m_actions);
+    // The toolbar runs the data window's handlers of the same names; an editor offers only some of them.
+    m_dataWnd->HookActions(m_actions, TUnbound::Allowed);
 }
 
 QAction* TFBaseDataDlgWnd::Action(const QString& name) const
@@ -95,11 +101,10 @@ bool TFBaseDataDlgWnd::FormCloseQuery()
     if (AskYesNo(SaveChangesQuestion, this)) {
         if (!m_dataWnd->CanSaveBO())
             return false;
-        // Closes whatever the save's outcome: a failed save has shown its message.
+        // A refused save has shown why; the dialog stays open with what was typed.
         bool saved = false;
         runGuarded([&] { saved = m_dataWnd->SaveBO(); });
-        if (saved)
-            return true;
+        return saved;
     }
     m_dataWnd->DiscardChanges();
     return true;
@@ -218,7 +223,8 @@ bool TFBaseEditBODlgWnd::FormCloseQuery()
     UpdateActions({m_actSave});
     if (!m_actSave->isEnabled())
         return false;
-    // The save ends the dialog: OK when it went through, Cancel when it did not.
+    // A save that goes through ends the dialog with OK; a refused one has shown why and the dialog stays
+    // open with what was typed.
     bool saved = false;
     runGuarded([&] {
         if (m_collecting) {
@@ -228,8 +234,10 @@ bool TFBaseEditBODlgWnd::FormCloseQuery()
             saved = m_editor->SaveBO();
         }
     });
+    if (!saved)
+        return false;
     m_closing = true;
-    done(saved ? QDialog::Accepted : QDialog::Rejected);
+    done(QDialog::Accepted);
     m_closing = false;
     return false;  // done() has ended the dialog already
 }

@@ -53,22 +53,25 @@ TFBaseBtnDlgWnd::TFBaseBtnDlgWnd(QWidget* parent) : TFBaseDlgWnd(parent)
     m_pnlBtn = new QWidget(this);
     m_pnlBtn->setObjectName(QStringLiteral("PnlBtn"));
     m_pnlBtn->setFixedHeight(41);
-    auto* buttons = new QHBoxLayout(m_pnlBtn);
-    buttons->addStretch(1);
+    auto* row = new QHBoxLayout(m_pnlBtn);
+    row->setContentsMargins(8, 0, 8, 0);
+    // The buttons act through their actions; the box only places them.
+    m_buttons = new QDialogButtonBox(m_pnlBtn);
+    m_buttons->setObjectName(QStringLiteral("BtnBox"));
+    row->addWidget(m_buttons);
     layout->addWidget(m_pnlBtn);
 
     m_actClose = new QAction(QStringLiteral("Sulge"), this);
     m_actClose->setObjectName(QStringLiteral("ActBtnClose"));
     m_btnClose = actionButton(m_actClose, m_pnlBtn);
-    buttons->addWidget(m_btnClose);
+    m_buttons->addButton(m_btnClose, QDialogButtonBox::RejectRole);
     AddOwnActions({m_actClose});
 }
 
-QPushButton* TFBaseBtnDlgWnd::AddPanelButton(QAction* action)
+QPushButton* TFBaseBtnDlgWnd::AddPanelButton(QAction* action, QDialogButtonBox::ButtonRole role)
 {
     auto* button = actionButton(action, m_pnlBtn);
-    auto* buttons = static_cast<QHBoxLayout*>(m_pnlBtn->layout());
-    buttons->insertWidget(buttons->indexOf(m_btnClose), button);
+    m_buttons->addButton(button, role);
     return button;
 }
 

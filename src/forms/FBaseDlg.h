@@ -5,6 +5,8 @@
 #include "forms/FBaseForm.h"
 #include "opf/BOBase.h"
 
+#include <QDialogButtonBox>
+
 class QAction;
 class QListWidget;
 class QPushButton;
@@ -28,6 +30,8 @@ public:
     // Where the subclasses put their controls: everything above the button panel.
     QWidget* ClientArea() const { return m_client; }
     QWidget* ButtonPanel() const { return m_pnlBtn; }
+    // The buttons, ordered by the platform's dialog rules.
+    QDialogButtonBox* ButtonBox() const { return m_buttons; }
     QPushButton* BtnClose() const { return m_btnClose; }
     QAction* ActBtnClose() const { return m_actClose; }
     bool ClosedByButton() const { return m_closedByButton; }
@@ -39,12 +43,13 @@ public slots:
 protected:
     void DoSetFormLanguage(TUILanguage language) override;
     void SetClosedByButton(bool value) { m_closedByButton = value; }
-    // Adds a button left of the others in the panel, bound to the action.
-    QPushButton* AddPanelButton(QAction* action);
+    // Adds a button bound to the action; its role places it (OK and Save accept, extras are actions).
+    QPushButton* AddPanelButton(QAction* action, QDialogButtonBox::ButtonRole role = QDialogButtonBox::AcceptRole);
 
 private:
     QWidget* m_client = nullptr;
     QWidget* m_pnlBtn = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
     QPushButton* m_btnClose = nullptr;
     QAction* m_actClose = nullptr;
     bool m_closedByButton = false;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace {
@@ -52,8 +53,35 @@ QString TFBaseFormWnd::GetIniSectionName() const
     return section;
 }
 
-void TFBaseFormWnd::HookActions(const QList<QAction*>& actions)
+namespace {
+
+int handlerIndex(const QMetaObject* meta, const QString& action, const char* suffix)
 {
+    return meta->indexOfMethod(QMetaObject::normalizedSignature(qPrintable(action + QLatin1String(suffix))));
+}
+
+}  // namespace
+
+QStringList TFBaseFormWnd::UnboundActionNames(const QList<QAction*>& actions) const
+{
+    QStringList names;
+    for (const QAction* action : actions)
+        if (handlerIndex(metaObject(), action->objectName(), "Execute()") < 0
+            && handlerIndex(metaObject(), action->objectName(), "Update(QAction*)") < 0)
+            names << action->objectName();
+    return names;
+}
+
+void TFBaseFormWnd::HookActions(const QList<QAction*>& actions, TUnbound unbound)
+{
+#ifndef NDEBUG
+    // A misspelt action or handler name would leave a button that silently does nothing.
+    if (unbound == TUnbound::Report)
+        for (const QString& name : UnboundActionNames(actions))
+            qWarning().noquote() << "action" << name << "binds to no handler of" << metaObject()->className();
+#else
+    Q_UNUSED(unbound)
+#endif
     const QMetaObject* meta = metaObject();
     for (QAction* action : actions) {
         delete bindingOf(action);
@@ -61,7 +89,7 @@ void TFBaseFormWnd::HookActions(const QList<QAction*>& actions)
         if (!m_hooked.contains(action))
             m_hooked << action;
         const QString name = action->objectName();
-        const int exec = meta->indexOfMethod(QMetaObject::normalizedSignature(qPrintable(name + QStringLiteral("Execute()"))));
+        const int exec = handlerIndex(meta, name, "Execute()");
         if (exec >= 0) {
             const QMetaMethod method = meta->method(exec);
             binding->execute = connect(action, &QAction::triggered, this, [this, method] {
@@ -69,7 +97,7 @@ void TFBaseFormWnd::HookActions(const QList<QAction*>& actions)
                 UpdateActions();
             });
         }
-        const int upd = meta->indexOfMethod(QMetaObject::normalizedSignature(qPrintable(name + QStringLiteral("Update(QAction*)"))));
+        const int upd = handlerIndex(meta, name, "Update(QAction*)");
         if (upd >= 0) {
             binding->updateTarget = this;
             binding->update = meta->method(upd);
@@ -225,10 +253,38 @@ void TFBaseFormWnd::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
+void TFBaseFormWnd::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && HelpContext() != 0 && HasHelp()) {
+        ShowHelp(HelpContext());
+        return;
+    }
+    if (!isWindow()) {
+        // Escape and Enter go up to the window that holds this one: its close question, its default button.
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TFBaseFormWnd::reject()
 {
+    if (!isWindow()) {
+        // An embedded window never closes by itself: the dialog around it decides (with its questions).
+        if (auto* outer = qobject_cast<QDialog*>(window()); outer && outer != this)
+            outer->reject();
+        return;
+    }
     if (FormCloseQuery())
         QDialog::reject();
+}
+
+int TFBaseFormWnd::HelpContext() const
+{
+    for (const QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const auto* form = qobject_cast<const TFBaseFormWnd*>(w); form && form->m_helpContext != 0)
+            return form->m_helpContext;
+    return 0;
 }
 
 void TFBaseFormWnd::showEvent(QShowEvent* e)

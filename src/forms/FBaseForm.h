@@ -25,9 +25,14 @@ public:
     // each control it is placed in, up to the window that holds it.
     virtual QString GetIniSectionName() const;
 
+    // Whether an action that finds no handler of either name is a fault: Report names it (debug builds
+    // warn when binding); Allowed is for toolbars whose windows give only some of the operations.
+    enum class TUnbound { Report, Allowed };
     // Binds each action to this window's handlers named after the action (objectName) plus "Execute"
     // (a slot without arguments) and "Update" (a slot taking the QAction*); other bindings are dropped.
-    void HookActions(const QList<QAction*>& actions);
+    void HookActions(const QList<QAction*>& actions, TUnbound unbound = TUnbound::Report);
+    // The names of the actions that find neither handler in this window.
+    QStringList UnboundActionNames(const QList<QAction*>& actions) const;
     // Runs the update handler of each action of the list (when none is given: the window's own actions
     // and those bound to its handlers).
     void UpdateActions(const QList<QAction*>& actions = {});
@@ -51,6 +56,11 @@ public:
     // Puts the mask of the kind on a line edit (a validator that accepts only what the mask matches).
     static void SetRegExMask(class QLineEdit* edit, int kind);
 
+    // The page of the program's help that F1 and the "Abi" buttons of this window open (0: none; an
+    // embedded window without its own context uses its host window's).
+    void SetHelpContext(int context) { m_helpContext = context; }
+    int HelpContext() const;
+
     // The bound actions' update handlers run this often while the window is shown.
     static constexpr int ActionUpdateIntervalMs = 150;
 
@@ -66,6 +76,8 @@ protected:
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Escape and Enter belong to the outermost dialog: an embedded window passes them (and its reject) up.
+    void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -80,6 +92,7 @@ private:
 
     bool m_finished = false;
     bool m_remembersBounds = false;
+    int m_helpContext = 0;
     QList<QPointer<QAction>> m_hooked;
     QList<QAction*> m_ownActions;
     int m_updateTimer = 0;

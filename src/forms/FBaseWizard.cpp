@@ -24,7 +24,10 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
     SetRemembersBounds(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_wizard = new QWizard(this, Qt::Widget);
+    m_wizard = new QWizard(this);
+    // A QDialog makes itself a window whatever flags it is given: made a plain widget again, its pages
+    // show inside this dialog.
+    m_wizard->setWindowFlags(Qt::Widget);
     m_wizard->setObjectName(QStringLiteral("WizardObj"));
     m_wizard->setWizardStyle(QWizard::ClassicStyle);
     m_wizard->setOption(QWizard::HaveHelpButton, true);
@@ -37,9 +40,7 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
     m_wizard->setButtonText(QWizard::FinishButton, QStringLiteral("&Salvesta"));
     m_wizard->setButtonText(QWizard::CancelButton, QStringLiteral("Tühista"));
     m_wizard->setButtonText(QWizard::HelpButton, QStringLiteral("&Abi"));
-    m_wizard->setButtonLayout({QWizard::HelpButton, QWizard::Stretch, QWizard::CustomButton1, QWizard::BackButton,
-                               QWizard::NextButton, QWizard::CustomButton2, QWizard::FinishButton,
-                               QWizard::CancelButton});
+    setHelpButton(false);
     layout->addWidget(m_wizard);
 
     m_wpEsileht = new QWizardPage;
@@ -58,8 +59,20 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
                    && m_wizard->currentPage()->isComplete() && m_wizard->nextId() >= 0)
                 m_wizard->next();
     });
+    connect(m_wizard, &QWizard::helpRequested, this, [this] { ShowHelp(HelpContext()); });
     connect(m_wizard, &QWizard::accepted, this, &QDialog::accept);
     connect(m_wizard, &QWizard::rejected, this, &QDialog::reject);
+}
+
+void TFBaseWizardDlgWnd::setHelpButton(bool shown)
+{
+    QList<QWizard::WizardButton> layout{QWizard::Stretch,      QWizard::CustomButton1, QWizard::BackButton,
+                                        QWizard::NextButton,   QWizard::CustomButton2, QWizard::FinishButton,
+                                        QWizard::CancelButton};
+    if (shown)
+        layout.prepend(QWizard::HelpButton);
+    m_wizard->setButtonLayout(layout);
+    m_wizard->button(QWizard::HelpButton)->setVisible(shown);
 }
 
 int TFBaseWizardDlgWnd::AddPage(QWizardPage* page)
@@ -91,6 +104,8 @@ void TFBaseWizardDlgWnd::setVisible(bool visible)
         // An embedded wizard is shown with its parent, which skips its own start on the first page.
         if (m_wizard->currentId() == -1)
             m_wizard->restart();
+        // "Abi" only where it leads somewhere.
+        setHelpButton(HasHelp() && HelpContext() != 0);
     }
     TFBaseDlgWnd::setVisible(visible);
 }

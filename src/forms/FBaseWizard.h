@@ -40,6 +40,7 @@ public:
 
 private:
     void moveSavePageLast();
+    void setHelpButton(bool shown);
 
     int m_aasta;
     int m_kuu;

@@ -19,9 +19,8 @@ TFDlgSelFromFilterListWnd::TFDlgSelFromFilterListWnd(QWidget* parent) : TFBaseBt
     m_actAddNew = new QAction(QStringLiteral("Lisa"), this);
     m_actAddNew->setObjectName(QStringLiteral("ActAddNewBO"));
     m_actAddNew->setToolTip(QStringLiteral("Lisa registrisse uus kirje"));
-    m_btnAddNew = actionButton(m_actAddNew, ButtonPanel());
+    m_btnAddNew = AddPanelButton(m_actAddNew, QDialogButtonBox::ActionRole);
     m_btnAddNew->setObjectName(QStringLiteral("BtnAddNewBO"));
-    static_cast<QHBoxLayout*>(ButtonPanel()->layout())->insertWidget(0, m_btnAddNew);
     AddOwnActions({m_actAddNew});
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);

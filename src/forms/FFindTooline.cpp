@@ -8,6 +8,7 @@
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
+#include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/DataDlgs.h"
 #include "opf/OPFGlobal.h"
@@ -274,7 +275,7 @@ void TFDlgFindToolineWnd::DoSetFormLanguage(TUILanguage language)
 TFDlgFindToolepingWnd::TFDlgFindToolepingWnd(QWidget* parent) : TFDlgFindToolineWnd(parent)
 {
     setWindowTitle(QStringLiteral("Otsi töölepingut"));
-    const QDate today = QDate::currentDate();
+    const QDate today = toQDate(FormToday());
     SetKuu(static_cast<quint16>(today.year()), static_cast<quint16>(today.month()));
 }
 

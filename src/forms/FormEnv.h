@@ -4,9 +4,12 @@
 // run-wide user objects.
 
 #include "domain/TypGrView.h"
+#include "opf/TDateTime.h"
 #include "opf/uAppUtils.h"
 
 #include <QString>
+
+#include <functional>
 
 // The path of the program's ini file: the one set by the shell (command-line option "ini"), else the
 // program's path with ".ini".
@@ -23,3 +26,14 @@ TTimeStrKind FormTimeFormat();
 // The user's format of employee names: placeholders %0:s first name, %1:s surname, %2:s personal code,
 // %3:s payroll code, %4:s unit, %5:s position ("%0:s %1:s" when none is set).
 QString FormEmployeeNameFormat();
+
+// Today as the windows see it: the system date, unless the shell or a test has fixed another day.
+TDateTime FormToday();
+// Replaces the source of today (an empty function brings back the system date).
+void SetFormToday(std::function<TDateTime()> today);
+
+// A date as text by a picture of the form "d mmmm yyyy", "dd mmmm yyyy", "dddd, d mmmm yyyy": "mmmm" and
+// "mmm" are the program's long and short month names, "dddd" and "ddd" its long and short day names (in
+// the interface language); the other letters as the date pictures elsewhere (dd.mm.yyyy). Empty for the
+// empty date.
+QString FormDateText(const QString& picture, TDateTime date);

@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
+
+THelpHandler& helpHandler()
+{
+    static THelpHandler h;
+    return h;
+}
 
 TMsgAnswer showQtBox(QWidget* parent, const TMsgRequest& r)
 {
@@ -18,13 +25,24 @@ TMsgAnswer showQtBox(QWidget* parent, const TMsgRequest& r)
     if (r.question)
         buttons = r.withCancel ? (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                                : (QMessageBox::Yes | QMessageBox::No);
+    const bool help = r.helpContext != 0 && HasHelp();
+    if (help)
+        buttons |= QMessageBox::Help;
     QMessageBox box(icon, QApplication::applicationName(), r.text, buttons,
                     parent ? parent : QApplication::activeWindow());
-    switch (box.exec()) {
-    case QMessageBox::Yes: return TMsgAnswer::Yes;
-    case QMessageBox::No: return TMsgAnswer::No;
-    case QMessageBox::Cancel: return TMsgAnswer::Cancel;
-    default: return r.question ? TMsgAnswer::Cancel : TMsgAnswer::Ok;
+    if (help)
+        box.button(QMessageBox::Help)->setText(QStringLiteral("Abi"));
+    for (;;) {
+        switch (box.exec()) {
+        case QMessageBox::Help:
+            // The page opens beside the box, which waits for the answer.
+            ShowHelp(r.helpContext);
+            continue;
+        case QMessageBox::Yes: return TMsgAnswer::Yes;
+        case QMessageBox::No: return TMsgAnswer::No;
+        case QMessageBox::Cancel: return TMsgAnswer::Cancel;
+        default: return r.question ? TMsgAnswer::Cancel : TMsgAnswer::Ok;
+        }
     }
 }
 
@@ -48,16 +66,42 @@ TMsgHandler SetMsgHandler(TMsgHandler h)
     return old;
 }
 
-void ShowErrorMsg(const QString& text, QWidget* parent) { run(parent, {TMsgKind::Error, text, false, false}); }
-void ShowInfoMsg(const QString& text, QWidget* parent) { run(parent, {TMsgKind::Information, text, false, false}); }
-void ShowWarningMsg(const QString& text, QWidget* parent) { run(parent, {TMsgKind::Warning, text, false, false}); }
-
-bool AskYesNo(const QString& text, QWidget* parent)
+void ShowErrorMsg(const QString& text, QWidget* parent, int helpContext)
 {
-    return run(parent, {TMsgKind::Confirmation, text, true, false}) == TMsgAnswer::Yes;
+    run(parent, {TMsgKind::Error, text, false, false, helpContext});
 }
 
-TMsgAnswer AskYesNoCancel(const QString& text, QWidget* parent)
+void ShowInfoMsg(const QString& text, QWidget* parent, int helpContext)
 {
-    return run(parent, {TMsgKind::Confirmation, text, true, true});
+    run(parent, {TMsgKind::Information, text, false, false, helpContext});
+}
+
+void ShowWarningMsg(const QString& text, QWidget* parent, int helpContext)
+{
+    run(parent, {TMsgKind::Warning, text, false, false, helpContext});
+}
+
+bool AskYesNo(const QString& text, QWidget* parent, int helpContext)
+{
+    return run(parent, {TMsgKind::Confirmation, text, true, false, helpContext}) == TMsgAnswer::Yes;
+}
+
+TMsgAnswer AskYesNoCancel(const QString& text, QWidget* parent, int helpContext)
+{
+    return run(parent, {TMsgKind::Confirmation, text, true, true, helpContext});
+}
+
+THelpHandler SetHelpHandler(THelpHandler h)
+{
+    THelpHandler old = std::move(helpHandler());
+    helpHandler() = std::move(h);
+    return old;
+}
+
+bool HasHelp() { return static_cast<bool>(helpHandler()); }
+
+void ShowHelp(int helpContext)
+{
+    if (helpContext != 0 && helpHandler())
+        helpHandler()(helpContext);
 }

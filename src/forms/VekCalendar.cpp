@@ -1,6 +1,7 @@
 #include "forms/VekCalendar.h"
 
 #include "domain/SysNames.h"
+#include "forms/FormEnv.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -53,21 +54,16 @@ QColor DarkColor(const QColor& color, double percent)
 
 TDayOfWeekName DayOfWeekName(const QDate& date) { return static_cast<TDayOfWeekName>(date.dayOfWeek() % 7); }
 
-TVekCalendar::TVekCalendar(QWidget* parent) : QWidget(parent), m_date(QDate::currentDate()), m_pointed(m_date)
+TVekCalendar::TVekCalendar(QWidget* parent) : QWidget(parent), m_date(toQDate(FormToday())), m_pointed(m_date)
 {
-    const QColor buttonFace = palette().color(QPalette::Button);
-    m_color = buttonFace;
-    m_days.backColor = buttonFace;
-    m_weeks.backColor = buttonFace;
-    m_other.backColor = buttonFace;
+    followPalette();
     m_days.weekdayFont = m_days.weekendFont = m_weeks.font = m_other.font = font();
-    m_days.weekdayColor = m_weeks.fontColor = palette().color(QPalette::WindowText);
     m_days.weekendColor = Qt::red;
-    m_other.fontColor = palette().color(QPalette::Disabled, QPalette::WindowText);
     const QStringList names = SysNames().ShortDayNames;
     for (int i = 0; i < 7 && i < names.size(); ++i)
         m_days.dayNames[i] = names[i];
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab like every other field of a dialog.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
     resize(160, 102);
     Rebuild();
@@ -106,8 +102,34 @@ void TVekCalendar::SetAutoSize(bool value)
     Rebuild();
 }
 
+void TVekCalendar::followPalette()
+{
+    // Colours the owner has not set follow the palette (a theme or a high-contrast switch).
+    const QColor buttonFace = palette().color(QPalette::Button);
+    if (!(m_ownColours & OwnGrid))
+        m_color = buttonFace;
+    if (!(m_ownColours & OwnDays))
+        m_days.backColor = buttonFace;
+    if (!(m_ownColours & OwnWeeks))
+        m_weeks.backColor = buttonFace;
+    if (!(m_ownColours & OwnOther))
+        m_other.backColor = buttonFace;
+    m_days.weekdayColor = m_weeks.fontColor = palette().color(QPalette::WindowText);
+    m_other.fontColor = palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+void TVekCalendar::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::PaletteChange) {
+        followPalette();
+        update();
+    }
+    QWidget::changeEvent(e);
+}
+
 void TVekCalendar::SetColor(const QColor& color)
 {
+    m_ownColours |= OwnGrid;
     m_color = color;
     update();
 }
@@ -183,6 +205,7 @@ void TVekCalendar::SetWeekendFont(const QFont& f)
 
 void TVekCalendar::SetDaysBackColor(const QColor& color)
 {
+    m_ownColours |= OwnDays;
     m_days.backColor = color;
     update();
 }
@@ -201,6 +224,7 @@ void TVekCalendar::SetWeekNumbersFont(const QFont& f)
 
 void TVekCalendar::SetWeekNumbersBackColor(const QColor& color)
 {
+    m_ownColours |= OwnWeeks;
     m_weeks.backColor = color;
     update();
 }
@@ -225,6 +249,7 @@ void TVekCalendar::SetOtherMonthFont(const QFont& f)
 
 void TVekCalendar::SetOtherMonthBackColor(const QColor& color)
 {
+    m_ownColours |= OwnOther;
     m_other.backColor = color;
     update();
 }

@@ -144,8 +144,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    enum : quint8 { OwnGrid = 1, OwnDays = 2, OwnWeeks = 4, OwnOther = 8 };
+    void followPalette();
     bool horizontal() const { return m_days.position == poTop || m_days.position == poBottom; }
     bool headerAt(TPosition p) const;
     void calcCellSizes();
@@ -166,4 +169,5 @@ private:
     int m_cellWidth = 0;
     int m_cellHeight = 0;
     bool m_mouseDown = false;
+    quint8 m_ownColours = 0;  // which background colours the owner has set
 };

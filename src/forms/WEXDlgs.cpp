@@ -14,7 +14,9 @@
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
+#include "forms/FRegister.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -49,7 +51,7 @@ TPickKind pickKind(const QUuid& type)
     const TWEXColumnSpecs& c = WEXColumns();
     if (typeIn(type, {IBOAllyksus::iid(), IBOLisatasu::iid(), IBOOsakond::iid(), IBOAnalyytikakood::iid(), IBOAmet::iid(),
                       IBOTootsoon::iid()}))
-        return {c.nimiKood, DoMatchRegisterExt, {}};
+        return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFRegisterExtWnd>(type)};
     if (type == IBOTasuliik::iid())
         return {c.tasuliigid, DoMatchRegisterExt, {}};
     if (type == IBOProjekt::iid())
@@ -57,7 +59,7 @@ TPickKind pickKind(const QUuid& type)
     if (type == IBOTeam::iid())
         return {c.teamid, DoMatchRegister, {}};
     if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTLTunnus::iid()}))
-        return {c.nimi, DoMatchRegister, {}};
+        return {c.nimi, DoMatchRegister, dataWndClass<TFRegisterWnd>(type)};
     if (type == IBOTooLiik::iid())
         return {c.tooLiigid, DoMatchRegister, {}};
     if (typeIn(type, {IBOTyypgraafik::iid(), IBOTyypPaev::iid()}))
@@ -154,4 +156,16 @@ void GetTyypPaevaColVal(IBOBase* bo, const QString& columnName, QString& text)
 void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndClass& editorClass, const QString& orderBy)
 {
     ShowBOListDlg(type, spec, editorClass, {}, orderBy);
+}
+
+void ShowManageRegisterExDlg(const QUuid& type)
+{
+    TFBOListDlgWnd dlg(type, dataWndClass<TFRegisterExtWnd>(type), WEXColumns().nimiKood, QStringLiteral("[Name]"));
+    dlg.SetIncrSearchFunc(DoIncrSrcRegisterExt);
+    dlg.exec();
+}
+
+void ShowManageRegisterDlg(const QUuid& type)
+{
+    ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
 }

@@ -26,3 +26,9 @@ void GetTyypPaevaColVal(IBOBase* bo, const QString& columnName, QString& text);
 
 // A register list of every object of the type in the given order, edited through the editor class.
 void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndClass& editorClass, const QString& orderBy);
+
+// The register of a type with a name and a code (positions, departments, extra-pay kinds, analytics codes),
+// by name, edited in TFRegisterExtWnd; typing finds a row by the start of its name or code.
+void ShowManageRegisterExDlg(const QUuid& type);
+// The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
+void ShowManageRegisterDlg(const QUuid& type);

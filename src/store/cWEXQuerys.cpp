@@ -1,6 +1,7 @@
 #include "store/cWEXQuerys.h"
 
 #include "domain/BOAllyksus.h"
+#include "domain/BOAnalyytika.h"
 #include "domain/BOOsakond.h"
 #include "domain/BOProjekt.h"
 #include "domain/BORegistrid.h"
@@ -11,6 +12,7 @@
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/cQFilter.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
 
@@ -200,4 +202,35 @@ Ref<IBOList> TWEXQuerys::GetTyypgraafikuLepingud(IBOTyypgraafik* reziim, TDateTi
     source += u')';
     return loaded(makeRef<TExQueryBOList>(IBOTooleping::iid(), source, QStringLiteral("Tooleping")), QString(),
                   QString(), true);
+}
+
+Ref<IBOList> TWEXQuerys::GetKoodidegaAnalGrupid(const QList<TBOID>& koodid)
+{
+    if (koodid.isEmpty())
+        return {};
+    // TAB_AnalGrupp, then one row of TAB_AnalGrItem per code, each of the same group as the one before.
+    static const PropInfo koodiVeerg = [] {
+        PropInfo p;
+        p.name = QStringLiteral("Kood");
+        p.typeName = QStringLiteral("Integer");
+        return p;
+    }();
+    const QString items = QStringLiteral("TAB_AnalGrItem");
+    Ref<TQueryBOList> list = makeRef<TQueryBOList>(IBOAnalGrupp::iid(), false);
+    Ref<IQueryJOIN> join = list->GetJoins()->LeftJOIN(QStringLiteral("ID"), items, QStringLiteral("Grupp"), QStringLiteral("AGI0"));
+    TQFilterNodes terms;
+    for (int i = 0; i < koodid.size(); ++i) {
+        if (i > 0)
+            join = join->LeftJOIN(QStringLiteral("Grupp"), items, QStringLiteral("Grupp"), QStringLiteral("AGI%1").arg(i));
+        auto term = Ref<IQFilterTerm>(new TQFilterTerm(join.get(), QStringLiteral("K%1").arg(i), QVariant(koodid[i]), ftoEq,
+                                                       QStringLiteral("Kood")));
+        term->SetPropInfo(&koodiVeerg);
+        terms.emplace_back(term.get());
+    }
+    if (terms.size() == 1)
+        list->GetFilter()->_SetROOT(terms.front().get());
+    else
+        list->GetFilter()->_AND(terms);
+    list->Load(true);
+    return Ref<IBOList>(static_cast<IQueryBOList*>(list.get()));
 }

@@ -52,6 +52,10 @@ public:
     // Contracts with a schedule row composed from the regime in alates..kuni.
     Ref<IBOList> GetTyypgraafikuLepingud(IBOTyypgraafik* reziim, TDateTime alates, TDateTime kuni,
                                          const TLepinguteValik& valik = {});
+
+    // The analytics groups that hold every one of the codes (and maybe others), each once, read in one
+    // statement with the codes bound; no codes: no list.
+    Ref<IBOList> GetKoodidegaAnalGrupid(const QList<TBOID>& koodid);
 };
 
 // The run's catalogue: the login makes it (EnsureWEXQuerys), the program frees it at its end.

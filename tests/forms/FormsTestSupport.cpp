@@ -1,24 +1,15 @@
 #include "FormsTestSupport.h"
 
 #include "domain/BOSysUser.h"
+#include "forms/FieldBinder.h"
 #include "schedule/BOSystemUser.h"
-
-#include <QPixmap>
-#include <QVBoxLayout>
 
 namespace wextest {
 
 TTestNameEditor::TTestNameEditor(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
 {
-    auto* layout = new QVBoxLayout(this);
-    name = new QLineEdit(this);
-    layout->addWidget(name);
+    name = Fields().Text(QStringLiteral("ENimi"), QStringLiteral("&Nimi"), QStringLiteral("Name"));
 }
-
-void TTestNameEditor::DoClearControls() { name->clear(); }
-void TTestNameEditor::DoCollectData(IBOBase* bo) { supports<IBORegister>(bo)->SetName(name->text()); }
-void TTestNameEditor::DoShowBO(IBOBase* bo) { name->setText(supports<IBORegister>(bo)->GetName()); }
-void TTestNameEditor::DoSetControlsReadOnly(bool readOnly) { name->setReadOnly(readOnly); }
 
 LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKind format, const QString& nameFormat)
     : m_oldUser(CurrentSysUser), m_oldSetup(SysSetup)
@@ -47,14 +38,5 @@ LoggedInUser::~LoggedInUser()
 PrivateIni::PrivateIni() : m_path(m_dir.filePath(QStringLiteral("wex.ini"))) { SetIniFileName(m_path); }
 
 PrivateIni::~PrivateIni() { SetIniFileName(QString()); }
-
-void saveWindowShot(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("WEX_WINDOW_SHOTS");
-    if (folder.isEmpty() || !window)
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
 
 }  // namespace wextest

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the window tests: a message-box handler that records texts and answers from a queue,
-// a logged-in user of the tests' own, a private ini file, and pictures of the windows for a look
-// without a display (WEX_WINDOW_SHOTS names the folder).
+// a logged-in user of the tests' own, a private ini file; pictures of the windows come from
+// support/WindowShots.h.
 
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
@@ -10,6 +10,7 @@
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
+#include "support/WindowShots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@ public:
         m_old = SetMsgHandler([this](QWidget*, const TMsgRequest& r) {
             texts << r.text;
             kinds << r.kind;
+            helpContexts << r.helpContext;
             if (!r.question)
                 return TMsgAnswer::Ok;
             if (answers.empty())
@@ -48,24 +50,20 @@ public:
 
     QStringList texts;
     QList<TMsgKind> kinds;
+    QList<int> helpContexts;
     std::deque<TMsgAnswer> answers;
 
 private:
     TMsgHandler m_old;
 };
 
-// An editor of the name of a register object: the smallest data window the tests drive.
+// An editor of the name of a register object: the smallest data window the tests drive, its one field
+// declared through the field binder.
 class TTestNameEditor : public TFBaseDataWnd {
     Q_OBJECT
 public:
     TTestNameEditor(QWidget* host, const QUuid& type);
     QLineEdit* name;
-
-protected:
-    void DoClearControls() override;
-    void DoCollectData(IBOBase* bo) override;
-    void DoShowBO(IBOBase* bo) override;
-    void DoSetControlsReadOnly(bool readOnly) override;
 };
 
 // A user logged in for the scope (none for an empty name), with these preferences.
@@ -140,8 +138,5 @@ inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
     dlg->ActBtnOK()->trigger();
     return true;
 }
-
-// Saves a picture of the window into the folder WEX_WINDOW_SHOTS names (nothing without it).
-void saveWindowShot(QWidget* window, const QString& name);
 
 }  // namespace wextest

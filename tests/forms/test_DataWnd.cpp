@@ -298,12 +298,15 @@ TEST_F(DataWnd, GivingUpAfterARefusedSaveLeavesTheObjectAsStored)
         EXPECT_FALSE(dlg.EditBO(Ref<IBOBase>(shared.get())));
         expectStored("edit dialog");
     }
-    {  // the edit dialog's close box, answering that the changes be saved: refused again
+    {  // the edit dialog's close box, answering that the changes be saved: refused again, the dialog stays
+        // until "Tühista"
         TFBaseEditBODlgWnd dlg(dataWndClass<TTestAmetWnd>(IBOAmet::iid()));
         auto* editor = static_cast<TTestAmetWnd*>(dlg.Editor());
         wextest::whenShown(&dlg, [&] {
             typeDuplicate(editor);
             dlg.close();
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.BtnClose()->click();
         });
         boxes.answers.push_back(TMsgAnswer::Yes);
         EXPECT_FALSE(dlg.EditBO(Ref<IBOBase>(shared.get())));
@@ -331,6 +334,9 @@ TEST_F(DataWnd, GivingUpAfterARefusedSaveLeavesTheObjectAsStored)
         dlg.Action(QStringLiteral("ActDBEdit"))->trigger();
         typeDuplicate(editor);
         boxes.answers.push_back(TMsgAnswer::Yes);
+        dlg.close();
+        EXPECT_TRUE(dlg.isVisible());  // refused: still open with the input
+        boxes.answers.push_back(TMsgAnswer::No);
         dlg.close();
         EXPECT_FALSE(dlg.isVisible());
         expectStored("data dialog");
@@ -499,7 +505,7 @@ TEST_F(DataWnd, TheDataDialogShowsItsFirstObjectAndRunsTheEditorsHandlers)
     auto* editor = static_cast<TTestAmetWnd*>(dlg.DataWnd());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ametinimetused"));
     EXPECT_EQ(dlg.GetIniSectionName(), QStringLiteral("MARI\\TFBaseDataDlgWnd\\TTestAmetWnd"));
-    EXPECT_EQ(dlg.Action(QStringLiteral("ActDBFind"))->toolTip(), QStringLiteral("Otsi tingimusele vastavat kirjet"));
+    EXPECT_EQ(dlg.Action(QStringLiteral("ActDBFind"))->toolTip(), QStringLiteral("Otsi tingimusele vastavat kirjet (Ctrl+F)"));
     dlg.show();
     pumpEvents();
     EXPECT_EQ(editor->name->text(), QStringLiteral("Tisler"));

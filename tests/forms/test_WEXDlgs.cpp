@@ -231,7 +231,7 @@ TEST_F(WEXDlgsDb, AUnitPickNarrowsByNameAnywhereOrCodeStartAndReturnsTheChoice)
     wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [this](TFDlgSelFromFilterListWnd* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Vali..."));
         EXPECT_EQ(dlg->BtnClose()->text(), QStringLiteral("Tühista"));
-        EXPECT_FALSE(dlg->BtnAddNewBO()->isVisible());  // no adding asked
+        EXPECT_TRUE(dlg->BtnAddNewBO()->isVisible());  // adding asked: the name-and-code editor
         EXPECT_EQ(dlg->ListWnd()->EFilter()->text(), QStringLiteral("lad"));
         QStringList names = shown(dlg);
         names.sort();
@@ -247,7 +247,10 @@ TEST_F(WEXDlgsDb, AUnitPickNarrowsByNameAnywhereOrCodeStartAndReturnsTheChoice)
     ASSERT_TRUE(bo);
     EXPECT_EQ(bo->GetID(), 8003);
 
-    wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [](TFDlgSelFromFilterListWnd* dlg) { dlg->BtnClose()->click(); });
+    wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [](TFDlgSelFromFilterListWnd* dlg) {
+        EXPECT_FALSE(dlg->BtnAddNewBO()->isVisible());  // no adding asked
+        dlg->BtnClose()->click();
+    });
     EXPECT_FALSE(SelectObjectDlg(IBOAllyksus::iid(), QStringLiteral("lad"), false, bo));
     EXPECT_FALSE(bo);
 }

@@ -5,6 +5,7 @@
 #include "store/cWEXQuerys.h"
 
 #include "domain/BOAllyksus.h"
+#include "domain/BOAnalyytika.h"
 #include "domain/BOOsakond.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOTooHMeetod.h"
@@ -396,4 +397,43 @@ TEST_F(QuerysDb, AListCostsTheSameStatementsWhateverItsSize)
     EXPECT_EQ(yks, 1);
     EXPECT_EQ(palju, 11);
     EXPECT_EQ(paljudeKulu, yheKulu);
+}
+
+TEST_F(QuerysDb, AnalyticsGroupsHoldingEveryCodeComeInOneStatement)
+{
+    // Codes 7301..7303; groups A {1, 2}, B {1, 2, 3}, C {1}, D {2, 3}, E without codes.
+    for (int k = 1; k <= 3; ++k)
+        exec(QStringLiteral("INSERT INTO TAB_Analkood (UID, Nimi, ExtID) VALUES (%1, 'Q Kood %2', 'K%2')").arg(7300 + k).arg(k));
+    const struct {
+        int id;
+        const char* nimi;
+        QList<int> koodid;
+    } grupid[] = {{7311, "Q A", {1, 2}}, {7312, "Q B", {1, 2, 3}}, {7313, "Q C", {1}}, {7314, "Q D", {2, 3}}, {7315, "Q E", {}}};
+    int rida = 7320;
+    for (const auto& g : grupid) {
+        exec(QStringLiteral("INSERT INTO TAB_AnalGrupp (UID, Nimi) VALUES (%1, '%2')").arg(g.id).arg(QLatin1String(g.nimi)));
+        for (int k : g.koodid)
+            exec(QStringLiteral("INSERT INTO TAB_AnalGrItem (UID, Grupp, Kood) VALUES (%1, %2, %3)").arg(++rida).arg(g.id).arg(7300 + k));
+    }
+    const struct {
+        QList<TBOID> koodid;
+        QList<TBOID> grupid;
+    } juhud[] = {
+        {{7301, 7302}, {7311, 7312}},
+        {{7302, 7301}, {7311, 7312}},
+        {{7301}, {7311, 7312, 7313}},
+        {{7302, 7303}, {7312, 7314}},
+        {{7301, 7302, 7303}, {7312}},
+        {{7303, 7399}, {}},
+    };
+    for (const auto& j : juhud) {
+        tracedStatements().clear();
+        const Ref<IBOList> list = q().GetKoodidegaAnalGrupid(j.koodid);
+        EXPECT_EQ(sorted(ids(list.get())), j.grupid) << j.koodid.size();
+        // The groups' names come with the same statement.
+        for (int i = 0; i < list->GetCount(); ++i)
+            EXPECT_TRUE(list->itemAs<IBOAnalGrupp>(i)->GetName().startsWith(u'Q'));
+        EXPECT_EQ(tracedStatements().size(), 1) << tracedStatements().join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(q().GetKoodidegaAnalGrupid({}));
 }
