@@ -4,6 +4,7 @@
 // unique whatever the other one does.
 
 #include "ItemFixture.h"
+#include "RegimeFixture.h"
 
 #include "opf/OPFBaseDM.h"
 #include "opf/cBOList.h"
@@ -54,7 +55,7 @@ protected:
         OPFFilterBuilder = omaFiltrid;
     }
 
-    static QString viga(const std::function<void()>& f) { return messageOf<EAppError>(f); }
+    static QString veateade(const std::function<void()>& f) { return messageOf<EAppError>(f); }
 
     static inline Ref<TWEXDataManager> s_teine;
 };
@@ -93,7 +94,7 @@ TEST_P(ItemChangedMeanwhile, SaveIsRefusedAndKeepsTheUsersValues)
 
     // B adds an activity to what it read: refused, nothing of it written, its values still there.
     tegevus(b, tlkTooluus, 60, 30);
-    const QString teade = viga([&] { b->Save(); });
+    const QString teade = veateade([&] { b->Save(); });
     EXPECT_TRUE(teade.startsWith(QStringLiteral("Kirjet on vahepeal muudetud, palun loe see uuesti!"))) << teade.toStdString();
     EXPECT_EQ(b->GetState(), boChanged);
     EXPECT_EQ(b->GetVahetus()->GetID(), hommik->GetID());
@@ -113,9 +114,19 @@ TEST_P(ItemChangedMeanwhile, SaveIsRefusedAndKeepsTheUsersValues)
     // Now A's copy is the old one.
     teine([&] {
         a->SetVahetus(OPFService->Get<IBOVahetus>(hommik->GetID()));
-        EXPECT_TRUE(viga([&] { a->Save(); }).startsWith(QStringLiteral("Kirjet on vahepeal muudetud")));
+        EXPECT_TRUE(veateade([&] { a->Save(); }).startsWith(QStringLiteral("Kirjet on vahepeal muudetud")));
         a.reset();
     });
+}
+
+// The first item of the contract's month as the schedule windows read them, from one of the item views.
+Ref<IBOGraafikuItm> kuuItem(const QString& vaade, TBOID item, TBOID leping, bool distinct)
+{
+    OPFService->Get<IBOGraafikuItm>(item)->Refresh();
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), vaade, QStringLiteral("UID"));
+    list->SetLazyLoad(false);
+    list->Load(QStringLiteral("Tooleping=%1").arg(leping), QString(), distinct);
+    return list->itemAs<IBOGraafikuItm>(0);
 }
 
 // An item read on its own, and the items of a month as the schedule windows read them (from the views).
@@ -129,46 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       ItemRead{"MonthView",
                                [](TBOID item, TBOID leping) {
-                                   OPFService->Get<IBOGraafikuItm>(item)->Refresh();
-                                   const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
-                                       IBOGraafikuItm::iid(), QStringLiteral("VIEW_Graafik_Calc"), QStringLiteral("UID"));
-                                   list->SetLazyLoad(false);
-                                   list->Load(QStringLiteral("Tooleping=%1").arg(leping), QString(), true);
-                                   return list->itemAs<IBOGraafikuItm>(0);
+                                   return kuuItem(QStringLiteral("VIEW_Graafik_Calc"), item, leping, true);
                                }},
-                      ItemRead{"ItemView", [](TBOID item, TBOID leping) {
-                                   OPFService->Get<IBOGraafikuItm>(item)->Refresh();
-                                   const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
-                                       IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"));
-                                   list->SetLazyLoad(false);
-                                   list->Load(QStringLiteral("Tooleping=%1").arg(leping), QString(), false);
-                                   return list->itemAs<IBOGraafikuItm>(0);
+                      ItemRead{"ItemView",
+                               [](TBOID item, TBOID leping) {
+                                   return kuuItem(QStringLiteral("VIEW_GrItm_Calc"), item, leping, false);
                                }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- regimes
 
-class RegimeDays : public TwoWorkstations {
+class RegimeDays : public RegimeOn<TwoWorkstations> {
 protected:
+    // A stored regime of the given number of days, each with the shift.
     static Ref<IBOTyypgraafik> reziim(const QString& nimi, IBOVahetus* v, int paevi)
     {
-        Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();
-        g->SetName(nimi);
-        g->SetMonday(true);
-        for (int n = 0; n < paevi; ++n)
-            lisaPaev(g, v);
+        const Ref<IBOTyypgraafik> g = RegimeOn::reziim(nimi, QList<IBOVahetus*>(paevi, v));
         g->Save();
         return g;
-    }
-
-    static Ref<IBOTyypgraafikuPaev> lisaPaev(IBOTyypgraafik* g, IBOVahetus* v, quint16 nr = 0)
-    {
-        Ref<IBOTyypgraafikuPaev> p = OPFService->CreateNew<IBOTyypgraafikuPaev>();
-        p->SetGraafik(g);
-        p->SetPaevaNr(nr);
-        p->GetPaevaObj(0)->SetVahetus(v);
-        g->GetTyypPaevad()->LisaPaev(p);
-        return p;
     }
 
     static QStringList paevad(TBOID graafik)
@@ -193,7 +182,7 @@ TEST_F(RegimeDays, TwoEditsOfOneRegimeStoreEachDayNumberOnce)
         a->Save();
     });
     lisaPaev(b, v);
-    EXPECT_TRUE(viga([&] { b->Save(); }).startsWith(QStringLiteral("Kirjet on vahepeal muudetud")));
+    EXPECT_TRUE(veateade([&] { b->Save(); }).startsWith(QStringLiteral("Kirjet on vahepeal muudetud")));
     const QString p = QString::number(v->GetID());
     EXPECT_EQ(paevad(id), (QStringList{"1:" + p, "2:" + p, "3:" + p, "4:" + p}));
     b->Refresh();
@@ -211,7 +200,7 @@ TEST_F(RegimeDays, ADayNumberTakenMeanwhileIsRefused)
     exec(QStringLiteral("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev) VALUES (GEN_ID(GEN_TAB_TyypGrPaev, 1), %1, 4)")
              .arg(g->GetID()));
     lisaPaev(g, v);
-    EXPECT_EQ(viga([&] { g->Save(); }),
+    EXPECT_EQ(veateade([&] { g->Save(); }),
               QStringLiteral("Reziimis on juba päev numbriga 4: reziimi on vahepeal muudetud, palun loe see uuesti!"));
     const QString p = QString::number(v->GetID());
     EXPECT_EQ(paevad(g->GetID()), (QStringList{"1:" + p, "2:" + p, "3:" + p, "4:0"}));
@@ -227,12 +216,7 @@ TEST_F(RegimeDays, DaysChangePlacesInOneSave)
     const Ref<IBOVahetus> v1 = vahetus(vhlToopaev, 480, 480);
     const Ref<IBOVahetus> v2 = vahetus(vhlToopaev, 600, 480);
     const Ref<IBOVahetus> v3 = vahetus(vhlToopaev, 720, 480);
-    Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();
-    g->SetName(QStringLiteral("Ümber"));
-    g->SetMonday(true);
-    lisaPaev(g, v1);
-    lisaPaev(g, v2);
-    lisaPaev(g, v3);
+    const Ref<IBOTyypgraafik> g = RegimeOn::reziim(QStringLiteral("Ümber"), {v1.get(), v2.get(), v3.get()});
     g->Save();
     g->Refresh();
     const Ref<ITyypgraafikuPaevad> list = g->GetTyypPaevad();
@@ -263,16 +247,18 @@ protected:
 
 TEST_F(LoginNames, ANameEqualToAnotherWithoutRegardToCaseIsRefused)
 {
-    EXPECT_EQ(viga([] { kasutaja(QStringLiteral("sysdba"))->Save(); }).trimmed(), QStringLiteral("Kasutajanimi \"sysdba\" on juba kasutusel!"));
+    EXPECT_EQ(veateade([] { kasutaja(QStringLiteral("sysdba"))->Save(); }).trimmed(),
+              QStringLiteral("Kasutajanimi \"sysdba\" on juba kasutusel!"));
     kasutaja(QStringLiteral("PLAN_B"))->Save();
-    EXPECT_EQ(viga([] { kasutaja(QStringLiteral("plan_b"))->Save(); }).trimmed(), QStringLiteral("Kasutajanimi \"plan_b\" on juba kasutusel!"));
+    EXPECT_EQ(veateade([] { kasutaja(QStringLiteral("plan_b"))->Save(); }).trimmed(),
+              QStringLiteral("Kasutajanimi \"plan_b\" on juba kasutusel!"));
     EXPECT_EQ(column(QStringLiteral("SELECT UserName FROM SYS_WEX_Users WHERE UPPER(UserName) IN ('SYSDBA', 'PLAN_B') ORDER BY 1")),
               (QStringList{"PLAN_B", "SYSDBA"}));
 
     // A name that another workstation saved after this one's user was made; the database itself takes one.
     const Ref<ISystemUser> b = kasutaja(QStringLiteral("Kaksik"));
     teine([] { kasutaja(QStringLiteral("KAKSIK"))->Save(); });
-    EXPECT_EQ(viga([&] { b->Save(); }).trimmed(), QStringLiteral("Kasutajanimi \"Kaksik\" on juba kasutusel!"));
+    EXPECT_EQ(veateade([&] { b->Save(); }).trimmed(), QStringLiteral("Kasutajanimi \"Kaksik\" on juba kasutusel!"));
     EXPECT_THROW(exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName) VALUES (GEN_ID(GEN_SYS_WEX_Users, 1), 'Plan_B')")),
                  fb::Error);
 }

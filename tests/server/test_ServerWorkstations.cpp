@@ -4,6 +4,7 @@
 // runs when WEX_COMPOSE_WORKSTATION is set); they meet inside their saves, so without a guard both would save.
 
 #include "domain/BOAllyksus.h"
+#include "domain/PeopleFixture.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
@@ -76,6 +77,15 @@ public:
 
 private:
     Ref<TWEXDataManager> m_dm;
+};
+
+// The stored registers a contract needs, made as the people tests make them (they need only the run's data
+// manager).
+struct People : wextest::PeopleDbTest {
+    using PeopleDbTest::allyksus;
+    using PeopleDbTest::amet;
+    using PeopleDbTest::leping;
+    using PeopleDbTest::tooline;
 };
 
 bool waitForFile(const QString& path, int milliseconds)
@@ -155,27 +165,8 @@ TEST_F(ServerWorkstations, TwoCompositionsForOneContractAtOnceSaveOneAndRefuseTh
     TBOID leping = 0, hommik = 0, ohtu = 0;
     {
         ProgramRun run(file);
-        const Ref<IBOTooline> t = OPFService->CreateNew<IBOTooline>();
-        t->SetEesnimi(QStringLiteral("Kaja"));
-        t->SetPerenimi(QStringLiteral("Kaks"));
-        t->SetIsikukood(QStringLiteral("4KAKS"));
-        t->Save();
-        const Ref<IBOAllyksus> a = OPFService->CreateNew<IBOAllyksus>();
-        a->SetName(QStringLiteral("Köök"));
-        a->Save();
-        const Ref<IBOAmet> am = OPFService->CreateNew<IBOAmet>();
-        am->SetName(QStringLiteral("Kokk"));
-        am->Save();
-        const Ref<IBOTooleping> l = OPFService->CreateNew<IBOTooleping>();
-        l->SetTooline(t);
-        l->SetAllyksus(a);
-        l->SetAmet(am);
-        l->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(4));
-        l->SetKoormus(Currency::fromInt(1));
-        l->SetNormpaevaH(480);
-        l->SetYleHPeriood(1);
-        l->SetYleHPerAlgKuu(1);
-        l->SetAlates(encodeDate(aasta, 1, 1));
+        const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("KK")), People::allyksus(QStringLiteral("KK")),
+                                                   People::amet(QStringLiteral("KK")), encodeDate(aasta, 1, 1));
         l->Save();
         leping = l->GetID();
         auto vahetus = [](const QString& nimi, quint16 algus) {
