@@ -77,6 +77,7 @@ void TBOBase::SetEmpty()
     m_state = boNew;
     m_id = 0;
     m_timestamp = EmptyDate;
+    m_rowVersion = 0;
     DoSetEmpty();
 }
 

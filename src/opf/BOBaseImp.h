@@ -76,6 +76,10 @@ public:
     // Read access without loading, for the class's own getters (ID, State, Timestamp).
     TBOID id() const { return m_id; }
     TBOState state() const { return m_state; }
+    // The version of the row the object was read from (the number of the transaction that wrote it), for the
+    // mappers: a save of a row another workstation wrote since is refused. 0 when unknown (no check).
+    qint64 rowVersion() const { return m_rowVersion; }
+    void setRowVersion(qint64 version) { m_rowVersion = version; }
 
     // A child list of this object changed: the same mark as a property change.
     void AfterSetPropertyFromList() { AfterSetProperty(); }
@@ -141,6 +145,7 @@ private:
     TBOID m_id = 0;
     TBOState m_state = boUnknown;
     TDateTime m_timestamp = EmptyDate;
+    qint64 m_rowVersion = 0;
     std::vector<TOwnerLink*> m_ownerLinks;  // not owning; each link removes itself when it goes first
 };
 

@@ -12,6 +12,8 @@
 #include "opf/fb/FbTransaction.h"
 #include "opf/uAppUtils.h"
 
+#include <ibase.h>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -306,7 +308,11 @@ QString TOPFBaseFBBOManager::GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TB
         QString sql = QStringLiteral("UPDATE ") + info.tableName + QStringLiteral(" SET Changed=CURRENT_TIMESTAMP");
         for (const QString& line : lines)
             sql += QStringLiteral(", ") + line;
-        return sql + QStringLiteral(" WHERE UID = ") + BOIDToStr(id);
+        sql += QStringLiteral(" WHERE UID = ") + BOIDToStr(id);
+        // Only the row as it was read, or as this transaction wrote it already (a second save in one work).
+        if (bo.rowVersion() != 0)
+            sql += QStringLiteral(" AND %1 IN (%2, CURRENT_TRANSACTION)").arg(RowVersionColumn()).arg(bo.rowVersion());
+        return sql;
     }
     id = CreateNewBOID(info, tr);
     QString columns = QStringLiteral("UID");
@@ -344,8 +350,15 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
     SetBOParams(st, bo, info);
     if (bind)
         bind(st);
-    st.execute();
-    CheckRowWritten(st, bo);
+    try {
+        st.execute();
+    } catch (const fb::Error& e) {
+        // Another transaction wrote the row after this one began (or while it waited for the row).
+        if (bo.state() != boNew && e.hasCode(isc_update_conflict))
+            throw EBOMngrError(ChangedMeanwhileMessage(bo));
+        throw;
+    }
+    CheckRowWritten(action, st, bo, info);
     st.close();
     return id;
 }
@@ -421,8 +434,8 @@ void TOPFBaseFBBOManager::PopulateBO(TBOBase& bo, TBOOPFInfo& info, fb::Statemen
 void TOPFBaseFBBOManager::GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
-    const QString sql = QStringLiteral("SELECT ") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
-                      + QStringLiteral(" WHERE UID=:OID");
+    const QString sql = QStringLiteral("SELECT ") + info.columnList(u",") + u',' + RowVersionColumn() + QStringLiteral(" FROM ")
+                      + info.tableName + QStringLiteral(" WHERE UID=:OID");
     TraceStatement(sql);
     fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
     // Prepared once per attachment; a load that starts while another of its type fills gets its own.
@@ -435,6 +448,7 @@ void TOPFBaseFBBOManager::GeneralLoadBO(IBOBase* bo, TBOOPFInfo& info)
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i] = static_cast<int>(i);
     PopulateBO(obj, info, *st, columns);
+    obj.setRowVersion(st->asInt64(static_cast<int>(columns.size())));
     st->close();
     tr.commit();
 }
@@ -447,13 +461,36 @@ void TOPFBaseFBBOManager::GeneralSaveBO(IBOBase* bo, TBOOPFInfo& info)
     obj.SetID(id);
 }
 
-void TOPFBaseFBBOManager::CheckRowWritten(fb::Statement& st, TBOBase& bo)
+QString TOPFBaseFBBOManager::RowVersionColumn(const QString& qualifier)
 {
-    // An UPDATE of a row that another workstation deleted meanwhile touches nothing and raises nothing.
-    if (bo.state() != boNew && st.rowsAffected() == 0)
-        throw EBOMngrError(QStringLiteral("Kirjet ei saa salvestada, sest see on vahepeal kustutatud! (%1, %2)")
-                               .arg(bo.BOClass().name)
-                               .arg(bo.id()));
+    return qualifier.isEmpty() ? QStringLiteral("RDB$RECORD_VERSION") : qualifier + QStringLiteral(".RDB$RECORD_VERSION");
+}
+
+QString TOPFBaseFBBOManager::ChangedMeanwhileMessage(TBOBase& bo)
+{
+    return QStringLiteral("Kirjet on vahepeal muudetud, palun loe see uuesti! (%1, %2)").arg(bo.BOClass().name).arg(bo.id());
+}
+
+void TOPFBaseFBBOManager::CheckRowWritten(MapperAction& action, fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info)
+{
+    // An UPDATE of a row that another workstation deleted, or wrote since it was read, touches nothing and
+    // raises nothing.
+    if (bo.state() == boNew || st.rowsAffected() != 0)
+        return;
+    bool exists = false;
+    if (bo.rowVersion() != 0) {
+        // Not one of the action's statements: a failure names the UPDATE.
+        fb::Statement row(action.tr(), QStringLiteral("SELECT 1 FROM ") + info.tableName + QStringLiteral(" WHERE UID = ")
+                                           + BOIDToStr(bo.id()));
+        row.execute();
+        exists = row.hasRow();
+        row.close();
+    }
+    if (exists)
+        throw EBOMngrError(ChangedMeanwhileMessage(bo));
+    throw EBOMngrError(QStringLiteral("Kirjet ei saa salvestada, sest see on vahepeal kustutatud! (%1, %2)")
+                           .arg(bo.BOClass().name)
+                           .arg(bo.id()));
 }
 
 void TOPFBaseFBBOManager::GeneralDeleteBO(IBOBase* bo, TBOOPFInfo& info)
@@ -489,9 +526,10 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
         if (source != info.tableName) {
             source = QStringLiteral("%1 oqt JOIN %2 bot ON(bot.UID = oqt.%3)").arg(source, info.tableName, keyColumn);
             alias = QStringLiteral("bot");
-            columns = QStringLiteral("bot.UID, ") + info.columnList(u", ", QStringLiteral("bot."));
+            columns = QStringLiteral("bot.UID, ") + info.columnList(u", ", QStringLiteral("bot.")) + QStringLiteral(", ")
+                    + RowVersionColumn(alias);
         } else {
-            columns = keyColumn + u',' + info.columnList(u",");
+            columns = keyColumn + u',' + info.columnList(u",") + u',' + RowVersionColumn();
         }
     }
     QString sql = (list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns
@@ -507,6 +545,7 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
         fb::Statement& st = action.statement(sql);
         st.open();
         const std::vector<int> indexes = lazy ? std::vector<int>{} : setColumns(info);
+        const int version = static_cast<int>(indexes.size()) + 1;
         while (st.fetch()) {
             const auto id = static_cast<TBOID>(st.asInt64(0));
             if (lazy) {
@@ -516,7 +555,7 @@ void TOPFBaseFBBOManager::GeneralLoadBOList(IPersistentBOList* list, TBOOPFInfo&
                 continue;
             }
             const Ref<TBOBase> obj = info.objectOf(id);
-            FillFromRow(*obj, info, st, indexes, refs);
+            FillFromRow(*obj, info, st, indexes, refs, version);
             list->Add(obj.get());
         }
         st.close();

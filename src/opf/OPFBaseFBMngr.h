@@ -175,6 +175,10 @@ class TOPFBaseFBBOManager : public TOPFBaseBOManager, public virtual IBOSetLoade
 public:
     // Most terms (IDs of an IN list, ranges) one statement of a set load holds (the engine's IN limit).
     static constexpr int SetBatch = 1500;
+    // The row's version as a column of a table's SELECT: the number of the transaction that wrote the row.
+    // An object keeps the version it was read with; its UPDATE then writes only that row version (or one
+    // its own transaction wrote), so a change another workstation saved meanwhile is never overwritten.
+    static QString RowVersionColumn(const QString& qualifier = {});
 
     // IBOManager: a registered hand-written action, else GeneralLoadBO / GeneralSaveBO / GeneralDeleteBO.
     BOActionMethod GetActionMethod(const BOClassInfo& boClass, BOAction action) override;
@@ -197,12 +201,14 @@ public:
     // The whole statement of a list and its compiled filter; the compiler handed to CompileQueryFilter.
     void CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter);
     // The compiled key statement of a list turned into one that also selects the listed type's mapped
-    // columns (its own table's, or joined on the key): "SELECT <key>, <columns> FROM ..." with the same
-    // joins, condition, order and parameters. Empty when the statement is not the compiler's.
+    // columns (its own table's, or joined on the key) and its row version: "SELECT <key>, <columns>, <version>
+    // FROM ..." with the same joins, condition, order and parameters. Empty when the statement is not the
+    // compiler's.
     QString QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info);
 
     // --- set loads (OPFBaseFBMngrSetLoad.cpp)
-    // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns> FROM <table> WHERE <IDConditions>";
+    // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns>,<version> FROM <table> WHERE
+    // <IDConditions>";
     // then, with references, the objects their rows refer to.
     void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) override;
     // Whether the type's objects can be filled from its table's rows: no hand-written load, every mapped
@@ -235,8 +241,11 @@ protected:
     QString GetGeneralSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id, fb::Transaction& tr);
     // The next value of "GEN_" + table, drawn in the save's transaction by a statement prepared once.
     TBOID CreateNewBOID(TBOOPFInfo& info, fb::Transaction& tr);
-    // Raises EBOMngrError when the save of a stored object wrote no row (deleted meanwhile).
-    static void CheckRowWritten(fb::Statement& st, TBOBase& bo);
+    // Raises EBOMngrError when the save of a stored object wrote no row: deleted meanwhile, or written by
+    // another transaction since the object read it.
+    void CheckRowWritten(MapperAction& action, fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info);
+    // The message of a save refused because another workstation changed the row since it was read.
+    static QString ChangedMeanwhileMessage(TBOBase& bo);
     // Every bound property of the record as the statement's parameter of its name (codec::bindParam).
     void SetBOParams(fb::Statement& st, TBOBase& bo, const TBOOPFInfo& info);
     // Writes the object's row (GetGeneralSaveSQL, its parameters) in the action; returns the object's ID,
@@ -270,9 +279,10 @@ protected:
                     SetReferences* refs = nullptr);
     // One object of a set load from the current row, as a load fills it: a reference (boID) passes through
     // boLoading to boData, and back to boID when a value cannot be read (as a failed load leaves it); a
-    // new object takes the values; loaded, changed or loading objects keep theirs.
+    // new object takes the values; loaded, changed or loading objects keep theirs. A reference filled takes
+    // its row version from versionColumn when one is given.
     void FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
-                     SetReferences& refs);
+                     SetReferences& refs, int versionColumn = -1);
     // Runs head + each condition of IDConditions in one read action (head ends with "WHERE "), handing
     // every row to the callback.
     void ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,

@@ -279,10 +279,11 @@ QString TOPFBaseFBBOManager::QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& i
     // The columns hang on the key, so DISTINCT keeps the same rows.
     const QString rest = sql.mid(head.size());
     if (&keyRecord == &info && key == table + QStringLiteral(".UID"))
-        return select + key + QStringLiteral(", ") + info.columnList(u", ", table + u'.') + QStringLiteral(" FROM ") + table
-             + rest;
-    return select + key + QStringLiteral(", ") + info.columnList(u", ", QStringLiteral("bot.")) + QStringLiteral(" FROM ")
-         + table + QStringLiteral(" JOIN ") + info.tableName + QStringLiteral(" bot ON(bot.UID = ") + key + u')' + rest;
+        return select + key + QStringLiteral(", ") + info.columnList(u", ", table + u'.') + QStringLiteral(", ")
+             + RowVersionColumn(table) + QStringLiteral(" FROM ") + table + rest;
+    return select + key + QStringLiteral(", ") + info.columnList(u", ", QStringLiteral("bot.")) + QStringLiteral(", ")
+         + RowVersionColumn(QStringLiteral("bot")) + QStringLiteral(" FROM ") + table + QStringLiteral(" JOIN ")
+         + info.tableName + QStringLiteral(" bot ON(bot.UID = ") + key + u')' + rest;
 }
 
 void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
@@ -324,6 +325,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
         st->open();
         // A lazy list holds references that read their rows on first use.
         const std::vector<int> columns = full ? setColumns(info) : std::vector<int>{};
+        const int version = static_cast<int>(columns.size()) + 1;
         while (st->fetch()) {
             const auto id = static_cast<TBOID>(st->asInt64(0));
             if (id == 0)
@@ -333,7 +335,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
                 continue;
             }
             const Ref<TBOBase> obj = info.objectOf(id);
-            FillFromRow(*obj, info, *st, columns, refs);
+            FillFromRow(*obj, info, *st, columns, refs, version);
             list->Add(obj.get());
         }
         st->close();

@@ -36,7 +36,7 @@ bool TOPFBaseFBBOManager::CanSetLoad(const TBOOPFInfo& info) const
 }
 
 void TOPFBaseFBBOManager::FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
-                                      SetReferences& refs)
+                                      SetReferences& refs, int versionColumn)
 {
     const TBOID id = obj.id();
     switch (obj.state()) {
@@ -49,6 +49,8 @@ void TOPFBaseFBBOManager::FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statem
             obj.SetID(id);
             throw;
         }
+        if (versionColumn >= 0)
+            obj.setRowVersion(st.asInt64(versionColumn));
         obj.SetIDState(id, boData);
         break;
     case boNew:
@@ -192,12 +194,13 @@ void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TB
         return;
 
     const std::vector<int> columns = setColumns(info);
+    const int version = static_cast<int>(columns.size()) + 1;
     SetReferences refs;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info.columnList(u",") + QStringLiteral(" FROM ") + info.tableName
-                        + QStringLiteral(" WHERE "),
+    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info.columnList(u",") + u',' + RowVersionColumn() + QStringLiteral(" FROM ")
+                        + info.tableName + QStringLiteral(" WHERE "),
                     QStringLiteral("UID"), ids, [&](fb::Statement& st) {
                         if (TBOBase* obj = pending.value(static_cast<TBOID>(st.asInt64(0))))
-                            FillFromRow(*obj, info, st, columns, refs);
+                            FillFromRow(*obj, info, st, columns, refs, version);
                     });
     // An ID without a row stays a reference: its own load reports the missing row when it is read.
     if (references)

@@ -332,6 +332,8 @@ void TBOGraafikuKoostamine::validateOmaKattuvus()
 // The workers' stored items around the period, read for all of them at once, against each day of the request.
 void TBOGraafikuKoostamine::validateToolisteKattuvus()
 {
+    if (!m_toolised)
+        return;
     std::vector<TBOID> toolised;
     for (int i = 0; i < m_toolised->GetCount(); ++i)
         if (const Ref<IBOTooleping> leping = m_toolised->itemAs<IBOTooleping>(i))
@@ -383,13 +385,23 @@ void TBOGraafikuKoostamine::Save()
 {
     if (state() != boNew && state() != boChanged)
         return;
-    try {
-        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
-        Validate();
-        opfService().SaveBO(this);
-        work->commit();
-    } catch (const EGraafikuKoostamineKatkestatud&) {
-        // The work has rolled back as it went.
+    // A composition that met another one for the same workers runs again from the start: the other has
+    // committed by then, and its items are checked like any stored item.
+    constexpr int Katseid = 5;
+    for (int katse = 1;; ++katse) {
+        try {
+            const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+            Validate();
+            opfService().SaveBO(this);
+            work->commit();
+            break;
+        } catch (const EGraafikuKoostamineKatkestatud&) {
+            // The work has rolled back as it went.
+            break;
+        } catch (const EGraafikuSamaaegne& e) {
+            if (katse == Katseid)
+                throw EBOMngrError(e.message());
+        }
     }
     if (m_toolised)
         for (int i = 0; i < m_toolised->GetCount(); ++i)

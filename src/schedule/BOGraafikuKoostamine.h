@@ -4,10 +4,19 @@
 //
 // The schedule engine's results feed norm, overtime and pay: a change here comes with a test.
 
+#include "opf/OPFBaseFBMngr.h"
 #include "schedule/BOTyypGr.h"
 
 #include <functional>
 #include <vector>
+
+// Raised by the composition save when another workstation's composition for one of the same workers holds or
+// has just written that worker's guard row: the save starts again in a new transaction, which then sees the
+// other's items.
+class EGraafikuSamaaegne : public EActionError {
+public:
+    using EActionError::EActionError;
+};
 
 // Raised by the composition save when the progress callback stopped it: the shared transaction is then rolled
 // back and the request's save ends without an error.
@@ -83,6 +92,9 @@ public:
     // Validation and the mapper's save in one transaction (rolled back when the callback stops it), then the
     // employees' cached schedules are read anew (also after a stop).
     void Save() override;
+    // Every worker's stored items that overlap a day of the request: EBOValidateError with the first. The
+    // mapper checks again once it holds the workers' guard rows.
+    void validateToolisteKattuvus();
 
 protected:
     void DoSetEmpty() override;
@@ -102,8 +114,6 @@ private:
     void forEachVahetusegaPaev(
         const std::function<void(TDateTime kuupaev, IBOVahetus* vahetus, TDateTime algus, TDateTime lopp)>& tee);
     void validateOmaKattuvus();
-    // Every worker's stored items that overlap a day of the request.
-    void validateToolisteKattuvus();
 
     quint16 m_aasta = 0;
     quint16 m_kuu = 0;

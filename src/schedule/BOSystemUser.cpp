@@ -381,6 +381,9 @@ bool TSystemUser::IsValid(IBOErrorList* errors)
     BeforeGetProperty();
     if (m_userName.isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("UserName"), bekRequired));
+    // The server knows no case in login names: "plan_b" would log in as PLAN_B.
+    else if (id() == 0 && CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[UserName]"), m_userName)))
+        errors->Add(CreateErrInf(KasutajanimiKasutusel(m_userName), bekMessage));
     if (m_password.isEmpty() && id() == 0)
         errors->Add(CreateErrInf(QStringLiteral("Password"), bekRequired));
     // A stored user's role is the one granted in the database, also when nobody asked for it yet.

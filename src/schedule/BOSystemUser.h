@@ -36,6 +36,11 @@ public:
     // The role whose users alone can be denied schedule changes, and the role that uses no input routines.
     static constexpr TBOID SisestajaRollID = 5;
     static constexpr TBOID VaatlejaRollID = 2;
+    // The refusal of a login name that another user has, whatever the case of its letters.
+    static QString KasutajanimiKasutusel(const QString& name)
+    {
+        return QStringLiteral("Kasutajanimi \"%1\" on juba kasutusel!").arg(name);
+    }
 
     QUuid GetBOGUID() override { return ISystemUser::iid(); }
     QString BOName() override { return QStringLiteral("Süsteemi kasutaja"); }

@@ -4,6 +4,7 @@
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
 #include "opf/PropCodec.h"
+#include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOGraafikuItm.h"
@@ -14,6 +15,8 @@
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
+
+#include <ibase.h>
 
 #include <algorithm>
 #include <tuple>
@@ -110,7 +113,9 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
     const bool full = !source.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive);
     // The views count an item's activities; read off the items' own table (no joins, for sets of many
     // items) every item has its activities read, those without any get an empty list then.
-    const QString tegevusi = source.compare(info.tableName, Qt::CaseInsensitive) == 0 ? QStringLiteral(",-1") : QStringLiteral(",Tegevusi");
+    // The item views carry the row's version as Versioon.
+    const bool tabel = source.compare(info.tableName, Qt::CaseInsensitive) == 0;
+    const QString tegevusi = tabel ? QStringLiteral(",-1,") + RowVersionColumn() : QStringLiteral(",Tegevusi,Versioon");
     QString sql = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     sql += full ? keyColumn + u',' + info.columnList(u",") + tegevusi : keyColumn;
     sql += QStringLiteral(" FROM ") + source;
@@ -141,6 +146,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
                 item->LoadFromRow(id, supports<IBOTooleping>(ref(IBOTooleping::iid(), 3)),
                                   supports<IBOVahetus>(ref(IBOVahetus::iid(), 2)), st.asDateTime(1),
                                   static_cast<int>(st.asInt64(4)));
+                obj->setRowVersion(st.asInt64(5));
                 if (item->TegevusedLugemata())
                     tegevustega.emplace_back(item);
             }
@@ -306,13 +312,35 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
             throw EActionError(QStringLiteral("Puudub BOOPFInfo reziimi objektidele!"));
         // A removed day takes its activities with it (cascade).
         DeleteRemoved(action, paevInfo->tableName, paevad->GetKustutatudPaevad());
+        // A day number is unique in its regime at every row written: the regime's stored days step aside (negative)
+        // before the days are written with their new numbers. A day that another workstation added keeps its number.
+        std::vector<TBOID> paevaIdd;
+        for (int i = 0; i < paevad->GetCount(); ++i)
+            if (const TBOID id = paevad->GetItem(i)->GetID())
+                paevaIdd.push_back(id);
+        for (const QString& hulk : IDConditions(QStringLiteral("UID"), paevaIdd)) {
+            fb::Statement& korvale = action.statement(QStringLiteral("UPDATE ") + paevInfo->tableName
+                                                      + QStringLiteral(" SET Paev = -Paev WHERE Graafik = :Graafik AND Paev > 0 AND (")
+                                                      + hulk + u')');
+            korvale.setInt(QStringLiteral("Graafik"), graafikId);
+            korvale.execute();
+        }
         fb::Statement* kasutamata = nullptr;
         for (int i = 0; i < paevad->GetCount(); ++i) {
             auto* paev = supports<TBOTyypgraafikuPaev>(paevad->GetItem(i).get());
             if (!paev)
                 throw EActionError(QStringLiteral("Reziimi nimekirjas on võõras päev!"));
             const bool salvestatud = paev->GetID() != 0;
-            const TBOID paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);
+            TBOID paevId = 0;
+            try {
+                paevId = SaveDetailRow(action, paev, *paevInfo, QStringLiteral("Graafik"), graafikId, written);
+            } catch (const fb::Error& e) {
+                // Only a day another workstation wrote into the regime meanwhile can hold the number.
+                if (e.message().contains(QStringLiteral("UQ_TGP_PAEV"), Qt::CaseInsensitive))
+                    throw EActionError(QStringLiteral("Reziimis on juba päev numbriga %1: reziimi on vahepeal muudetud, "
+                                                      "palun loe see uuesti!").arg(paev->GetPaevaNr()));
+                throw;
+            }
             for (int v = 0; v < TyypPaevaVariante; ++v) {
                 const Ref<TTyypPaevaPaev> variant = paev->variant(v);
                 // Variants the regime does not use keep no activities: their stored rows go by the variant's
@@ -354,6 +382,11 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
     // With no contracts the days still report their share.
     const int lepinguid = std::max(toolised->GetCount(), 1);
     const qint64 kokku = qint64(lepinguid) * paevi;
+    // Two compositions for one worker at a time would both pass the overlap check that ran before: the guard
+    // rows of the workers are taken first, and the check runs again once they are held.
+    LukustaToolised(toolised.get());
+    if (auto* taielik = supports<TBOGraafikuKoostamine>(bo))
+        taielik->validateToolisteKattuvus();
     IProgressor* progressor = koostamine->GetProgressor();
     if (progressor)
         progressor->Setup(paevi);
@@ -409,6 +442,36 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuKoostamine(IBOBase* bo, TBOOPFInfo&)
             }
             if (progressor)
                 progressor->StepIt();
+        }
+    });
+}
+
+void TFBBOManagerWEXGraafik::LukustaToolised(IBOList* lepingud)
+{
+    std::vector<TBOID> toolised;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i))
+            if (const Ref<IBOTooline> tooline = leping->GetTooline())
+                toolised.push_back(tooline->GetID());
+    // Always in the same order: two compositions never wait for each other's second worker.
+    std::sort(toolised.begin(), toolised.end());
+    toolised.erase(std::unique(toolised.begin(), toolised.end()), toolised.end());
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        fb::Statement& lukk = action.statement(QStringLiteral(
+            "UPDATE OR INSERT INTO TAB_GraafikuLukk (UID, Changed) VALUES (:Tooline, CURRENT_TIMESTAMP) MATCHING (UID)"));
+        for (const TBOID tooline : toolised) {
+            lukk.setInt(QStringLiteral("Tooline"), tooline);
+            try {
+                lukk.execute();
+            } catch (const fb::Error& e) {
+                // Written by a transaction that committed after this one began, or waited for until it did: this
+                // transaction cannot see that composition's items.
+                for (const qint64 kood : {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_unique_key_violation, isc_no_dup})
+                    if (e.hasCode(kood))
+                        throw EGraafikuSamaaegne(QStringLiteral("Töötaja graafikut salvestab samal ajal teine tööjaam, "
+                                                                "palun proovi uuesti!"));
+                throw;
+            }
         }
     });
 }

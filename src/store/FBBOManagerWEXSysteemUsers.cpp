@@ -135,7 +135,14 @@ void TFBBOManagerWEXSysteem::SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info)
         if (!rollName.isEmpty() && !granted)
             fb::grantRole(action.tr(), rollName, name);
 
-        id = SaveBORow(action, obj, info);
+        try {
+            id = SaveBORow(action, obj, info);
+        } catch (const fb::Error& e) {
+            // Another workstation stored the name meanwhile (the check of validation ran before).
+            if (e.message().contains(QStringLiteral("UQ_USR_USERNAME"), Qt::CaseInsensitive))
+                throw EActionError(TSystemUser::KasutajanimiKasutusel(name));
+            throw;
+        }
         SaveUsrStruYksused(action, user.GetUsrYksused(), QStringLiteral("Allyksus"), id, user.GetLPKAllyksused());
         SaveUsrStruYksused(action, user.GetUsrOkonnad(), QStringLiteral("Osakond"), id, user.GetLPKOsakonnad());
     });

@@ -160,6 +160,14 @@ protected:
     }
     static Ref<IBOAmet> amet(TBOID id) { return OPFService->Get<IBOAmet>(id); }
 
+    // The end of an UPDATE of a row as it was read: its key and the version it had.
+    static QString stored(const QString& table, TBOID id)
+    {
+        return QStringLiteral("WHERE UID = %1 AND RDB$RECORD_VERSION IN (%2, CURRENT_TRANSACTION)")
+            .arg(id)
+            .arg(scalar(QStringLiteral("SELECT RDB$RECORD_VERSION FROM %1 WHERE UID = %2").arg(table).arg(id)));
+    }
+
     static Ref<TTestDataManager> s_dm;
 };
 
@@ -189,19 +197,21 @@ TEST_F(MapperTest, NewAndChangedObjectSaveWithExactStatements)
 
     mapper().statements.clear();
     EXPECT_EQ(a->GetName(), "O'Brien");  // the saved object was emptied to boID: it reloads
-    EXPECT_EQ(mapper().statements, QStringList{"SELECT Nimi,ExtID FROM TAB_Amet WHERE UID=:OID"});
+    EXPECT_EQ(mapper().statements, QStringList{"SELECT Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID=:OID"});
     a->SetExternalID(QStringLiteral("E-1"));
     EXPECT_EQ(a->GetState(), boChanged);
+    QString where = stored(QStringLiteral("TAB_Amet"), id);
     a->Save();
     EXPECT_EQ(mapper().statements.last(),
-              QString("UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID='E-1', Nimi='O''Brien' WHERE UID = %1").arg(id));
+              QString("UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID='E-1', Nimi='O''Brien' ") + where);
     EXPECT_EQ(a->GetID(), id);
 
     EXPECT_EQ(a->GetExternalID(), "E-1");  // setters do not load: read first
     a->SetExternalID(QString());
+    where = stored(QStringLiteral("TAB_Amet"), id);
     a->Save();
     EXPECT_EQ(mapper().statements.last(),
-              QString("UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='O''Brien' WHERE UID = %1").arg(id));
+              QString("UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='O''Brien' ") + where);
     EXPECT_TRUE(value(QString("SELECT ExtID FROM TAB_Amet WHERE UID = %1").arg(id)).isNull());
     EXPECT_FALSE(value(QString("SELECT Changed FROM TAB_Amet WHERE UID = %1").arg(id)).isNull());
 }
@@ -282,12 +292,13 @@ TEST_F(MapperTest, EveryPropertyKindIsWrittenAndReadBack)
     v->SetAlates(EmptyDate);
     v->SetAktiivne(false);
     v->SetName(QString());
+    const QString where = stored(QStringLiteral("TAB_MapTest"), id);
     v->Save();
     EXPECT_EQ(mapper().statements.last(),
               QString("UPDATE TAB_MapTest SET Changed=CURRENT_TIMESTAMP, Lopp=:Lopp, Omanik=:Omanik, Andmed=:Andmed, "
                       "Liik='tlC', Summa=12.5, Kogus=65535, Kell='08:45', Hetk='2024-01-15 08:30', Alates=NULL, "
-                      "Aktiivne='F', Amet=NULL, Nimi=NULL WHERE UID = %1")
-                  .arg(id));
+                      "Aktiivne='F', Amet=NULL, Nimi=NULL ")
+                  + where);
     EXPECT_TRUE(value("SELECT Omanik" + row).isNull());
     EXPECT_TRUE(value("SELECT Amet" + row).isNull());
     EXPECT_TRUE(value("SELECT Nimi" + row).isNull());
@@ -372,8 +383,8 @@ TEST_F(MapperListTest, FullListFillsObjectsWithoutReadingThemAgain)
     auto list = makeRef<TBaseBOList>(IBOAmet::iid(), false);
     list->Load("[Name] STARTING WITH 'Nimekiri' OR UID = " + QString::number(s_b), "[Name]");
     EXPECT_EQ(mapper().statements,
-              QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE Nimi STARTING WITH 'Nimekiri' OR UID = "
-                          + QString::number(s_b) + " ORDER BY Nimi"});
+              QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE Nimi STARTING WITH 'Nimekiri' OR "
+                          "UID = " + QString::number(s_b) + " ORDER BY Nimi"});
     ASSERT_EQ(list->GetCount(), 2);
     Ref<IBOAmet> a = list->itemAs<IBOAmet>(0);
     EXPECT_EQ(a->GetID(), s_a);
@@ -398,8 +409,8 @@ TEST_F(MapperListTest, ListFromAnotherTable)
     list->SetLazyLoad(false);
     list->Load("Kogus = 77", QString(), false);
     EXPECT_EQ(mapper().statements.last(),
-              "SELECT bot.UID, bot.Nimi, bot.ExtID FROM TAB_MapTest oqt JOIN TAB_Amet bot ON(bot.UID = oqt.Amet) "
-              "WHERE Kogus = 77");
+              "SELECT bot.UID, bot.Nimi, bot.ExtID, bot.RDB$RECORD_VERSION FROM TAB_MapTest oqt JOIN TAB_Amet bot "
+              "ON(bot.UID = oqt.Amet) WHERE Kogus = 77");
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(list->GetItem(0).get(), list->GetItem(1).get());
     EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), "Nimekiri A");
@@ -419,7 +430,8 @@ TEST_F(MapperListTest, AFullListFetchesTheReferencesOfItsRowsOneBatchAType)
     list->Load("[Name] = 'RefQ'", "UID");
     ASSERT_EQ(list->GetCount(), 3);
     ASSERT_EQ(mapper().statements.size(), 2);
-    EXPECT_EQ(mapper().statements[1], QString("SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (%1,%2)").arg(first).arg(second));
+    EXPECT_EQ(mapper().statements[1],
+              QString("SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (%1,%2)").arg(first).arg(second));
     auto middle = supports<TTestKoik>(list->GetItem(1));
     EXPECT_EQ(middle->GetAmet()->GetState(), boData);
     EXPECT_EQ(middle->GetOmanik()->GetName(), "Viidatud B");
@@ -544,15 +556,14 @@ TEST_F(MapperTest, FailedSaveLeavesDatabaseAndObjectAsTheyWere)
     Ref<IBOAmet> stored = amet(id);
     ASSERT_EQ(stored->GetName(), "Jääb alles");
     stored->SetName(tooLong);
+    const QString where = MapperTest::stored(QStringLiteral("TAB_Amet"), id);
     try {
         stored->Save();
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
         EXPECT_EQ(e.kind(), 2);
-        EXPECT_TRUE(e.message().contains(QString("SQL: \"UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='%1' "
-                                                 "WHERE UID = %2\"")
-                                             .arg(tooLong)
-                                             .arg(id)))
+        EXPECT_TRUE(e.message().contains(QString("SQL: \"UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='%1' %2\"")
+                                             .arg(tooLong, where)))
             << e.message().toStdString();
     }
     EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(id)).toString(), "Jääb alles");
@@ -962,3 +973,66 @@ TEST_F(MapperTest, SavingARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues
     b->Save();
     EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(kept)).toString(), "Alles veel");
 }
+
+// Every way an object is read keeps the version of its row: a save over a row that another workstation (the
+// suite's own attachment) wrote since is refused and keeps the user's values; read again, it saves.
+struct ReadPath {
+    const char* name;
+    std::function<Ref<IBOAmet>(TBOID)> read;
+};
+
+class ChangedMeanwhile : public MapperTest, public ::testing::WithParamInterface<ReadPath> {};
+
+TEST_P(ChangedMeanwhile, SaveIsRefusedUntilTheRowIsReadAgain)
+{
+    const TBOID id = insertAmet(QStringLiteral("Enne %1").arg(QLatin1String(GetParam().name)));
+    Ref<IBOAmet> a = GetParam().read(id);
+    ASSERT_EQ(a->GetState(), boData);
+    exec(QString("UPDATE TAB_Amet SET ExtID = 'MUJAL' WHERE UID = %1").arg(id));
+
+    a->SetName(QStringLiteral("Minu nimi %1").arg(id));
+    const QString message = wextest::messageOf<EBOMngrError>([&] { a->Save(); });
+    EXPECT_TRUE(message.startsWith(QString("Kirjet on vahepeal muudetud, palun loe see uuesti! (TBOAmet, %1)").arg(id)))
+        << message.toStdString();
+    EXPECT_EQ(a->GetState(), boChanged);
+    EXPECT_EQ(a->GetName(), QStringLiteral("Minu nimi %1").arg(id));
+    EXPECT_EQ(rows(QString("SELECT Nimi, ExtID FROM TAB_Amet WHERE UID = %1").arg(id)),
+              QStringList{QStringLiteral("Enne %1|MUJAL").arg(QLatin1String(GetParam().name))});
+
+    a->Refresh();
+    EXPECT_EQ(a->GetExternalID(), "MUJAL");
+    a->SetName(QStringLiteral("Minu nimi %1").arg(id));
+    a->Save();
+    // The saved object reads its row again: a second save needs nothing from anybody.
+    a->SetExternalID(QStringLiteral("OMA"));
+    a->Save();
+    EXPECT_EQ(rows(QString("SELECT Nimi, ExtID FROM TAB_Amet WHERE UID = %1").arg(id)),
+              QStringList{QStringLiteral("Minu nimi %1|OMA").arg(id)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ChangedMeanwhile,
+    ::testing::Values(
+        ReadPath{"One", [](TBOID id) {
+                     Ref<IBOAmet> a = OPFService->Get<IBOAmet>(id);
+                     a->GetName();
+                     return a;
+                 }},
+        ReadPath{"List", [](TBOID id) {
+                     auto list = makeRef<TBaseBOList>(IBOAmet::iid(), false);
+                     list->Load(QStringLiteral("UID = %1").arg(id), QString());
+                     return list->itemAs<IBOAmet>(0);
+                 }},
+        ReadPath{"ListOfAnotherTable", [](TBOID id) {
+                     auto list = makeRef<TExQueryBOList>(IBOAmet::iid(), "(SELECT UID FROM TAB_Amet)", "UID");
+                     list->SetLazyLoad(false);
+                     list->Load(QStringLiteral("oqt.UID = %1").arg(id), QString(), false);
+                     return list->itemAs<IBOAmet>(0);
+                 }},
+        ReadPath{"Set", [](TBOID id) {
+                     auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+                     list->Load(QStringLiteral("UID = %1").arg(id), QString());
+                     OPFService->PrefetchList(list.get());
+                     return list->itemAs<IBOAmet>(0);
+                 }}),
+    [](const auto& p) { return std::string(p.param.name); });

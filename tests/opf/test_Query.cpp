@@ -742,7 +742,8 @@ TEST_F(QueryDbTest, WithoutTheLazyFlagTheListsOwnStatementReadsTheObjectsToo)
     // The compiled statement stays the key statement; the load adds the listed type's columns to it.
     EXPECT_EQ(list->GetSQLString(), "SELECT TAB_Tooleping.Tooline FROM TAB_Tooleping JOIN TAB_Tootaja J_1 ON(TAB_Tooleping.Tooline = "
                                     "J_1.UID) WHERE TAB_Tooleping.Alates<=:Kuni ORDER BY J_1.Perenimi ASC");
-    const QString setSql = "SELECT TAB_Tooleping.Tooline, bot.Eesnimi, bot.Perenimi, bot.Isikukood, bot.ExtID FROM TAB_Tooleping "
+    const QString setSql = "SELECT TAB_Tooleping.Tooline, bot.Eesnimi, bot.Perenimi, bot.Isikukood, bot.ExtID, bot.RDB$RECORD_VERSION "
+                           "FROM TAB_Tooleping "
                            "JOIN TAB_Tootaja bot ON(bot.UID = TAB_Tooleping.Tooline) JOIN TAB_Tootaja J_1 ON(TAB_Tooleping.Tooline = "
                            "J_1.UID) WHERE TAB_Tooleping.Alates<=:Kuni ORDER BY J_1.Perenimi ASC";
     EXPECT_EQ(mapper().statements, QStringList{setSql});

@@ -174,6 +174,7 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
     const QString password = QStringLiteral("Vaatleja%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
     newUser(admin, {QStringLiteral("VIEWER"), password, QString(), QString()});
     grantRole(admin, QStringLiteral("WEX_VAATLEJA"), QStringLiteral("VIEWER"));
+    exec(admin, QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName) VALUES (50, 'VIEWER')"));
 
     ConnectParams viewer = file;
     viewer.user = QStringLiteral("VIEWER");
@@ -214,12 +215,13 @@ TEST_F(ServerTest, ViewerRoleReadsAndWritesOnlyItsOwnSession)
         // Writes what its own session keeps: preferences, report settings, saved filters, the login log; its login
         // locks old months.
         Statement(tr, QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) "
-                                     "VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), 1, 'TooajaFormaat', '1')"))
+                                     "VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), 50, 'TooajaFormaat', '1')"))
             .execute();
-        Statement(tr, QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Filter, 1), 'Minu filter')"))
+        Statement(tr, QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi, Kasutaja) VALUES (GEN_ID(GEN_TAB_Filter, 1), "
+                                     "'Minu filter', 50)"))
             .execute();
         Statement(tr, QStringLiteral("INSERT INTO TAB_REP_Usr_Params (UID, UserID, Report) "
-                                     "VALUES (GEN_ID(GEN_TAB_REP_Usr_Params, 1), 1, 1)"))
+                                     "VALUES (GEN_ID(GEN_TAB_REP_Usr_Params, 1), 50, 1)"))
             .execute();
         Statement(tr, QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)")).execute();
         Statement(tr, QStringLiteral("EXECUTE PROCEDURE LukustaVanaKuu")).execute();

@@ -140,8 +140,8 @@ TEST_F(SetLoadTest, AQueryListWithoutTheLazyFlagCostsOneStatementWhateverItsSize
     EXPECT_EQ(thousand.last(), titleName(1000));
     EXPECT_EQ(traced.size(), tenStatements.size());
     // The compiled key statement with the type's columns added, the same joins, condition and order.
-    EXPECT_EQ(traced, QStringList{"SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID FROM TAB_Amet WHERE "
-                                  "TAB_Amet.UID<=:Kuni ORDER BY TAB_Amet.UID ASC"});
+    EXPECT_EQ(traced, QStringList{"SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID, TAB_Amet.RDB$RECORD_VERSION FROM "
+                                  "TAB_Amet WHERE TAB_Amet.UID<=:Kuni ORDER BY TAB_Amet.UID ASC"});
 }
 
 TEST_F(SetLoadTest, AQueryListKeepsLoadedAndChangedObjectsAsTheyAre)
@@ -176,8 +176,9 @@ TEST_F(SetLoadTest, TheKeyOfAnotherTypeJoinsTheListedTypesTable)
     auto list = makeRef<TQueryBOList>(IBOAmet::iid(), false, QStringLiteral("ID"), IBOAnalyytikakood::iid());
     list->GetFilter()->_Term(IBOAnalyytikakood::iid(), QStringLiteral("Name"), QStringLiteral("Kood 7"));
     list->Load(true);
-    EXPECT_EQ(traced, QStringList{"SELECT DISTINCT TAB_Analkood.UID, bot.Nimi, bot.ExtID FROM TAB_Analkood JOIN TAB_Amet bot "
-                                  "ON(bot.UID = TAB_Analkood.UID) WHERE TAB_Analkood.Nimi='Kood 7'"});
+    EXPECT_EQ(traced, QStringList{"SELECT DISTINCT TAB_Analkood.UID, bot.Nimi, bot.ExtID, bot.RDB$RECORD_VERSION FROM "
+                                  "TAB_Analkood JOIN TAB_Amet bot ON(bot.UID = TAB_Analkood.UID) WHERE "
+                                  "TAB_Analkood.Nimi='Kood 7'"});
     ASSERT_EQ(list->GetCount(), 1);
     EXPECT_EQ(list->itemAs<IBOAmet>(0)->GetName(), titleName(7));
     EXPECT_EQ(traced.size(), 1);
@@ -215,7 +216,7 @@ TEST_F(SetLoadTest, PrefetchFillsALazyListFromItsOwnStatementWhateverItsSize)
         statements[count] = traced;
     }
     EXPECT_EQ(statements[10], (QStringList{"SELECT UID FROM TAB_Amet WHERE UID <= 10 ORDER BY UID",
-                                           "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID <= 10"}));
+                                           "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID <= 10"}));
     EXPECT_EQ(statements[1000].size(), 2);
     EXPECT_EQ(statements[Titles].size(), 2);
 }
@@ -236,7 +237,8 @@ TEST_F(SetLoadTest, PrefetchOfALazyQueryListRunsItsStatementWithTheColumns)
         statements[count] = traced.size();
     }
     // The items are filled by ID: the copy needs no order.
-    EXPECT_EQ(traced.last(), "SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID FROM TAB_Amet WHERE TAB_Amet.UID<=:Kuni");
+    EXPECT_EQ(traced.last(), "SELECT TAB_Amet.UID, TAB_Amet.Nimi, TAB_Amet.ExtID, TAB_Amet.RDB$RECORD_VERSION FROM TAB_Amet "
+                             "WHERE TAB_Amet.UID<=:Kuni");
     EXPECT_EQ(statements[10], 2);
     EXPECT_EQ(statements[1000], 2);
 }
@@ -248,8 +250,8 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
     list->Add(OPFService->GetBO(IBOAmet::iid(), 20));  // added by hand
     traced.clear();
     OPFService->PrefetchList(list.get());
-    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID <= 3",
-                                   "SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (20)"}));
+    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID <= 3",
+                                   "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (20)"}));
     EXPECT_EQ(list->itemAs<IBOAmet>(3)->GetName(), titleName(20));
 
     // A list made by hand has no statement of its own: by ID, runs of IDs as ranges.
@@ -258,7 +260,8 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
         byHand->Add(OPFService->GetBO(IBOAmet::iid(), id));
     traced.clear();
     OPFService->PrefetchList(byHand.get());
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID BETWEEN 4 AND 19 OR UID BETWEEN 21 AND 1600"});
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID BETWEEN 4 AND 19 OR "
+                                  "UID BETWEEN 21 AND 1600"});
     EXPECT_EQ(byHand->itemAs<IBOAmet>(Titles - 1)->GetName(), titleName(Titles));
     // Nothing left to read: no statement.
     OPFService->PrefetchList(byHand.get());
@@ -273,7 +276,7 @@ TEST_F(SetLoadTest, ADenseSetOfScatteredIDsIsReadAsOneRangeAndOnlyItsRowsAreTake
         ids.push_back(id);
     traced.clear();
     OPFService->PrefetchIDs(IBOAmet::iid(), ids);
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID BETWEEN 2 AND 1600"});
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID BETWEEN 2 AND 1600"});
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetState(), boData);
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetName(), titleName(Titles));
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles - 1)->GetState(), boID);
@@ -281,7 +284,7 @@ TEST_F(SetLoadTest, ADenseSetOfScatteredIDsIsReadAsOneRangeAndOnlyItsRowsAreTake
     // A sparse set keeps its exact terms.
     traced.clear();
     OPFService->PrefetchIDs(IBOAmet::iid(), {1, 801});
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (1,801)"});
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (1,801)"});
 }
 
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
@@ -294,7 +297,7 @@ TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
     traced.clear();
 
     OPFService->PrefetchIDs(IBOAmet::iid(), {5, 6, 7, 7, 999999, 0});
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID FROM TAB_Amet WHERE UID IN (7,999999)"});
+    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (7,999999)"});
     EXPECT_EQ(OPFService->Get<IBOAmet>(7)->GetState(), boData);
     EXPECT_EQ(changed->GetName(), "Pooleli");
     const Ref<IBOAmet> missing = OPFService->Get<IBOAmet>(999999);
@@ -320,7 +323,7 @@ TEST_F(SetLoadTest, AFullListOfGroupsReadsTheLinksOfAllItsGroupsInOneStatement)
     ASSERT_EQ(traced.size(), 3) << traced.join(u'\n').toStdString();
     EXPECT_EQ(traced[1], "SELECT UID,Kood,Grupp FROM TAB_AnalGrItem WHERE Grupp IN (2)");
     // The small group's codes 1..10 are loaded already.
-    EXPECT_EQ(traced[2], "SELECT UID,Nimi,ExtID FROM TAB_Analkood WHERE UID BETWEEN 11 AND 1000");
+    EXPECT_EQ(traced[2], "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Analkood WHERE UID BETWEEN 11 AND 1000");
     EXPECT_EQ(names, codesOf(LargeGroup));
     EXPECT_EQ(large->GetItem(0)->GetState(), boData);
     EXPECT_EQ(groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad().get(), openedList.get());  // kept as it was
