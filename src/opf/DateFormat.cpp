@@ -44,3 +44,9 @@ QString formatDateTime(const QString& picture, TDateTime value)
     }
     return out;
 }
+
+QString sqlDateLiteral(TDateTime value, bool withTime)
+{
+    checkDate(value);
+    return u'\'' + formatDateTime(withTime ? QStringLiteral("yyyy-mm-dd hh:nn") : QStringLiteral("yyyy-mm-dd"), value) + u'\'';
+}
