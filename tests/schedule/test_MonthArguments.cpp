@@ -28,17 +28,7 @@ IScheduleOwner* owner(IBOBase* bo) { return supports<IScheduleOwner>(bo); }
 
 const QString RangeMessage = QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!");
 
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EAppError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("<no error>");
-}
+QString viga(const std::function<void()>& f) { return messageOf<EAppError>(f); }
 
 class MonthArguments : public ItemDb {
 public:
@@ -157,30 +147,30 @@ TEST_F(MonthArguments, EveryMonthEntryRefusesAYearOrMonthThatIsNone)
     for (const auto& [name, entry] : entries()) {
         for (const auto& b : bad) {
             SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(QLatin1String(name)).arg(b.kuu).arg(b.aasta).toStdString());
-            EXPECT_EQ(messageOf([&] { entry(b.aasta, b.kuu); }), b.message);
+            EXPECT_EQ(viga([&] { entry(b.aasta, b.kuu); }), b.message);
         }
     }
     EXPECT_EQ(scalar(normid), enne);
     // A good month still passes every entry.
     for (const auto& [name, entry] : entries()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(messageOf([&] { entry(2010, 12); }), QStringLiteral("<no error>"));
+        EXPECT_NO_THROW(entry(2010, 12));
     }
 }
 
 TEST_F(MonthArguments, MonthSchedulesAtTheEndsOfTheCalendarAreRefused)
 {
     // Their rows reach a week before the month and a day after it: outside years 1..9999 there is no date.
-    const auto loe = [&](quint16 y, quint16 m) { return messageOf([&] { owner(leping)->GetKuuGraafik(y, m)->GetGraafik(); }); };
-    EXPECT_EQ(loe(9999, 12), RangeMessage);
-    EXPECT_EQ(loe(1, 1), RangeMessage);
-    EXPECT_EQ(loe(9999, 11), QStringLiteral("<no error>"));
-    EXPECT_EQ(messageOf([&] { owner(yksus)->GetKuuGraafik(9999, 12)->GetGraafik(); }), RangeMessage);
+    const auto loe = [&](quint16 y, quint16 m) { owner(leping)->GetKuuGraafik(y, m)->GetGraafik(); };
+    EXPECT_EQ(viga([&] { loe(9999, 12); }), RangeMessage);
+    EXPECT_EQ(viga([&] { loe(1, 1); }), RangeMessage);
+    EXPECT_NO_THROW(loe(9999, 11));
+    EXPECT_EQ(viga([&] { owner(yksus)->GetKuuGraafik(9999, 12)->GetGraafik(); }), RangeMessage);
     // A moment or range outside the calendar never reaches a statement either.
-    EXPECT_EQ(messageOf([&] { leping->GetTooline()->GetOnVaba(EmptyDate, d(2010, 1, 1)); }), RangeMessage);
-    EXPECT_EQ(messageOf([&] { leping->GetGraafikOlemas(d(2010, 1, 1), std::nan("")); }), RangeMessage);
-    EXPECT_EQ(messageOf([&] { EnsureWEXQuerys().GetAktiivsedProjektid(1e300); }), RangeMessage);
-    EXPECT_EQ(messageOf([&] { yksus->GetVahetusedKasutusel(2010, 1, 4000000, {}); }), RangeMessage);
+    EXPECT_EQ(viga([&] { leping->GetTooline()->GetOnVaba(EmptyDate, d(2010, 1, 1)); }), RangeMessage);
+    EXPECT_EQ(viga([&] { leping->GetGraafikOlemas(d(2010, 1, 1), std::nan("")); }), RangeMessage);
+    EXPECT_EQ(viga([&] { EnsureWEXQuerys().GetAktiivsedProjektid(1e300); }), RangeMessage);
+    EXPECT_EQ(viga([&] { yksus->GetVahetusedKasutusel(2010, 1, 4000000, {}); }), RangeMessage);
 }
 
 }  // namespace
