@@ -48,5 +48,6 @@ QString formatDateTime(const QString& picture, TDateTime value)
 QString sqlDateLiteral(TDateTime value, bool withTime)
 {
     checkDate(value);
-    return u'\'' + formatDateTime(withTime ? QStringLiteral("yyyy-mm-dd hh:nn") : QStringLiteral("yyyy-mm-dd"), value) + u'\'';
+    const QString picture = withTime ? QStringLiteral("yyyy-mm-dd hh:nn") : QStringLiteral("yyyy-mm-dd");
+    return u'\'' + formatDateTime(picture, value) + u'\'';
 }

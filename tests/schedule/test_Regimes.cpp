@@ -349,18 +349,19 @@ TEST_F(Regime, RequestSlots)
 TEST_F(Regime, RequestRangeIsOfDatesAndAtMostTheDaysItCanCount)
 {
     const TDateTime algus = d(1900, 1, 1);
+    const QString ulatus = QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!");
     const struct {
         const char* what;
         std::function<void()> call;
         QString message;
     } cases[] = {
-        {"NaN start", [&] { TBOGraafikuKoostamine::Create(std::nan(""), algus); }, QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")},
-        {"huge end", [&] { TBOGraafikuKoostamine::Create(algus, 1e300); }, QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")},
-        {"empty start", [&] { TBOGraafikuKoostamine::Create(EmptyDate, algus); }, QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")},
+        {"NaN start", [&] { TBOGraafikuKoostamine::Create(std::nan(""), algus); }, ulatus},
+        {"huge end", [&] { TBOGraafikuKoostamine::Create(algus, 1e300); }, ulatus},
+        {"empty start", [&] { TBOGraafikuKoostamine::Create(EmptyDate, algus); }, ulatus},
         {"one day too many", [&] { TBOGraafikuKoostamine::Create(algus, algus + 65535); },
          QStringLiteral("Koostatav periood on liiga pikk (65536 päeva, lubatud kuni 65535)!")},
         {"month 13", [] { TBOGraafikuKoostamine::Create(quint16(2024), quint16(13)); }, QStringLiteral("Vigane kuu number (13)!")},
-        {"year 0", [] { TBOGraafikuKoostamine::Create(quint16(0), quint16(1)); }, QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!")},
+        {"year 0", [] { TBOGraafikuKoostamine::Create(quint16(0), quint16(1)); }, ulatus},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,8 +377,8 @@ TEST_F(Regime, RequestRangeIsOfDatesAndAtMostTheDaysItCanCount)
     EXPECT_EQ(k->GetKuupaev(std::nan("")), nullptr);
     TDateTime a, l;
     Ref<IBOGraafikuKoostamisePaev> p;
-    EXPECT_EQ(viga([&] { k->HetkePikkus(std::nan(""), a, l, p); }), QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!"));
-    EXPECT_EQ(viga([&] { k->HetkePikkus(1e300, a, l, p); }), QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!"));
+    EXPECT_EQ(viga([&] { k->HetkePikkus(std::nan(""), a, l, p); }), ulatus);
+    EXPECT_EQ(viga([&] { k->HetkePikkus(1e300, a, l, p); }), ulatus);
 }
 
 TEST_F(Regime, RequestChecksWorkersFirstThenDaysThenOverlaps)
