@@ -128,9 +128,8 @@ QString TBOTooline::PropAsText(const QString& propName, const QString& format)
 
 bool TBOTooline::GetOnVaba(TDateTime alates, TDateTime kuni)
 {
-    const QString fmt = QStringLiteral("yyyy-mm-dd hh:nn");
-    const QString f = u'\'' + formatDateTime(fmt, alates) + u'\'';
-    const QString t = u'\'' + formatDateTime(fmt, kuni) + u'\'';
+    const QString f = sqlDateLiteral(alates, true);
+    const QString t = sqlDateLiteral(kuni, true);
     const QString filter = GetFilterBuilder()->SameBO(QStringLiteral("Tooline"), this) + QStringLiteral("AND")
                          + QStringLiteral("(((") + f + QStringLiteral(" <= AlgHetk)AND(") + t
                          + QStringLiteral(" > AlgHetk))OR((") + f + QStringLiteral(" >= AlgHetk)AND(") + f
@@ -382,13 +381,12 @@ void TBOTooleping::KustutaKuuGraafik(quint16 aasta, quint16 kuu)
 bool TBOTooleping::GetGraafikOlemas(TDateTime alates, TDateTime kuni)
 {
     // Only numbers and formatted dates go into the text.
-    const QString fmt = QStringLiteral("yyyy-mm-dd");
     QString sql = QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS(SELECT 1 FROM TAB_Graafik WHERE(Tooleping = ")
                 + QString::number(GetID()) + u')';
     if (!isEmptyDate(alates))
-        sql += QStringLiteral("AND(Kuupaev >= '") + formatDateTime(fmt, alates) + QStringLiteral("')");
+        sql += QStringLiteral("AND(Kuupaev >= ") + sqlDateLiteral(alates) + u')';
     if (!isEmptyDate(kuni))
-        sql += QStringLiteral("AND(Kuupaev <= '") + formatDateTime(fmt, kuni) + QStringLiteral("')");
+        sql += QStringLiteral("AND(Kuupaev <= ") + sqlDateLiteral(kuni) + u')';
     sql += u')';
     Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
     q->SetCommand(sql);

@@ -24,6 +24,8 @@ void IScheduleOwner::GraafikMuutus(TDateTime kuupaev)
 
 void TScheduleOwnerMarks::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev)
 {
+    // The marks are kept by month number: month 13 would mark January of the next year.
+    checkYearMonth(aasta, kuu);
     if (paev < 64)
         m_muutused[aasta * 12 + kuu] |= quint64(1) << paev;
     if (!m_kuuGraafik)
@@ -49,10 +51,12 @@ Ref<IObjektiKuuGraafik> TScheduleOwnerMarks::hoitudKuuGraafik(quint16 aasta, qui
 
 quint64 TScheduleOwnerMarks::GetMuutunudPaevad(quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     return m_muutused.value(aasta * 12 + kuu);
 }
 
 quint64 TScheduleOwnerMarks::VotaMuutunudPaevad(quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     return m_muutused.take(aasta * 12 + kuu);
 }

@@ -79,9 +79,8 @@ qint32 TDBEVTooajaDateServise::PyhadeArv(TDateTime alates, TDateTime kuni)
 
 quint16 TDBEVTooajaDateServise::NormTooaegMinutites(quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     const int paevi = daysInMonth(aasta, kuu);
-    if (paevi == 0)
-        return 0;
     return NormTooaegMinutites(0, 0, encodeDate(aasta, kuu, 1), encodeDate(aasta, kuu, paevi));
 }
 
@@ -162,10 +161,9 @@ qint32 TDBEVTooajaDateServise::PaeviTyybist(TPaevaTyybid tyybid, TDateTime alate
 
 qint32 TDBEVTooajaDateServise::PaeviTyybist(quint16 aasta, quint16 kuu, TPaevaTyyp tyyp)
 {
+    checkYearMonth(aasta, kuu);
     const int paevi = daysInMonth(aasta, kuu);
     qint32 arv = 0;
-    if (paevi == 0)
-        return arv;
     eachDay(encodeDate(aasta, kuu, 1), encodeDate(aasta, kuu, paevi), [&](TDateTime d) {
         if (PaevaTyyp(d) == tyyp)
             ++arv;
@@ -175,10 +173,9 @@ qint32 TDBEVTooajaDateServise::PaeviTyybist(quint16 aasta, quint16 kuu, TPaevaTy
 
 TIntegerArray TDBEVTooajaDateServise::PyhadeeelsedLyhendatudPaevad(quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     TIntegerArray paevad;
     const int paevi = daysInMonth(aasta, kuu);
-    if (paevi == 0)
-        return paevad;
     for (const TPyhaRec& rec : GetAastaDS(aasta)->GetKuuPyhad(kuu, RiigipyhaLiikID))
         if (rec.Paev > 1 && rec.Pyha->GetLyhendabToopaeva())
             paevad.append(rec.Paev - 1);
@@ -194,9 +191,8 @@ TIntegerArray TDBEVTooajaDateServise::PyhadeeelsedLyhendatudPaevad(quint16 aasta
 
 TDateArray TDBEVTooajaDateServise::RiigipyhadeKuupaevad(quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     TDateArray kuupaevad;
-    if (daysInMonth(aasta, kuu) == 0)
-        return kuupaevad;
     for (const TPyhaRec& rec : GetAastaDS(aasta)->GetKuuPyhad(kuu, RiigipyhaLiikID))
         kuupaevad.append(encodeDate(aasta, kuu, rec.Paev));
     return kuupaevad;

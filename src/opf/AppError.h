@@ -15,3 +15,16 @@ public:
 private:
     QString m_message;
 };
+
+// A text or number that does not convert to the value asked for (a date, a month, an amount); editors
+// catch it and keep the editor open.
+class EConvertError : public EAppError {
+public:
+    explicit EConvertError(const QString& message) : EAppError(message) {}
+};
+
+// "Väärtus <value> ei mahu lubatud vahemikku <lo> kuni <hi>!": a number the field or type cannot hold.
+inline QString valueOutOfRangeMessage(const QString& value, const QString& lo, const QString& hi)
+{
+    return QStringLiteral("Väärtus %1 ei mahu lubatud vahemikku %2 kuni %3!").arg(value, lo, hi);
+}

@@ -6,7 +6,7 @@ namespace {
 
 [[noreturn]] void refuseOutOfRange(const QString& value, const QString& lo, const QString& hi)
 {
-    throw EBOError(QStringLiteral("Väärtus %1 ei mahu lubatud vahemikku %2 kuni %3!").arg(value, lo, hi));
+    throw EBOError(valueOutOfRangeMessage(value, lo, hi));
 }
 
 }  // namespace
@@ -29,13 +29,14 @@ qint64 prop::detail::wholeNumber(const PropValue& value, qint64 lo, qint64 hi)
     return i;
 }
 
-double prop::detail::currencyAmount(double value)
+Currency prop::detail::currencyAmount(double value)
 {
-    // Currency keeps four decimals in 64 bits.
-    constexpr double limit = 922337203685477.0;
-    if (!(std::fabs(value) <= limit))
-        refuseOutOfRange(QString::number(value), QString::number(-limit, 'f', 0), QString::number(limit, 'f', 0));
-    return value;
+    // A property refuses as every other object error does.
+    try {
+        return Currency::fromDouble(value);
+    } catch (const EConvertError& e) {
+        throw EBOError(e.message());
+    }
 }
 
 QString propKindName(PropKind kind)

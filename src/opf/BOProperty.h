@@ -87,7 +87,7 @@ namespace detail {
 // not fit, so that nothing wraps or meets an undefined conversion.
 qint64 wholeNumber(const PropValue& value, qint64 lo, qint64 hi);
 // The amount for a Currency property; EBOError for NaN, infinity or more than Currency holds.
-double currencyAmount(double value);
+Currency currencyAmount(double value);
 }  // namespace detail
 
 template <class C, class R>
@@ -129,7 +129,7 @@ std::function<void(TBOBase&, const PropValue&)> setter(void (C::*set)(A))
             else if (std::holds_alternative<qint64>(pv))
                 d = static_cast<double>(std::get<qint64>(pv));
             if constexpr (std::is_same_v<V, Currency>)
-                (c.*set)(Currency::fromDouble(detail::currencyAmount(d)));
+                (c.*set)(detail::currencyAmount(d));
             else
                 (c.*set)(static_cast<V>(d));
         } else if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {

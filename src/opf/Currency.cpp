@@ -4,6 +4,16 @@
 
 #include <QString>
 
+Currency Currency::fromDouble(double v)
+{
+    // The largest whole amount whose ten-thousandths still fit a qint64; compared so that NaN fails too.
+    constexpr double limit = 922337203685477.0;
+    if (!(std::fabs(v) <= limit))
+        throw EConvertError(valueOutOfRangeMessage(QString::number(v), QString::number(-limit, 'f', 0),
+                                                   QString::number(limit, 'f', 0)));
+    return Currency{static_cast<qint64>(std::nearbyint(v * Scale))};
+}
+
 QString Currency::twoDecimalText() const
 {
     const qint64 abs = raw < 0 ? -raw : raw;

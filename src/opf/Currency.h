@@ -14,8 +14,9 @@ struct Currency {
     static constexpr qint64 Scale = 10000;
 
     static constexpr Currency fromRaw(qint64 r) { return Currency{r}; }
-    // Halves go to even, as the original arithmetic does.
-    static Currency fromDouble(double v) { return Currency{static_cast<qint64>(std::nearbyint(v * Scale))}; }
+    // Halves go to even, as the original arithmetic does. EConvertError (valueOutOfRangeMessage) for NaN,
+    // infinities and amounts beyond what four decimals in 64 bits hold.
+    static Currency fromDouble(double v);
     static constexpr Currency fromInt(qint64 v) { return Currency{v * Scale}; }
 
     double toDouble() const { return static_cast<double>(raw) / Scale; }

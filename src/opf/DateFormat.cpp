@@ -44,3 +44,10 @@ QString formatDateTime(const QString& picture, TDateTime value)
     }
     return out;
 }
+
+QString sqlDateLiteral(TDateTime value, bool withTime)
+{
+    checkDate(value);
+    const QString picture = withTime ? QStringLiteral("yyyy-mm-dd hh:nn") : QStringLiteral("yyyy-mm-dd");
+    return u'\'' + formatDateTime(picture, value) + u'\'';
+}

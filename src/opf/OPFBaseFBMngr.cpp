@@ -109,13 +109,12 @@ QString TOPFBaseBOManager::BooleanToStr(bool value)
 
 QString TOPFBaseBOManager::DateToStr(TDateTime d)
 {
-    return isEmptyDate(d) ? QStringLiteral("NULL") : fb::quoteLiteral(formatDateTime(QStringLiteral("yyyy-mm-dd"), d));
+    return isEmptyDate(d) ? QStringLiteral("NULL") : sqlDateLiteral(d);
 }
 
 QString TOPFBaseBOManager::DateTimeToStr(TDateTime d)
 {
-    return isEmptyDate(d) ? QStringLiteral("NULL")
-                          : fb::quoteLiteral(formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), d));
+    return isEmptyDate(d) ? QStringLiteral("NULL") : sqlDateLiteral(d, true);
 }
 
 QString TOPFBaseBOManager::TTimeToStr(TDateTime t)

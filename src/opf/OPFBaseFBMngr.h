@@ -197,14 +197,16 @@ public:
     // The JOIN / LEFT JOIN clauses of the node's children, each followed by its own children's.
     QString CompileQueryJoins(IQueryJOINs* node);
     // The condition text of a node; the parameter terms it names are appended to params in marker order.
-    QString CompileQueryNode(IQFilterNode* node, TQFParameters& params);
+    // Terms whose parameter is named in literals (any case) are written with their value as a literal.
+    QString CompileQueryNode(IQFilterNode* node, TQFParameters& params, const QStringList& literals = {});
     // The whole statement of a list and its compiled filter; the compiler handed to CompileQueryFilter.
-    void CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter);
-    // The compiled key statement of a list turned into one that also selects the listed type's mapped
+    void CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter,
+                              const QStringList& literals = {});
+    // The compiled key statement sql of a list turned into one that also selects the listed type's mapped
     // columns (its own table's, or joined on the key) and its row version: "SELECT <key>, <columns>, <version>
     // FROM ..." with the same joins, condition, order and parameters. Empty when the statement is not the
     // compiler's.
-    QString QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info);
+    QString QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info, const QString& sql);
 
     // --- set loads (OPFBaseFBMngrSetLoad.cpp)
     // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns>,<version> FROM <table> WHERE

@@ -153,7 +153,7 @@ QString TOPFBaseFBBOManager::CompileQueryJoins(IQueryJOINs* node)
     return text;
 }
 
-QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters& params)
+QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters& params, const QStringList& literals)
 {
     if (!node)
         return {};
@@ -175,7 +175,7 @@ QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters&
         QString text = qualifier + u'.' + column + operatorText(op);
         if (op == ftoIsNULL || op == ftoNotNULL)
             return text;
-        if (!term->GetParamName().isEmpty()) {
+        if (!term->GetParamName().isEmpty() && !literals.contains(term->GetParamName(), Qt::CaseInsensitive)) {
             params.emplace_back(term);
             return text + u':' + term->GetParamName();
         }
@@ -189,13 +189,15 @@ QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters&
         Ref<IQFilterNode> operand;
         if (auto* u = supports<IQFilterUnaryNode>(node))
             operand = u->GetExpression();
-        return QStringLiteral("NOT(") + CompileQueryNode(operand.get(), params) + u')';
+        return QStringLiteral("NOT(") + CompileQueryNode(operand.get(), params, literals) + u')';
     }
     case fnkSQL: {
         auto* sql = supports<IQFilterSQL>(node);
         if (!sql)
             return {};
-        return sql->GetSQL(params, [this](IQFilterTerm* p, TQFParameters& ps) { return CompileQueryNode(p, ps); });
+        return sql->GetSQL(params, [this, &literals](IQFilterTerm* p, TQFParameters& ps) {
+            return CompileQueryNode(p, ps, literals);
+        });
     }
     case fnkValue: {
         auto* term = supports<IQFilterTerm>(node);
@@ -210,16 +212,17 @@ QString TOPFBaseFBBOManager::CompileQueryNode(IQFilterNode* node, TQFParameters&
         if (!list || list->GetCount() == 0)
             return {};
         const QString glue = node->GetNodeKind() == fnkAND ? QStringLiteral(")AND(") : QStringLiteral(")OR(");
-        QString text = u'(' + CompileQueryNode(list->GetItem(0).get(), params);
+        QString text = u'(' + CompileQueryNode(list->GetItem(0).get(), params, literals);
         for (int i = 1; i < list->GetCount(); ++i)
-            text += glue + CompileQueryNode(list->GetItem(i).get(), params);
+            text += glue + CompileQueryNode(list->GetItem(i).get(), params, literals);
         return text + u')';
     }
     }
     return {};
 }
 
-void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter)
+void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql, Ref<IQueryFilter>& filter,
+                                               const QStringList& literals)
 {
     TQFParameters params;
     QString text;
@@ -229,7 +232,7 @@ void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql,
     if (Ref<IQueryFilter> f = list->GetFilter())
         root = f->GetFilterRoot();
     if (root)
-        text += QStringLiteral(" WHERE ") + CompileQueryNode(root.get(), params);
+        text += QStringLiteral(" WHERE ") + CompileQueryNode(root.get(), params, literals);
     if (Ref<IQueryOrderBy> order = list->GetOrderBy())
         text += QStringLiteral(" ORDER BY ") + CompileQueryOrderBy(order.get());
 
@@ -244,6 +247,25 @@ void TOPFBaseFBBOManager::CompileQueryFilterFB(IQueryBOList* list, QString& sql,
 }
 
 namespace {
+
+// The names of the bound texts that do not fit the characters their slots hold (trailing blanks, which the
+// engine drops, not counted).
+QStringList textsLongerThanTheirSlots(const fb::Statement& st)
+{
+    QStringList names;
+    for (int i = 0; i < st.paramCount(); ++i) {
+        const int room = st.paramCharLength(i);
+        const QVariant v = st.paramValue(i);
+        if (room < 0 || st.paramName(i).isEmpty() || v.metaType() != QMetaType::fromType<QString>())
+            continue;
+        QString text = v.toString();
+        while (text.endsWith(u' '))
+            text.chop(1);
+        if (text.toUcs4().size() > room && !names.contains(st.paramName(i), Qt::CaseInsensitive))
+            names << st.paramName(i);
+    }
+    return names;
+}
 
 // A parameter by the kind of its term's property; a term without property information by its value's own type.
 void bindTerm(fb::Statement& st, const QString& name, IQFilterTerm& term)
@@ -265,7 +287,7 @@ void bindTerm(fb::Statement& st, const QString& name, IQFilterTerm& term)
 
 }  // namespace
 
-QString TOPFBaseFBBOManager::QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info)
+QString TOPFBaseFBBOManager::QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info, const QString& sql)
 {
     const TBOOPFInfo& keyRecord = recordOf(GetOPFSystem(), list->GetIDFieldClass());
     const PropInfo* pi = nullptr;
@@ -273,7 +295,6 @@ QString TOPFBaseFBBOManager::QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& i
     const QString key = table + u'.' + PropNameToColumnName(keyRecord, list->GetIDField(), pi);
     const QString select = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     const QString head = select + key + QStringLiteral(" FROM ") + table;
-    const QString sql = list->GetSQLString();
     if (!sql.startsWith(head))
         return {};
     // The columns hang on the key, so DISTINCT keeps the same rows.
@@ -295,28 +316,43 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
         list->CompileQueryFilter(
             [this](IQueryBOList* l, QString& sql, Ref<IQueryFilter>& filter) { CompileQueryFilterFB(l, sql, filter); });
     // A list without the lazy flag is filled from the same statement with its type's columns.
-    const QString setSql = !list->GetLazyLoad() && CanSetLoad(info) ? QuerySetSQL(list, info) : QString();
-    const bool full = !setSql.isEmpty();
-    const QString sql = full ? setSql : list->GetSQLString();
+    const bool setLoad = !list->GetLazyLoad() && CanSetLoad(info);
+    bool full = false;
+    QString sql;
     Ref<IQueryFilter> filter = list->GetFilter();
 
     fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
     std::unique_ptr<fb::Statement> st;
-    try {
-        st = std::make_unique<fb::Statement>(tr.get(), sql);
-    } catch (const std::exception& e) {
-        HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + sql);
-    }
-
     QStringList hidden;  // parameters that carry a password, whatever their names
-    for (const QString& name : st->paramNames()) {
-        Ref<IQFilterTerm> term = filter ? filter->GetParameter(name) : Ref<IQFilterTerm>();
-        if (!term)
-            throw EBOError(QStringLiteral("Tundmatu filtri parameeter \"%1\".").arg(name));
-        const PropInfo* p = term->GetPropInfo();
-        if (IsPasswordName(term->GetPropName()) || (p && IsPasswordName(p->name)))
-            hidden << name;
-        bindTerm(*st, name, *term);
+    const auto prepare = [&](const QString& keySql) {
+        const QString setSql = setLoad ? QuerySetSQL(list, info, keySql) : QString();
+        full = !setSql.isEmpty();
+        sql = full ? setSql : keySql;
+        st.reset();
+        try {
+            st = std::make_unique<fb::Statement>(tr.get(), sql);
+        } catch (const std::exception& e) {
+            HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + sql);
+        }
+        hidden.clear();
+        for (const QString& name : st->paramNames()) {
+            Ref<IQFilterTerm> term = filter ? filter->GetParameter(name) : Ref<IQFilterTerm>();
+            if (!term)
+                throw EBOError(QStringLiteral("Tundmatu filtri parameeter \"%1\".").arg(name));
+            const PropInfo* p = term->GetPropInfo();
+            if (IsPasswordName(term->GetPropName()) || (p && IsPasswordName(p->name)))
+                hidden << name;
+            bindTerm(*st, name, *term);
+        }
+    };
+    prepare(list->GetSQLString());
+    // A text longer than its column would be refused by the engine ("string right truncation") where the
+    // column types the parameter; as a literal it is compared as typed, so that it equals nothing stored.
+    if (const QStringList tooLong = textsLongerThanTheirSlots(*st); !tooLong.isEmpty()) {
+        QString keySql;
+        Ref<IQueryFilter> unused;
+        CompileQueryFilterFB(list, keySql, unused, tooLong);
+        prepare(keySql);
     }
 
     TraceStatement(sql);

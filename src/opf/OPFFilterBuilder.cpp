@@ -6,21 +6,16 @@
 
 namespace {
 
-QString quotedDate(const QString& picture, TDateTime d)
-{
-    return u'\'' + formatDateTime(picture, d) + u'\'';
-}
-
 // The shapes shared by the date and the date-time range; single-column shapes only when allowed.
-QString rangeCondition(const QString& startF, const QString& endF, TDateTime from, TDateTime to,
-                       const QString& picture, bool singleColumnShapes)
+QString rangeCondition(const QString& startF, const QString& endF, TDateTime from, TDateTime to, bool withTime,
+                       bool singleColumnShapes)
 {
     const bool noFrom = isEmptyDate(from);
     const bool noTo = isEmptyDate(to);
     if (noFrom && noTo)
         return {};
-    const QString d1 = noFrom ? QString() : quotedDate(picture, from);
-    const QString d2 = noTo ? QString() : quotedDate(picture, to);
+    const QString d1 = noFrom ? QString() : sqlDateLiteral(from, withTime);
+    const QString d2 = noTo ? QString() : sqlDateLiteral(to, withTime);
     if (noFrom)
         return u'(' + startF + QStringLiteral("<=") + d2 + QStringLiteral(")AND((") + endF + QStringLiteral(">=") + d2
             + QStringLiteral(")OR(") + endF + QStringLiteral(" IS NULL))");
@@ -104,13 +99,13 @@ QString TOPFBaseFilterBuilder::BoolExp(const QString& field, bool value)
 QString TOPFBaseFilterBuilder::InDateRange(const QString& startField, const QString& endField, TDateTime from,
                                            TDateTime to)
 {
-    return rangeCondition(startField, endField, from, to, QStringLiteral("yyyy-mm-dd"), true);
+    return rangeCondition(startField, endField, from, to, false, true);
 }
 
 QString TOPFBaseFilterBuilder::InDateTimeRange(const QString& startField, const QString& endField, TDateTime from,
                                                TDateTime to)
 {
-    return rangeCondition(startField, endField, from, to, QStringLiteral("yyyy-mm-dd hh:nn"), false);
+    return rangeCondition(startField, endField, from, to, true, false);
 }
 
 QString TOPFBaseFilterBuilder::InList(const QString& field, IBOList* list)
@@ -169,7 +164,7 @@ QString TOPFBaseFilterBuilder::BOIDToStr(IBOBase* bo)
 
 QString TOPFBaseFilterBuilder::DateToStr(TDateTime d)
 {
-    return isEmptyDate(d) ? QStringLiteral("NULL") : quotedDate(QStringLiteral("yyyy-mm-dd"), d);
+    return isEmptyDate(d) ? QStringLiteral("NULL") : sqlDateLiteral(d);
 }
 
 QString TOPFBaseFilterBuilder::StringToStr(const QString& s)

@@ -1,5 +1,7 @@
 #include "opf/TDateTime.h"
 
+#include "opf/AppError.h"
+
 #include <cmath>
 
 namespace {
@@ -30,8 +32,26 @@ QString dateOutOfRangeMessage()
     return QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!");
 }
 
+void checkDate(TDateTime d)
+{
+    if (isEmptyDate(d) || !isDateInRange(d))
+        throw EConvertError(dateOutOfRangeMessage());
+}
+
+void checkYearMonth(int year, int month)
+{
+    if (year < 1 || year > 9999)
+        throw EConvertError(dateOutOfRangeMessage());
+    if (month < 1 || month > 12)
+        throw EConvertError(QStringLiteral("Vigane kuu number (%1)!").arg(month));
+}
+
 TDateTime encodeDate(int year, int month, int day)
 {
+    // An invalid QDate has no Julian day: its placeholder would overflow the subtraction below.
+    checkYearMonth(year, month);
+    if (!QDate::isValid(year, month, day))
+        throw EConvertError(QStringLiteral("Vigane kuupäev (%1.%2.%3)").arg(day).arg(month).arg(year));
     return static_cast<TDateTime>(QDate(year, month, day).toJulianDay() - JulianDayOfZero);
 }
 

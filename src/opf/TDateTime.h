@@ -19,7 +19,17 @@ inline bool isEmptyDate(TDateTime d) { return d == EmptyDate; }
 bool isDateInRange(TDateTime d);
 // The message that refuses a date outside that range.
 QString dateOutOfRangeMessage();
+// Refuses (EConvertError, that message) what is no date of years 1..9999: the empty date, NaN, infinities
+// and anything beyond.
+void checkDate(TDateTime d);
 
+// Refuses (EConvertError) a year outside 1..9999 with the range message and a month outside 1..12 with
+// "Vigane kuu number (13)!": every entry that takes a year and a month runs it before the numbers become a
+// date, an index or SQL.
+void checkYearMonth(int year, int month);
+
+// The date of year, month and day; EConvertError for what is no date (checkYearMonth, then "Vigane
+// kuupäev (30.2.2008)").
 TDateTime encodeDate(int year, int month, int day);
 void decodeDate(TDateTime d, int& year, int& month, int& day);
 TDateTime encodeTime(int hour, int minute, int second = 0, int msec = 0);

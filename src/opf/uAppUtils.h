@@ -16,12 +16,6 @@ enum TTimeStrKind : quint8 { tsFloat = 0, tsTime = 1, tsMinutes = 2 };
 using TDateArray = QList<TDateTime>;
 using TIntegerArray = QList<qint32>;
 
-// A text that does not convert to the value asked for; editors catch it and keep the editor open.
-class EConvertError : public EAppError {
-public:
-    explicit EConvertError(const QString& message) : EAppError(message) {}
-};
-
 // The decimal separator of decimal-hour texts; the user's preference sets it, "," until then.
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);

@@ -279,12 +279,14 @@ IToolepinguFilterTerm* TBOToolepinguteFilter::term()
 
 bool TBOToolepinguteFilter::Matches(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     IToolepinguFilterTerm* t = term();
     return leping && t->Matches(leping, aasta, kuu);
 }
 
 bool TBOToolepinguteFilter::Matches(IBOTooline* tooline, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     IToolepinguFilterTerm* t = term();
     const Ref<IToolepingud> lepingud = tooline ? tooline->GetToolepingud() : Ref<IToolepingud>();
     for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
@@ -295,6 +297,7 @@ bool TBOToolepinguteFilter::Matches(IBOTooline* tooline, quint16 aasta, quint16 
 
 void TBOToolepinguteFilter::RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     auto* editable = supports<IEditableBOList>(list);
     if (!editable || list->GetBOGUID() != IBOTooleping::iid())
         return;

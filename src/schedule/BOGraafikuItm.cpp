@@ -41,7 +41,7 @@ qint64 minut(TDateTime t)
 
 QString hetk(TDateTime t)
 {
-    return u'\'' + formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), t) + u'\'';
+    return sqlDateLiteral(t, true);
 }
 
 }  // namespace

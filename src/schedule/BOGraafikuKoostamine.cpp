@@ -164,10 +164,18 @@ Ref<TBOGraafikuKoostamine> TBOGraafikuKoostamine::Create(quint16 aasta, quint16 
 
 Ref<TBOGraafikuKoostamine> TBOGraafikuKoostamine::Create(TDateTime alates, TDateTime kuni)
 {
+    checkDate(alates);
+    checkDate(kuni);
     if (alates > kuni)
         throw EBOError(QStringLiteral("Alguskuupäev peab olema varasem kui lõppkuupäev!"));
+    // The day count is 16-bit where the mapper reads it: a longer request would be written in part.
+    const double paevi = std::trunc(kuni - alates) + 1;
+    if (paevi > MaxPaevi)
+        throw EBOError(QStringLiteral("Koostatav periood on liiga pikk (%1 päeva, lubatud kuni %2)!")
+                           .arg(static_cast<qint64>(paevi))
+                           .arg(MaxPaevi));
     const Ref<TBOGraafikuKoostamine> k = newBO<TBOGraafikuKoostamine>();
-    k->init(alates, static_cast<int>(std::trunc(kuni - alates)) + 1);
+    k->init(alates, static_cast<int>(paevi));
     return k;
 }
 
@@ -191,7 +199,8 @@ Ref<IBOList> TBOGraafikuKoostamine::GetToolised()
 int TBOGraafikuKoostamine::indexOf(TDateTime kuupaev) const
 {
     const double i = std::trunc(kuupaev - m_alates);
-    return i < 0 || i >= double(m_paevad.size()) ? -1 : static_cast<int>(i);
+    // Written so that NaN is outside too.
+    return i >= 0 && i < double(m_paevad.size()) ? static_cast<int>(i) : -1;
 }
 
 Ref<IBOGraafikuKoostamisePaev> TBOGraafikuKoostamine::GetKuupaev(TDateTime kuupaev)
@@ -247,11 +256,13 @@ void TBOGraafikuKoostamine::vahetuseAeg(IBOGraafikuKoostamisePaev* paev, TDateTi
 
 void TBOGraafikuKoostamine::HetkePikkus(TDateTime hetk, TDateTime& algus, TDateTime& lopp, Ref<IBOGraafikuKoostamisePaev>& paev)
 {
+    checkDate(hetk);
     algus = EmptyDate;
     lopp = EmptyDate;
     paev.reset();
     bool leitud = false;
-    for (TDateTime d = dateOf(hetk); d >= m_alates && !leitud; d -= 1) {
+    // Days after the request hold no shift: the search starts at its last day at the latest.
+    for (TDateTime d = std::min(dateOf(hetk), GetKuni()); d >= m_alates && !leitud; d -= 1) {
         const Ref<IBOGraafikuKoostamisePaev> p = GetKuupaev(d);
         if (!p || !p->GetVahetus())
             continue;

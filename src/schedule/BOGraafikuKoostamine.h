@@ -64,8 +64,11 @@ class TBOGraafikuKoostamine : public TBOBase, public virtual IBOGraafikuKoostami
 public:
     // A request for every day of the month.
     static Ref<TBOGraafikuKoostamine> Create(quint16 aasta, quint16 kuu);
-    // A request for the dates alates..kuni; EBOError when alates is after kuni.
+    // A request for the dates alates..kuni; EBOError when alates is after kuni or the range is longer than
+    // MaxPaevi days, EConvertError for what is no date.
     static Ref<TBOGraafikuKoostamine> Create(TDateTime alates, TDateTime kuni);
+    // The most days a request can hold: the day count is 16-bit.
+    static constexpr int MaxPaevi = 65535;
 
     QUuid GetBOGUID() override { return IBOGraafikuKoostamine::iid(); }
     QString BOName() override { return QStringLiteral("Töögraafiku koostamine"); }

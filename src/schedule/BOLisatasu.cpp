@@ -257,6 +257,7 @@ Ref<IBOList> TBaseLisatasudeList::GetTasuliigid()
 TBaseLepinguKuuLisatasud::TBaseLepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)
     : m_items(makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false)), m_tooleping(tooleping), m_aasta(aasta), m_kuu(kuu)
 {
+    checkYearMonth(aasta, kuu);
 }
 
 bool TBaseLepinguKuuLisatasud::FiltriLiigiga(IBaseLisatasuItem* item, IBOBase* filterBO)
@@ -317,8 +318,7 @@ void TBaseLepinguKuuLisatasud::GetFiltriSummad(const TIBOArray& filtrid, TDateTi
 
 Ref<IBOList> TBaseLepinguKuuLisatasud::GetPaevaLisatasud(int paev)
 {
-    if (!isValidDate(m_aasta, m_kuu, paev))
-        throw EConvertError(QStringLiteral("Vigane kuupäev (%1.%2.%3)").arg(paev).arg(m_kuu).arg(m_aasta));
+    // "Vigane kuupäev (30.2.2008)" for a day the month does not have.
     const TDateTime kuupaev = encodeDate(m_aasta, m_kuu, paev);
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), true);
     for (int i = 0; i < GetCount(); ++i)
@@ -370,6 +370,7 @@ TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint1
 
 void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     std::vector<Ref<IBOTooleping>> versioonid;
     std::vector<TBOID> ids;
     std::unordered_set<TBOID> nahtud;

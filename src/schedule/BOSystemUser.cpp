@@ -316,6 +316,7 @@ bool TSystemUser::accessAllows(IBOTooleping* leping)
 
 bool TSystemUser::VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     // The units and departments always apply; a stored filter only narrows what they allow.
     if (!leping || !accessAllows(leping))
         return false;
@@ -324,6 +325,7 @@ bool TSystemUser::VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint
 
 void TSystemUser::RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     auto* editable = supports<IEditableBOList>(list);
     if (!editable || !list->IsListOf(IBOTooleping::iid()))
         return;

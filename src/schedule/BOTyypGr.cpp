@@ -14,6 +14,13 @@ namespace {
 
 const char kVariandiKoodid[] = "ETKNRLPH";
 
+// A cycle without days can neither be checked nor laid over dates.
+void kontrolliPaevi(int arv)
+{
+    if (arv == 0)
+        throw EBOError(QStringLiteral("Tüüpgraafikus peab olema vähemalt üks päev!"));
+}
+
 }  // namespace
 
 char VariandiKood(int variant)
@@ -77,6 +84,7 @@ Ref<IBOGraafikuKoostamine> TBOTyypgraafik::KoostaGraafik(int alku, TDateTime ala
 {
     const Ref<ITyypgraafikuPaevad> paevad = GetTyypPaevad();
     const int arv = paevad->GetCount();
+    kontrolliPaevi(arv);
     if (alku > arv)
         throw EBOError::CreateBOErr(this, QStringLiteral("Esimese päeva index suurem kui päevade arv! (%1:%2)").arg(alku).arg(arv));
     // A start below 1 is taken as the first day.
@@ -282,8 +290,7 @@ void TTyypgraafikuPaevad::PaevMuutus(IBOTyypgraafikuPaev* paev)
 
 void TTyypgraafikuPaevad::ValidatePaevadeList()
 {
-    if (GetCount() == 0)
-        throw EBOError(QStringLiteral("Tüüpgraafikus peab olema vähemalt üks päev!"));
+    kontrolliPaevi(GetCount());
     TBOTyypgraafik* g = graafik();
     const bool soltub = g && g->GetSoltubPaevatyybist();
     int carry = 0;

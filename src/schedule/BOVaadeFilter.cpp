@@ -109,10 +109,13 @@ void TBOFilter::SetQuery(const QByteArray& value)
 
 void TBOFilter::SetQueryDateParam(quint16 aasta, quint16 kuu)
 {
+    // A month that is none is refused before anything changes.
+    const TDateTime perAlg = kuuAlgus(aasta, kuu);
+    const TDateTime perLop = kuuLopp(aasta, kuu);
     m_aasta = static_cast<qint16>(aasta);
     m_kuu = kuu;
-    m_perAlg = kuuAlgus(aasta, kuu);
-    m_perLop = kuuLopp(aasta, kuu);
+    m_perAlg = perAlg;
+    m_perLop = perLop;
 }
 
 QString TBOFilter::GenerateParamName(const QString& name)
@@ -126,22 +129,25 @@ QString TBOFilter::GenerateParamName(const QString& name)
 
 Ref<IQueryBOList> TBOFilter::GetTLQueryList()
 {
+    // A filter that is only a reference reads its row first: the load sets the stream, which drops the list.
+    BeforeGetProperty();
     if (!m_queryList) {
         // Held before the compile runs: a failed compile leaves a list without condition and joins.
         m_queryList = makeRef<TQueryBOList>(contractType(), true).get();
-        CompileQueryFilter();
-        Ref<IQueryJOINs> joins = m_queryList->GetJoins();
+        const Ref<IQueryBOList> list = m_queryList;
+        CompileQueryFilter(list.get());
+        Ref<IQueryJOINs> joins = list->GetJoins();
         Ref<IQueryJOIN> tootaja = joins->IsJoined(contractType(), QStringLiteral("Tooline"), jkInner, QStringLiteral("ID"),
                                                   employeeType());
         if (!tootaja)
             tootaja = joins->JOIN(QStringLiteral("Tooline"), employeeType(), QStringLiteral("ID"));
-        m_queryList->ClearOrderBy();
-        m_queryList->AddOrderBy(tootaja, QStringLiteral("Perenimi"), true);
+        list->ClearOrderBy();
+        list->AddOrderBy(tootaja, QStringLiteral("Perenimi"), true);
     }
     return m_queryList;
 }
 
-void TBOFilter::CompileQueryFilter()
+void TBOFilter::CompileQueryFilter(IQueryBOList* list)
 {
     if (isEmptyDate(m_perAlg) || isEmptyDate(m_perLop))
         throw EBOError(QStringLiteral("Algus ja lõppkuupäev peavad olema määratud!"));
@@ -162,9 +168,9 @@ void TBOFilter::CompileQueryFilter()
         });
     if (m_kuuPiirang)
         root = root ? root->_AND(monthLimit()) : monthLimit();
-    m_queryList->GetFilter()->_SetROOT(root);
+    list->GetFilter()->_SetROOT(root);
     if (!m_joins.empty())
-        m_queryList->GetJoins()->SetJOINs(m_joins);
+        list->GetJoins()->SetJOINs(m_joins);
 }
 
 void TBOFilter::collectUserParams(const std::vector<TFilterNode>& nodes)

@@ -74,7 +74,8 @@ protected:
     void DoSetEmpty() override;
 
 private:
-    void CompileQueryFilter();
+    // Compiles the stream into the list for the month set.
+    void CompileQueryFilter(IQueryBOList* list);
     // The named conditions in stream order (a sub-list's before its own, an activity condition's before its
     // contract condition).
     void collectUserParams(const std::vector<TFilterNode>& nodes);

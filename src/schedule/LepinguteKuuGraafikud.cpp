@@ -58,6 +58,7 @@ std::set<TBOID> lepingudTabelis(const std::vector<TBOID>& ids, const QString& ta
 
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
 {
+    checkYearMonth(aasta, kuu);
     if (!lepingud)
         return;
     // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.

@@ -6,6 +6,7 @@
 #include "domain/BOTeam.h"
 #include "domain/BOVahetus.h"
 #include "opf/AppError.h"
+#include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
@@ -105,10 +106,9 @@ const QString& TObjektiKuuGraafik::kuuFilter()
     if (m_kuuFilter.isEmpty()) {
         const TDateTime algus = encodeDate(m_aasta, m_kuu, 1);
         const TDateTime jargmine = m_kuu == 12 ? encodeDate(m_aasta + 1, 1, 1) : encodeDate(m_aasta, m_kuu + 1, 1);
-        const QString fmt = QStringLiteral("yyyy-MM-dd hh:mm");
         // Typed literals: the engine reads them once, not once for every row it compares.
-        const QString s = QStringLiteral("TIMESTAMP '") + toQDateTime(algus).toString(fmt) + u'\'';
-        const QString e = QStringLiteral("TIMESTAMP '") + toQDateTime(jargmine).toString(fmt) + u'\'';
+        const QString s = QStringLiteral("TIMESTAMP ") + sqlDateLiteral(algus, true);
+        const QString e = QStringLiteral("TIMESTAMP ") + sqlDateLiteral(jargmine, true);
         // Items that start in the month, and items that start before it and end after its first instant. The
         // moments are computed by the view; the date range in front lets the engine read the month's rows off
         // the date index instead of computing them for every item ever planned (no item spans a week).

@@ -34,6 +34,8 @@ Ref<IToolepinguGraafikud> LooToolepinguGraafikud(IBOTooleping* tooleping)
 
 Ref<IKuuGraafikTooleping> TToolepinguGraafikud::GetGraafik(quint16 aasta, quint16 kuu)
 {
+    // Month 13 would otherwise find the slot of January of the next year.
+    checkYearMonth(aasta, kuu);
     const int periood = std::max(0, m_tooleping->GetYleHPeriood());
     if (m_kuud.empty()) {
         // Fails for a month outside 1..12 before anything is kept.
@@ -62,6 +64,7 @@ Ref<IObjektiKuuGraafik> TToolepinguGraafikud::GetObjektiGraafik(quint16 aasta, q
 
 void TToolepinguGraafikud::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev)
 {
+    checkYearMonth(aasta, kuu);
     // Items of a month's last day can run into day 1 of the next month.
     const bool viimane = paev == daysInMonth(aasta, kuu);
     const int jargmine = aasta * 12 + kuu + 1;  // month numbers: December + 1 is January of the next year
@@ -138,6 +141,7 @@ void TToolepinguGraafikud::Tyhjenda()
 void SalvestaKuuNormtunnid(IBOTooleping* tooleping, quint16 aasta, quint16 kuu, qint32 minutid)
 {
     // The stored norm is a 16-bit minute count.
+    checkYearMonth(aasta, kuu);
     if (minutid < 0 || minutid > 0xFFFF)
         throw EBOError(QStringLiteral("Kuu normtunnid peavad jääma vahemikku 0 kuni 65535 minutit!"));
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOToolepinguKuuNormH::iid(), false);

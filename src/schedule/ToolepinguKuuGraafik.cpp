@@ -35,8 +35,7 @@ void kontrolliPeriood(int pikkus, int algkuu)
 
 TDateTime PerioodiAlgkuu(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
-    if (kuu == 0 || kuu > 12)
-        throw EAppError(QStringLiteral("Vigane kuu number (%1)!").arg(kuu));
+    checkYearMonth(aasta, kuu);
     const int p = leping->GetYleHPeriood();
     const int s = leping->GetYleHPerAlgKuu();
     // A period the contract cannot hold would otherwise divide by zero below.

@@ -199,8 +199,8 @@ Ref<IBOList> LoeKuuNormid(const QString& lepingud, int esimene, int viimane);
 // The contract month a contract version hands out: built with its owner condition and empty caches.
 Ref<IKuuGraafikTooleping> LooToolepinguKuuGraafik(quint16 aasta, quint16 kuu, IBOTooleping* leping);
 
-// The first day of the overtime period of the contract that holds the month; "Vigane kuu number (13)!"
-// for a month outside 1..12, and the period errors of ValiYHPAlgkuu for a period the contract cannot have.
+// The first day of the overtime period of the contract that holds the month; checkYearMonth's refusals
+// ("Vigane kuu number (13)!"), and the period errors of ValiYHPAlgkuu for a period the contract cannot have.
 TDateTime PerioodiAlgkuu(IBOTooleping* leping, quint16 aasta, quint16 kuu);
 // A start month (1..12) on the period grid of the preferred start month, for a contract starting on alates.
 quint16 ValiYHPAlgkuu(quint16 pikkus, quint16 algkuu, TDateTime alates);

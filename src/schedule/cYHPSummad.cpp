@@ -73,6 +73,8 @@ TDateTime TYHPSummad::GetLopKuup()
 
 int TYHPSummad::GetKuuIndex(quint16 aasta, quint16 kuu)
 {
+    // Month 13 would otherwise count as January of the next year.
+    checkYearMonth(aasta, kuu);
     return (int(aasta) - m_algAasta) * 12 + int(kuu) - m_algKuu;
 }
 

@@ -1,5 +1,6 @@
 #include "opf/uAppUtils.h"
 #include "opf/Currency.h"
+#include "opf/DateFormat.h"
 #include "opf/fb/Win1252.h"
 
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -549,7 +551,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::Values(
               "Viga kellaaja \"%2%3:%1\" teisendamisel (0:0:0:0)"},
     ErrorCase{"DateTextWithMarkers", [] { StrToDateEx(QStringLiteral("yyyy-mm-dd"), QStringLiteral("%2-%3-%4")); },
               "Viga kuupäeva \"%2-%3-%4\" teisendamisel (0-0-0)"},
-    ErrorCase{"WeeksMonth13", [] { GetNumberOfWeeks(2024, 13); }, "Vigane aasta või kuu (2024, 13)"}),
+    ErrorCase{"WeeksMonth13", [] { GetNumberOfWeeks(2024, 13); }, "Vigane aasta või kuu (2024, 13)"},
+    // What is no date never meets an overflowing Julian day, a cast out of range or the database.
+    ErrorCase{"EncodeMonth13", [] { encodeDate(2024, 13, 1); }, "Vigane kuu number (13)!"},
+    ErrorCase{"EncodeMonth0", [] { encodeDate(2024, 0, 1); }, "Vigane kuu number (0)!"},
+    ErrorCase{"EncodeYear0", [] { encodeDate(0, 1, 1); }, "Kuupäev peab jääma aastate 1 ja 9999 vahele!"},
+    ErrorCase{"EncodeYear10000", [] { encodeDate(10000, 1, 1); }, "Kuupäev peab jääma aastate 1 ja 9999 vahele!"},
+    ErrorCase{"EncodeDay29Feb2023", [] { encodeDate(2023, 2, 29); }, "Vigane kuupäev (29.2.2023)"},
+    ErrorCase{"MonthStartOfNoDate", [] { MakeBOMDate(EmptyDate); }, "Kuupäev peab jääma aastate 1 ja 9999 vahele!"},
+    ErrorCase{"CurrencyNaN", [] { Currency::fromDouble(std::nan("")); },
+              "Väärtus nan ei mahu lubatud vahemikku -922337203685477 kuni 922337203685477!"},
+    ErrorCase{"CurrencyHuge", [] { Currency::fromDouble(-1e30); },
+              "Väärtus -1e+30 ei mahu lubatud vahemikku -922337203685477 kuni 922337203685477!"},
+    ErrorCase{"SqlDateNaN", [] { sqlDateLiteral(std::nan("")); }, "Kuupäev peab jääma aastate 1 ja 9999 vahele!"},
+    ErrorCase{"SqlDateEmpty", [] { sqlDateLiteral(EmptyDate); }, "Kuupäev peab jääma aastate 1 ja 9999 vahele!"},
+    ErrorCase{"SqlDateAfter9999", [] { sqlDateLiteral(encodeDate(9999, 12, 31) + 1, true); },
+              "Kuupäev peab jääma aastate 1 ja 9999 vahele!"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

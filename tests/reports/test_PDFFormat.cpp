@@ -117,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, PdfInfoText, ::testing::Values(
     InfoCase{"C:\\temp\\", "C:\\\\temp\\\\"},             // a last backslash would eat the parenthesis
     InfoCase{"", ""}));
 
+struct StringCase {
+    const char* what;
+    const char16_t* text;
+    const char* expected;
+};
+
+class PdfInfoString : public ::testing::TestWithParam<StringCase> {};
+
+// Readers take a literal's bytes as PDFDocEncoding: what it would garble goes as UTF-16BE with its mark.
+TEST_P(PdfInfoString, LiteralWhilePdfDocEncodingReadsItElseUtf16)
+{
+    EXPECT_EQ(PDFInfoString(QString::fromUtf16(GetParam().text)), QByteArray(GetParam().expected)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfInfoString, ::testing::Values(
+    StringCase{"ASCII stays a literal", u"Tunnid (kuu)", "(Tunnid (kuu))"},
+    StringCase{"Latin-1 letters stay WIN1252 bytes", u"Jüri Õun", "(J\xFCri \xD5un)"},
+    StringCase{"s caron", u"Šaška", "<FEFF016000610161006B0061>"},
+    StringCase{"escapes read as the literal would", u"WEX\\nŽ \\(1\\) \\101", "<FEFF005700450058000A017D002000280031002900200041>"},
+    StringCase{"line ends read as one line feed", u"Ž\r\nŠ\rž", "<FEFF017D000A0160000A017E>"},
+    StringCase{"no complete literal: as typed", u"Ž :) \\n", "<FEFF017D0020003A00290020005C006E>"}));
+
 // ---- colours ----
 
 struct ColorCase {

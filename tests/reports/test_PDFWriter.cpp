@@ -330,6 +330,37 @@ TEST(PdfInfo, TextsAreWrittenInOrderOnlyWhenSet)
     EXPECT_FALSE(bytes.contains("/Creator"));
 }
 
+TEST(PdfInfo, TextsPdfDocEncodingReadsOtherwiseAreUtf16WithItsByteOrderMark)
+{
+    TBasePDFReport report;
+    report.Info().Author = QStringLiteral("Šaška Žužu");
+    report.Info().Title = QStringLiteral("Tööaeg (€)");
+    report.Info().Creator = QStringLiteral("Jüri");
+    report.Info().Keywords = QStringLiteral("WEX\\nŠahtid (A)");
+    report.Pages().AddPage();  // the tools read no document without pages
+    WrittenFile file(report);
+    QFile f(file.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("/Author <FEFF016000610161006B00610020017D0075017E0075>\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("/Creator (J\xFCri)\r\n"));
+    // The line break of the keywords is a character of the text, not an escape inside UTF-16.
+    EXPECT_TRUE(bytes.contains("/Keywords <FEFF005700450058000A0160006100680074006900640020002800410029>\r\n"))
+        << bytes.toStdString();
+
+    const ToolResult info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file.path()});
+    PDFTEST_SKIP_WITHOUT(info, "pdfinfo");
+    ASSERT_EQ(info.exitCode, 0) << info.output.toStdString();
+    const QString text = QString::fromUtf8(info.output);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Author: +Šaška Žužu\n")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Title: +Tööaeg \\(€\\)\n")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Creator: +Jüri\n")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Keywords: +WEX\nŠahtid \\(A\\)\n")))) << text.toStdString();
+    const ToolResult check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file.path()});
+    PDFTEST_SKIP_WITHOUT(check, "qpdf");
+    EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+}
+
 TEST(PdfInfo, CreationDateIsTheLocalTimeOfTheWrite)
 {
     TBasePDFReport report;

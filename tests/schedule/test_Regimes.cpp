@@ -50,6 +50,17 @@ TEST_F(Regime, StartIndexUpToTheNumberOfDays)
               QStringLiteral("Alguskuupäev peab olema varasem kui lõppkuupäev!"));
 }
 
+TEST_F(Regime, ARegimeWithoutDaysIsRefusedBeforeComposing)
+{
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Päevadeta"), {});
+    // Any start index: the cycle has nothing to lay over the dates (a start of 0 or below used to divide by zero).
+    for (int algus : {-3, 0, 1}) {
+        SCOPED_TRACE(algus);
+        EXPECT_EQ(viga([&] { g->KoostaGraafik(algus, d(2010, 3, 1), d(2010, 3, 7)); }),
+                  QStringLiteral("Tüüpgraafikus peab olema vähemalt üks päev!"));
+    }
+}
+
 TEST_F(Regime, DayListChecks)
 {
     const Ref<IBOVahetus> ohtu = vahetus(vhlToovahetus, 22 * 60, 600);
@@ -314,6 +325,41 @@ TEST_F(Regime, RequestSlots)
     EXPECT_EQ(veebruar->GetKuupaev(d(2012, 2, 29)).get(), static_cast<IBOGraafikuKoostamisePaev*>(p.get()));
     EXPECT_EQ(veebruar->GetKuupaev(d(2012, 1, 31)), nullptr);
     EXPECT_EQ(veebruar->GetKuupaev(d(2012, 3, 1)), nullptr);
+}
+
+TEST_F(Regime, RequestRangeIsOfDatesAndAtMostTheDaysItCanCount)
+{
+    const TDateTime algus = d(1900, 1, 1);
+    const QString ulatus = QStringLiteral("Kuupäev peab jääma aastate 1 ja 9999 vahele!");
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        QString message;
+    } cases[] = {
+        {"NaN start", [&] { TBOGraafikuKoostamine::Create(std::nan(""), algus); }, ulatus},
+        {"huge end", [&] { TBOGraafikuKoostamine::Create(algus, 1e300); }, ulatus},
+        {"empty start", [&] { TBOGraafikuKoostamine::Create(EmptyDate, algus); }, ulatus},
+        {"one day too many", [&] { TBOGraafikuKoostamine::Create(algus, algus + 65535); },
+         QStringLiteral("Koostatav periood on liiga pikk (65536 päeva, lubatud kuni 65535)!")},
+        {"month 13", [] { TBOGraafikuKoostamine::Create(quint16(2024), quint16(13)); }, QStringLiteral("Vigane kuu number (13)!")},
+        {"year 0", [] { TBOGraafikuKoostamine::Create(quint16(0), quint16(1)); }, ulatus},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(viga(c.call), c.message);
+    }
+    // The longest range the day count holds, every slot there.
+    const Ref<TBOGraafikuKoostamine> pikk = TBOGraafikuKoostamine::Create(algus, algus + 65534);
+    EXPECT_EQ(pikk->GetKuuPaevadeArv(), 65535);
+    EXPECT_EQ(pikk->GetKuni(), algus + 65534);
+
+    // A moment that is no date: no slot, and no search over the calendar.
+    const Ref<TBOGraafikuKoostamine> k = TBOGraafikuKoostamine::Create(d(2010, 3, 1), d(2010, 3, 5));
+    EXPECT_EQ(k->GetKuupaev(std::nan("")), nullptr);
+    TDateTime a, l;
+    Ref<IBOGraafikuKoostamisePaev> p;
+    EXPECT_EQ(viga([&] { k->HetkePikkus(std::nan(""), a, l, p); }), ulatus);
+    EXPECT_EQ(viga([&] { k->HetkePikkus(1e300, a, l, p); }), ulatus);
 }
 
 TEST_F(Regime, RequestChecksWorkersFirstThenDaysThenOverlaps)

@@ -9,6 +9,7 @@
 #include "opf/cQFilter.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/FilterFixture.h"
+#include "store/WEXDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,110 @@ TEST_F(ViewFilters, SavedFiltersOfAUserCommonAndOwn)
               QStringLiteral("(Kasutaja IS NULL)OR(Kasutaja=7)"));
     EXPECT_EQ(dynamic_cast<IPersistentBOList*>(seitse->GetFiltrid(false, true).get())->GetFilter(),
               QStringLiteral("(Kasutaja=7)"));
+}
+
+TEST_F(ViewFilters, ASavedFilterNotReadYetCompilesAndLoads)
+{
+    // Stored with a parameter: the unit is Yksus, unit A unless the caller says otherwise.
+    const auto save = [](const QString& name) {
+        std::vector<TFilterItemInfo> items;
+        items.push_back(cond(fioTooleping, fipAllyksus, foEqual, Ref<IBOBase>(a), QStringLiteral("Yksus")));
+        Ref<IBOFilter> f = OPFService->CreateNew<IBOFilter>();
+        f->SetName(name);
+        f->SetQuery(WriteFilterTree(flat(foAND, std::move(items))));
+        f->Save();
+        return f->GetID();
+    };
+    const TBOID id = save(QStringLiteral("Lugemata filter"));
+    const std::vector<TBOID> unitA{l1->GetID(), l2->GetID(), l4->GetID(), l5->GetID()};
+
+    // The ways a window meets a filter whose row has not been read: by ID, after a refresh of one it had read,
+    // and as an item of the user's list in a fresh session (a list of IDs only).
+    const struct {
+        const char* how;
+        std::function<Ref<IBOFilter>()> get;
+    } ways[] = {
+        {"by ID", [&] { return OPFService->Get<IBOFilter>(id); }},
+        {"after a refresh",
+         [&] {
+             Ref<IBOFilter> f = OPFService->Get<IBOFilter>(id);
+             f->GetQuery();
+             f->Refresh();
+             return f;
+         }},
+        {"from the user's list",
+         [&] {
+             dataManager().RefreshBOCache(IBOFilter::iid());
+             Ref<TSystemUser> u = newBO<TSystemUser>();
+             u->SetIDState(7, boData);
+             const Ref<IBOList> list = u->GetFiltrid(true, true);
+             for (int i = 0; i < list->GetCount(); ++i)
+                 if (list->GetItem(i)->GetID() == id)
+                     return list->itemAs<IBOFilter>(i);
+             return Ref<IBOFilter>();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Ref<IBOFilter> f = way.get();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), unitA);
+
+        f = way.get();
+        EXPECT_EQ(f->GetVahetusedKasutusel(2008, 1)->GetCount(), 3);  // shifts 3, 1 and 2 of unit A's January
+
+        f = way.get();
+        f->SetQueryDateParam(2008, 1);
+        EXPECT_EQ(f->GetParamCount(), 1);
+
+        f = way.get();
+        f->SetQueryDateParam(2008, 1);
+        ASSERT_EQ(f->GetUserParameters().size(), 1u);
+        EXPECT_EQ(f->GetUserParameters().front().ParamName, QStringLiteral("Yksus"));
+    }
+}
+
+TEST_F(ViewFilters, ATextLongerThanItsColumnMatchesNothingAsItsLiteralDoes)
+{
+    Ref<IBOTooleping> ukseKaardiga = OPFService->Get<IBOTooleping>(l1->GetID());
+    ukseKaardiga->SetParool(QStringLiteral("KAART-V1"));
+    ukseKaardiga->Save();
+    // The personal code is 20 characters, the door card 40; a parameter takes the column's type.
+    const struct {
+        const char* what;
+        TFilterItemObj obj;
+        TQFIProperty prop;
+        QString stored, tooLong;
+    } cases[] = {
+        {"personal code", fioTooline, fipIsikukood, QStringLiteral("4V1"), QString(25, u'4')},
+        {"door card", fioTooleping, fipUkseKaart, QStringLiteral("KAART-V1"), QStringLiteral("KAART-V1") + QString(40, u'X')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& param : {QStringLiteral("Kood"), QString()}) {
+            SCOPED_TRACE(param.isEmpty() ? "literal" : "parameter");
+            const auto found = [&](TQFIOperation op, const QString& value) {
+                std::vector<TFilterItemInfo> items;
+                items.push_back(cond(c.obj, c.prop, op, value, param));
+                Ref<TBOFilter> f = newBO<TBOFilter>();
+                f->SetQuery(WriteFilterTree(flat(foAND, std::move(items))));
+                return ids(f->GetToolepingud(2008, 1));
+            };
+            EXPECT_EQ(found(foEqual, c.stored), std::vector<TBOID>{l1->GetID()});
+            EXPECT_EQ(found(foEqual, c.tooLong), std::vector<TBOID>{});
+            EXPECT_EQ(found(foStarting, c.tooLong), std::vector<TBOID>{});
+            // Not equal to the long text: every contract that has a value, the stored one among them.
+            const std::vector<TBOID> muud = found(foNotEq, c.tooLong);
+            EXPECT_NE(std::find(muud.begin(), muud.end(), l1->GetID()), muud.end());
+        }
+    }
+    // Trailing blanks fit: the engine drops them.
+    std::vector<TFilterItemInfo> items;
+    items.push_back(cond(fioTooline, fipIsikukood, foEqual, QStringLiteral("4V1") + QString(30, u' '), QStringLiteral("Kood")));
+    Ref<TBOFilter> f = newBO<TBOFilter>();
+    f->SetQuery(WriteFilterTree(flat(foAND, std::move(items))));
+    EXPECT_EQ(ids(f->GetToolepingud(2008, 1)), std::vector<TBOID>{l1->GetID()});
+    EXPECT_TRUE(f->GetTLQueryList()->GetSQLString().contains(QStringLiteral(":P1")));
 }
 
 TEST_F(ViewFilters, ACorruptStreamIsRefusedWholeAsTheOtherEvaluatorsRefuseIt)

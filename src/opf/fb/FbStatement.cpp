@@ -23,6 +23,7 @@ namespace {
 constexpr int IscDateOfZero = 15018;
 constexpr double IscTimeUnitsPerDay = 864000000.0;  // 1/10000 s
 constexpr unsigned CsOctets = 1;
+constexpr unsigned CsUnicodeFss = 3;
 constexpr unsigned CsUtf8 = 4;
 
 qint64 pow10(int n)
@@ -363,6 +364,21 @@ Statement::FieldType Statement::paramType(int index) const
     case SQL_BOOLEAN: return FieldType::Boolean;
     default: return FieldType::Unknown;
     }
+}
+
+int Statement::paramCharLength(int index) const
+{
+    paramName(index);  // range check
+    Status st;
+    const auto i = static_cast<unsigned>(index);
+    const unsigned type = m_describedIn->getType(&st, i);
+    const unsigned length = m_describedIn->getLength(&st, i);
+    const unsigned charSet = m_describedIn->getCharSet(&st, i);
+    if (st.failed() || (type != SQL_TEXT && type != SQL_VARYING))
+        return -1;
+    // Bytes per character of the character sets a slot is described in: UTF8, UNICODE_FSS, else one.
+    const unsigned width = charSet == CsUtf8 ? 4 : charSet == CsUnicodeFss ? 3 : 1;
+    return static_cast<int>(length / width);
 }
 
 void Statement::rebuildInputMetadata()

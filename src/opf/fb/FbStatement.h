@@ -79,6 +79,9 @@ public:
     QVariant paramValue(int index) const;
     // The type the server described for the slot.
     FieldType paramType(int index) const;
+    // The characters a CHAR or VARCHAR slot holds as the server described it (a longer text is refused with
+    // "string right truncation"); -1 for a slot of any other type.
+    int paramCharLength(int index) const;
 
     // --- running
     // Runs the statement; a select is opened and its first row fetched (see hasRow()).

@@ -1,5 +1,8 @@
 #include "reports/pdf/PDFFormat.h"
 
+#include "opf/fb/Win1252.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -86,4 +89,71 @@ QByteArray PDFInfoText(const QByteArray& text)
             complete = --depth >= 0;
     }
     return complete && depth == 0 ? text : EscapePDFText(text);
+}
+
+namespace {
+
+// Read the same in PDFDocEncoding as in WIN1252 (0xAD is no character in PDFDocEncoding).
+bool sameInPdfDocEncoding(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 || (u >= 0xA1 && u <= 0xFF && u != 0xAD);
+}
+
+// What a reader makes of a complete literal string: escapes resolved, line ends read as one line feed.
+QString literalStringValue(const QString& text)
+{
+    QString value;
+    value.reserve(text.size());
+    const auto lineEnd = [&](qsizetype& i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lineEnd(i);
+            value += u'\n';
+            continue;
+        }
+        if (c != u'\\' || i + 1 >= text.size()) {
+            value += c;
+            continue;
+        }
+        const QChar e = text[++i];
+        switch (e.unicode()) {
+        case u'n': value += u'\n'; break;
+        case u'r': value += u'\r'; break;
+        case u't': value += u'\t'; break;
+        case u'b': value += u'\b'; break;
+        case u'f': value += u'\f'; break;
+        case u'\r':
+        case u'\n': lineEnd(i); break;  // a backslash before a line end joins the lines
+        default:
+            if (e >= u'0' && e <= u'7') {
+                int code = e.unicode() - u'0';
+                for (int n = 1; n < 3 && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'7'; ++n)
+                    code = code * 8 + (text[++i].unicode() - u'0');
+                value += fb::fromWin1252(QByteArray(1, static_cast<char>(code & 0xFF)));
+            } else {
+                value += e;  // "\(", "\)", "\\", and a backslash before anything else is dropped
+            }
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+QByteArray PDFInfoString(const QString& text)
+{
+    if (std::all_of(text.begin(), text.end(), sameInPdfDocEncoding))
+        return '(' + PDFInfoText(fb::toWin1252(text)) + ')';
+    // The delimiters are ASCII, so the UTF-8 form tells whether the text reads as a complete literal string.
+    const QByteArray utf8 = text.toUtf8();
+    const QString value = PDFInfoText(utf8) == utf8 ? literalStringValue(text) : text;
+    QByteArray hex = "<FEFF";
+    for (const QChar c : value)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).right(4).toUpper();
+    return hex + '>';
 }

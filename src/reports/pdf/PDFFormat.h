@@ -26,3 +26,8 @@ QByteArray EscapePDFText(const QByteArray& text);
 // An information text: written unchanged while it reads as one complete PDF string (so "\n" stays a line
 // break); otherwise every backslash and parenthesis is escaped and the text shows as typed.
 QByteArray PDFInfoText(const QByteArray& text);
+// An information string with its delimiters. Readers take a literal string's bytes as PDFDocEncoding, which
+// agrees with WIN1252 only on ASCII and on the Latin-1 range from 0xA1: such a text is written as its
+// WIN1252 bytes in parentheses (PDFInfoText), any other (š, ž, Š, Ž, €) as UTF-16BE with its byte-order mark
+// in a hex string, holding what the literal form would have read (escapes such as "\n" resolved).
+QByteArray PDFInfoString(const QString& text);

@@ -86,7 +86,7 @@ QByteArray TPDFInfoObject::SaveObjectData() const
         {"Author", &Author}, {"Title", &Title}, {"Creator", &Creator}, {"Keywords", &Keywords}};
     for (const auto& [key, text] : texts)
         if (!text->isEmpty())
-            body += QByteArray("/") + key + " (" + PDFInfoText(fb::toWin1252(*text)) + ")\r\n";
+            body += QByteArray("/") + key + ' ' + PDFInfoString(*text) + "\r\n";
     return body + ">>\r\n";
 }
 
