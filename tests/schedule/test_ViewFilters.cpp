@@ -161,6 +161,7 @@ TEST_F(ViewFilters, UnitsAndDepartmentsAlwaysApplyAndTheContractFilterNarrows)
 // a department not listed; the units listed add theirs. The same through a list of contracts.
 TEST_F(ViewFilters, ListedOrNoDepartmentsHideTheContractsOfOtherDepartments)
 {
+    // In a year of its own, so that the other cases' unit lists stay as the fixture made them.
     const auto osakond = [](const QString& nimi) {
         Ref<IBOOsakond> o = OPFService->CreateNew<IBOOsakond>();
         o->SetName(nimi);
@@ -169,7 +170,7 @@ TEST_F(ViewFilters, ListedOrNoDepartmentsHideTheContractsOfOtherDepartments)
     };
     const Ref<IBOOsakond> lubatud = osakond(QStringLiteral("Vaate jaoskond X")), muu = osakond(QStringLiteral("Vaate jaoskond Y"));
     const auto contract = [&](const QString& key, IBOAllyksus* unit, IBOOsakond* o) {
-        Ref<IBOTooleping> l = leping(tooline(key), unit, amet(key), d(2007, 1, 1));
+        Ref<IBOTooleping> l = leping(tooline(key), unit, amet(key), d(2030, 1, 1));
         l->SetOsakond(o);
         l->Save();
         return OPFService->Get<IBOTooleping>(l->GetID());
@@ -182,15 +183,15 @@ TEST_F(ViewFilters, ListedOrNoDepartmentsHideTheContractsOfOtherDepartments)
         Ref<TBaseBOList> osakonnad = makeRef<TBaseBOList>(IBOOsakond::iid(), true);
         osakonnad->Add(lubatud.get());
         u->SetOsakonnad(osakonnad);
-        EXPECT_TRUE(u->VoibNahaToolepingut(x, 2008, 1));
-        EXPECT_TRUE(u->VoibNahaToolepingut(ilma, 2008, 1));
-        EXPECT_FALSE(u->VoibNahaToolepingut(y, 2008, 1));
-        EXPECT_EQ(u->VoibNahaToolepingut(yA, 2008, 1), yksused == lpkList);  // its unit is listed
+        EXPECT_TRUE(u->VoibNahaToolepingut(x, 2030, 1));
+        EXPECT_TRUE(u->VoibNahaToolepingut(ilma, 2030, 1));
+        EXPECT_FALSE(u->VoibNahaToolepingut(y, 2030, 1));
+        EXPECT_EQ(u->VoibNahaToolepingut(yA, 2030, 1), yksused == lpkList);  // its unit is listed
 
         Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
         for (IBOTooleping* l : {x.get(), y.get(), ilma.get(), yA.get()})
             list->Add(l);
-        u->RemoveNonMatchingItems(list.get(), 2008, 1);
+        u->RemoveNonMatchingItems(list.get(), 2030, 1);
         std::vector<TBOID> oodatud{x->GetID(), ilma->GetID()};
         if (yksused == lpkList)
             oodatud.push_back(yA->GetID());
