@@ -282,6 +282,31 @@ TEST_F(MonthSchedule, EveningMinutesOfAUnitFollowEachContractsOwnMethod)
     }
 }
 
+// Saving an item checks the employee's other items over the days a shift can reach from: off the schedule's
+// index, not by a scan of every item ever stored; a 36-hour shift from two days before is still met.
+TEST_F(MonthSchedule, AnItemsOverlapCheckReadsTheEmployeesItemsOffIndexes)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N12"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N12"));
+    salvesta(l, vahetus(vhlToovahetus, 22 * 60, 2160), d(2011, 4, 1));  // to 3 April 10:00
+    const Ref<IBOGraafikuItm> kattub = item(l, vahetus(vhlToopaev, 8 * 60, 480), d(2011, 4, 3));
+    EXPECT_TRUE(messageOf<EBOValidateError>([&] { kattub->Save(); })
+                    .startsWith(QStringLiteral("Vahetus kattub töötajal juba olemas oleva vahetusega ")));
+    const Ref<IBOGraafikuItm> jargmine = item(l, vahetus(vhlToopaev, 10 * 60, 480), d(2011, 4, 3));
+    traced.clear();
+    jargmine->Save();
+    fb::Transaction tr(db());
+    int loetud = 0;
+    for (const QString& lause : traced) {
+        if (!lause.startsWith(QLatin1String("SELECT")) || lause.startsWith(QLatin1String("SELECT GEN_ID")))
+            continue;
+        fb::Statement st(tr, lause);
+        EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
+        ++loetud;
+    }
+    EXPECT_GT(loetud, 0);
+}
+
 TEST_F(MonthSchedule, AFilterOfAnUnknownKindIsRefusedByName)
 {
     const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N5"));
