@@ -31,6 +31,7 @@
 #include "schedule/BOVaadeFilter.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/uFilterTyps.h"
+#include "store/WEXDataManager.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -64,6 +65,7 @@ const QStringList& DemoSammud()
         QStringLiteral("Eelmise kuu graafik"),
         QStringLiteral("Selle kuu graafik"),
         QStringLiteral("Järgmise kuu graafik"),
+        QStringLiteral("Indeksite statistika"),
         QStringLiteral("Puudumised"),
         QStringLiteral("Hilinemised ja koolituspäevad"),
         QStringLiteral("Lisatasud"),
@@ -102,7 +104,7 @@ QString tekst(const char* utf8)
 // The run's globals for the build: the caller's values come back at the end.
 class TDemoKeskkond {
 public:
-    explicit TDemoKeskkond(IOPFInternalService& dm)
+    explicit TDemoKeskkond(TWEXDataManager& dm)
         : m_opf(OPFService), m_filterBuilder(OPFFilterBuilder), m_rights(OPFUserRights), m_sysOptions(SysOptions),
           m_calendar(WorkTimeCalendar), m_user(CurrentSysUser), m_setup(SysSetup), m_hilinemine(LatenessActivityKind)
     {
@@ -159,7 +161,7 @@ struct TTootaja {
 
 class TDemoEhitaja {
 public:
-    TDemoEhitaja(IOPFInternalService& dm, const TDemoValikud& valikud, IProgressor& progress,
+    TDemoEhitaja(TWEXDataManager& dm, const TDemoValikud& valikud, IProgressor& progress,
                  const std::function<void(const TDemoSamm&)>& valmis)
         : m_dm(dm), m_valikud(valikud), m_kuud(DemoKuud(valikud)), m_progress(progress), m_valmis(valmis),
           m_juhus(valikud.seeme)
@@ -171,44 +173,53 @@ public:
 
     void ehita()
     {
-        const QStringList& nimed = DemoSammud();
-        const std::vector<std::function<void()>> sammud = {
-            [this] { seaded(); },
-            [this] { registrid(); },
-            [this] { organisatsioon(); },
-            [this] { vahetused(); },
-            [this] { reziimid(); },
-            [this] { tootajad(); },
-            [this] { lepinguteMuudatused(); },
-            [this] { brigaadid(); },
-            [this] { kuuGraafik(m_kuud.eelmineAasta, m_kuud.eelmineKuu); },
-            [this] { kuuGraafik(m_kuud.aasta, m_kuud.kuu); },
-            [this] { kuuGraafik(m_kuud.jargmineAasta, m_kuud.jargmineKuu); },
-            [this] { puudumised(); },
-            [this] { hilinemisedJaKoolitused(); },
-            [this] { lisatasud(); },
-            [this] { plaanJaLukustus(); },
-            [this] { kasutajad(); },
-            [this] { filterJaMargistus(); },
+        // Each step in its unit of work, but the statistics, which is a script in a transaction of its own.
+        struct Samm {
+            std::function<void()> too;
+            bool yksTehing = true;
         };
+        const std::vector<Samm> sammud = {
+            {[this] { seaded(); }},
+            {[this] { registrid(); }},
+            {[this] { organisatsioon(); }},
+            {[this] { vahetused(); }},
+            {[this] { reziimid(); }},
+            {[this] { tootajad(); }},
+            {[this] { lepinguteMuudatused(); }},
+            {[this] { brigaadid(); }},
+            {[this] { kuuGraafik(m_kuud.eelmineAasta, m_kuud.eelmineKuu); }},
+            {[this] { kuuGraafik(m_kuud.aasta, m_kuud.kuu); }},
+            {[this] { kuuGraafik(m_kuud.jargmineAasta, m_kuud.jargmineKuu); }},
+            {[this] { indeksiteStatistika(); }, false},
+            {[this] { puudumised(); }},
+            {[this] { hilinemisedJaKoolitused(); }},
+            {[this] { lisatasud(); }},
+            {[this] { plaanJaLukustus(); }},
+            {[this] { kasutajad(); }},
+            {[this] { filterJaMargistus(); }},
+        };
+        const QStringList& nimed = DemoSammud();
         for (size_t i = 0; i < sammud.size(); ++i)
-            samm(nimed[int(i)], sammud[i]);
+            samm(nimed[int(i)], sammud[i].too, sammud[i].yksTehing);
     }
 
 private:
-    // One step in one unit of work: all of it is stored, or (on an error or a cancel) none of it.
-    void samm(const QString& nimi, const std::function<void()>& too)
+    // One step in one unit of work: all of it is stored, or (on an error or a cancel) none of it. A step that
+    // runs a script of the database's own has the script's transaction instead.
+    void samm(const QString& nimi, const std::function<void()>& too, bool yksTehing)
     {
         QElapsedTimer aeg;
         aeg.start();
         const quint64 enne = lauseid();
         m_progress.SetInfoMsg(nimi);
         m_progress.Setup(0);
-        {
+        if (yksTehing) {
             const std::unique_ptr<IOPFWork> work = m_dm.BeginWork();
             too();
             kontrolliKatkestust();
             work->commit();
+        } else {
+            too();
         }
         if (m_valmis)
             m_valmis(TDemoSamm{nimi, aeg.elapsed(), lauseid() - enne});
@@ -670,6 +681,26 @@ private:
         }
     }
 
+    // --- the index statistics
+
+    // A bulk load leaves the statistics the indexes got on empty tables, and the optimiser would read a
+    // contract's month by date over every contract: they are worked out anew, as an administrator does after
+    // loading data.
+    void indeksiteStatistika()
+    {
+        m_dm.ExecuteScript(QStringLiteral(
+            "SET TERM ^ ;\n"
+            "EXECUTE BLOCK AS\n"
+            "DECLARE VARIABLE Indeks VARCHAR(63);\n"
+            "BEGIN\n"
+            "  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :Indeks DO\n"
+            "    EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || REPLACE(Indeks, '\"', '\"\"') || '\"';\n"
+            "END^\n"
+            "SET TERM ; ^\n"
+            "COMMIT WORK;\n"));
+        edasi();
+    }
+
     // --- 10. absences: the day's items give way to the absence
 
     static constexpr TBOID PohipuhkuseVahetus = 1;
@@ -934,7 +965,7 @@ private:
         rutiin->Save();
     }
 
-    IOPFInternalService& m_dm;
+    TWEXDataManager& m_dm;
     const TDemoValikud& m_valikud;
     const TDemoKuud m_kuud;
     IProgressor& m_progress;
@@ -961,7 +992,7 @@ private:
 
 }  // namespace
 
-void LooDemo(IOPFInternalService& dm, const TDemoValikud& valikud, IProgressor* progress,
+void LooDemo(TWEXDataManager& dm, const TDemoValikud& valikud, IProgressor* progress,
              const std::function<void(const TDemoSamm&)>& valmis)
 {
     if (valikud.suurus < MinSize || valikud.suurus > MaxSize)

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-class IOPFInternalService;
 class IProgressor;
+class TWEXDataManager;
 
 namespace demo {
 
@@ -49,11 +49,11 @@ TDemoKuud DemoKuud(const TDemoValikud& valikud);
 const QStringList& DemoSammud();
 
 // Builds the demo organisation into the new database the data manager is logged in to as SYSDBA (or the
-// database's owner). Sets the run's globals (settings, calendar, user) for the time of the build and puts
+// database's owner); after the bulk of the schedule the index statistics are worked out anew. Sets the run's globals (settings, calendar, user) for the time of the build and puts
 // the caller's back afterwards. The progress sink gets the step's name, its size and a step per object,
 // and may cancel; valmis gets each finished step. Raises the engine's errors (and EBOError for a cancel or
 // bad options); a failed step leaves nothing of itself.
-void LooDemo(IOPFInternalService& dm, const TDemoValikud& valikud, IProgressor* progress = nullptr,
+void LooDemo(TWEXDataManager& dm, const TDemoValikud& valikud, IProgressor* progress = nullptr,
              const std::function<void(const TDemoSamm&)>& valmis = {});
 
 // The names the demo gives (for the tests and the benchmarks that look them up).

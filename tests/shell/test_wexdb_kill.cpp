@@ -48,7 +48,7 @@ TEST_P(KilledCreate, LeavesNoTargetAndTheNextCreateFinishes)
 
 INSTANTIATE_TEST_SUITE_P(ProgressLines, KilledCreate, ::testing::Values(1, 4, 9, 13, 16));
 
-// With the demo: 18 lines of the creation, the demo's heading, then a line a step (17); killed while the
+// With the demo: 18 lines of the creation, the demo's heading, then a line a step (18); killed while the
 // demo's steps are running, in the middle of a step's unit of work.
 class KilledDemo : public ::testing::TestWithParam<int> {};
 
