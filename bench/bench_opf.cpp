@@ -758,18 +758,26 @@ qint64 contractSumsOfUnit(TBOID unit)
     return sum;
 }
 
+// The run's settings and working-time calendar for a line, in memory, cleared again at its end.
+struct ScheduleGlobals {
+    ScheduleGlobals()
+    {
+        SysOptions = newBO<TBOSysOptions>().get();
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    ~ScheduleGlobals()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+    }
+    ScheduleGlobals(const ScheduleGlobals&) = delete;
+    ScheduleGlobals& operator=(const ScheduleGlobals&) = delete;
+};
+
 Line contractPeriods(int rounds)
 {
     Session s;
-    SysOptions = newBO<TBOSysOptions>().get();
-    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    struct ResetGlobals {
-        ~ResetGlobals()
-        {
-            WorkTimeCalendar.reset();
-            SysOptions.reset();
-        }
-    } resetGlobals;
+    const ScheduleGlobals globals;
     const TBOID shift = saveDayShift();
     seedMonthUnit(s, 1, PeriodContracts, shift);
     seedMonthUnit(s, 2, SmallPeriodContracts, shift);
@@ -840,26 +848,15 @@ Line demoMonthSchedule(int rounds)
     {
         Session small;
         const DemoMonth m = buildDemo(small, SmallDemoEmployees);
-        SysOptions = newBO<TBOSysOptions>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+        const ScheduleGlobals globals;
         dropScheduleObjects(small);
         layerStatements = 0;
         monthOfUnit(m.unit, m.aasta, m.kuu, false);
         smallStatements = layerStatements;
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
     }
     Session s;
     const DemoMonth m = buildDemo(s, DemoEmployees);
-    SysOptions = newBO<TBOSysOptions>().get();
-    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    struct ResetGlobals {
-        ~ResetGlobals()
-        {
-            WorkTimeCalendar.reset();
-            SysOptions.reset();
-        }
-    } resetGlobals;
+    const ScheduleGlobals globals;
     auto dropAll = [&s] { dropScheduleObjects(s); };
     const Side layer = [&m](int) { return monthOfUnit(m.unit, m.aasta, m.kuu, false); };
     // The same rows as the unit's month reads: the items of its contracts that start in the month or run into

@@ -708,14 +708,8 @@ private:
     static constexpr TBOID LahetuseVahetus = 11;
     static constexpr TBOID PeatamiseVahetus = 21;
 
-    // The items of the contract's version valid on the date, and that version (none when none is valid).
-    Ref<IBOTooleping> paevaLeping(const TTootaja& t, TDateTime d) const
-    {
-        for (const Ref<IBOTooleping>& l : t.versioonid)
-            if (l->LepingKehtib(d))
-                return l;
-        return {};
-    }
+    // The version of the main contract valid on the date, none when none is.
+    static Ref<IBOTooleping> paevaLeping(const TTootaja& t, TDateTime d) { return t.versioonid.front()->GetKehtivLeping(d); }
 
     Ref<IBOList> paevaItemid(IBOTooleping* l, TDateTime d)
     {
