@@ -70,6 +70,16 @@ TEST(Wexdb, ADemoSizeOutOfRangeIsRefusedWithItsRange)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+TEST(Wexdb, ADemoOnAServerWithoutItsUsersPasswordIsRefusedBeforeConnecting)
+{
+    qunsetenv("WEX_DEMO_PASSWORD");
+    const wextest::WexdbResult r = runWexdb({QStringLiteral("create"), QStringLiteral("localhost:/tmp/wex-demo-ei.fdb"),
+                                             QStringLiteral("--demo")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, QStringLiteral("Serveris loodavate näidiskasutajate parool puudub (keskkonnamuutuja WEX_DEMO_PASSWORD)!\n"));
+    EXPECT_EQ(r.out, QString());
+}
+
 // A step's line: its name in a column of 36, then its time (and statements).
 QString stepName(const QString& line)
 {
