@@ -96,6 +96,12 @@ TDemoKuud DemoKuud(const TDemoValikud& valikud)
 
 namespace {
 
+// The system shifts of absences and of a suspended contract (they come with the database).
+constexpr TBOID PohipuhkuseVahetus = 1;
+constexpr TBOID HaiguseVahetus = 7;
+constexpr TBOID LahetuseVahetus = 11;
+constexpr TBOID PeatamiseVahetus = 21;
+
 QString tekst(const char* utf8)
 {
     return QString::fromUtf8(utf8);
@@ -256,7 +262,7 @@ private:
     TDateTime paev(int aasta, int kuu, int paev) const { return encodeDate(aasta, kuu, paev); }
     TDateTime sellesKuus(int p) const { return paev(m_kuud.aasta, m_kuud.kuu, p); }
 
-    // --- 1. settings
+    // --- settings
 
     void seaded()
     {
@@ -265,7 +271,7 @@ private:
         s.Save();
     }
 
-    // --- 2. catalogues
+    // --- catalogues
 
     void registrid()
     {
@@ -325,7 +331,7 @@ private:
             }
     }
 
-    // --- 3. units, departments, the project, work zones
+    // --- units, departments, the project, work zones
 
     void organisatsioon()
     {
@@ -368,7 +374,7 @@ private:
         }
     }
 
-    // --- 4. shifts and the typical day
+    // --- shifts and the typical day
 
     void vahetused()
     {
@@ -404,7 +410,7 @@ private:
         m_tyypPaev = tyypPaev;
     }
 
-    // --- 5. regimes
+    // --- regimes
 
     void reziimid()
     {
@@ -445,7 +451,7 @@ private:
         }
     }
 
-    // --- 6. employees and their contracts
+    // --- employees and their contracts
 
     QString isikukood(bool mees)
     {
@@ -518,7 +524,7 @@ private:
 
     static const TYksuseKirjeldus& yksus(int i) { return Yksused()[size_t(i)]; }
 
-    // --- 7. new versions from mid-year, contracts ending this month, the concurrent contract
+    // --- new versions from mid-year, contracts ending this month, the concurrent contract
 
     // The 1st of July of the latest year whose July began before this month.
     TDateTime keskaasta() const { return paev(m_kuud.kuu > 7 ? m_kuud.aasta : m_kuud.aasta - 1, 7, 1); }
@@ -567,7 +573,7 @@ private:
         }
     }
 
-    // --- 8. teams
+    // --- teams
 
     // The versions of the employee valid in the month (its concurrent contract apart).
     std::vector<Ref<IBOTooleping>> kehtivad(const TTootaja& t, int aasta, int kuu) const
@@ -603,7 +609,7 @@ private:
         }
     }
 
-    // --- 9. the months composed from the regimes
+    // --- the months composed from the regimes
 
     // Saves a request: cancelled through the sink, it rolls back with the step.
     void salvesta(IBOGraafikuKoostamine* k)
@@ -701,12 +707,7 @@ private:
         edasi();
     }
 
-    // --- 10. absences: the day's items give way to the absence
-
-    static constexpr TBOID PohipuhkuseVahetus = 1;
-    static constexpr TBOID HaiguseVahetus = 7;
-    static constexpr TBOID LahetuseVahetus = 11;
-    static constexpr TBOID PeatamiseVahetus = 21;
+    // --- absences: the day's items give way to the absence
 
     // The version of the main contract valid on the date, none when none is.
     static Ref<IBOTooleping> paevaLeping(const TTootaja& t, TDateTime d) { return t.versioonid.front()->GetKehtivLeping(d); }
@@ -757,7 +758,7 @@ private:
         }
     }
 
-    // --- 11. lateness and training days
+    // --- lateness and training days
 
     // The first work item (a working-day shift of a regime) of the contract in this month from the day on.
     Ref<IBOGraafikuItm> tooItem(const TTootaja& t, int alates)
@@ -806,7 +807,7 @@ private:
         }
     }
 
-    // --- 12. extra pays
+    // --- extra pays
 
     void lisatasu(IBOTooleping* l, TDateTime d, const char* liik, int eurot, int minuteid = 0, IBOAllyksus* yksus = nullptr)
     {
@@ -848,7 +849,7 @@ private:
         }
     }
 
-    // --- 13. the approved plan and the lock of last month
+    // --- the approved plan and the lock of last month
 
     void plaanJaLukustus()
     {
@@ -864,7 +865,7 @@ private:
         SetKuuLukusOlek(quint16(m_kuud.eelmineAasta), quint16(m_kuud.eelmineKuu), true);
     }
 
-    // --- 14. users
+    // --- users
 
     QString parool() const
     {
@@ -913,7 +914,7 @@ private:
         vaatleja->Save();
     }
 
-    // --- 15. the saved view filter and the marking
+    // --- the saved view filter and the marking
 
     static TFilterItemInfo tingimus(TFilterItemObj obj, TQFIProperty prop, TQFIOperation op, IBOBase* bo)
     {
