@@ -30,6 +30,7 @@
 #include "store/FBBOManagerWEXRegister.h"
 #include "store/FBBOManagerWEXSysteem.h"
 #include "store/WEXDataManager.h"
+#include "shell/DemoBuild.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -119,6 +120,7 @@ public:
 
     // The data manager's own attachment: the raw side works on the same connection as the layer.
     fb::Database& db() { return *m_raw; }
+    TWEXDataManager& dataManager() { return *m_dm; }
 
     // New, empty identity caches for the types: the next round builds its objects again, as a first use does.
     void dropCachedObjects(std::initializer_list<QUuid> types)
@@ -653,19 +655,21 @@ void dropScheduleObjects(Session& s)
 }
 
 // The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
-// hour sums and the unit's minutes. The checksum: items, activities and work minutes.
-qint64 monthOfUnit(TBOID unit)
+// hour sums and the unit's minutes. The checksum: items, activities and (when asked) work minutes.
+qint64 monthOfUnit(TBOID unit, quint16 aasta = 2011, quint16 kuu = 1, bool minutes = true)
 {
     const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
-    const Ref<IObjektiKuuSummad> kuu = supports<IObjektiKuuSummad>(yksus->GetKuuGraafik(2011, 1));
-    const Ref<IBOList> items = kuu->GetGraafik();
+    const Ref<IObjektiKuuSummad> kg = supports<IObjektiKuuSummad>(yksus->GetKuuGraafik(aasta, kuu));
+    const Ref<IBOList> items = kg->GetGraafik();
     qint64 sum = 0;
     for (int i = 0; i < items->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
         sum += 1 + item->GetTegevused()->GetCount() + (item->GetTooleping()->GetTooline() ? 0 : 1);
     }
-    sum += kuu->GetTootunnid()->GetKokku();
-    kuu->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)});
+    const qint32 kokku = kg->GetTootunnid()->GetKokku();
+    if (minutes)
+        sum += kokku;
+    kg->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)});
     return sum;
 }
 
@@ -754,18 +758,26 @@ qint64 contractSumsOfUnit(TBOID unit)
     return sum;
 }
 
+// The run's settings and working-time calendar for a line, in memory, cleared again at its end.
+struct ScheduleGlobals {
+    ScheduleGlobals()
+    {
+        SysOptions = newBO<TBOSysOptions>().get();
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    ~ScheduleGlobals()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+    }
+    ScheduleGlobals(const ScheduleGlobals&) = delete;
+    ScheduleGlobals& operator=(const ScheduleGlobals&) = delete;
+};
+
 Line contractPeriods(int rounds)
 {
     Session s;
-    SysOptions = newBO<TBOSysOptions>().get();
-    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    struct ResetGlobals {
-        ~ResetGlobals()
-        {
-            WorkTimeCalendar.reset();
-            SysOptions.reset();
-        }
-    } resetGlobals;
+    const ScheduleGlobals globals;
     const TBOID shift = saveDayShift();
     seedMonthUnit(s, 1, PeriodContracts, shift);
     seedMonthUnit(s, 2, SmallPeriodContracts, shift);
@@ -800,6 +812,87 @@ Line contractPeriods(int rounds)
                     .arg(SmallPeriodContracts)
                     .arg(statementsOf(2))
                     .arg(statementsOf(3));
+    return line;
+}
+
+// --- 9. a unit's month of the demo organisation: contracts of four units interleaved, items of three months
+// composed from regimes month by month, absences and edits, as a planner's database holds them
+
+constexpr int DemoEmployees = 1000;
+constexpr int SmallDemoEmployees = 200;
+
+struct DemoMonth {
+    TBOID unit = 0;
+    quint16 aasta = 0, kuu = 0;
+};
+
+// The demo organisation in the session's database and its first unit's month "this month".
+DemoMonth buildDemo(Session& s, int employees)
+{
+    demo::TDemoValikud valikud;
+    valikud.suurus = employees;
+    demo::LooDemo(s.dataManager(), valikud);
+    const demo::TDemoKuud kuud = demo::DemoKuud(valikud);
+    fb::Transaction tr(s.db());
+    fb::Statement st(tr, QStringLiteral("SELECT MIN(UID) FROM TAB_Allyksus"));
+    st.execute();
+    const TBOID unit = st.asInt(0);
+    tr.commit();
+    return {unit, quint16(kuud.aasta), quint16(kuud.kuu)};
+}
+
+Line demoMonthSchedule(int rounds)
+{
+    // The statements of the smaller organisation first, on a database of its own.
+    int smallStatements = 0;
+    {
+        Session small;
+        const DemoMonth m = buildDemo(small, SmallDemoEmployees);
+        const ScheduleGlobals globals;
+        dropScheduleObjects(small);
+        layerStatements = 0;
+        monthOfUnit(m.unit, m.aasta, m.kuu, false);
+        smallStatements = layerStatements;
+    }
+    Session s;
+    const DemoMonth m = buildDemo(s, DemoEmployees);
+    const ScheduleGlobals globals;
+    auto dropAll = [&s] { dropScheduleObjects(s); };
+    const Side layer = [&m](int) { return monthOfUnit(m.unit, m.aasta, m.kuu, false); };
+    // The same rows as the unit's month reads: the items of its contracts that start in the month or run into
+    // it, with their activities.
+    const TDateTime algus = encodeDate(m.aasta, m.kuu, 1), jargmine = algus + daysInMonth(m.aasta, m.kuu);
+    const QString s0 = toQDateTime(algus).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QString s1 = toQDateTime(jargmine).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QString sql =
+        QStringLiteral("SELECT i.UID, a.UID FROM VIEW_GrItm_Calc i LEFT JOIN TAB_GrPaevaTood a ON a.Graafik = i.UID "
+                       "WHERE i.TLAYksus = %1 AND i.Kuupaev BETWEEN '%2' AND '%3' AND ((TIMESTAMP '%4' <= i.GrItmAlg AND "
+                       "TIMESTAMP '%5' > i.GrItmAlg) OR (TIMESTAMP '%4' > i.GrItmAlg AND (TIMESTAMP '%4' < i.GrItmLop OR "
+                       "TIMESTAMP '%4' < i.LopHetk)))")
+            .arg(m.unit)
+            .arg(toQDate(algus - 7).toString(Qt::ISODate), toQDate(jargmine + 1).toString(Qt::ISODate), s0, s1);
+    const Side raw = [&s, &sql](int) {
+        const auto rows = fetchRows(s.db(), sql, [](const fb::Statement& st) { return std::pair{st.asInt64(0), !st.isNull(1)}; });
+        QSet<qint64> items;
+        qint64 sum = 0;
+        for (const auto& [item, activity] : rows) {
+            if (!items.contains(item)) {
+                items.insert(item);
+                ++sum;
+            }
+            sum += activity ? 1 : 0;
+        }
+        return sum;
+    };
+    Line line = measure(QStringLiteral("a unit's month of the demo organisation, %1 employees (items, activities, hour "
+                                       "sums), vs one raw fetch of the same rows")
+                            .arg(DemoEmployees),
+                        2.0, rounds, layer, raw, dropAll, WarmUp::No);
+    line.note = QStringLiteral("statements for %1 employees: %2 (%3 as for %4)")
+                    .arg(SmallDemoEmployees)
+                    .arg(smallStatements)
+                    .arg(smallStatements == line.statements ? QStringLiteral("the same") : QStringLiteral("NOT the same"))
+                    .arg(DemoEmployees);
     return line;
 }
 
@@ -860,6 +953,8 @@ int main(int argc, char** argv)
             print(7, monthSchedule(rounds));
         if (wanted(8))
             print(8, contractPeriods(rounds));
+        if (wanted(9))
+            print(9, demoMonthSchedule(rounds));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;

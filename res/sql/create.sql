@@ -1061,6 +1061,9 @@ CREATE INDEX IX_Pyhad_UNimi ON TAB_Pyhad COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR
 CREATE INDEX IX_Filter_UNimi ON TAB_Filter COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Rollid_UNimi ON SYS_Rollid COMPUTED BY (UPPER(CAST(Name AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Vahetus_UNimi ON TAB_Vahetus COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
+/* An employee's personal code and payroll code are checked the same way. */
+CREATE INDEX IX_Tootaja_UIsikukood ON TAB_Tootaja COMPUTED BY (UPPER(CAST(Isikukood AS VARCHAR(100) CHARACTER SET UTF8)));
+CREATE INDEX IX_Tootaja_UExtID ON TAB_Tootaja COMPUTED BY (UPPER(CAST(ExtID AS VARCHAR(100) CHARACTER SET UTF8)));
 COMMIT WORK;
 
 /* ==========================================================================

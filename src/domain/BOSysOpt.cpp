@@ -17,6 +17,7 @@ const BOClassInfo& TBOSysOptions::staticClass()
             prop::date("BackupDate", &C::GetBackupDate, &C::SetBackupDate),
             prop::word("BackupInterval", &C::GetBackupInterval, &C::SetBackupInterval),
             prop::integer("DBVersion", &C::GetDBVersion, &C::SetDBVersion),
+            prop::string("Firma", &C::GetFirma, &C::SetFirma),
             prop::boolean("AYNimekirjasKoikTootanud", &C::GetAYNimekKoik, &C::SetAYNimekKoik),
             prop::boolean("AllyksuseAjaarvestus", &C::GetAllyksuseAjaarvestus, &C::SetAllyksuseAjaarvestus),
             prop::word("AutoLockInterval", &C::GetAutoLockInterval, &C::SetAutoLockInterval),
@@ -91,6 +92,7 @@ void TBOSysOptions::DoSetEmpty()
     m_backupDate = EmptyDate;
     m_backupInterval = DefaultBackupInterval;
     m_dbVersion = NotSet;
+    m_firma.clear();
     m_ayNimekKoik = false;
     m_allyksuseAjaarvestus = false;
     m_autoLockInterval = NotSet;

@@ -23,6 +23,9 @@ public:
     virtual void SetBackupInterval(quint16 value) = 0;
     virtual qint32 GetDBVersion() = 0;
     virtual void SetDBVersion(qint32 value) = 0;
+    // The organisation's name: the main window's caption, report headings, the remote-support client's ID.
+    virtual QString GetFirma() = 0;
+    virtual void SetFirma(const QString& value) = 0;
     virtual bool GetAYNimekKoik() = 0;
     virtual void SetAYNimekKoik(bool value) = 0;
     virtual bool GetAllyksuseAjaarvestus() = 0;
@@ -78,6 +81,7 @@ public:
     WEX_FIELD(TDateTime, BackupDate, m_backupDate, SetDateProp)
     WEX_FIELD(quint16, BackupInterval, m_backupInterval, SetProp)
     WEX_FIELD(qint32, DBVersion, m_dbVersion, SetProp)
+    WEX_FIELD(QString, Firma, m_firma, SetStrProp)
     WEX_FIELD(bool, AYNimekKoik, m_ayNimekKoik, SetProp)
     WEX_FIELD(bool, AllyksuseAjaarvestus, m_allyksuseAjaarvestus, SetProp)
     quint16 GetAutoLockInterval() override;
@@ -115,6 +119,7 @@ private:
     qint32 m_dbVersion = NotSet;
     qint32 m_autoLockInterval = NotSet;  // 16-bit setting; -1 = not set
     quint32 m_autoLogoutTimeout = 0;
+    QString m_firma;
     QString m_kaughooldusAddr;
     QString m_kaughooldusPort;
     quint16 m_backupInterval = DefaultBackupInterval;

@@ -159,11 +159,13 @@ bool TBOTooline::IsValid(IBOErrorList* errors)
         errors->Add(CreateErrInf(QStringLiteral("Perenimi"), bekRequired));
     if (m_isikukood.isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekRequired));
+    // Without regard to case, in the form the codes' indexes hold them: a save reads one index entry, not
+    // every employee.
     if (!sysOptions().GetIsikukoodiksOnExtID()) {
-        if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[Isikukood]"), m_isikukood)))
+        if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Isikukood]"), m_isikukood)))
             errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekDuplicate));
     } else if (!m_externID.isEmpty()) {
-        if (CheckForDublicate(GetFilterBuilder()->EqualStrings(QStringLiteral("[ExternID]"), m_externID)))
+        if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[ExternID]"), m_externID)))
             errors->Add(CreateErrInf(QStringLiteral("ExternID"), bekDuplicate));
     } else {
         errors->Add(CreateErrInf(QStringLiteral("ExternID"), bekRequired));

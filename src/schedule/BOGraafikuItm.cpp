@@ -21,6 +21,9 @@
 namespace {
 
 constexpr TBOID KattuvuseVabaVahetus = 17;
+// Days between an item's date and the farthest moment it can cover: a shift of 36 hours from late in the day
+// with activities of up to a day before and after it stays well inside a week.
+constexpr int KattuvuseUlatus = 8;
 
 TBOID liigiID(IBOVahetus* vahetus)
 {
@@ -557,14 +560,26 @@ void TBOGraafikuItm::validateKattuvus()
         filter = fb->SameBO(QStringLiteral("Tooleping"), leping)
                + QStringLiteral("AND((VahLiik = 2)OR(VahLiik = 3)OR((VahLiik = %1)AND(Kuupaev=%2)))").arg(k).arg(d) + aeg;
         break;
-    default:
-        filter = fb->SameBO(QStringLiteral("Tooline"), leping->GetTooline())
+    default: {
+        // The employee's contracts over the days an item can reach this one from: the schedule is read off
+        // its index, not scanned whole, however many years it holds.
+        const Ref<IBOTooline> tooline = leping->GetTooline();
+        QStringList lepingud{QString::number(leping->GetID())};
+        if (const Ref<IToolepingud> koik = tooline ? tooline->GetToolepingud() : Ref<IToolepingud>())
+            for (int i = 0; i < koik->GetCount(); ++i)
+                if (koik->GetLeping(i)->GetID() != leping->GetID())
+                    lepingud << QString::number(koik->GetLeping(i)->GetID());
+        filter = fb->SameBO(QStringLiteral("Tooline"), tooline)
+               + QStringLiteral("AND(Tooleping IN (%1))AND(Kuupaev BETWEEN %2 AND %3)")
+                     .arg(lepingud.join(u','), fb->DateToStr(GetKuupaev() - KattuvuseUlatus),
+                          fb->DateToStr(GetKuupaev() + KattuvuseUlatus))
                + QStringLiteral("AND(VahLiik <> %1)AND(VahLiik <> %2)AND(Vahetus <> %3)")
                      .arg(vhlTegevustest)
                      .arg(vhlKordPaevas)
                      .arg(KattuvuseVabaVahetus)
                + aeg;
         break;
+    }
     }
     if (GetID() != 0)
         filter += QStringLiteral("AND(UID <> %1)").arg(GetID());

@@ -322,7 +322,6 @@ Ref<IBOList> TCachedCalcObjektiKuuGraafik::GetTegevusteGraafik(int tooTunnid, in
 Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList* items, IBOBase* filter)
 {
     qint32 paeva = 0, ohtu = 0, oo = 0;
-    Ref<IBOTooHMeetod> viimane;
     for (int i = 0; items && i < items->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = itemAt(items, i);
         const Ref<IBOTooHMeetod> m = meetodOf(item);
@@ -341,14 +340,12 @@ Ref<IPOOSummadByFilter> TCachedCalcObjektiKuuGraafik::GetPaOhOoTootunnid(IBOList
                           : item->TooaegVahemikus(algKell, lopKell, alates, kuni);
         };
         paeva += minutid(m->GetPaevAlgKell(), m->GetPaevLopKell());
-        if (m->GetOhtuKestus() > 0)
-            ohtu += minutid(m->GetOhtuAlgKell(), m->GetOhtuLopKell());
+        if (m->GetOhtuKestus() > 0) {
+            // Each contract's own method says whether its evening counts as day, whatever the other items'.
+            const qint32 o = minutid(m->GetOhtuAlgKell(), m->GetOhtuLopKell());
+            (m->FixTLS2009juuli(kuuLopp()) ? paeva : ohtu) += o;
+        }
         oo += minutid(m->GetOineAlgKell(), m->GetOineLopKell());
-        viimane = m;
-    }
-    if (viimane && viimane->FixTLS2009juuli(kuuLopp())) {
-        paeva += ohtu;
-        ohtu = 0;
     }
     return Ref<IPOOSummadByFilter>(makeRef<TPOOSummadByFilter>(paeva, ohtu, oo, filter).get());
 }

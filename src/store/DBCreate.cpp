@@ -21,18 +21,41 @@ QString creationScript()
     return QString::fromUtf8(f.readAll());
 }
 
+namespace {
+
+// The server procedures are those every upgrade ends with, so new and upgraded databases agree.
+QString fullScript()
+{
+    return creationScript() + QStringLiteral("\n") + TWEXDataManager::serverScript(QStringLiteral("UCS_GT_11_0"));
+}
+
+void create(const fb::ConnectParams& params, const QString& script, const std::function<void(const QString&)>& progress,
+            const DatabaseFill& fill);
+
+}  // namespace
+
 void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress)
 {
-    // The server procedures are those every upgrade ends with, so new and upgraded databases agree.
-    createDatabase(params, creationScript() + QStringLiteral("\n") + TWEXDataManager::serverScript(QStringLiteral("UCS_GT_11_0")),
-                   progress);
+    create(params, fullScript(), progress, {});
+}
+
+void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress,
+                    const DatabaseFill& fill)
+{
+    create(params, fullScript(), progress, fill);
+}
+
+void createDatabase(const fb::ConnectParams& params, const QString& script,
+                    const std::function<void(const QString&)>& progress)
+{
+    create(params, script, progress, {});
 }
 
 namespace {
 
-// Creates the database under the name in params and runs the script; a failure drops what was made.
+// Creates the database under the name in params, runs the script and the fill; a failure drops what was made.
 void buildDatabase(const fb::ConnectParams& params, const QString& script,
-                   const std::function<void(const QString&)>& progress)
+                   const std::function<void(const QString&)>& progress, const DatabaseFill& fill)
 {
     fb::Database db;
     db.create(params);
@@ -41,6 +64,8 @@ void buildDatabase(const fb::ConnectParams& params, const QString& script,
         if (progress)
             runner.setCommentHandler(progress);
         runner.run(script);
+        if (fill)
+            fill(params);
         db.detach();
     } catch (...) {
         try {
@@ -64,13 +89,11 @@ void syncToDisk(const QString& path)
     }
 }
 
-}  // namespace
-
-void createDatabase(const fb::ConnectParams& params, const QString& script,
-                    const std::function<void(const QString&)>& progress)
+void create(const fb::ConnectParams& params, const QString& script, const std::function<void(const QString&)>& progress,
+            const DatabaseFill& fill)
 {
     if (fb::isRemotePath(params.database)) {
-        buildDatabase(params, script, progress);
+        buildDatabase(params, script, progress, fill);
         return;
     }
     // A local file is made under a name of its own beside the target and renamed when complete: a run
@@ -88,7 +111,7 @@ void createDatabase(const fb::ConnectParams& params, const QString& script,
 
     fb::ConnectParams partParams = params;
     partParams.database = part;
-    buildDatabase(partParams, script, progress);
+    buildDatabase(partParams, script, progress, fill);
     syncToDisk(part);
     if (QFileInfo::exists(target) || !QFile::rename(part, target)) {
         QFile::remove(part);
@@ -96,5 +119,7 @@ void createDatabase(const fb::ConnectParams& params, const QString& script,
     }
     syncToDisk(target);
 }
+
+}  // namespace
 
 }  // namespace wexdb

@@ -22,4 +22,10 @@ void createDatabase(const fb::ConnectParams& params, const std::function<void(co
 void createDatabase(const fb::ConnectParams& params, const QString& script,
                     const std::function<void(const QString&)>& progress = {});
 
+// Works on the new database after the script, before it gets its name: it attaches with the parameters it
+// is given and detaches again before it returns. What it adds is part of the all-or-nothing creation.
+using DatabaseFill = std::function<void(const fb::ConnectParams& built)>;
+void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress,
+                    const DatabaseFill& fill);
+
 }  // namespace wexdb

@@ -3,6 +3,9 @@
 #include "domain/BOOsakond.h"
 #include "domain/SysNames.h"
 #include "domain/PeopleFixture.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+#include "support/TracedDataManager.h"
 
 using wextest::messageOf;
 using wextest::validationMessages;
@@ -376,6 +379,51 @@ TEST_F(Contracts, AnOptionalReferenceDiffersUnlessBothNameTheSameOrNone)
         EXPECT_EQ(a->IsDifferent(b, bits), c.bits != 0);
         EXPECT_EQ(bits, c.bits);
     }
+}
+
+// The employee's checks on a data manager that records the statements it runs.
+class EmployeeCodeChecks : public wextest::PeopleDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        PeopleDbTest::SetUpTestSuite();
+        s_traced = wextest::publishTracedDataManager(database().path());
+    }
+    static void TearDownTestSuite()
+    {
+        s_traced->clearCaches();
+        PeopleDbTest::TearDownTestSuite();
+        s_traced.reset();
+    }
+
+protected:
+    static inline Ref<wextest::TTracedDataManager> s_traced;
+};
+
+// However many employees are stored, a save looks its personal code (or payroll code) up in an index.
+TEST_F(EmployeeCodeChecks, TheCodesAreLookedUpOffIndexes)
+{
+    tooline(QStringLiteral("IX1"));
+    for (const bool extId : {false, true}) {
+        SysOptions->SetIsikukoodiksOnExtID(extId);
+        const Ref<IBOTooline> t = OPFService->CreateNew<IBOTooline>();
+        t->SetEesnimi(QStringLiteral("Ülle"));
+        t->SetPerenimi(QStringLiteral("Kask"));
+        t->SetIsikukood(QStringLiteral("4ix1"));
+        t->SetExternID(QStringLiteral("X-1"));
+        wextest::tracedStatements().clear();
+        EXPECT_EQ(wextest::validationMessages(t).size(), extId ? 0 : 1) << extId;
+        fb::Transaction tr(db());
+        int loetud = 0;
+        for (const QString& lause : wextest::tracedStatements())
+            if (lause.contains(QStringLiteral("FROM TAB_Tootaja"))) {
+                fb::Statement st(tr, lause);
+                EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
+                ++loetud;
+            }
+        EXPECT_EQ(loetud, 1) << extId;
+    }
+    SysOptions->SetIsikukoodiksOnExtID(false);
 }
 
 }  // namespace

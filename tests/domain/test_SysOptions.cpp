@@ -267,7 +267,7 @@ TEST_F(SysOptionsTest, SaveUpdatesRowsInPlaceInsertsMissingOnesAndLeavesOthers)
     EXPECT_EQ(parVal(QStringLiteral("RemOpAdr")), QStringLiteral("tugi.example.ee"));
     EXPECT_EQ(parVal(QStringLiteral("VõõrasSäte")), QStringLiteral("alles"));
     // One row per key of the map, no key twice.
-    const QStringList keys = {"DBBUpDate", "DBBUpInterval", "DBVersioon", "MOAYTooLepListAll", "AllyksuseAjaarvestus",
+    const QStringList keys = {"DBBUpDate", "DBBUpInterval", "DBVersioon", "DBName", "MOAYTooLepListAll", "AllyksuseAjaarvestus",
                               "AutoLockInt", "AutoLogoutTO", "Logi_LogInOut", "DefaultTooHMeetod", "DefaultYleHPer",
                               "DefaultYHPAlgKuu", "DefaultNormHLiik", "RemOpAdr", "RemOpPort", "ImpPuudubAinultTooP",
                               "CheckIsikByExtID", "UniqueVahTahis", "VahetusTahisLen", "TooHOnlySubPrj"};
@@ -282,6 +282,7 @@ TEST_F(SysOptionsTest, EveryKindOfSettingIsWrittenAsTextAndReadBack)
 {
     Ref<IBOTooHMeetod> method = OPFService->Get<IBOTooHMeetod>(2);
     m_options->SetDBVersion(150);
+    m_options->SetFirma(QStringLiteral("  Näidis OÜ  "));
     m_options->SetAYNimekKoik(true);
     m_options->SetAllyksuseAjaarvestus(true);
     m_options->SetAutoLockInterval(6);
@@ -300,6 +301,7 @@ TEST_F(SysOptionsTest, EveryKindOfSettingIsWrittenAsTextAndReadBack)
     m_options->Save();
 
     EXPECT_EQ(parVal(QStringLiteral("DBVersioon")), QStringLiteral("150"));
+    EXPECT_EQ(parVal(QStringLiteral("DBName")), QStringLiteral("Näidis OÜ"));
     EXPECT_EQ(parVal(QStringLiteral("AutoLogoutTO")), QStringLiteral("4000000000"));
     EXPECT_EQ(parVal(QStringLiteral("Logi_LogInOut")), QStringLiteral("T"));
     EXPECT_EQ(parVal(QStringLiteral("UniqueVahTahis")), QStringLiteral("F"));
@@ -308,6 +310,7 @@ TEST_F(SysOptionsTest, EveryKindOfSettingIsWrittenAsTextAndReadBack)
 
     m_options->Refresh();
     EXPECT_EQ(m_options->GetDBVersion(), 150);
+    EXPECT_EQ(m_options->GetFirma(), QStringLiteral("Näidis OÜ"));
     EXPECT_TRUE(m_options->GetAYNimekKoik());
     EXPECT_TRUE(m_options->GetAllyksuseAjaarvestus());
     EXPECT_EQ(m_options->GetAutoLockInterval(), 6);

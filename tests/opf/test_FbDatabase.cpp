@@ -259,6 +259,22 @@ TEST_F(FbLayer, SelectRowsComeInOrderAndColumnsByName)
     EXPECT_THROW(st.asInt(QStringLiteral("missing")), Error);
 }
 
+TEST_F(FbLayer, EachRunOfAStatementCountsOnceFetchesAndPreparesNot)
+{
+    Transaction tr(db());
+    const quint64 before = db().statementsRun();
+    Statement select(tr, QStringLiteral("SELECT K FROM COUNT_TO(3)"));
+    EXPECT_EQ(db().statementsRun(), before);
+    select.open();
+    while (select.fetch()) {
+    }
+    select.execute();  // a select runs as an open and its first fetch
+    Statement proc(tr, QStringLiteral("EXECUTE PROCEDURE DOUBLED(2)"));
+    proc.execute();
+    proc.execute();
+    EXPECT_EQ(db().statementsRun(), before + 4);
+}
+
 TEST_F(FbLayer, ExecutableProcedureAndGenerator)
 {
     Transaction tr(db());

@@ -256,6 +256,57 @@ TEST_F(MonthSchedule, AnItemsMonthIsDecidedByItsDateEndOrSpan)
         EXPECT_EQ(KuulubKuusse(c.kuuluvus, c.kuupaev, c.alg, c.lopp, maarts, aprill), c.kuulub) << "case " << n++;
 }
 
+// A unit's month mixes contracts of methods that count an evening and of the older ones whose evening counts
+// as day since July 2009: each item's evening goes where its own contract's method says, in any item order.
+TEST_F(MonthSchedule, EveningMinutesOfAUnitFollowEachContractsOwnMethod)
+{
+    Ref<IBOTooHMeetod> ohtuga = OPFService->CreateNew<IBOTooHMeetod>();
+    ohtuga->SetName(QStringLiteral("Õhtutasuga N11"));
+    ohtuga->SetPaevAlgus(360);
+    ohtuga->SetPaevKestus(720);
+    ohtuga->SetOhtuAlgus(1080);
+    ohtuga->SetOhtuKestus(240);
+    ohtuga->SetOineAlgus(1320);
+    ohtuga->SetOineKestus(480);
+    ohtuga->Save();
+    const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 14 * 60, 480);  // 14:00-22:00, its last 4 hours evening
+    for (const bool vanaViimasena : {true, false}) {
+        const QString key = vanaViimasena ? QStringLiteral("N11a") : QStringLiteral("N11b");
+        const Ref<IBOAllyksus> yksus = allyksus(key);
+        const Ref<IBOTooleping> vana = lepingUksuses(yksus, key + QStringLiteral("v"), 1);
+        const Ref<IBOTooleping> uus = lepingUksuses(yksus, key + QStringLiteral("u"), ohtuga->GetID());
+        // The item read last in the month's start order is the old method's, or the new one's.
+        salvesta(vanaViimasena ? uus : vana, ohtu, d(2011, 3, 1));
+        salvesta(vanaViimasena ? vana : uus, ohtu, d(2011, 3, 2));
+        EXPECT_EQ(summad(kuu(yksus, 2011, 3)->GetTootunnid()), (QList<int>{480 + 240, 240, 0})) << vanaViimasena;
+    }
+}
+
+// Saving an item checks the employee's other items over the days a shift can reach from: off the schedule's
+// index, not by a scan of every item ever stored; a 36-hour shift from two days before is still met.
+TEST_F(MonthSchedule, AnItemsOverlapCheckReadsTheEmployeesItemsOffIndexes)
+{
+    const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N12"));
+    const Ref<IBOTooleping> l = lepingUksuses(yksus, QStringLiteral("N12"));
+    salvesta(l, vahetus(vhlToovahetus, 22 * 60, 2160), d(2011, 4, 1));  // to 3 April 10:00
+    const Ref<IBOGraafikuItm> kattub = item(l, vahetus(vhlToopaev, 8 * 60, 480), d(2011, 4, 3));
+    EXPECT_TRUE(messageOf<EBOValidateError>([&] { kattub->Save(); })
+                    .startsWith(QStringLiteral("Vahetus kattub töötajal juba olemas oleva vahetusega ")));
+    const Ref<IBOGraafikuItm> jargmine = item(l, vahetus(vhlToopaev, 10 * 60, 480), d(2011, 4, 3));
+    traced.clear();
+    jargmine->Save();
+    fb::Transaction tr(db());
+    int loetud = 0;
+    for (const QString& lause : traced) {
+        if (!lause.startsWith(QLatin1String("SELECT")) || lause.startsWith(QLatin1String("SELECT GEN_ID")))
+            continue;
+        fb::Statement st(tr, lause);
+        EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
+        ++loetud;
+    }
+    EXPECT_GT(loetud, 0);
+}
+
 TEST_F(MonthSchedule, AFilterOfAnUnknownKindIsRefusedByName)
 {
     const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N5"));

@@ -2,6 +2,7 @@
 
 #include "shell/WexdbRun.h"
 
+#include "shell/DemoBuild.h"
 #include "store/DBCreate.h"
 
 #include <QFile>
@@ -16,9 +17,11 @@ using wextest::structureVersion;
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Kasutus: wexdb create ANDMEBAAS [--user NIMI] [--password-env MUUTUJA]\n"
+    "Kasutus: wexdb create ANDMEBAAS [--demo [--size N]] [--user NIMI] [--password-env MUUTUJA]\n"
     "  ANDMEBAAS: faili tee (sisseehitatud mootor) või host:tee Firebirdi serveris.\n"
-    "  Parool loetakse keskkonnamuutujast (vaikimisi ISC_PASSWORD), mitte käsurealt.\n");
+    "  --demo: näidisorganisatsioon \"Näidis OÜ\", N töötajat (vaikimisi 200, 12..20000).\n"
+    "  Parool loetakse keskkonnamuutujast (vaikimisi ISC_PASSWORD), mitte käsurealt; serveris\n"
+    "  loodavate näidiskasutajate DEMO ja VAATLEJA parool muutujast WEX_DEMO_PASSWORD.\n");
 
 struct UsageCase {
     const char* name;
@@ -50,8 +53,80 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UsageCase{"None", {}}, UsageCase{"CommandOnly", {"create"}},
                       UsageCase{"OtherCommand", {"drop", "{db}"}}, UsageCase{"UnknownOption", {"create", "{db}", "--force"}},
                       UsageCase{"UserWithoutName", {"create", "{db}", "--user"}},
-                      UsageCase{"PasswordEnvWithoutName", {"create", "{db}", "--password-env"}}),
+                      UsageCase{"PasswordEnvWithoutName", {"create", "{db}", "--password-env"}},
+                      UsageCase{"SizeWithoutDemo", {"create", "{db}", "--size", "20"}},
+                      UsageCase{"SizeNotANumber", {"create", "{db}", "--demo", "--size", "kaks"}},
+                      UsageCase{"SizeWithoutNumber", {"create", "{db}", "--demo", "--size"}}),
     [](const ::testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+TEST(Wexdb, ADemoSizeOutOfRangeIsRefusedWithItsRange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wex.fdb"));
+    const wextest::WexdbResult r = runWexdb({QStringLiteral("create"), path, QStringLiteral("--demo"), QStringLiteral("--size"),
+                                             QStringLiteral("11")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, QStringLiteral("Töötajate arv peab olema vahemikus 12..20000 (on 11)!\n") + Usage);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(Wexdb, ADemoOnAServerWithoutItsUsersPasswordIsRefusedBeforeConnecting)
+{
+    qunsetenv("WEX_DEMO_PASSWORD");
+    const wextest::WexdbResult r = runWexdb({QStringLiteral("create"), QStringLiteral("localhost:/tmp/wex-demo-ei.fdb"),
+                                             QStringLiteral("--demo")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, QStringLiteral("Serveris loodavate näidiskasutajate parool puudub (keskkonnamuutuja WEX_DEMO_PASSWORD)!\n"));
+    EXPECT_EQ(r.out, QString());
+}
+
+// A step's line: its name in a column of 36, then its time (and statements).
+QString stepName(const QString& line)
+{
+    return line.mid(2, 36).trimmed();
+}
+
+TEST(Wexdb, CreateDemoPrintsALineAStepAndMakesASoundDatabase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.fdb"));
+    const wextest::WexdbResult r =
+        runWexdb({QStringLiteral("create"), path, QStringLiteral("--demo"), QStringLiteral("--size"), QStringLiteral("12")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    const int demoLine = int(lines.indexOf(QStringLiteral("Loon näidisorganisatsiooni \"Näidis OÜ\" (12 töötajat)...")));
+    ASSERT_GT(demoLine, 0) << r.out.toStdString();
+
+    // The creation script: one line a section, none of its table comments.
+    QStringList creation;
+    for (int i = 1; i < demoLine; ++i)
+        creation << stepName(lines[i]);
+    EXPECT_EQ(creation, (QStringList{"Generaatorid", "Tabelid", "Arvutatud veerud", "Välisvõtmed", "Unikaalsed võtmed ja indeksid",
+                                     "Erindid", "Muutmise aja trigerid", "Graafiku muudatuste logi", "Rollid ja õigused",
+                                     "Algandmed", "Kasutusel tegevusliikide kaitse", "Tööaja kalender", "Kuude lukustus",
+                                     "Lepingud ja nende omanikud", "Graafiku elementide kokkuvõtted", "Graafiku vaated",
+                                     "Serveri protseduuride uuendamine"}))
+        << r.out.toStdString();
+    // The demo: its steps with their statements, then the totals.
+    QStringList demo;
+    for (int i = demoLine + 1; i < lines.size() - 2; ++i) {
+        demo << stepName(lines[i]);
+        EXPECT_TRUE(lines[i].endsWith(QStringLiteral(" lauset"))) << lines[i].toStdString();
+    }
+    EXPECT_EQ(demo, demo::DemoSammud());
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Näidisandmed loodud: 18 sammu, "))) << r.out.toStdString();
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Andmebaas loodud ("))) << r.out.toStdString();
+
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("demo.fdb")});
+    EXPECT_EQ(structureVersion(path), QStringLiteral("149"));
+    // The engine's own check of every page and record finds nothing to report.
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), path});
+    ASSERT_TRUE(gfix.waitForFinished(120000));
+    EXPECT_EQ(gfix.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(gfix.readAllStandardOutput() + gfix.readAllStandardError()), QString());
+}
 
 TEST(Wexdb, CreateShowsThePathAsTypedAndLeavesOnlyTheDatabase)
 {

@@ -2,8 +2,11 @@
 
 #include "store/DBCreate.h"
 
+#include "opf/OPFGlobal.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "shell/DemoBuild.h"
+#include "store/WEXDataManager.h"
 
 #include <QFile>
 
@@ -27,6 +30,34 @@ QString wexTemplate()
     }
     return path;
 }
+
+Ref<TWEXDataManager> loggedIn(const QString& path)
+{
+    Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(path));
+    if (!dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
+        throw std::runtime_error("login to the test database failed");
+    return dm;
+}
+
+// The demo organisation is built once per test process on a copy of the WEX template and copied in turn.
+QString demoTemplate()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString p = dir.filePath(QStringLiteral("demo.fdb"));
+        if (!QFile::copy(wexTemplate(), p))
+            throw std::runtime_error("cannot copy the template database");
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+        Ref<TWEXDataManager> dm = loggedIn(p);
+        demo::TDemoValikud valikud;
+        valikud.suurus = DemoTestSize;
+        demo::LooDemo(*dm, valikud);
+        dm->clearCaches();
+        path = p;
+    }
+    return path;
+}
 }  // namespace
 
 TestDatabase::TestDatabase(Content content)
@@ -34,8 +65,8 @@ TestDatabase::TestDatabase(Content content)
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.filePath(QStringLiteral("test.fdb"));
-    if (content == Content::Wex) {
-        if (!QFile::copy(wexTemplate(), m_path))
+    if (content != Content::Empty) {
+        if (!QFile::copy(content == Content::Demo ? demoTemplate() : wexTemplate(), m_path))
             throw std::runtime_error("cannot copy the template database");
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
         m_db.attach(params());
@@ -122,29 +153,21 @@ QVariant value(fb::Database& db, const QString& sql)
 
 }  // namespace wextest
 
-#include "opf/OPFGlobal.h"
-#include "store/WEXDataManager.h"
-
 namespace wextest {
 
 namespace {
 Ref<TWEXDataManager> s_dm;
-}
 
-void WexDbTest::SetUpTestSuite()
+// The data manager has its own connection, as the program has; the suite's attachment stays for SQL checks.
+void publishDataManager(const QString& path)
 {
-    DbTest::SetUpTestSuite();
-    // The data manager has its own connection, as the program has; the suite's attachment stays for SQL checks.
-    auto* connection = new TOPFFireBirdDBConnection(s_db->path());
-    s_dm = TBaseDataManager::create<TWEXDataManager>(connection);
-    if (!s_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
-        throw std::runtime_error("login to the test database failed");
+    s_dm = loggedIn(path);
     OPFService = s_dm.get();
     OPFFilterBuilder = s_dm->GetFilterBuilder();
     OPFUserRights = makeRef<TOPFUserRightsServiceNOP>().get();
 }
 
-void WexDbTest::TearDownTestSuite()
+void releaseDataManager()
 {
     OPFService.reset();
     OPFFilterBuilder.reset();
@@ -152,7 +175,36 @@ void WexDbTest::TearDownTestSuite()
     if (s_dm)
         s_dm->clearCaches();
     s_dm.reset();
+}
+}  // namespace
+
+void WexDbTest::SetUpTestSuite()
+{
+    DbTest::SetUpTestSuite();
+    publishDataManager(s_db->path());
+}
+
+void WexDbTest::TearDownTestSuite()
+{
+    releaseDataManager();
     DbTest::TearDownTestSuite();
+}
+
+void DemoDbTest::SetUpTestSuite()
+{
+    SuiteDbTest::SetUpTestSuite();
+    publishDataManager(s_db->path());
+}
+
+void DemoDbTest::TearDownTestSuite()
+{
+    releaseDataManager();
+    SuiteDbTest::TearDownTestSuite();
+}
+
+TWEXDataManager& DemoDbTest::dataManager()
+{
+    return *s_dm;
 }
 
 TWEXDataManager& WexDbTest::dataManager()

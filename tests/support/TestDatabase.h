@@ -13,9 +13,13 @@
 
 namespace wextest {
 
+// Employees of the demo organisation that the tests' demo databases hold (the generator's smaller form).
+inline constexpr int DemoTestSize = 24;
+
 class TestDatabase {
 public:
-    enum class Content { Empty, Wex };
+    // Demo: a WEX database with the demo organisation of DemoTestSize employees around this month.
+    enum class Content { Empty, Wex, Demo };
 
     explicit TestDatabase(Content content = Content::Wex);
     ~TestDatabase();
@@ -85,6 +89,16 @@ protected:
     static TWEXDataManager& dataManager();
     // Every cached object drops its values and reloads on its next read.
     static void refreshAllCaches();
+};
+
+// The same over a database with the demo organisation, for tests that want a populated database.
+class DemoDbTest : public SuiteDbTest<TestDatabase::Content::Demo> {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static TWEXDataManager& dataManager();
 };
 
 }  // namespace wextest

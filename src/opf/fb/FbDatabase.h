@@ -72,9 +72,12 @@ public:
     StatementCache& statements() { return m_statements; }
     // The write transaction of the open TransactionScope, nullptr when none is open.
     Transaction* sharedTransaction() const { return m_shared; }
+    // Statements run on this attachment so far (each execute or open of a cursor): what a job costs.
+    quint64 statementsRun() const { return m_statementsRun; }
 
 private:
     friend class TransactionScope;
+    friend class Statement;
     void setSharedTransaction(Transaction* tr) { m_shared = tr; }
 
     void open(const ConnectParams& params, bool create, int pageSize, const QString& charset);
@@ -83,6 +86,7 @@ private:
     ConnectParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     Transaction* m_shared = nullptr;
+    quint64 m_statementsRun = 0;
     StatementCache m_statements;
 };
 

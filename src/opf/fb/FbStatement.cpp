@@ -566,6 +566,7 @@ void Statement::execute()
     }
     close();
     bind();
+    ++m_db->m_statementsRun;
     Status& st = *m_status;
     const bool hasOutput = !m_columns.empty();
     m_stmt->execute(&st, tr().handle(), m_params.empty() ? nullptr : m_in,
@@ -580,6 +581,7 @@ void Statement::open()
 {
     close();
     bind();
+    ++m_db->m_statementsRun;
     Status st;
     IResultSet* rs = m_stmt->openCursor(&st, tr().handle(), m_params.empty() ? nullptr : m_in,
                                         m_params.empty() ? nullptr : m_inBuf.data(), m_out, 0);
