@@ -17,6 +17,8 @@
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
+#include "forms/FTeam.h"
+#include "forms/FTootsoon.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -168,4 +170,16 @@ void ShowManageRegisterExDlg(const QUuid& type)
 void ShowManageRegisterDlg(const QUuid& type)
 {
     ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
+}
+
+void ShowTootsoonListDlg()
+{
+    Ref<TBaseBOList> tsoonid = makeRef<TBaseBOList>(IBOTootsoon::iid(), false);
+    tsoonid->Load({}, QStringLiteral("[Name]"));
+    ShowEditBOListDlg(Ref<IBOList>(tsoonid.get()), WEXColumns().nimiKood, dataWndClass<TFTootsoonWnd>(IBOTootsoon::iid()));
+}
+
+void ShowBrigaadidListDlg()
+{
+    ShowBOListDlg(IBOTeam::iid(), WEXColumns().teamid, dataWndClass<TFTeamWnd>(IBOTeam::iid()), {}, QStringLiteral("[Name]"));
 }

@@ -32,3 +32,8 @@ void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndCla
 void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
+
+// The work zones by name, each edited with its doors and zone activities (TFTootsoonWnd).
+void ShowTootsoonListDlg();
+// The work teams by name, each edited with its leader and members (TFTeamWnd).
+void ShowBrigaadidListDlg();
