@@ -30,7 +30,7 @@ TFTeamMemberWnd::TFTeamMemberWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     DEKuni->SetValidate([this](TDateTime& date, QString& message) { return DEKuniValidate(date, message); });
     CETootaja->SetNextFocus(DEAlates);
     connect(CETootaja, &TPickerEdit::userChanged, this, [this] { SetTootaja(contract().get()); });
-    setMinimumSize(360, 100);
+    setMinimumSize(460, 100);
 }
 
 Ref<IBOTooleping> TFTeamMemberWnd::contract() const { return CETootaja->ObjectAs<IBOTooleping>(); }

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -28,12 +29,16 @@ TFTsooniTegevusWnd::TFTsooniTegevusWnd(QWidget* host, const QUuid& type) : TFBas
     CEFilter->SetClearOnCancel(true);  // a given-up pick leaves no filter
     Fields().Widget(CBFilterKind, {}, false);
     Fields().Widget(CEFilter, {}, false);
-    QLabel* labFilter = Fields().Row(QStringLiteral("&Filter"), {CBFilterKind, CEFilter});
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(CBFilterKind);
+    filterRow->addWidget(CEFilter, 1);
+    auto* labFilter = new QLabel(QStringLiteral("&Filter"), this);
     labFilter->setObjectName(QStringLiteral("LabFilter"));
+    labFilter->setBuddy(CBFilterKind);
+    Fields().Form()->addRow(labFilter, filterRow);
     const QString filterHint = QStringLiteral("Tingimus(ed) millele vastavatele töölepingutele antud tegevus on määratud");
     for (QWidget* w : {static_cast<QWidget*>(labFilter), static_cast<QWidget*>(CBFilterKind), static_cast<QWidget*>(CEFilter)})
         w->setToolTip(filterHint);
-    CEFilter->setMinimumWidth(220);
     connect(CBFilterKind, &QComboBox::currentIndexChanged, this, &TFTsooniTegevusWnd::CBFilterKindChange);
 
     CETegevus = Fields().Picker(QStringLiteral("CETegevus"), QStringLiteral("&Tegevus"), QStringLiteral("Tooliik"),

@@ -6,6 +6,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "forms/FBaseData.h"
+#include "forms/FBaseDataDlg.h"
 #include "forms/FBaseDlg.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -137,6 +140,28 @@ inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
     }
     dlg->ActBtnOK()->trigger();
     return true;
+}
+
+// Runs the step on the edit dialog, with its editor of type E, that the action opens (the action enabled
+// first); a dialog the step leaves open is closed with its "Tühista" button.
+template <class E>
+void onEditDialog(QObject* context, QAction* action, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    whenModal<TFBaseEditBODlgWnd>(context, [step](TFBaseEditBODlgWnd* dlg) {
+        if (auto* editor = qobject_cast<E*>(dlg->Editor()))
+            step(dlg, editor);
+        else
+            ADD_FAILURE() << "the dialog edits with " << dlg->Editor()->metaObject()->className();
+        if (dlg->isVisible())
+            dlg->ActBtnClose()->trigger();
+    });
+    if (auto* window = qobject_cast<TFBaseFormWnd*>(action->parent()))
+        window->UpdateActions({action});
+    if (!action->isEnabled()) {
+        ADD_FAILURE() << qPrintable(action->objectName()) << " is disabled";
+        return;
+    }
+    action->trigger();
 }
 
 }  // namespace wextest
