@@ -58,20 +58,12 @@ bool TFTeamMemberWnd::DEAlatesValidate(TDateTime& date, QString& message)
     if (!leping || leping->GetAlates() <= date)
         return true;
     const QString algus = longDate(leping->GetAlates());
-    if (!AskYesNo(QStringLiteral("Töötaja ei saa olla brigaadi liige enne töölepingu alguskuupäeva!\r\nKas soovid panna "
-                                 "brigaadi liikmeks olemise alguskuupäevaks töölepingu alguskuupäeva (%1)?")
-                      .arg(algus),
-                  this)) {
-        message = QStringLiteral("Töötaja ei saa olla brigaadi liige enne töölepingu alguskuupäeva (%1)").arg(algus);
-        return false;
-    }
-    // The contract's start must not pass the membership's end either.
-    if (!DEKuni->IsEmpty() && DEKuni->Date() < leping->GetAlates()) {
-        message = LaterStart;
-        return false;
-    }
-    date = leping->GetAlates();
-    return true;
+    return takeContractDate(true, leping->GetAlates(),
+                            QStringLiteral("Töötaja ei saa olla brigaadi liige enne töölepingu alguskuupäeva!\r\nKas soovid "
+                                           "panna brigaadi liikmeks olemise alguskuupäevaks töölepingu alguskuupäeva (%1)?")
+                                .arg(algus),
+                            QStringLiteral("Töötaja ei saa olla brigaadi liige enne töölepingu alguskuupäeva (%1)").arg(algus),
+                            date, message);
 }
 
 bool TFTeamMemberWnd::DEKuniValidate(TDateTime& date, QString& message)
@@ -85,17 +77,28 @@ bool TFTeamMemberWnd::DEKuniValidate(TDateTime& date, QString& message)
     if (isEmptyDate(kuni) || kuni >= date)
         return true;
     const QString lopp = longDate(kuni);
-    if (!AskYesNo(QStringLiteral("Töötaja ei saa olla brigaadi liige peale töölepingu lõppkuupäeva!\r\nKas soovid panna "
-                                 "brigaadi liikmeks olemise lõppkuupäevaks töölepingu lõppkuupäeva (%1)?")
-                      .arg(lopp),
-                  this)) {
-        message = QStringLiteral("Töötaja ei saa olla brigaadi liige peale töölepingu lõppkuupäeva (%1)").arg(lopp);
+    return takeContractDate(false, kuni,
+                            QStringLiteral("Töötaja ei saa olla brigaadi liige peale töölepingu lõppkuupäeva!\r\nKas soovid "
+                                           "panna brigaadi liikmeks olemise lõppkuupäevaks töölepingu lõppkuupäeva (%1)?")
+                                .arg(lopp),
+                            QStringLiteral("Töötaja ei saa olla brigaadi liige peale töölepingu lõppkuupäeva (%1)").arg(lopp),
+                            date, message);
+}
+
+bool TFTeamMemberWnd::takeContractDate(bool start, TDateTime contractDate, const QString& question, const QString& refusal,
+                                       TDateTime& date, QString& message)
+{
+    if (!AskYesNo(question, this)) {
+        message = refusal;
         return false;
     }
-    if (!DEAlates->IsEmpty() && kuni < DEAlates->Date()) {
+    // Moved to the contract's date, the start must still not pass the end.
+    const TDateTime alates = start ? contractDate : DEAlates->Date();
+    const TDateTime kuni = start ? DEKuni->Date() : contractDate;
+    if (!isEmptyDate(alates) && !isEmptyDate(kuni) && kuni < alates) {
         message = LaterStart;
         return false;
     }
-    date = kuni;
+    date = contractDate;
     return true;
 }

@@ -27,5 +27,8 @@ protected:
 private:
     bool DEAlatesValidate(TDateTime& date, QString& message);
     bool DEKuniValidate(TDateTime& date, QString& message);
+    // The question whether the start (or the end) becomes the contract's date: Yes takes it into date.
+    bool takeContractDate(bool start, TDateTime contractDate, const QString& question, const QString& refusal,
+                          TDateTime& date, QString& message);
     Ref<IBOTooleping> contract() const;
 };

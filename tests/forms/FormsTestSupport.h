@@ -13,6 +13,7 @@
 #include "opf/BOBaseImp.h"
 #include "support/WindowShots.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,6 +27,8 @@
 
 #include <deque>
 #include <functional>
+
+class TFDlgSelFromFilterListWnd;
 
 namespace wextest {
 
@@ -141,6 +144,40 @@ inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
     dlg->ActBtnOK()->trigger();
     return true;
 }
+
+// Every row the view shows, its cells joined by '|'.
+inline QStringList rowsOf(const QAbstractItemView* view)
+{
+    QStringList rows;
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// The column captions of the view.
+inline QStringList headersOf(const QAbstractItemView* view)
+{
+    QStringList captions;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        captions << view->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+// Makes the row the view's current and only selected one.
+inline void selectRow(QAbstractItemView* view, int row)
+{
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Picks the row with the name in the pick dialog that a call is about to open (Tühista when no row has it);
+// look, when given, sees the dialog first.
+void pickInList(QObject* context, const QString& name, std::function<void(TFDlgSelFromFilterListWnd*)> look = {});
 
 // Runs the step on the edit dialog, with its editor of type E, that the action opens (the action enabled
 // first); a dialog the step leaves open is closed with its "Tühista" button.

@@ -27,7 +27,10 @@
 
 namespace {
 
+using wextest::headersOf;
 using wextest::pumpEvents;
+using wextest::rowsOf;
+using wextest::selectRow;
 
 class TeamEditors : public wextest::SettingsDbTest {
 public:
@@ -81,35 +84,11 @@ protected:
         });
     }
 
-    static QStringList rowsOf(QTreeView* tree)
-    {
-        QStringList rows;
-        const QAbstractItemModel* m = tree->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
-    static QStringList headersOf(QTreeView* tree)
-    {
-        QStringList captions;
-        for (int c = 0; c < tree->model()->columnCount(); ++c)
-            captions << tree->model()->headerData(c, Qt::Horizontal).toString();
-        return captions;
-    }
     static QAction* memberAction(TFTeamWnd* editor, int which)
     {
         QAction* action = editor->MembersList()->ActListChildOps().value(which);
         editor->MembersList()->UpdateActions({action});
         return action;
-    }
-    static void selectRow(QTreeView* tree, int row)
-    {
-        tree->selectionModel()->setCurrentIndex(tree->model()->index(row, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     static void typeDate(TDateEdit* edit, const QString& text)
     {

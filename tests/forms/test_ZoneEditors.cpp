@@ -27,7 +27,10 @@
 
 namespace {
 
+using wextest::headersOf;
 using wextest::pumpEvents;
+using wextest::rowsOf;
+using wextest::selectRow;
 
 constexpr TBOID Valjas = 1, Hall = 9801, Ladu = 9802;
 
@@ -62,30 +65,6 @@ protected:
         CurrentSysUser->SetLPKAllyksused(lpkAll);  // sees every unit and contract
     }
 
-    static QStringList rowsOf(QTreeView* tree)
-    {
-        QStringList rows;
-        const QAbstractItemModel* m = tree->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
-    static QStringList headersOf(QTreeView* tree)
-    {
-        QStringList captions;
-        for (int c = 0; c < tree->model()->columnCount(); ++c)
-            captions << tree->model()->headerData(c, Qt::Horizontal).toString();
-        return captions;
-    }
-    static void selectRow(QTreeView* tree, int row)
-    {
-        tree->selectionModel()->setCurrentIndex(tree->model()->index(row, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
     // Runs the step on the zone editor of the zone, opened from the zones register.
     void onZone(TBOID zone, std::function<void(TFBaseEditBODlgWnd*, TFTootsoonWnd*)> step)
     {
@@ -99,26 +78,16 @@ protected:
         ShowTootsoonListDlg();
         EXPECT_TRUE(ran);
     }
-    // Picks the shown row with the name in the pick dialog the next pick opens; what it offered goes to offered.
+    // Picks the row with the name in the pick dialog the next pick opens; what it offered goes to offered.
     void pickNext(const QString& name, QStringList* offered = nullptr)
     {
-        wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [name, offered](TFDlgSelFromFilterListWnd* dlg) {
-            QTreeView* tree = dlg->ListWnd()->VTList();
-            if (offered) {
-                offered->clear();
-                for (int r = 0; r < tree->model()->rowCount(); ++r)
-                    *offered << tree->model()->index(r, 0).data().toString();
-                offered->sort();
-            }
-            const QModelIndexList hits =
-                tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-            if (hits.isEmpty()) {
-                dlg->BtnClose()->click();
+        wextest::pickInList(&context, name, [offered](TFDlgSelFromFilterListWnd* dlg) {
+            if (!offered)
                 return;
-            }
-            tree->setCurrentIndex(hits.first());
-            tree->selectionModel()->select(hits.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            wextest::pressOk(dlg);
+            offered->clear();
+            for (const QString& row : wextest::rowsOf(dlg->ListWnd()->VTList()))
+                *offered << row.section(u'|', 0, 0);
+            offered->sort();
         });
     }
     static QAction* childAction(TFBaseBOChildListWnd* list, int which)
