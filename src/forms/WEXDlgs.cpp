@@ -17,6 +17,9 @@
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
+#include "forms/FTootaja.h"
+#include "forms/FTootajaLeps.h"
+#include "forms/FWEXRegisterDlgs.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -168,4 +171,16 @@ void ShowManageRegisterExDlg(const QUuid& type)
 void ShowManageRegisterDlg(const QUuid& type)
 {
     ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
+}
+
+void ShowToolisedEditDlg()
+{
+    TFTootajateRegisterDlgWnd dlg(TootajateRegistriList(), [](IBOBase* bo) { return ShowToolineEditDlg(Ref<IBOBase>(bo)); },
+                                  dataWndClass<TFTootajaWnd>(IBOTooline::iid()));
+    dlg.exec();
+}
+
+bool ShowToolineEditDlg(const Ref<IBOBase>& tooline)
+{
+    return EditBO(tooline, dataWndClass<TFTootajaLepsWnd>(IBOTooline::iid()));
 }

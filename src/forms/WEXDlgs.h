@@ -32,3 +32,9 @@ void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndCla
 void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
+
+// The employees register: the employees the user may see, added in TFTootajaWnd (only by a user who may see
+// personal codes) and opened in the employee card.
+void ShowToolisedEditDlg();
+// The employee card of one employee in the edit dialog; true when it was saved.
+bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
