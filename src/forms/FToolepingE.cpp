@@ -314,7 +314,8 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
         addAction(a);
     }
     AddOwnActions({ActAddTunnus, ActDelTunnus, ActSetNormH, ActDefNormH});
-    setMinimumSize(460, 470);
+    // The pages' groups need their full height; the pickers some width.
+    setMinimumSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 
 QUuid TFToolepingEWnd::GetBOGUID() const { return IBOTooleping::iid(); }

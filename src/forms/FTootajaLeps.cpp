@@ -21,6 +21,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Abi = 202;
@@ -127,6 +129,11 @@ void TFTootajaLepsWnd::ReloadRows()
             m_earlierVersions = static_cast<bool>(l->GetEelmineVersioon());
     m_treeModel.SetList(list);
     VTList()->setRootIsDecorated(m_earlierVersions);
+    // Earlier versions sit one step to the right: the first column grows by that step, so that their text
+    // is not cut (a column the user made wider stays so).
+    if (m_earlierVersions && !m_treeModel.Columns().empty())
+        VTList()->setColumnWidth(
+            0, std::max(VTList()->columnWidth(0), m_treeModel.Columns().front().width + VTList()->indentation()));
 }
 
 Ref<IBOBase> TFTootajaLepsWnd::objectAtSource(const QModelIndex& sourceIndex) const { return m_treeModel.GetBO(sourceIndex); }
