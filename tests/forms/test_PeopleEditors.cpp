@@ -445,6 +445,22 @@ TEST_F(PeopleEditors, TheAdministratorEndsAContract)
         boxes.answers = {TMsgAnswer::No};
         endOn(card, QDate(2011, 3, 15));
         EXPECT_EQ(itemid().size(), 2);
+        // The item after the day lies in a locked month: refused with the lock message, nothing changes.
+        for (const char* kuu : {"201103, 2011, 3, 'T'", "201104, 2011, 4, 'F'"})
+            exec(QStringLiteral("INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh) VALUES (%1, 480, 180)")
+                     .arg(QLatin1String(kuu)));
+        dataManager().RefreshBOCache(ICalcParameter::iid());
+        boxes.texts.clear();
+        boxes.answers = {TMsgAnswer::Yes};
+        endOn(card, QDate(2011, 3, 15));
+        EXPECT_EQ(boxes.texts.value(1),
+                  QStringLiteral("Kõik kuud enne 2011 aprilli on lukustatud ja nende andmeid muuta ei saa."));
+        EXPECT_EQ(boxes.texts.size(), 2);
+        EXPECT_EQ(itemid().size(), 2);
+        EXPECT_EQ(kuni(), QStringLiteral("-"));
+        EXPECT_EQ(mainWnd.refreshed, 0);
+        exec(QStringLiteral("DELETE FROM TAB_KuuCalcParams"));
+        dataManager().RefreshBOCache(ICalcParameter::iid());
         // Yes: the items after the day go and the day is the end.
         boxes.texts.clear();
         boxes.answers = {TMsgAnswer::Yes};
