@@ -87,17 +87,27 @@ void TFBaseBOChildListWnd::RefreshList()
     setUpdatesEnabled(false);
     const Ref<IBOBase> selected = GetSelectedBO();
     ReloadRows();
-    QModelIndex target = m_proxy.index(0, 0);
-    for (int row = 0; selected && row < m_proxy.rowCount(); ++row) {
-        const Ref<IBOBase> bo = ObjectAt(m_proxy.index(row, 0));
-        if (bo && bo->GetID() == selected->GetID()) {
-            target = m_proxy.index(row, 0);
-            break;
+    SelectRowOf(selected);
+    setUpdatesEnabled(true);
+}
+
+void TFBaseBOChildListWnd::SelectRowOf(const Ref<IBOBase>& selected)
+{
+    const std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
+        for (int row = 0; row < m_proxy.rowCount(parent); ++row) {
+            const QModelIndex at = m_proxy.index(row, 0, parent);
+            if (const Ref<IBOBase> bo = ObjectAt(at); bo && bo->GetID() == selected->GetID())
+                return at;
+            if (const QModelIndex below = find(at); below.isValid())
+                return below;
         }
-    }
+        return {};
+    };
+    QModelIndex target = selected ? find({}) : QModelIndex();
+    if (!target.isValid())
+        target = m_proxy.index(0, 0);
     if (target.isValid())
         VTList()->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    setUpdatesEnabled(true);
 }
 
 void TFBaseBOChildListWnd::ActAddChildExecute()

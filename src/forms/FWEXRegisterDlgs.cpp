@@ -49,6 +49,9 @@ TFTootajateRegisterDlgWnd::TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, T
 
 void TFTootajateRegisterDlgWnd::ActDBAddExecute()
 {
+    // A new employee needs a personal code, which only a user who may see codes can give.
+    if (!naebIsikukoodi())
+        return;
     Ref<IBOBase> bo;
     if (!AddNewBO(IBOTooline::iid(), m_addEditor, bo))
         return;
@@ -56,7 +59,16 @@ void TFTootajateRegisterDlgWnd::ActDBAddExecute()
     SetActiveBOID(bo->GetID());
 }
 
-void TFTootajateRegisterDlgWnd::ActDBAddUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_addEditor)); }
+void TFTootajateRegisterDlgWnd::ActDBAddUpdate(QAction* action)
+{
+    const bool naeb = naebIsikukoodi();
+    action->setEnabled(m_addEditor && naeb);
+    if (!m_addHint.isEmpty() || !naeb) {
+        if (m_addHint.isEmpty())
+            m_addHint = action->toolTip();
+        action->setToolTip(naeb ? m_addHint : QStringLiteral("Uue töötaja lisamiseks on vaja õigust isikukoode näha"));
+    }
+}
 
 void TFTootajateRegisterDlgWnd::ActDBDeleteExecute()
 {

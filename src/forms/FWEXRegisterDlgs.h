@@ -16,7 +16,8 @@ Ref<IBOList> FiltriteRegistriList(bool own);
 class TFTootajateRegisterDlgWnd : public TFBOListDlgWnd {
     Q_OBJECT
 public:
-    // edit opens the employee card (the list reloads after it); addEditor makes a new employee.
+    // edit opens the employee card (the list reloads after it); addEditor makes a new employee, for a user
+    // who may see personal codes (for others Add is disabled and says why).
     TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, TBOEditFunc edit, const TDataWndClass& addEditor,
                               QWidget* parent = nullptr);
 
@@ -31,6 +32,7 @@ public slots:
 private:
     TBOEditFunc m_openCard;
     TDataWndClass m_addEditor;
+    QString m_addHint;  // the Add button's own hint, while another one stands in its place
 };
 
 class TFVahetusteListDlgWnd : public TFBOListDlgWnd {

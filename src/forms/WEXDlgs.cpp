@@ -19,6 +19,9 @@
 #include "forms/FRegister.h"
 #include "forms/FTeam.h"
 #include "forms/FTootsoon.h"
+#include "forms/FTootaja.h"
+#include "forms/FTootajaLeps.h"
+#include "forms/FWEXRegisterDlgs.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -182,4 +185,16 @@ void ShowTootsoonListDlg()
 void ShowBrigaadidListDlg()
 {
     ShowBOListDlg(IBOTeam::iid(), WEXColumns().teamid, dataWndClass<TFTeamWnd>(IBOTeam::iid()), {}, QStringLiteral("[Name]"));
+}
+
+void ShowToolisedEditDlg()
+{
+    TFTootajateRegisterDlgWnd dlg(TootajateRegistriList(), [](IBOBase* bo) { return ShowToolineEditDlg(Ref<IBOBase>(bo)); },
+                                  dataWndClass<TFTootajaWnd>(IBOTooline::iid()));
+    dlg.exec();
+}
+
+bool ShowToolineEditDlg(const Ref<IBOBase>& tooline)
+{
+    return EditBO(tooline, dataWndClass<TFTootajaLepsWnd>(IBOTooline::iid()));
 }

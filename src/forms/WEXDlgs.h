@@ -37,3 +37,8 @@ void ShowManageRegisterDlg(const QUuid& type);
 void ShowTootsoonListDlg();
 // The work teams by name, each edited with its leader and members (TFTeamWnd).
 void ShowBrigaadidListDlg();
+// The employees register: the employees the user may see, added in TFTootajaWnd (only by a user who may see
+// personal codes) and opened in the employee card.
+void ShowToolisedEditDlg();
+// The employee card of one employee in the edit dialog; true when it was saved.
+bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
