@@ -13,10 +13,13 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
+#include "forms/FAllyksus.h"
 #include "forms/FDlgSelFromFilterList.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
+#include "forms/FProjekt.h"
 #include "forms/FRegister.h"
+#include "forms/FTasuliik.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -49,13 +52,15 @@ bool typeIn(const QUuid& type, std::initializer_list<QUuid> types)
 TPickKind pickKind(const QUuid& type)
 {
     const TWEXColumnSpecs& c = WEXColumns();
-    if (typeIn(type, {IBOAllyksus::iid(), IBOLisatasu::iid(), IBOOsakond::iid(), IBOAnalyytikakood::iid(), IBOAmet::iid(),
-                      IBOTootsoon::iid()}))
+    // A unit added from a pick list goes through the unit's own editor, with its period and its code check.
+    if (type == IBOAllyksus::iid())
+        return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFAllyksusWnd>(type)};
+    if (typeIn(type, {IBOLisatasu::iid(), IBOOsakond::iid(), IBOAnalyytikakood::iid(), IBOAmet::iid(), IBOTootsoon::iid()}))
         return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFRegisterExtWnd>(type)};
     if (type == IBOTasuliik::iid())
-        return {c.tasuliigid, DoMatchRegisterExt, {}};
+        return {c.tasuliigid, DoMatchRegisterExt, dataWndClass<TFTasuliikWnd>(type)};
     if (type == IBOProjekt::iid())
-        return {c.projektid, DoMatchRegisterExt, {}};
+        return {c.projektid, DoMatchRegisterExt, dataWndClass<TFProjektEkrWnd>(type)};
     if (type == IBOTeam::iid())
         return {c.teamid, DoMatchRegister, {}};
     if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTLTunnus::iid()}))
@@ -168,4 +173,35 @@ void ShowManageRegisterExDlg(const QUuid& type)
 void ShowManageRegisterDlg(const QUuid& type)
 {
     ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
+}
+
+namespace {
+
+// The register list of the type's objects by name (under the filter), typing finding a row by the start of
+// its name or code.
+void showRegisterExtList(const QUuid& type, const QString& filter, const TDataWndClass& editorClass, const QString& spec)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
+    list->Load(filter, QStringLiteral("[Name]"));
+    TFBOListDlgWnd dlg(Ref<IBOList>(list.get()), editorClass, spec);
+    dlg.SetIncrSearchFunc(DoIncrSrcRegisterExt);
+    dlg.exec();
+}
+
+}  // namespace
+
+void ShowTasuliikListDlg()
+{
+    showRegisterExtList(IBOTasuliik::iid(), {}, dataWndClass<TFTasuliikWnd>(IBOTasuliik::iid()), WEXColumns().tasuliigid);
+}
+
+void ShowAllyksusEditDlg()
+{
+    showRegisterExtList(IBOAllyksus::iid(), {}, dataWndClass<TFAllyksusWnd>(IBOAllyksus::iid()), WEXColumns().nimiKood);
+}
+
+void ShowProjektidListDlg()
+{
+    showRegisterExtList(IBOProjekt::iid(), QStringLiteral("[Projekt] IS NULL"), dataWndClass<TFProjektEkrWnd>(IBOProjekt::iid()),
+                        WEXColumns().projektid);
 }

@@ -32,3 +32,10 @@ void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndCla
 void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
+
+// The pay types by name, edited in TFTasuliikWnd; typing finds a row by the start of its name or code.
+void ShowTasuliikListDlg();
+// The organisational units by name, edited in TFAllyksusWnd; typing as above.
+void ShowAllyksusEditDlg();
+// The top-level projects by name, each edited with its sub-projects in TFProjektEkrWnd; typing as above.
+void ShowProjektidListDlg();
