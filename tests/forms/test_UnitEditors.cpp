@@ -21,6 +21,7 @@
 #include "forms/WEXDlgs.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "schedule/CachedCalcKuuGraafik.h"
 
 #include "FormsTestSupport.h"
 #include "support/SettingsDbTest.h"
@@ -44,6 +45,59 @@ public:
     Ref<IBOAllyksus> unit;
     Ref<IBOAllyksus> GetCurrentAllyksus() override { return unit; }
 };
+
+QStringList shown(QAbstractItemModel* model)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < model->columnCount(); ++col)
+            cells << model->index(row, col).data().toString();
+        texts << cells.join(u'|');
+    }
+    return texts;
+}
+
+QStringList headers(QAbstractItemModel* model)
+{
+    QStringList captions;
+    for (int col = 0; col < model->columnCount(); ++col)
+        captions << model->headerData(col, Qt::Horizontal).toString();
+    return captions;
+}
+
+// Runs the step on the edit dialog the action opens (which is closed with Tühista when still open).
+template <class Editor>
+void edit(TFBaseFormWnd* window, QAction* action, std::function<void(TFBaseEditBODlgWnd*, Editor*)> step)
+{
+    bool ran = false;
+    wextest::whenModal<TFBaseEditBODlgWnd>(window, [&ran, step](TFBaseEditBODlgWnd* dlg) {
+        ran = true;
+        auto* editor = qobject_cast<Editor*>(dlg->Editor());
+        EXPECT_TRUE(editor);
+        if (editor)
+            step(dlg, editor);
+        if (dlg->isVisible())
+            dlg->BtnClose()->click();
+    });
+    window->UpdateActions();
+    action->trigger();
+    EXPECT_TRUE(ran);
+}
+
+bool save(TFBaseEditBODlgWnd* dlg)
+{
+    if (!wextest::actionEnabled(dlg, dlg->ActBtnSave()))
+        return false;
+    dlg->ActBtnSave()->trigger();
+    return !dlg->isVisible();
+}
+
+void typeDate(TDateEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->Commit();
+}
 
 class UnitEditors : public wextest::SettingsDbTest {
 public:
@@ -74,24 +128,6 @@ protected:
         SetFormToday({});
     }
 
-    static QStringList shown(QAbstractItemModel* model)
-    {
-        QStringList texts;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QStringList cells;
-            for (int col = 0; col < model->columnCount(); ++col)
-                cells << model->index(row, col).data().toString();
-            texts << cells.join(u'|');
-        }
-        return texts;
-    }
-    static QStringList headers(QAbstractItemModel* model)
-    {
-        QStringList captions;
-        for (int col = 0; col < model->columnCount(); ++col)
-            captions << model->headerData(col, Qt::Horizontal).toString();
-        return captions;
-    }
     static int unitWithCode(const QString& name, const QString& code)
     {
         exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Allyksus, 1), '%1', '%2')")
@@ -109,24 +145,6 @@ protected:
                  .arg(oKliente)
                  .arg(minutes));
     }
-    // Runs the step on the edit dialog the action opens (which is closed with Tühista when still open).
-    template <class Editor>
-    static void edit(TFBaseFormWnd* window, QAction* action, std::function<void(TFBaseEditBODlgWnd*, Editor*)> step)
-    {
-        bool ran = false;
-        wextest::whenModal<TFBaseEditBODlgWnd>(window, [&ran, step](TFBaseEditBODlgWnd* dlg) {
-            ran = true;
-            auto* editor = qobject_cast<Editor*>(dlg->Editor());
-            EXPECT_TRUE(editor);
-            if (editor)
-                step(dlg, editor);
-            if (dlg->isVisible())
-                dlg->BtnClose()->click();
-        });
-        window->UpdateActions();
-        action->trigger();
-        EXPECT_TRUE(ran);
-    }
     template <class Editor>
     static void add(TFBOListDlgWnd* list, std::function<void(TFBaseEditBODlgWnd*, Editor*)> step)
     {
@@ -138,19 +156,6 @@ protected:
         list->SetActiveBOID(id);
         edit<Editor>(list, list->Action(QStringLiteral("ActDBEdit")), std::move(step));
     }
-    static bool save(TFBaseEditBODlgWnd* dlg)
-    {
-        if (!wextest::actionEnabled(dlg, dlg->ActBtnSave()))
-            return false;
-        dlg->ActBtnSave()->trigger();
-        return !dlg->isVisible();
-    }
-    static void typeDate(TDateEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        edit->Commit();
-    }
-
     TTestMainWnd mainWnd;
     wextest::PrivateIni ini;
     wextest::MsgRecorder boxes;
@@ -397,6 +402,7 @@ TEST_F(UnitEditors, PlansUpToDecemberOfferJanuaryAndShowTheDifferences)
         QAction* lisa = wnd->ActListChildOps()[0];
         EXPECT_EQ(lisa->text(), QStringLiteral("Lisa kuu"));
         EXPECT_EQ(lisa->toolTip(), QStringLiteral("Lisa uue kuu andmed"));
+        wnd->UpdateActions();
         wextest::saveWindowShot(host, QStringLiteral("AYPlaanidWnd"));
         edit<TFAYKuuPlaanWnd>(wnd, lisa, [&](TFBaseEditBODlgWnd* dlg, TFAYKuuPlaanWnd* editor) {
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Allüksuse kuu plaan"));
@@ -540,5 +546,85 @@ TEST_P(PlanHoursFormats, PlannedHoursRoundTripInTheUsersFormat)
 INSTANTIATE_TEST_SUITE_P(Formats, PlanHoursFormats,
                          ::testing::Values(PlanHoursCase{tsFloat, "0,50", "1,5"}, PlanHoursCase{tsTime, "00:30", "1:30"},
                                            PlanHoursCase{tsMinutes, "30", "90"}));
+
+
+// On the demo organisation, with its training days counted as time left out of full-time equivalents:
+// a new plan's actual hours, worked out when its month is chosen, leave that time out as the stored plan
+// and the list do.
+class DemoUnitPlans : public wextest::DemoDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DemoDbTest::SetUpTestSuite();
+        SysOptions = OPFService->Get<IBOSysOptions>(1);
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    static void TearDownTestSuite()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        DemoDbTest::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override { SetMainWnd(&mainWnd); }
+    void TearDown() override { SetMainWnd(nullptr); }
+
+    TTestMainWnd mainWnd;
+    wextest::PrivateIni ini;
+    wextest::MsgRecorder boxes;
+    wextest::LoggedInUser user{QStringLiteral("demo")};
+    QObject context;
+};
+
+TEST_F(DemoUnitPlans, ANewPlansActualHoursLeaveOutTheTimeLeftOutOfFullTimeEquivalents)
+{
+    exec(QStringLiteral("UPDATE TAB_GrPaevaTood SET Tegevus = %1 WHERE Tegevus = (SELECT UID FROM TAB_Tooliik "
+                        "WHERE Nimi = 'Täienduskoolitus')")
+             .arg(int(tlkFTEValine)));
+    const QStringList found = rows(QStringLiteral(
+        "SELECT FIRST 1 COALESCE(A.Allyksus, L.Allyksus), EXTRACT(YEAR FROM G.Kuupaev), EXTRACT(MONTH FROM G.Kuupaev) "
+        "FROM TAB_GrPaevaTood A JOIN TAB_Graafik G ON G.UID = A.Graafik JOIN TAB_Tooleping L ON L.UID = G.Tooleping "
+        "WHERE A.Tegevus = %1 ORDER BY G.Kuupaev").arg(int(tlkFTEValine)));
+    ASSERT_EQ(found.size(), 1);
+    const QStringList f = found[0].split(u'|');
+    const Ref<IBOAllyksus> unit = OPFService->Get<IBOAllyksus>(f[0].toInt());
+    const auto aasta = static_cast<quint16>(f[1].toInt());
+    const auto kuu = static_cast<quint16>(f[2].toInt());
+    const Ref<IObjektiKuuSummad> summad(supports<IObjektiKuuSummad>(unit->GetKuuGraafik(aasta, kuu).get()));
+    const int koik = summad->GetTootunnid()->GetKokku();
+    const int valja = summad->GetTootunnid(OPFService->Get<IBOTooLiik>(tlkFTEValine).get())->GetKokku();
+    ASSERT_GT(valja, 0);
+    const int norm = WorkTimeCalendar->NormTooaegMinutites(aasta, kuu);
+    const QString tegelik = TFBaseChildWnd::FormatMinutes(koik - valja);
+    mainWnd.unit = unit;
+    bool ran = false;
+    wextest::whenModal<TFDlgHostDlgWnd>(&context, [&](TFDlgHostDlgWnd* host) {
+        ran = true;
+        auto* wnd = qobject_cast<TFAYPlaanidWnd*>(host->Child());
+        ASSERT_TRUE(wnd);
+        edit<TFAYKuuPlaanWnd>(wnd, wnd->ActListChildOps()[0], [&](TFBaseEditBODlgWnd* dlg, TFAYKuuPlaanWnd* editor) {
+            editor->EAasta->setValue(aasta);
+            editor->CBKuu->setCurrentIndex(kuu % 12);  // another month first
+            editor->CBKuu->setCurrentIndex(kuu - 1);
+            EXPECT_EQ(editor->ETTooH->text(), tegelik);
+            EXPECT_EQ(editor->ETFTE->text(), QString::number(double(koik - valja) / norm, 'f', 2).replace(u'.', u','));
+            editor->EPKliente->setText(QStringLiteral("40"));
+            editor->ETKliente->setText(QStringLiteral("42"));
+            editor->EPTooH->setText(QStringLiteral("100"));
+            EXPECT_EQ(editor->EVKliente->palette().color(QPalette::Text), QColor(Qt::black));
+            wextest::saveWindowShot(dlg, QStringLiteral("DemoAYKuuPlaanWnd"));
+            EXPECT_TRUE(save(dlg));
+        });
+        ASSERT_EQ(wnd->Proxy().rowCount(), 1);
+        EXPECT_EQ(wnd->Proxy().index(0, 3).data().toString(), tegelik);
+        wnd->UpdateActions();
+        wextest::saveWindowShot(host, QStringLiteral("DemoAYPlaanidWnd"));
+        host->BtnClose()->click();
+    });
+    ShowAYPlaanidDlg();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
 
 }  // namespace
