@@ -6,6 +6,7 @@
 #include "forms/WEXColumns.h"
 
 #include <QAction>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +79,11 @@ TFProjektEkrWnd::TFProjektEkrWnd(QWidget* host, const QUuid& type) : TFBaseBOChi
     actions[0]->setText(QStringLiteral("Lisa Alamprojekt"));
     actions[1]->setText(QStringLiteral("Muuda Alamprojekti"));
     actions[2]->setText(QStringLiteral("Kustuta Alamprojekt"));
+    // Insert, F2 and Delete work in the list of sub-projects; in the project's fields they are the fields'.
+    for (QAction* action : actions) {
+        removeAction(action);
+        VTList()->addAction(action);
+    }
     SetColumnMap(WEXColumns().projektid);
     setMinimumSize(440, 380);
 }

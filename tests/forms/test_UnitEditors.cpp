@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -320,13 +322,34 @@ TEST_F(UnitEditors, ANewSubProjectGetsTheShownProjectAsItsParent)
             EXPECT_EQ(lisa->text(), QStringLiteral("Lisa Alamprojekt"));
             EXPECT_EQ(ekr->ActListChildOps()[1]->text(), QStringLiteral("Muuda Alamprojekti"));
             EXPECT_EQ(ekr->ActListChildOps()[2]->text(), QStringLiteral("Kustuta Alamprojekt"));
-            edit<TFProjektWnd>(ekr, lisa, [](TFBaseEditBODlgWnd* sub, TFProjektWnd* editor) {
+            // Insert in a field of the project is the field's; in the list of sub-projects it adds one.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+            ekr->UpdateActions();
+            ASSERT_TRUE(lisa->isEnabled());
+            bool nested = false;
+            QTimer::singleShot(0, dlg, [&nested, dlg] {
+                if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != dlg) {
+                    nested = true;
+                    modal->close();
+                }
+            });
+            QTest::keyClick(ekr->ProjektWnd()->ENimi, Qt::Key_Insert);
+            wextest::pumpEvents();
+            EXPECT_FALSE(nested);
+            bool added = false;
+            wextest::whenModal<TFBaseEditBODlgWnd>(ekr, [&added](TFBaseEditBODlgWnd* sub) {
+                auto* editor = qobject_cast<TFProjektWnd*>(sub->Editor());
+                ASSERT_TRUE(editor);
+                added = true;
                 editor->ENimi->setText(QStringLiteral("Vundament"));
                 typeDate(editor->DEAlates, QStringLiteral("01.02.2024"));
                 typeDate(editor->DEKuni, QStringLiteral("30.06.2024"));
                 wextest::saveWindowShot(sub, QStringLiteral("ProjektWnd"));
                 EXPECT_TRUE(save(sub));
             });
+            ekr->VTList()->setFocus();
+            QTest::keyClick(ekr->VTList(), Qt::Key_Insert);
+            EXPECT_TRUE(added);
             EXPECT_EQ(shown(&ekr->Proxy()), QStringList{QStringLiteral("Vundament||01.02.2024|30.06.2024")});
             wextest::saveWindowShot(dlg, QStringLiteral("ProjektEkrWnd"));
             // Edited later, one level down, the sub-project keeps its parent.
