@@ -185,15 +185,24 @@ TFAYKuuPlaanWnd::TFAYKuuPlaanWnd(QWidget* host, const QUuid& type) : TFBaseDataW
                 });
     CBKuu->setMaxVisibleItems(12);
 
-    auto planned = f.Unplaced().Text(QStringLiteral("EPKliente"), QStringLiteral("Kliente"), QStringLiteral("KlienteP"));
+    // A count of clients: digits only, an unreadable text counting as 0.
+    using TGet = int (IBOAllyksuseKuuPlaan::*)();
+    using TSet = void (IBOAllyksuseKuuPlaan::*)(int);
+    const auto clientsField = [&f](const QString& name, const QString& label, const QString& property, TGet get, TSet set) {
+        auto field = f.Unplaced().Text(name, label, property);
+        QLineEdit* edit = field;
+        field.OnShow([edit, get](IBOBase* bo) { edit->setText(QString::number((supports<IBOAllyksuseKuuPlaan>(bo)->*get)())); })
+            .OnCollect([edit, set](IBOBase* bo) { (supports<IBOAllyksuseKuuPlaan>(bo)->*set)(clients(edit)); });
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edit));
+        edit->setAlignment(Qt::AlignRight);
+        return field;
+    };
+    auto planned = clientsField(QStringLiteral("EPKliente"), QStringLiteral("Kliente"), QStringLiteral("KlienteP"),
+                                &IBOAllyksuseKuuPlaan::GetKlienteP, &IBOAllyksuseKuuPlaan::SetKlienteP);
     QLabel* kliente = planned.label();
-    EPKliente = planned
-                    .OnShow([this](IBOBase* bo) { EPKliente->setText(QString::number(supports<IBOAllyksuseKuuPlaan>(bo)->GetKlienteP())); })
-                    .OnCollect([this](IBOBase* bo) { supports<IBOAllyksuseKuuPlaan>(bo)->SetKlienteP(clients(EPKliente)); });
-    ETKliente = f.Unplaced()
-                    .Text(QStringLiteral("ETKliente"), {}, QStringLiteral("KlienteT"))
-                    .OnShow([this](IBOBase* bo) { ETKliente->setText(QString::number(supports<IBOAllyksuseKuuPlaan>(bo)->GetKlienteT())); })
-                    .OnCollect([this](IBOBase* bo) { supports<IBOAllyksuseKuuPlaan>(bo)->SetKlienteT(clients(ETKliente)); });
+    EPKliente = planned;
+    ETKliente = clientsField(QStringLiteral("ETKliente"), {}, QStringLiteral("KlienteT"), &IBOAllyksuseKuuPlaan::GetKlienteT,
+                             &IBOAllyksuseKuuPlaan::SetKlienteT);
     // Planned hours in the user's time format, any length from "0" up (read back as they are shown).
     auto hours = f.Unplaced().Mask(QStringLiteral("EPTooH"), QStringLiteral("Töötunde"), QStringLiteral("TooHPlan"),
                                    TMaskEdit::mkDuration);
@@ -205,10 +214,6 @@ TFAYKuuPlaanWnd::TFAYKuuPlaanWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     EPFTE = shownOnly(QStringLiteral("EPFTE"));
     ETFTE = shownOnly(QStringLiteral("ETFTE"));
     EVFTE = shownOnly(QStringLiteral("EVFTE"));
-    for (QLineEdit* digits : {EPKliente, ETKliente}) {
-        digits->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), digits));
-        digits->setAlignment(Qt::AlignRight);
-    }
     EPTooH->setAlignment(Qt::AlignRight);
 
     auto* grid = new QGridLayout;

@@ -24,7 +24,7 @@
 #include "schedule/CachedCalcKuuGraafik.h"
 
 #include "FormsTestSupport.h"
-#include "support/SettingsDbTest.h"
+#include "domain/CalendarFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,19 +101,7 @@ void typeDate(TDateEdit* edit, const QString& text)
     edit->Commit();
 }
 
-class UnitEditors : public wextest::SettingsDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        SettingsDbTest::SetUpTestSuite();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        WorkTimeCalendar.reset();
-        SettingsDbTest::TearDownTestSuite();
-    }
-
+class UnitEditors : public wextest::CalendarDbTest {
 protected:
     void SetUp() override
     {
@@ -368,6 +356,12 @@ TEST_F(UnitEditors, ANewSubProjectGetsTheShownProjectAsItsParent)
     });
     ShowProjektidListDlg();
     ASSERT_TRUE(ran);
+    // Reopened: only the top-level project is a row.
+    wextest::whenModal<TFBOListDlgWnd>(&context, [](TFBOListDlgWnd* list) {
+        EXPECT_EQ(shown(&list->Proxy()), QStringList{QStringLiteral("Ehitus|E1|2024-01-01|")});
+        list->BtnClose()->click();
+    });
+    ShowProjektidListDlg();
     EXPECT_EQ(rows(projects), (QStringList{QStringLiteral("Ehitus|E1|-|2024-01-01|-|-1234.5000"),
                                            QStringLiteral("Vundament|V1|Ehitus|2024-02-01|2024-06-30|0.0000")}));
 }
