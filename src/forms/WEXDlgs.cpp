@@ -52,10 +52,8 @@ bool typeIn(const QUuid& type, std::initializer_list<QUuid> types)
 TPickKind pickKind(const QUuid& type)
 {
     const TWEXColumnSpecs& c = WEXColumns();
-    // A unit added from a pick list goes through the unit's own editor, with its period and its code check.
-    if (type == IBOAllyksus::iid())
-        return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFAllyksusWnd>(type)};
-    if (typeIn(type, {IBOLisatasu::iid(), IBOOsakond::iid(), IBOAnalyytikakood::iid(), IBOAmet::iid(), IBOTootsoon::iid()}))
+    if (typeIn(type, {IBOAllyksus::iid(), IBOLisatasu::iid(), IBOOsakond::iid(), IBOAnalyytikakood::iid(), IBOAmet::iid(),
+                      IBOTootsoon::iid()}))
         return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFRegisterExtWnd>(type)};
     if (type == IBOTasuliik::iid())
         return {c.tasuliigid, DoMatchRegisterExt, dataWndClass<TFTasuliikWnd>(type)};

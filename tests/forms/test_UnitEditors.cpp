@@ -14,6 +14,7 @@
 #include "forms/FDlgHost.h"
 #include "forms/FDlgSelFromFilterList.h"
 #include "forms/FProjekt.h"
+#include "forms/FRegister.h"
 #include "forms/FTasuliik.h"
 #include "forms/MainWndServices.h"
 #include "forms/MaskEdit.h"
@@ -85,6 +86,13 @@ void edit(TFBaseFormWnd* window, QAction* action, std::function<void(TFBaseEditB
     window->UpdateActions();
     action->trigger();
     EXPECT_TRUE(ran);
+}
+
+// A picture of the window with its buttons as the user sees them.
+void shot(TFBaseFormWnd* window, const QString& name)
+{
+    window->UpdateActions();
+    wextest::saveWindowShot(window, name);
 }
 
 bool save(TFBaseEditBODlgWnd* dlg)
@@ -168,14 +176,14 @@ TEST_F(UnitEditors, PayTypesAreAddedWithTheirOvertimeFlagAndRefusedUnderANameInU
             editor->ENimi->setText(QStringLiteral("Öötasu"));
             editor->EKood->setText(QStringLiteral("ÖT"));
             editor->ChBYletunnid->setChecked(true);
-            wextest::saveWindowShot(dlg, QStringLiteral("TasuliikWnd"));
+            shot(dlg, QStringLiteral("TasuliikWnd"));
             EXPECT_TRUE(save(dlg));
         });
         EXPECT_EQ(list->GetCurrentBO()->Description(), QStringLiteral("Öötasu"));
         // Typing finds a row by the start of its code too.
         list->IncrementalSearch(QStringLiteral("öt"));
         EXPECT_EQ(list->GetCurrentBO()->Description(), QStringLiteral("Öötasu"));
-        wextest::saveWindowShot(list, QStringLiteral("TasuliikListDlg"));
+        shot(list, QStringLiteral("TasuliikListDlg"));
         list->BtnClose()->click();
     });
     ShowTasuliikListDlg();
@@ -227,7 +235,7 @@ TEST_F(UnitEditors, AUnitCodeIsTrimmedAndACodeInUseIsAskedAboutForEachOtherUnit)
             editor->ENimi->setText(QStringLiteral("Saal"));
             editor->EKood->setText(QStringLiteral(" K1 "));
             typeDate(editor->DEAlates, QStringLiteral("01.02.2024"));
-            wextest::saveWindowShot(dlg, QStringLiteral("AllyksusWnd"));
+            shot(dlg, QStringLiteral("AllyksusWnd"));
             // The first No: one question, nothing written, the trimmed code stays for another try.
             EXPECT_FALSE(save(dlg));
             EXPECT_EQ(boxes.texts, QStringList{question.arg(QStringLiteral("Köök"))});
@@ -239,7 +247,7 @@ TEST_F(UnitEditors, AUnitCodeIsTrimmedAndACodeInUseIsAskedAboutForEachOtherUnit)
             EXPECT_TRUE(save(dlg));
             EXPECT_EQ(boxes.texts, (QStringList{question.arg(QStringLiteral("Köök")), question.arg(QStringLiteral("Ladu"))}));
         });
-        wextest::saveWindowShot(list, QStringLiteral("AllyksusEditDlg"));
+        shot(list, QStringLiteral("AllyksusEditDlg"));
         list->BtnClose()->click();
     });
     ShowAllyksusEditDlg();
@@ -332,14 +340,14 @@ TEST_F(UnitEditors, ANewSubProjectGetsTheShownProjectAsItsParent)
                 editor->ENimi->setText(QStringLiteral("Vundament"));
                 typeDate(editor->DEAlates, QStringLiteral("01.02.2024"));
                 typeDate(editor->DEKuni, QStringLiteral("30.06.2024"));
-                wextest::saveWindowShot(sub, QStringLiteral("ProjektWnd"));
+                shot(sub, QStringLiteral("ProjektWnd"));
                 EXPECT_TRUE(save(sub));
             });
             ekr->VTList()->setFocus();
             QTest::keyClick(ekr->VTList(), Qt::Key_Insert);
             EXPECT_TRUE(added);
             EXPECT_EQ(shown(&ekr->Proxy()), QStringList{QStringLiteral("Vundament||01.02.2024|30.06.2024")});
-            wextest::saveWindowShot(dlg, QStringLiteral("ProjektEkrWnd"));
+            shot(dlg, QStringLiteral("ProjektEkrWnd"));
             // Edited later, one level down, the sub-project keeps its parent.
             edit<TFProjektEkrWnd>(ekr, ekr->ActListChildOps()[1], [](TFBaseEditBODlgWnd* sub, TFProjektEkrWnd* alam) {
                 EXPECT_EQ(alam->ProjektWnd()->ENimi->text(), QStringLiteral("Vundament"));
@@ -351,7 +359,7 @@ TEST_F(UnitEditors, ANewSubProjectGetsTheShownProjectAsItsParent)
             dlg->BtnClose()->click();
         });
         EXPECT_EQ(shown(&list->Proxy()), QStringList{QStringLiteral("Ehitus|E1|2024-01-01|")});
-        wextest::saveWindowShot(list, QStringLiteral("ProjektidListDlg"));
+        shot(list, QStringLiteral("ProjektidListDlg"));
         list->BtnClose()->click();
     });
     ShowProjektidListDlg();
@@ -366,27 +374,95 @@ TEST_F(UnitEditors, ANewSubProjectGetsTheShownProjectAsItsParent)
                                            QStringLiteral("Vundament|V1|Ehitus|2024-02-01|2024-06-30|0.0000")}));
 }
 
-TEST_F(UnitEditors, AddingFromAPickListOpensTheEditorOfTheType)
+// Escape in a field of the project shown above its sub-projects is the dialog's: its question, then No
+// keeps the stored project, Yes saves the change.
+TEST_F(UnitEditors, EscapeInTheProjectsFieldAsksTheDialogsQuestion)
 {
+    exec(QStringLiteral("INSERT INTO TAB_Projekt (UID, Nimi, Alates) VALUES (GEN_ID(GEN_TAB_Projekt, 1), 'Ehitus', '2024-01-01')"));
+    const TBOID id = scalar(QStringLiteral("SELECT UID FROM TAB_Projekt")).toInt();
+    refreshAllCaches();
+    for (const auto& [answer, stored] : {std::pair{TMsgAnswer::No, "Ehitus"}, std::pair{TMsgAnswer::Yes, "Ehitus 2"}}) {
+        boxes.texts.clear();
+        boxes.answers = {answer};
+        bool closed = false;
+        wextest::whenModal<TFBOListDlgWnd>(&context, [&](TFBOListDlgWnd* list) {
+            editRow<TFProjektEkrWnd>(list, id, [&](TFBaseEditBODlgWnd* dlg, TFProjektEkrWnd* ekr) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+                ekr->ProjektWnd()->ENimi->setText(QStringLiteral("Ehitus 2"));
+                QTest::keyClick(ekr->ProjektWnd()->ENimi, Qt::Key_Escape);
+                wextest::pumpEvents();
+                EXPECT_TRUE(ekr->ProjektWnd()->isVisibleTo(dlg));
+                closed = !dlg->isVisible();
+            });
+            list->BtnClose()->click();
+        });
+        ShowProjektidListDlg();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kas soovid tehtud muutusi salvestada?")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_Projekt WHERE UID = %1").arg(id)), QString::fromUtf8(stored));
+    }
+}
+
+// "Lisa" of a pick list opens the type's editor; what it saves is stored and becomes the pick.
+TEST_F(UnitEditors, AddingFromAPickListSavesThroughTheTypesEditorAndPicksTheNewObject)
+{
+    exec(QStringLiteral("DELETE FROM TAB_Tasuliik WHERE Nimi = 'Lisatasu X'"));
     struct Case {
         QUuid type;
         const char* editor;
+        std::function<void(TFBaseDataWnd*)> fill;
+        QString stored;  // the new row, read by its ID
+        const char* row;
     };
-    for (const Case& c : {Case{IBOTasuliik::iid(), "TFTasuliikWnd"}, Case{IBOAllyksus::iid(), "TFAllyksusWnd"},
-                          Case{IBOProjekt::iid(), "TFProjektEkrWnd"}}) {
+    const std::vector<Case> cases{
+        {IBOTasuliik::iid(), "TFTasuliikWnd",
+         [](TFBaseDataWnd* w) {
+             auto* editor = qobject_cast<TFTasuliikWnd*>(w);
+             editor->ENimi->setText(QStringLiteral("Lisatasu X"));
+             editor->EKood->setText(QStringLiteral("LX"));
+             editor->ChBYletunnid->setChecked(true);
+         },
+         QStringLiteral("SELECT Nimi, ExtID, YHPIgno FROM TAB_Tasuliik WHERE UID = %1"), "Lisatasu X|LX|T"},
+        // Units are added by name and code, as the other named registers.
+        {IBOAllyksus::iid(), "TFRegisterExtWnd",
+         [](TFBaseDataWnd* w) {
+             auto* editor = qobject_cast<TFRegisterExtWnd*>(w);
+             editor->ENimi->setText(QStringLiteral("Pesula"));
+             editor->EKood->setText(QStringLiteral("P"));
+         },
+         QStringLiteral("SELECT Nimi, ExtID FROM TAB_Allyksus WHERE UID = %1"), "Pesula|P"},
+        // A project added there is a top-level one.
+        {IBOProjekt::iid(), "TFProjektEkrWnd",
+         [](TFBaseDataWnd* w) {
+             TFProjektWnd* editor = qobject_cast<TFProjektEkrWnd*>(w)->ProjektWnd();
+             editor->ENimi->setText(QStringLiteral("Remont"));
+             typeDate(editor->DEAlates, QStringLiteral("01.03.2024"));
+         },
+         QStringLiteral("SELECT Nimi, Alates, COALESCE(Projekt, 0) FROM TAB_Projekt WHERE UID = %1"), "Remont|2024-03-01|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
         QString opened;
         wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [&](TFDlgSelFromFilterListWnd* dlg) {
             EXPECT_TRUE(dlg->BtnAddNewBO()->isVisible());
             wextest::whenModal<TFBaseEditBODlgWnd>(dlg, [&](TFBaseEditBODlgWnd* edit) {
                 opened = QString::fromLatin1(edit->Editor()->metaObject()->className());
-                edit->BtnClose()->click();
+                if (opened == QLatin1String(c.editor)) {
+                    c.fill(edit->Editor());
+                    EXPECT_TRUE(save(edit));
+                }
+                if (edit->isVisible())
+                    edit->BtnClose()->click();
             });
             dlg->ActAddNewBO()->trigger();
-            dlg->BtnClose()->click();
+            if (dlg->isVisible())
+                dlg->BtnClose()->click();
         });
         Ref<IBOBase> bo;
-        EXPECT_FALSE(SelectObjectDlg(c.type, {}, true, bo));
+        EXPECT_TRUE(SelectObjectDlg(c.type, {}, true, bo));
         EXPECT_EQ(opened, QString::fromLatin1(c.editor));
+        ASSERT_TRUE(bo);
+        EXPECT_EQ(rows(c.stored.arg(bo->GetID())), QStringList{QString::fromUtf8(c.row)});
     }
 }
 
@@ -420,7 +496,7 @@ TEST_F(UnitEditors, PlansUpToDecemberOfferJanuaryAndShowTheDifferences)
         EXPECT_EQ(lisa->text(), QStringLiteral("Lisa kuu"));
         EXPECT_EQ(lisa->toolTip(), QStringLiteral("Lisa uue kuu andmed"));
         wnd->UpdateActions();
-        wextest::saveWindowShot(host, QStringLiteral("AYPlaanidWnd"));
+        shot(host, QStringLiteral("AYPlaanidWnd"));
         edit<TFAYKuuPlaanWnd>(wnd, lisa, [&](TFBaseEditBODlgWnd* dlg, TFAYKuuPlaanWnd* editor) {
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Allüksuse kuu plaan"));
             EXPECT_EQ(editor->EAasta->value(), 2025);
@@ -440,7 +516,7 @@ TEST_F(UnitEditors, PlansUpToDecemberOfferJanuaryAndShowTheDifferences)
             EXPECT_EQ(editor->ETTooH->text(), QStringLiteral("00:00"));
             const int jaanuar = WorkTimeCalendar->NormTooaegMinutites(2025, 1);
             EXPECT_EQ(editor->EPFTE->text(), QString::number(30.0 / jaanuar, 'f', 2).replace(u'.', u','));
-            wextest::saveWindowShot(dlg, QStringLiteral("AYKuuPlaanWnd"));
+            shot(dlg, QStringLiteral("AYKuuPlaanWnd"));
             EXPECT_TRUE(save(dlg));
         });
         ASSERT_EQ(wnd->Proxy().rowCount(), 3);
@@ -448,7 +524,8 @@ TEST_F(UnitEditors, PlansUpToDecemberOfferJanuaryAndShowTheDifferences)
 
         // A stored plan's period is read-only; another plan of the same month is refused.
         wnd->VTList()->setCurrentIndex(wnd->Proxy().index(0, 0));
-        edit<TFAYKuuPlaanWnd>(wnd, wnd->ActListChildOps()[1], [](TFBaseEditBODlgWnd*, TFAYKuuPlaanWnd* editor) {
+        edit<TFAYKuuPlaanWnd>(wnd, wnd->ActListChildOps()[1], [](TFBaseEditBODlgWnd* dlg, TFAYKuuPlaanWnd* editor) {
+            shot(dlg, QStringLiteral("AYKuuPlaanWndStored"));
             EXPECT_EQ(editor->EAasta->value(), 2025);
             EXPECT_TRUE(editor->EAasta->isReadOnly());
             EXPECT_FALSE(editor->CBKuu->isEnabled());
@@ -630,13 +707,13 @@ TEST_F(DemoUnitPlans, ANewPlansActualHoursLeaveOutTheTimeLeftOutOfFullTimeEquiva
             editor->ETKliente->setText(QStringLiteral("42"));
             editor->EPTooH->setText(QStringLiteral("100"));
             EXPECT_EQ(editor->EVKliente->palette().color(QPalette::Text), QColor(Qt::black));
-            wextest::saveWindowShot(dlg, QStringLiteral("DemoAYKuuPlaanWnd"));
+            shot(dlg, QStringLiteral("DemoAYKuuPlaanWnd"));
             EXPECT_TRUE(save(dlg));
         });
         ASSERT_EQ(wnd->Proxy().rowCount(), 1);
         EXPECT_EQ(wnd->Proxy().index(0, 3).data().toString(), tegelik);
         wnd->UpdateActions();
-        wextest::saveWindowShot(host, QStringLiteral("DemoAYPlaanidWnd"));
+        shot(host, QStringLiteral("DemoAYPlaanidWnd"));
         host->BtnClose()->click();
     });
     ShowAYPlaanidDlg();
