@@ -540,12 +540,23 @@ TEST_F(UnitEditors, PlansUpToDecemberOfferJanuaryAndShowTheDifferences)
             ASSERT_FALSE(boxes.texts.isEmpty());
             EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("Allüksuse selle kuu plaan on juba andmebaasis olemas!")));
         });
+
+        // November is deleted after the question; No to it keeps December.
+        for (const auto& [answer, month, left] : {std::tuple{TMsgAnswer::Yes, "november", 2}, std::tuple{TMsgAnswer::No, "detsember", 2}}) {
+            boxes.texts.clear();
+            boxes.answers = {answer};
+            wnd->VTList()->setCurrentIndex(wnd->Proxy().index(wnd->Proxy().rowCount() - 1, 0));
+            ASSERT_TRUE(wextest::actionEnabled(wnd, wnd->ActListChildOps()[2]));
+            wnd->ActListChildOps()[2]->trigger();
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kas soovid objekti Allüksuse kuu plaan \"Köök, 2024 %1\" kustutada?")
+                                                   .arg(QString::fromUtf8(month))});
+            EXPECT_EQ(wnd->Proxy().rowCount(), left);
+        }
         host->BtnClose()->click();
     });
     ShowAYPlaanidDlg();
     ASSERT_TRUE(ran);
-    EXPECT_EQ(rows(plans), (QStringList{QStringLiteral("2024|11|10|12|9000"), QStringLiteral("2024|12|10|9|30"),
-                                        QStringLiteral("2025|1|7|5|30")}));
+    EXPECT_EQ(rows(plans), (QStringList{QStringLiteral("2024|12|10|9|30"), QStringLiteral("2025|1|7|5|30")}));
 }
 
 TEST_F(UnitEditors, AUnitWithoutPlansOffersTheMonthAfterThisOneAndTheUnitCanBeChanged)
