@@ -13,15 +13,18 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
+#include "forms/FAllyksus.h"
 #include "forms/FDlgSelFromFilterList.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
+#include "forms/FProjekt.h"
 #include "forms/FRegister.h"
 #include "forms/FTeam.h"
 #include "forms/FTootsoon.h"
 #include "forms/FTootaja.h"
 #include "forms/FTootajaLeps.h"
 #include "forms/FWEXRegisterDlgs.h"
+#include "forms/FTasuliik.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -58,9 +61,9 @@ TPickKind pickKind(const QUuid& type)
                       IBOTootsoon::iid()}))
         return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFRegisterExtWnd>(type)};
     if (type == IBOTasuliik::iid())
-        return {c.tasuliigid, DoMatchRegisterExt, {}};
+        return {c.tasuliigid, DoMatchRegisterExt, dataWndClass<TFTasuliikWnd>(type)};
     if (type == IBOProjekt::iid())
-        return {c.projektid, DoMatchRegisterExt, {}};
+        return {c.projektid, DoMatchRegisterExt, dataWndClass<TFProjektEkrWnd>(type)};
     if (type == IBOTeam::iid())
         return {c.teamid, DoMatchRegister, {}};
     if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTLTunnus::iid()}))
@@ -197,4 +200,35 @@ void ShowToolisedEditDlg()
 bool ShowToolineEditDlg(const Ref<IBOBase>& tooline)
 {
     return EditBO(tooline, dataWndClass<TFTootajaLepsWnd>(IBOTooline::iid()));
+}
+
+namespace {
+
+// The register list of the type's objects by name (under the filter), typing finding a row by the start of
+// its name or code.
+void showRegisterExtList(const QUuid& type, const QString& filter, const TDataWndClass& editorClass, const QString& spec)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
+    list->Load(filter, QStringLiteral("[Name]"));
+    TFBOListDlgWnd dlg(Ref<IBOList>(list.get()), editorClass, spec);
+    dlg.SetIncrSearchFunc(DoIncrSrcRegisterExt);
+    dlg.exec();
+}
+
+}  // namespace
+
+void ShowTasuliikListDlg()
+{
+    showRegisterExtList(IBOTasuliik::iid(), {}, dataWndClass<TFTasuliikWnd>(IBOTasuliik::iid()), WEXColumns().tasuliigid);
+}
+
+void ShowAllyksusEditDlg()
+{
+    showRegisterExtList(IBOAllyksus::iid(), {}, dataWndClass<TFAllyksusWnd>(IBOAllyksus::iid()), WEXColumns().nimiKood);
+}
+
+void ShowProjektidListDlg()
+{
+    showRegisterExtList(IBOProjekt::iid(), QStringLiteral("[Projekt] IS NULL"), dataWndClass<TFProjektEkrWnd>(IBOProjekt::iid()),
+                        WEXColumns().projektid);
 }

@@ -42,3 +42,9 @@ void ShowBrigaadidListDlg();
 void ShowToolisedEditDlg();
 // The employee card of one employee in the edit dialog; true when it was saved.
 bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
+// The pay types by name, edited in TFTasuliikWnd; typing finds a row by the start of its name or code.
+void ShowTasuliikListDlg();
+// The organisational units by name, edited in TFAllyksusWnd; typing as above.
+void ShowAllyksusEditDlg();
+// The top-level projects by name, each edited with its sub-projects in TFProjektEkrWnd; typing as above.
+void ShowProjektidListDlg();
