@@ -32,3 +32,8 @@ void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndCla
 void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
+
+// The saved filters (own: the user's own ones, with the shared ones for the administrator; else only the
+// shared ones): Add builds a new named filter, Edit opens the filter in its dialog, Delete is the owner's
+// (and the administrator's for shared ones).
+void ShowFiltridListDlg(bool own);

@@ -1,0 +1,74 @@
+#include "forms/FilterBuildTables.h"
+
+TFilterTable::TFilterTable(std::initializer_list<TFilterTableRow> rows)
+{
+    for (const TFilterTableRow& row : rows)
+        for (TQFIProperty prop : row.props)
+            m_entries.push_back({row.obj, prop, row.ops});
+}
+
+TFilterPropSet TFilterTable::Properties(TFilterItemObj obj) const
+{
+    TFilterPropSet props;
+    for (const Entry& e : m_entries)
+        if (e.obj == obj)
+            props.include(e.prop);
+    return props;
+}
+
+TFilterOpSet TFilterTable::Operations(TFilterItemObj obj, TQFIProperty prop) const
+{
+    for (const Entry& e : m_entries)
+        if (e.obj == obj && e.prop == prop)
+            return e.ops;
+    return {};
+}
+
+using namespace FilterOps;
+
+const TFilterTable& SavedFilterTable()
+{
+    static const TFilterTable table{
+        {fioTooleping, {fipAllyksus, fipAmet, fipTeam, fipTooHLiik, fipNormHLiik, fipYleHAlgKuu}, E},
+        {fioTooleping, {fipOsakond, fipProjekt, fipTLTunnus}, EN},
+        {fioTooleping, {fipKoormus, fipNormHPaev, fipYleHPer}, EC},
+        {fioTooleping, {fipKoikTood, fipLeidubToo}, SubCondition},
+        {fioTooleping, {fipGrPlaan}, N},
+        {fioTooleping, {fipUkseKaart}, ENS},
+        {fioTooline, {fipTooline}, E},
+        {fioTooline, {fipIsikukood}, ES},
+        {fioVahetus, {fipVahetus, fipVahLiik}, E},
+        {fioVahetus, {fipKestus}, EC},
+        {fioTegevus, {fipTooliik}, E},
+        {fioTegevus, {fipTasuliik, fipAnalKood, fipAllyksus, fipOsakond, fipProjekt}, EN},
+        {fioTegevus, {fipKestus}, EC},
+    };
+    return table;
+}
+
+const TFilterTable& MarkingTable()
+{
+    static const TFilterTable table{
+        {fioTooleping, {fipAllyksus, fipAmet, fipTeam, fipTooHLiik, fipNormHLiik, fipYleHAlgKuu}, E},
+        {fioTooleping, {fipOsakond, fipProjekt, fipTLTunnus}, EN},
+        {fioTooleping, {fipKoormus, fipNormHPaev, fipYleHPer}, EC},
+        {fioTooline, {fipTooline}, E},
+        {fioTooline, {fipIsikukood}, ES},
+        {fioVahetus, {fipVahetus, fipVahLiik, fipPaevaLiik}, E},
+        {fioVahetus, {fipKoikTood, fipLeidubToo}, SubCondition},
+        {fioVahetus, {fipToodeArv, fipTooH, fipAlgKell, fipLopKell, fipKestus}, EC},
+        {fioTegevus, {fipTooliik}, E},
+        {fioTegevus, {fipTasuliik, fipAnalKood, fipAllyksus, fipOsakond, fipProjekt}, EN},
+        {fioTegevus, {fipKestus}, EC},
+    };
+    return table;
+}
+
+const TFilterTable& ContractActivityTable()
+{
+    static const TFilterTable table{
+        {fioTegevus, {fipTooliik, fipVahetus, fipAllyksus}, E},
+        {fioTegevus, {fipTasuliik, fipOsakond, fipProjekt}, EN},
+    };
+    return table;
+}
