@@ -5,6 +5,7 @@
 
 #include "forms/FDlgBaseBuildList.h"
 #include "schedule/BOGrMargistus.h"
+
 class QLabel;
 class TColourPickerButton;
 

@@ -90,10 +90,9 @@ TFDlgQueryFilterItemWnd::TFDlgQueryFilterItemWnd(TFilterObjSet mainObjects, bool
     m_values->setObjectName(QStringLiteral("CBValues"));
     m_values->setMaxVisibleItems(12);
     valueRow->addWidget(m_object, 1);
-    valueRow->addWidget(m_count);
-    valueRow->addWidget(m_kestus);
+    valueRow->addWidget(m_count, 0, Qt::AlignLeft);
+    valueRow->addWidget(m_kestus, 0, Qt::AlignLeft);
     valueRow->addWidget(m_values, 1);
-    valueRow->addStretch(0);
     layout->addLayout(valueRow);
     layout->addStretch(1);
     m_count->hide();
