@@ -288,6 +288,16 @@ void TFDlgBuildFilterBaseWnd::RbtnListItmOpClick(QRadioButton* button)
     SetItemOperation(button == m_or ? foOR : foAND);
 }
 
+TFilterPropSet TFDlgBuildFilterBaseWnd::GetAllowedProperties(TFilterItemObj obj) const
+{
+    return FilterTable().Properties(obj);
+}
+
+TFilterOpSet TFDlgBuildFilterBaseWnd::GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const
+{
+    return FilterTable().Operations(obj, prop);
+}
+
 bool TFDlgBuildFilterBaseWnd::OperationChosen() const { return m_and->isChecked() || m_or->isChecked(); }
 
 void TFDlgBuildFilterBaseWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(HasNodes() && OperationChosen()); }

@@ -103,6 +103,11 @@ public:
     explicit TFDlgBuildFilterBaseWnd(QWidget* parent = nullptr);
 
     void SetItemOperation(TQFIOperation op) override;
+    // What the dialog's table offers.
+    TFilterPropSet GetAllowedProperties(TFilterItemObj obj) const override;
+    TFilterOpSet GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const override;
+    // The properties of each object and the operations of each property that the dialog offers.
+    virtual const TFilterTable& FilterTable() const = 0;
 
     QRadioButton* RbtnAND() const { return m_and; }
     QRadioButton* RBtnOR() const { return m_or; }

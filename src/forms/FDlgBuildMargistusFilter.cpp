@@ -26,16 +26,6 @@ TFDlgBuildMargistusFilterWnd::TFDlgBuildMargistusFilterWnd(QWidget* parent) : TF
     m_colour->SetColour(TBOGrMargistus::DefaultColor);  // clLime
 }
 
-TFilterOpSet TFDlgBuildMargistusFilterWnd::GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const
-{
-    return MarkingTable().Operations(obj, prop);
-}
-
-TFilterPropSet TFDlgBuildMargistusFilterWnd::GetAllowedProperties(TFilterItemObj obj) const
-{
-    return MarkingTable().Properties(obj);
-}
-
 void TFDlgBuildMargistusFilterWnd::SetAllowToSelectColour(bool allow)
 {
     m_allowColour = allow;

@@ -15,8 +15,7 @@ public:
     explicit TFDlgBuildMargistusFilterWnd(QWidget* parent = nullptr);
 
     TFilterObjSet GetMainObjects() const override { return {fioTooleping, fioTooline, fioVahetus}; }
-    TFilterOpSet GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const override;
-    TFilterPropSet GetAllowedProperties(TFilterItemObj obj) const override;
+    const TFilterTable& FilterTable() const override { return MarkingTable(); }
 
     // Shows or hides the colour and its label.
     void SetAllowToSelectColour(bool allow);

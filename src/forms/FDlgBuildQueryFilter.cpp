@@ -61,16 +61,6 @@ void TFDlgBuildQueryFilterWnd::DoSetEmpty()
     m_allUsers->setVisible(isAdministrator());
 }
 
-TFilterOpSet TFDlgBuildQueryFilterWnd::GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const
-{
-    return SavedFilterTable().Operations(obj, prop);
-}
-
-TFilterPropSet TFDlgBuildQueryFilterWnd::GetAllowedProperties(TFilterItemObj obj) const
-{
-    return SavedFilterTable().Properties(obj);
-}
-
 void TFDlgBuildQueryFilterWnd::SetNamedFilter(bool named)
 {
     m_named = named;

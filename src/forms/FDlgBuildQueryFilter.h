@@ -17,8 +17,7 @@ public:
 
     void DoSetEmpty() override;
     bool GetAllowNamedParameters() const override { return true; }
-    TFilterOpSet GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const override;
-    TFilterPropSet GetAllowedProperties(TFilterItemObj obj) const override;
+    const TFilterTable& FilterTable() const override { return SavedFilterTable(); }
 
     // Shows and asks for the name only when named.
     void SetNamedFilter(bool named);

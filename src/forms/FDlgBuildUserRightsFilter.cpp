@@ -11,7 +11,7 @@ TFDlgBuildUserRightsFilterWnd::TFDlgBuildUserRightsFilterWnd(QWidget* parent) : 
     ChoiceHeaderLayout()->addWidget(text);
 }
 
-const TFilterTable& TFDlgBuildUserRightsFilterWnd::Table()
+const TFilterTable& TFDlgBuildUserRightsFilterWnd::FilterTable() const
 {
     using namespace FilterOps;
     static const TFilterTable table{
@@ -26,16 +26,6 @@ const TFilterTable& TFDlgBuildUserRightsFilterWnd::Table()
         {fioTegevus, {fipProjekt}, {}},
     };
     return table;
-}
-
-TFilterPropSet TFDlgBuildUserRightsFilterWnd::GetAllowedProperties(TFilterItemObj obj) const
-{
-    return Table().Properties(obj);
-}
-
-TFilterOpSet TFDlgBuildUserRightsFilterWnd::GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const
-{
-    return Table().Operations(obj, prop);
 }
 
 bool EditUserRightsFilterDlg(QByteArray& stream, QWidget* parent)

@@ -11,10 +11,8 @@ public:
 
     TFilterObjSet GetMainObjects() const override { return {fioTooleping, fioTooline}; }
     bool GetAllowNamedParameters() const override { return false; }
-    TFilterPropSet GetAllowedProperties(TFilterItemObj obj) const override;
-    TFilterOpSet GetAllowedOperations(TFilterItemObj obj, TQFIProperty prop) const override;
-
-    static const TFilterTable& Table();
+    // The contract's and the employee's properties the rights may name.
+    const TFilterTable& FilterTable() const override;
 };
 
 // Edits a user's contract filter (an empty stream: none yet) with complex conditions allowed; true on OK,

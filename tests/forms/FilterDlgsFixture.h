@@ -12,6 +12,7 @@
 #include "opf/OPFGlobal.h"
 #include "shell/DemoBuild.h"
 #include "FormsTestSupport.h"
+#include "schedule/FilterFixture.h"
 #include "support/TestDatabase.h"
 #include "support/TestHelpers.h"
 
@@ -59,15 +60,11 @@ protected:
 
     static Ref<IBOBase> unit42() { return OPFService->GetBO(IBOAllyksus::iid(), Kook); }
 
-    static TFilterItemInfo cond(TFilterItemObj obj, TQFIProperty prop, TQFIOperation op, TFilterValue value = {},
-                                const QString& param = {})
+    // A condition of the stream's tests, with its description as the dialogs show it.
+    template <class... A>
+    static TFilterItemInfo cond(A&&... args)
     {
-        TFilterItemInfo c;
-        c.Obj = obj;
-        c.Prop = prop;
-        c.Op = op;
-        c.Value = std::move(value);
-        c.ParamName = param;
+        TFilterItemInfo c = wextest::cond(std::forward<A>(args)...);
         c.Description = GetFilterItemDescription(c);
         return c;
     }

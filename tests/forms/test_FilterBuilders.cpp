@@ -221,6 +221,30 @@ TEST_F(FilterBuilders, ASubExpressionUnderOrJoinsByAndAndOnlyTopLevelNodesAreDel
     EXPECT_FALSE(actionEnabled(&dlg, dlg.ActBtnOK()));
 }
 
+TEST_F(FilterBuilders, AnUnnamedFilterIsGivenBackUnsavedAndTheBuildersKeepTheirBounds)
+{
+    whenModal<TFDlgBuildQueryFilterWnd>(&context, [&](TFDlgBuildQueryFilterWnd* dlg) {
+        EXPECT_FALSE(dlg->EName()->isVisible());
+        EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnOK()));
+        dlg->AppendItem(unitIsKook());
+        dlg->resize(600, 420);
+        EXPECT_TRUE(pressOk(dlg));
+    });
+    const QString count = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Filter"));
+    const Ref<IBOFilter> filter = CreateNewQueryFilterDlg(false);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->GetID(), 0);
+    EXPECT_EQ(filter->GetQuery(), bytes(UnitIsKookStream));
+    EXPECT_EQ(filter->GetKasutajaID(), Planner);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Filter")), count);
+
+    // The size the user gave comes back with the next dialog of the kind.
+    TFDlgBuildQueryFilterWnd again;
+    again.show();
+    pumpEvents();
+    EXPECT_EQ(again.size(), QSize(600, 420));
+}
+
 TEST_F(FilterBuilders, OnlyTheOwnerOrForASharedFilterTheAdministratorMayChangeIt)
 {
     const QByteArray stream = bytes(UnitIsKookStream);
@@ -455,6 +479,14 @@ TEST_F(FilterBuilders, TheRightsFilterOffersContractsAndEmployeesAndKeepsItsStre
             EXPECT_TRUE(pressOk(item));
         });
         dlg->ActAddItem()->trigger();
+        // A complex condition offers what the rights offer.
+        whenModal<TFDlgBuildSubExpBaseWnd>(dlg, [](TFDlgBuildSubExpBaseWnd* sub) {
+            EXPECT_EQ(sub->GetMainObjects(), (TFilterObjSet{fioTooleping, fioTooline}));
+            EXPECT_EQ(sub->GetAllowedProperties(fioTooline), (TFilterPropSet{fipTooline, fipTooleping, fipIsikukood}));
+            sub->ActBtnClose()->trigger();
+        });
+        dlg->ActAddSubExp()->trigger();
+        EXPECT_EQ(dlg->Tree().Nodes.size(), 1u);
         shot(dlg, QStringLiteral("UserRightsFilter"));
         EXPECT_TRUE(pressOk(dlg));
     });

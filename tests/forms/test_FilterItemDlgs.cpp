@@ -211,10 +211,10 @@ class FilterParams : public FilterDlgsTest {
 protected:
     static TFilterItemInfoArray parameters()
     {
-        return {cond(fioTooleping, fipAllyksus, foEqual, {}, QStringLiteral("Yksus")),
+        return {cond(fioTooleping, fipAllyksus, foEqual, TFilterValue(), QStringLiteral("Yksus")),
                 cond(fioTooleping, fipNormHPaev, foEqual, qint32(510), QStringLiteral("Norm")),
                 cond(fioTooleping, fipYleHAlgKuu, foEqual, qint32(3), QStringLiteral("Algkuu")),
-                cond(fioTooleping, fipOsakond, foNULL, {}, QStringLiteral("Jaoskond"))};
+                cond(fioTooleping, fipOsakond, foNULL, TFilterValue(), QStringLiteral("Jaoskond"))};
     }
     static bool same(const TFilterItemInfoArray& a, const TFilterItemInfoArray& b)
     {
@@ -324,7 +324,7 @@ TEST_F(FilterParams, ASavedFiltersTextParameterIsBoundNotSpliced)
     const auto kuu = static_cast<quint16>(today.month());
     const QString code = scalar(QStringLiteral("SELECT Isikukood FROM TAB_Tootaja WHERE UID = 1"));
     TFilterTree tree;
-    tree.Nodes.push_back({cond(fioTooline, fipIsikukood, foEqual, {}, QStringLiteral("Isikukood")), {}});
+    tree.Nodes.push_back({cond(fioTooline, fipIsikukood, foEqual, TFilterValue(), QStringLiteral("Isikukood")), {}});
     const Ref<IBOFilter> filter = OPFService->CreateNew<IBOFilter>();
     filter->SetQuery(WriteFilterTree(tree));
     filter->SetQueryDateParam(aasta, kuu);
