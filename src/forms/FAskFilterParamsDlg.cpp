@@ -3,6 +3,7 @@
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "forms/FBaseForm.h"
+#include "forms/FilterBuildTables.h"
 #include "forms/FormEnv.h"
 #include "forms/MaskEdit.h"
 #include "forms/MsgDlg.h"
@@ -18,11 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-bool isObjectProp(TQFIProperty p)
-{
-    return (p >= fipTooliik && p <= fipTooleping) || p == fipTLTunnus || p == fipTooHLiik;
-}
 
 bool hasRow(const TFilterItemInfo& item) { return item.Op != foNULL && item.Op != foNotNULL; }
 
@@ -95,7 +91,6 @@ void TFAskFilterParamsDlgWnd::DoBuildControls()
     grid->setVerticalSpacing(8);
     grid->setColumnMinimumWidth(0, labelWidth);
     grid->setColumnStretch(1, 1);
-    const QString sep = QString(DecimalSeparator());
     int row = 0;
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         const TFilterItemInfo& item = m_values[i];
@@ -104,7 +99,7 @@ void TFAskFilterParamsDlgWnd::DoBuildControls()
         QWidget* editor = nullptr;
         bool wide = false;
         const TQFIProperty p = item.Prop;
-        if (isObjectProp(p)) {
+        if (isObjectValueProp(p)) {
             auto* picker = new TPickerEdit(ClientArea());
             picker->SetPickType(GetPropBOGUID(p), false);
             // Giving up the pick empties the row.
@@ -125,12 +120,11 @@ void TFAskFilterParamsDlgWnd::DoBuildControls()
             edit->setText(durationText(item.Value));
             editor = edit;
         } else if (p == fipKoormus) {
-            auto* edit = new TMaskEdit(QStringLiteral("(0(\\") + sep + QStringLiteral("\\d{1,4})?|1)"), ClientArea());
+            auto* edit = new TMaskEdit(FilterValueMask(p), ClientArea());
             edit->setText(realText(item.Value));
             editor = edit;
         } else if (p == fipIsikukood || p == fipUkseKaart) {
-            auto* edit = new TMaskEdit(p == fipIsikukood ? QStringLiteral("(\\d){1,11}") : QStringLiteral("(\\w){1,15}"),
-                                       ClientArea());
+            auto* edit = new TMaskEdit(FilterValueMask(p), ClientArea());
             edit->setText(filterValueStr(item.Value));
             editor = edit;
         } else if (p == fipNormHLiik || p == fipYleHAlgKuu) {
@@ -183,21 +177,7 @@ void TFAskFilterParamsDlgWnd::readRow(std::size_t index)
         const int i = list->currentIndex();
         item.Value = i < 0 ? TFilterValue() : TFilterValue(static_cast<qint32>(p == fipYleHAlgKuu ? i + 1 : i));
     } else if (auto* edit = qobject_cast<TMaskEdit*>(editor)) {
-        // An empty or unfinished text is no value.
-        const QString text = edit->text().trimmed();
-        item.Value = TFilterValue();
-        if (text.isEmpty() || !edit->IsComplete())
-            return;
-        try {
-            if (p == fipKestus || p == fipNormHPaev)
-                item.Value = static_cast<qint32>(Str2Minutes(FormTimeFormat(), text));
-            else if (p == fipKoormus)
-                item.Value = StrToExtendedDef(text, 0);
-            else
-                item.Value = text;
-        } catch (const EAppError&) {
-            item.Value = TFilterValue();
-        }
+        item.Value = FilterValueOfText(p, edit);
     }
 }
 

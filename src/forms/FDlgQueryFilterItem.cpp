@@ -19,11 +19,6 @@
 
 namespace {
 
-bool isObjectProp(TQFIProperty p)
-{
-    return (p >= fipTooliik && p <= fipTooleping) || p == fipTLTunnus || p == fipTooHLiik;
-}
-
 bool isDurationProp(TQFIProperty p) { return p == fipKestus || p == fipNormHPaev || p == fipTooH; }
 
 // The value editors and the properties they serve.
@@ -205,17 +200,16 @@ void TFDlgQueryFilterItemWnd::CBQFItemPropertyChange()
 
 void TFDlgQueryFilterItemWnd::setupValueEditor(TQFIProperty prop)
 {
-    const QString sep = QString(DecimalSeparator());
     switch (prop) {
     case fipKestus:
     case fipNormHPaev:
     case fipTooH: m_kestus->SetMask(TMaskEdit::mkDuration); break;
-    case fipKoormus: m_kestus->SetMask(QStringLiteral("(0(\\") + sep + QStringLiteral("\\d{1,4})?|1)")); break;
-    case fipIsikukood: m_kestus->SetMask(QStringLiteral("(\\d){1,11}")); break;
-    case fipSumma: m_kestus->SetMask(QStringLiteral("\\d+(\\") + sep + QStringLiteral("\\d+)?")); break;
+    case fipKoormus:
+    case fipIsikukood:
+    case fipSumma:
     case fipAlgKell:
-    case fipLopKell: m_kestus->SetMask(QStringLiteral("([01]?\\d|2[0-3]):[0-5]\\d")); break;
-    case fipUkseKaart: m_kestus->SetMask(QStringLiteral("(\\w){1,15}")); break;
+    case fipLopKell:
+    case fipUkseKaart: m_kestus->SetMask(FilterValueMask(prop)); break;
     case fipNormHLiik:
     case fipYleHAlgKuu:
     case fipPaevaLiik: {
@@ -286,32 +280,15 @@ void TFDlgQueryFilterItemWnd::composeSubCondition()
 TFilterValue TFDlgQueryFilterItemWnd::GetValue() const
 {
     const TQFIProperty prop = GetMainProperty();
-    if (isObjectProp(prop)) {
+    if (isObjectValueProp(prop)) {
         if (const Ref<IBOBase> bo = m_object->Object())
             return bo;
         return {};
     }
     if (usesCount(prop))
         return static_cast<qint32>(m_count->value());
-    if (usesMask(prop)) {
-        // An empty or unfinished text is no value; a typed 0 is one.
-        const QString text = m_kestus->text().trimmed();
-        if (text.isEmpty() || !m_kestus->IsComplete())
-            return {};
-        try {
-            switch (prop) {
-            case fipKoormus: return StrToExtendedDef(text, 0);
-            case fipIsikukood:
-            case fipUkseKaart: return text;
-            case fipAlgKell:
-            case fipLopKell: return static_cast<qint32>(Str2Minutes(text));
-            case fipSumma: return {};
-            default: return static_cast<qint32>(Str2Minutes(FormTimeFormat(), text));
-            }
-        } catch (const EAppError&) {
-            return {};
-        }
-    }
+    if (usesMask(prop))
+        return FilterValueOfText(prop, m_kestus);
     if (usesValueList(prop)) {
         // Nothing chosen is no value, for the norm method and the month as for the day kind.
         if (m_values->currentIndex() < 0)

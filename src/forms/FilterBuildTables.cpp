@@ -1,5 +1,9 @@
 #include "forms/FilterBuildTables.h"
 
+#include "forms/FormEnv.h"
+#include "forms/MaskEdit.h"
+#include "opf/uAppUtils.h"
+
 TFilterTable::TFilterTable(std::initializer_list<TFilterTableRow> rows)
 {
     for (const TFilterTableRow& row : rows)
@@ -71,4 +75,45 @@ const TFilterTable& ContractActivityTable()
         {fioTegevus, {fipTasuliik, fipOsakond, fipProjekt}, EN},
     };
     return table;
+}
+
+bool isObjectValueProp(TQFIProperty prop)
+{
+    return (prop >= fipTooliik && prop <= fipTooleping) || prop == fipTLTunnus || prop == fipTooHLiik;
+}
+
+QString FilterValueMask(TQFIProperty prop)
+{
+    const QString sep = QStringLiteral("\\") + DecimalSeparator();
+    switch (prop) {
+    case fipKoormus: return QStringLiteral("(0(") + sep + QStringLiteral("\\d{1,4})?|1)");
+    case fipIsikukood: return QStringLiteral("(\\d){1,11}");
+    case fipSumma: return QStringLiteral("\\d+(") + sep + QStringLiteral("\\d+)?");
+    case fipAlgKell:
+    case fipLopKell: return QStringLiteral("([01]?\\d|2[0-3]):[0-5]\\d");
+    case fipUkseKaart: return QStringLiteral("(\\w){1,15}");
+    default: return {};
+    }
+}
+
+TFilterValue FilterValueOfText(TQFIProperty prop, const TMaskEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || !edit->IsComplete())
+        return {};
+    try {
+        switch (prop) {
+        case fipKestus:
+        case fipNormHPaev:
+        case fipTooH: return static_cast<qint32>(Str2Minutes(FormTimeFormat(), text));
+        case fipAlgKell:
+        case fipLopKell: return static_cast<qint32>(Str2Minutes(text));
+        case fipKoormus: return StrToExtendedDef(text, 0);
+        case fipIsikukood:
+        case fipUkseKaart: return text;
+        default: return {};
+        }
+    } catch (const EAppError&) {
+        return {};
+    }
 }

@@ -6,6 +6,10 @@
 #include "opf/EnumSet.h"
 #include "schedule/uFilterTyps.h"
 
+#include <QString>
+
+class TMaskEdit;
+
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -63,3 +67,13 @@ const TFilterTable& ContractActivityTable();
 
 // Whether the property's value is a condition on activities.
 inline bool isSubConditionProp(TQFIProperty prop) { return prop == fipKoikTood || prop == fipLeidubToo; }
+// Whether the property's value is a business object, chosen in the object picker.
+bool isObjectValueProp(TQFIProperty prop);
+// The mask of a value typed as text, where the condition dialog and the parameter dialog share it: the load,
+// the personal code, the door card, the sum and the clock times (in the locale's decimal separator); empty
+// for the other properties.
+QString FilterValueMask(TQFIProperty prop);
+// The value of the property typed in a masked field: the minutes of a duration (in the user's time format)
+// or of a clock time, the load as a real, a code as text. An empty or unfinished text is no value (a typed
+// 0 is one); the sum has none.
+TFilterValue FilterValueOfText(TQFIProperty prop, const TMaskEdit* edit);

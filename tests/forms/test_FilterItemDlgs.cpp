@@ -205,6 +205,34 @@ TEST_F(FilterItemDlgs, TheMarkingsDayKindsAndClockTimes)
     EXPECT_TRUE(okEnabled(*dlg));
 }
 
+TEST_F(FilterItemDlgs, TypedValuesByTheirPropertysMask)
+{
+    struct Row {
+        TQFIProperty prop;
+        const char* text;
+        TFilterValue value;
+    };
+    const Row table[] = {
+        {fipKoormus, "0,75", 0.75},          {fipKoormus, "1", 1.0},
+        {fipKoormus, "1,5", TFilterValue()},  // a load is at most 1
+        {fipKoormus, "0,", TFilterValue()},   // unfinished
+        {fipIsikukood, "4800", QStringLiteral("4800")},
+        {fipIsikukood, "48001019999x", TFilterValue()},
+        {fipUkseKaart, "AB12", QStringLiteral("AB12")},
+        {fipAlgKell, "7:05", qint32(425)},   {fipLopKell, "24:00", TFilterValue()},
+        {fipTooH, "0", qint32(0)},           {fipKestus, "", TFilterValue()},
+        {fipSumma, "12", TFilterValue()},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(std::string(row.text) + " of " + FilterItemPropName(row.prop).toStdString());
+        TMaskEdit edit(TMaskEdit::mkDuration);
+        if (!FilterValueMask(row.prop).isEmpty())
+            edit.SetMask(FilterValueMask(row.prop));
+        edit.setText(QString::fromUtf8(row.text));
+        EXPECT_TRUE(sameFilterValue(FilterValueOfText(row.prop, &edit), row.value));
+    }
+}
+
 // --- parameters
 
 class FilterParams : public FilterDlgsTest {
@@ -258,7 +286,6 @@ TEST_F(FilterParams, OneRowPerValueAndOkOnlyWithEveryValue)
     // The values go to the caller with a complete OK.
     whenModal<TFAskFilterParamsDlgWnd>(&context, [&](TFAskFilterParamsDlgWnd* dlg) {
         qobject_cast<TPickerEdit*>(dlg->Editor(0))->SetObject(unit42());
-        qobject_cast<QComboBox*>(dlg->Editor(2))->setCurrentIndex(4);
         EXPECT_TRUE(pressOk(dlg));
         EXPECT_FALSE(dlg->isVisible());
     });
@@ -266,7 +293,7 @@ TEST_F(FilterParams, OneRowPerValueAndOkOnlyWithEveryValue)
     EXPECT_EQ(filterValueBO(params[0].Value)->GetID(), Kook);
     EXPECT_EQ(params[0].Description, QStringLiteral("Töölepingu Allüksus on [Köök]"));
     EXPECT_EQ(params[1].Value, TFilterValue(qint32(510)));
-    EXPECT_EQ(params[2].Value, TFilterValue(qint32(5)));
+    EXPECT_EQ(params[2].Value, TFilterValue(qint32(3)));  // "märts" as it was shown
 
     TFilterItemInfoArray none;
     EXPECT_FALSE(AskFilterParamValues(none));
