@@ -13,6 +13,7 @@
 #include "schedule/BOGraafikuItm.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -433,6 +434,26 @@ TEST_F(FilterBuilders, AMarkingKeepsItsColourAndMatchesTheDaysItNames)
     };
     EXPECT_TRUE(marking->Matches(item(encodeDate(2010, 1, 8))));
     EXPECT_FALSE(marking->Matches(item(encodeDate(2010, 1, 11))));
+
+    // A colour from the drop-down is kept as Windows stores it (0x00BBGGRR): red is 0x000000FF.
+    whenModal<TFDlgBuildMargistusFilterWnd>(&context, [&](TFDlgBuildMargistusFilterWnd* dlg) {
+        const int red = static_cast<int>(TColourPickerButton::GridColours().indexOf(0x0000FFu));
+        ASSERT_GE(red, 0);
+        auto* cell = dlg->BtnColour()->menu()->findChild<QToolButton*>(QStringLiteral("Colour%1").arg(red));
+        ASSERT_TRUE(cell);
+        QMenu* colours = dlg->BtnColour()->menu();
+        colours->popup(dlg->BtnColour()->mapToGlobal(QPoint(0, dlg->BtnColour()->height())));
+        pumpEvents();
+        saveWindowShot(colours, QStringLiteral("MarkingColours"));
+        cell->click();
+        EXPECT_FALSE(colours->isVisible());
+        EXPECT_EQ(dlg->BtnColour()->Colour(), 0x000000FFu);
+        const QImage swatch = dlg->BtnColour()->icon().pixmap(dlg->BtnColour()->iconSize()).toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(Qt::red));
+        dlg->AppendItem(saturday);
+        EXPECT_TRUE(pressOk(dlg));
+    });
+    EXPECT_EQ(CreateMargistaFilter(true)->GetColor(), 0x000000FFu);
 
     // Without colour the explanation starts where the colour's label did.
     whenModal<TFDlgBuildMargistusFilterWnd>(&context, [&](TFDlgBuildMargistusFilterWnd* dlg) {
