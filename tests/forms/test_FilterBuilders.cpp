@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -205,9 +206,23 @@ TEST_F(FilterBuilders, ASubExpressionUnderOrJoinsByAndAndOnlyTopLevelNodesAreDel
     dlg.SelectNode(0);
     ASSERT_TRUE(actionEnabled(&dlg, dlg.ActDelItem()));
     boxes.answers = {TMsgAnswer::No};
-    dlg.ActDelItem()->trigger();
+    // The list's keys: Ctrl+Delete in the saved filter's list asks, Insert adds.
+    dlg.activateWindow();
+    dlg.VTItems()->setFocus();
+    pumpEvents();
+    const int asked = boxes.texts.size();
+    QTest::keyClick(dlg.VTItems(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.texts.size(), asked + 1);
     EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas tõepoolest soovid kustutada tingimuse \"") + kookDescription()
                                       + QStringLiteral("\"?"));
+    EXPECT_EQ(dlg.Tree().Nodes.size(), 2u);
+    bool added = false;
+    whenModal<TFDlgQueryFilterItemWnd>(&dlg, [&](TFDlgQueryFilterItemWnd* item) {
+        added = true;
+        item->ActBtnClose()->trigger();
+    });
+    QTest::keyClick(dlg.VTItems(), Qt::Key_Insert);
+    EXPECT_TRUE(added);
     EXPECT_EQ(dlg.Tree().Nodes.size(), 2u);
     boxes.answers = {TMsgAnswer::Yes};
     dlg.ActDelItem()->trigger();
