@@ -14,6 +14,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FAllyksus.h"
+#include "forms/FDlgBuildQueryFilter.h"
 #include "forms/FDlgSelFromFilterList.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
@@ -231,4 +232,11 @@ void ShowProjektidListDlg()
 {
     showRegisterExtList(IBOProjekt::iid(), QStringLiteral("[Projekt] IS NULL"), dataWndClass<TFProjektEkrWnd>(IBOProjekt::iid()),
                         WEXColumns().projektid);
+}
+void ShowFiltridListDlg(bool own)
+{
+    TFFiltriteRegListDlgWnd dlg(
+        FiltriteRegistriList(own), [] { return Ref<IBOBase>(CreateNewQueryFilterDlg(true).get()); },
+        [](IBOBase* bo) { return EditQueryFilterDlg(Ref<IBOFilter>(supports<IBOFilter>(bo)), true); });
+    dlg.exec();
 }

@@ -48,3 +48,7 @@ void ShowTasuliikListDlg();
 void ShowAllyksusEditDlg();
 // The top-level projects by name, each edited with its sub-projects in TFProjektEkrWnd; typing as above.
 void ShowProjektidListDlg();
+// The saved filters (own: the user's own ones, with the shared ones for the administrator; else only the
+// shared ones): Add builds a new named filter, Edit opens the filter in its dialog, Delete is the owner's
+// (and the administrator's for shared ones).
+void ShowFiltridListDlg(bool own);
