@@ -234,3 +234,10 @@ void TBOVahetus::DoSetEmpty()
     m_systeemne = false;
     m_liik.reset();
 }
+
+QString VahetusGraafikusKasutuselTeade(const EBOMngrError& error)
+{
+    if (!GraafikusKasutuselKeeld(error))
+        return {};
+    return QStringLiteral("Kui vahetus on graafikus kasutusel, siis ei saa muuta selle alguse või lõpu kellaaega.");
+}
