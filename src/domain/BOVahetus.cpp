@@ -30,6 +30,9 @@ const BOClassInfo& TBOVahetus::staticClass()
             prop::word("Kestus", &TBOVahetus::GetKestus, &TBOVahetus::SetKestus),
             prop::boolean("Systeemne", &TBOVahetus::GetSysteemne, &TBOVahetus::SetSysteemne),
             prop::reference("Liik", &TBOVahetus::GetLiik, &TBOVahetus::SetLiik),
+            // Derived, for the lists' columns.
+            prop::time("LopKell", &TBOVahetus::GetLopKell),
+            prop::string("KestusDescription", &TBOVahetus::GetKestusDescription),
         }),
         boFactory<TBOVahetus>()};
     return info;
