@@ -34,6 +34,8 @@ public:
     TBOListProxy& Proxy() { return m_proxy; }
     // Adds the columns of the column spec (a second call adds another set).
     virtual void SetColumnMap(const QString& spec);
+    // The text of the columns that are no property of the listed objects.
+    void SetCellTextFunc(TBOListModel::TCellTextFunc func) { m_model.SetCellTextFunc(std::move(func)); }
     const QStringList& PropNames() const { return m_propNames; }
     virtual void RefreshList() {}
     // The object of a row of the view.

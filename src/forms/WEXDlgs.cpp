@@ -22,6 +22,8 @@
 #include "forms/FTooLiik.h"
 #include "forms/FVahetus.h"
 #include "forms/FWEXRegisterDlgs.h"
+#include "forms/FTeam.h"
+#include "forms/FTootsoon.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -203,4 +205,16 @@ void ShowTooliikEditDlg()
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooLiik::iid(), false);
     list->Load(list->GetFilterBuilder()->BoolExp(QStringLiteral("[Systeemne]"), false), QStringLiteral("[Name]"), false);
     ShowEditBOListDlg(Ref<IBOList>(list.get()), WEXColumns().tooLiigid, dataWndClass<TFTooLiikWnd>(IBOTooLiik::iid()));
+}
+
+void ShowTootsoonListDlg()
+{
+    Ref<TBaseBOList> tsoonid = makeRef<TBaseBOList>(IBOTootsoon::iid(), false);
+    tsoonid->Load({}, QStringLiteral("[Name]"));
+    ShowEditBOListDlg(Ref<IBOList>(tsoonid.get()), WEXColumns().nimiKood, dataWndClass<TFTootsoonWnd>(IBOTootsoon::iid()));
+}
+
+void ShowBrigaadidListDlg()
+{
+    ShowBOListDlg(IBOTeam::iid(), WEXColumns().teamid, dataWndClass<TFTeamWnd>(IBOTeam::iid()), {}, QStringLiteral("[Name]"));
 }

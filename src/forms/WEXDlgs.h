@@ -45,3 +45,7 @@ TDataWndClass AnalyytikaGruppEditor();
 void ShowVahetusEditDlg(IBOVahetuseLiik* liik);
 // The activity types that are no system types, by name, edited in TFTooLiikWnd.
 void ShowTooliikEditDlg();
+// The work zones by name, each edited with its doors and zone activities (TFTootsoonWnd).
+void ShowTootsoonListDlg();
+// The work teams by name, each edited with its leader and members (TFTeamWnd).
+void ShowBrigaadidListDlg();

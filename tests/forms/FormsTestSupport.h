@@ -6,12 +6,14 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "forms/FBaseData.h"
+#include "forms/FBaseDataDlg.h"
 #include "forms/FBaseDlg.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
 #include "support/WindowShots.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,8 +23,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
+
+class TFDlgSelFromFilterListWnd;
 
 namespace wextest {
 
@@ -137,6 +143,62 @@ inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
     }
     dlg->ActBtnOK()->trigger();
     return true;
+}
+
+// Every row the view shows, its cells joined by '|'.
+inline QStringList rowsOf(const QAbstractItemView* view)
+{
+    QStringList rows;
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// The column captions of the view.
+inline QStringList headersOf(const QAbstractItemView* view)
+{
+    QStringList captions;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        captions << view->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+// Makes the row the view's current and only selected one.
+inline void selectRow(QAbstractItemView* view, int row)
+{
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Picks the row with the name in the pick dialog that a call is about to open (Tühista when no row has it);
+// look, when given, sees the dialog first.
+void pickInList(QObject* context, const QString& name, std::function<void(TFDlgSelFromFilterListWnd*)> look = {});
+
+// Runs the step on the edit dialog, with its editor of type E, that the action opens (the action enabled
+// first); a dialog the step leaves open is closed with its "Tühista" button.
+template <class E>
+void onEditDialog(QObject* context, QAction* action, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    whenModal<TFBaseEditBODlgWnd>(context, [step](TFBaseEditBODlgWnd* dlg) {
+        if (auto* editor = qobject_cast<E*>(dlg->Editor()))
+            step(dlg, editor);
+        else
+            ADD_FAILURE() << "the dialog edits with " << dlg->Editor()->metaObject()->className();
+        if (dlg->isVisible())
+            dlg->ActBtnClose()->trigger();
+    });
+    if (auto* window = qobject_cast<TFBaseFormWnd*>(action->parent()))
+        window->UpdateActions({action});
+    if (!action->isEnabled()) {
+        ADD_FAILURE() << qPrintable(action->objectName()) << " is disabled";
+        return;
+    }
+    action->trigger();
 }
 
 }  // namespace wextest
