@@ -37,7 +37,8 @@ TFAnalyytikaGruppWnd::TFAnalyytikaGruppWnd(QWidget* host, const QUuid& type) : T
     if (auto* toolbar = findChild<QWidget*>(QStringLiteral("PnlToolbar"))) {
         auto* row = static_cast<QHBoxLayout*>(toolbar->layout());
         row->insertWidget(0, name.label());
-        row->insertWidget(1, EName, 1);
+        // The name takes the room the buttons leave.
+        row->insertWidget(1, EName, 4);
         row->insertSpacing(2, 8);
     }
     const QList<QAction*> actions = ActListChildOps();

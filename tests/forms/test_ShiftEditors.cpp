@@ -8,26 +8,32 @@
 #include "forms/ClockEdit.h"
 #include "forms/FTooLiik.h"
 #include "forms/FVahetus.h"
+#include "forms/FBOListDlg.h"
+#include "forms/FBaseDataDlg.h"
+#include "forms/FDlgSelFromFilterList.h"
 #include "forms/FWEXRegisterDlgs.h"
 #include "forms/PickerEdit.h"
 #include "forms/WEXDlgs.h"
 #include "opf/OPFGlobal.h"
 
-#include "EditorTestSupport.h"
+#include "FormsTestSupport.h"
 #include "support/SettingsDbTest.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTreeView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using wextest::addInList;
-using wextest::editInList;
-using wextest::listRows;
+using wextest::onListAdd;
+using wextest::onListRow;
+using wextest::pressSave;
+using wextest::rowsOf;
 
 class ShiftEditors : public wextest::SettingsDbTest {
 protected:
@@ -66,7 +72,7 @@ TEST_F(ShiftEditors, StartLengthAndEndFollowEachOtherAndANewShiftIsAUserShiftOfT
 {
     SysOptions->SetVahetusTahisLen(3);
     inShifts(vhlToovahetus, [&](TFBOListDlgWnd* list) {
-        addInList<TFVahetusWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
+        onListAdd<TFVahetusWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
             EXPECT_EQ(e->ETahis->maxLength(), 3);
             EXPECT_EQ(e->EAlgKell->text(), QString());
             e->ENimi->setText(QStringLiteral("Öine valve"));
@@ -102,18 +108,18 @@ TEST_F(ShiftEditors, StartLengthAndEndFollowEachOtherAndANewShiftIsAUserShiftOfT
             EXPECT_EQ(length(e), QStringLiteral("8 h 0 min"));
             ASSERT_TRUE(wextest::actionEnabled(dlg, dlg->ActBtnSave()));
             wextest::saveWindowShot(dlg, QStringLiteral("VahetusWnd"));
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
         });
         EXPECT_EQ(list->GetCurrentBO()->Description(), QStringLiteral("Öine valve (21:00..05:00)"));
-        EXPECT_TRUE(listRows(list).contains(QStringLiteral("Öine valve|Ö|21:00|05:00|8h 0m"))) << listRows(list).join(u'\n').toStdString();
+        EXPECT_TRUE(rowsOf(list->VTList()).contains(QStringLiteral("Öine valve|Ö|21:00|05:00|8h 0m"))) << rowsOf(list->VTList()).join(u'\n').toStdString();
         wextest::saveWindowShot(list, QStringLiteral("VahetusteListDlg"));
     });
     EXPECT_EQ(shiftRow(QStringLiteral("Öine valve")), QStringLiteral("Ö|F|21:00:00.0000|1260|480|7"));
 
     // Reopened: the stored times, the end from them.
     inShifts(vhlToovahetus, [&](TFBOListDlgWnd* list) {
-        editInList<TFVahetusWnd>(list, QStringLiteral("Öine valve"), [&](TFBaseEditBODlgWnd*, TFVahetusWnd* e) {
+        onListRow<TFVahetusWnd>(list, QStringLiteral("Öine valve"), [&](TFBaseEditBODlgWnd*, TFVahetusWnd* e) {
             EXPECT_EQ(e->EAlgKell->text(), QStringLiteral("21:00"));
             EXPECT_EQ(length(e), QStringLiteral("8 h 0 min"));
             EXPECT_EQ(e->ELopKell->text(), QStringLiteral("05:00"));
@@ -158,12 +164,12 @@ TEST_F(ShiftEditors, ANewShiftWithTheTimesOfStoredShiftsIsSavedOnlyWhenTheUserSa
         boxes.answers = {c.answer};
         const int before = shiftCount();
         inShifts(vhlToovahetus, [&](TFBOListDlgWnd* list) {
-            addInList<TFVahetusWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
+            onListAdd<TFVahetusWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
                 e->ENimi->setText(QLatin1String(c.name));
                 e->ETahis->setText(QLatin1String(c.name));
                 e->EAlgKell->setText(QLatin1String(c.start));
                 e->SEHours->setValue(c.hours);
-                wextest::save(dlg);
+                pressSave(dlg);
                 const bool saved = c.question.isEmpty() || c.answer == TMsgAnswer::Yes;
                 EXPECT_EQ(dlg->isVisible(), !saved);
             });
@@ -176,9 +182,9 @@ TEST_F(ShiftEditors, ANewShiftWithTheTimesOfStoredShiftsIsSavedOnlyWhenTheUserSa
     // Editing a stored shift never asks.
     boxes.texts.clear();
     inShifts(vhlToovahetus, [&](TFBOListDlgWnd* list) {
-        editInList<TFVahetusWnd>(list, QStringLiteral("B"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
+        onListRow<TFVahetusWnd>(list, QStringLiteral("B"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
             e->ENimi->setText(QStringLiteral("B2"));
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible());
         });
     });
@@ -194,10 +200,10 @@ TEST_F(ShiftEditors, AShiftInSchedulesKeepsItsTimesAndASystemShiftStaysOne)
     exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Tooleping, Vahetus) VALUES (9203, '2024-03-01', 9202, 9201)"));
     refreshAllCaches();
     inShifts(vhlToovahetus, [&](TFBOListDlgWnd* list) {
-        editInList<TFVahetusWnd>(list, QStringLiteral("Graafikus"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
+        onListRow<TFVahetusWnd>(list, QStringLiteral("Graafikus"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
             e->EAlgKell->setText(QStringLiteral("09:00"));
             EXPECT_EQ(e->ELopKell->text(), QStringLiteral("17:00"));
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_EQ(boxes.texts,
                       QStringList{QStringLiteral("Kui vahetus on graafikus kasutusel, siis ei saa muuta selle alguse või lõpu kellaaega.")});
             EXPECT_EQ(boxes.kinds.value(0), TMsgKind::Error);
@@ -208,7 +214,7 @@ TEST_F(ShiftEditors, AShiftInSchedulesKeepsItsTimesAndASystemShiftStaysOne)
             EXPECT_EQ(e->ELopKell->text(), QStringLiteral("16:00"));
             // Its name still changes.
             e->ENimi->setText(QStringLiteral("Graafikus, uus nimi"));
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible());
         });
     });
@@ -218,12 +224,12 @@ TEST_F(ShiftEditors, AShiftInSchedulesKeepsItsTimesAndASystemShiftStaysOne)
     boxes.texts.clear();
     inShifts(3, [&](TFBOListDlgWnd* list) {
         EXPECT_EQ(list->GetList()->GetCount(), 4);  // the sickness kind's system shifts
-        editInList<TFVahetusWnd>(list, QStringLiteral("Hooldusleht"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
+        onListRow<TFVahetusWnd>(list, QStringLiteral("Hooldusleht"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
             EXPECT_EQ(length(e), QStringLiteral("24 h 0 min"));
             EXPECT_EQ(e->ELopKell->text(), QStringLiteral("00:00"));
             e->ENimi->setText(QStringLiteral("Hooldusleht (lapse)"));
             wextest::saveWindowShot(dlg, QStringLiteral("VahetusWndSysteemne"));
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible());
         });
     });
@@ -262,7 +268,7 @@ TEST_F(ActivityTypeEditor, ATypeGetsItsPayTypeAndFlagsAndATypeInSchedulesKeepsIt
     refreshAllCaches();
     inTypes([&](TFBOListDlgWnd* list) {
         EXPECT_EQ(list->GetList()->GetCount(), 0);  // the system types are not listed
-        addInList<TFTooLiikWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFTooLiikWnd* e) {
+        onListAdd<TFTooLiikWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFTooLiikWnd* e) {
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tegevus"));
             EXPECT_FALSE(wextest::actionEnabled(dlg, dlg->ActBtnSave()));  // no name yet
             e->ENimi->setText(QStringLiteral("Valvetöö"));
@@ -281,10 +287,10 @@ TEST_F(ActivityTypeEditor, ATypeGetsItsPayTypeAndFlagsAndATypeInSchedulesKeepsIt
             e->ChBVahNormH->setChecked(true);
             ASSERT_TRUE(wextest::actionEnabled(dlg, dlg->ActBtnSave()));
             wextest::saveWindowShot(dlg, QStringLiteral("TooLiikWnd"));
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
         });
-        EXPECT_EQ(listRows(list), QStringList{QStringLiteral("Valvetöö|Öötasu|Ei|Jah")});
+        EXPECT_EQ(rowsOf(list->VTList()), QStringList{QStringLiteral("Valvetöö|Öötasu|Ei|Jah")});
         wextest::saveWindowShot(list, QStringLiteral("TooliikListDlg"));
     });
     EXPECT_EQ(typeRow(QStringLiteral("Valvetöö")), QStringLiteral("F|T|F|9301"));
@@ -295,10 +301,10 @@ TEST_F(ActivityTypeEditor, ATypeGetsItsPayTypeAndFlagsAndATypeInSchedulesKeepsIt
     exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Tooleping) VALUES (9312, '2024-03-01', 9311)"));
     exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) VALUES (9313, 0, 60, %1, 9312)").arg(id));
     inTypes([&](TFBOListDlgWnd* list) {
-        editInList<TFTooLiikWnd>(list, QStringLiteral("Valvetöö"), [&](TFBaseEditBODlgWnd* dlg, TFTooLiikWnd* e) {
+        onListRow<TFTooLiikWnd>(list, QStringLiteral("Valvetöö"), [&](TFBaseEditBODlgWnd* dlg, TFTooLiikWnd* e) {
             EXPECT_TRUE(e->ChBVahNormH->isChecked());
             e->ChBVahTooH->setChecked(true);
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kui tegevust on graafikus kasutusel, siis ei saa muuta selle "
                                                               "\"Ei lähe kirja tööajana\" ja \"Vähendab normtunde\" seadeid.")});
             EXPECT_EQ(boxes.helpContexts.value(0), TFTooLiikWnd::GraafikusKasutuselHelp);
@@ -308,7 +314,7 @@ TEST_F(ActivityTypeEditor, ATypeGetsItsPayTypeAndFlagsAndATypeInSchedulesKeepsIt
             e->CETasuliik->Edit()->setFocus();
             QTest::keyClick(e->CETasuliik->Edit(), Qt::Key_Delete);
             EXPECT_TRUE(e->CETasuliik->IsEmpty());
-            wextest::save(dlg);
+            pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible());
         });
     });
