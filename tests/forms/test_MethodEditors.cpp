@@ -9,6 +9,7 @@
 #include "forms/FAnalyytikaGrupp.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FBaseDataDlg.h"
+#include "forms/FDlgSelFromFilterList.h"
 #include "forms/FTooHMeetod.h"
 #include "forms/WEXDlgs.h"
 #include "opf/OPFGlobal.h"
@@ -171,6 +172,29 @@ TEST_F(MethodEditors, TheWindowsFollowEachOtherAndAreSavedOnlyWhenTheyTileTheDay
     });
     EXPECT_EQ(count("TAB_TootundideMeetod"), before);
     EXPECT_EQ(methodRow(QStringLiteral("Nihkega")), QString());
+}
+
+// "Lisa" in a pick list of methods (a contract's method) adds one in the method's own editor, defaults and all.
+TEST_F(MethodEditors, APickOfMethodsAddsANewOneInTheMethodEditor)
+{
+    bool edited = false;
+    wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [&](TFDlgSelFromFilterListWnd* pick) {
+        EXPECT_TRUE(pick->BtnAddNewBO()->isVisible());
+        wextest::whenModal<TFBaseEditBODlgWnd>(pick, [&](TFBaseEditBODlgWnd* dlg) {
+            auto* e = qobject_cast<TFTooHMeetodWnd*>(dlg->Editor());
+            ASSERT_TRUE(e) << dlg->Editor()->metaObject()->className();
+            edited = true;
+            e->ENimi->setText(QStringLiteral("Valikust"));
+            pressSave(dlg);
+        });
+        pick->ActAddNewBO()->trigger();
+    });
+    Ref<IBOBase> bo;
+    EXPECT_TRUE(SelectObjectDlg(IBOTooHMeetod::iid(), {}, true, bo));
+    EXPECT_TRUE(edited);
+    ASSERT_TRUE(bo);
+    EXPECT_EQ(methodRow(QStringLiteral("Valikust")), QStringLiteral("360|720|1080|240|1320|480|180|0|T|T"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
 
 // --- analytics groups

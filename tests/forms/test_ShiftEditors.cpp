@@ -20,9 +20,11 @@
 #include "support/SettingsDbTest.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeView>
 #include <QTest>
 
@@ -90,6 +92,18 @@ TEST_F(ShiftEditors, StartLengthAndEndFollowEachOtherAndANewShiftIsAUserShiftOfT
                 EXPECT_EQ(length(e), QStringLiteral("8 h 0 min")) << end;
             }
             EXPECT_TRUE(boxes.texts.isEmpty());
+            e->ELopKell->setText(QStringLiteral("06:00"));
+            // A start that is no clock time moves nothing and is refused on save.
+            const int before = shiftCount();
+            e->EAlgKell->setText(QStringLiteral("23:99"));
+            EXPECT_EQ(e->ELopKell->text(), QStringLiteral("06:00"));
+            EXPECT_EQ(length(e), QStringLiteral("8 h 0 min"));
+            pressSave(dlg);
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("\"23:99\" ei ole kellaaeg!")});
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(shiftCount(), before);
+            boxes.texts.clear();
+            e->EAlgKell->setText(QStringLiteral("22:00"));
             // Hours past 23 count from midnight; the end is written back as the length gives it.
             e->ELopKell->setText(QStringLiteral("25:30"));
             EXPECT_EQ(length(e), QStringLiteral("3 h 30 min"));
@@ -291,6 +305,13 @@ TEST_F(ActivityTypeEditor, ATypeGetsItsPayTypeAndFlagsAndATypeInSchedulesKeepsIt
             EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
         });
         EXPECT_EQ(rowsOf(list->VTList()), QStringList{QStringLiteral("Valvetöö|Öötasu|Ei|Jah")});
+        // Every caption fits its column ("Väh.norm.h" is wider than the 70 pixels its column was given).
+        QHeaderView* header = list->VTList()->header();
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = header->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption) + margins) << caption.toStdString();
+        }
         wextest::saveWindowShot(list, QStringLiteral("TooliikListDlg"));
     });
     EXPECT_EQ(typeRow(QStringLiteral("Valvetöö")), QStringLiteral("F|T|F|9301"));
