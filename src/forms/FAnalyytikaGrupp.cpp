@@ -1,6 +1,7 @@
 #include "forms/FAnalyytikaGrupp.h"
 
 #include "domain/BOAnalyytika.h"
+#include "forms/AnalyticsCodesEdit.h"
 #include "forms/FieldBinder.h"
 #include "forms/MsgDlg.h"
 #include "forms/WEXDlgs.h"
@@ -81,19 +82,8 @@ void TFAnalyytikaGruppWnd::ActAddChildUpdate(QAction* action) { action->setEnabl
 
 void TFAnalyytikaGruppWnd::ActAddChildExecute()
 {
-    const Ref<IAnalyytikaList> koodid = koodidOf(GetCurrentBO().get());
-    Ref<IBOBase> picked;
-    if (!koodid || !SelectObjectDlg(IBOAnalyytikakood::iid(), {}, true, picked))
-        return;
-    const Ref<IBOAnalyytikakood> kood = supports<IBOAnalyytikakood>(picked);
-    if (!kood)
-        return;
-    if (koodid->OnNimekirjas(kood.get())) {
-        ShowValidateError(QStringLiteral("Analüütikakood \"%1\" on juba nimekirjas!").arg(kood->Description()), VTList());
-        return;
-    }
-    koodid->LisaKood(kood.get());
-    RefreshList();
+    if (AddAnalyticsCode(koodidOf(GetCurrentBO().get()).get(), this))
+        RefreshList();
 }
 
 void TFAnalyytikaGruppWnd::ActEdiChildUpdate(QAction* action)

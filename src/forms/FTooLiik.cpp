@@ -2,7 +2,6 @@
 
 #include "domain/BORegistrid.h"
 #include "forms/FieldBinder.h"
-#include "forms/MsgDlg.h"
 #include "forms/WEXDlgs.h"
 #include "store/cWEXQuerys.h"
 
@@ -31,14 +30,5 @@ QUuid TFTooLiikWnd::GetBOGUID() const { return IBOTooLiik::iid(); }
 
 bool TFTooLiikWnd::SaveBO()
 {
-    try {
-        return TFBaseDataWnd::SaveBO();
-    } catch (const EBOMngrError& e) {
-        // The base has shown the stored values again.
-        const QString text = TooLiikGraafikusKasutuselTeade(e);
-        if (text.isEmpty())
-            throw;
-        ShowErrorMsg(text, this, GraafikusKasutuselHelp);
-        return false;
-    }
+    return SaveBOExplained(TooLiikGraafikusKasutuselTeade, GraafikusKasutuselHelp);
 }

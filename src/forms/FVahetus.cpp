@@ -166,14 +166,5 @@ bool TFVahetusWnd::DoGUIValidation(IBOBase* bo)
 
 bool TFVahetusWnd::SaveBO()
 {
-    try {
-        return TFBaseDataWnd::SaveBO();
-    } catch (const EBOMngrError& e) {
-        // The base has shown the stored values again.
-        const QString text = VahetusGraafikusKasutuselTeade(e);
-        if (text.isEmpty())
-            throw;
-        ShowErrorMsg(text, this, GraafikusKasutuselHelp);
-        return false;
-    }
+    return SaveBOExplained(VahetusGraafikusKasutuselTeade, GraafikusKasutuselHelp);
 }

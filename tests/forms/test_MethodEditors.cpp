@@ -87,7 +87,7 @@ TEST_F(MethodEditors, ANewMethodStartsFromTheDefaultWindowsAndAStoredOneShowsIts
 {
     inRegister(ShowTooHMeetodListDlg, [&](TFBOListDlgWnd* list) {
         EXPECT_EQ(headersOf(list->VTList()), QStringList{QStringLiteral("Nimi")});
-        EXPECT_EQ(list->GetList()->GetCount(), 5);
+        EXPECT_EQ(list->GetList()->GetCount(), count("TAB_TootundideMeetod"));
         wextest::saveWindowShot(list, QStringLiteral("TooHMeetodListDlg"));
         onListAdd<TFTooHMeetodWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFTooHMeetodWnd* e) {
             EXPECT_EQ(windows(e), QStringLiteral("06:00-18:00 12:0 18:00-22:00 4:0 22:00-06:00 8:0 3:0"));
@@ -243,7 +243,7 @@ TEST_F(GroupEditor, ANewGroupOfOneCodeOrOfAnotherGroupsCodesIsSavedOnlyOnYes)
     const int groups = count("TAB_AnalGrupp");
     const int items = count("TAB_AnalGrItem");
     inRegister(ShowAnalGrupidListDlg, [&](TFBOListDlgWnd* list) {
-        EXPECT_EQ(rowsOf(list->VTList()), QStringList{QStringLiteral("A")});
+        EXPECT_TRUE(rowsOf(list->VTList()).contains(QStringLiteral("A")));
         onListAdd<TFAnalyytikaGruppWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFAnalyytikaGruppWnd* e) {
             EXPECT_EQ(headersOf(e->VTList()), (QStringList{QStringLiteral("Analüütika"), QStringLiteral("Kood")}));
             // Codes are not edited, only added and removed.

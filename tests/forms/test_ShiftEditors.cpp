@@ -209,14 +209,14 @@ TEST_F(ShiftEditors, ANewShiftWithTheTimesOfStoredShiftsIsSavedOnlyWhenTheUserSa
 TEST_F(ShiftEditors, AShiftInSchedulesKeepsItsTimesAndASystemShiftStaysOne)
 {
     exec(QStringLiteral("INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) "
-                        "VALUES (9201, 'Graafikus', 'GR', 'F', '08:00', 480, 480, 7)"));
+                        "VALUES (9201, 'Graafikus', 'GR', 'F', '06:00', 360, 480, 7)"));
     exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID) VALUES (9202)"));
     exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Tooleping, Vahetus) VALUES (9203, '2024-03-01', 9202, 9201)"));
     refreshAllCaches();
     inShifts(vhlToovahetus, [&](TFBOListDlgWnd* list) {
         onListRow<TFVahetusWnd>(list, QStringLiteral("Graafikus"), [&](TFBaseEditBODlgWnd* dlg, TFVahetusWnd* e) {
-            e->EAlgKell->setText(QStringLiteral("09:00"));
-            EXPECT_EQ(e->ELopKell->text(), QStringLiteral("17:00"));
+            e->EAlgKell->setText(QStringLiteral("07:00"));
+            EXPECT_EQ(e->ELopKell->text(), QStringLiteral("15:00"));
             pressSave(dlg);
             EXPECT_EQ(boxes.texts,
                       QStringList{QStringLiteral("Kui vahetus on graafikus kasutusel, siis ei saa muuta selle alguse või lõpu kellaaega.")});
@@ -224,15 +224,15 @@ TEST_F(ShiftEditors, AShiftInSchedulesKeepsItsTimesAndASystemShiftStaysOne)
             EXPECT_EQ(boxes.helpContexts.value(0), TFVahetusWnd::GraafikusKasutuselHelp);
             // Open, with the stored times shown again.
             EXPECT_TRUE(dlg->isVisible());
-            EXPECT_EQ(e->EAlgKell->text(), QStringLiteral("08:00"));
-            EXPECT_EQ(e->ELopKell->text(), QStringLiteral("16:00"));
+            EXPECT_EQ(e->EAlgKell->text(), QStringLiteral("06:00"));
+            EXPECT_EQ(e->ELopKell->text(), QStringLiteral("14:00"));
             // Its name still changes.
             e->ENimi->setText(QStringLiteral("Graafikus, uus nimi"));
             pressSave(dlg);
             EXPECT_FALSE(dlg->isVisible());
         });
     });
-    EXPECT_EQ(shiftRow(QStringLiteral("Graafikus, uus nimi")), QStringLiteral("GR|F|08:00:00.0000|480|480|7"));
+    EXPECT_EQ(shiftRow(QStringLiteral("Graafikus, uus nimi")), QStringLiteral("GR|F|06:00:00.0000|360|480|7"));
 
     // A system shift of a whole day, renamed: still a system shift of 24 hours.
     boxes.texts.clear();
