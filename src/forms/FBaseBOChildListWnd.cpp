@@ -37,6 +37,8 @@ TFBaseBOChildListWnd::TFBaseBOChildListWnd(QWidget* host, const QUuid& type) : T
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString::fromLatin1(r.button));
         button->setDefaultAction(action);
+        // A tool button takes its action's text and state but not its visibility: a hidden action hides it.
+        connect(action, &QAction::visibleChanged, button, [button, action] { button->setVisible(action->isVisible()); });
         row->addWidget(button);
         if (!m_actions.isEmpty())
             m_popup->addSeparator();

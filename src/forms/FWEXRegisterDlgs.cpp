@@ -120,8 +120,10 @@ void TFVahetusteListDlgWnd::ActDBAddExecute()
 {
     const Ref<IBOVahetus> vahetus = supports<IBOVahetus>(CreateEmptyBO(IBOVahetus::iid()));
     vahetus->SetLiik(m_liik.get());
-    if (EditBO(vahetus, m_editor))
-        RefreshList();
+    if (!EditBO(vahetus, m_editor))
+        return;
+    RefreshList();
+    SetActiveBOID(vahetus->GetID());
 }
 
 // --- saved filters

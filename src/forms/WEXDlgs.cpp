@@ -20,6 +20,11 @@
 #include "forms/FFindTooline.h"
 #include "forms/FProjekt.h"
 #include "forms/FRegister.h"
+#include "forms/FAnalyytikaGrupp.h"
+#include "forms/FTooHMeetod.h"
+#include "forms/FTooLiik.h"
+#include "forms/FVahetus.h"
+#include "forms/FWEXRegisterDlgs.h"
 #include "forms/FTeam.h"
 #include "forms/FTootsoon.h"
 #include "forms/FTootaja.h"
@@ -30,6 +35,7 @@
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
 #include "opf/AppError.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/cBOList.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
@@ -67,7 +73,10 @@ TPickKind pickKind(const QUuid& type)
         return {c.projektid, DoMatchRegisterExt, dataWndClass<TFProjektEkrWnd>(type)};
     if (type == IBOTeam::iid())
         return {c.teamid, DoMatchRegister, {}};
-    if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTLTunnus::iid()}))
+    // A method needs its windows as well as its name to be saved: its own editor, a name editor with more.
+    if (type == IBOTooHMeetod::iid())
+        return {c.nimi, DoMatchRegister, dataWndClass<TFTooHMeetodWnd>(type)};
+    if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTLTunnus::iid()}))
         return {c.nimi, DoMatchRegister, dataWndClass<TFRegisterWnd>(type)};
     if (type == IBOTooLiik::iid())
         return {c.tooLiigid, DoMatchRegister, {}};
@@ -177,6 +186,32 @@ void ShowManageRegisterExDlg(const QUuid& type)
 void ShowManageRegisterDlg(const QUuid& type)
 {
     ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
+}
+
+void ShowTooHMeetodListDlg()
+{
+    ShowBOListDlg(IBOTooHMeetod::iid(), WEXColumns().nimi, dataWndClass<TFTooHMeetodWnd>(IBOTooHMeetod::iid()));
+}
+
+TDataWndClass AnalyytikaGruppEditor() { return dataWndClass<TFAnalyytikaGruppWnd>(IBOAnalGrupp::iid()); }
+
+void ShowAnalGrupidListDlg()
+{
+    DlgManageRegister(IBOAnalGrupp::iid(), WEXColumns().nimi, AnalyytikaGruppEditor(), QStringLiteral("[Name]"));
+}
+
+void ShowVahetusEditDlg(IBOVahetuseLiik* liik)
+{
+    const std::unique_ptr<TFVahetusteListDlgWnd> dlg(
+        TFVahetusteListDlgWnd::CreateVahetusteListDlg(liik, dataWndClass<TFVahetusWnd>(IBOVahetus::iid())));
+    dlg->exec();
+}
+
+void ShowTooliikEditDlg()
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooLiik::iid(), false);
+    list->Load(list->GetFilterBuilder()->BoolExp(QStringLiteral("[Systeemne]"), false), QStringLiteral("[Name]"), false);
+    ShowEditBOListDlg(Ref<IBOList>(list.get()), WEXColumns().tooLiigid, dataWndClass<TFTooLiikWnd>(IBOTooLiik::iid()));
 }
 
 void ShowTootsoonListDlg()

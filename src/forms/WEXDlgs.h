@@ -5,6 +5,8 @@
 #include "forms/FBaseData.h"
 #include "opf/TDateTime.h"
 
+class IBOVahetuseLiik;
+
 // The pick dialog over the list with the given columns, match rule and add-new editor (none hides "Lisa"):
 // true and the chosen object in bo, else false and none.
 bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText, const QString& columnSpec,
@@ -33,6 +35,16 @@ void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
 
+// The work-hours methods register, edited in TFTooHMeetodWnd.
+void ShowTooHMeetodListDlg();
+// The analytics groups register by name, edited in TFAnalyytikaGruppWnd.
+void ShowAnalGrupidListDlg();
+// The editor of an analytics group (for the activity editors' "Defineeri analüütikagrupp").
+TDataWndClass AnalyytikaGruppEditor();
+// Every shift of the kind, user and system shifts alike, edited in TFVahetusWnd; a new one gets the kind.
+void ShowVahetusEditDlg(IBOVahetuseLiik* liik);
+// The activity types that are no system types, by name, edited in TFTooLiikWnd.
+void ShowTooliikEditDlg();
 // The work zones by name, each edited with its doors and zone activities (TFTootsoonWnd).
 void ShowTootsoonListDlg();
 // The work teams by name, each edited with its leader and members (TFTeamWnd).

@@ -5,6 +5,7 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "forms/FBOListDlg.h"
 #include "forms/FBaseData.h"
 #include "forms/FBaseDataDlg.h"
 #include "forms/FBaseDlg.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,17 @@ inline void selectRow(QAbstractItemView* view, int row)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// Makes the row whose first cell is the text the view's current one; false when no row has it.
+inline bool selectRowWith(QAbstractItemView* view, const QString& firstCell)
+{
+    const QModelIndexList hits =
+        view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, firstCell, 1, Qt::MatchExactly);
+    if (hits.isEmpty())
+        return false;
+    selectRow(view, hits.first().row());
+    return true;
+}
+
 // Picks the row with the name in the pick dialog that a call is about to open (Tühista when no row has it);
 // look, when given, sees the dialog first.
 void pickInList(QObject* context, const QString& name, std::function<void(TFDlgSelFromFilterListWnd*)> look = {});
@@ -199,6 +212,31 @@ void onEditDialog(QObject* context, QAction* action, std::function<void(TFBaseEd
         return;
     }
     action->trigger();
+}
+
+// Runs the step on the editor that the register list's Add opens.
+template <class E>
+void onListAdd(TFBOListDlgWnd* list, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    onEditDialog<E>(list, list->Action(QStringLiteral("ActDBAdd")), std::move(step));
+}
+
+// Runs the step on the editor that the register list's Edit opens on the row whose first cell is the text.
+template <class E>
+void onListRow(TFBOListDlgWnd* list, const QString& firstCell, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    if (!selectRowWith(list->VTList(), firstCell)) {
+        ADD_FAILURE() << "no row " << qPrintable(firstCell);
+        return;
+    }
+    onEditDialog<E>(list, list->Action(QStringLiteral("ActDBEdit")), std::move(step));
+}
+
+// Salvesta, which the dialog's rule must allow.
+inline void pressSave(TFBaseEditBODlgWnd* dlg)
+{
+    EXPECT_TRUE(actionEnabled(dlg, dlg->ActBtnSave()));
+    dlg->ActBtnSave()->trigger();
 }
 
 }  // namespace wextest
