@@ -14,6 +14,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FDlgSelToopaevaMall.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
@@ -168,4 +169,11 @@ void ShowManageRegisterExDlg(const QUuid& type)
 void ShowManageRegisterDlg(const QUuid& type)
 {
     ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
+}
+
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)
+{
+    TFDlgSelToopaevaMallWnd dlg;
+    mall = variant == 0 ? dlg.Select() : dlg.Select(variant);
+    return static_cast<bool>(mall);
 }

@@ -32,3 +32,8 @@ void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndCla
 void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
+
+// The shift template picker: a shift, a typical day, a regime day or its day variant, or a new day of an
+// "other" shift; true and the template in mall, or false and none. Variant 0 offers every kind; any other
+// value is the mask of the kinds offered (bit 1 << TMalliTyyp).
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall);
