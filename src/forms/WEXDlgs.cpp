@@ -18,6 +18,8 @@
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
+#include "forms/FTyypgraafik.h"
+#include "forms/FTyyppaev.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -176,4 +178,11 @@ bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)
     TFDlgSelToopaevaMallWnd dlg;
     mall = variant == 0 ? dlg.Select() : dlg.Select(variant);
     return static_cast<bool>(mall);
+}
+
+void ShowReziimEditDlg() { ShowBOListDlg(IBOTyypgraafik::iid(), WEXColumns().reziimid, dataWndClass<TFTyypgraafikWnd>()); }
+
+void ShowTyypPaevadEditDlg()
+{
+    ShowBOListDlg(IBOTyypPaev::iid(), WEXColumns().tyypPaevad, dataWndClass<TFTyyppaevWnd>(), GetTyypPaevaColVal);
 }

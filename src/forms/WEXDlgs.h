@@ -37,3 +37,7 @@ void ShowManageRegisterDlg(const QUuid& type);
 // "other" shift; true and the template in mall, or false and none. Variant 0 offers every kind; any other
 // value is the mask of the kinds offered (bit 1 << TMalliTyyp).
 bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall);
+// The regimes register, edited in TFTyypgraafikWnd.
+void ShowReziimEditDlg();
+// The typical-days register with their work time, edited in TFTyyppaevWnd.
+void ShowTyypPaevadEditDlg();
