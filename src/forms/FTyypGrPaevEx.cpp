@@ -30,16 +30,13 @@ TFTyypGrPaevExWnd::TFTyypGrPaevExWnd(QWidget* host, const QUuid& type)
     SEPaev = f.Spin(QStringLiteral("SEPaev"), QStringLiteral("&Päev"), QStringLiteral("PaevaNr"), 1, 1)
                  .Hint(QStringLiteral("Päeva järjenumber graafikus"));
     SEPaev->setAlignment(Qt::AlignRight);
-    SEPaev->setMaximumWidth(70);
+    SEPaev->setMinimumWidth(70);
+    SEPaev->setMaximumWidth(90);
 
     TabPaevad = new QTabBar(this);
     TabPaevad->setObjectName(QStringLiteral("TabPaevad"));
     TabPaevad->setDrawBase(false);
     TabPaevad->setExpanding(false);
-    for (int i = 0; i < TyypPaevaVariante; ++i) {
-        TabPaevad->addTab(QString::fromUtf8(Tabs[i].caption));
-        TabPaevad->setTabToolTip(i, QString::fromUtf8(Tabs[i].hint));
-    }
     f.MainLayout()->addWidget(TabPaevad);
     f.MainLayout()->setSpacing(0);
 
@@ -53,19 +50,14 @@ TFTyypGrPaevExWnd::TFTyypGrPaevExWnd(QWidget* host, const QUuid& type)
     f.MainLayout()->addWidget(PnlDetails, 1);
 
     connect(TabPaevad, &QTabBar::currentChanged, this, [this](int index) { runGuarded([&] { TabPaevadTabSelected(index); }); });
-    // Ctrl+1 ... Ctrl+8 choose the tab at that place among those shown.
+    // Ctrl+1 ... Ctrl+8 choose the tab at that place.
     for (int key = 1; key <= TyypPaevaVariante; ++key) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + key)));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, [this, key] {
-            if (!TabPaevad->isVisible())
-                return;
-            for (int i = 0, shown = 0; i < TabPaevad->count(); ++i)
-                if (TabPaevad->isTabVisible(i) && ++shown == key) {
-                    TabPaevad->setCurrentIndex(i);
-                    return;
-                }
+            if (TabPaevad->isVisible() && key <= TabPaevad->count())
+                TabPaevad->setCurrentIndex(key - 1);
         });
         addAction(action);
     }
@@ -81,18 +73,20 @@ bool TFTyypGrPaevExWnd::soltub() const
     return g && g->GetSoltubPaevatyybist();
 }
 
-Ref<IVahetusToodega> TFTyypGrPaevExWnd::variant(int tab) const
+int TFTyypGrPaevExWnd::TabIndexToPaevatyyp(int index) const { return TabPaevad->tabData(index).toInt(); }
+
+Ref<IVahetusToodega> TFTyypGrPaevExWnd::variant(int tyyp) const
 {
     IBOTyypgraafikuPaev* p = paev();
     if (!p)
         return {};
-    return soltub() ? p->GetPaevaObj(TabIndexToPaevatyyp(tab)) : p->GetEsmaspaev();
+    return soltub() ? p->GetPaevaObj(tyyp) : p->GetEsmaspaev();
 }
 
-void TFTyypGrPaevExWnd::showVariant(int tab)
+void TFTyypGrPaevExWnd::showVariant(int tyyp)
 {
-    m_tab = tab;
-    const Ref<IVahetusToodega> v = variant(tab);
+    m_tyyp = tyyp;
+    const Ref<IVahetusToodega> v = variant(tyyp);
     m_vahetus->SetCurrentBO(Ref<IBOBase>(v.get()));
     if (v)
         m_vahetus->SetAknaOlek(m_readOnly ? aoVaatamine : aoMuutmine);
@@ -100,12 +94,12 @@ void TFTyypGrPaevExWnd::showVariant(int tab)
 
 void TFTyypGrPaevExWnd::TabPaevadTabSelected(int index)
 {
-    if (m_showing || index < 0 || index == m_tab)
+    if (m_showing || index < 0 || TabIndexToPaevatyyp(index) == m_tyyp)
         return;
     // What was entered for the day type being left stays in its variant.
-    if (const Ref<IVahetusToodega> jaetav = variant(m_tab); jaetav && !m_readOnly)
+    if (const Ref<IVahetusToodega> jaetav = variant(m_tyyp); jaetav && !m_readOnly)
         m_vahetus->CollectData(jaetav.get());
-    showVariant(index);
+    showVariant(TabIndexToPaevatyyp(index));
 }
 
 void TFTyypGrPaevExWnd::DoClearControls()
@@ -129,32 +123,31 @@ void TFTyypGrPaevExWnd::DoShowBO(IBOBase* bo)
     SEPaev->setRange(1, std::max(1, nimekirjas ? arv : arv + 1));
     TFBaseDataWnd::DoShowBO(bo);
 
+    // A tab for each day type the regime works on; the one shown before stays chosen when it is still there.
     m_showing = true;
     const bool tabs = g && g->GetSoltubPaevatyybist();
-    int first = -1;
-    for (int i = 0; i < TyypPaevaVariante; ++i) {
-        const bool shown = tabs && g->OnToopaev(i);
-        TabPaevad->setTabVisible(i, shown);
-        if (shown && first < 0)
-            first = i;
-    }
-    int tab = 0;
-    if (tabs) {
-        tab = TabPaevad->currentIndex() >= 0 && TabPaevad->isTabVisible(TabPaevad->currentIndex()) ? TabPaevad->currentIndex()
-                                                                                                       : std::max(first, 0);
-        TabPaevad->setCurrentIndex(tab);
-    }
+    const int eelmine = TabPaevad->currentIndex() >= 0 ? TabIndexToPaevatyyp(TabPaevad->currentIndex()) : -1;
+    while (TabPaevad->count() > 0)
+        TabPaevad->removeTab(0);
+    for (int i = 0; tabs && i < TyypPaevaVariante; ++i)
+        if (g->OnToopaev(i)) {
+            const int tab = TabPaevad->addTab(QString::fromUtf8(Tabs[i].caption));
+            TabPaevad->setTabToolTip(tab, QString::fromUtf8(Tabs[i].hint));
+            TabPaevad->setTabData(tab, i);
+            if (i == eelmine)
+                TabPaevad->setCurrentIndex(tab);
+        }
     TabPaevad->setVisible(tabs);
     PnlDetails->layout()->setContentsMargins(tabs ? QMargins(2, 2, 2, 2) : QMargins());
     m_showing = false;
-    showVariant(tab);
+    showVariant(TabPaevad->count() > 0 ? TabIndexToPaevatyyp(TabPaevad->currentIndex()) : 0);
 }
 
 void TFTyypGrPaevExWnd::DoCollectData(IBOBase* bo)
 {
     TFBaseDataWnd::DoCollectData(bo);
     if (supports<IBOTyypgraafikuPaev>(bo) == paev())
-        if (const Ref<IVahetusToodega> v = variant(m_tab))
+        if (const Ref<IVahetusToodega> v = variant(m_tyyp))
             m_vahetus->CollectData(v.get());
 }
 

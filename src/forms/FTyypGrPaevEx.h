@@ -16,8 +16,8 @@ class TFTyypGrPaevExWnd : public TFBaseDataWnd {
 public:
     explicit TFTyypGrPaevExWnd(QWidget* host = nullptr, const QUuid& type = {});
 
-    // The day type of a tab: Monday 0 ... Sunday 6, holidays 7.
-    static int TabIndexToPaevatyyp(int index) { return index; }
+    // The day type of a tab: Monday 0 ... Sunday 6, holidays 7 (only the regime's working day types have one).
+    int TabIndexToPaevatyyp(int index) const;
 
     QSpinBox* SEPaev = nullptr;
     QTabBar* TabPaevad = nullptr;
@@ -36,13 +36,13 @@ protected:
 private:
     IBOTyypgraafikuPaev* paev() const;
     bool soltub() const;
-    // The variant the embedded window edits: the selected tab's, or the first.
-    Ref<IVahetusToodega> variant(int tab) const;
-    void showVariant(int tab);
+    // The variant of the day type (the first one of a regime that does not depend on it).
+    Ref<IVahetusToodega> variant(int tyyp) const;
+    void showVariant(int tyyp);
     void TabPaevadTabSelected(int index);
 
     TFVahetuseTegevusedWnd* m_vahetus = nullptr;
-    int m_tab = 0;
+    int m_tyyp = 0;  // the day type the embedded window edits
     bool m_readOnly = true;
     bool m_showing = false;
 };

@@ -318,21 +318,20 @@ TEST_F(RegimeEditors, DayTypesGetATabEachThatKeepsItsOwnShift)
             ASSERT_TRUE(day->TabPaevad->isVisible());
             QStringList tabs;
             for (int i = 0; i < day->TabPaevad->count(); ++i)
-                if (day->TabPaevad->isTabVisible(i))
-                    tabs << day->TabPaevad->tabText(i);
-            EXPECT_EQ(tabs, (QStringList{QStringLiteral("E"), QStringLiteral("L"), QStringLiteral("Püha")}));
-            EXPECT_EQ(day->TabPaevad->tabToolTip(5), QStringLiteral("Laupäeviti"));
+                tabs << day->TabPaevad->tabText(i) + u'=' + QString::number(day->TabIndexToPaevatyyp(i));
+            EXPECT_EQ(tabs, (QStringList{QStringLiteral("E=0"), QStringLiteral("L=5"), QStringLiteral("Püha=7")}));
+            EXPECT_EQ(day->TabPaevad->tabToolTip(1), QStringLiteral("Laupäeviti"));
             EXPECT_EQ(day->TabPaevad->currentIndex(), 0);
             day->VahetusWnd()->DoSetVahetus(hommik.get());
             QTest::keyClick(day->SEPaev, Qt::Key_2, Qt::ControlModifier);
-            EXPECT_EQ(day->TabPaevad->currentIndex(), 5);
+            EXPECT_EQ(day->TabPaevad->currentIndex(), 1);
             EXPECT_FALSE(day->VahetusWnd()->GetVahetus());
             day->VahetusWnd()->DoSetVahetus(paev.get());
-            day->TabPaevad->setCurrentIndex(7);
+            day->TabPaevad->setCurrentIndex(2);
             day->VahetusWnd()->DoSetVahetus(ohtu.get());
             day->TabPaevad->setCurrentIndex(0);
             EXPECT_EQ(day->VahetusWnd()->GetVahetus().get(), hommik.get());
-            day->TabPaevad->setCurrentIndex(5);
+            day->TabPaevad->setCurrentIndex(1);
             EXPECT_EQ(day->VahetusWnd()->GetVahetus().get(), paev.get());
             wextest::saveWindowShot(dayDlg, QStringLiteral("TyypGrPaevExWnd_DayTypes"));
             dayDlg->ActBtnSave()->trigger();
@@ -347,6 +346,25 @@ TEST_F(RegimeEditors, DayTypesGetATabEachThatKeepsItsOwnShift)
     EXPECT_EQ(storedDays(QStringLiteral("Nädalapäeviti")),
               QStringList{QStringLiteral("1|%1|%2|%3").arg(id(hommik.get()), id(paev.get()), id(ohtu.get()))});
     EXPECT_EQ(rows(QStringLiteral("SELECT E, T, L, P, Pyhadel, PaevaVah FROM TAB_Tyypgraafik")), QStringList{QStringLiteral("T|F|T|F|T|T")});
+
+    // Reopened, the stored day shows each day type's shift on its tab.
+    refreshAllCaches();
+    withRegime(false, [&](TFBaseEditBODlgWnd*, TFTyypgraafikWnd* editor) {
+        EXPECT_TRUE(editor->ChBSoltubPT->isChecked());
+        bool ran = false;
+        whenEditor<TFTyypGrPaevExWnd>(&context, [&](TFBaseEditBODlgWnd*, TFTyypGrPaevExWnd* day) {
+            ran = true;
+            ASSERT_EQ(day->TabPaevad->count(), 3);
+            QStringList shifts;
+            for (int i = 0; i < 3; ++i) {
+                day->TabPaevad->setCurrentIndex(i);
+                shifts << day->VahetusWnd()->GetVahetus()->GetName();
+            }
+            EXPECT_EQ(shifts, (QStringList{QStringLiteral("Hommik"), QStringLiteral("Päev"), QStringLiteral("Õhtu")}));
+        });
+        run(editor, editor->ActEditDay);
+        ASSERT_TRUE(ran);
+    });
 }
 
 // Cancelling the edit of a day the regime has not stored yet leaves the day as it was: its shift and its place.
