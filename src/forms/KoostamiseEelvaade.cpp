@@ -43,7 +43,9 @@ void SeoKoostamiseEelvaade(TGraafikuEelvaade* eelvaade, TKoostamiseAllikas graaf
     QFont paevad = eelvaade->Weekdays().font;
     paevad.setPointSize(8);
     eelvaade->SetWeekdaysFont(paevad);
-    eelvaade->SetWeekendFont(paevad, WinColorToQColor(sysSetup().GetDayNVColor()));
+    // A weekend colour of "none" keeps the control's red.
+    const QColor nadalavahetus = WinColorToQColor(sysSetup().GetDayNVColor());
+    eelvaade->SetWeekendFont(paevad, nadalavahetus.isValid() ? nadalavahetus : eelvaade->Weekdays().weekendFontColor);
     QFont nadalad = eelvaade->Weeknumbers().font;
     nadalad.setPointSize(8);
     eelvaade->SetWeeknumbersFont(nadalad);
