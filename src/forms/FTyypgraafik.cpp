@@ -376,12 +376,15 @@ bool TFTyypgraafikWnd::DoGUIValidation(IBOBase* bo)
         return true;
     DoCollectData(bo);
     const Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
-    if (g->IsValid(errors.get()))
+    if (g->IsValid(errors.get()) && !ENimi->text().trimmed().isEmpty())
         return true;
-    // The first finding only, in the planner's words; the others wait until it is mended.
-    const Ref<IBOErrorInfo> first = errors->GetItem(0);
-    switch (first->GetErrorCode()) {
-    case 1:
+    // The first finding only, in the planner's words; the others wait until it is mended. A name of blanks
+    // is no name either.
+    constexpr int nimetaKood = 1;
+    const int kood = ENimi->text().trimmed().isEmpty() ? nimetaKood : errors->GetItem(0)->GetErrorCode();
+    const Ref<IBOErrorInfo> first = errors->GetCount() > 0 ? errors->GetItem(0) : Ref<IBOErrorInfo>();
+    switch (kood) {
+    case nimetaKood:
         ShowValidateError(QStringLiteral("Tüüpgraafikule peab olema antud nimi! Palun sisesta see väljale \"Nimi\"."), ENimi);
         break;
     case 2:
@@ -400,7 +403,7 @@ bool TFTyypgraafikWnd::DoGUIValidation(IBOBase* bo)
                                          "parem hiireklõps akna allosas oleval nimekirjal ja vali \"Lisa päev\"."),
                           VTGraafik);
         break;
-    default: ShowValidateError(first->GetMessage()); break;
+    default: ShowValidateError(first ? first->GetMessage() : QString()); break;
     }
     return false;
 }

@@ -87,6 +87,8 @@ TEST_F(RegimeDemo, TheFourWeekRegimeShowsItsCycleAndItsMonth)
     editRow<TFTyypgraafikWnd>(&ShowReziimEditDlg, nimi, [&](TFBaseEditBODlgWnd* dlg, TFTyypgraafikWnd* editor) {
         EXPECT_EQ(editor->ENimi->text(), nimi);
         EXPECT_EQ(editor->VTGraafik->model()->rowCount(), static_cast<int>(kirjeldus.paevad.size()));
+        dlg->UpdateActions();
+        editor->UpdateActions();
         wextest::saveWindowShot(dlg, QStringLiteral("Demo_TyypgraafikWnd"));
         editor->PCRezVaated->setCurrentIndex(1);
         ASSERT_TRUE(editor->PreviewSchedule());

@@ -250,6 +250,8 @@ TEST_F(RegimeEditors, RefusedSavesSayWhyAndWriteNothing)
         };
         const Case cases[] = {
             {"no name", [] {}, QStringLiteral("Tüüpgraafikule peab olema antud nimi! Palun sisesta see väljale \"Nimi\"."), editor->ENimi},
+            {"blanks", [&] { editor->ENimi->setText(QStringLiteral("   ")); },
+             QStringLiteral("Tüüpgraafikule peab olema antud nimi! Palun sisesta see väljale \"Nimi\"."), editor->ENimi},
             {"no days", [&] { editor->ENimi->setText(QStringLiteral("Uus")); },
              QStringLiteral("Tüüpgraafikule peab olema sisestatud vähemalt üks tööpäev. Tööpäeva lisamiseks tee parem hiireklõps "
                             "akna allosas oleval nimekirjal ja vali \"Lisa päev\"."),
