@@ -4,6 +4,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FBaseBOChildListWnd.h"
+#include "forms/FLisatasu.h"
 #include "forms/FVahetuseTegevused.h"
 #include "forms/FieldBinder.h"
 #include "forms/MsgDlg.h"
@@ -23,7 +24,7 @@ namespace {
 const QString LisatasudCaption = QStringLiteral("&Lisatasud");
 
 // The editor of a typical day's extra pay (the part every extra-pay amount shares).
-TDataWndClass lisatasuEditor() { return {}; }
+TDataWndClass lisatasuEditor() { return dataWndClass<TFBaseLisatasuWnd>(IBOTyyppaevaLisatasu::iid()); }
 
 // The minutes of an extra pay (the column's text is the whole number) in the user's time format.
 class TMinutidDelegate : public QStyledItemDelegate {
@@ -142,8 +143,14 @@ void TFTyyppaevWnd::updateTabCaption()
                                                                          : LisatasudCaption);
 }
 
-void TFTyyppaevWnd::DoValidateTyyppaevaLisatasu(TFBaseDataWnd*, IBOBase* bo, QString& message, bool& ok)
+void TFTyyppaevWnd::DoValidateTyyppaevaLisatasu(TFBaseDataWnd* editor, IBOBase* bo, QString& message, bool& ok)
 {
+    message.clear();
+    // The editor's own checks first (the masks, the zero-amount question): they say why themselves.
+    if (auto* lisatasuWnd = qobject_cast<TFBaseLisatasuWnd*>(editor); lisatasuWnd && !lisatasuWnd->ValidateGUI(bo)) {
+        ok = false;
+        return;
+    }
     const Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
     ok = bo && bo->IsValid(errors.get());
     if (!ok)
@@ -161,7 +168,7 @@ bool TFTyyppaevWnd::editLisatasu(IBOBase* lisatasu)
 void TFTyyppaevWnd::ActAddChildExecute()
 {
     IBOTyypPaev* p = paev();
-    if (!p || m_readOnly || !lisatasuOigus() || !lisatasuEditor())
+    if (!p || m_readOnly || !lisatasuOigus())
         return;
     const Ref<IBOTyyppaevaLisatasu> uus = supports<IBOTyyppaevaLisatasu>(CreateEmptyBO(IBOTyyppaevaLisatasu::iid()));
     uus->SetTyypPaev(p);
@@ -173,14 +180,14 @@ void TFTyyppaevWnd::ActAddChildExecute()
 
 void TFTyyppaevWnd::ActAddChildUpdate(QAction* action)
 {
-    action->setEnabled(paev() && !m_readOnly && lisatasuOigus() && lisatasuEditor());
+    action->setEnabled(paev() && !m_readOnly && lisatasuOigus());
 }
 
 void TFTyyppaevWnd::ActEdiChildExecute()
 {
     IBOTyypPaev* p = paev();
     const Ref<IBOBase> valitud = LisatasudWnd->GetSelectedBO();
-    if (!p || !valitud || m_readOnly || !lisatasuOigus() || !lisatasuEditor())
+    if (!p || !valitud || m_readOnly || !lisatasuOigus())
         return;
     if (!editLisatasu(valitud.get()))
         return;
@@ -190,7 +197,7 @@ void TFTyyppaevWnd::ActEdiChildExecute()
 
 void TFTyyppaevWnd::ActEdiChildUpdate(QAction* action)
 {
-    action->setEnabled(!m_readOnly && lisatasuOigus() && lisatasuEditor() && LisatasudWnd->GetSelectedBO());
+    action->setEnabled(!m_readOnly && lisatasuOigus() && LisatasudWnd->GetSelectedBO());
 }
 
 void TFTyyppaevWnd::ActDelChildExecute()

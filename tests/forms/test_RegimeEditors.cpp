@@ -11,6 +11,8 @@
 #include "forms/FBaseBOChildListWnd.h"
 #include "forms/DateEdit.h"
 #include "forms/FBaseDataDlg.h"
+#include "forms/FLisatasu.h"
+#include "forms/MaskEdit.h"
 #include "forms/FTyypGrPaevEx.h"
 #include "forms/FTyypgraafik.h"
 #include "forms/FTyyppaev.h"
@@ -561,6 +563,55 @@ TEST_F(TypicalDayEditors, ATypicalDayShowsItsExtraPaysCountWhileItsShiftIsShown)
     });
     EXPECT_EQ(extraPays(), 1);
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_TyypPaev")), QStringList{QStringLiteral("Öö")});
+}
+
+// An extra pay added and one changed stay in the day until it is saved; a zero amount is asked about first.
+TEST_F(TypicalDayEditors, ExtraPaysAreAddedAndChangedInTheDayAndStoredWithIt)
+{
+    withTypicalDay(false, [&](TFBaseEditBODlgWnd* dlg, TFTyyppaevWnd* editor) {
+        editor->PCChilds->setCurrentIndex(1);
+        const QList<QAction*> actions = editor->LisatasudWnd->ActListChildOps();
+        bool ran = false;
+        whenEditor<TFBaseLisatasuWnd>(&context, [&](TFBaseEditBODlgWnd* payDlg, TFBaseLisatasuWnd* pay) {
+            ran = true;
+            pay->SetTasuliik(OPFService->Get<IBOLisatasu>(9102).get());
+            pay->ETooaeg->setText(QStringLiteral("02:00"));
+            pay->ESumma->SetAmount(0);
+            payDlg->ActBtnSave()->trigger();  // the zero-amount question answered No
+            EXPECT_TRUE(payDlg->isVisible());
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Lisatasu summaks on 0 (null). Kas tõesti soovid salvestada lisatasu summaga null?")});
+            pay->ESumma->SetAmount(4.75);
+            wextest::saveWindowShot(payDlg, QStringLiteral("TyyppaevWnd_Lisatasu"));
+            payDlg->ActBtnSave()->trigger();
+            EXPECT_FALSE(payDlg->isVisible());
+        });
+        run(editor, actions.value(0));
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(editor->LisatasudWnd->GetSelectedBO()->GetID(), 0);  // the added one is chosen
+        QStringList pays = shown(editor->LisatasudWnd->VTList());
+        pays.sort();
+        EXPECT_EQ(pays, (QStringList{QStringLiteral("Ohtlikkus|3|0"), QStringLiteral("Ohtlikkus|4.75|120"), QStringLiteral("Öölisa|12.5|90")}));
+        EXPECT_EQ(extraPays(), 2);
+
+        // The stored Öölisa gets another amount; a cancelled change passes nothing on.
+        for (int row = 0; row < editor->LisatasudWnd->VTList()->model()->rowCount(); ++row)
+            if (editor->LisatasudWnd->VTList()->model()->index(row, 0).data().toString() == QStringLiteral("Öölisa"))
+                editor->LisatasudWnd->VTList()->setCurrentIndex(editor->LisatasudWnd->VTList()->model()->index(row, 0));
+        whenEditor<TFBaseLisatasuWnd>(&context, [&](TFBaseEditBODlgWnd* payDlg, TFBaseLisatasuWnd* pay) {
+            EXPECT_EQ(pay->ESumma->Amount(), 12.5);
+            pay->ESumma->SetAmount(20);
+            payDlg->ActBtnSave()->trigger();
+        });
+        run(editor, actions.value(1));
+        boxes.texts.clear();
+        editor->PCChilds->setCurrentIndex(0);
+        EXPECT_EQ(editor->PCChilds->tabText(1), QStringLiteral("&Lisatasud (3)"));
+        dlg->ActBtnSave()->trigger();
+        EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT L.Nimi, T.Summa, T.TooAeg FROM TAB_TyypPLTasud T JOIN TAB_Lisatasu L ON L.UID = T.Lisatasu "
+                                  "ORDER BY T.Summa")),
+              (QStringList{QStringLiteral("Ohtlikkus|3.0000|0"), QStringLiteral("Ohtlikkus|4.7500|120"), QStringLiteral("Öölisa|20.0000|90")}));
 }
 
 TEST_F(TypicalDayEditors, AUserWhoMayNotSeeExtraPaysGetsNoExtraPaysPage)
