@@ -39,6 +39,22 @@ const struct {
                      {"ChBReede", "Reede", "Friday"},           {"ChBLaupaev", "Laupäev", "Saturday"},
                      {"ChBPyhapaev", "Pühapäev", "Sunday"}};
 
+// Puts back into the day's variants the shifts and activities of the copy taken before a cancelled dialog.
+// Its stored activities give way to copies of those it held (they are deleted when the regime is saved).
+void taastaPaev(IBOTyypgraafikuPaev* paev, IBOTyypgraafikuPaev* koopia, int variante)
+{
+    for (int v = 0; v < variante; ++v) {
+        const Ref<IVahetusToodega> variant = paev->GetPaevaObj(v);
+        const Ref<IVahetusToodega> allikas = koopia->GetPaevaObj(v);
+        variant->SetVahetus(allikas->GetVahetus().get());
+        variant->Clone(allikas.get());
+        const Ref<ITegevusteList> tood = variant->GetTegevused();
+        for (int i = tood->GetCount() - 1; i >= 0; --i)
+            if (const Ref<IBOTegevuseKestus> t = tood->GetTegevus(i); t && t->GetID() != 0)
+                tood->KustutaTegevus(t.get());
+    }
+}
+
 }  // namespace
 
 // The days of the regime: number, shift (codes per day type when the days depend on it) and work time.
@@ -540,9 +556,12 @@ void TFTyypgraafikWnd::ActEditDayExecute()
         return;
     collectIntoGraafik();
     const quint16 nr = paev->GetPaevaNr();
-    // A day not stored yet has no stored values to go back to: a copy keeps what it held.
+    // The dialog changes the day's shifts and activities as it goes. A stored day without changes goes
+    // back to its stored values; any other (a new one, or one changed since the regime was read) has only
+    // what it holds now, which a copy keeps.
+    const bool salvestatud = paev->GetID() != 0 && (paev->GetState() == boData || paev->GetState() == boID);
     Ref<IBOTyypgraafikuPaev> koopia;
-    if (paev->GetID() == 0) {
+    if (!salvestatud) {
         koopia = supports<IBOTyypgraafikuPaev>(CreateEmptyBO(IBOTyypgraafikuPaev::iid()));
         koopia->Clone(paev.get());
     }
@@ -550,7 +569,7 @@ void TFTyypgraafikWnd::ActEditDayExecute()
         graafik()->GetTyypPaevad()->PaevMuutus(paev.get());
     } else {
         if (koopia)
-            paev->Clone(koopia.get());
+            taastaPaev(paev.get(), koopia.get(), graafik()->GetSoltubPaevatyybist() ? TyypPaevaVariante : 1);
         else
             paev->Refresh();
         // Its place in the cycle stays what it was before the dialog (the stored number may be older).

@@ -398,6 +398,56 @@ TEST_F(RegimeEditors, ACancelledEditOfANewDayKeepsTheDay)
                            QStringLiteral("2|") + id(paev.get()) + QStringLiteral("|-|-")}));
 }
 
+// A stored day changed since the regime was read keeps that change when a later dialog on it is cancelled:
+// its shift and its activities (stored once, not twice).
+TEST_F(RegimeEditors, ACancelledEditOfAChangedStoredDayKeepsTheEarlierChange)
+{
+    {
+        const Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();
+        g->SetName(QStringLiteral("Tegevustega"));
+        g->SetMonday(true);
+        const Ref<IBOTyypgraafikuPaev> p = OPFService->CreateNew<IBOTyypgraafikuPaev>();
+        p->SetGraafik(g);
+        p->GetEsmaspaev()->SetVahetus(hommik);
+        g->GetTyypPaevad()->LisaPaev(p);
+        const Ref<ITegevusteList> tood = p->GetEsmaspaev()->GetTegevused();
+        for (int alg : {60, 180}) {
+            const Ref<IBOTegevuseKestus> t = tood->LooUusTegevuseObj();
+            t->SetTooliik(OPFService->Get<IBOTooLiik>(tlkTooluus));
+            t->SetAlgIntervall(alg);
+            t->SetKestus(30);
+            tood->LisaTegevus(t);
+        }
+        g->Save();
+    }
+    refreshAllCaches();
+    const auto activities = [] { return scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypGrPaevaTood")); };
+    ASSERT_EQ(activities(), QStringLiteral("2"));
+    withRegime(false, [&](TFBaseEditBODlgWnd* dlg, TFTyypgraafikWnd* editor) {
+        // First an accepted change: one activity fewer.
+        whenEditor<TFTyypGrPaevExWnd>(&context, [&](TFBaseEditBODlgWnd* dayDlg, TFTyypGrPaevExWnd* day) {
+            const Ref<ITegevusteList> tood = supports<IVahetusToodega>(day->VahetusWnd()->GetCurrentBO())->GetTegevused();
+            tood->KustutaTegevus(tood->GetTegevus(0).get());
+            dayDlg->ActBtnSave()->trigger();
+        });
+        run(editor, editor->ActEditDay);
+        // Then a cancelled one that changes the shift and drops the other activity too.
+        whenEditor<TFTyypGrPaevExWnd>(&context, [&](TFBaseEditBODlgWnd* dayDlg, TFTyypGrPaevExWnd* day) {
+            const Ref<ITegevusteList> tood = supports<IVahetusToodega>(day->VahetusWnd()->GetCurrentBO())->GetTegevused();
+            EXPECT_EQ(tood->GetCount(), 1);
+            tood->KustutaTegevus(tood->GetTegevus(0).get());
+            day->VahetusWnd()->DoSetVahetus(paev.get());
+            dayDlg->BtnClose()->click();
+        });
+        run(editor, editor->ActEditDay);
+        EXPECT_EQ(shown(editor->VTGraafik), QStringList{QStringLiteral("1|Hommik (06:00..14:00)|07:30")});
+        dlg->ActBtnSave()->trigger();
+        EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
+    });
+    EXPECT_EQ(storedDays(QStringLiteral("Tegevustega")), QStringList{QStringLiteral("1|") + id(hommik.get()) + QStringLiteral("|-|-")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT AlgMin, Kestus, VahPaev FROM TAB_TyypGrPaevaTood")), QStringList{QStringLiteral("180|30|E")});
+}
+
 // A free day, a clone and a deleted day; an edit that changes a stored day's number moves it.
 TEST_F(RegimeEditors, FreeCloneDeleteAndRenumberedEdit)
 {
@@ -433,6 +483,15 @@ TEST_F(RegimeEditors, FreeCloneDeleteAndRenumberedEdit)
         boxes.answers.push_back(TMsgAnswer::Yes);
         run(editor, editor->ActDelDay);
         EXPECT_EQ(boxes.texts.value(0), QStringLiteral("Kas tõesti soovid graafiku päeva \"1 päev: Hommik (06:00..14:00)\" kustutada?"));
+        EXPECT_EQ(shown(editor->VTGraafik), (QStringList{QStringLiteral("1|Hommik (06:00..14:00)|08:00"), QStringLiteral("2|Õhtu (22:00..06:00)|08:00")}));
+        // A cancelled change of a stored day gives up the change but keeps the place the deletion gave it.
+        editor->VTGraafik->setCurrentIndex(editor->VTGraafik->model()->index(1, 0));
+        whenEditor<TFTyypGrPaevExWnd>(&context, [&](TFBaseEditBODlgWnd* dayDlg, TFTyypGrPaevExWnd* day) {
+            EXPECT_EQ(day->SEPaev->value(), 2);
+            day->VahetusWnd()->DoSetVahetus(paev.get());
+            dayDlg->BtnClose()->click();
+        });
+        run(editor, editor->ActEditDay);
         EXPECT_EQ(shown(editor->VTGraafik), (QStringList{QStringLiteral("1|Hommik (06:00..14:00)|08:00"), QStringLiteral("2|Õhtu (22:00..06:00)|08:00")}));
         boxes.texts.clear();
         dlg->ActBtnSave()->trigger();
