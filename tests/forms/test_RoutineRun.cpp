@@ -1,16 +1,19 @@
 // Running an input routine as the month window's routine menu does: the start rules placing each
 // template, the templates that ask the user, a refused save and an unknown start type.
 
+#include "forms/BOListModel.h"
 #include "forms/ClockEdit.h"
 #include "forms/FDlgSisestusRutiin.h"
 #include "forms/FTegevus.h"
 #include "forms/FVahetuseTegevused.h"
+#include "forms/OrderedMoves.h"
 #include "forms/PickerEdit.h"
 #include "opf/AppError.h"
 #include "schedule/ItemFixture.h"
 
 #include "FormsTestSupport.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -183,6 +186,50 @@ TEST_F(RoutineRun, AnUnknownStartTypeStopsTheRunBeforeItShows)
     EXPECT_FALSE(shownDlg);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Tundmatu alguse tüüp!")});
     EXPECT_EQ(items(l.get()), QStringLiteral("0"));
+}
+
+TEST_F(RoutineRun, TheThirdTemplateMovedUpTwiceIsFirstAlsoWhenStored)
+{
+    const Ref<IBOSisestusRutiin> r = rutiin(vahetus(1, 480, 480).get());
+    mall(r.get(), 9, tatVahAlgus, 0, 10);
+    mall(r.get(), 9, tatVahAlgus, 20, 10);
+    const Ref<IBORutiiniTegevus> kolmas = mall(r.get(), 8, tatVahAlgus, 40, 10);
+    const Ref<IRutiiniTegevused> list = r->GetTegevused();
+    TBOListModel model;
+    model.AddColumns(QStringLiteral("\"No,ZOrder,30\",\"Kestus,AlgIntervall,60\""));
+    model.SetList(Ref<IBOList>(list.get()));
+    QTreeView view;
+    view.setModel(&model);
+    TOrderedMoves moves(&view, [&](int row, int delta) {
+        list->MoveInZOrder(supports<IBORutiiniTegevus>(model.GetBO(row)).get(), delta < 0);
+        model.ListChanged();
+    });
+    moves.Update();
+    EXPECT_FALSE(moves.ActMoveUp()->isEnabled());  // nothing selected
+    view.setCurrentIndex(model.index(2, 0));
+    moves.Update();
+    EXPECT_FALSE(moves.ActMoveDown()->isEnabled());  // the last row
+    moves.ActMoveUp()->trigger();
+    moves.ActMoveUp()->trigger();
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    EXPECT_EQ(model.GetBO(0).get(), static_cast<IBOBase*>(kolmas.get()));
+    EXPECT_EQ(kolmas->GetZOrder(), 1);
+    EXPECT_FALSE(moves.ActMoveUp()->isEnabled());
+    EXPECT_TRUE(moves.ActMoveDown()->isEnabled());
+    EXPECT_FALSE(moves.Move(-1));
+    r->Save();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ZOrder, AlgMin FROM TAB_SisestusRutiiniToo WHERE Rutiin = %1 ORDER BY ZOrder")
+                       .arg(r->GetID())),
+              (QStringList{QStringLiteral("1|40"), QStringLiteral("2|0"), QStringLiteral("3|20")}));
+}
+
+TEST(OrderedMoves, ARowMovesOnlyInsideTheList)
+{
+    EXPECT_EQ(MovedRow(2, -1, 3), 1);
+    EXPECT_EQ(MovedRow(0, -1, 3), -1);
+    EXPECT_EQ(MovedRow(2, 1, 3), -1);
+    EXPECT_EQ(MovedRow(-1, 1, 3), -1);  // no row selected
+    EXPECT_EQ(MovedRow(0, 1, 1), -1);
 }
 
 }  // namespace
