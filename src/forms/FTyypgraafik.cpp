@@ -9,6 +9,7 @@
 #include "forms/KoostamiseEelvaade.h"
 #include "forms/MsgDlg.h"
 #include "forms/ObjectListView.h"
+#include "forms/OrderedMoves.h"
 #include "opf/BOBaseImp.h"
 #include "schedule/BOTyypGr.h"
 
@@ -266,6 +267,8 @@ TFTyypgraafikWnd::TFTyypgraafikWnd(QWidget* host, const QUuid& type) : TFBaseDat
             runGuarded([this] { ActEditDayExecute(); });
     });
     VTGraafik->installEventFilter(this);
+    m_moves = new TOrderedMoves(VTGraafik, [this](int row, int delta) { moveDay(row, delta); }, ActDayMoveUp->toolTip(),
+                                ActDayMoveDown->toolTip());
     PCRezVaated->addTab(definitsioon, QStringLiteral("Reziimi &definitsioon"));
 
     // --- the preview: start date and first cycle day over the month
@@ -598,27 +601,33 @@ void TFTyypgraafikWnd::ActDelDayExecute()
 
 void TFTyypgraafikWnd::ActDelDayUpdate(QAction* action) { action->setEnabled(editable() && GetSelectedDay()); }
 
-void TFTyypgraafikWnd::moveDay(int step)
+void TFTyypgraafikWnd::moveDay(int row, int delta)
 {
-    const Ref<IBOTyypgraafikuPaev> paev = GetSelectedDay();
+    const Ref<IBOTyypgraafikuPaev> paev = m_model->Day(row);
     if (!editable() || !paev)
         return;
     collectIntoGraafik();
-    const int nr = paev->GetPaevaNr() + step;
-    if (nr < 1 || nr > graafik()->GetTyypPaevad()->GetCount())
-        return;
-    paev->SetPaevaNr(static_cast<quint16>(nr));
+    // The day takes its neighbour's number; the list puts it there and numbers the days again.
+    paev->SetPaevaNr(static_cast<quint16>(paev->GetPaevaNr() + delta));
     graafik()->GetTyypPaevad()->PaevMuutus(paev.get());
     VTGraafikStructureChange(paev.get());
 }
 
-void TFTyypgraafikWnd::ActDayMoveUpExecute() { moveDay(-1); }
+void TFTyypgraafikWnd::ActDayMoveUpExecute()
+{
+    if (editable())
+        m_moves->Move(-1);
+}
 
-void TFTyypgraafikWnd::ActDayMoveUpUpdate(QAction* action) { action->setEnabled(editable()); }
+void TFTyypgraafikWnd::ActDayMoveUpUpdate(QAction* action) { action->setEnabled(editable() && m_moves->CanMove(-1)); }
 
-void TFTyypgraafikWnd::ActDayMoveDownExecute() { moveDay(1); }
+void TFTyypgraafikWnd::ActDayMoveDownExecute()
+{
+    if (editable())
+        m_moves->Move(1);
+}
 
-void TFTyypgraafikWnd::ActDayMoveDownUpdate(QAction* action) { action->setEnabled(editable()); }
+void TFTyypgraafikWnd::ActDayMoveDownUpdate(QAction* action) { action->setEnabled(editable() && m_moves->CanMove(1)); }
 
 void TFTyypgraafikWnd::PCRezVaatedChange(int index)
 {

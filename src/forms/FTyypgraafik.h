@@ -17,6 +17,7 @@ class QTabWidget;
 class QTreeView;
 class TDateEdit;
 class TGraafikuEelvaade;
+class TOrderedMoves;
 class TReziimiPaevadModel;
 
 class TFTyypgraafikWnd : public TFBaseDataWnd {
@@ -92,7 +93,8 @@ private:
     // A new day of the regime with the next number (not added).
     Ref<IBOTyypgraafikuPaev> newDay();
     bool editDay(IBOTyypgraafikuPaev* paev);
-    void moveDay(int step);
+    // Moves the day of the row by delta places (the shared moves of ordered lists call it).
+    void moveDay(int row, int delta);
     // The rows read again (after a day is added or removed), the day selected.
     void VTGraafikStructureChange(IBOBase* select = nullptr);
     void selectDay(IBOBase* paev);
@@ -101,6 +103,7 @@ private:
     void PCRezVaatedChange(int index);
 
     TReziimiPaevadModel* m_model = nullptr;
+    TOrderedMoves* m_moves = nullptr;
     Ref<IBOGraafikuKoostamine> m_koostamine;
     bool m_readOnly = true;
     bool m_showing = false;

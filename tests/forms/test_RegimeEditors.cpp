@@ -197,7 +197,7 @@ TEST_F(RegimeEditors, ANewRegimeGetsThreeDaysTheThirdMovedToTheTopAndKeepsThatOr
         EXPECT_EQ(editor->GetSelectedDay()->GetPaevaNr(), 3);
         run(editor, editor->ActDayMoveUp);
         run(editor, editor->ActDayMoveUp);
-        run(editor, editor->ActDayMoveUp);  // at the top already: nothing moves
+        EXPECT_FALSE(wextest::actionEnabled(editor, editor->ActDayMoveUp));  // at the top already
         EXPECT_EQ(shown(editor->VTGraafik), (QStringList{QStringLiteral("1|Õhtu (22:00..06:00)|08:00"), QStringLiteral("2|Hommik (06:00..14:00)|08:00"),
                                                          QStringLiteral("3|Päev (08:00..16:00)|08:00")}));
         wextest::saveWindowShot(dlg, QStringLiteral("TyypgraafikWnd"));
@@ -218,12 +218,12 @@ TEST_F(RegimeEditors, ANewRegimeGetsThreeDaysTheThirdMovedToTheTopAndKeepsThatOr
         EXPECT_EQ(shown(editor->VTGraafik), (QStringList{QStringLiteral("1|Õhtu (22:00..06:00)|08:00"), QStringLiteral("2|Hommik (06:00..14:00)|08:00"),
                                                          QStringLiteral("3|Päev (08:00..16:00)|08:00")}));
         EXPECT_EQ(editor->GetSelectedDay()->GetPaevaNr(), 1);
-        run(editor, editor->ActDayMoveUp);
-        EXPECT_EQ(editor->GetSelectedDay()->GetPaevaNr(), 1);
-        // The second day moved down swaps with the third.
+        EXPECT_FALSE(wextest::actionEnabled(editor, editor->ActDayMoveUp));
+        // The second day moved down swaps with the third, and goes no further.
         editor->VTGraafik->setCurrentIndex(editor->VTGraafik->model()->index(1, 0));
         run(editor, editor->ActDayMoveDown);
-        run(editor, editor->ActDayMoveDown);
+        EXPECT_EQ(editor->GetSelectedDay()->GetPaevaNr(), 3);
+        EXPECT_FALSE(wextest::actionEnabled(editor, editor->ActDayMoveDown));
         EXPECT_EQ(shown(editor->VTGraafik), (QStringList{QStringLiteral("1|Õhtu (22:00..06:00)|08:00"), QStringLiteral("2|Päev (08:00..16:00)|08:00"),
                                                          QStringLiteral("3|Hommik (06:00..14:00)|08:00")}));
         dlg->ActBtnSave()->trigger();
