@@ -1,5 +1,7 @@
 #include "forms/FSelOrderedSet.h"
 
+#include "forms/OrderedMoves.h"
+
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -8,8 +10,7 @@
 
 bool CanMoveListRow(const QListWidget* list, int delta)
 {
-    const int row = list->currentRow();
-    return row >= 0 && row + delta >= 0 && row + delta < list->count();
+    return MovedRow(list->currentRow(), delta, list->count()) >= 0;
 }
 
 bool MoveListRow(QListWidget* list, int delta)

@@ -16,6 +16,7 @@
 #include "forms/FAllyksus.h"
 #include "forms/FDlgBuildQueryFilter.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FDlgSelToopaevaMall.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FProjekt.h"
@@ -29,8 +30,9 @@
 #include "forms/FTootsoon.h"
 #include "forms/FTootaja.h"
 #include "forms/FTootajaLeps.h"
-#include "forms/FWEXRegisterDlgs.h"
 #include "forms/FTasuliik.h"
+#include "forms/FTyypgraafik.h"
+#include "forms/FTyyppaev.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
@@ -268,10 +270,25 @@ void ShowProjektidListDlg()
     showRegisterExtList(IBOProjekt::iid(), QStringLiteral("[Projekt] IS NULL"), dataWndClass<TFProjektEkrWnd>(IBOProjekt::iid()),
                         WEXColumns().projektid);
 }
+
 void ShowFiltridListDlg(bool own)
 {
     TFFiltriteRegListDlgWnd dlg(
         FiltriteRegistriList(own), [] { return Ref<IBOBase>(CreateNewQueryFilterDlg(true).get()); },
         [](IBOBase* bo) { return EditQueryFilterDlg(Ref<IBOFilter>(supports<IBOFilter>(bo)), true); });
     dlg.exec();
+}
+
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)
+{
+    TFDlgSelToopaevaMallWnd dlg;
+    mall = variant == 0 ? dlg.Select() : dlg.Select(variant);
+    return static_cast<bool>(mall);
+}
+
+void ShowReziimEditDlg() { ShowBOListDlg(IBOTyypgraafik::iid(), WEXColumns().reziimid, dataWndClass<TFTyypgraafikWnd>()); }
+
+void ShowTyypPaevadEditDlg()
+{
+    ShowBOListDlg(IBOTyypPaev::iid(), WEXColumns().tyypPaevad, dataWndClass<TFTyyppaevWnd>(), GetTyypPaevaColVal);
 }
