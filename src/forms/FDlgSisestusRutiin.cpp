@@ -5,6 +5,7 @@
 #include "forms/FTegevus.h"
 #include "forms/FVahetuseTegevused.h"
 #include "forms/MsgDlg.h"
+#include "forms/TegevuseAjad.h"
 #include "opf/AppError.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-constexpr TBOID TegevustePaevaLiik = 8;
-
 const QString TundmatuTyyp = QStringLiteral("Tundmatu alguse tüüp!");
-
-int paevaMinut(TDateTime t)
-{
-    if (isEmptyDate(t))
-        return 0;
-    return static_cast<int>(std::lround((t - std::floor(t)) * 1440)) % 1440;
-}
 
 bool tuntudTyyp(TTooAlgusajaTyyp tyyp) { return tyyp >= tatKysi && tyyp <= tatVahKeskel; }
 
@@ -36,13 +28,12 @@ TRutiiniRaam raamOf(IBOGraafikuItm* item)
     if (!vahetus)
         return r;
     r.vahetuseKestus = vahetus->GetKestus();
-    const Ref<IBOVahetuseLiik> liik = vahetus->GetLiik();
-    r.tegevustePaev = liik && liik->GetID() == TegevustePaevaLiik;
+    r.tegevustePaev = VahetuseLiigiID(vahetus.get()) == TegevustePaevaLiik;
     if (r.tegevustePaev) {
         const TDateTime algus = item->TooAlgus(nullptr);
         const TDateTime lopp = item->TooLopp(nullptr);
-        r.tooAlgus = paevaMinut(algus);
-        r.tooLopp = paevaMinut(lopp);
+        r.tooAlgus = std::max(PaevaMinut(algus), 0);
+        r.tooLopp = std::max(PaevaMinut(lopp), 0);
         if (!isEmptyDate(algus) && !isEmptyDate(lopp))
             r.tooKestus = static_cast<int>(std::lround((lopp - algus) * 1440));
     }
@@ -109,6 +100,7 @@ void TFDlgSisestusRutiinWnd::DoAfterShow()
     if (!runGuarded([this] { LisaTegevused(); }))
         reject();  // the run stopped: nothing of it is kept
     UpdateActions();
+    m_editor->UpdateActions();
 }
 
 void TFDlgSisestusRutiinWnd::LisaTegevused()

@@ -121,6 +121,7 @@ bool SelectSetBits(quint64& bits, quint64 hidden, const QStringList& captions, b
             ticked << ordinal;
     TFDlgSelOrderedSetWnd dlg;
     dlg.SetOrdered(false);
+    dlg.setMinimumSize(172, 200);
     dlg.SetItems(captions, ticked);
     for (int ordinal = 0; ordinal < captions.size(); ++ordinal)
         dlg.VTList()->item(ordinal)->setHidden(member(hidden, ordinal));

@@ -34,26 +34,11 @@ namespace {
 
 constexpr TBOID EnneVahetust = 10;
 constexpr TBOID PyhadeeelneLyhendus = 1;
-constexpr TBOID TegevustePaevaLiik = 8;
-
-// The minute of the day of a clock value; -1 for the empty date.
-int paevaMinut(TDateTime t)
-{
-    if (isEmptyDate(t))
-        return -1;
-    return static_cast<int>(std::lround((t - std::floor(t)) * 1440)) % 1440;
-}
 
 Ref<IVahetusToodega> omanik(IBOBase* bo)
 {
     auto* owned = supports<IOwnedBO>(bo);
     return owned ? Ref<IVahetusToodega>(supports<IVahetusToodega>(owned->GetOwner())) : Ref<IVahetusToodega>();
-}
-
-TBOID vahetuseLiik(IBOVahetus* vahetus)
-{
-    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
-    return liik ? liik->GetID() : 0;
 }
 
 QSpinBox* newSpin(QWidget* parent, const char* name, int max, const QString& hint)
@@ -257,7 +242,7 @@ void TFTegevusWnd::showAjad(IBOBase* bo)
     const int intervall = t->GetAlgIntervall();
     // An unset start (-1) shows nothing; work before the shift starts before it.
     const bool algus = !isEmptyDate(t->GetBigBangTime()) && (intervall >= 0 || TooliigiID(t) == EnneVahetust);
-    ajad.algKell = algus ? KellaTekst(paevaMinut(t->GetAlgKell())) : QString();
+    ajad.algKell = algus ? KellaTekst(PaevaMinut(t->GetAlgKell())) : QString();
     ajad.algTund = std::max(intervall, 0) / 60;
     ajad.algMinut = std::max(intervall, 0) % 60;
     ajad.kestusTund = t->GetKestusHours();
@@ -344,14 +329,14 @@ TTegevuseRaam TFTegevusWnd::raam() const
     TTegevuseRaam r;
     const Ref<IBOBase> bo = GetCurrentBO();
     if (auto* t = supports<IBOTegevuseKestus>(bo.get()))
-        r.viide = paevaMinut(t->GetBigBangTime());
+        r.viide = PaevaMinut(t->GetBigBangTime());
     const Ref<IBOTooLiik> tooliik = objectOf<IBOTooLiik>(CETegevus);
     r.tooliik = tooliik ? tooliik->GetID() : 0;
     r.vahendab = tooliik && tooliik->GetVahendabTootunde();
     if (const Ref<IVahetusToodega> owner = omanik(bo.get())) {
         const Ref<IBOVahetus> vahetus = owner->GetVahetus();
-        r.tegevustePaev = vahetuseLiik(vahetus.get()) == TegevustePaevaLiik;
-        r.tooAlgus = paevaMinut(owner->GetTooAlgKell());
+        r.tegevustePaev = VahetuseLiigiID(vahetus.get()) == TegevustePaevaLiik;
+        r.tooAlgus = PaevaMinut(owner->GetTooAlgKell());
     }
     if (const Ref<IBOGraafikuItm> i = item()) {
         if (const Ref<IBOVahetus> vahetus = i->GetVahetus()) {
@@ -508,7 +493,7 @@ void TFTegevusWnd::DoSetupDefaultBOValues(IBOBase* bo)
         if (const Ref<IBOTegevuseKestus> viimane = i->GetTegevused()->GetHiliseimTegevus()) {
             int intervall = viimane->GetLopIntervall();
             // On an activities day the next day's start is the day's own.
-            if (vahetuseLiik(i->GetVahetus().get()) == TegevustePaevaLiik && intervall >= 1440)
+            if (VahetuseLiigiID(i->GetVahetus().get()) == TegevustePaevaLiik && intervall >= 1440)
                 intervall = 0;
             t->SetAlgIntervall(intervall);
         }

@@ -24,14 +24,6 @@
 
 namespace {
 
-constexpr TBOID TegevustePaevaLiik = 8;
-
-TBOID liigiID(IBOVahetus* vahetus)
-{
-    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
-    return liik ? liik->GetID() : 0;
-}
-
 bool onToopaev(IBOVahetus* vahetus)
 {
     const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
@@ -304,7 +296,7 @@ void TFVahetuseTegevusedWnd::ActAddTooExecute()
     DoCollectData(GetCurrentBO().get());
     const Ref<ITegevusteList> tood = vt->GetTegevused();
     const Ref<IBOTegevuseKestus> uus = tood->LooUusTegevuseObj();
-    if (liigiID(vt->GetVahetus().get()) == TegevustePaevaLiik)
+    if (VahetuseLiigiID(vt->GetVahetus().get()) == TegevustePaevaLiik)
         uus->SetTooliik(defaultActivityKind());
     if (auto* owned = supports<IOwnedBO>(uus.get()); owned && !owned->GetOwner())
         owned->SetOwner(vt);

@@ -1,5 +1,6 @@
 #include "forms/TegevuseAjad.h"
 
+#include "domain/BOVahetus.h"
 #include "opf/AppError.h"
 #include "opf/uAppUtils.h"
 
@@ -69,6 +70,19 @@ TTegevuseAjad lopuMuutus(TTegevuseAjad ajad)
 }
 
 }  // namespace
+
+TBOID VahetuseLiigiID(IBOVahetus* vahetus)
+{
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    return liik ? liik->GetID() : 0;
+}
+
+int PaevaMinut(TDateTime t)
+{
+    if (isEmptyDate(t))
+        return -1;
+    return static_cast<int>(std::lround((t - std::floor(t)) * Paev)) % Paev;
+}
 
 const QStringList& TooInputItemNames()
 {

@@ -5,9 +5,19 @@
 // that the activity editor applies them and a table of cases tests them.
 
 #include "opf/BOBase.h"
+#include "opf/TDateTime.h"
 
 #include <QString>
 #include <QStringList>
+
+class IBOVahetus;
+
+// The shift kind of an activities day: its activities are the day's work.
+inline constexpr TBOID TegevustePaevaLiik = 8;
+// The ID of the shift's kind; 0 without a shift or kind.
+TBOID VahetuseLiigiID(IBOVahetus* vahetus);
+// The minute of the day of a clock value; -1 for the empty date.
+int PaevaMinut(TDateTime t);
 
 // The time fields; the user's tab order of the activity editor lists them by these values.
 enum TTooInputItem : quint8 { tiiAlgKell, tiiAlgTund, tiiAlgMinut, tiiLopKell, tiiKestusTund, tiiKestusMinut };
