@@ -175,6 +175,7 @@ TFTegevusWnd::TFTegevusWnd(QWidget* host, const QUuid&) : TFBaseDataWnd(host, IB
                     });
     VTAnalyytika = new TAnalyticsCodesEdit(this);
     VTAnalyytika->setObjectName(QStringLiteral("PnlAnalyytika"));
+    VTAnalyytika->SetDefineGroupEditor(AnalyytikaGruppEditor());
     f.Widget(VTAnalyytika, QStringLiteral("A&nalüütika"))
         .OnShow([this](IBOBase* bo) {
             auto* owner = supports<IAnalyticsOwner>(bo);

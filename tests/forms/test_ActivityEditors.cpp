@@ -222,6 +222,13 @@ TEST_F(ActivityEditors, TheSharedCheckNamesWhatIsMissingInWords)
     EXPECT_TRUE(message.isEmpty());
 }
 
+// The activity's codes can be kept as a new analytics group through the group editor.
+TEST_F(ActivityEditors, TheAnalyticsPanelOffersToDefineAGroup)
+{
+    TFTegevusWnd w;
+    EXPECT_TRUE(w.VTAnalyytika->ActDefGroup()->isVisible());
+}
+
 TEST_F(ActivityEditors, TabReachesOnlyTheTimeFieldsTheUserListedInTheirOrder)
 {
     SysSetup->SetTegevusDlgTabOrd({tiiKestusTund, tiiAlgKell});
