@@ -14,6 +14,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FDlgSelToopaevaMall.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
@@ -197,4 +198,11 @@ void ShowToolisedEditDlg()
 bool ShowToolineEditDlg(const Ref<IBOBase>& tooline)
 {
     return EditBO(tooline, dataWndClass<TFTootajaLepsWnd>(IBOTooline::iid()));
+}
+
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)
+{
+    TFDlgSelToopaevaMallWnd dlg;
+    mall = variant == 0 ? dlg.Select() : dlg.Select(variant);
+    return static_cast<bool>(mall);
 }

@@ -42,3 +42,7 @@ void ShowBrigaadidListDlg();
 void ShowToolisedEditDlg();
 // The employee card of one employee in the edit dialog; true when it was saved.
 bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
+// The shift template picker: a shift, a typical day, a regime day or its day variant, or a new day of an
+// "other" shift; true and the template in mall, or false and none. Variant 0 offers every kind; any other
+// value is the mask of the kinds offered (bit 1 << TMalliTyyp).
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall);
