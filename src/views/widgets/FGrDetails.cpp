@@ -201,6 +201,8 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
     auto* detLayout = new QVBoxLayout(PnlDetails);
     detLayout->setContentsMargins(0, 0, 0, 0);
     HorSplitter->addWidget(PnlDetails);
+    // The user may drag the details down to almost nothing (the saved height is at least 10 again).
+    PnlDetails->setMinimumHeight(1);
     HorSplitter->setStretchFactor(0, 1);
 
     ItmDetails = new TFGrItmDetailsCPWnd(nullptr);
@@ -812,8 +814,7 @@ void TFGrDetailsVTWnd::AddHilinemine(IBOGraafikuItm* item)
     runGuarded([&] {
         LisaHilinemine(item, static_cast<quint16>(minutid));
         item->Save();
-        if (const Ref<IBOTooleping> l = item->GetTooleping())
-            l->ResetYHPSummad(item->GetKuupaev());
+        RefreshGrLeping(item->GetTooleping().get(), item->GetKuupaev());
     });
     DoDataChanged(item);
     RefreshDataList();
@@ -858,8 +859,7 @@ void TFGrDetailsVTWnd::ActConvertToTooluusExecute()
     }
     if (!uus)
         return;
-    if (const Ref<IBOTooleping> l = uus->GetTooleping())
-        l->ResetYHPSummad(uus->GetKuupaev());
+    RefreshGrLeping(uus->GetTooleping().get(), uus->GetKuupaev());
     DoDataChanged(uus.get());
     RefreshDataList();
     selectItem(uus.get());
@@ -945,8 +945,7 @@ void TFGrDetailsVTWnd::editItem(IBOGraafikuItm* item)
     if (CollectDataDlg(Ref<IBOBase>(item), dataWndClass<TFVahetuseTegevusedWnd>(GrItmTyyp))) {
         runGuarded([&] {
             item->Save();
-            if (const Ref<IBOTooleping> l = item->GetTooleping())
-                l->ResetYHPSummad(item->GetKuupaev());
+            RefreshGrLeping(item->GetTooleping().get(), item->GetKuupaev());
         });
         DoDataChanged(item);
         RefreshDataList();

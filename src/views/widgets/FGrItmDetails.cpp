@@ -41,13 +41,6 @@ bool userMay(bool (ISystemUser::*right)())
     return CurrentSysUser && (CurrentSysUser.get()->*right)();
 }
 
-// The item's sums are counted again on the next read.
-void refreshLeping(IBOTooleping* leping, TDateTime kuupaev)
-{
-    if (leping && !isEmptyDate(kuupaev))
-        leping->ResetYHPSummad(kuupaev);
-}
-
 QTreeWidget* newList(QWidget* owner, const QString& name)
 {
     auto* list = new QTreeWidget(owner);
@@ -85,6 +78,15 @@ QString nimi(IBOBase* bo)
 }
 
 }  // namespace
+
+void RefreshGrLeping(IBOTooleping* leping, TDateTime kuupaev)
+{
+    if (!leping)
+        return;
+    if (!isEmptyDate(kuupaev))
+        leping->ResetYHPSummad(kuupaev);
+    leping->Refresh();
+}
 
 void TFBaseGrItmDetailsWnd::DoAfterShow()
 {
@@ -272,7 +274,7 @@ void TFGrItemToodWnd::ActAddTegevusExecute() { AddTegevus(); }
 
 void TFGrItemToodWnd::refreshItem(IBOGraafikuItm* item)
 {
-    refreshLeping(item->GetTooleping().get(), item->GetKuupaev());
+    RefreshGrLeping(item->GetTooleping().get(), item->GetKuupaev());
 }
 
 void TFGrItemToodWnd::AddTegevus(IBOGraafikuItm* item, IBOBase* projekt, IBOTegevus* tegevus)
@@ -578,7 +580,7 @@ void TFGrItemTasudWnd::AddLisatasu(IBOTooleping* leping, TDateTime kuupaev)
         return;
     runGuarded([&] {
         t->Save();
-        refreshLeping(t->GetTooleping().get(), t->GetKuupaev());
+        RefreshGrLeping(t->GetTooleping().get(), t->GetKuupaev());
     });
     RefreshTasudeList();
 }
@@ -590,7 +592,7 @@ void TFGrItemTasudWnd::ActEdiTasuExecute()
         return;
     runGuarded([&] {
         t->Save();
-        refreshLeping(t->GetTooleping().get(), t->GetKuupaev());
+        RefreshGrLeping(t->GetTooleping().get(), t->GetKuupaev());
     });
     RefreshTasudeList();
 }
@@ -612,7 +614,7 @@ void TFGrItemTasudWnd::ActDelTasuExecute()
     runGuarded([&] {
         const TDateTime kuupaev = t->GetKuupaev();
         t->Delete();
-        refreshLeping(leping.get(), kuupaev);
+        RefreshGrLeping(leping.get(), kuupaev);
     });
     RefreshTasudeList();
 }
@@ -687,9 +689,6 @@ TFGrItmDetailsCPWnd::TFGrItmDetailsCPWnd(QWidget* host) : TFBaseGrItmDetailsWnd(
     Tood = new TFGrItemToodWnd(PnlTood->Body());
     Tasud = new TFGrItemTasudWnd(PnlTasud->Body());
     for (TCaptionPanel* p : {PnlTood, PnlTasud}) {
-        auto* l = new QVBoxLayout(p->Body());
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(p == PnlTood ? static_cast<QWidget*>(Tood) : Tasud);
         connect(p, &TCaptionPanel::ButtonClicked, this, [this, p] { PnlToodButtonClick(p); });
         p->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(p, &QWidget::customContextMenuRequested, this, [p, this](const QPoint& pos) {

@@ -19,6 +19,10 @@ class QTreeWidget;
 class QMenu;
 class TFBaseDataWnd;
 
+// After a change of its items or extra pays: the contract's month schedules, extra pays and period sums are
+// read again.
+void RefreshGrLeping(IBOTooleping* leping, TDateTime kuupaev);
+
 // The providers the item-details windows ask.
 struct TGrItmProviders {
     std::function<Ref<IBOBase>()> OnGetProjekt;
