@@ -47,15 +47,7 @@ QString minutid(qint64 m) { return TFBaseChildWnd::MakeMinsToTimeStr(static_cast
 QString minutidTyhi(qint64 m) { return m == 0 ? QString() : minutid(m); }
 QString summa2(const Currency& c) { return QString::asprintf("%.2f", c.toDouble()); }
 
-// The name of a register object; other objects give their description.
-QString nimi(IBOBase* bo)
-{
-    if (!bo)
-        return {};
-    if (auto* r = supports<IBORegister>(bo))
-        return r->GetName();
-    return bo->Description();
-}
+QString nimi(IBOBase* bo) { return ObjektiNimi(bo); }
 
 void expandFirst(QTreeWidget* list)
 {
@@ -107,6 +99,15 @@ public:
 };
 
 }  // namespace
+
+QString ObjektiNimi(IBOBase* bo)
+{
+    if (!bo)
+        return {};
+    if (auto* r = supports<IBORegister>(bo))
+        return r->GetName();
+    return bo->Description();
+}
 
 // --- TFGDSBaseWnd -------------------------------------------------------------------------------------------
 
@@ -598,6 +599,7 @@ TFGDSTootunnidWnd::TFGDSTootunnidWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     CBGroupBy->setCurrentIndex(2);
     VTList = AddList(QStringLiteral("VTList"), {{QStringLiteral("Nimetus"), 110, false}, {QStringLiteral("Töö.h"), 60, true}});
     stretch(VTList, 0);
+    VTList->setRootIsDecorated(true);
     connect(CBGroupBy, &QComboBox::currentIndexChanged, this, [this] { RefreshData(); });
 }
 
@@ -801,8 +803,8 @@ TFGDSYleHPerWnd::TFGDSYleHPerWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     LabNHH = new QLabel(this);
     LabNHH->setObjectName(QStringLiteral("LabNHH"));
     Body()->addWidget(LabNHH);
-    VTKuud = AddList(QStringLiteral("VTKuud"), {{QStringLiteral("Kuu"), 45, false}, {QStringLiteral("Norm"), 45, true},
-                                                {QStringLiteral("Töö.h"), 45, true}, {QStringLiteral("Üle.h"), 45, true}});
+    VTKuud = AddList(QStringLiteral("VTKuud"), {{QStringLiteral("Kuu"), 45, false}, {QStringLiteral("Norm"), 55, true},
+                                                {QStringLiteral("Töö.h"), 55, true}, {QStringLiteral("Üle.h"), 55, true}});
     stretch(VTKuud, 0);
 }
 

@@ -20,6 +20,9 @@ class QVBoxLayout;
 class QTabWidget;
 class IBOGraafikuItm;
 
+// The name of a register object; other objects give their description; none gives the empty text.
+QString ObjektiNimi(IBOBase* bo);
+
 // Current contract provider and current month.
 class TFGDSBaseWnd : public TFBaseChildWnd {
     Q_OBJECT

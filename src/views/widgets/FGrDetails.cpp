@@ -204,6 +204,8 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
     // The user may drag the details down to almost nothing (the saved height is at least 10 again).
     PnlDetails->setMinimumHeight(1);
     HorSplitter->setStretchFactor(0, 1);
+    // Until the saved height arrives the list and the details share the panel about evenly.
+    HorSplitter->setSizes({320, 280});
 
     ItmDetails = new TFGrItmDetailsCPWnd(nullptr);
     ItmDetails->setParent(PnlDetails, Qt::Widget);

@@ -18,6 +18,7 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTegevus.h"
+#include "views/widgets/FGDSPanels.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -68,14 +69,7 @@ QAction* newAction(QWidget* owner, const QString& name, const QString& caption, 
     return a;
 }
 
-QString nimi(IBOBase* bo)
-{
-    if (!bo)
-        return {};
-    if (auto* r = supports<IBORegister>(bo))
-        return r->GetName();
-    return bo->Description();
-}
+QString nimi(IBOBase* bo) { return ObjektiNimi(bo); }
 
 }  // namespace
 
