@@ -4,6 +4,7 @@
 
 #include "domain/BOCalcParams.h"
 #include "domain/BOSysUser.h"
+#include "forms/AnalyticsCodesEdit.h"
 #include "forms/ClockEdit.h"
 #include "forms/DataDlgs.h"
 #include "forms/FBaseDataDlg.h"
