@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include <functional>
+
 namespace {
 
 // The start and length of each window on the method.
@@ -116,7 +118,8 @@ void TFTooHMeetodWnd::addTimeset(TAken aken, const QString& title, const QString
                   .Spin(QStringLiteral("SE") + name + QStringLiteral("Hr"), labels[2], QString::fromLatin1(p.kestus), 0, 24)
                   .OnShow([](IBOBase*) {})
                   .OnCollect([this, aken](IBOBase* bo) {
-                      (supports<IBOTooHMeetod>(bo)->*AkenProps[aken].setKestus)(static_cast<quint16>(kestus(aken)));
+                      const quint16 minutid = static_cast<quint16>(kestus(aken));
+                      std::invoke(AkenProps[aken].setKestus, supports<IBOTooHMeetod>(bo), minutid);
                   });
     t.hr = hr;
     auto mi = f.Unplaced().Spin(QStringLiteral("SE") + name + QStringLiteral("Mi"), labels[4], {}, 0, 59)
