@@ -133,21 +133,30 @@ TFFiltriteRegListDlgWnd::TFFiltriteRegListDlgWnd(const Ref<IBOList>& list, TNewF
     setWindowTitle(QStringLiteral("Filtrid"));
 }
 
+// The dialog saves a named filter inside its OK, so that a refused save keeps what the user built.
 void TFFiltriteRegListDlgWnd::ActDBAddExecute()
 {
     const Ref<IBOFilter> filter = supports<IBOFilter>(m_create());
-    if (!filter || filter->GetName().isEmpty())
+    if (!filter || filter->GetID() == 0)
         return;
-    filter->Save();
     RefreshList();
+    SetActiveBOID(filter->GetID());
 }
 
 void TFFiltriteRegListDlgWnd::ActDBAddUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_create)); }
 
-void TFFiltriteRegListDlgWnd::ActDBDeleteUpdate(QAction* action)
+bool TFFiltriteRegListDlgWnd::mayDelete() const
 {
     const Ref<IBOFilter> filter = supports<IBOFilter>(GetCurrentBO());
     const bool own = filter && filter->GetKasutajaID() == CurrentSysUser->GetID();
     const bool shared = filter && filter->GetKasutajaID() == 0 && CurrentSysUser->IsDOROROZO();
-    action->setEnabled(own || shared);
+    return own || shared;
 }
+
+void TFFiltriteRegListDlgWnd::ActDBDeleteExecute()
+{
+    if (mayDelete())
+        TFBOListDlgWnd::ActDBDeleteExecute();
+}
+
+void TFFiltriteRegListDlgWnd::ActDBDeleteUpdate(QAction* action) { action->setEnabled(mayDelete()); }

@@ -57,7 +57,7 @@ private:
 class TFFiltriteRegListDlgWnd : public TFBOListDlgWnd {
     Q_OBJECT
 public:
-    // A new filter from the user, or none when given up.
+    // A new filter from the user, already saved, or none when given up.
     using TNewFilterFunc = std::function<Ref<IBOBase>()>;
 
     TFFiltriteRegListDlgWnd(const Ref<IBOList>& list, TNewFilterFunc create, TBOEditFunc edit, QWidget* parent = nullptr);
@@ -65,8 +65,12 @@ public:
 public slots:
     void ActDBAddExecute();
     void ActDBAddUpdate(QAction* action);
+    void ActDBDeleteExecute();
     void ActDBDeleteUpdate(QAction* action);
 
 private:
+    // The owner deletes a filter, the administrator also a shared one.
+    bool mayDelete() const;
+
     TNewFilterFunc m_create;
 };

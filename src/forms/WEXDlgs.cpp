@@ -13,6 +13,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
+#include "forms/FDlgBuildQueryFilter.h"
 #include "forms/FDlgSelFromFilterList.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
@@ -197,4 +198,12 @@ void ShowToolisedEditDlg()
 bool ShowToolineEditDlg(const Ref<IBOBase>& tooline)
 {
     return EditBO(tooline, dataWndClass<TFTootajaLepsWnd>(IBOTooline::iid()));
+}
+
+void ShowFiltridListDlg(bool own)
+{
+    TFFiltriteRegListDlgWnd dlg(
+        FiltriteRegistriList(own), [] { return Ref<IBOBase>(CreateNewQueryFilterDlg(true).get()); },
+        [](IBOBase* bo) { return EditQueryFilterDlg(Ref<IBOFilter>(supports<IBOFilter>(bo)), true); });
+    dlg.exec();
 }

@@ -42,3 +42,7 @@ void ShowBrigaadidListDlg();
 void ShowToolisedEditDlg();
 // The employee card of one employee in the edit dialog; true when it was saved.
 bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
+// The saved filters (own: the user's own ones, with the shared ones for the administrator; else only the
+// shared ones): Add builds a new named filter, Edit opens the filter in its dialog, Delete is the owner's
+// (and the administrator's for shared ones).
+void ShowFiltridListDlg(bool own);

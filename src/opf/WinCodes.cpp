@@ -86,3 +86,8 @@ void colorToRGB(qint32 color, quint8& red, quint8& green, quint8& blue)
     green = static_cast<quint8>(color >> 8);
     blue = static_cast<quint8>(color >> 16);
 }
+
+qint32 rgbToColor(quint8 red, quint8 green, quint8 blue)
+{
+    return static_cast<qint32>(red) | static_cast<qint32>(green) << 8 | static_cast<qint32>(blue) << 16;
+}

@@ -13,3 +13,5 @@ int textToShortCut(const QString& text);
 // A stored colour as red, green and blue: 0x00BBGGRR, or a system colour (0x80000000 + index) resolved to
 // the Windows default of that index (there is no Windows theme to ask); an unknown index gives black.
 void colorToRGB(qint32 color, quint8& red, quint8& green, quint8& blue);
+// Red, green and blue as a stored colour (0x00BBGGRR).
+qint32 rgbToColor(quint8 red, quint8 green, quint8 blue);
