@@ -18,6 +18,7 @@
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
+#include "forms/FSisestusRutiin.h"
 #include "forms/FTeam.h"
 #include "forms/FTootsoon.h"
 #include "forms/FTootaja.h"
@@ -206,4 +207,10 @@ void ShowFiltridListDlg(bool own)
         FiltriteRegistriList(own), [] { return Ref<IBOBase>(CreateNewQueryFilterDlg(true).get()); },
         [](IBOBase* bo) { return EditQueryFilterDlg(Ref<IBOFilter>(supports<IBOFilter>(bo)), true); });
     dlg.exec();
+}
+
+void ShowSisRutiinidListDlg()
+{
+    ShowEditBOListDlg(CurrentSysUser->GetRutiinid(), WEXColumns().rutiinid,
+                      dataWndClass<TFSisestusRutiinWnd>(IBOSisestusRutiin::iid()));
 }

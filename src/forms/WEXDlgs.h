@@ -46,3 +46,5 @@ bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
 // shared ones): Add builds a new named filter, Edit opens the filter in its dialog, Delete is the owner's
 // (and the administrator's for shared ones).
 void ShowFiltridListDlg(bool own);
+// The input routines of the logged-in user by name, each edited with its activities (TFSisestusRutiinWnd).
+void ShowSisRutiinidListDlg();
