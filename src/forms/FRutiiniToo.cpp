@@ -36,7 +36,10 @@ TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataW
                      .OnClear([this] { SetTingimus({}); });
     CETingimus->SetPicker([this](const QString&, Ref<IBOBase>& bo) { return SelectTingimus(bo); });
     connect(CETingimus, &TPickerEdit::objectChanged, this,
-            [this] { CETingimus->Edit()->setText(GetFilterDescription(Tingimus())); });
+[this] {
+        const QByteArray stream = Tingimus();
+        CETingimus->Edit()->setText(stream.isEmpty() ? QString() : GetFilterDescription(stream));
+    });
 
     CETegevus = f.Picker(QStringLiteral("CETegevus"), QStringLiteral("&Tegevus"), QStringLiteral("Tooliik"), IBOTooLiik::iid());
     CETegevus->SetPicker([this](const QString& text, Ref<IBOBase>& bo) { return SelectTooliik(text, bo); });
