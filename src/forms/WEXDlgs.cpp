@@ -15,6 +15,7 @@
 #include "forms/DataDlgs.h"
 #include "forms/FDlgBuildQueryFilter.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FDlgSelToopaevaMall.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
 #include "forms/FRegister.h"
@@ -213,4 +214,11 @@ void ShowSisRutiinidListDlg()
 {
     ShowEditBOListDlg(CurrentSysUser->GetRutiinid(), WEXColumns().rutiinid,
                       dataWndClass<TFSisestusRutiinWnd>(IBOSisestusRutiin::iid()));
+}
+
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)
+{
+    TFDlgSelToopaevaMallWnd dlg;
+    mall = variant == 0 ? dlg.Select() : dlg.Select(variant);
+    return static_cast<bool>(mall);
 }
