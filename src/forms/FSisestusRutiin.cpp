@@ -6,6 +6,7 @@
 #include "forms/FieldBinder.h"
 #include "forms/HotKeyEdit.h"
 #include "forms/MsgDlg.h"
+#include "forms/OrderedMoves.h"
 #include "forms/PickerEdit.h"
 #include "forms/WEXDlgs.h"
 #include "opf/WinCodes.h"
@@ -231,33 +232,35 @@ TFRutiiniTegevusteListWnd::TFRutiiniTegevusteListWnd(TFSisestusRutiinWnd* rutiin
         actions[i]->setToolTip(captions.value(i));
     }
 
+    // The routine's own rule moves the activity; the list keeps it selected where it went.
+    m_moves = new TOrderedMoves(VTList(), [this](int, int delta) { m_rutiin->ActChangeZOrderExecute(delta < 0); });
     auto* toolbar = findChild<QWidget*>(QStringLiteral("PnlToolbar"));
     auto* row = static_cast<QHBoxLayout*>(toolbar->layout());
     PopMListOps()->addSeparator();
     const struct {
-        QAction** action;
-        const char* name;
+        QAction* action;
         const char* button;
-        const char* caption;
         QKeySequence key;
-    } moves[] = {{&m_up, "ActMoveUp", "BtnMoveUp", "Liiguta üles", QKeySequence(Qt::CTRL | Qt::Key_Up)},
-                 {&m_down, "ActMoveDown", "BtnMoveDown", "Liiguta alla", QKeySequence(Qt::CTRL | Qt::Key_Down)}};
+    } moves[] = {{m_moves->ActMoveUp(), "BtnMoveUp", QKeySequence(Qt::CTRL | Qt::Key_Up)},
+                 {m_moves->ActMoveDown(), "BtnMoveDown", QKeySequence(Qt::CTRL | Qt::Key_Down)}};
     for (const auto& m : moves) {
-        auto* action = new QAction(QString::fromUtf8(m.caption), this);
-        action->setObjectName(QString::fromLatin1(m.name));
-        action->setShortcut(m.key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
+        m.action->setShortcut(m.key);
+        m.action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(m.action);
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString::fromLatin1(m.button));
-        button->setDefaultAction(action);
+        button->setDefaultAction(m.action);
         row->insertWidget(row->count() - 1, button);
-        PopMListOps()->addAction(action);
-        *m.action = action;
+        PopMListOps()->addAction(m.action);
     }
     PopMListOps()->addSeparator();
-    AddOwnActions({m_up, m_down});
+    // Their enabled state also asks whether the routine is being edited.
+    AddOwnActions({m_moves->ActMoveUp(), m_moves->ActMoveDown()});
 }
+
+QAction* TFRutiiniTegevusteListWnd::ActMoveUp() const { return m_moves->ActMoveUp(); }
+
+QAction* TFRutiiniTegevusteListWnd::ActMoveDown() const { return m_moves->ActMoveDown(); }
 
 QString TFRutiiniTegevusteListWnd::VTListGetText(IBORutiiniTegevus* tegevus, const QString& column)
 {
@@ -314,17 +317,12 @@ void TFRutiiniTegevusteListWnd::ActDelChildUpdate(QAction* action)
     action->setEnabled(m_rutiin->editable() && GetSelectedBO());
 }
 
-void TFRutiiniTegevusteListWnd::ActMoveUpExecute() { m_rutiin->ActChangeZOrderExecute(true); }
-
-void TFRutiiniTegevusteListWnd::ActMoveDownExecute() { m_rutiin->ActChangeZOrderExecute(false); }
-
 void TFRutiiniTegevusteListWnd::ActMoveUpUpdate(QAction* action)
 {
-    action->setEnabled(m_rutiin->editable() && SelectedRow() > 0);
+    action->setEnabled(m_rutiin->editable() && m_moves->CanMove(-1));
 }
 
 void TFRutiiniTegevusteListWnd::ActMoveDownUpdate(QAction* action)
 {
-    const int row = SelectedRow();
-    action->setEnabled(m_rutiin->editable() && row >= 0 && row < m_proxy.rowCount() - 1);
+    action->setEnabled(m_rutiin->editable() && m_moves->CanMove(1));
 }

@@ -9,6 +9,7 @@
 
 class QAction;
 class THotKeyEdit;
+class TOrderedMoves;
 class TPickerEdit;
 class TFRutiiniTegevusteListWnd;
 
@@ -62,8 +63,8 @@ class TFRutiiniTegevusteListWnd : public TFBaseBOChildListWnd {
 public:
     TFRutiiniTegevusteListWnd(TFSisestusRutiinWnd* rutiin, QWidget* host);
 
-    QAction* ActMoveUp() const { return m_up; }
-    QAction* ActMoveDown() const { return m_down; }
+    QAction* ActMoveUp() const;
+    QAction* ActMoveDown() const;
     // The rows come again from the list; the object stays selected (by identity: new ones have no ID).
     void ShowRows(const Ref<IBOBase>& select);
     int SelectedRow() const;
@@ -77,13 +78,10 @@ public slots:
     void ActEdiChildUpdate(QAction* action) override;
     void ActDelChildExecute() override;
     void ActDelChildUpdate(QAction* action) override;
-    void ActMoveUpExecute();
-    void ActMoveDownExecute();
     void ActMoveUpUpdate(QAction* action);
     void ActMoveDownUpdate(QAction* action);
 
 private:
     TFSisestusRutiinWnd* m_rutiin;
-    QAction* m_up = nullptr;
-    QAction* m_down = nullptr;
+    TOrderedMoves* m_moves = nullptr;
 };
