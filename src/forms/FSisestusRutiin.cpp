@@ -6,6 +6,7 @@
 #include "forms/FieldBinder.h"
 #include "forms/HotKeyEdit.h"
 #include "forms/MsgDlg.h"
+#include "forms/RightAligned.h"
 #include "forms/OrderedMoves.h"
 #include "forms/PickerEdit.h"
 #include "forms/WEXDlgs.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -28,19 +28,6 @@ const QString TingimusCol = QStringLiteral("TingimuseKirjeldus");
 
 // Ctrl+Alt+1 .. Ctrl+Alt+9, the hot keys a new routine is offered.
 constexpr quint16 CtrlAlt = 0xC000;
-
-// The order number stands right-aligned.
-class TRightAligned : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
 
 }  // namespace
 
