@@ -5,6 +5,7 @@
 #include "forms/FTeamMember.h"
 #include "forms/FieldBinder.h"
 #include "forms/MsgDlg.h"
+#include "forms/RightAligned.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,26 +13,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 enum TMemberColumn { mcPerenimi, mcEesnimi, mcAlates, mcKuni };
-
-// The dates stand right-aligned in their columns.
-class TRightAligned : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "forms/FTooLiik.h"
 #include "forms/FVahetus.h"
 #include "forms/FWEXRegisterDlgs.h"
+#include "forms/FSisestusRutiin.h"
 #include "forms/FTeam.h"
 #include "forms/FTootsoon.h"
 #include "forms/FTootaja.h"
@@ -277,6 +278,12 @@ void ShowFiltridListDlg(bool own)
         FiltriteRegistriList(own), [] { return Ref<IBOBase>(CreateNewQueryFilterDlg(true).get()); },
         [](IBOBase* bo) { return EditQueryFilterDlg(Ref<IBOFilter>(supports<IBOFilter>(bo)), true); });
     dlg.exec();
+}
+
+void ShowSisRutiinidListDlg()
+{
+    ShowEditBOListDlg(CurrentSysUser->GetRutiinid(), WEXColumns().rutiinid,
+                      dataWndClass<TFSisestusRutiinWnd>(IBOSisestusRutiin::iid()));
 }
 
 bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)

@@ -64,6 +64,8 @@ void ShowProjektidListDlg();
 // shared ones): Add builds a new named filter, Edit opens the filter in its dialog, Delete is the owner's
 // (and the administrator's for shared ones).
 void ShowFiltridListDlg(bool own);
+// The input routines of the logged-in user by name, each edited with its activities (TFSisestusRutiinWnd).
+void ShowSisRutiinidListDlg();
 // The shift template picker: a shift, a typical day, a regime day or its day variant, or a new day of an
 // "other" shift; true and the template in mall, or false and none. Variant 0 offers every kind; any other
 // value is the mask of the kinds offered (bit 1 << TMalliTyyp).
