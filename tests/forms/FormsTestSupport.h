@@ -3,8 +3,10 @@
 // a logged-in user of the tests' own, a private ini file; pictures of the windows come from
 // support/WindowShots.h.
 
+#include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "domain/cEVDateServ.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FBaseData.h"
 #include "forms/FBaseDataDlg.h"
@@ -12,6 +14,8 @@
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
+#include "opf/OPFGlobal.h"
+#include "support/TestDatabase.h"
 #include "support/WindowShots.h"
 
 #include <QAbstractItemView>
@@ -33,6 +37,24 @@
 class TFDlgSelFromFilterListWnd;
 
 namespace wextest {
+
+// A suite on the demo organisation with the settings and the working-time calendar the windows read, as a
+// login sets them.
+class DemoWindowsTest : public DemoDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DemoDbTest::SetUpTestSuite();
+        SysOptions = OPFService->Get<IBOSysOptions>(1);
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    static void TearDownTestSuite()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        DemoDbTest::TearDownTestSuite();
+    }
+};
 
 // Records every box; questions take the next queued answer (No when none is queued).
 class MsgRecorder {

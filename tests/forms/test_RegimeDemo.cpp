@@ -28,21 +28,7 @@
 
 namespace {
 
-class RegimeDemo : public wextest::DemoDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DemoDbTest::SetUpTestSuite();
-        SysOptions = OPFService->Get<IBOSysOptions>(1);
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        DemoDbTest::TearDownTestSuite();
-    }
-
+class RegimeDemo : public wextest::DemoWindowsTest {
 protected:
     void SetUp() override { SetFormToday([] { return encodeDate(2026, 12, 14); }); }
     void TearDown() override { SetFormToday({}); }

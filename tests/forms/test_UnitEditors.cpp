@@ -656,21 +656,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PlanHoursFormats,
 // On the demo organisation, with its training days counted as time left out of full-time equivalents:
 // a new plan's actual hours, worked out when its month is chosen, leave that time out as the stored plan
 // and the list do.
-class DemoUnitPlans : public wextest::DemoDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DemoDbTest::SetUpTestSuite();
-        SysOptions = OPFService->Get<IBOSysOptions>(1);
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        DemoDbTest::TearDownTestSuite();
-    }
-
+class DemoUnitPlans : public wextest::DemoWindowsTest {
 protected:
     void SetUp() override { SetMainWnd(&mainWnd); }
     void TearDown() override { SetMainWnd(nullptr); }

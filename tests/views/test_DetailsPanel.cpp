@@ -37,21 +37,7 @@ using namespace wextest;
 
 namespace {
 
-class DetailsPanel : public DemoDbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DemoDbTest::SetUpTestSuite();
-        SysOptions = OPFService->Get<IBOSysOptions>(1);
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    static void TearDownTestSuite()
-    {
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        DemoDbTest::TearDownTestSuite();
-    }
-
+class DetailsPanel : public DemoWindowsTest {
 protected:
     void SetUp() override
     {
