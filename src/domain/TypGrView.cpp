@@ -43,6 +43,8 @@ TGUIConstants estonian()
     c.NormtundideLiikCaptions =
         lst({"graafiku tööpäevad", "tööpäevad esmaspäev..reede", "fikseeritud normkuu", "tööleping peatatud",
              "norm on võrdne töötundidega", "planeeritud töötunnid"});
+    c.GrDetailModeCaptions = lst({"", "Töötaja", "Vahetused", "Töötajad", "Kuupäevad", "Summad", "Vahetus"});
+    c.TLDetailsCaptions = lst({"Muudatus alates", "Muudatus kuni", "Normkuu pikkus"});
     return c;
 }
 
@@ -75,6 +77,8 @@ TGUIConstants english()
     uus(c.ColumnSummadCaptions, {{0, "Std.hrs"}, {1, "W.hrs"}, {2, "OT.hrs"}, {3, "Da.h"}, {4, "Ev.h"}, {5, "Ni.h"},
                                  {7, "HD.hrs"}, {8, "Work.d"}, {9, "Sick"}, {10, "Vac.d"}});
     uus(c.POOCaptions, {{0, "Daily"}, {1, "Evening"}, {2, "Night"}});
+    c.GrDetailModeCaptions = lst({"", "Employee", "Shifts", "Employees", "Dates", "Totals", "Shift"});
+    c.TLDetailsCaptions = lst({"From", "Valid", "Standard hours"});
     return c;
 }
 

@@ -168,6 +168,8 @@ struct TGUIConstants {
     QStringList KuupaevaColumnCaptions;         // day, weekday, calendar
     QStringList POOCaptions;                    // day, evening and night hours
     QStringList NormtundideLiikCaptions;        // by TNormtundideLiik
+    QStringList GrDetailModeCaptions;           // the details panel's modes 0..6; mode 0 has none
+    QStringList TLDetailsCaptions;              // contract rows: change from, change till, norm month length
 };
 
 const TGUIConstants& GUIConstants();

@@ -106,6 +106,15 @@ void TFBaseFormWnd::HookActions(const QList<QAction*>& actions, TUnbound unbound
     UpdateActions(actions);
 }
 
+void TFBaseFormWnd::SetExecuteHandler(QAction* action, QObject* context, std::function<void()> handler)
+{
+    TActionBinding* binding = bindingOf(action);
+    if (!binding)
+        binding = new TActionBinding(action);
+    QObject::disconnect(binding->execute);
+    binding->execute = connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
+}
+
 void TFBaseFormWnd::UpdateActions(const QList<QAction*>& actions)
 {
     QList<QAction*> list = actions;

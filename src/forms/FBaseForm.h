@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class TIniFile;
 
@@ -31,6 +33,8 @@ public:
     // Binds each action to this window's handlers named after the action (objectName) plus "Execute"
     // (a slot without arguments) and "Update" (a slot taking the QAction*); other bindings are dropped.
     void HookActions(const QList<QAction*>& actions, TUnbound unbound = TUnbound::Report);
+    // Gives the action this execute handler in place of the one it had; its update handler stays.
+    static void SetExecuteHandler(QAction* action, QObject* context, std::function<void()> handler);
     // The names of the actions that find neither handler in this window.
     QStringList UnboundActionNames(const QList<QAction*>& actions) const;
     // Runs the update handler of each action of the list (when none is given: the window's own actions

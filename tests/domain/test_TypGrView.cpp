@@ -24,6 +24,8 @@ TEST(ColumnVocabulary, CaptionTablesCoverTheirEnumerationsInBothLanguages)
         EXPECT_EQ(c.POOCaptions.size(), 3) << english;
         EXPECT_EQ(c.NormtundideLiikCaptions.size(), nhlPlanTH + 1) << english;
         EXPECT_EQ(c.GUITexts.size(), GUITextCount) << english;
+        EXPECT_EQ(c.GrDetailModeCaptions.size(), 7) << english;
+        EXPECT_EQ(c.TLDetailsCaptions.size(), 3) << english;
     }
     SetTypGrViewLanguage(uilEstonian);
     EXPECT_EQ(ColumnTootajaKindNimed().size(), ColumnTootajaCount);

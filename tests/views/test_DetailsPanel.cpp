@@ -6,8 +6,12 @@
 #include "domain/BOSysUser.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
+#include "domain/TypGrView.h"
 #include "domain/cEVDateServ.h"
 #include "forms/FAskDlgs.h"
+#include "forms/FBaseDataDlg.h"
+#include "forms/FSelOrderedSet.h"
+#include "forms/FVahetuseTegevused.h"
 #include "forms/FormEnv.h"
 #include "forms/IniFile.h"
 #include "opf/OPFGlobal.h"
@@ -15,15 +19,24 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTegevus.h"
+#include "views/uWEXcb.h"
 #include "views/widgets/FGDSPanels.h"
 #include "views/widgets/FGrDetails.h"
 #include "views/widgets/FGrItmDetails.h"
 
+#include "DetailsPanelFixture.h"
 #include "FormsTestSupport.h"
 #include "support/TestDatabase.h"
 #include "support/WindowShots.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -36,83 +49,6 @@
 using namespace wextest;
 
 namespace {
-
-class DetailsPanel : public DemoWindowsTest {
-protected:
-    void SetUp() override
-    {
-        user = std::make_unique<LoggedInUser>(QStringLiteral("planeerija"));
-        CurrentSysUser->SetGrMuutmine(true);
-        CurrentSysUser->SetLisatasuNagemine(true);
-        CurrentSysUser->SetLisatasuMaaramine(true);
-    }
-    void TearDown() override
-    {
-        panel.reset();
-        user.reset();
-    }
-
-    // A stored item of the shift kind in the latest months (the demo locks only its first month); skip
-    // passes over the first ones, so that tests that delete take items of their own.
-    static Ref<IBOGraafikuItm> item(int kind, int skip)
-    {
-        const QString uid = scalar(QStringLiteral("SELECT FIRST 1 SKIP %1 g.UID FROM TAB_Graafik g JOIN TAB_Vahetus v ON v.UID = g.Vahetus "
-                                                  "WHERE v.Liik = %2 ORDER BY g.Kuupaev DESC, g.UID")
-                                       .arg(skip)
-                                       .arg(kind));
-        return uid.isEmpty() ? Ref<IBOGraafikuItm>() : OPFService->Get<IBOGraafikuItm>(uid.toInt());
-    }
-
-    // The panel on the item's cell: its contract, date, shift and the item as the cell's list.
-    TFGrDetailsVTWnd* open(const Ref<IBOGraafikuItm>& grItm)
-    {
-        current = grItm;
-        panel = std::make_unique<TFGrDetailsVTWnd>();
-        panel->OnGetCurrentCellList = [this] {
-            Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOGraafikuItm::iid(), false);
-            if (current && current->GetID() != 0)
-                list->Add(current.get());
-            return Ref<IBOList>(list.get());
-        };
-        panel->OnGetCurrentTooleping = [this] { return current ? Ref<IBOBase>(current->GetTooleping().get()) : Ref<IBOBase>(); };
-        panel->OnGetCurrentDate = [this] { return current ? current->GetKuupaev() : EmptyDate; };
-        panel->OnGetCurrentVahetus = [this] { return current ? Ref<IBOBase>(current->GetVahetus().get()) : Ref<IBOBase>(); };
-        // As the month window does: a changed item becomes the cell's.
-        panel->OnDataChanged = [this](IBOBase* bo) {
-            ++changes;
-            if (const Ref<IBOGraafikuItm> changed = supports<IBOGraafikuItm>(Ref<IBOBase>(bo)))
-                current = changed;
-        };
-        int y = 0, m = 0, d = 0;
-        decodeDate(grItm->GetKuupaev(), y, m, d);
-        panel->SetCurrentMonth(static_cast<quint16>(y), static_cast<quint16>(m));
-        panel->resize(380, 640);
-        panel->show();
-        pumpEvents();
-        panel->SetDetailMode(gdmPaevaItemid);
-        return panel.get();
-    }
-
-    static QStringList texts(QTreeWidget* list, int column, bool shownOnly = true)
-    {
-        QStringList r;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (!shownOnly || !list->topLevelItem(i)->isHidden())
-                r << list->topLevelItem(i)->text(column);
-        return r;
-    }
-
-    static void focusRow(TFGrDetailsVTWnd* p, int row)
-    {
-        p->VTCellDetails->setCurrentItem(p->VTCellDetails->topLevelItem(row));
-        pumpEvents();
-    }
-
-    std::unique_ptr<LoggedInUser> user;
-    std::unique_ptr<TFGrDetailsVTWnd> panel;
-    Ref<IBOGraafikuItm> current;
-    int changes = 0;
-};
 
 TEST_F(DetailsPanel, EachModeShowsItsCaptionRowsAndColumns)
 {
@@ -313,6 +249,7 @@ TEST_F(DetailsPanel, TheDetailsHeightIsSavedAsAtLeastTen)
                                           << " " << p->HorSplitter->sizes().value(0) << "/" << p->HorSplitter->sizes().value(1);
     p->SaveFormSetup();
     TIniFile file(ini.path());
+    EXPECT_EQ(p->GetIniSectionName(), QStringLiteral("planeerija\\TFGrDetailsVTWnd"));
     EXPECT_EQ(file.ReadInteger(p->GetIniSectionName(), QStringLiteral("PnlDetailH"), -1), 10);
 }
 
@@ -338,6 +275,238 @@ TEST_F(DetailsPanel, EverySummaryPanelOpensForItsSumAndIsPictured)
     EXPECT_NE(per, eom);
     EXPECT_NE(qobject_cast<TFGDSYleHPerWnd*>(per), nullptr);
     EXPECT_NE(qobject_cast<TFGDSYleHPerWnd*>(eom), nullptr);
+}
+
+TEST_F(DetailsPanel, ChoosingTheVisibleColumnsAndSumsKeepsThemForTheUser)
+{
+    CurrentSysUser->SetLisatasuNagemine(false);
+    TFGrDetailsVTWnd* p = open(item(1, 0));
+    auto vali = [p] {
+        for (QAction* a : p->PopMListCfg->actions())
+            if (a->text() == QStringLiteral("Vali..."))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(vali(), nullptr);
+    ASSERT_TRUE(p->VTCellDetails->isColumnHidden(cvkPaH));
+    whenModal<TFDlgSelOrderedSetWnd>(p, [](TFDlgSelOrderedSetWnd* dlg) {
+        ASSERT_EQ(dlg->VTList()->count(), ColumnVahetusCount);
+        EXPECT_EQ(dlg->VTList()->item(cvkPaH)->text(), QStringLiteral("Pä h"));
+        EXPECT_EQ(dlg->VTList()->item(cvkKestus)->checkState(), Qt::Checked);
+        dlg->VTList()->item(cvkPaH)->setCheckState(Qt::Checked);
+        saveWindowShot(dlg, QStringLiteral("DetailsPanel_Vali_Vahetused"));
+        EXPECT_TRUE(pressOk(dlg));
+    });
+    vali()->trigger();
+    EXPECT_TRUE(SysSetup->GetDetTPaevItems().contains(cvkPaH));
+    EXPECT_EQ(p->DetailMode(), gdmPaevaItemid);
+    EXPECT_FALSE(p->VTCellDetails->isColumnHidden(cvkPaH));
+    EXPECT_FALSE(p->VTCellDetails->isColumnHidden(cvkKestus));
+
+    // The month sums: "NV tunnid" and, without the right, "Lisatasud" are not offered.
+    p->SetDetailMode(gdmSummad);
+    ASSERT_NE(vali(), nullptr);
+    ASSERT_FALSE(texts(p->VTCellDetails, 0).contains(QStringLiteral("Valveaeg")));
+    whenModal<TFDlgSelOrderedSetWnd>(p, [](TFDlgSelOrderedSetWnd* dlg) {
+        ASSERT_EQ(dlg->VTList()->count(), LepinguSummaCount);
+        EXPECT_TRUE(dlg->VTList()->item(lsiNVH)->isHidden());
+        EXPECT_TRUE(dlg->VTList()->item(lsiLisatasuSum)->isHidden());
+        EXPECT_FALSE(dlg->VTList()->item(lsiValveH)->isHidden());
+        dlg->VTList()->item(lsiValveH)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(pressOk(dlg));
+    });
+    vali()->trigger();
+    EXPECT_TRUE(SysSetup->GetDetTLSumItems().contains(lsiValveH));
+    EXPECT_EQ(p->DetailMode(), gdmSummad);
+    EXPECT_TRUE(texts(p->VTCellDetails, 0).contains(QStringLiteral("Valveaeg")));
+    EXPECT_FALSE(texts(p->VTCellDetails, 0).contains(QStringLiteral("Lisatasud")));
+
+    // A cancelled choice changes nothing.
+    const TLepinguSummaItms before = SysSetup->GetDetTLSumItems();
+    whenModal<TFDlgSelOrderedSetWnd>(p, [](TFDlgSelOrderedSetWnd* dlg) {
+        dlg->VTList()->item(lsiValveH)->setCheckState(Qt::Unchecked);
+        dlg->ActBtnClose()->trigger();
+    });
+    vali()->trigger();
+    EXPECT_EQ(SysSetup->GetDetTLSumItems(), before);
+    EXPECT_TRUE(texts(p->VTCellDetails, 0).contains(QStringLiteral("Valveaeg")));
+}
+
+TEST_F(DetailsPanel, CopyPutsTheItemOnTheClipboardAndCutAlsoDeletesIt)
+{
+    const Ref<IBOGraafikuItm> it = item(1, 5);
+    ASSERT_TRUE(it);
+    const TBOID id = it->GetID();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE UID = %1").arg(id);
+    TFGrDetailsVTWnd* p = open(it);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_FALSE(ClipboardHasGrItem());
+
+    ASSERT_TRUE(actionEnabled(p, p->ActCBCopyGrItm));
+    p->ActCBCopyGrItm->trigger();
+    ASSERT_TRUE(ClipboardHasGrItem());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(ClipFmtGraafikuElement)), CreateClipboardData(it.get()));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), GrItmToClipboardText(it.get()));
+    EXPECT_EQ(scalar(count), QStringLiteral("1"));
+    EXPECT_EQ(changes, 0);
+
+    // Cutting is refused with deleting.
+    p->SetOperationHandler([](quint8 operation, IBOBase*, const QUuid&, bool& allowed) { allowed = operation != TFBaseChildWnd::opDelete; });
+    EXPECT_FALSE(actionEnabled(p, p->ActCBCutGrItm));
+    EXPECT_FALSE(actionEnabled(p, p->ActDelItem));
+    EXPECT_TRUE(actionEnabled(p, p->ActCBCopyGrItm));
+    p->SetOperationHandler({});
+
+    QGuiApplication::clipboard()->clear();
+    const QByteArray record = CreateClipboardData(it.get());
+    const TBOID vahetus = it->GetVahetus()->GetID();
+    ASSERT_TRUE(actionEnabled(p, p->ActCBCutGrItm));
+    p->ActCBCutGrItm->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(ClipFmtGraafikuElement)), record);
+    EXPECT_EQ(scalar(count), QStringLiteral("0"));
+    EXPECT_GE(changes, 1);
+    // The pasted copy is a new item of the same shift.
+    const Ref<IBOGraafikuItm> pasted = CreateGrItemFromClipboard();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->GetID(), 0);
+    ASSERT_TRUE(pasted->GetVahetus());
+    EXPECT_EQ(pasted->GetVahetus()->GetID(), vahetus);
+    // Pasting is not this panel's.
+    EXPECT_FALSE(actionEnabled(p, p->ActCBPasteGrItm));
+    EXPECT_FALSE(p->ActCBPasteGrItm->isVisible());
+}
+
+TEST_F(DetailsPanel, ADoubleClickOnTheDaysItemEditsItsShift)
+{
+    const Ref<IBOGraafikuItm> it = item(1, 6);
+    ASSERT_TRUE(it);
+    const TBOID id = it->GetID();
+    const TBOID was = it->GetVahetus()->GetID();
+    const Ref<IBOVahetus> other = OPFService->Get<IBOVahetus>(
+        scalar(QStringLiteral("SELECT FIRST 1 UID FROM TAB_Vahetus WHERE Liik = 1 AND UID <> %1 ORDER BY UID").arg(was)).toInt());
+    ASSERT_TRUE(other);
+    const QString stored = QStringLiteral("SELECT Vahetus FROM TAB_Graafik WHERE UID = %1").arg(id);
+    TFGrDetailsVTWnd* p = open(it);
+    auto doubleClick = [p] { emit p->VTCellDetails->itemDoubleClicked(p->VTCellDetails->topLevelItem(0), 0); };
+
+    // Cancelled: nothing is stored and the item shows its stored shift again.
+    MsgRecorder msgs;
+    whenModal<TFBaseEditBODlgWnd>(p, [&](TFBaseEditBODlgWnd* dlg) {
+        auto* e = qobject_cast<TFVahetuseTegevusedWnd*>(dlg->Editor());
+        ASSERT_NE(e, nullptr);
+        e->DoSetVahetus(other.get());
+        dlg->ActBtnClose()->trigger();
+    });
+    doubleClick();
+    EXPECT_EQ(scalar(stored), QString::number(was));
+    EXPECT_EQ(it->GetVahetus()->GetID(), was);
+    EXPECT_EQ(changes, 0);
+
+    whenModal<TFBaseEditBODlgWnd>(p, [&](TFBaseEditBODlgWnd* dlg) {
+        auto* e = qobject_cast<TFVahetuseTegevusedWnd*>(dlg->Editor());
+        ASSERT_NE(e, nullptr);
+        e->DoSetVahetus(other.get());
+        saveWindowShot(dlg, QStringLiteral("DetailsPanel_VahetuseTegevused"));
+        pressSave(dlg);
+    });
+    doubleClick();
+    EXPECT_EQ(scalar(stored), QString::number(other->GetID()));
+    EXPECT_GE(changes, 1);
+    ASSERT_EQ(p->VTCellDetails->topLevelItemCount(), 1);
+    EXPECT_EQ(p->VTCellDetails->topLevelItem(0)->text(0), other->GetName());
+}
+
+TEST_F(DetailsPanel, TheMonthsCalculationParametersFollowTheMonth)
+{
+    const Ref<IBOGraafikuItm> it = item(1, 0);
+    int y = 0, m = 0, d = 0;
+    decodeDate(it->GetKuupaev(), y, m, d);
+    TFGrDetailsVTWnd* p = open(it);
+    auto month = [](const Ref<ICalcParameter>& c) { return c ? QStringLiteral("%1/%2").arg(c->GetAasta()).arg(c->GetKuu()) : QString(); };
+    EXPECT_EQ(month(p->KuuCalcParameetrid()), QStringLiteral("%1/%2").arg(y).arg(m));
+    p->SetDetailMode(gdmSummad);
+    focusRow(p, lsiNormH);
+    ASSERT_NE(p->ShownSummaWnd(), nullptr);
+    EXPECT_EQ(month(p->ShownSummaWnd()->KuuCalcParameetrid()), QStringLiteral("%1/%2").arg(y).arg(m));
+
+    const int y2 = m == 1 ? y - 1 : y, m2 = m == 1 ? 12 : m - 1;
+    p->SetCurrentMonth(static_cast<quint16>(y2), static_cast<quint16>(m2));
+    EXPECT_EQ(month(p->KuuCalcParameetrid()), QStringLiteral("%1/%2").arg(y2).arg(m2));
+    EXPECT_EQ(month(p->ShownSummaWnd()->KuuCalcParameetrid()), QStringLiteral("%1/%2").arg(y2).arg(m2));
+    EXPECT_EQ(month(p->Tunnused->KuuCalcParameetrid()), QStringLiteral("%1/%2").arg(y2).arg(m2));
+    // No month: none, and no error.
+    p->SetCurrentMonth(0, 0);
+    EXPECT_FALSE(p->KuuCalcParameetrid());
+}
+
+TEST_F(DetailsPanel, TheContractCaptionsAreNotCut)
+{
+    TFGrDetailsVTWnd* p = open(item(1, 0));
+    p->SetDetailMode(gdmTooleping);
+    ASSERT_TRUE(texts(p->VTCellDetails, 0).contains(QStringLiteral("Normtundide meetod")));
+    const QFontMetrics fm(p->VTCellDetails->font());
+    EXPECT_GT(p->VTCellDetails->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Normtundide meetod")));
+    EXPECT_GE(p->VTCellDetails->columnWidth(0), 90);
+}
+
+// The panel's texts in both interface languages; a contract with a later version.
+class DetailsPanelTexts : public DetailsPanel {};
+
+TEST_F(DetailsPanelTexts, TheContractRowsAndModeCaptionsFollowTheLanguage)
+{
+    const Ref<IBOGraafikuItm> it = item(1, 0);
+    ASSERT_TRUE(it);
+    const Ref<IBOTooleping> v1 = it->GetTooleping();
+    int y = 0, m = 0, d = 0;
+    decodeDate(it->GetKuupaev(), y, m, d);
+    Ref<IBOTooleping> v2 = OPFService->CreateNew<IBOTooleping>();
+    v2->SetTooline(v1->GetTooline().get());
+    v2->SetAllyksus(v1->GetAllyksys().get());
+    v2->SetAmet(v1->GetAmet().get());
+    v2->SetTooHMeetod(v1->GetTooHMeetod().get());
+    v2->SetKoormus(v1->GetKoormus());
+    v2->SetNormpaevaH(v1->GetNormpaevaH());
+    v2->SetYleHPeriood(1);
+    v2->SetYleHPerAlgKuu(1);
+    v2->SetAlates(encodeDate(y + 1, 1, 1));
+    v2->SetEelmineVersioon(v1.get());
+    v2->Save();
+    v1->Refresh();
+    ASSERT_TRUE(v1->GetJargmineVersioon());
+
+    const struct {
+        TUILanguage keel;
+        QStringList rows;  // the change rows and the norm month row
+        QString day, sums;
+    } cases[] = {
+        {uilEstonian,
+         {QStringLiteral("Muudatus alates"), QStringLiteral("Muudatus kuni"), QStringLiteral("Normkuu pikkus")},
+         QStringLiteral("Vahetused"),
+         QStringLiteral("Summad")},
+        {uilEnglish, {QStringLiteral("From"), QStringLiteral("Valid"), QStringLiteral("Standard hours")}, QStringLiteral("Shifts"),
+         QStringLiteral("Totals")},
+    };
+    const TNormtundideLiik norm = v1->GetNormHLiik();
+    for (const auto& c : cases) {
+        SetTypGrViewLanguage(c.keel);
+        const auto back = qScopeGuard([] { SetTypGrViewLanguage(uilEstonian); });
+        v1->SetNormHLiik(nhlFixKuu);
+        TFGrDetailsVTWnd* p = open(it);
+        EXPECT_EQ(p->PnlMain->text(), c.day) << c.keel;
+        p->SetDetailMode(gdmTooleping);
+        const QStringList shown = texts(p->VTCellDetails, 0);
+        EXPECT_EQ(shown.value(7), c.rows.value(0)) << c.keel;
+        EXPECT_EQ(shown.value(8), c.rows.value(1)) << c.keel;
+        EXPECT_EQ(shown.value(14), c.rows.value(2)) << c.keel;
+        saveWindowShot(p, QStringLiteral("DetailsPanel_1_Tootaja_%1").arg(int(c.keel)));
+        v1->SetNormHLiik(norm);
+        p->RefreshDataList();
+        EXPECT_EQ(texts(p->VTCellDetails, 0).value(14), GUIConstants().ColumnTootajaCaptions.value(ctkNormPH)) << c.keel;
+        p->SetDetailMode(gdmSummad);
+        EXPECT_EQ(p->PnlMain->text(), c.sums) << c.keel;
+        p->SetDetailMode(gdmVahetus);
+        EXPECT_EQ(texts(p->VTCellDetails, 0).value(0), GUIConstants().ColumnVahetusCaptions.value(cvkNimi)) << c.keel;
+    }
 }
 
 // --- the summary panels on their own
@@ -476,6 +645,55 @@ TEST_F(SummaryPanels, TheNightPanelCountsOnlyTheMinutesInsideTheWindow)
     EXPECT_EQ(row->text(1), QStringLiteral("Õhtu kuni südaöö"));
     EXPECT_EQ(row->text(2), TFBaseChildWnd::MakeMinsToTimeStr(expected));
     saveWindowShot(w.get(), QStringLiteral("GDS_Oised"));
+}
+
+TEST_F(SummaryPanels, TheOvertimeListsSelectedDayShowsTheWholeDayName)
+{
+    const Ref<IBOGraafikuItm> it = item(1, 0);
+    const Ref<IBOTooleping> l = it->GetTooleping();
+    int y = 0, m = 0, d = 0;
+    decodeDate(it->GetKuupaev(), y, m, d);
+    // A day of the contract's months whose name runs over the empty cells (a holiday without work).
+    std::unique_ptr<TFGDSYletunnidWnd> w;
+    QTreeWidgetItem* row = nullptr;
+    for (int back = 0; back < 12 && !row; ++back) {
+        const int mm = (m - 1 - back % 12 + 12) % 12 + 1;
+        const int yy = y - (back >= m ? 1 : 0);
+        w = panelOf(l, encodeDate(yy, mm, 1), new TFGDSYletunnidWnd);
+        w->resize(360, 700);
+        pumpEvents();
+        const QFontMetrics fm(w->VTCal->font());
+        for (int i = 0; i < w->VTCal->topLevelItemCount() && !row; ++i) {
+            QTreeWidgetItem* r = w->VTCal->topLevelItem(i);
+            const QString name = r->toolTip(1);
+            if (!name.isEmpty() && r->text(1).isEmpty() && r->text(2).isEmpty() &&
+                fm.horizontalAdvance(name) > w->VTCal->columnWidth(1) + 10)
+                row = r;
+        }
+    }
+    if (!row)
+        GTEST_SKIP() << "no named day without work in the contract's last year";
+    w->VTCal->setCurrentItem(row);
+    row->setSelected(true);
+    w->VTCal->scrollToItem(row);
+    pumpEvents();
+    saveWindowShot(w.get(), QStringLiteral("GDS_Yletunnid_Valitud"));
+    const QImage image = w->VTCal->viewport()->grab().toImage();
+    const QRect rowRect = w->VTCal->visualItemRect(row);
+    const int x0 = w->VTCal->header()->sectionViewportPosition(2);
+    const QRect cell(x0 + 1, rowRect.top() + 1, w->VTCal->columnWidth(2) - 2, rowRect.height() - 2);
+    // The selected row's background is the highlight; the name's part on the next cell is drawn over it.
+    const QColor text = w->VTCal->palette().color(QPalette::Active, QPalette::HighlightedText);
+    const QColor back = w->VTCal->palette().color(QPalette::Active, QPalette::Highlight);
+    ASSERT_NE(text, back);
+    int textPixels = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int yy = cell.top(); yy <= cell.bottom(); ++yy) {
+            const QColor c = image.pixelColor(x * image.devicePixelRatio(), yy * image.devicePixelRatio());
+            if (qAbs(c.red() - back.red()) + qAbs(c.green() - back.green()) + qAbs(c.blue() - back.blue()) > 60)
+                ++textPixels;
+        }
+    EXPECT_GT(textPixels, 5) << row->toolTip(1).toStdString();
 }
 
 TEST_F(SummaryPanels, EveryPanelShowsTheMonthOfTheContract)

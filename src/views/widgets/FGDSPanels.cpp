@@ -1,6 +1,7 @@
 #include "views/widgets/FGDSPanels.h"
 
 #include "domain/BORegistrid.h"
+#include "domain/BOSysOpt.h"
 #include "domain/BOSysUser.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
@@ -16,6 +17,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cTLAnalyys.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,23 +81,36 @@ public:
     static constexpr int NameRole = Qt::UserRole + 1;
     static constexpr int ClipRole = Qt::UserRole + 2;
 
+    // Set on the name's column and on the columns right of it: each draws the part of the name that falls
+    // on it (a cell painted after the name's would cover it, as a selected row fills its background).
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        const QString name = index.data(NameRole).toString();
+        const QModelIndex own = index.siblingAtColumn(NameColumn);
+        const QString name = own.data(NameRole).toString();
         if (name.isEmpty())
             return;
+        const bool clip = own.data(ClipRole).toBool();
+        QRect r = option.rect;
+        if (index.column() != NameColumn) {
+            const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+            if (clip || !view)
+                return;
+            r = view->visualRect(own);
+        }
+        r.adjust(4, 1, 0, 0);
         painter->save();
-        QRect r = option.rect.adjusted(4, 1, 0, 0);
-        if (index.data(ClipRole).toBool())
-            painter->setClipRect(option.rect);
-        else
+        // Each cell draws only its own part, so that no part is drawn twice.
+        painter->setClipRect(option.rect);
+        if (!clip)
             r.setRight(option.widget ? option.widget->width() : r.right() + 400);
         painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
                                                               : option.palette.text().color());
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, name);
         painter->restore();
     }
+
+    static constexpr int NameColumn = 1;
 };
 
 }  // namespace
@@ -107,6 +122,13 @@ QString ObjektiNimi(IBOBase* bo)
     if (auto* r = supports<IBORegister>(bo))
         return r->GetName();
     return bo->Description();
+}
+
+Ref<ICalcParameter> KuuCalcParameetrid(quint16 aasta, quint16 kuu)
+{
+    if (!SysOptions || aasta < 1990 || aasta > 2100 || kuu < 1 || kuu > 12)
+        return {};
+    return SysOptions->GetKuuCalcParameetrid(aasta, kuu);
 }
 
 // --- TFGDSBaseWnd -------------------------------------------------------------------------------------------
@@ -128,6 +150,7 @@ void TFGDSBaseWnd::SetCurrentMonth(quint16 aasta, quint16 kuu)
     m_kuu = kuu;
     m_esimenePaev = encodeDate(aasta, kuu, 1);
     m_viimanePaev = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    m_kuuParameetrid = ::KuuCalcParameetrid(aasta, kuu);
     RefreshData();
 }
 
@@ -398,7 +421,9 @@ TFGDSYletunnidWnd::TFGDSYletunnidWnd(QWidget* host) : TFGDSBaseVTCalWnd(host)
     VTCal = AddList(QStringLiteral("VTCal"), {{QStringLiteral("Päev"), 45, false}, {QStringLiteral("Norm"), 45, true},
                                               {QStringLiteral("Töö.h"), 45, true}, {QStringLiteral("Üle.h"), 35, true}});
     stretch(VTCal, 3);
-    VTCal->setItemDelegateForColumn(1, new TNormNameDelegate(VTCal));
+    auto* names = new TNormNameDelegate(VTCal);
+    for (int c = TNormNameDelegate::NameColumn; c < VTCal->columnCount(); ++c)
+        VTCal->setItemDelegateForColumn(c, names);
 }
 
 void TFGDSYletunnidWnd::RefreshData()

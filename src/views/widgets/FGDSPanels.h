@@ -5,6 +5,7 @@
 // missing contract, period sums or regime gives an empty panel.
 
 #include "forms/FBaseChild.h"
+#include "domain/BOCalcParams.h"
 #include "domain/BOTooleping.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/YHPSummad.h"
@@ -22,6 +23,10 @@ class IBOGraafikuItm;
 
 // The name of a register object; other objects give their description; none gives the empty text.
 QString ObjektiNimi(IBOBase* bo);
+
+// The month calculation parameters of the month; none without system options or outside the years and
+// months they cover.
+Ref<ICalcParameter> KuuCalcParameetrid(quint16 aasta, quint16 kuu);
 
 // Current contract provider and current month.
 class TFGDSBaseWnd : public TFBaseChildWnd {
@@ -41,6 +46,8 @@ public:
 
     quint16 Aasta() const { return m_aasta; }
     quint16 Kuu() const { return m_kuu; }
+    // Those of the current month.
+    Ref<ICalcParameter> KuuCalcParameetrid() const { return m_kuuParameetrid; }
 
 protected:
     void DoAfterShow() override;
@@ -49,6 +56,7 @@ protected:
 
     quint16 m_aasta = 0, m_kuu = 0;
     TDateTime m_esimenePaev = EmptyDate, m_viimanePaev = EmptyDate;
+    Ref<ICalcParameter> m_kuuParameetrid;
 
 private:
     TGetTooleping m_onGetTooleping;

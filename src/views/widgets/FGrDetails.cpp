@@ -53,10 +53,7 @@ TTimeStrKind timeFormat() { return SysSetup ? SysSetup->GetTooajaFormaat() : tsT
 
 QString modeCaption(TGrDetailMode mode)
 {
-    static const char* const et[] = {"", "Töötaja", "Vahetused", "Töötajad", "Kuupäevad", "Summad", "Vahetus"};
-    static const char* const en[] = {"", "Employee", "Shifts", "Employees", "Dates", "Sums", "Shift"};
-    const int i = mode > gdmVahetus ? 0 : int(mode);
-    return QString::fromUtf8(FormUILanguage() == uilEnglish ? en[i] : et[i]);
+    return GUIConstants().GrDetailModeCaptions.value(mode > gdmVahetus ? 0 : int(mode));
 }
 
 QString hhnn(TDateTime t) { return FormDateText(QStringLiteral("hh:nn"), t); }
@@ -79,6 +76,8 @@ void TFBaseGrDetailsWnd::DoAfterShow()
 
 void TFBaseGrDetailsWnd::SetCurrentMonth(quint16 aasta, quint16 kuu)
 {
+    if (aasta != m_aasta || kuu != m_kuu || !m_kuuParameetrid)
+        m_kuuParameetrid = ::KuuCalcParameetrid(aasta, kuu);
     m_aasta = aasta;
     m_kuu = kuu;
 }
@@ -275,6 +274,8 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
                 editItem(item.get());
     });
 }
+
+QString TFGrDetailsVTWnd::GetIniSectionName() const { return FormUserName() + QStringLiteral("\\TFGrDetailsVTWnd"); }
 
 void TFGrDetailsVTWnd::SetOperationHandler(TCanPerformHandler handler)
 {
@@ -488,6 +489,10 @@ void TFGrDetailsVTWnd::RefreshDataList()
                 row->setData(0, RefRole, QVariant::fromValue(static_cast<void*>(list->GetItem(i).get())));
             fillRow(row, i);
         }
+        if (m_mode == gdmTooleping || m_mode == gdmVahetus) {
+            // The captions keep their 90 pixels at least and are never cut ("Normtundide meetod").
+            VTCellDetails->setColumnWidth(0, qMax(90, static_cast<QAbstractItemView*>(VTCellDetails)->sizeHintForColumn(0)));
+        }
         if (m_mode == gdmTooleping && rows > 0) {
             const Ref<IBOTooleping> l = CurrentTooleping();
             const bool later = l && l->GetJargmineVersioon();
@@ -539,11 +544,11 @@ void TFGrDetailsVTWnd::fillRow(QTreeWidgetItem* row, int index)
         const TColumnTootajaKind kind = LepinguRead[index];
         QString caption = g.ColumnTootajaCaptions.value(kind);
         if (kind == ctkAlates)
-            caption = QStringLiteral("Muudatus alates");
+            caption = g.TLDetailsCaptions.value(0);
         else if (kind == ctkKuni)
-            caption = QStringLiteral("Muudatus kuni");
+            caption = g.TLDetailsCaptions.value(1);
         else if (kind == ctkNormPH && l->GetNormHLiik() == nhlFixKuu)
-            caption = QStringLiteral("Normkuu pikkus");
+            caption = g.TLDetailsCaptions.value(2);
         row->setText(0, caption);
         row->setText(1, kind == ctkYleHPerAlgKuu ? LongMonthName(l->GetYleHPerAlgKuu()) : GetTLColValue(l.get(), kind, timeFormat()));
         break;
@@ -638,8 +643,7 @@ void TFGrDetailsVTWnd::fillRow(QTreeWidgetItem* row, int index)
         break;
     }
     case gdmVahetus: {
-        static const char* const captions[] = {"Nimi", "Alates", "Kuni", "Kestus", "Tähis", "Liik"};
-        row->setText(0, QString::fromUtf8(captions[index]));
+        row->setText(0, g.ColumnVahetusCaptions.value(index));
         const Ref<IBOVahetus> v = CurrentVahetus();
         if (!v || v->GetID() == 0)
             return;

@@ -6,6 +6,7 @@
 // and delete items and open the employee card.
 
 #include "forms/FBaseChild.h"
+#include "domain/BOCalcParams.h"
 #include "domain/BOTooleping.h"
 #include "domain/TypGrView.h"
 
@@ -56,6 +57,8 @@ public:
     virtual void FocusDataList(bool list) = 0;
     virtual void RefreshDataList() = 0;
     virtual void SetCurrentMonth(quint16 aasta, quint16 kuu);
+    // Those of the current month.
+    Ref<ICalcParameter> KuuCalcParameetrid() const { return m_kuuParameetrid; }
 
     TDateTime CurrentKuupaev() const;
     Ref<IBOTooleping> CurrentTooleping() const;
@@ -72,6 +75,7 @@ protected:
     quint16 m_aasta = 0, m_kuu = 0;
     bool m_showModeBtns = true;
     TGrDetailMode m_mode = gdmNone;
+    Ref<ICalcParameter> m_kuuParameetrid;
 };
 
 class TFGrDetailsVTWnd : public TFBaseGrDetailsWnd {
@@ -88,6 +92,8 @@ public:
     void RefreshDataList() override;
     void SetCurrentMonth(quint16 aasta, quint16 kuu) override;
     void SetOperationHandler(TCanPerformHandler handler);
+    // The user's login name and the class name, wherever the panel sits.
+    QString GetIniSectionName() const override;
     // The panel of the month sum, made on first use; none for a sum without one.
     TFGDSBaseWnd* GetLepinguSummaItemWnd(TLepinguSummaItem item);
     TFGDSBaseWnd* ShownSummaWnd() const { return m_shownSumma; }

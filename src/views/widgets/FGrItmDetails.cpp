@@ -214,6 +214,25 @@ void TFGrItemToodWnd::ItemChanged()
         Providers.OnIitemChanged();
 }
 
+void TFGrItemToodWnd::HookHostActions(const QList<QAction*>& actions)
+{
+    // The own actions run through their bindings, which are made here at the latest.
+    FinishConstruction();
+    for (QAction* host : actions) {
+        QAction* own = nullptr;
+        for (QAction* a : {ActAddTegevus, ActAddHilinemine, ActEdiTegevus, ActDelTegevus})
+            if (host && host != a && a->objectName() == host->objectName())
+                own = a;
+        if (!own)
+            continue;
+        SetExecuteHandler(host, this, [this, own] {
+            UpdateActions({own});
+            if (own->isEnabled())
+                own->trigger();
+        });
+    }
+}
+
 void TFGrItemToodWnd::RefreshToodeList()
 {
     VTTood->clear();
@@ -711,6 +730,10 @@ void TFGrItmDetailsCPWnd::SetOperationHandler(TCanPerformHandler handler)
     Tasud->SetOnCanPerformOperationWithBOHandler(handler);
 }
 
+QString TFGrItmDetailsCPWnd::GetIniSectionName() const { return FormUserName() + QStringLiteral("\\TFGrItmDetailsCPWnd"); }
+
+void TFGrItmDetailsCPWnd::HookActions(const QList<QAction*>& actions) { Tood->HookHostActions(actions); }
+
 void TFGrItmDetailsCPWnd::RealignChildWnds()
 {
     PnlTood->updateGeometry();
@@ -747,6 +770,27 @@ void TFGrItmDetailsCPWnd::PnlToodButtonClick(TCaptionPanel* panel)
     updateSplitter();
 }
 
+namespace {
+// The height of the container's parent; in a splitter (the details panel's) the splitter gives it.
+void setParentHeight(QWidget* p, int h)
+{
+    if (auto* splitter = qobject_cast<QSplitter*>(p->parentWidget())) {
+        const int i = splitter->indexOf(p);
+        QList<int> sizes = splitter->sizes();
+        int total = 0;
+        for (int s : sizes)
+            total += s;
+        if (i >= 0 && sizes.size() == 2) {
+            sizes[i] = qMin(h, total);
+            sizes[1 - i] = total - sizes[i];
+            splitter->setSizes(sizes);
+            return;
+        }
+    }
+    p->resize(p->width(), h);
+}
+}  // namespace
+
 void TFGrItmDetailsCPWnd::minimise(TCaptionPanel* panel)
 {
     panel->Tag = panel->height();
@@ -754,8 +798,10 @@ void TFGrItmDetailsCPWnd::minimise(TCaptionPanel* panel)
     if (PnlTood->Minimised() && PnlTasud->Minimised()) {
         Tag = height();
         if (QWidget* p = parentWidget()) {
+            m_parentMinH = p->minimumHeight();
             const int h = 2 * PnlTood->CaptionHeight();
             p->setFixedHeight(h);
+            setParentHeight(p, h);
         }
     }
 }
@@ -765,9 +811,10 @@ void TFGrItmDetailsCPWnd::maximise(TCaptionPanel* panel)
     const bool teineMin = (panel == PnlTood ? PnlTasud : PnlTood)->Minimised();
     QWidget* p = parentWidget();
     if (teineMin && p && Tag > 0) {
-        p->setMinimumHeight(0);
+        p->setMinimumHeight(m_parentMinH);
         p->setMaximumHeight(QWIDGETSIZE_MAX);
-        p->resize(p->width(), Tag);
+        setParentHeight(p, Tag);
+        resize(width(), Tag);
     }
     panel->setMinimised(false);
     const int parentH = p ? p->height() : height();

@@ -70,6 +70,9 @@ public:
     Ref<IBOList> GetToodeList() const;
     Ref<IBOTegevus> GetSelectedTegevus() const;
     void ItemChanged();
+    // Each of the host's actions named like one of this window's own runs that action's handler (when the
+    // own action is enabled) in place of its own.
+    void HookHostActions(const QList<QAction*>& actions);
     int Count() const;
     // Bit = column tag.
     quint16 VisibleColumns() const { return m_columns; }
@@ -190,6 +193,11 @@ public:
     void AddLisatasu(IBOTooleping* leping, TDateTime kuupaev) override;
     void AddTegevus(IBOGraafikuItm* item, IBOBase* projekt, IBOTegevus* tegevus) override;
     void SetOperationHandler(TCanPerformHandler handler);
+    // The user's login name and the class name, wherever the container sits.
+    QString GetIniSectionName() const override;
+    // The host's actions named like the activities window's run that window's handlers ("Lisa Tegevus"
+    // of the host's menu adds an activity to the panel's item).
+    void HookActions(const QList<QAction*>& actions);
 
     // Minimises or maximises the panel as its caption button does.
     void PnlToodButtonClick(TCaptionPanel* panel);
@@ -212,4 +220,5 @@ private:
     void maximise(TCaptionPanel* panel);
     void updateSplitter();
     bool m_tasudNahtav = true;
+    int m_parentMinH = 0;  // the parent's own minimum height while both panels hold it at theirs
 };
