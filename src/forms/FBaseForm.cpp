@@ -149,7 +149,10 @@ void TFBaseFormWnd::withIni(bool save)
 {
     try {
         TIniFile ini(GetIniFileName());
-        const QString section = GetIniSectionName();
+        // Saved where it was read: while a window is destroyed its hosts have lost their class names.
+        const QString section = save && !m_loadedSection.isEmpty() ? m_loadedSection : GetIniSectionName();
+        if (!save)
+            m_loadedSection = section;
         if (save) {
             ini.HoldWrites();  // the whole setup in one write of the file
             if (m_remembersBounds)

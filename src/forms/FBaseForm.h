@@ -96,6 +96,7 @@ private:
 
     bool m_finished = false;
     bool m_remembersBounds = false;
+    QString m_loadedSection;
     int m_helpContext = 0;
     QList<QPointer<QAction>> m_hooked;
     QList<QAction*> m_ownActions;

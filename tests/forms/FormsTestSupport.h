@@ -52,6 +52,8 @@ public:
     {
         WorkTimeCalendar.reset();
         SysOptions.reset();
+        // The next suite's database has records of its own under the same IDs.
+        releaseWellKnownRecords();
         DemoDbTest::TearDownTestSuite();
     }
 };

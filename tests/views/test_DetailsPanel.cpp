@@ -472,6 +472,7 @@ TEST_F(DetailsPanelTexts, TheContractRowsAndModeCaptionsFollowTheLanguage)
     v2->SetEelmineVersioon(v1.get());
     v2->Save();
     v1->Refresh();
+    v1->GetTooline()->Refresh();
     ASSERT_TRUE(v1->GetJargmineVersioon());
 
     const struct {

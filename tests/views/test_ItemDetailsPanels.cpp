@@ -133,15 +133,16 @@ TEST_F(ItemDetails, ActivitiesAreAddedChangedAndDeletedThroughTheirPanel)
     // Changed: the new length is stored; a cancelled change leaves the stored one and the list as they were.
     select(w->VTTood, 0);
     onEditDialog<TFTegevusWnd>(w, w->ActEdiTegevus, [&](TFBaseEditBODlgWnd* dlg, TFTegevusWnd* e) {
-        e->SEKestusM->setValue(45);
+        e->SEKestusM->setValue(15);
         pressSave(dlg);
+        EXPECT_FALSE(dlg->isVisible()) << msgs.texts.join(u'\n').toStdString();
     });
-    EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|105;") + liikId + QStringLiteral("|90|30"));
+    EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|75;") + liikId + QStringLiteral("|90|30"));
     EXPECT_GT(changes, changed);
     select(w->VTTood, 0);
     const QString shown = w->VTTood->topLevelItem(0)->text(1);
     onEditDialog<TFTegevusWnd>(w, w->ActEdiTegevus, [&](TFBaseEditBODlgWnd*, TFTegevusWnd* e) { e->SEKestusH->setValue(3); });
-    EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|105;") + liikId + QStringLiteral("|90|30"));
+    EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|75;") + liikId + QStringLiteral("|90|30"));
     EXPECT_EQ(w->VTTood->topLevelItem(0)->text(1), shown);
 
     // Deleted after Yes only, with the employee, the day, the shift and the activity in the question.
@@ -161,7 +162,7 @@ TEST_F(ItemDetails, ActivitiesAreAddedChangedAndDeletedThroughTheirPanel)
     EXPECT_EQ(w->Count(), 2);
     msgs.answers = {TMsgAnswer::Yes};
     w->ActDelTegevus->trigger();
-    EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|105"));
+    EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|75"));
     EXPECT_EQ(w->Count(), 1);
     EXPECT_EQ(msgs.texts.size(), 2);
 }
@@ -184,13 +185,9 @@ TEST_F(ItemDetails, ANewActivityOnAnActivitiesDayAfterOneEndingAtMidnightStartsA
 {
     const Ref<IBOGraafikuItm> it = bareItem(1, 2);
     ASSERT_TRUE(it);
-    Ref<IBOVahetus> paev = OPFService->CreateNew<IBOVahetus>();
-    paev->SetName(QStringLiteral("Tegevuste päev"));
-    paev->SetTahis(QStringLiteral("TP"));
-    paev->SetLiik(OPFService->Get<IBOVahetuseLiik>(8).get());
-    paev->SetAlgMinut(0);
-    paev->SetKestus(0);
-    paev->Save();
+    const Ref<IBOVahetus> paev =
+        OPFService->Get<IBOVahetus>(scalar(QStringLiteral("SELECT FIRST 1 UID FROM TAB_Vahetus WHERE Liik = 8 ORDER BY UID")).toInt());
+    ASSERT_TRUE(paev);
     it->SetVahetus(paev.get());
     it->Save();
     const Ref<IBOTegevus> koguPaev = OPFService->CreateNew<IBOTegevus>();
@@ -381,6 +378,7 @@ TEST_F(CaptionPanels, AMinimisedPanelCountsItsRowsAndReopensAtHalfWhenItsHeightN
     const Ref<IBOTegevus> too = OPFService->CreateNew<IBOTegevus>();
     too->SetGraafik(it.get());
     too->SetTooliik(defaultActivityKind());
+    too->SetAlgIntervall(0);
     too->SetKestus(60);
     too->Save();
     it->Refresh();
@@ -463,7 +461,12 @@ TEST_F(ItemDetails, TheExtraPayColumnsAreChosenKeptAndNeverAllHidden)
     item(QStringLiteral("Tunnid"))->trigger();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Lisatasu")});
     item(QStringLiteral("Projekt"))->trigger();
+    const QString section = w->GetIniSectionName();
     panel.reset();
+    {
+        TIniFile file(ini.path());
+        EXPECT_EQ(file.ReadInteger(section, QStringLiteral("Cols"), 0), (1 << 2) | (1 << 3)) << section.toStdString();
+    }
     p = open(bareItem(1, 5));
     EXPECT_EQ(p->ItmDetails->Tasud->VisibleColumns(), (1 << 2) | (1 << 3));
 }

@@ -144,12 +144,15 @@ Ref<IBOTooleping> TFGDSBaseWnd::CurrentTooleping() const
 
 void TFGDSBaseWnd::SetCurrentMonth(quint16 aasta, quint16 kuu)
 {
+    // A month that is none (before the host has one) leaves the panel empty.
+    if (aasta < 1 || aasta > 9999 || kuu < 1 || kuu > 12)
+        aasta = kuu = 0;
     if (aasta == m_aasta && kuu == m_kuu)
         return;
     m_aasta = aasta;
     m_kuu = kuu;
-    m_esimenePaev = encodeDate(aasta, kuu, 1);
-    m_viimanePaev = encodeDate(aasta, kuu, daysInMonth(aasta, kuu));
+    m_esimenePaev = aasta ? encodeDate(aasta, kuu, 1) : EmptyDate;
+    m_viimanePaev = aasta ? encodeDate(aasta, kuu, daysInMonth(aasta, kuu)) : EmptyDate;
     m_kuuParameetrid = ::KuuCalcParameetrid(aasta, kuu);
     RefreshData();
 }

@@ -810,13 +810,14 @@ void TFGrItmDetailsCPWnd::maximise(TCaptionPanel* panel)
 {
     const bool teineMin = (panel == PnlTood ? PnlTasud : PnlTood)->Minimised();
     QWidget* p = parentWidget();
+    // Expanded before the container grows: growing with both minimised would expand "Tegevused" too.
+    panel->setMinimised(false);
     if (teineMin && p && Tag > 0) {
         p->setMinimumHeight(m_parentMinH);
         p->setMaximumHeight(QWIDGETSIZE_MAX);
         setParentHeight(p, Tag);
         resize(width(), Tag);
     }
-    panel->setMinimised(false);
     const int parentH = p ? p->height() : height();
     const int h = panel->Tag + 40 >= parentH ? height() / 2 : panel->Tag;
     if (panel == PnlTood)
