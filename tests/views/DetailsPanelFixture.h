@@ -9,6 +9,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTegevus.h"
 #include "views/widgets/FGrDetails.h"
 
 #include "FormsTestSupport.h"
@@ -74,6 +75,18 @@ protected:
         pumpEvents();
         panel->SetDetailMode(gdmPaevaItemid);
         return panel.get();
+    }
+
+    // A stored activity of the default type on the item.
+    static Ref<IBOTegevus> addWork(IBOGraafikuItm* it, int start, quint16 length)
+    {
+        const Ref<IBOTegevus> too = OPFService->CreateNew<IBOTegevus>();
+        too->SetGraafik(it);
+        too->SetTooliik(defaultActivityKind());
+        too->SetAlgIntervall(start);
+        too->SetKestus(length);
+        too->Save();
+        return too;
     }
 
     static QStringList texts(QTreeWidget* list, int column, bool shownOnly = true)

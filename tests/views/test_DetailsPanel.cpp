@@ -616,12 +616,7 @@ TEST_F(SummaryPanels, TheNightPanelCountsOnlyTheMinutesInsideTheWindow)
     it->SetVahetus(oo.get());
     it->Save();
     // The shift's work: one activity over the whole shift.
-    const Ref<IBOTegevus> too = OPFService->CreateNew<IBOTegevus>();
-    too->SetGraafik(it.get());
-    too->SetTooliik(defaultActivityKind());
-    too->SetAlgIntervall(0);
-    too->SetKestus(480);
-    too->Save();
+    addWork(it.get(), 0, 480);
     const Ref<IBOTooleping> leping = it->GetTooleping();
     RefreshGrLeping(leping.get(), it->GetKuupaev());
     const Ref<IBOTooHMeetod> m = leping->GetTooHMeetod();

@@ -82,6 +82,29 @@ protected:
         list->topLevelItem(row)->setSelected(true);
     }
 
+    // The beginning of the delete questions of both lists.
+    static QString deleteQuestion(IBOGraafikuItm* it)
+    {
+        const Ref<IBOTooline> isik = it->GetTooleping()->GetTooline();
+        return QStringLiteral("Kas tõesti soovid töötajalt ") + isik->GetEesnimi() + u' ' + isik->GetPerenimi() +
+               QStringLiteral(" kustutada kuupäeval ") + FormDateText(QStringLiteral("dddd, dd mmmm yyyy"), it->GetKuupaev());
+    }
+
+    // The delete action asks the question: No keeps the selected row, Yes deletes it.
+    void deleteAsked(TFBaseFormWnd* w, QAction* action, const QString& question, const std::function<int()>& count)
+    {
+        const int before = count();
+        msgs.texts.clear();
+        msgs.answers = {TMsgAnswer::No};
+        ASSERT_TRUE(actionEnabled(w, action));
+        action->trigger();
+        EXPECT_EQ(msgs.texts, QStringList{question});
+        EXPECT_EQ(count(), before);
+        msgs.answers = {TMsgAnswer::Yes};
+        action->trigger();
+        EXPECT_EQ(count(), before - 1);
+    }
+
     MsgRecorder msgs;
 };
 
@@ -149,22 +172,11 @@ TEST_F(ItemDetails, ActivitiesAreAddedChangedAndDeletedThroughTheirPanel)
     select(w->VTTood, 1);
     const Ref<IBOTegevus> teine = w->GetSelectedTegevus();
     ASSERT_TRUE(teine);
-    const Ref<IBOTooline> isik = it->GetTooleping()->GetTooline();
-    const QString question = QStringLiteral("Kas tõesti soovid töötajalt ") + isik->GetEesnimi() + u' ' + isik->GetPerenimi() +
-                             QStringLiteral(" kustutada kuupäeval ") + FormDateText(QStringLiteral("dddd, dd mmmm yyyy"), it->GetKuupaev()) +
-                             QStringLiteral(" vahetuse \"") + it->GetVahetus()->Description() + QStringLiteral("\" tegevuse \"") +
-                             teine->Description() + QStringLiteral("\"?");
-    msgs.texts.clear();
-    msgs.answers = {TMsgAnswer::No};
-    ASSERT_TRUE(actionEnabled(w, w->ActDelTegevus));
-    w->ActDelTegevus->trigger();
-    EXPECT_EQ(msgs.texts, QStringList{question});
-    EXPECT_EQ(w->Count(), 2);
-    msgs.answers = {TMsgAnswer::Yes};
-    w->ActDelTegevus->trigger();
+    deleteAsked(w, w->ActDelTegevus,
+                deleteQuestion(it.get()) + QStringLiteral(" vahetuse \"") + it->GetVahetus()->Description() +
+                    QStringLiteral("\" tegevuse \"") + teine->Description() + QStringLiteral("\"?"),
+                [w] { return w->Count(); });
     EXPECT_EQ(tood(id), liikId + QStringLiteral("|0|75"));
-    EXPECT_EQ(w->Count(), 1);
-    EXPECT_EQ(msgs.texts.size(), 2);
 }
 
 TEST_F(ItemDetails, ActivitiesAreOfferedByTheShiftKindAndTheOwnersConsent)
@@ -190,12 +202,7 @@ TEST_F(ItemDetails, ANewActivityOnAnActivitiesDayAfterOneEndingAtMidnightStartsA
     ASSERT_TRUE(paev);
     it->SetVahetus(paev.get());
     it->Save();
-    const Ref<IBOTegevus> koguPaev = OPFService->CreateNew<IBOTegevus>();
-    koguPaev->SetGraafik(it.get());
-    koguPaev->SetTooliik(defaultActivityKind());
-    koguPaev->SetAlgIntervall(0);
-    koguPaev->SetKestus(1440);
-    koguPaev->Save();
+    addWork(it.get(), 0, 1440);
     it->Refresh();
     ASSERT_EQ(it->GetTegevused()->GetHiliseimTegevus()->GetLopIntervall(), 1440);
 
@@ -246,20 +253,9 @@ TEST_F(ItemDetails, ExtraPaysAreAddedChangedAndDeletedThroughTheirPanel)
     saveWindowShot(p, QStringLiteral("ItemDetails_Lisatasud"));
 
     select(w->VTTasud, 0);
-    const Ref<IBOTooline> isik = it->GetTooleping()->GetTooline();
-    const QString question = QStringLiteral("Kas tõesti soovid töötajalt ") + isik->GetEesnimi() + u' ' + isik->GetPerenimi() +
-                             QStringLiteral(" kustutada kuupäeval ") + FormDateText(QStringLiteral("dddd, dd mmmm yyyy"), it->GetKuupaev()) +
-                             QStringLiteral(" lisatasu \"") + liik->GetName() + QStringLiteral(" -3.00\"?");
-    msgs.texts.clear();
-    msgs.answers = {TMsgAnswer::No};
-    ASSERT_TRUE(actionEnabled(w, w->ActDelTasu));
-    w->ActDelTasu->trigger();
-    EXPECT_EQ(msgs.texts, QStringList{question});
-    EXPECT_EQ(w->Count(), 1);
-    msgs.answers = {TMsgAnswer::Yes};
-    w->ActDelTasu->trigger();
+    deleteAsked(w, w->ActDelTasu, deleteQuestion(it.get()) + QStringLiteral(" lisatasu \"") + liik->GetName() + QStringLiteral(" -3.00\"?"),
+                [w] { return w->Count(); });
     EXPECT_EQ(tasud(it.get()), QString());
-    EXPECT_EQ(w->Count(), 0);
 
     // Without the right to set extra pays nothing can be added or changed.
     CurrentSysUser->SetLisatasuMaaramine(false);
@@ -375,12 +371,7 @@ TEST_F(CaptionPanels, AMinimisedPanelCountsItsRowsAndReopensAtHalfWhenItsHeightN
 {
     const Ref<IBOGraafikuItm> it = bareItem(1, 6);
     ASSERT_TRUE(it);
-    const Ref<IBOTegevus> too = OPFService->CreateNew<IBOTegevus>();
-    too->SetGraafik(it.get());
-    too->SetTooliik(defaultActivityKind());
-    too->SetAlgIntervall(0);
-    too->SetKestus(60);
-    too->Save();
+    addWork(it.get(), 0, 60);
     it->Refresh();
     TFGrDetailsVTWnd* p = open(it);
     TFGrItmDetailsCPWnd* c = p->ItmDetails;
@@ -398,10 +389,17 @@ TEST_F(CaptionPanels, AMinimisedPanelCountsItsRowsAndReopensAtHalfWhenItsHeightN
     EXPECT_NEAR(c->PnlTood->height(), c->height() / 2, 8);
 }
 
-TEST_F(CaptionPanels, AMinimisedPanelOpensMinimisedAgain)
+TEST_F(CaptionPanels, ThePanelsOpenAsTheyWereLeft)
 {
     PrivateIni ini;
     TFGrDetailsVTWnd* p = open(bareItem(1, 5));
+    const QList<int> sizes = p->ItmDetails->SplitterHor->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    p->ItmDetails->SplitterHor->setSizes({90, sizes[0] + sizes[1] - 90});
+    panel.reset();
+    p = open(bareItem(1, 5));
+    EXPECT_EQ(p->ItmDetails->PnlTood->height(), 90);
+
     click(p->ItmDetails, p->ItmDetails->PnlTood);
     const int tag = p->ItmDetails->PnlTood->Tag;
     const QString s = p->ItmDetails->GetIniSectionName();
@@ -417,6 +415,16 @@ TEST_F(CaptionPanels, AMinimisedPanelOpensMinimisedAgain)
     EXPECT_TRUE(p->ItmDetails->PnlTood->Minimised());
     EXPECT_FALSE(p->ItmDetails->PnlTasud->Minimised());
     EXPECT_EQ(p->ItmDetails->PnlTood->Tag, tag);
+    EXPECT_EQ(tag, 90);
+    // Both minimised at the start: the details area holds only the two captions.
+    click(p->ItmDetails, p->ItmDetails->PnlTasud);
+    panel.reset();
+    p = open(bareItem(1, 5));
+    EXPECT_TRUE(p->ItmDetails->PnlTasud->Minimised());
+    EXPECT_EQ(p->PnlDetails->height(), 2 * p->ItmDetails->PnlTood->CaptionHeight());
+    click(p->ItmDetails, p->ItmDetails->PnlTood);
+    EXPECT_FALSE(p->ItmDetails->PnlTood->Minimised());
+    EXPECT_GT(p->PnlDetails->height(), 2 * p->ItmDetails->PnlTood->CaptionHeight());
 }
 
 TEST_F(CaptionPanels, WithoutTheExtraPayRightOnlyTheActivitiesShowWithoutButtons)

@@ -862,15 +862,16 @@ void TFGrItmDetailsCPWnd::focusInEvent(QFocusEvent* e)
 void TFGrItmDetailsCPWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
 {
     TFBaseGrItmDetailsWnd::DoLoadFormSetup(ini, section);
+    QList<int> heights;
     for (auto [panel, key] : {std::pair{PnlTood, QStringLiteral("PnlTood")}, std::pair{PnlTasud, QStringLiteral("PnlTasud")}}) {
         const int h = ini.ReadInteger(section, key + u'H', panel->height());
-        if (ini.ReadBool(section, key + QStringLiteral("Min"), false)) {
-            panel->setMinimised(true);
-            panel->Tag = h;
-        } else {
-            panel->Tag = h;
-        }
+        heights << h;
+        if (ini.ReadBool(section, key + QStringLiteral("Min"), false) && !panel->Minimised())
+            minimise(panel);
+        panel->Tag = h;
     }
+    if (!PnlTood->Minimised() && !PnlTasud->Minimised() && heights.value(0) > 0 && heights.value(1) > 0)
+        SplitterHor->setSizes(heights);
     if (!m_tasudNahtav)
         PnlTasud->hide();
     updateSplitter();
