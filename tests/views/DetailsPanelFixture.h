@@ -104,6 +104,8 @@ protected:
         pumpEvents();
     }
 
+    // Every window of a test keeps its setup apart from other tests' and runs' (the panel is gone before it).
+    PrivateIni ini;
     std::unique_ptr<LoggedInUser> user;
     std::unique_ptr<TFGrDetailsVTWnd> panel;
     Ref<IBOGraafikuItm> current;

@@ -240,7 +240,6 @@ TEST_F(DetailsPanel, AUserWithoutTheExtraPayRightNeverSeesExtraPays)
 
 TEST_F(DetailsPanel, TheDetailsHeightIsSavedAsAtLeastTen)
 {
-    PrivateIni ini;
     TFGrDetailsVTWnd* p = open(item(1, 0));
     const int total = p->HorSplitter->sizes().value(0) + p->HorSplitter->sizes().value(1);
     p->HorSplitter->setSizes({total - 3, 3});
@@ -582,7 +581,6 @@ TEST_F(SummaryPanels, ExtraPaysWithoutAUnitFormTheLastRowWhenGroupedByUnit)
 
 TEST_F(SummaryPanels, TheExtraPaysColumnsAreKeptUnderTheirKeys)
 {
-    PrivateIni ini;
     const Ref<IBOGraafikuItm> it = item(1, 0);
     auto w = panelOf(it->GetTooleping(), it->GetKuupaev(), new TFGDSLisatasudWnd);
     EXPECT_FALSE(w->VTList->isColumnHidden(1));

@@ -391,7 +391,6 @@ TEST_F(CaptionPanels, AMinimisedPanelCountsItsRowsAndReopensAtHalfWhenItsHeightN
 
 TEST_F(CaptionPanels, ThePanelsOpenAsTheyWereLeft)
 {
-    PrivateIni ini;
     TFGrDetailsVTWnd* p = open(bareItem(1, 5));
     const QList<int> sizes = p->ItmDetails->SplitterHor->sizes();
     ASSERT_EQ(sizes.size(), 2);
@@ -440,7 +439,6 @@ TEST_F(CaptionPanels, WithoutTheExtraPayRightOnlyTheActivitiesShowWithoutButtons
 
 TEST_F(ItemDetails, TheExtraPayColumnsAreChosenKeptAndNeverAllHidden)
 {
-    PrivateIni ini;
     TFGrDetailsVTWnd* p = open(bareItem(1, 5));
     TFGrItemTasudWnd* w = p->ItmDetails->Tasud;
     auto shown = [w] {
