@@ -1024,6 +1024,8 @@ void TFKuuGraafikWnd::applyPanes()
                 pane->header()->setSortIndicator(sort, m_sortOrder);
     for (GridTreeView* pane : m_panes)
         pane->header()->setSortIndicatorShown(m_sortColumn >= 0 && !pane->isColumnHidden(m_sortColumn));
+    if (GetPeaObjekt() == pokTooleping)
+        GridGraafikResize(m_level->width());
 }
 
 void TFKuuGraafikWnd::resizeFixedPanes()
@@ -1032,8 +1034,9 @@ void TFKuuGraafikWnd::resizeFixedPanes()
         GridTreeView* pane = m_panes[p];
         const int w = pane->ColumnsWidth();
         pane->setVisible(w > 0);
-        pane->setFixedWidth(w + 2 * pane->frameWidth() + pane->indentation());
+        pane->setFixedWidth(w + 2 * pane->frameWidth());
     }
+    m_gridPage->layout()->activate();
 }
 
 void TFKuuGraafikWnd::RememberCurrentViewSetup()
