@@ -23,6 +23,7 @@
 #include "views/widgets/GroupingProxyModel.h"
 
 #include "FormsTestSupport.h"
+#include "schedule/FilterFixture.h"
 #include "support/TestDatabase.h"
 #include "support/WindowShots.h"
 
@@ -513,6 +514,131 @@ TEST_F(KuuGraafik, OneContractShowsAsACalendarAndAsItsPlan)
     EXPECT_TRUE(w->ColumnShown(TDataSourceTootaja::GraafikuVeerud + 9));  // the schedule's shift name
     EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->rowCount(), d1.daysInMonth());
     saveWindowShot(w, QStringLiteral("KuuGraafik_Plaan"));
+}
+
+TEST_F(KuuGraafik, TheFocusedBandChoosesTheDetailMode)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const int paevi = QDate(aasta, kuu, 1).daysInMonth();
+    struct Case {
+        TVaadeKind vaade;
+        int column;
+        TGrDetailMode mode;
+    };
+    const Case cases[] = {
+        {vkVahetus, ctkUserDefined, gdmTooleping},
+        {vkVahetus, ColumnTootajaCount + 3, gdmPaevaItemid},
+        {vkVahetus, ColumnTootajaCount + paevi + cskTooH, gdmSummad},
+        {vkTooline, cvkNimi, gdmVahetus},
+        {vkTooline, ColumnVahetusCount + 3, gdmToolepingud},
+        {vkTooline, ColumnVahetusCount + paevi, gdmVahetus},
+        {vkKuupaev, ctkUserDefined, gdmTooleping},
+        {vkKuupaev, ColumnTootajaCount, gdmKuupaevad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("view %1 column %2").arg(c.vaade).arg(c.column).toStdString());
+        w->SetVaade(c.vaade);
+        w->FocusCell(0, c.column);
+        EXPECT_EQ(w->CurrentColumn(), c.column);
+        EXPECT_EQ(w->Details()->DetailMode(), c.mode);
+    }
+    // In the employee view the focused row's shift is current, and no contract is.
+    w->SetVaade(vkTooline);
+    w->FocusCell(0, ColumnVahetusCount + 3);
+    ASSERT_TRUE(w->CurrentVahetus());
+    EXPECT_EQ(w->CurrentVahetus()->GetID(), w->DataSourceVahetus()->GetVahetus(0)->GetID());
+    EXPECT_FALSE(w->CurrentTooleping());
+    EXPECT_EQ(w->CurrentKuupaev(), encodeDate(aasta, kuu, 4));
+}
+
+TEST_F(KuuGraafik, SortingByAContractColumnTurnsOnTheSecondChoice)
+{
+    TFKuuGraafikWnd* w = ladu();
+    QAbstractItemModel* m = w->Pane(TFKuuGraafikWnd::paneLeft)->model();
+    QStringList names;
+    for (int r = 0; r < m->rowCount(); ++r)
+        names << m->index(r, ctkUserDefined).data().toString();
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    const auto sortByName = [&] {
+        std::unique_ptr<QMenu> menu(w->BandHeaderMenu(0, nullptr));
+        QMenu* sort = menu->findChild<QMenu*>(QStringLiteral("Sorteeri"));
+        ASSERT_TRUE(sort);
+        sort->actions().at(ctkUserDefined)->trigger();
+    };
+    sortByName();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        shown << m->index(r, ctkUserDefined).data().toString();
+    EXPECT_EQ(shown.first(), sorted.first());
+    EXPECT_EQ(shown.last(), sorted.last());
+    sortByName();
+    EXPECT_EQ(m->index(0, ctkUserDefined).data().toString(), sorted.last());
+    // The focused row still names its own contract.
+    w->FocusCell(0, ctkUserDefined);
+    EXPECT_EQ(m->index(w->Pane(TFKuuGraafikWnd::paneLeft)->currentIndex().row(), ctkUserDefined).data().toString(),
+              w->DataSourceVahetus()->index(0, ctkUserDefined).data().toString());
+}
+
+TEST_F(KuuGraafik, ShowingAContractMovesToAMonthItHolds)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const Ref<IBOTooleping> leping = w->CurrentTooleping(2);
+    ASSERT_TRUE(leping);
+    // Valid in the shown month: it stays, the contract's row is focused.
+    w->ShowTooleping(leping.get());
+    EXPECT_EQ(w->GetKuu(), kuu);
+    EXPECT_EQ(w->CurrentTooleping()->GetID(), leping->GetID());
+    // Long before it: its first month (the demo's contracts have no end).
+    w->SetCurrentDate(2001, 3);
+    w->ShowTooleping(leping.get());
+    const QDate alates = toQDate(leping->GetAlates());
+    EXPECT_EQ(w->GetAasta(), alates.year());
+    EXPECT_EQ(w->GetKuu(), alates.month());
+    EXPECT_EQ(w->CurrentTooleping()->GetID(), leping->GetID());
+}
+
+TEST_F(KuuGraafik, MarkingsColourTheDaysWhoseItemsMatch)
+{
+    TFKuuGraafikWnd* w = ladu();
+    // The shift of a worked day, and a day without items.
+    int row = -1, day = -1, empty = -1;
+    Ref<IBOVahetus> shift;
+    for (int r = 0; r < w->DataSourceVahetus()->GetRecordCount() && row < 0; ++r)
+        for (int d = 0; d < QDate(aasta, kuu, 1).daysInMonth(); ++d) {
+            const Ref<IBOList> items = w->DataSourceVahetus()->GetCellDataList(r, d);
+            if (items && items->GetCount() == 1 && row < 0) {
+                row = r;
+                day = d;
+                shift = items->itemAs<IBOGraafikuItm>(0)->GetVahetus();
+            } else if ((!items || items->GetCount() == 0) && r == 0) {
+                empty = d;
+            }
+        }
+    ASSERT_GE(row, 0);
+    const auto marking = [&](quint32 colour, TBOID vahetus) {
+        Ref<TBOGrMargistus> m = withCondition<TBOGrMargistus>(cond(fioVahetus, fipVahetus, foEqual, Ref<IBOBase>(OPFService->Get<IBOVahetus>(vahetus).get())));
+        m->SetColor(colour);
+        return m;
+    };
+    const int column = ColumnTootajaCount + day;
+    EXPECT_FALSE(w->MarkedColour(row, column).isValid());
+    w->SetMargistaFilter(marking(0x0000FF, shift->GetID()).get());  // red
+    EXPECT_EQ(w->MarkedColour(row, column), QColor(Qt::red));
+    // Two markings of the same item: the first added wins.
+    w->SetMargistaFilter(marking(0x00FF00, shift->GetID()).get());
+    EXPECT_EQ(w->MarkedColour(row, column), QColor(Qt::red));
+    if (empty >= 0 && row == 0) {
+        EXPECT_FALSE(w->MarkedColour(0, ColumnTootajaCount + empty).isValid());
+    }
+    EXPECT_FALSE(w->MarkedColour(row, ctkUserDefined).isValid());  // only day cells
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Margitud"));
+    w->SetMargistaFilter(nullptr);
+    EXPECT_FALSE(w->MarkedColour(row, column).isValid());
+    // Only the shift view of several contracts is marked.
+    w->SetMargistaFilter(marking(0x0000FF, shift->GetID()).get());
+    w->SetVaade(vkTooline);
+    EXPECT_FALSE(w->MarkedColour(row, column).isValid());
 }
 
 }  // namespace

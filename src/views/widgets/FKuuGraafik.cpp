@@ -1312,6 +1312,32 @@ void TFKuuGraafikWnd::focusChanged(const QModelIndex& current, const QModelIndex
     }
 }
 
+void TFKuuGraafikWnd::OpenTootajaKuuVaade()
+{
+    const Ref<IBOTooleping> leping = CurrentTooleping();
+    if (!leping)
+        return;
+    m_setups[pokTooleping]->SetTooleping(leping.get());
+    if (OnSetMOTootaja)
+        OnSetMOTootaja();
+    else
+        SetPeaObjekt(pokTooleping);
+}
+
+void TFKuuGraafikWnd::AvaTootajaKaart()
+{
+    const Ref<IBOTooleping> leping = CurrentTooleping();
+    if (!leping)
+        return;
+    ShowToolineEditDlg(Ref<IBOBase>(leping->GetTooline().get()));
+    if (m_dsTootaja)
+        m_dsTootaja->RefreshData(leping.get());
+    if (m_dsVahetus)
+        m_dsVahetus->RefreshData(leping.get());
+    for (GridTreeView* pane : m_panes)
+        pane->viewport()->update();
+}
+
 // --- popups
 
 QMenu* TFKuuGraafikWnd::CellPopupMenu(int row, int column, QWidget* parent)

@@ -106,6 +106,12 @@ public:
     };
     static TViewState ViewSetupFromStr(const QString& text, quint16 tanaAasta, quint16 tanaKuu);
 
+    // "Ava töötaja kuu vaade": the contract's own month through the main window's action.
+    void OpenTootajaKuuVaade();
+    std::function<void()> OnSetMOTootaja;
+    // "Ava töötaja kaart": the employee card, then the contract's rows anew.
+    void AvaTootajaKaart();
+
     // --- the seam of the cell operations
     void SetPaevaOpsProvider(TMenuProvider provider) { m_paevaOps = std::move(provider); }
     void SetTLepOpsProvider(TMenuProvider provider) { m_tlepOps = std::move(provider); }

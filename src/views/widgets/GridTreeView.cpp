@@ -33,8 +33,8 @@ protected:
             if (text.isEmpty())
                 continue;
             p.setPen(palette().text().color());
-            // A count names what it counts and may run past its column.
-            const bool wide = fontMetrics().horizontalAdvance(text) > cell.width() - 6;
+            // The count under the caption pane names what it counts and may run past its column.
+            const bool wide = m_view->m_captionPane && fontMetrics().horizontalAdvance(text) > cell.width() - 6;
             const QRect textRect = wide ? QRect(cell.left() + 3, cell.top(), width() - cell.left(), cell.height()) : cell.adjusted(3, 0, -3, 0);
             p.drawText(textRect, Qt::AlignVCenter | (wide ? Qt::AlignLeft : Qt::AlignRight), text);
         }
