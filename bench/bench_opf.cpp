@@ -34,6 +34,8 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
+#include "MonthSeed.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
@@ -597,61 +599,10 @@ Line lazyLoads(int rounds)
 constexpr int MonthContracts = 1000;
 constexpr int SmallMonthContracts = 100;
 
-// A unit of the contracts, each with one item a day of January 2011 (08:00-16:00) and two activities an
-// item, one of them a reducing hour. The shift's ID is returned.
-void seedMonthUnit(Session& s, TBOID unit, int contracts, TBOID shift)
-{
-    s.exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (%1, 'Allüksus %1')").arg(unit));
-    fb::Transaction tr(s.db());
-    fb::Statement person(tr, QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (:UID, 'Eha', 'Tamm')"));
-    fb::Statement contract(tr, QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, TooHLiik, Koormus, NormPH, Alates) "
-                                              "VALUES (:UID, :UID, %1, 1, 1, 480, '2010-01-01')").arg(unit));
-    fb::Statement item(tr, QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:UID, :Kuupaev, %1, :Leping)")
-                               .arg(shift));
-    fb::Statement activity(tr, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) "
-                                              "VALUES (:UID, :AlgMin, 60, :Tegevus, :Graafik)"));
-    for (int k = 0; k < contracts; ++k) {
-        const TBOID id = unit * 10000 + k;
-        person.setInt(QStringLiteral("UID"), id);
-        person.execute();
-        contract.setInt(QStringLiteral("UID"), id);
-        contract.execute();
-        for (int day = 1; day <= 31; ++day) {
-            const TBOID itemId = id * 100 + day;
-            item.setInt(QStringLiteral("UID"), itemId);
-            item.setDateTime(QStringLiteral("Kuupaev"), encodeDate(2011, 1, day));
-            item.setInt(QStringLiteral("Leping"), id);
-            item.execute();
-            for (int a = 0; a < 2; ++a) {
-                activity.setInt(QStringLiteral("UID"), itemId * 2 + a);
-                activity.setInt(QStringLiteral("AlgMin"), 60 + a * 120);
-                activity.setInt(QStringLiteral("Tegevus"), a == 0 ? 8 : 5);
-                activity.setInt(QStringLiteral("Graafik"), itemId);
-                activity.execute();
-            }
-        }
-    }
-    tr.commit();
-}
-
-// The day shift (08:00-16:00) the seeded items use, saved through the layer; its ID.
-TBOID saveDayShift()
-{
-    Ref<IBOVahetus> shift = OPFService->CreateNew<IBOVahetus>();
-    shift->SetName(QStringLiteral("Päev"));
-    shift->SetTahis(QStringLiteral("P8"));
-    shift->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
-    shift->SetAlgMinut(480);
-    shift->SetKestus(480);
-    shift->Save();
-    return shift->GetID();
-}
-
 // New identity caches for what a month schedule reads: the next round builds its objects again.
 void dropScheduleObjects(Session& s)
 {
-    s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
-                         IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()});
+    dropScheduleObjects(s.dataManager());
 }
 
 // The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
@@ -682,8 +633,8 @@ Line monthSchedule(int rounds)
         ~ResetOptions() { SysOptions.reset(); }
     } resetOptions;
     const TBOID shift = saveDayShift();
-    seedMonthUnit(s, 1, MonthContracts, shift);
-    seedMonthUnit(s, 2, SmallMonthContracts, shift);
+    seedMonthUnit(s.db(), 1, MonthContracts, shift);
+    seedMonthUnit(s.db(), 2, SmallMonthContracts, shift);
     auto dropAll = [&s] { dropScheduleObjects(s); };
     const Side layer = [](int) { return monthOfUnit(1); };
     const Side raw = [&s](int) {
@@ -779,9 +730,9 @@ Line contractPeriods(int rounds)
     Session s;
     const ScheduleGlobals globals;
     const TBOID shift = saveDayShift();
-    seedMonthUnit(s, 1, PeriodContracts, shift);
-    seedMonthUnit(s, 2, SmallPeriodContracts, shift);
-    seedMonthUnit(s, 3, SmallPeriodContracts, shift);
+    seedMonthUnit(s.db(), 1, PeriodContracts, shift);
+    seedMonthUnit(s.db(), 2, SmallPeriodContracts, shift);
+    seedMonthUnit(s.db(), 3, SmallPeriodContracts, shift);
     // Periods of a year from January (unit 3: of one month), norms by the schedule's working days.
     s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 12, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus IN (1, 2)"));
     s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus = 3"));

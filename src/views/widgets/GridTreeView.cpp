@@ -1,0 +1,171 @@
+#include "views/widgets/GridTreeView.h"
+
+#include "views/widgets/BandedHeaderView.h"
+#include "views/widgets/GroupingProxyModel.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+
+// The sums row under the rows, cell by cell under the header's sections.
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(GridTreeView* view) : QWidget(view), m_view(view) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        const QHeaderView* header = m_view->header();
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (header->isSectionHidden(logical))
+                continue;
+            const QRect cell(header->sectionViewportPosition(logical), 1, header->sectionSize(logical), height() - 1);
+            if (cell.right() < 0 || cell.left() > width())
+                continue;
+            p.setPen(palette().mid().color());
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            const QString text = m_view->m_footerText ? m_view->m_footerText(logical) : QString();
+            if (text.isEmpty())
+                continue;
+            p.setPen(palette().text().color());
+            // The count under the caption pane names what it counts and may run past its column.
+            const bool wide = m_view->m_captionPane && fontMetrics().horizontalAdvance(text) > cell.width() - 6;
+            const QRect textRect = wide ? QRect(cell.left() + 3, cell.top(), width() - cell.left(), cell.height()) : cell.adjusted(3, 0, -3, 0);
+            p.drawText(textRect, Qt::AlignVCenter | (wide ? Qt::AlignLeft : Qt::AlignRight), text);
+        }
+    }
+
+private:
+    GridTreeView* m_view;
+};
+
+GridTreeView::GridTreeView(QWidget* parent) : QTreeView(parent)
+{
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+    m_header = new BandedHeaderView(this);
+    setHeader(m_header);
+    m_header->setStretchLastSection(false);
+    m_header->setSectionsMovable(false);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(true);
+    setAllColumnsShowFocus(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header, &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+}
+
+void GridTreeView::SetFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    placeFooter();
+    m_footer->update();
+}
+
+void GridTreeView::SetEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    viewport()->update();
+}
+
+int GridTreeView::ColumnsWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < m_header->count(); ++c)
+        if (!m_header->isSectionHidden(c))
+            w += m_header->sectionSize(c);
+    return w;
+}
+
+void GridTreeView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    placeFooter();
+}
+
+void GridTreeView::resizeEvent(QResizeEvent* e)
+{
+    QTreeView::resizeEvent(e);
+    placeFooter();
+}
+
+void GridTreeView::placeFooter()
+{
+    if (!m_footer)
+        return;
+    const int h = m_footerVisible ? fontMetrics().height() + 8 : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != h)
+        setViewportMargins(m.left(), m.top(), m.right(), h);
+    m_footer->setVisible(m_footerVisible);
+    if (m_footerVisible) {
+        const QRect vp = viewport()->geometry();
+        m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), h);
+    }
+}
+
+void GridTreeView::paintEvent(QPaintEvent* e)
+{
+    QTreeView::paintEvent(e);
+    if (model() && model()->rowCount() == 0 && !m_emptyText.isEmpty()) {
+        QPainter p(viewport());
+        p.setPen(palette().placeholderText().color());
+        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+    }
+}
+
+void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.data(GroupingProxyModel::IsGroupRole).toBool()) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const bool expanded = isExpanded(index.sibling(index.row(), 0));
+    const bool current = selectionModel() && selectionModel()->currentIndex().isValid()
+                         && selectionModel()->currentIndex().row() == index.row() && !selectionModel()->currentIndex().parent().isValid();
+    QRect row = option.rect;
+    row.setLeft(0);
+    row.setRight(viewport()->width());
+    painter->fillRect(row, current ? palette().highlight() : palette().alternateBase());
+    if (!expanded && !m_captionPane) {
+        // The sums of a collapsed group, each under its column, a line left of each.
+        painter->setPen(current ? palette().highlightedText().color() : palette().text().color());
+        for (int c = 0; c < model()->columnCount(); ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const QRect cell(columnViewportPosition(c), option.rect.top(), columnWidth(c), option.rect.height());
+            const QString text = index.sibling(index.row(), c).data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            painter->save();
+            painter->setPen(palette().mid().color());
+            painter->drawLine(cell.topLeft(), cell.bottomLeft());
+            painter->restore();
+            painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+    }
+    if (m_captionPane) {
+        QStyleOptionViewItem opt = option;
+        opt.rect = QRect(0, option.rect.top(), indentation(), option.rect.height());
+        drawBranches(painter, opt.rect, index.sibling(index.row(), 0));
+        const QString caption = m_caption ? m_caption(index.sibling(index.row(), 0), expanded) : index.data(GroupingProxyModel::GroupValueRole).toString();
+        painter->setPen(current ? palette().highlightedText().color() : palette().text().color());
+        QFont f = painter->font();
+        f.setBold(true);
+        painter->save();
+        painter->setFont(f);
+        painter->drawText(row.adjusted(indentation() + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        painter->restore();
+    }
+}

@@ -1,0 +1,644 @@
+// The month schedule window on the demo organisation: its state string, the banded grid of each view, the
+// week bands, the empty-grid texts, widths in the form setup, the footer, grouping, the popups it chooses,
+// the calendar and the plan of one contract, with a picture of each.
+
+#include "domain/BOAllyksus.h"
+#include "domain/BOOsakond.h"
+#include "domain/BOSysOpt.h"
+#include "domain/BOSysUser.h"
+#include "domain/BOTooleping.h"
+#include "domain/BOVahetus.h"
+#include "domain/RunGlobals.h"
+#include "forms/FormEnv.h"
+#include "forms/IniFile.h"
+#include "opf/DateFormat.h"
+#include "opf/OPFGlobal.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "views/DataSourceTootaja.h"
+#include "views/xcWEXDataSource.h"
+#include "views/widgets/BandedHeaderView.h"
+#include "views/widgets/FKuuGraafik.h"
+#include "views/widgets/GridTreeView.h"
+#include "views/widgets/GroupingProxyModel.h"
+
+#include "FormsTestSupport.h"
+#include "schedule/FilterFixture.h"
+#include "support/TestDatabase.h"
+#include "support/WindowShots.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+QStringList captions(const std::vector<TGridBand>& bands)
+{
+    QStringList list;
+    for (const TGridBand& b : bands)
+        list << b.caption;
+    return list;
+}
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (a->isVisible())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+class KuuGraafik : public DemoWindowsTest {
+protected:
+    void SetUp() override
+    {
+        user = std::make_unique<LoggedInUser>(QStringLiteral("planeerija"));
+        CurrentSysUser->SetGrMuutmine(true);
+        sysSetup().SetCurrentView(QString());
+        for (int k = 0; k < PeaObjektKindCount; ++k)
+            StoreGrViewSetup(&sysSetup(), TGrViewSetup::Create(TPeaObjektKind(k)).get());
+        // The demo's latest month has schedules and is open; its first is locked.
+        const QDate last = QDate::fromString(scalar(QStringLiteral("SELECT MAX(Kuupaev) FROM TAB_Graafik")), Qt::ISODate);
+        const QDate first = QDate::fromString(scalar(QStringLiteral("SELECT MIN(Kuupaev) FROM TAB_Graafik")), Qt::ISODate);
+        ASSERT_TRUE(last.isValid() && first.isValid());
+        aasta = quint16(last.year());
+        kuu = quint16(last.month());
+        lukusAasta = quint16(first.year());
+        lukusKuu = quint16(first.month());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        user.reset();
+    }
+
+    static Ref<IBOAllyksus> yksus(const QString& nimi)
+    {
+        const QString id = scalar(QStringLiteral("SELECT UID FROM TAB_Allyksus WHERE Nimi = '%1'").arg(nimi));
+        return id.isEmpty() ? Ref<IBOAllyksus>() : OPFService->Get<IBOAllyksus>(id.toInt());
+    }
+
+    TFKuuGraafikWnd* open(int width = 1400, int height = 700)
+    {
+        window = std::make_unique<TFKuuGraafikWnd>();
+        window->resize(width, height);
+        window->show();
+        pumpEvents();
+        return window.get();
+    }
+
+    // Ladu's month in the window.
+    TFKuuGraafikWnd* ladu(quint16 y = 0, quint16 m = 0)
+    {
+        TFKuuGraafikWnd* w = open();
+        w->SetAllyksus(yksus(QStringLiteral("Ladu")).get());
+        w->SetCurrentDate(y ? y : aasta, m ? m : kuu);
+        pumpEvents();
+        return w;
+    }
+
+    int shownColumns(TFKuuGraafikWnd::TPane pane) const
+    {
+        int n = 0;
+        for (int c = 0; c < window->Pane(pane)->model()->columnCount(); ++c)
+            n += window->Pane(pane)->isColumnHidden(c) ? 0 : 1;
+        return n;
+    }
+
+    std::unique_ptr<LoggedInUser> user;
+    std::unique_ptr<TFKuuGraafikWnd> window;
+    quint16 aasta = 0, kuu = 0, lukusAasta = 0, lukusKuu = 0;
+};
+
+TEST(KuuGraafikState, TheStateStringIsReadByPosition)
+{
+    struct Case {
+        const char* text;
+        TPeaObjektKind kind;
+        quint16 aasta, kuu;
+    };
+    // Today is 2030-04 here.
+    const Case cases[] = {
+        {"1:3,2009,7", pokTooleping, 2009, 7},
+        {"1:0,1999,5", pokAllyksus, 2030, 5},    // a year outside 2000..2099 is ignored
+        {"2:1,2009,5", pokAllyksus, 2030, 4},    // another version keeps the defaults
+        {"1:x,2009,7", pokAllyksus, 2009, 7},    // an entry that is no integer keeps its place
+        {"1:4,2009,13", pokOsakond, 2009, 4},    // a month outside 1..12 gives today's
+        {" 1:5,2099,12 ", pokFilter, 2099, 12},
+        {"", pokAllyksus, 2030, 4},
+        {"1", pokAllyksus, 2030, 4},
+    };
+    for (const Case& c : cases) {
+        const auto s = TFKuuGraafikWnd::ViewSetupFromStr(QString::fromLatin1(c.text), 2030, 4);
+        EXPECT_EQ(s.kind, c.kind) << c.text;
+        EXPECT_EQ(s.aasta, c.aasta) << c.text;
+        EXPECT_EQ(s.kuu, c.kuu) << c.text;
+    }
+}
+
+TEST_F(KuuGraafik, AStoredContractKindWithoutAContractOpensTheUnitKindAndClosingWritesTheState)
+{
+    sysSetup().SetCurrentView(QStringLiteral("1:3,2009,7"));
+    TFKuuGraafikWnd* w = open();
+    EXPECT_EQ(w->GetPeaObjekt(), pokAllyksus);
+    EXPECT_EQ(w->GetAasta(), 2009);
+    EXPECT_EQ(w->GetKuu(), 7);
+    EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali allüksus"));
+    w->SetCurrentDate(2010, 2);
+    w->GetAllyksus();
+    Ref<IGraafikViewSetup> setup(w->Setup(pokAllyksus));
+    setup->SetCellText(cckCount);
+    window.reset();
+    EXPECT_EQ(sysSetup().GetCurrentView(), QStringLiteral("1:0,2010,2"));
+    EXPECT_EQ(LoadGrViewSetup(&sysSetup(), pokAllyksus)->GetCellText(), cckCount);
+}
+
+TEST_F(KuuGraafik, TheUnitMonthShowsContractDayAndSumBandsInThreePanes)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const int paevi = QDate(aasta, kuu, 1).daysInMonth();
+    const int rows = w->DataSourceVahetus()->GetRecordCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->rowCount(), rows);
+    // The contract band at the left, the days in the middle, "Kokku" at the right.
+    EXPECT_EQ(w->Bands().front().caption, QStringLiteral("Töötaja"));
+    EXPECT_EQ(w->Bands().back().caption, QStringLiteral("Kokku"));
+    EXPECT_EQ(shownColumns(TFKuuGraafikWnd::paneLeft), 2);  // the default setup: name and position
+    EXPECT_EQ(shownColumns(TFKuuGraafikWnd::paneMiddle), paevi);
+    EXPECT_EQ(shownColumns(TFKuuGraafikWnd::paneRight), 2);  // norm and work hours
+    // The week bands start on day 1 and on Mondays, named by the ISO week.
+    const QDate d1(aasta, kuu, 1);
+    EXPECT_EQ(w->Bands()[1].caption, QString::number(d1.weekNumber()) + QStringLiteral(" nädal"));
+    int days = 0;
+    for (size_t b = 1; b + 1 < w->Bands().size(); ++b) {
+        const int first = w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->headerData(w->Bands()[b].sections.front(), Qt::Horizontal,
+                                                                                  int(TxcWEXBaseDataSource::Role::ColumnTag)).toInt();
+        EXPECT_TRUE(first == 1 || QDate(aasta, kuu, first).dayOfWeek() == Qt::Monday) << first;
+        days += int(w->Bands()[b].sections.size());
+    }
+    EXPECT_EQ(days, paevi);
+    // The panes share one selection and scroll together.
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneLeft)->selectionModel(), w->Pane(TFKuuGraafikWnd::paneMiddle)->selectionModel());
+    w->resize(1000, 150);
+    pumpEvents();
+    ASSERT_GT(w->Pane(TFKuuGraafikWnd::paneMiddle)->verticalScrollBar()->maximum(), 20) << rows;
+    w->Pane(TFKuuGraafikWnd::paneMiddle)->verticalScrollBar()->setValue(20);
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneLeft)->verticalScrollBar()->value(), 20)
+        << w->Pane(TFKuuGraafikWnd::paneLeft)->verticalScrollBar()->maximum();
+    w->resize(1400, 700);
+    pumpEvents();
+    saveWindowShot(w, QStringLiteral("KuuGraafik_0_Vahetus"));
+}
+
+TEST_F(KuuGraafik, WeekBandsAndDayColumnsFollowTheMonth)
+{
+    TFKuuGraafikWnd* w = ladu(2021, 1);
+    EXPECT_EQ(w->Bands()[1].caption, QStringLiteral("53 nädal"));
+    EXPECT_EQ(w->Bands()[2].caption, QStringLiteral("1 nädal"));
+    EXPECT_EQ(w->Bands()[1].sections.size(), 3u);  // Friday 1 to Sunday 3
+    w->SetCurrentDate(2021, 2);
+    EXPECT_EQ(shownColumns(TFKuuGraafikWnd::paneMiddle), 28);
+    EXPECT_EQ(w->Bands()[1].caption, QStringLiteral("5 nädal"));
+    EXPECT_EQ(w->Bands()[1].sections.size(), 7u);  // 1 February 2021 is a Monday
+}
+
+TEST_F(KuuGraafik, TheEmptyGridSaysWhatIsMissing)
+{
+    // Long before the demo's contracts.
+    TFKuuGraafikWnd* w = ladu(2001, 3);
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->rowCount(), 0);
+    EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Puudub 2001 märts graafik allüksusele \"Ladu\""));
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Tyhi"));
+    w->SetPeaObjekt(pokFilter);
+    EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali filter"));
+    w->SetPeaObjekt(pokTooleping);
+    EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali tööleping"));
+    w->SetPeaObjekt(pokTeam);
+    EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali brigaad"));
+}
+
+TEST_F(KuuGraafik, EachKindKeepsItsOwnMonth)
+{
+    TFKuuGraafikWnd* w = ladu();
+    w->SetCurrentDate(aasta, kuu);
+    const Ref<IBOTooleping> leping = w->CurrentTooleping(0);
+    ASSERT_TRUE(leping);
+    w->SetPeaObjekt(pokTooleping);
+    w->SetTooleping(leping.get());
+    const QDate next = QDate(aasta, kuu, 1).addMonths(1);
+    w->SetCurrentDate(quint16(next.year()), quint16(next.month()));
+    w->SetPeaObjekt(pokAllyksus);
+    EXPECT_EQ(w->GetAasta(), aasta);
+    EXPECT_EQ(w->GetKuu(), kuu);
+    EXPECT_GT(w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->rowCount(), 0);
+    w->SetPeaObjekt(pokTooleping);
+    EXPECT_EQ(w->GetKuu(), next.month());
+}
+
+TEST_F(KuuGraafik, TheOtherViewsBuildTheirBands)
+{
+    TFKuuGraafikWnd* w = ladu();
+    w->SetFooterVisible(true);
+    w->SetVaade(vkTooline);
+    EXPECT_FALSE(w->FooterVisible());  // switching away from view 0 turns the footer off
+    EXPECT_EQ(w->Bands().front().caption, QStringLiteral("Vahetus"));
+    EXPECT_EQ(w->Bands().back().caption, QStringLiteral("Kokku"));
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->rowCount(), w->DataSourceVahetus()->GetRecordCount());
+    EXPECT_EQ(shownColumns(TFKuuGraafikWnd::paneRight), 1);
+    saveWindowShot(w, QStringLiteral("KuuGraafik_1_Tooline"));
+
+    w->SetVaade(vkKuupaev);
+    const Ref<IBOList> vahetused = w->DataSourceVahetus()->GetVahetused();
+    ASSERT_TRUE(vahetused);
+    size_t columns = 0;
+    for (size_t b = 1; b < w->Bands().size(); ++b) {
+        columns += w->Bands()[b].sections.size();
+        // Every shift of a band is of the band's kind.
+        for (int s : w->Bands()[b].sections) {
+            const Ref<IBOVahetus> v = w->DataSourceVahetus()->GetColumnVahetusObj(s);
+            ASSERT_TRUE(v);
+            EXPECT_EQ(supports<IBORegister>(v->GetLiik().get())->GetName(), w->Bands()[b].caption);
+        }
+    }
+    EXPECT_EQ(int(columns), vahetused->GetCount());
+    saveWindowShot(w, QStringLiteral("KuuGraafik_2_Kuupaev"));
+
+    w->SetVaade(vkVahetus);
+    EXPECT_FALSE(w->FooterVisible());  // back in view 0 it stays off until turned on
+}
+
+TEST_F(KuuGraafik, HeaderMenusOfferTheirBandsItems)
+{
+    TFKuuGraafikWnd* w = ladu();
+    std::unique_ptr<QMenu> tooline(w->BandHeaderMenu(0, nullptr));
+    ASSERT_TRUE(tooline);
+    const QStringList t = menuTexts(tooline.get());
+    EXPECT_EQ(t.mid(0, 5), (QStringList{QStringLiteral("Sorteeri"), QStringLiteral("Grupeeri"), QStringLiteral("-"),
+                                         QStringLiteral("Vali veerud..."), QStringLiteral("-")}));
+    EXPECT_EQ(t.size(), 5 + 22 + 2);
+    EXPECT_EQ(t.back(), QStringLiteral("Rea indikaator"));
+    std::unique_ptr<QMenu> summad(w->BandHeaderMenu(int(w->Bands().size()) - 1, nullptr));
+    ASSERT_TRUE(summad);
+    EXPECT_EQ(menuTexts(summad.get()).mid(13), (QStringList{QStringLiteral("-"), QStringLiteral("Summade rida"), QStringLiteral("-"),
+                                                              QStringLiteral("Veerg on liikumatu")}));
+    EXPECT_FALSE(w->BandHeaderMenu(1, nullptr));  // a week band has none
+
+    // A contract column's check item hides it and keeps that in the setup.
+    QAction* amet = nullptr;
+    for (QAction* a : tooline->actions())
+        if (a->text() == w->Pane(TFKuuGraafikWnd::paneLeft)->model()->headerData(ctkAmet, Qt::Horizontal).toString() && a->isCheckable())
+            amet = a;
+    ASSERT_TRUE(amet);
+    EXPECT_TRUE(amet->isChecked());
+    amet->toggle();
+    EXPECT_EQ(shownColumns(TFKuuGraafikWnd::paneLeft), 1);
+    EXPECT_FALSE(w->CurrentSetup()->ColumnIsVisible(cbkTootaja, ctkAmet));
+
+    // The day column's menu: equal widths and best fits; a contract column's: only its chooser and its best fit.
+    const int day1 = ColumnTootajaCount;
+    std::unique_ptr<QMenu> paev(w->ColumnHeaderMenu(day1 + 4, nullptr));
+    EXPECT_EQ(menuTexts(paev.get()), (QStringList{QStringLiteral("Tee kõikide päevade veerud sama laiaks kui see"),
+                                                  QStringLiteral("Tee veerg nii laiaks, et kogu sisu on näha"),
+                                                  QStringLiteral("Tee kõik veerud nii laiaks, et kogu sisu on näha")}));
+    w->Pane(TFKuuGraafikWnd::paneMiddle)->setColumnWidth(day1 + 4, 61);
+    std::unique_ptr<QMenu> paev2(w->ColumnHeaderMenu(day1 + 4, nullptr));
+    paev2->actions()[1]->trigger();
+    for (int d = 1; d <= 28; ++d)
+        EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->columnWidth(day1 + d - 1), 61) << d;
+    std::unique_ptr<QMenu> nimi(w->ColumnHeaderMenu(ctkUserDefined, nullptr));
+    EXPECT_EQ(menuTexts(nimi.get()), (QStringList{QStringLiteral("Vali veerud..."), QStringLiteral("Tee veerg nii laiaks, et kogu sisu on näha")}));
+}
+
+TEST_F(KuuGraafik, WidthsAreReadAndWrittenUnderTheirKeys)
+{
+    PrivateIni ini;
+    TFKuuGraafikWnd* w = ladu();
+    const QString section = w->GetIniSectionName();
+    {
+        TIniFile file(ini.path());
+        file.WriteString(section, QStringLiteral("TLSumCW"), QStringLiteral("abc"));
+        file.WriteString(section, QStringLiteral("TLNimCW"), QStringLiteral("120,66"));
+        file.WriteInteger(section, QStringLiteral("DateCW"), 51);
+    }
+    w->LoadFormSetup();
+    for (int k = 0; k < ColumnSummadCount; ++k)
+        EXPECT_EQ(w->SumWidth(k), 47) << k;
+    EXPECT_EQ(w->TootajaWidth(0), 120);
+    EXPECT_EQ(w->TootajaWidth(1), 66);
+    for (int k = 2; k < ColumnTootajaCount; ++k)
+        EXPECT_EQ(w->TootajaWidth(k), 80) << k;
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneLeft)->columnWidth(0), 120);
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->columnWidth(ColumnTootajaCount + 9), 51);
+    // The saved day width is day 1's; the lists end each entry with a comma.
+    w->Pane(TFKuuGraafikWnd::paneMiddle)->setColumnWidth(ColumnTootajaCount, 39);
+    w->Pane(TFKuuGraafikWnd::paneRight)->setColumnWidth(ColumnTootajaCount + QDate(aasta, kuu, 1).daysInMonth() + cskTooH, 70);
+    w->SaveFormSetup();
+    TIniFile file(ini.path());
+    EXPECT_EQ(file.ReadInteger(section, QStringLiteral("DateCW"), 0), 39);
+    EXPECT_EQ(file.ReadString(section, QStringLiteral("TLSumCW"), QString()), QStringLiteral("47,70,47,47,47,47,47,47,47,47,47,"));
+    EXPECT_TRUE(file.ReadString(section, QStringLiteral("TLNimCW"), QString()).startsWith(QStringLiteral("120,66,80,")));
+}
+
+TEST_F(KuuGraafik, TheFooterCountsContractsAndSumsTheSumBand)
+{
+    TFKuuGraafikWnd* w = ladu();
+    EXPECT_TRUE(w->FooterText(0).isEmpty());
+    w->SetFooterVisible(true);
+    const int rows = w->DataSourceVahetus()->GetRecordCount();
+    EXPECT_EQ(w->FooterText(0), QStringLiteral("Kokku %1 töölepingut").arg(rows));
+    EXPECT_TRUE(w->FooterText(ctkAmet).isEmpty());
+    const int tooH = ColumnTootajaCount + QDate(aasta, kuu, 1).daysInMonth() + cskTooH;
+    qint64 sum = 0;
+    for (int r = 0; r < rows; ++r)
+        sum += w->DataSourceVahetus()->GetValue(r, tooH).toLongLong();
+    EXPECT_GT(sum, 0);
+    EXPECT_EQ(w->FooterText(tooH), TFBaseChildWnd::MakeMinsToTimeStr(int(sum)));
+    const int tooP = ColumnTootajaCount + QDate(aasta, kuu, 1).daysInMonth() + cskTooP;
+    qint64 days = 0;
+    for (int r = 0; r < rows; ++r)
+        days += w->DataSourceVahetus()->GetValue(r, tooP).toLongLong();
+    EXPECT_EQ(w->FooterText(tooP), QString::number(days));
+    EXPECT_TRUE(w->FooterText(ColumnTootajaCount + 3).isEmpty());  // days have no footer
+    EXPECT_TRUE(w->Pane(TFKuuGraafikWnd::paneMiddle)->Footer()->isVisible());
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Jalus"));
+}
+
+TEST_F(KuuGraafik, GroupingByDepartmentNamesTheUnsetGroupAndSumsEachGroup)
+{
+    // Three of the unit's contracts lose their department.
+    TFKuuGraafikWnd* w = ladu();
+    const int rows = w->DataSourceVahetus()->GetRecordCount();
+    ASSERT_GE(rows, 4);
+    QStringList ids;
+    for (int r = 0; r < 3; ++r)
+        ids << QString::number(w->CurrentTooleping(r)->GetID());
+    exec(QStringLiteral("UPDATE TAB_Tooleping SET Osakond = NULL WHERE UID IN (%1)").arg(ids.join(u',')));
+    for (int r = 0; r < 3; ++r)
+        w->CurrentTooleping(r)->Refresh();
+    w->RefreshGraafikData(nullptr);
+
+    EXPECT_TRUE(w->ActGBTOsakond->isEnabled());
+    w->ActGBTOsakond->trigger();
+    EXPECT_TRUE(w->ActGBTOsakond->isChecked());
+    EXPECT_EQ(w->GroupColumn(), ctkOsakond);
+    GroupingProxyModel* g = w->GroupModel();
+    ASSERT_GE(g->GroupCount(), 2);
+    // The unset group sorts first, its caption as collapsed and as expanded.
+    EXPECT_EQ(w->GroupCaption(0, false), QStringLiteral(" {määramata} (3)"));
+    EXPECT_EQ(w->GroupCaption(0, true), QStringLiteral(" Jaoskond määramata"));
+    int total = 0;
+    for (int i = 0; i < g->GroupCount(); ++i)
+        total += g->rowCount(g->index(i, 0));
+    EXPECT_EQ(total, rows);
+    // A group's sum under a day is the sum of its rows' minutes.
+    const int day = ColumnTootajaCount + 9;
+    qint64 sum = 0;
+    for (int i = 0; i < g->rowCount(g->index(1, 0)); ++i)
+        sum += g->index(i, day, g->index(1, 0)).data(int(TxcWEXBaseDataSource::Role::Value)).toLongLong();
+    EXPECT_EQ(w->GroupSumText(1, day), sum ? TFBaseChildWnd::MakeMinsToTimeStr(int(sum)) : QString());
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Grupeeritud"));
+    w->Pane(TFKuuGraafikWnd::paneLeft)->expandAll();
+    pumpEvents();
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Grupeeritud_lahti"));
+
+    // A second action takes over; a month change keeps it; a text kind ends it.
+    w->ActGBTAmet->trigger();
+    EXPECT_FALSE(w->ActGBTOsakond->isChecked());
+    EXPECT_EQ(w->GroupColumn(), ctkAmet);
+    w->SetCurrentDate(aasta, kuu == 1 ? 2 : kuu - 1);
+    EXPECT_EQ(w->GroupColumn(), ctkAmet);
+    w->SetCellText(cckCount);
+    EXPECT_EQ(w->GroupColumn(), ctkAmet);
+    w->SetCellText(cckTahis);
+    EXPECT_EQ(w->GroupColumn(), -1);
+    EXPECT_FALSE(w->ActGBTAmet->isChecked());
+    EXPECT_FALSE(w->ActGBTAmet->isEnabled());
+}
+
+TEST_F(KuuGraafik, TheCellPopupOpensOnlyWhereTheCellMayChange)
+{
+    TFKuuGraafikWnd* w = ladu();
+    QStringList opened;
+    w->SetPaevaOpsProvider([&](TFKuuGraafikWnd& win, QWidget* parent) {
+        opened << QStringLiteral("paev %1").arg(formatDateTime(QStringLiteral("d"), win.CurrentKuupaev()));
+        return new QMenu(parent);
+    });
+    w->SetTLepOpsProvider([&](TFKuuGraafikWnd& win, QWidget* parent) {
+        opened << QStringLiteral("leping %1").arg(win.CurrentTooleping()->GetID());
+        return new QMenu(parent);
+    });
+    // A contract valid the whole month.
+    int row = -1;
+    const TDateTime algus = encodeDate(aasta, kuu, 1), lopp = encodeDate(aasta, kuu, QDate(aasta, kuu, 1).daysInMonth());
+    for (int r = 0; r < w->DataSourceVahetus()->GetRecordCount() && row < 0; ++r)
+        if (w->CurrentTooleping(r)->LepingKehtib(algus, lopp))
+            row = r;
+    ASSERT_GE(row, 0);
+    const TBOID id = w->CurrentTooleping(row)->GetID();
+    EXPECT_FALSE(w->CellPopupMenu(row, ColumnTootajaCount + QDate(aasta, kuu, 1).daysInMonth(), nullptr));  // a sum
+    std::unique_ptr<QMenu>(w->CellPopupMenu(row, ctkUserDefined, nullptr));
+    std::unique_ptr<QMenu>(w->CellPopupMenu(row, ColumnTootajaCount + 4, nullptr));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("leping %1").arg(id), QStringLiteral("paev 5")}));
+    // What the operations read: the focused contract and day, the cell's items, the selection.
+    EXPECT_EQ(w->CurrentRow(), row);
+    EXPECT_EQ(w->CurrentBand(), cbkKuupaev);
+    const auto cells = w->SelectedCells();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].leping->GetID(), id);
+    EXPECT_EQ(cells[0].kuupaev, encodeDate(aasta, kuu, 5));
+    const Ref<IBOList> items = w->CurrentCellList();
+    const int stored = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1 AND Kuupaev = '%2-%3-05'")
+                                  .arg(id).arg(aasta).arg(kuu, 2, 10, QLatin1Char('0'))).toInt();
+    EXPECT_EQ(items ? items->GetCount() : 0, stored);
+    EXPECT_EQ(w->Details()->DetailMode(), gdmPaevaItemid);
+
+    // A locked month opens no day menu; a contract's menu still opens.
+    opened.clear();
+    w->SetCurrentDate(lukusAasta, lukusKuu);
+    ASSERT_TRUE(w->KuuLukus());
+    ASSERT_GT(w->DataSourceVahetus()->GetRecordCount(), 0);
+    EXPECT_FALSE(w->CellPopupMenu(0, ColumnTootajaCount + 4, nullptr));
+    std::unique_ptr<QMenu>(w->CellPopupMenu(0, ctkUserDefined, nullptr));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.value(0).startsWith(QStringLiteral("leping")));
+}
+
+TEST_F(KuuGraafik, OneContractShowsAsACalendarAndAsItsPlan)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const Ref<IBOTooleping> leping = w->CurrentTooleping(0);
+    w->Setup(pokTooleping)->SetTooleping(leping.get());
+    w->SetPeaObjekt(pokTooleping);
+    w->SetCurrentDate(aasta, kuu);
+    pumpEvents();
+    ASSERT_TRUE(w->ShowsTooline());
+    QTableView* cal = w->ToolineView();
+    EXPECT_EQ(cal->model()->columnCount(), 7);
+    EXPECT_GE(cal->model()->rowCount(), 4);
+    EXPECT_TRUE(w->GetGroupByActions().isEmpty());
+    // 702 pixels without the row indicator: 100 each.
+    w->GridGraafikResize(702);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(cal->columnWidth(c), 100) << c;
+    w->GridGraafikResize(705);
+    EXPECT_EQ(cal->columnWidth(0), 100);
+    EXPECT_EQ(cal->columnWidth(6), 103);
+    pumpEvents();
+    // The rows share the height.
+    EXPECT_EQ(cal->verticalHeader()->defaultSectionSize(), cal->viewport()->height() / cal->model()->rowCount());
+    // Days of the neighbouring months show their month; the month's own days their number.
+    const QDate d1(aasta, kuu, 1);
+    const int firstColumn = d1.dayOfWeek() - 1;
+    EXPECT_EQ(w->ToolineDateText(0, firstColumn).left(2), QStringLiteral("01"));
+    if (firstColumn > 0) {
+        EXPECT_GT(w->ToolineDateText(0, firstColumn - 1).size(), 2);
+    }
+    w->resize(1400, 800);
+    pumpEvents();
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Kalender"));
+
+    w->SetVaade(vkToolepinguPlaan);
+    EXPECT_FALSE(w->ShowsTooline());
+    EXPECT_EQ(captions(w->Bands()), (QStringList{QStringLiteral("Planeering"), QString(), QStringLiteral("Graafik")}));
+    // The plan band shows only while the month's plan is confirmed.
+    const bool kinnitatud = leping->GetGraafik(aasta, kuu)->GetGraafikuPlaneeringuOlek();
+    EXPECT_EQ(w->ColumnShown(TDataSourceTootaja::PlaaniVeerud), kinnitatud);
+    EXPECT_TRUE(w->ColumnShown(TDataSourceTootaja::GraafikuVeerud + 9));  // the schedule's shift name
+    EXPECT_EQ(w->Pane(TFKuuGraafikWnd::paneMiddle)->model()->rowCount(), d1.daysInMonth());
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Plaan"));
+}
+
+TEST_F(KuuGraafik, TheFocusedBandChoosesTheDetailMode)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const int paevi = QDate(aasta, kuu, 1).daysInMonth();
+    struct Case {
+        TVaadeKind vaade;
+        int column;
+        TGrDetailMode mode;
+    };
+    const Case cases[] = {
+        {vkVahetus, ctkUserDefined, gdmTooleping},
+        {vkVahetus, ColumnTootajaCount + 3, gdmPaevaItemid},
+        {vkVahetus, ColumnTootajaCount + paevi + cskTooH, gdmSummad},
+        {vkTooline, cvkNimi, gdmVahetus},
+        {vkTooline, ColumnVahetusCount + 3, gdmToolepingud},
+        {vkTooline, ColumnVahetusCount + paevi, gdmVahetus},
+        {vkKuupaev, ctkUserDefined, gdmTooleping},
+        {vkKuupaev, ColumnTootajaCount, gdmKuupaevad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("view %1 column %2").arg(c.vaade).arg(c.column).toStdString());
+        w->SetVaade(c.vaade);
+        w->FocusCell(0, c.column);
+        EXPECT_EQ(w->CurrentColumn(), c.column);
+        EXPECT_EQ(w->Details()->DetailMode(), c.mode);
+    }
+    // In the employee view the focused row's shift is current, and no contract is.
+    w->SetVaade(vkTooline);
+    w->FocusCell(0, ColumnVahetusCount + 3);
+    ASSERT_TRUE(w->CurrentVahetus());
+    EXPECT_EQ(w->CurrentVahetus()->GetID(), w->DataSourceVahetus()->GetVahetus(0)->GetID());
+    EXPECT_FALSE(w->CurrentTooleping());
+    EXPECT_EQ(w->CurrentKuupaev(), encodeDate(aasta, kuu, 4));
+}
+
+TEST_F(KuuGraafik, SortingByAContractColumnTurnsOnTheSecondChoice)
+{
+    TFKuuGraafikWnd* w = ladu();
+    QAbstractItemModel* m = w->Pane(TFKuuGraafikWnd::paneLeft)->model();
+    QStringList names;
+    for (int r = 0; r < m->rowCount(); ++r)
+        names << m->index(r, ctkUserDefined).data().toString();
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    const auto sortByName = [&] {
+        std::unique_ptr<QMenu> menu(w->BandHeaderMenu(0, nullptr));
+        QMenu* sort = menu->findChild<QMenu*>(QStringLiteral("Sorteeri"));
+        ASSERT_TRUE(sort);
+        sort->actions().at(ctkUserDefined)->trigger();
+    };
+    sortByName();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        shown << m->index(r, ctkUserDefined).data().toString();
+    EXPECT_EQ(shown.first(), sorted.first());
+    EXPECT_EQ(shown.last(), sorted.last());
+    sortByName();
+    EXPECT_EQ(m->index(0, ctkUserDefined).data().toString(), sorted.last());
+    // The focused row still names its own contract.
+    w->FocusCell(0, ctkUserDefined);
+    EXPECT_EQ(m->index(w->Pane(TFKuuGraafikWnd::paneLeft)->currentIndex().row(), ctkUserDefined).data().toString(),
+              w->DataSourceVahetus()->index(0, ctkUserDefined).data().toString());
+}
+
+TEST_F(KuuGraafik, ShowingAContractMovesToAMonthItHolds)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const Ref<IBOTooleping> leping = w->CurrentTooleping(2);
+    ASSERT_TRUE(leping);
+    // Valid in the shown month: it stays, the contract's row is focused.
+    w->ShowTooleping(leping.get());
+    EXPECT_EQ(w->GetKuu(), kuu);
+    EXPECT_EQ(w->CurrentTooleping()->GetID(), leping->GetID());
+    // Long before it: its first month (the demo's contracts have no end).
+    w->SetCurrentDate(2001, 3);
+    w->ShowTooleping(leping.get());
+    const QDate alates = toQDate(leping->GetAlates());
+    EXPECT_EQ(w->GetAasta(), alates.year());
+    EXPECT_EQ(w->GetKuu(), alates.month());
+    EXPECT_EQ(w->CurrentTooleping()->GetID(), leping->GetID());
+}
+
+TEST_F(KuuGraafik, MarkingsColourTheDaysWhoseItemsMatch)
+{
+    TFKuuGraafikWnd* w = ladu();
+    // The shift of a worked day, and a day without items.
+    int row = -1, day = -1, empty = -1;
+    Ref<IBOVahetus> shift;
+    for (int r = 0; r < w->DataSourceVahetus()->GetRecordCount() && row < 0; ++r)
+        for (int d = 0; d < QDate(aasta, kuu, 1).daysInMonth(); ++d) {
+            const Ref<IBOList> items = w->DataSourceVahetus()->GetCellDataList(r, d);
+            if (items && items->GetCount() == 1 && row < 0) {
+                row = r;
+                day = d;
+                shift = items->itemAs<IBOGraafikuItm>(0)->GetVahetus();
+            } else if ((!items || items->GetCount() == 0) && r == 0) {
+                empty = d;
+            }
+        }
+    ASSERT_GE(row, 0);
+    const auto marking = [&](quint32 colour, TBOID vahetus) {
+        Ref<TBOGrMargistus> m = withCondition<TBOGrMargistus>(cond(fioVahetus, fipVahetus, foEqual, Ref<IBOBase>(OPFService->Get<IBOVahetus>(vahetus).get())));
+        m->SetColor(colour);
+        return m;
+    };
+    const int column = ColumnTootajaCount + day;
+    EXPECT_FALSE(w->MarkedColour(row, column).isValid());
+    w->SetMargistaFilter(marking(0x0000FF, shift->GetID()).get());  // red
+    EXPECT_EQ(w->MarkedColour(row, column), QColor(Qt::red));
+    // Two markings of the same item: the first added wins.
+    w->SetMargistaFilter(marking(0x00FF00, shift->GetID()).get());
+    EXPECT_EQ(w->MarkedColour(row, column), QColor(Qt::red));
+    if (empty >= 0 && row == 0) {
+        EXPECT_FALSE(w->MarkedColour(0, ColumnTootajaCount + empty).isValid());
+    }
+    EXPECT_FALSE(w->MarkedColour(row, ctkUserDefined).isValid());  // only day cells
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Margitud"));
+    w->SetMargistaFilter(nullptr);
+    EXPECT_FALSE(w->MarkedColour(row, column).isValid());
+    // Only the shift view of several contracts is marked.
+    w->SetMargistaFilter(marking(0x0000FF, shift->GetID()).get());
+    w->SetVaade(vkTooline);
+    EXPECT_FALSE(w->MarkedColour(row, column).isValid());
+}
+
+}  // namespace
