@@ -18,13 +18,36 @@
 
 #include <cmath>
 
+// The wizard control that asks its dialog for the page flow.
+class TWizardCtrl : public QWizard {
+public:
+    explicit TWizardCtrl(TFBaseWizardDlgWnd* owner) : QWizard(owner), m_owner(owner) {}
+
+    int nextId() const override { return m_owner->NextPageId(currentId()); }
+    int defaultNextId() const { return QWizard::nextId(); }
+    bool validateCurrentPage() override
+    {
+        return m_owner->ValidatePage(currentId()) && QWizard::validateCurrentPage();
+    }
+
+protected:
+    void initializePage(int id) override
+    {
+        QWizard::initializePage(id);
+        m_owner->EnterPage(id);
+    }
+
+private:
+    TFBaseWizardDlgWnd* m_owner;
+};
+
 TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseDlgWnd(parent), m_aasta(aasta), m_kuu(kuu), m_filterBO(filterBO)
 {
     SetRemembersBounds(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_wizard = new QWizard(this);
+    m_wizard = new TWizardCtrl(this);
     // A QDialog makes itself a window whatever flags it is given: made a plain widget again, its pages
     // show inside this dialog.
     m_wizard->setWindowFlags(Qt::Widget);
@@ -74,6 +97,10 @@ void TFBaseWizardDlgWnd::setHelpButton(bool shown)
     m_wizard->setButtonLayout(layout);
     m_wizard->button(QWizard::HelpButton)->setVisible(shown);
 }
+
+int TFBaseWizardDlgWnd::NextPageId(int) const { return DefaultNextId(); }
+
+int TFBaseWizardDlgWnd::DefaultNextId() const { return static_cast<TWizardCtrl*>(m_wizard)->defaultNextId(); }
 
 int TFBaseWizardDlgWnd::AddPage(QWizardPage* page)
 {

@@ -38,7 +38,25 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    // The page flow of a subclass, asked by the wizard control. The page after the current one (-1: none):
+    // by default the next in order.
+    virtual int NextPageId(int currentId) const;
+    // Whether Next (or Salvesta) may leave the page; the page calls CantLeavePage when it may not.
+    virtual bool ValidatePage(int /*id*/) { return true; }
+    // The page is about to show after Next (not after Back).
+    virtual void EnterPage(int /*id*/) {}
+    // The page that follows in order, as the control would go without the subclass.
+    int DefaultNextId() const;
+    // The year and month the wizard works on from now on.
+    void SetAastaJaKuu(int aasta, int kuu)
+    {
+        m_aasta = aasta;
+        m_kuu = kuu;
+    }
+
 private:
+    friend class TWizardCtrl;
     void moveSavePageLast();
     void setHelpButton(bool shown);
 

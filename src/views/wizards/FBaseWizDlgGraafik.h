@@ -1,0 +1,81 @@
+#pragma once
+// The base of the schedule-building wizards: turns what the pages collected into a composition request,
+// lets the planner adjust the shortenings of pre-holiday working days, previews the request and saves it
+// in one unit of work behind a progress dialog whose "Katkesta" rolls the save back.
+
+#include "forms/FBaseWizard.h"
+#include "schedule/BOGraafikuKoostamine.h"
+#include "views/wizards/FPyhadeLyhendused.h"
+
+#include <optional>
+
+class QWizardPage;
+class TFGrEelvaadeWnd;
+class TFDlgShowProgressWnd;
+
+// Trims the list's activities against the new one (from the last to the first): one that starts before it
+// ends where it starts, one that starts inside it is removed.
+void FixKattuvadTood(ITegevusteList* tood, IBOTegevuseKestus* uus);
+
+class TFBaseWizDlgGraafikWnd : public TFBaseWizardDlgWnd {
+    Q_OBJECT
+public:
+    TFBaseWizDlgGraafikWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent = nullptr);
+    ~TFBaseWizDlgGraafikWnd() override;
+
+    TDateTime Alates() const { return m_alates; }
+    TDateTime Kuni() const { return m_kuni; }
+
+    // The composition day of day number paev of the wizard month; nil for no shift that day.
+    virtual Ref<IBOGraafikuKoostamisePaev> CalcGraafikPaev(int paev) = 0;
+    virtual Ref<IBOGraafikuKoostamine> CreateGraafik();
+    virtual Ref<IBOList> GetGraafikuToolepingud() = 0;
+    // The pre-holiday days of the period, computed on first need and kept.
+    virtual TPyhadeArray& GetPyhadeeelsedPaevad();
+    // The page index (in page order) the shortenings page takes.
+    virtual int GetPyhadeLyhendusePgIdx() const = 0;
+
+    // The pre-holiday entry of the date, or none.
+    std::optional<TPyhaPaevaInf> GetLyhenduseInfo(TDateTime kuupaev);
+    // A shortened copy of the day when it has a shift of kind 1 or 7 and the entry shortens; else the day.
+    static Ref<IBOGraafikuKoostamisePaev> CreateLyhendatudPaev(IBOGraafikuKoostamisePaev* paev, const TPyhaPaevaInf* info);
+
+    QWizardPage* WPPyhadeLyhendused() const { return m_wpPyhadeLyhendused; }
+    TFPyhadeLyhendusedWnd* LyhendusedWnd() const { return m_lyhendused; }
+    TFGrEelvaadeWnd* EelvaadeWnd() const { return m_eelvaade; }
+    Ref<IBOGraafikuKoostamine> Graafik() const { return m_graafik; }
+    // The progress dialog of the save while it runs (tests press its buttons).
+    TFDlgShowProgressWnd* SaveProgress() const { return m_progress; }
+
+    // The id of the page (-1 when not in the wizard).
+    int IdOf(const QWizardPage* page) const;
+    void setVisible(bool visible) override;
+
+protected:
+    int NextPageId(int currentId) const override;
+    bool ValidatePage(int id) override;
+    void EnterPage(int id) override;
+    void SetPeriood(TDateTime alates, TDateTime kuni)
+    {
+        m_alates = alates;
+        m_kuni = kuni;
+    }
+    void ClearPyhad() { m_pyhad.clear(); }
+    // The page that follows the page in order (-1 after the last).
+    int IdAfter(int id) const;
+    // Puts the pages in their final order once, before the first page shows.
+    void ArrangePages();
+
+private:
+    bool salvesta();
+
+    TDateTime m_alates;
+    TDateTime m_kuni;
+    TPyhadeArray m_pyhad;
+    Ref<IBOGraafikuKoostamine> m_graafik;
+    QWizardPage* m_wpPyhadeLyhendused = nullptr;
+    TFPyhadeLyhendusedWnd* m_lyhendused = nullptr;
+    TFGrEelvaadeWnd* m_eelvaade = nullptr;
+    TFDlgShowProgressWnd* m_progress = nullptr;
+    bool m_arranged = false;
+};
