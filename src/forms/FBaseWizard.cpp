@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWizard>
 
+#include <algorithm>
 #include <cmath>
 
 // The wizard control that asks its dialog for the page flow.
@@ -107,6 +108,38 @@ int TFBaseWizardDlgWnd::AddPage(QWizardPage* page)
     const int id = m_wizard->addPage(page);
     moveSavePageLast();
     return id;
+}
+
+int TFBaseWizardDlgWnd::IdOf(const QWizardPage* page) const
+{
+    for (int id : m_wizard->pageIds())
+        if (m_wizard->page(id) == page)
+            return id;
+    return -1;
+}
+
+int TFBaseWizardDlgWnd::IdAfter(int id) const
+{
+    const QList<int> ids = m_wizard->pageIds();
+    const qsizetype i = ids.indexOf(id);
+    return i >= 0 && i + 1 < ids.size() ? ids[i + 1] : -1;
+}
+
+void TFBaseWizardDlgWnd::MovePage(QWizardPage* page, int index)
+{
+    QList<QWizardPage*> pages;
+    for (int id : m_wizard->pageIds())
+        pages << m_wizard->page(id);
+    if (!pages.removeOne(page))
+        return;
+    pages.removeOne(m_wpSave);
+    pages.insert(std::clamp<qsizetype>(index, 0, pages.size()), page);
+    pages << m_wpSave;
+    // The ids are the order: every page takes its place anew.
+    for (int id : m_wizard->pageIds())
+        m_wizard->removePage(id);
+    for (int i = 0; i < pages.size(); ++i)
+        m_wizard->setPage(i, pages[i]);
 }
 
 void TFBaseWizardDlgWnd::moveSavePageLast()

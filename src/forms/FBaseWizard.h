@@ -29,6 +29,11 @@ public:
     QWizardPage* WPSave() const { return m_wpSave; }
     // Adds a page of the subclass; its place is before the save page whatever the order of calls.
     int AddPage(QWizardPage* page);
+    // The id of the page (-1 when not in the wizard) and the id of the page after an id in order (-1 after the last).
+    int IdOf(const QWizardPage* page) const;
+    int IdAfter(int id) const;
+    // Moves the page to the place in page order (before the first page shows; the save page stays last).
+    void MovePage(QWizardPage* page, int index);
 
     // An information box giving why the current page cannot be left; the page stays.
     void CantLeavePage(const QString& message);

@@ -7,10 +7,10 @@
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
-#include "forms/FShowProgress.h"
 #include "forms/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "views/widgets/FGrEelvaade.h"
+#include "views/wizards/WizardJobs.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -54,39 +54,12 @@ TFBaseWizDlgGraafikWnd::TFBaseWizDlgGraafikWnd(int aasta, int kuu, const Ref<IBO
 
 TFBaseWizDlgGraafikWnd::~TFBaseWizDlgGraafikWnd() = default;
 
-int TFBaseWizDlgGraafikWnd::IdOf(const QWizardPage* page) const
-{
-    for (int id : WizardObj()->pageIds())
-        if (WizardObj()->page(id) == page)
-            return id;
-    return -1;
-}
-
-int TFBaseWizDlgGraafikWnd::IdAfter(int id) const
-{
-    const QList<int> ids = WizardObj()->pageIds();
-    const qsizetype i = ids.indexOf(id);
-    return i >= 0 && i + 1 < ids.size() ? ids[i + 1] : -1;
-}
-
 void TFBaseWizDlgGraafikWnd::ArrangePages()
 {
     if (m_arranged)
         return;
     m_arranged = true;
-    QWizard* w = WizardObj();
-    QList<QWizardPage*> pages;
-    for (int id : w->pageIds())
-        pages << w->page(id);
-    const int idx = GetPyhadeLyhendusePgIdx();
-    pages.removeOne(m_wpPyhadeLyhendused);
-    pages.removeOne(WPSave());
-    pages.insert(std::clamp<qsizetype>(idx, 0, pages.size()), m_wpPyhadeLyhendused);
-    pages << WPSave();
-    for (int id : w->pageIds())
-        w->removePage(id);
-    for (int i = 0; i < pages.size(); ++i)
-        w->setPage(i, pages[i]);
+    MovePage(m_wpPyhadeLyhendused, GetPyhadeLyhendusePgIdx());
 }
 
 void TFBaseWizDlgGraafikWnd::setVisible(bool visible)
@@ -211,38 +184,25 @@ bool TFBaseWizDlgGraafikWnd::salvesta()
 {
     if (!m_graafik)
         return false;
-    TFDlgShowProgressWnd dlg(this);
-    m_progress = &dlg;
-    dlg.LabCaption()->setText(QStringLiteral("Graafikut salvestatakse..."));
-    dlg.SetIsCancellable(true);
-    dlg.SetOnConfirmCancel([&dlg](IProgressor&, bool& cancel) {
-        cancel = AskYesNo(QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?"), &dlg);
-    });
-    QString viga;
-    bool peatatud = false;
-    dlg.Execute([&] {
-        m_graafik->SetProgressor(&dlg.GetProgressor());
-        // The request stops where its save reads the cancel: what was asked to stop has rolled back, and a
-        // cancel that comes after the last check leaves the save whole.
-        m_graafik->SetOnProgressCB([&](const QString&, int, bool& stop) {
-            if (dlg.GetProgressor().GetIsCancelled())
-                stop = peatatud = true;
-        });
-        try {
-            m_graafik->Save();
-        } catch (const EAppError& e) {
-            viga = e.message();
-        }
-        m_graafik->SetOnProgressCB({});
-        m_graafik->SetProgressor(nullptr);
-    });
-    m_progress = nullptr;
-    if (!viga.isEmpty()) {
-        // The unit of work has rolled back; the planner may mend the pages and save again.
-        ShowErrorMsg(viga, this);
+    const TWizardJobResult tulemus =
+        RunWizardJob(this, QStringLiteral("Graafikut salvestatakse..."),
+                     QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?"), [this](IProgressor& progressor) {
+                         // The request's save is one unit of work and stops where it reads the cancel.
+                         m_graafik->SetProgressor(&progressor);
+                         try {
+                             m_graafik->Save();
+                         } catch (...) {
+                             m_graafik->SetProgressor(nullptr);
+                             throw;
+                         }
+                         m_graafik->SetProgressor(nullptr);
+                     });
+    if (!tulemus.error.isEmpty()) {
+        // Rolled back; the planner may mend the pages and save again.
+        ShowErrorMsg(tulemus.error, this);
         return false;
     }
-    if (peatatud) {
+    if (tulemus.stopped) {
         ShowInfoMsg(QStringLiteral("Graafikut ei salvestatud!"), this);
         done(QDialog::Rejected);
         return false;

@@ -11,7 +11,6 @@
 
 class QWizardPage;
 class TFGrEelvaadeWnd;
-class TFDlgShowProgressWnd;
 
 // Trims the list's activities against the new one (from the last to the first): one that starts before it
 // ends where it starts, one that starts inside it is removed.
@@ -44,11 +43,7 @@ public:
     TFPyhadeLyhendusedWnd* LyhendusedWnd() const { return m_lyhendused; }
     TFGrEelvaadeWnd* EelvaadeWnd() const { return m_eelvaade; }
     Ref<IBOGraafikuKoostamine> Graafik() const { return m_graafik; }
-    // The progress dialog of the save while it runs (tests press its buttons).
-    TFDlgShowProgressWnd* SaveProgress() const { return m_progress; }
 
-    // The id of the page (-1 when not in the wizard).
-    int IdOf(const QWizardPage* page) const;
     void setVisible(bool visible) override;
 
 protected:
@@ -61,8 +56,6 @@ protected:
         m_kuni = kuni;
     }
     void ClearPyhad() { m_pyhad.clear(); }
-    // The page that follows the page in order (-1 after the last).
-    int IdAfter(int id) const;
     // Puts the pages in their final order once, before the first page shows.
     void ArrangePages();
 
@@ -76,6 +69,5 @@ private:
     QWizardPage* m_wpPyhadeLyhendused = nullptr;
     TFPyhadeLyhendusedWnd* m_lyhendused = nullptr;
     TFGrEelvaadeWnd* m_eelvaade = nullptr;
-    TFDlgShowProgressWnd* m_progress = nullptr;
     bool m_arranged = false;
 };
