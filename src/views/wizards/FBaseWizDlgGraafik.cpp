@@ -50,6 +50,7 @@ TFBaseWizDlgGraafikWnd::TFBaseWizDlgGraafikWnd(int aasta, int kuu, const Ref<IBO
     WPSave()->setSubTitle(QStringLiteral(
         "Palun kontrolli loodud graafikut. Kui soovid seda salvestada siis vajuta nupule \"Salvesta\"."));
     new QVBoxLayout(WPSave());
+    setMinimumSize(720, 500);
 }
 
 TFBaseWizDlgGraafikWnd::~TFBaseWizDlgGraafikWnd() = default;
