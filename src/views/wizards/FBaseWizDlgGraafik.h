@@ -56,6 +56,8 @@ protected:
         m_kuni = kuni;
     }
     void ClearPyhad() { m_pyhad.clear(); }
+    // The pre-holiday days kept (the shortenings page edits them in place).
+    TPyhadeArray& PyhadCache() { return m_pyhad; }
     // Puts the pages in their final order once, before the first page shows.
     void ArrangePages();
 

@@ -1,0 +1,47 @@
+#pragma once
+// "Töötaja(te)le vahetuse määramine": one shift with its activities on chosen dates of a month for chosen
+// contracts whose employees are free at those times.
+
+#include "views/wizards/FBaseWizDlgGraafik.h"
+
+class TFSelKuupaevadWnd;
+class TFSelToolepingudFilterWnd;
+class TFVahetuseTegevusedWnd;
+
+class TFWizDlgToolisedVahetusseWnd : public TFBaseWizDlgGraafikWnd {
+    Q_OBJECT
+public:
+    TFWizDlgToolisedVahetusseWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent = nullptr);
+
+    Ref<IBOGraafikuKoostamisePaev> CalcGraafikPaev(int paev) override;
+    Ref<IBOList> GetGraafikuToolepingud() override { return m_lepingud; }
+    TPyhadeArray& GetPyhadeeelsedPaevad() override;
+    int GetPyhadeLyhendusePgIdx() const override;
+
+    // Drops from the list the contracts whose employees are not free on the chosen dates (or, for a shift
+    // repeated within a day, who are on leave or in such a shift), and those valid on none of the dates.
+    void KontrolliVabadust(IBOList* lepingud, IProgressor& progressor);
+
+    Ref<IBOGraafikuKoostamisePaev> Mall() const { return m_mall; }
+    TFVahetuseTegevusedWnd* VahetusWnd() const { return m_vahetus; }
+    TFSelKuupaevadWnd* KuupaevadWnd() const { return m_kuupaevad; }
+    TFSelToolepingudFilterWnd* ToolisedWnd() const { return m_toolised; }
+    QWizardPage* WPKuupaevad() const { return m_wpKuupaevad; }
+    QWizardPage* WPToolised() const { return m_wpToolised; }
+
+protected:
+    bool ValidatePage(int id) override;
+    void EnterPage(int id) override;
+
+private:
+    Ref<IBOList> lepinguteAllikas(IBOBase* filterBO);
+
+    Ref<IBOGraafikuKoostamisePaev> m_mall;
+    TDateArray m_kuupaevad_;
+    Ref<IBOList> m_lepingud;
+    QWizardPage* m_wpKuupaevad = nullptr;
+    QWizardPage* m_wpToolised = nullptr;
+    TFVahetuseTegevusedWnd* m_vahetus = nullptr;
+    TFSelKuupaevadWnd* m_kuupaevad = nullptr;
+    TFSelToolepingudFilterWnd* m_toolised = nullptr;
+};
