@@ -12,6 +12,7 @@
 #include "schedule/ToolepinguKuuPlaan.h"
 #include "views/wizards/FSelToolepingud.h"
 #include "views/wizards/WizardJobs.h"
+#include "views/wizards/WizardSaves.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -158,25 +159,8 @@ bool TFWizDlgKinnitaGrPlaanWnd::salvesta()
     const auto kuu = static_cast<quint16>(GetKuu());
     const TWizardJobResult tulemus = RunWizardJob(
         this, QStringLiteral("Salvestan graafikute plaanid..."),
-        QStringLiteral("Kas tõesti soovid graafikute plaanide salvestamise katkestada?"), [&](IProgressor& progressor) {
-            const int n = m_lepingud->GetCount();
-            progressor.Setup(n);
-            LaeLepinguteKuuGraafikud(m_lepingud.get(), aasta, kuu);
-            // Every plan in one unit of work: a stop or a refusal leaves every plan state as it was.
-            const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
-            for (int i = 0; i < n; ++i) {
-                CheckStop(progressor);
-                const Ref<IBOTooleping> leping = m_lepingud->itemAs<IBOTooleping>(i);
-                const Ref<IBOTooline> tooline = leping->GetTooline();
-                progressor.SetInfoMsg(tooline ? tooline->GetTaisNimi() : QString());
-                const Ref<IKuuGraafikTooleping> graafik = leping->GetGraafik(aasta, kuu);
-                if (graafik && graafik->GetGraafik()->GetCount() > 0)
-                    graafik->SetGraafikuPlaneeringuOlek(true);
-                progressor.StepIt();
-            }
-            CheckStop(progressor);
-            work->commit();
-        });
+        QStringLiteral("Kas tõesti soovid graafikute plaanide salvestamise katkestada?"),
+        [&](IProgressor& progressor) { KinnitaGraafikuPlaanid(m_lepingud.get(), aasta, kuu, progressor); });
     if (!tulemus.error.isEmpty()) {
         ShowErrorMsg(tulemus.error, this);
         return false;

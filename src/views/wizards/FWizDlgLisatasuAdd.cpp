@@ -29,6 +29,7 @@
 #include "views/wizards/FSelKuupaevad.h"
 #include "views/wizards/FSelToolepingud.h"
 #include "views/wizards/WizardJobs.h"
+#include "views/wizards/WizardSaves.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -323,7 +324,7 @@ bool TFWizDlgLisatasuAddWnd::salvesta()
         this, QStringLiteral("Lisatasude loomine..."), QStringLiteral("Kas tõesti soovid lisatasude salvestamise katkestada?"),
         [&](IProgressor& progressor) {
             const int n = m_valitudLepingud->GetCount();
-            progressor.Setup(n + 1);
+            progressor.Setup(n);
             // The month of every contract in a fixed number of statements; the rules decide in memory.
             if (r != rgKoik || m_grTooH->isChecked())
                 LaeLepinguteKuuGraafikud(m_valitudLepingud.get(), aasta, kuu);
@@ -349,16 +350,10 @@ bool TFWizDlgLisatasuAddWnd::salvesta()
                 progressor.StepIt();
             }
             progressor.SetInfoMsg(QStringLiteral("Lisatasude salvestamine..."));
+            progressor.Setup(static_cast<int>(uued.size()));
             // Every item in one unit of work: a stop or a refusal writes none.
-            const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
-            for (const Ref<IBOLisatasuItm>& item : uued) {
-                CheckStop(progressor);
-                item->Save();
-            }
-            CheckStop(progressor);
-            work->commit();
+            SalvestaLisatasud(uued, progressor);
             lisatud = static_cast<int>(uued.size());
-            progressor.StepIt();
         });
     for (int i = m_valitudLepingud->GetCount() - 1; i >= 0; --i)
         m_valitudLepingud->GetItem(i)->Refresh();
