@@ -230,6 +230,8 @@ void TFWizDlgToolisedVahetusseWnd::KontrolliVabadust(IBOList* lepingud, IProgres
         if (const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i); l && l->GetTooline())
             isikuLepingud[l->GetTooline()->GetID()].push_back(l);
     const bool kordPaevas = liikOf(vahetus.get()) == vhlKordPaevas;
+    const double algMinut = vahetus->GetAlgMinut() / 1440.0;
+    const double kestus = vahetus->GetKestus() / 1440.0;
     for (int i = lepingud->GetCount() - 1; i >= 0; --i) {
         CheckStop(progressor);
         const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);
@@ -243,8 +245,8 @@ void TFWizDlgToolisedVahetusseWnd::KontrolliVabadust(IBOList* lepingud, IProgres
         for (const TDateTime kuupaev : m_kuupaevad_) {
             if (!jata)
                 break;
-            const TDateTime algus = kuupaev + vahetus->GetAlgMinut() / 1440.0;
-            const TDateTime lopp = algus + vahetus->GetKestus() / 1440.0;
+            const TDateTime algus = kuupaev + algMinut;
+            const TDateTime lopp = algus + kestus;
             for (const Ref<IBOTooleping>& l : koik) {
                 for (const Ref<IBOGraafikuItm>& item : paevaItemid(l.get(), kuupaev)) {
                     const TBOID liik = liikOf(item->GetVahetus().get());

@@ -21,6 +21,8 @@ public:
     // Drops from the list the contracts whose employees are not free on the chosen dates (or, for a shift
     // repeated within a day, who are on leave or in such a shift), and those valid on none of the dates.
     void KontrolliVabadust(IBOList* lepingud, IProgressor& progressor);
+    // The chosen dates (the date page's Next sets them).
+    void SetKuupaevad(const TDateArray& kuupaevad) { m_kuupaevad_ = kuupaevad; }
 
     Ref<IBOGraafikuKoostamisePaev> Mall() const { return m_mall; }
     TFVahetuseTegevusedWnd* VahetusWnd() const { return m_vahetus; }
