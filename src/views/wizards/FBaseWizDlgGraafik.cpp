@@ -198,16 +198,8 @@ bool TFBaseWizDlgGraafikWnd::salvesta()
                          }
                          m_graafik->SetProgressor(nullptr);
                      });
-    if (!tulemus.error.isEmpty()) {
-        // Rolled back; the planner may mend the pages and save again.
-        ShowErrorMsg(tulemus.error, this);
+    if (!SaveJobEnded(this, tulemus, QStringLiteral("Graafikut ei salvestatud!")))
         return false;
-    }
-    if (tulemus.stopped) {
-        ShowInfoMsg(QStringLiteral("Graafikut ei salvestatud!"), this);
-        done(QDialog::Rejected);
-        return false;
-    }
     ShowInfoMsg(QStringLiteral("Graafik on salvestatud!"), this);
     return true;
 }

@@ -234,9 +234,7 @@ bool TFWizDlgAddTegevusWnd::ValidatePage(int id)
             this, QStringLiteral("Kontrollin töötajate graafikuid..."),
             QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?"),
             [&](IProgressor& progressor) { lisamised = LeiaLisamised(valitud.get(), m_valitudKuupaevad, progressor); });
-        if (!tulemus.error.isEmpty())
-            ShowErrorMsg(tulemus.error, this);
-        if (!tulemus.error.isEmpty() || tulemus.stopped)
+        if (!CheckJobEnded(this, tulemus))
             return false;
         m_lisamised = std::move(lisamised);
         return true;
@@ -425,14 +423,5 @@ bool TFWizDlgAddTegevusWnd::salvesta()
         // What was changed in memory goes back to what is stored.
         for (const TTegevuseLisamine& l : m_lisamised)
             l.item->Refresh();
-    if (!tulemus.error.isEmpty()) {
-        ShowErrorMsg(tulemus.error, this);
-        return false;
-    }
-    if (tulemus.stopped) {
-        ShowInfoMsg(QStringLiteral("Graafikut ei salvestatud!"), this);
-        done(QDialog::Rejected);
-        return false;
-    }
-    return true;
+    return SaveJobEnded(this, tulemus, QStringLiteral("Graafikut ei salvestatud!"));
 }

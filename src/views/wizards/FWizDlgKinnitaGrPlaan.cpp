@@ -115,9 +115,7 @@ bool TFWizDlgKinnitaGrPlaanWnd::kontrolli()
                 progressor.StepIt();
             }
         });
-    if (!tulemus.error.isEmpty())
-        ShowErrorMsg(tulemus.error, this);
-    if (!tulemus.error.isEmpty() || tulemus.stopped)
+    if (!CheckJobEnded(this, tulemus))
         return false;
     m_lepingud = Ref<IEditableBOList>(lepingud.get());
     m_kandidaadid = Ref<IBOList>(kandidaadid.get());
@@ -161,15 +159,8 @@ bool TFWizDlgKinnitaGrPlaanWnd::salvesta()
         this, QStringLiteral("Salvestan graafikute plaanid..."),
         QStringLiteral("Kas tõesti soovid graafikute plaanide salvestamise katkestada?"),
         [&](IProgressor& progressor) { KinnitaGraafikuPlaanid(m_lepingud.get(), aasta, kuu, progressor); });
-    if (!tulemus.error.isEmpty()) {
-        ShowErrorMsg(tulemus.error, this);
+    if (!SaveJobEnded(this, tulemus, QStringLiteral("Graafiku plaane ei salvestatud!")))
         return false;
-    }
-    if (tulemus.stopped) {
-        ShowInfoMsg(QStringLiteral("Graafiku plaane ei salvestatud!"), this);
-        done(QDialog::Rejected);
-        return false;
-    }
     ShowInfoMsg(QStringLiteral("Töölepingute graafiku plaan on kinnitatud!"), this);
     return true;
 }

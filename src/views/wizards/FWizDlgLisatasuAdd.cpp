@@ -357,15 +357,8 @@ bool TFWizDlgLisatasuAddWnd::salvesta()
         });
     for (int i = m_valitudLepingud->GetCount() - 1; i >= 0; --i)
         m_valitudLepingud->GetItem(i)->Refresh();
-    if (!tulemus.error.isEmpty()) {
-        ShowErrorMsg(tulemus.error, this);
+    if (!SaveJobEnded(this, tulemus, QStringLiteral("Lisatasusid ei salvestatud!")))
         return false;
-    }
-    if (tulemus.stopped) {
-        ShowInfoMsg(QStringLiteral("Lisatasusid ei salvestatud!"), this);
-        done(QDialog::Rejected);
-        return false;
-    }
     m_lisatud = lisatud;
     ShowInfoMsg(QStringLiteral("Lisatasud on salvestatud! Kokku lisati %1 lisatasu kirjet.").arg(m_lisatud), this);
     return true;

@@ -156,14 +156,5 @@ bool TFWizDlgRezGrJatkaWnd::salvesta()
                          }
                          jatkamine->SetProgressor(nullptr);
                      });
-    if (!tulemus.error.isEmpty()) {
-        ShowErrorMsg(tulemus.error, this);
-        return false;
-    }
-    if (tulemus.stopped) {
-        ShowInfoMsg(QStringLiteral("Graafikut ei salvestatud!"), this);
-        done(QDialog::Rejected);
-        return false;
-    }
-    return true;
+    return SaveJobEnded(this, tulemus, QStringLiteral("Graafikut ei salvestatud!"));
 }

@@ -194,10 +194,8 @@ Ref<IBOList> TFWizDlgToolisedVahetusseWnd::lepinguteAllikas(IBOBase* filterBO)
         RunWizardJob(this, QStringLiteral("Kontrollin töötajate graafikuid..."),
                      QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?"),
                      [&](IProgressor& progressor) { KontrolliVabadust(lepingud.get(), progressor); });
-    if (!tulemus.error.isEmpty())
-        ShowErrorMsg(tulemus.error, this);
     // A stopped check offers nobody.
-    if (!tulemus.error.isEmpty() || tulemus.stopped)
+    if (!CheckJobEnded(this, tulemus))
         return Ref<IBOList>(makeRef<TBaseBOList>(IBOTooleping::iid(), false).get());
     return Ref<IBOList>(lepingud.get());
 }

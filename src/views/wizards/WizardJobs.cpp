@@ -3,6 +3,7 @@
 #include "forms/FShowProgress.h"
 #include "forms/MsgDlg.h"
 
+#include <QDialog>
 #include <QLabel>
 
 namespace {
@@ -51,4 +52,26 @@ TWizardJobResult RunWizardJob(QWidget* parent, const QString& caption, const QSt
         result.stopped = result.error.isEmpty() && progressor.read();
     });
     return result;
+}
+
+bool SaveJobEnded(QDialog* wizard, const TWizardJobResult& result, const QString& notSaved)
+{
+    if (!result.error.isEmpty()) {
+        // Rolled back; the planner may mend the pages and save again.
+        ShowErrorMsg(result.error, wizard);
+        return false;
+    }
+    if (result.stopped) {
+        ShowInfoMsg(notSaved, wizard);
+        wizard->done(QDialog::Rejected);
+        return false;
+    }
+    return true;
+}
+
+bool CheckJobEnded(QWidget* parent, const TWizardJobResult& result)
+{
+    if (!result.error.isEmpty())
+        ShowErrorMsg(result.error, parent);
+    return result.error.isEmpty() && !result.stopped;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // Raised by a job's own loop where it reads the cancel; its unit of work rolls back on the way out.
@@ -26,6 +27,12 @@ struct TWizardJobResult {
 // The dialog shows the caption; "Katkesta" asks the question (Yes cancels).
 TWizardJobResult RunWizardJob(QWidget* parent, const QString& caption, const QString& cancelQuestion,
                               const std::function<void(IProgressor&)>& job);
+
+// After a save: an error is shown and the page stays (false); a stop says notSaved and ends the wizard with
+// Cancel (false); true when the job was written.
+bool SaveJobEnded(QDialog* wizard, const TWizardJobResult& result, const QString& notSaved);
+// After a check: an error is shown; true when the check went through (not stopped, no error).
+bool CheckJobEnded(QWidget* parent, const TWizardJobResult& result);
 
 // Throws EWizardJobStopped when the cancel is set.
 inline void CheckStop(IProgressor& progressor)
