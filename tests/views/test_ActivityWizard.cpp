@@ -31,13 +31,14 @@ protected:
         const char* length;
         Fit fit;
         bool replace = false;
+        TBOID kind = tlkTooseisak;
     };
 
     // From the first page to the item page for the contract on 5 July 2010 (a Monday).
     void drive(TFWizDlgAddTegevusWnd& wiz, IBOTooleping* leping, const Input& in)
     {
         wiz.show();
-        wiz.CETegevus()->SetObject(Ref<IBOBase>(OPFService->Get<IBOTooLiik>(5).get()));
+        wiz.CETegevus()->SetObject(Ref<IBOBase>(OPFService->Get<IBOTooLiik>(in.kind).get()));
         wiz.CBAlates()->setCurrentIndex(in.startKind);
         wiz.EAlates()->setText(QString::fromUtf8(in.start));
         wiz.EKestus()->setText(QString::fromUtf8(in.length));
@@ -172,4 +173,21 @@ TEST_F(ActivityWizard, TheFirstPagesCheckWhatIsMissing)
     msgs.texts.clear();
     wiz.WizardObj()->next();
     EXPECT_EQ(msgs.texts, QStringList{"Palun vali kuupäev(ad) millele soovid tegevust lisada!"});
+}
+
+// In an activities day the window is the item's working time, but the new activity's offset counts from the
+// shift's start like every activity of the item.
+TEST_F(ActivityWizard, InAnActivitiesDayTheOffsetCountsFromTheShiftStart)
+{
+    const Ref<IBOTooleping> leping = isik(QStringLiteral("Tegevuste päev"));
+    const Ref<IBOGraafikuItm> item = ActivityWizard::item(leping.get(), vahetus(vhlTegevustest, 0, 1440).get(), d(2010, 7, 5));
+    tegevus(item.get(), tlkVaikimisi, 540, 60);  // 09:00-10:00
+    tegevus(item.get(), tlkVaikimisi, 630, 30);  // 10:30-11:00
+    item->Save();
+    TFWizDlgAddTegevusWnd wiz(2010, 7, nullptr);
+    drive(wiz, leping.get(), {0, "10:00", "00:30", DontAdd, false, tlkVaikimisi});
+    ASSERT_EQ(wiz.Lisamised().size(), 1u);
+    wiz.WizardObj()->next();
+    EXPECT_EQ(finish(wiz), QDialog::Accepted);
+    EXPECT_EQ(stored(item.get()), (QStringList{"540|60|8", "600|30|8", "630|30|8"}));
 }
