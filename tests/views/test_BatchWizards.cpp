@@ -15,6 +15,13 @@
 #include "views/wizards/FSelToolepingud.h"
 #include "views/wizards/FWizDlgKinnitaGrPlaan.h"
 #include "views/wizards/FWizDlgRezGrJatka.h"
+#include "forms/FVahetuseTegevused.h"
+#include "forms/MaskEdit.h"
+#include "views/wizards/FSelKuupaevad.h"
+#include "views/wizards/FWizDlgAddTegevus.h"
+#include "views/wizards/FWizDlgLisatasuAdd.h"
+#include "views/wizards/FWizDlgToolisedVahetusse.h"
+#include <QTreeView>
 
 #include <QComboBox>
 #include <QLabel>
@@ -356,6 +363,40 @@ TEST_F(MonthLock, TheDialogMovesTheBoundaryOneMonthEitherWay)
         msgs.texts.clear();
         wiz.WizardObj()->next();
         EXPECT_EQ(msgs.texts, QStringList{"2024 märts graafiku plaane ei saa muuta, kuna see kuu on lukus!"});
+    }
+    // And the date pages of the shift, extra-pay and activity wizards.
+    {
+        TFWizDlgToolisedVahetusseWnd wiz(2024, 3, nullptr);
+        wiz.show();
+        wiz.VahetusWnd()->DoSetVahetus(vahetus(vhlToopaev, 480, 480).get());
+        wiz.WizardObj()->next();
+        msgs.texts.clear();
+        wiz.WizardObj()->next();
+        EXPECT_EQ(msgs.texts, QStringList{"Palun vali kuu mis ei ole lukus (alates 2024 aprill k.a.)"});
+    }
+    {
+        TFWizDlgAddTegevusWnd wiz(2024, 3, nullptr);
+        wiz.show();
+        wiz.CETegevus()->SetObject(Ref<IBOBase>(OPFService->Get<IBOTooLiik>(tlkVaikimisi).get()));
+        wiz.EAlates()->setText(QStringLiteral("09:00"));
+        wiz.EKestus()->setText(QStringLiteral("01:00"));
+        for (int i = 0; i < 3; ++i)
+            wiz.WizardObj()->next();
+        msgs.texts.clear();
+        wiz.WizardObj()->next();
+        EXPECT_EQ(msgs.texts, QStringList{"2024 märts kuule ei saa tegevusi lisada kuna see kuu on lukus!"});
+    }
+    {
+        TFWizDlgLisatasuAddWnd wiz(2024, 3, nullptr);
+        wiz.show();
+        wiz.CETasuliik()->SetObject(Ref<IBOBase>(OPFService->CreateNew<IBOLisatasu>().get()));
+        wiz.ESumma()->setText(QStringLiteral("5"));
+        wiz.WizardObj()->next();
+        QAbstractItemModel* paevad = wiz.KuupaevadWnd()->VTList()->model();
+        paevad->setData(paevad->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        msgs.texts.clear();
+        wiz.WizardObj()->next();
+        EXPECT_EQ(msgs.texts, QStringList{"2024 märts kuule ei saa lisatasusid sisestada, kuna see kuu on lukus!"});
     }
     asAdministrator();
     dlg.BtnAva()->click();
