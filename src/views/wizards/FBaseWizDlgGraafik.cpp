@@ -63,6 +63,38 @@ void TFBaseWizDlgGraafikWnd::ArrangePages()
     MovePage(m_wpPyhadeLyhendused, GetPyhadeLyhendusePgIdx());
 }
 
+void TFBaseWizDlgGraafikWnd::AddToolisedPage(const QString& subTitle)
+{
+    m_wpToolised = new QWizardPage;
+    m_wpToolised->setObjectName(QStringLiteral("WPToolised"));
+    m_wpToolised->setSubTitle(subTitle);
+    new QVBoxLayout(m_wpToolised);
+    AddPage(m_wpToolised);
+}
+
+void TFBaseWizDlgGraafikWnd::EnterToolised(TFSelToolepingudFilterWnd::TGetFilteredBOListEvent source, bool allowNone)
+{
+    if (!m_toolised) {
+        m_toolised = new TFSelToolepingudFilterWnd(m_wpToolised);
+        m_wpToolised->layout()->addWidget(m_toolised);
+    }
+    // A source set anew asks its list at once; the reset below asks it for the wizard's object.
+    if (!m_toolised->HasOnGetToolepingud())
+        m_toolised->SetOnGetToolepingud(std::move(source));
+    m_toolised->InitFilterCtrls(GetAasta(), GetKuu(), GetFilterBO(), allowNone);
+}
+
+bool TFBaseWizDlgGraafikWnd::ValidateToolised()
+{
+    const Ref<IBOList> valitud = m_toolised->GetSelectedToolepingud();
+    if (valitud->GetCount() == 0) {
+        CantLeavePage(QStringLiteral("Palun vali töötaja(d) keda soovid valitud vahetusse määrata!"));
+        return false;
+    }
+    m_lepingud = valitud;
+    return true;
+}
+
 void TFBaseWizDlgGraafikWnd::setVisible(bool visible)
 {
     if (visible)

@@ -6,6 +6,7 @@
 #include "forms/FBaseWizard.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "views/wizards/FPyhadeLyhendused.h"
+#include "views/wizards/FSelToolepingud.h"
 
 #include <optional>
 
@@ -43,6 +44,8 @@ public:
     TFPyhadeLyhendusedWnd* LyhendusedWnd() const { return m_lyhendused; }
     TFGrEelvaadeWnd* EelvaadeWnd() const { return m_eelvaade; }
     Ref<IBOGraafikuKoostamine> Graafik() const { return m_graafik; }
+    QWizardPage* WPToolised() const { return m_wpToolised; }
+    TFSelToolepingudFilterWnd* ToolisedWnd() const { return m_toolised; }
 
     void setVisible(bool visible) override;
 
@@ -58,6 +61,13 @@ protected:
     void ClearPyhad() { m_pyhad.clear(); }
     // The pre-holiday days kept (the shortenings page edits them in place).
     TPyhadeArray& PyhadCache() { return m_pyhad; }
+    // The contract page with a criterion, one contract per employee, added in page order.
+    void AddToolisedPage(const QString& subTitle);
+    // Entering it: the page and, while it has none, the list source; then a reset to the wizard's month and object.
+    void EnterToolised(TFSelToolepingudFilterWnd::TGetFilteredBOListEvent source, bool allowNone);
+    // Its Next: the checked contracts become the chosen ones; none stops the page.
+    bool ValidateToolised();
+    Ref<IBOList> ValitudLepingud() const { return m_lepingud; }
     // Puts the pages in their final order once, before the first page shows.
     void ArrangePages();
 
@@ -72,4 +82,7 @@ private:
     TFPyhadeLyhendusedWnd* m_lyhendused = nullptr;
     TFGrEelvaadeWnd* m_eelvaade = nullptr;
     bool m_arranged = false;
+    QWizardPage* m_wpToolised = nullptr;
+    TFSelToolepingudFilterWnd* m_toolised = nullptr;
+    Ref<IBOList> m_lepingud;
 };

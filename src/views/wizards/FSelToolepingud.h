@@ -76,6 +76,7 @@ public:
 
     void InitFilterCtrls(int aasta, int kuu, const Ref<IBOBase>& filterBO, bool allowNone);
     void SetOnGetToolepingud(TGetFilteredBOListEvent handler);
+    bool HasOnGetToolepingud() const { return bool(m_onGetFiltered); }
     // Selects the combo row of the code (none when absent) without the change handler.
     void SetCurrentCriterion(int code);
     int GetCurrentCriterion() const;

@@ -26,11 +26,7 @@ TFWizDlgReziimiGraafikWnd::TFWizDlgReziimiGraafikWnd(int aasta, int kuu, const R
     m_setup = new TFSelRezGrSetupWnd(WPEsileht());
     m_setup->SetAlgKuu(aasta, kuu);
     esileht->addWidget(m_setup);
-    m_wpToolised = new QWizardPage;
-    m_wpToolised->setObjectName(QStringLiteral("WPToolised"));
-    m_wpToolised->setSubTitle(QStringLiteral("Palun vali töötajad kellele soovid graafikut koostada"));
-    new QVBoxLayout(m_wpToolised);
-    AddPage(m_wpToolised);
+    AddToolisedPage(QStringLiteral("Palun vali töötajad kellele soovid graafikut koostada"));
 }
 
 bool TFWizDlgReziimiGraafikWnd::ValidatePage(int id)
@@ -65,8 +61,8 @@ bool TFWizDlgReziimiGraafikWnd::ValidatePage(int id)
         }
         if (alates != Alates() || kuni != Kuni()) {
             ClearPyhad();
-            if (m_toolised)
-                m_toolised->SetOnGetToolepingud({});
+            if (ToolisedWnd())
+                ToolisedWnd()->SetOnGetToolepingud({});
         }
         SetPeriood(alates, kuni);
         m_reziim = m_setup->GetSelectedGraafik();
@@ -76,29 +72,16 @@ bool TFWizDlgReziimiGraafikWnd::ValidatePage(int id)
         SetAastaJaKuu(y, m);
         return true;
     }
-    if (page == m_wpToolised) {
-        const Ref<IBOList> valitud = m_toolised->GetSelectedToolepingud();
-        if (valitud->GetCount() == 0) {
-            CantLeavePage(QStringLiteral("Palun vali töötaja(d) keda soovid valitud vahetusse määrata!"));
-            return false;
-        }
-        m_lepingud = valitud;
-        return true;
-    }
+    if (page == WPToolised())
+        return ValidateToolised();
     return TFBaseWizDlgGraafikWnd::ValidatePage(id);
 }
 
 void TFWizDlgReziimiGraafikWnd::EnterPage(int id)
 {
     TFBaseWizDlgGraafikWnd::EnterPage(id);
-    if (WizardObj()->page(id) != m_wpToolised)
-        return;
-    if (!m_toolised) {
-        m_toolised = new TFSelToolepingudFilterWnd(m_wpToolised);
-        m_wpToolised->layout()->addWidget(m_toolised);
-    }
-    m_toolised->SetOnGetToolepingud([this](Ref<IBOList>& list, IBOBase* filterBO) { list = lepinguteAllikas(filterBO); });
-    m_toolised->InitFilterCtrls(GetAasta(), GetKuu(), GetFilterBO(), false);
+    if (WizardObj()->page(id) == WPToolised())
+        EnterToolised([this](Ref<IBOList>& list, IBOBase* filterBO) { list = lepinguteAllikas(filterBO); }, false);
 }
 
 Ref<IBOList> TFWizDlgReziimiGraafikWnd::lepinguteAllikas(IBOBase* filterBO)
@@ -132,8 +115,8 @@ Ref<IBOGraafikuKoostamine> TFWizDlgReziimiGraafikWnd::CreateGraafik()
             graafik->SetKuupaev(it->Kuupaev, lyhendatud.get());
         }
     }
-    if (m_lepingud)
-        for (int i = 0; i < m_lepingud->GetCount(); ++i)
-            graafik->LisaTooline(m_lepingud->itemAs<IBOTooleping>(i).get());
+    if (const Ref<IBOList> lepingud = ValitudLepingud())
+        for (int i = 0; i < lepingud->GetCount(); ++i)
+            graafik->LisaTooline(lepingud->itemAs<IBOTooleping>(i).get());
     return graafik;
 }

@@ -15,12 +15,10 @@ public:
 
     Ref<IBOGraafikuKoostamisePaev> CalcGraafikPaev(int) override { return {}; }
     Ref<IBOGraafikuKoostamine> CreateGraafik() override;
-    Ref<IBOList> GetGraafikuToolepingud() override { return m_lepingud; }
+    Ref<IBOList> GetGraafikuToolepingud() override { return ValitudLepingud(); }
     int GetPyhadeLyhendusePgIdx() const override { return 1; }
 
     TFSelRezGrSetupWnd* SetupWnd() const { return m_setup; }
-    TFSelToolepingudFilterWnd* ToolisedWnd() const { return m_toolised; }
-    QWizardPage* WPToolised() const { return m_wpToolised; }
 
 protected:
     bool ValidatePage(int id) override;
@@ -31,8 +29,5 @@ private:
 
     Ref<IBOTyypgraafik> m_reziim;
     int m_esimene = -1;
-    Ref<IBOList> m_lepingud;
     TFSelRezGrSetupWnd* m_setup = nullptr;
-    TFSelToolepingudFilterWnd* m_toolised = nullptr;
-    QWizardPage* m_wpToolised = nullptr;
 };

@@ -70,11 +70,7 @@ TFWizDlgToolisedVahetusseWnd::TFWizDlgToolisedVahetusseWnd(int aasta, int kuu, c
     m_wpKuupaevad->setSubTitle(QStringLiteral("Palun vali kuupäevad millal töötajad on valitud vahetuses"));
     new QVBoxLayout(m_wpKuupaevad);
     AddPage(m_wpKuupaevad);
-    m_wpToolised = new QWizardPage;
-    m_wpToolised->setObjectName(QStringLiteral("WPToolised"));
-    m_wpToolised->setSubTitle(QStringLiteral("Palun vali töötajad keda soovid valtud kuupäevade antud vahetusse panna"));
-    new QVBoxLayout(m_wpToolised);
-    AddPage(m_wpToolised);
+    AddToolisedPage(QStringLiteral("Palun vali töötajad keda soovid valtud kuupäevade antud vahetusse panna"));
 }
 
 int TFWizDlgToolisedVahetusseWnd::GetPyhadeLyhendusePgIdx() const
@@ -148,15 +144,8 @@ bool TFWizDlgToolisedVahetusseWnd::ValidatePage(int id)
         ClearPyhad();
         return true;
     }
-    if (page == m_wpToolised) {
-        const Ref<IBOList> valitud = m_toolised->GetSelectedToolepingud();
-        if (valitud->GetCount() == 0) {
-            CantLeavePage(QStringLiteral("Palun vali töötaja(d) keda soovid valitud vahetusse määrata!"));
-            return false;
-        }
-        m_lepingud = valitud;
-        return true;
-    }
+    if (page == WPToolised())
+        return ValidateToolised();
     return TFBaseWizDlgGraafikWnd::ValidatePage(id);
 }
 
@@ -168,13 +157,8 @@ void TFWizDlgToolisedVahetusseWnd::EnterPage(int id)
         m_kuupaevad = new TFSelKuupaevadWnd(m_wpKuupaevad);
         m_kuupaevad->SetAastaJaKuu(GetAasta(), GetKuu());
         m_wpKuupaevad->layout()->addWidget(m_kuupaevad);
-    } else if (page == m_wpToolised) {
-        if (!m_toolised) {
-            m_toolised = new TFSelToolepingudFilterWnd(m_wpToolised);
-            m_toolised->SetOnGetToolepingud([this](Ref<IBOList>& list, IBOBase* filterBO) { list = lepinguteAllikas(filterBO); });
-            m_wpToolised->layout()->addWidget(m_toolised);
-        }
-        m_toolised->InitFilterCtrls(GetAasta(), GetKuu(), GetFilterBO(), true);
+    } else if (page == WPToolised()) {
+        EnterToolised([this](Ref<IBOList>& list, IBOBase* filterBO) { list = lepinguteAllikas(filterBO); }, true);
     }
 }
 

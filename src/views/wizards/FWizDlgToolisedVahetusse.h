@@ -14,7 +14,7 @@ public:
     TFWizDlgToolisedVahetusseWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent = nullptr);
 
     Ref<IBOGraafikuKoostamisePaev> CalcGraafikPaev(int paev) override;
-    Ref<IBOList> GetGraafikuToolepingud() override { return m_lepingud; }
+    Ref<IBOList> GetGraafikuToolepingud() override { return ValitudLepingud(); }
     TPyhadeArray& GetPyhadeeelsedPaevad() override;
     int GetPyhadeLyhendusePgIdx() const override;
 
@@ -27,9 +27,7 @@ public:
     Ref<IBOGraafikuKoostamisePaev> Mall() const { return m_mall; }
     TFVahetuseTegevusedWnd* VahetusWnd() const { return m_vahetus; }
     TFSelKuupaevadWnd* KuupaevadWnd() const { return m_kuupaevad; }
-    TFSelToolepingudFilterWnd* ToolisedWnd() const { return m_toolised; }
     QWizardPage* WPKuupaevad() const { return m_wpKuupaevad; }
-    QWizardPage* WPToolised() const { return m_wpToolised; }
 
 protected:
     bool ValidatePage(int id) override;
@@ -40,10 +38,7 @@ private:
 
     Ref<IBOGraafikuKoostamisePaev> m_mall;
     TDateArray m_kuupaevad_;
-    Ref<IBOList> m_lepingud;
     QWizardPage* m_wpKuupaevad = nullptr;
-    QWizardPage* m_wpToolised = nullptr;
     TFVahetuseTegevusedWnd* m_vahetus = nullptr;
     TFSelKuupaevadWnd* m_kuupaevad = nullptr;
-    TFSelToolepingudFilterWnd* m_toolised = nullptr;
 };
