@@ -16,7 +16,31 @@
 #include <QVBoxLayout>
 #include <QWizard>
 
+#include <algorithm>
 #include <cmath>
+
+// The wizard control that asks its dialog for the page flow.
+class TWizardCtrl : public QWizard {
+public:
+    explicit TWizardCtrl(TFBaseWizardDlgWnd* owner) : QWizard(owner), m_owner(owner) {}
+
+    int nextId() const override { return m_owner->NextPageId(currentId()); }
+    int defaultNextId() const { return QWizard::nextId(); }
+    bool validateCurrentPage() override
+    {
+        return m_owner->ValidatePage(currentId()) && QWizard::validateCurrentPage();
+    }
+
+protected:
+    void initializePage(int id) override
+    {
+        QWizard::initializePage(id);
+        m_owner->EnterPage(id);
+    }
+
+private:
+    TFBaseWizardDlgWnd* m_owner;
+};
 
 TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseDlgWnd(parent), m_aasta(aasta), m_kuu(kuu), m_filterBO(filterBO)
@@ -24,7 +48,7 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
     SetRemembersBounds(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_wizard = new QWizard(this);
+    m_wizard = new TWizardCtrl(this);
     // A QDialog makes itself a window whatever flags it is given: made a plain widget again, its pages
     // show inside this dialog.
     m_wizard->setWindowFlags(Qt::Widget);
@@ -75,11 +99,47 @@ void TFBaseWizardDlgWnd::setHelpButton(bool shown)
     m_wizard->button(QWizard::HelpButton)->setVisible(shown);
 }
 
+int TFBaseWizardDlgWnd::NextPageId(int) const { return DefaultNextId(); }
+
+int TFBaseWizardDlgWnd::DefaultNextId() const { return static_cast<TWizardCtrl*>(m_wizard)->defaultNextId(); }
+
 int TFBaseWizardDlgWnd::AddPage(QWizardPage* page)
 {
     const int id = m_wizard->addPage(page);
     moveSavePageLast();
     return id;
+}
+
+int TFBaseWizardDlgWnd::IdOf(const QWizardPage* page) const
+{
+    for (int id : m_wizard->pageIds())
+        if (m_wizard->page(id) == page)
+            return id;
+    return -1;
+}
+
+int TFBaseWizardDlgWnd::IdAfter(int id) const
+{
+    const QList<int> ids = m_wizard->pageIds();
+    const qsizetype i = ids.indexOf(id);
+    return i >= 0 && i + 1 < ids.size() ? ids[i + 1] : -1;
+}
+
+void TFBaseWizardDlgWnd::MovePage(QWizardPage* page, int index)
+{
+    QList<QWizardPage*> pages;
+    for (int id : m_wizard->pageIds())
+        pages << m_wizard->page(id);
+    if (!pages.removeOne(page))
+        return;
+    pages.removeOne(m_wpSave);
+    pages.insert(std::clamp<qsizetype>(index, 0, pages.size()), page);
+    pages << m_wpSave;
+    // The ids are the order: every page takes its place anew.
+    for (int id : m_wizard->pageIds())
+        m_wizard->removePage(id);
+    for (int i = 0; i < pages.size(); ++i)
+        m_wizard->setPage(i, pages[i]);
 }
 
 void TFBaseWizardDlgWnd::moveSavePageLast()

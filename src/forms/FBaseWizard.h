@@ -29,6 +29,11 @@ public:
     QWizardPage* WPSave() const { return m_wpSave; }
     // Adds a page of the subclass; its place is before the save page whatever the order of calls.
     int AddPage(QWizardPage* page);
+    // The id of the page (-1 when not in the wizard) and the id of the page after an id in order (-1 after the last).
+    int IdOf(const QWizardPage* page) const;
+    int IdAfter(int id) const;
+    // Moves the page to the place in page order (before the first page shows; the save page stays last).
+    void MovePage(QWizardPage* page, int index);
 
     // An information box giving why the current page cannot be left; the page stays.
     void CantLeavePage(const QString& message);
@@ -38,7 +43,25 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    // The page flow of a subclass, asked by the wizard control. The page after the current one (-1: none):
+    // by default the next in order.
+    virtual int NextPageId(int currentId) const;
+    // Whether Next (or Salvesta) may leave the page; the page calls CantLeavePage when it may not.
+    virtual bool ValidatePage(int /*id*/) { return true; }
+    // The page is about to show after Next (not after Back).
+    virtual void EnterPage(int /*id*/) {}
+    // The page that follows in order, as the control would go without the subclass.
+    int DefaultNextId() const;
+    // The year and month the wizard works on from now on.
+    void SetAastaJaKuu(int aasta, int kuu)
+    {
+        m_aasta = aasta;
+        m_kuu = kuu;
+    }
+
 private:
+    friend class TWizardCtrl;
     void moveSavePageLast();
     void setHelpButton(bool shown);
 
