@@ -251,16 +251,7 @@ TFWEXMainWnd::~TFWEXMainWnd()
     m_teamid.reset();
     m_lepinguVersioonid.reset();
     // The data manager and its connection go with the window.
-    releaseWellKnownRecords();
-    CurrentSysUser.reset();
-    SysSetup.reset();
-    SysOptions.reset();
-    WorkTimeCalendar.reset();
-    if (auto* dm = dynamic_cast<TBaseDataManager*>(OPFService.get()))
-        dm->clearCaches();
-    OPFFilterBuilder.reset();
-    OPFUserRights.reset();
-    OPFService.reset();
+    ReleaseLogin();
 }
 
 // --- what other windows ask
@@ -560,16 +551,11 @@ QAction* TFWEXMainWnd::MenuItem(const QString& name) const
 
 void TFWEXMainWnd::removeItem(const QString& name)
 {
-    // A removed item is gone for the run: delete it from every menu.
-    for (QAction* a : findChildren<QAction*>(name)) {
-        if (QMenu* sub = a->menu())
-            sub->deleteLater();
-        delete a;
-    }
-    for (QMenu* m : findChildren<QMenu*>(name)) {
-        delete m->menuAction();
+    // A removed item is gone for the run. A submenu takes its own item with it.
+    for (QMenu* m : findChildren<QMenu*>(name))
         delete m;
-    }
+    for (QAction* a : findChildren<QAction*>(name))
+        delete a;
 }
 
 // --- rights

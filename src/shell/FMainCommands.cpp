@@ -54,11 +54,8 @@ const QString VendorName = QStringLiteral("Zuvidor");
 void writeNetOpConfig(const QString& fileName, const QString& firma, const QString& port, const QString& addr,
                       const QString& gwUser, const QString& gwPassword, const QString& gwDomain)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EBOError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
-    file.write("\xEF\xBB\xBF");
-    QXmlStreamWriter x(&file);
+    QByteArray xml;
+    QXmlStreamWriter x(&xml);
     x.setAutoFormatting(false);
     x.writeStartDocument(QStringLiteral("1.0"), true);
     using Attrs = std::initializer_list<std::pair<const char*, QString>>;
@@ -151,6 +148,13 @@ void writeNetOpConfig(const QString& fileName, const QString& firma, const QStri
     x.writeEndElement();
     x.writeEndElement();
     x.writeEndDocument();
+    // The client reads one line.
+    while (xml.endsWith('\n'))
+        xml.chop(1);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EBOError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+    file.write("\xEF\xBB\xBF" + xml);
     if (!file.commit())
         throw EBOError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
 }

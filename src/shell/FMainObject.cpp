@@ -383,8 +383,7 @@ void TFWEXMainWnd::DoSelectTeam(const QString& text)
 
 void TFWEXMainWnd::DoSelectTooline(const QString& text)
 {
-    const Ref<IBOBase> bo = FindTooleping(sysSetup().GetFldOtsiTooline() + u'=' + text, static_cast<quint16>(GetAasta()),
-                                          static_cast<quint16>(GetKuu()));
+    const Ref<IBOBase> bo = FindTooleping(sysSetup().GetFldOtsiTooline() + u'=' + text);
     if (const Ref<IBOTooleping> l = supports<IBOTooleping>(bo))
         SetCurrentTooleping(l);
 }
@@ -446,8 +445,7 @@ void TFWEXMainWnd::ReloadAllyksused()
 
 void TFWEXMainWnd::ActSelToolepingExecute()
 {
-    const Ref<IBOTooleping> leping = supports<IBOTooleping>(
-        FindTooleping(sysSetup().GetFldOtsiTooline() + u'=', static_cast<quint16>(GetAasta()), static_cast<quint16>(GetKuu())));
+    const Ref<IBOTooleping> leping = supports<IBOTooleping>(FindTooleping(sysSetup().GetFldOtsiTooline() + u'='));
     if (!leping)
         return;
     const quint16 aasta = m_kuuGraafik->GetAasta();

@@ -165,9 +165,9 @@ QString GetDBServerHostName() { return GetDBServerHostName(GetDatabaseName()); }
 
 bool IsLocalDB(const QString& connection) { return !connection.isEmpty() && QFileInfo(connection).isFile(); }
 
-void InitOPF(const QString& connection)
+void ReleaseLogin()
 {
-    // The objects of the previous data manager must not outlive it through the run-wide references.
+    // The objects of the data manager must not outlive it through the run-wide references.
     releaseWellKnownRecords();
     CurrentSysUser.reset();
     SysSetup.reset();
@@ -175,6 +175,14 @@ void InitOPF(const QString& connection)
     WorkTimeCalendar.reset();
     if (auto* old = dynamic_cast<TBaseDataManager*>(OPFService.get()))
         old->clearCaches();
+    OPFFilterBuilder.reset();
+    OPFUserRights.reset();
+    OPFService.reset();
+}
+
+void InitOPF(const QString& connection)
+{
+    ReleaseLogin();
     Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(
         new TOPFFireBirdDBConnection(connection, QStringLiteral("WIN1252"), IsLocalDB(connection)));
     OPFService = dm.get();

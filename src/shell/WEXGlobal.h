@@ -45,6 +45,8 @@ bool IsLocalDB(const QString& connection);
 
 // A new connection, data manager and filter builder in the persistence globals.
 void InitOPF(const QString& connection);
+// Releases the run-wide objects, the data manager and its connection (a new login or the end of the run).
+void ReleaseLogin();
 // Logs in and fills the run-wide objects; depth is 0 for every outside caller. Failures are shown in a box.
 bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth = 0);
 // The start-up login: silent with usr and psw (the password from WEX_PASSWORD when psw is absent), else
