@@ -55,7 +55,14 @@ void TWEXDataManager::BackupDatabase(const QString& backupFiles)
     for (const QString& line : backupFiles.split(u'\n'))
         if (!line.trimmed().isEmpty())
             files << line.trimmed();
-    fb::backupDatabase(m_fbConnection->connectParams(), files);
+    // The backup service wants the owner's rights; an embedded engine checks no password, so a backup of a
+    // local file runs under the owner's name (only DOROROZO gets the command).
+    fb::ConnectParams params = m_fbConnection->connectParams();
+    if (!fb::isRemotePath(params.database)) {
+        params.user = QStringLiteral("SYSDBA");
+        params.role.clear();
+    }
+    fb::backupDatabase(params, files);
 }
 
 void TWEXDataManager::GetDatabaseInfo(QStringList& lines)

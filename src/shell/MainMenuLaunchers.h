@@ -1,0 +1,38 @@
+#pragma once
+// The windows of other parts of the program that the main menu opens, installed by the program before the
+// main window is made. A menu item whose window is not installed is left out of the menu.
+
+#include "opf/BOBase.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TFBaseWizardDlgWnd;
+
+// A wizard of the "Tegevused" menu made for a year, a month and the main object as its preset.
+using TWizardFactory =
+    std::function<std::unique_ptr<TFBaseWizardDlgWnd>(int aasta, int kuu, const Ref<IBOBase>& preset, QWidget* parent)>;
+
+struct TMainMenuLaunchers {
+    // "Seaded...": true when the dialog ended with OK.
+    std::function<bool(QWidget* parent)> ShowOptionsDlg;
+    // "Kasutajad...".
+    std::function<void(QWidget* parent)> ShowSysUsersDlg;
+    // The hour exports of "Ekspordi andmed".
+    std::function<void(QWidget* parent)> ExportJaoskondadeTunnid;
+    std::function<void(QWidget* parent)> ExportAnalyytikaTunnid;
+    std::function<void(QWidget* parent)> ExportAllyksusteTunnid;
+    // "Töökuu lukustamine...": the month lock dialog for a year and month.
+    std::function<void(QWidget* parent, int aasta, int kuu)> ShowAvaLukustaKuuDlg;
+
+    // The wizards of "Tegevused".
+    TWizardFactory RezGrJatka;          // "Reziimi graafikute jätkamine"
+    TWizardFactory ReziimiGraafik;      // "Loo reziimi graafik"
+    TWizardFactory ToolisedVahetusse;   // "Määra töötajale vahetus"
+    TWizardFactory AddTegevus;          // "Tegevuse lisamine graafikusse" (kept hidden)
+    TWizardFactory LisatasuAdd;         // "Lisatasude määramine"
+    TWizardFactory KinnitaGrPlaan;      // "Kinnita graafiku plaan"
+};
+
+TMainMenuLaunchers& MainMenuLaunchers();

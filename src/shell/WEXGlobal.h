@@ -1,0 +1,71 @@
+#pragma once
+// The program's way in: the parsed command line, the ini file and database names, the login that fills
+// the run-wide objects, the logout, and the run's host address and shared texts.
+
+#include "shell/OptionParser.h"
+
+#include "opf/BOBase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ISystemUser;
+
+// Process exit codes. Linux passes on the low 8 bits only, so 2989 reaches the shell as 173.
+constexpr int ExitLoginFailed = 2989;
+// A standard import from the command line cannot run yet (the data exchange is not in this program).
+constexpr int ExitStdImpUnavailable = 1;
+
+// The parsed command line; made by InitCmdLine.
+extern std::unique_ptr<TOptionParser> CmdLineParser;
+// Registers the options ini, db, usr, psw and stdimp (no prefix) and parses the arguments (without the
+// program path).
+void InitCmdLine(const QStringList& args);
+
+// The dotted address of the database host once the main window's lookup has answered ("nil" when it found
+// none); empty before.
+extern QString DBHostAddress;
+
+// Replaces %NAME% references by the environment's values; a reference to an unset variable stays.
+QString ExpandEnvironmentStrings(const QString& text);
+
+// The ini file: option "ini" expanded (a bare name is looked for in the program's folder); without it the
+// program's path with ".ini", or $XDG_CONFIG_HOME/wex/wex.ini when the program's folder cannot be written.
+QString ComputeIniFileName();
+// The connection string: option "db" expanded, else "VOZOVOZ:WEX".
+QString GetDatabaseName();
+// The database host of the connection string: the text before the ':' of "host:path" (without a port);
+// "localhost" for a file path.
+QString GetDBServerHostName(const QString& connection);
+QString GetDBServerHostName();
+// True when a file of exactly that name exists.
+bool IsLocalDB(const QString& connection);
+
+// A new connection, data manager and filter builder in the persistence globals.
+void InitOPF(const QString& connection);
+// Releases the run-wide objects, the data manager and its connection (a new login or the end of the run).
+void ReleaseLogin();
+// Logs in and fills the run-wide objects; depth is 0 for every outside caller. Failures are shown in a box.
+bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth = 0);
+// The start-up login: silent with usr and psw (the password from WEX_PASSWORD when psw is absent), else
+// the login dialog. False ends the program with exitCode (0 after a cancelled dialog, 2989 after a failed
+// command-line login).
+bool LogintoSystem(int& exitCode);
+// Shows the login dialog; true unless it was cancelled.
+bool ShowLoginDlg();
+// False without option stdimp; with it the run ends here (exitCode set) after the logout.
+bool ExecCmdAndExit(int& exitCode);
+// "EXECUTE PROCEDURE LogInOutUser(2)"; nothing without a connected data manager.
+void LogOutUser();
+// The one system user of that login name (whatever the case of its letters), or none.
+Ref<ISystemUser> GetSystemUserObj(const QString& userName);
+// Whether the connection's login is DOROROZO (whatever the case of its letters).
+bool CurrentUserIsDOROROZO();
+// The month and day names and the shared texts of the user's interface language.
+void SetLocalNames();
+
+// The time-format choice of the settings: its two radio items and its caption, in the interface language.
+QString GUITimeFormatItems();
+QString GUITimeFormatCaption();

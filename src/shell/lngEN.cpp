@@ -1,0 +1,10 @@
+#include "shell/lngEN.h"
+
+#include "domain/TypGrView.h"
+#include "forms/WEXColumns.h"
+
+void SetGUIConstantsLanguage_EN()
+{
+    SetTypGrViewLanguage(uilEnglish);
+    SetWEXColumnsLanguage(uilEnglish);
+}

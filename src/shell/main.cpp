@@ -1,0 +1,58 @@
+// wex: the working-time planner. Logs in (from the command line or the login dialog) and runs the main
+// window until it closes.
+//   wex [ini=FILE] [db=DATABASE] [usr=NAME] [psw=PASSWORD] [stdimp=NAME:FILE]
+// The password may also come from WEX_PASSWORD, which the process list does not show.
+// Exit codes: 0 ordinary end; 2989 (seen as 173: the system keeps 8 bits) a failed command-line login.
+
+#include "shell/FMain.h"
+#include "shell/WEXGlobal.h"
+
+#include "forms/FormEnv.h"
+#include "forms/MsgDlg.h"
+#include "store/cWEXQuerys.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("WEX"));
+    InitCmdLine(QApplication::arguments().mid(1));
+    SetIniFileName(ComputeIniFileName());
+    // Help pages lie beside the program: help/<context>.html, else the contents.
+    SetHelpHandler([](int context) {
+        const QDir help(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("help")));
+        QString page = help.filePath(QStringLiteral("%1.html").arg(context));
+        if (!QFileInfo::exists(page))
+            page = help.filePath(QStringLiteral("index.html"));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    });
+
+    int exitCode = 0;
+    if (!LogintoSystem(exitCode))
+        return exitCode;
+    if (ExecCmdAndExit(exitCode))
+        return exitCode;
+
+    int rc = 0;
+    {
+        auto* wnd = new TFWEXMainWnd;
+        wnd->show();
+        // A check run (scripts/run --check) leaves a picture of the main window and ends.
+        const QString shot = qEnvironmentVariable("WEX_CHECK_SHOT");
+        if (!shot.isEmpty())
+            QTimer::singleShot(1500, wnd, [wnd, shot] {
+                const bool saved = wnd->grab().save(shot);
+                QApplication::exit(saved ? 0 : 1);
+            });
+        rc = QApplication::exec();
+        delete wnd;
+    }
+    WEXQuerys.reset();
+    return rc;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Shared pieces of the program's tests: a demo database per test, logins through the program's own
+// login, and a main window over a month stand-in that starts on a chosen unit and month.
+
+#include "shell/FMain.h"
+#include "shell/KuuGraafikStandIn.h"
+#include "shell/WEXGlobal.h"
+
+#include "domain/RunGlobals.h"
+#include "forms/FormEnv.h"
+#include "opf/OPFGlobal.h"
+#include "support/TestDatabase.h"
+#include "../forms/FormsTestSupport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wextest {
+
+// A fresh copy of the demo organisation for every test, a private ini file and the command line cleared.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Content::Demo);
+        InitCmdLine({QStringLiteral("db=") + m_db->path()});
+        DBHostAddress.clear();
+    }
+    void TearDown() override
+    {
+        ReleaseLogin();
+        SetKuuGraafikFactory({});
+        MainMenuLaunchers() = {};
+        SetFormToday({});
+        TFWEXMainWnd::SetIdleClock({});
+        m_db.reset();
+    }
+
+    fb::Database& db() { return m_db->db(); }
+    QString path() const { return m_db->path(); }
+    void exec(const QString& sql) { wextest::exec(db(), sql); }
+    QString scalar(const QString& sql) { return wextest::scalar(db(), sql); }
+
+    bool login(const QString& user) { return LogintoWEX(user, QStringLiteral("x"), m_db->path(), 0); }
+
+    // A main window whose month stand-in shows the year and month on the unit of that ID (0: none).
+    std::unique_ptr<TFWEXMainWnd> mainWindow(quint16 aasta, quint16 kuu, TBOID unit = 1)
+    {
+        SetKuuGraafikFactory([aasta, kuu, unit](QWidget* parent) {
+            auto w = std::make_unique<TKuuGraafikStandIn>(parent);
+            w->SetCurrentDate(aasta, kuu);
+            if (unit != 0)
+                w->SetAllyksus(OPFService->Get<IBOAllyksus>(unit).get());
+            return w;
+        });
+        auto wnd = std::make_unique<TFWEXMainWnd>();
+        wnd->SetSaveFileDialog([](const QString&, const QString&, const QString&, QString*) { return QString(); });
+        wnd->SetOpenFileDialog([](const QString&, const QString&, const QString&, QString*) { return QString(); });
+        return wnd;
+    }
+
+    static TKuuGraafikStandIn& standIn(TFWEXMainWnd& wnd) { return dynamic_cast<TKuuGraafikStandIn&>(wnd.KuuGraafik()); }
+
+    PrivateIni m_ini;
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+}  // namespace wextest

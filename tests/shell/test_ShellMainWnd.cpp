@@ -1,0 +1,466 @@
+// The main window on the demo organisation: who gets which menus, the working month, views, the idle
+// logout, the main-object tool bar and the commands that do their own work.
+
+#include "ShellTestSupport.h"
+
+#include "shell/DBUpgrade.h"
+
+#include "domain/BOSysOpt.h"
+#include "domain/BOSysUserIntf.h"
+#include "forms/FBaseWizard.h"
+#include "forms/FFindTooline.h"
+#include "forms/IniFile.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace wextest;
+
+namespace {
+
+class ShellMainWnd : public ShellTest {
+protected:
+    static QStringList menuNames(TFWEXMainWnd& wnd)
+    {
+        QStringList names;
+        for (QAction* a : wnd.MFMainMenu->actions())
+            names << a->objectName();
+        return names;
+    }
+    static bool hasItem(TFWEXMainWnd& wnd, const char* name)
+    {
+        QAction* a = wnd.MenuItem(QString::fromLatin1(name));
+        return a && a->isVisible();
+    }
+    static QStringList comboItems(QComboBox* box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+};
+
+TEST_F(ShellMainWnd, MenusFollowTheKindOfUser)
+{
+    MsgRecorder boxes;
+    const struct {
+        const char* user;
+        QStringList menus;
+        bool script;
+        bool backup;
+        bool users;
+    } cases[] = {
+        {"DEMO", {"mmFail", "mmVaade", "mmTegevused", "mmRegistrid", "mmAruanded", "mmAbi"}, false, false, false},
+        {"DOROROZO", {"mmFail", "mmVaade", "mmTegevused", "mmRegistrid", "mmAruanded", "mmAbi"}, true, true, false},
+        {"SYSDBA", {"mmFail", "mmAbi"}, false, false, false},
+    };
+    MainMenuLaunchers().ShowSysUsersDlg = [](QWidget*) {};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(QString::fromLatin1(c.user))) << c.user;
+        auto wnd = mainWindow(2024, 3);
+        EXPECT_EQ(menuNames(*wnd), c.menus) << c.user;
+        EXPECT_EQ(hasItem(*wnd, "miExecScript"), c.script) << c.user;
+        EXPECT_EQ(hasItem(*wnd, "miTeeVarukoopia"), c.backup) << c.user;
+        // A local database file has no user administration, not even for SYSDBA.
+        EXPECT_EQ(hasItem(*wnd, "miSysKasutajad"), c.users) << c.user;
+        EXPECT_TRUE(hasItem(*wnd, "miVersioon"));
+        if (QString::fromLatin1(c.user) == QStringLiteral("DEMO")) {
+            EXPECT_EQ(wnd->windowTitle(), QStringLiteral("WEX - Näidis OÜ"));
+            EXPECT_EQ(wnd->StatusPanelText(0), QStringLiteral("DEMO (Planeerija)"));
+        }
+        wnd.reset();
+    }
+}
+
+TEST_F(ShellMainWnd, AUserWithoutRoleIsToldAndTheWindowOpens)
+{
+    // Two roles granted are no one role of the program's.
+    exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK) VALUES "
+                        "(GEN_ID(GEN_SYS_WEX_Users, 1), 'MARI', 'Mari', 'Maasikas', 3, 3)"));
+    exec(QStringLiteral("GRANT WEX_PLANEERIJA TO USER MARI"));
+    exec(QStringLiteral("GRANT WEX_VAATLEJA TO USER MARI"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("MARI")));
+    ASSERT_FALSE(CurrentSysUser->GetRoll());
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    EXPECT_TRUE(boxes.texts.contains(QStringLiteral("Kasutajele ei ole määratud rolli!")));
+    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_TRUE(wnd->StatusPanelText(0).isEmpty());
+}
+
+TEST_F(ShellMainWnd, TheMonthStepsOverTheYearAndTheViewsShowTheirCellTexts)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto wnd = mainWindow(2014, 12);
+    wnd->resize(1100, 600);
+    wnd->show();
+    pumpEvents();
+    EXPECT_EQ(wnd->CBKuu->currentText(), QStringLiteral("detsember"));
+    wnd->ActNextMonth->trigger();
+    EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()), std::make_pair(2015, 1));
+    EXPECT_EQ(std::make_pair(int(wnd->KuuGraafik().GetAasta()), int(wnd->KuuGraafik().GetKuu())), std::make_pair(2015, 1));
+    wnd->ActPrevMonth->trigger();
+    wnd->ActPrevMonth->trigger();
+    EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()), std::make_pair(2014, 11));
+    // Changing the month by hand reaches the month window too.
+    wnd->SEAasta->setValue(2016);
+    EXPECT_EQ(wnd->KuuGraafik().GetAasta(), 2016);
+
+    // The unit's contracts are listed; the count caption follows the view.
+    EXPECT_GT(standIn(*wnd).Grid()->topLevelItemCount(), 0);
+    const struct {
+        QAction* view;
+        TVaadeKind kind;
+        QString count;
+        bool desc;
+    } views[] = {
+        {wnd->ActViewVahetus, vkVahetus, QStringLiteral("Vahetusi"), true},
+        {wnd->ActViewTLeping, vkTooline, QStringLiteral("Töötajaid"), false},
+        {wnd->ActViewKuupaev, vkKuupaev, QStringLiteral("Päevi"), false},
+    };
+    for (const auto& v : views) {
+        v.view->trigger();
+        EXPECT_EQ(wnd->KuuGraafik().GetVaade(), v.kind);
+        EXPECT_EQ(wnd->ActCC[cckCount]->text(), v.count);
+        EXPECT_EQ(wnd->ActCC[cckDesc]->isVisible(), v.desc);
+        EXPECT_TRUE(wnd->ActCC[cckVahH]->isVisible());
+        saveWindowShot(wnd.get(), QStringLiteral("main-") + v.view->objectName());
+    }
+    EXPECT_FALSE(wnd->ActViewPlaan->isVisible());
+    wnd->ActCC[cckTahis]->trigger();
+    EXPECT_EQ(wnd->KuuGraafik().GetCellText(), cckTahis);
+    EXPECT_TRUE(wnd->ActCC[cckTahis]->isChecked());
+    EXPECT_FALSE(wnd->ActCC[cckDesc]->isChecked());
+    // The employees view leaves "find a contract" to the grid.
+    wnd->ActViewTLeping->trigger();
+    EXPECT_FALSE(wnd->ActSelTooleping->isEnabled());
+    wnd->ActViewVahetus->trigger();
+    EXPECT_TRUE(wnd->ActSelTooleping->isEnabled());
+}
+
+TEST_F(ShellMainWnd, IdleLogoutWarnsThenClosesWithoutAskingAndLogsOut)
+{
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    sysOptions().SetAutoLogoutTimeout(60000);
+    sysSetup().SetConfirmExitApp(true);
+    qint64 now = 1000;
+    TFWEXMainWnd::SetIdleClock([&now] { return now; });
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    now += 30000;
+    wnd->IdleTick();
+    now += 30000;
+    wnd->IdleTick();  // exactly the timeout: not yet
+    auto alerts = [] {
+        QStringList texts;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("IdleAlert") && w->isVisible())
+                texts << w->findChild<QLabel*>(QStringLiteral("IdleAlertMessage"))->text();
+        return texts;
+    };
+    EXPECT_TRUE(alerts().isEmpty());
+    now += 30000;
+    wnd->IdleTick();
+    EXPECT_EQ(alerts(), QStringList{QStringLiteral("Kuna programmi ei ole viimase 1 minuti jooksu kasutatud, siis sulgub see "
+                                                   "automaatselt 30 sekundi pärast!")});
+    EXPECT_TRUE(wnd->isVisible());
+    now += 30000;
+    wnd->IdleTick();
+    pumpEvents();
+    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_FALSE(boxes.texts.contains(QStringLiteral("Kas soovid programmist väljuda?")));
+    wnd.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(Tegevus, ',') FROM (SELECT Tegevus FROM SYS_Logi_Loginout ORDER BY UID)")),
+              QStringLiteral("1,2"));
+}
+
+TEST_F(ShellMainWnd, InputBeforeTheSecondTickKeepsTheWindowAndTheExitQuestionIsAsked)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    sysOptions().SetAutoLogoutTimeout(60000);
+    sysSetup().SetConfirmExitApp(true);
+    qint64 now = 0;
+    TFWEXMainWnd::SetIdleClock([&now] { return now; });
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    now = 61000;
+    wnd->IdleTick();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(wnd->CBKuu, &key);
+    now = 91000;
+    wnd->IdleTick();
+    pumpEvents();
+    EXPECT_TRUE(wnd->isVisible());
+    boxes.answers = {TMsgAnswer::No};
+    wnd->close();
+    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas soovid programmist väljuda?"));
+}
+
+TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto wnd = mainWindow(2014, 2);
+    const QStringList lines = wnd->VersionLines();
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("Kuupäev 14.02.2014"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("WEX.exe ")));
+    EXPECT_EQ(lines[2], QStringLiteral("DB kood 149:149"));
+    EXPECT_EQ(lines[3], QStringLiteral("Exp XML 19"));
+    EXPECT_EQ(lines[4], QStringLiteral("ConStr  %1 []").arg(path()));
+    EXPECT_EQ(lines[5], QStringLiteral("DEMO:WEX_PLANEERIJA"));
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("ODS: ")));
+
+    QString proposed, filter, chosen;
+    wnd->SetSaveFileDialog([&](const QString& title, const QString& f, const QString& p, QString* c) {
+        EXPECT_EQ(title, QStringLiteral("Salvesta graafik..."));
+        proposed = p;
+        filter = f;
+        chosen = *c;
+        return QString();
+    });
+    wnd->miSalvestaGraafikClick();
+    EXPECT_EQ(proposed, QStringLiteral("WEX201402"));
+    EXPECT_EQ(chosen, QStringLiteral("Excel (*.xls)"));
+    EXPECT_EQ(filter, QStringLiteral("Excel (*.xls);;HTML (*.html);;XML (*.xml);;Tekst (*.txt)"));
+}
+
+TEST_F(ShellMainWnd, BackupStoresItsDateOnlyWhenItSucceeds)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    SetFormToday([] { return encodeDate(2024, 5, 6); });
+    auto wnd = mainWindow(2024, 5);
+    pumpEvents();
+    boxes.texts.clear();
+    const QString before = scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBBUpDate'"));
+    QTemporaryDir dir;
+    QString target = dir.filePath(QStringLiteral("no/such/folder/x.fbk"));
+    QString proposed;
+    wnd->SetSaveFileDialog([&](const QString& title, const QString&, const QString& p, QString*) {
+        EXPECT_EQ(title, QStringLiteral("Salvesta varukoopia..."));
+        proposed = p;
+        return target;
+    });
+    wnd->MenuItem(QStringLiteral("miTeeVarukoopia"))->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("WEX20240506.fbk"));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.kinds.front(), TMsgKind::Error);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBBUpDate'")), before);
+
+    boxes.texts.clear();
+    target = dir.filePath(QStringLiteral("x.fbk"));
+    wnd->MenuItem(QStringLiteral("miTeeVarukoopia"))->trigger();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Varukoopia salvestatud faili \"%1\"").arg(target)});
+    EXPECT_TRUE(QFileInfo(target).size() > 0);
+    EXPECT_NE(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBBUpDate'")), before);
+}
+
+// A wizard that remembers the month it was made for and ends at once, maybe on another month.
+class TTestWizard : public TFBaseWizardDlgWnd {
+public:
+    TTestWizard(int aasta, int kuu, int endMonth) : TFBaseWizardDlgWnd(aasta, kuu, {}), m_end(endMonth) {}
+    int GetKuu() const override { return m_end; }
+    int exec() override { return QDialog::Rejected; }
+
+private:
+    int m_end;
+};
+
+TEST_F(ShellMainWnd, WizardsOpenOnTheirMonthAndReloadOnlyTheShownOne)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    SetFormToday([] { return encodeDate(2014, 12, 10); });
+    QList<std::pair<int, int>> opened;
+    int endMonth = 0;
+    MainMenuLaunchers().RezGrJatka = [&](int aasta, int kuu, const Ref<IBOBase>&, QWidget*) {
+        opened << std::make_pair(aasta, kuu);
+        return std::make_unique<TTestWizard>(aasta, kuu, endMonth ? endMonth : kuu);
+    };
+    MainMenuLaunchers().ToolisedVahetusse = MainMenuLaunchers().RezGrJatka;
+    auto wnd = mainWindow(2014, 6);
+    TKuuGraafikStandIn& grid = standIn(*wnd);
+
+    int loads = grid.LoadCount();
+    wnd->MenuItem(QStringLiteral("miReziimiGrJatkamine"))->trigger();
+    EXPECT_EQ(opened.last(), std::make_pair(2015, 1));
+    EXPECT_EQ(grid.LoadCount(), loads);  // another month than the shown one
+
+    wnd->MenuItem(QStringLiteral("miMaaraTooliseVahetus"))->trigger();
+    EXPECT_EQ(opened.last(), std::make_pair(2014, 6));
+    EXPECT_EQ(grid.LoadCount(), loads + 1);
+
+    endMonth = 7;
+    loads = grid.LoadCount();
+    wnd->MenuItem(QStringLiteral("miMaaraTooliseVahetus"))->trigger();
+    EXPECT_EQ(grid.LoadCount(), loads);
+    // Wizards that are not installed are not in the menu.
+    EXPECT_FALSE(wnd->MenuItem(QStringLiteral("miLooGraafik")));
+}
+
+TEST_F(ShellMainWnd, APositionListOnlyWhenThereIsAChoice)
+{
+    const QString unitContracts = QStringLiteral("FROM TAB_Tooleping WHERE Allyksus = 1");
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    // The positions of the unit's contracts of the month: each, then all.
+    QSet<QString> positions;
+    for (int i = 0; i < standIn(*wnd).Grid()->topLevelItemCount(); ++i)
+        positions << standIn(*wnd).Grid()->topLevelItem(i)->text(1);
+    ASSERT_GT(positions.size(), 1);
+    EXPECT_EQ(wnd->CBAmet->count(), positions.size() + 1);
+    EXPECT_EQ(wnd->CBAmet->currentText(), QStringLiteral("< kõik ametid >"));
+    const int all = standIn(*wnd).Grid()->topLevelItemCount();
+    wnd->CBAmet->setCurrentIndex(0);
+    ASSERT_TRUE(wnd->KuuGraafik().GetAmet());
+    EXPECT_LT(standIn(*wnd).Grid()->topLevelItemCount(), all);
+    wnd->CBAmet->setCurrentIndex(wnd->CBAmet->count() - 1);
+    EXPECT_FALSE(wnd->KuuGraafik().GetAmet());
+    EXPECT_EQ(standIn(*wnd).Grid()->topLevelItemCount(), all);
+    wnd.reset();
+
+    exec(QStringLiteral("UPDATE TAB_Tooleping SET Amet = (SELECT MIN(Amet) ") + unitContracts + QStringLiteral(") WHERE Allyksus = 1"));
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    wnd = mainWindow(2024, 3);
+    EXPECT_EQ(comboItems(wnd->CBAmet), QStringList{QStringLiteral("< kõik ametid >")});
+    EXPECT_EQ(wnd->LabAllyksus->text(), QStringLiteral("Allüksus "));
+    EXPECT_EQ(wnd->LabAmet->text(), QStringLiteral(" Amet "));
+}
+
+TEST_F(ShellMainWnd, MainObjectKindsFillTheToolBar)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    // Without a project yet its dialog opens at once; cancelling leaves the box empty.
+    whenModal<QDialog>(wnd.get(), [](QDialog* dlg) { dlg->reject(); });
+    wnd->ActSetMOProjekt->trigger();
+    EXPECT_EQ(wnd->KuuGraafik().GetPeaObjekt(), pokProjekt);
+    EXPECT_TRUE(wnd->CEMainObjText->text().isEmpty());
+    EXPECT_EQ(wnd->LabAmet->text(), QStringLiteral(" Brigaad "));
+    EXPECT_FALSE(wnd->ActViewPlaan->isVisible());
+
+    // A contract: the employee in the box, its versions in the list, the plan view offered.
+    const TBOID lepingID = scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping WHERE Allyksus = 1")).toInt();
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(lepingID);
+    wnd->KuuGraafik().SetTooleping(leping.get());
+    wnd->ActSetMOTootaja->trigger();
+    EXPECT_EQ(wnd->CEMainObjText->text(), leping->GetTooline()->Description());
+    EXPECT_EQ(wnd->CBAmet->count(), leping->GetTooline()->GetToolepingud()->GetCount());
+    EXPECT_TRUE(wnd->CBAmet->currentText().contains(QStringLiteral(", Koormus: "))) << wnd->CBAmet->currentText().toStdString();
+    EXPECT_TRUE(wnd->CBAmet->currentText().contains(QStringLiteral(" (alates ")));
+    EXPECT_TRUE(wnd->ActViewPlaan->isVisible());
+    EXPECT_FALSE(wnd->ActViewKuupaev->isVisible());
+    EXPECT_EQ(wnd->LabAllyksus->text(), QStringLiteral("Töötaja "));
+
+    // A saved filter hides the second box and shows the filter's buttons.
+    const Ref<IBOFilter> filter = OPFService->Get<IBOFilter>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Filter")).toInt());
+    ASSERT_TRUE(filter);
+    wnd->KuuGraafik().SetFilter(filter.get());
+    wnd->ActSetMOFilter->trigger();
+    pumpEvents();
+    EXPECT_EQ(wnd->CEMainObjText->text(), filter->Description());
+    EXPECT_FALSE(wnd->CBAmet->isVisible());
+    EXPECT_EQ(wnd->CEMainObjButtons[0]->isVisible(), filter->GetParamCount() > 0);
+    EXPECT_TRUE(wnd->CEMainObjButtons[1]->isVisible());
+    wnd->ActSetMOYksus->trigger();
+    pumpEvents();
+    EXPECT_FALSE(wnd->CEMainObjButtons[1]->isVisible());
+    EXPECT_TRUE(wnd->CBAmet->isVisible());
+}
+
+TEST_F(ShellMainWnd, AFoundContractIsShownWithItsUnitAndMonth)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("VAATLEJA")));
+    const TBOID unit = scalar(QStringLiteral("SELECT MIN(Allyksus) FROM SYS_UsrR_Allyksus")).toInt();
+    // An employee of the viewer's unit with one contract version and a surname of its own: one hit.
+    const QString surname = scalar(QStringLiteral("SELECT FIRST 1 t.Perenimi FROM TAB_Tootaja t JOIN TAB_Tooleping l ON "
+                                                  "l.Tooline = t.UID WHERE l.Allyksus = %1 AND (SELECT COUNT(*) FROM "
+                                                  "TAB_Tooleping m JOIN TAB_Tootaja u ON u.UID = m.Tooline WHERE u.Perenimi = "
+                                                  "t.Perenimi) = 1 ORDER BY t.UID")
+                                       .arg(unit));
+    ASSERT_FALSE(surname.isEmpty());
+    auto wnd = mainWindow(2024, 3, unit);
+    pumpEvents();
+    boxes.texts.clear();
+    EXPECT_FALSE(wnd->ActSetMOOsakond->isVisible());  // no departments for the viewer
+    whenModal<TFDlgFindToolepingWnd>(wnd.get(), [surname](TFDlgFindToolepingWnd* dlg) {
+        dlg->EPerenimi()->setText(surname);
+        EXPECT_TRUE(wextest::pressOk(dlg));
+    });
+    wnd->ActSelTooleping->trigger();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    ASSERT_TRUE(wnd->KuuGraafik().GetTooleping());
+    EXPECT_EQ(wnd->KuuGraafik().GetTooleping()->GetTooline()->GetPerenimi(), surname);
+    EXPECT_EQ(wnd->KuuGraafik().GetAllyksus()->GetID(), unit);
+    EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()),
+              std::make_pair(int(wnd->KuuGraafik().GetAasta()), int(wnd->KuuGraafik().GetKuu())));
+}
+
+TEST_F(ShellMainWnd, StatusBarPanelsAndTheirDoubleClicks)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    SetFormToday([] { return encodeDate(2024, 5, 6); });
+    auto wnd = mainWindow(2023, 1);
+    EXPECT_EQ(wnd->StatusPanelText(2), QStringLiteral("06.05.2024"));
+    EXPECT_EQ(wnd->StatusPanelHint(2), QStringLiteral("Täna on 6 mai 2024"));
+    EXPECT_EQ(wnd->StatusPanelHint(0), QStringLiteral("Süsteemi sisselogitud kasutaja: DEMO (Planeerija)"));
+    EXPECT_TRUE(wnd->StatusPanelHint(1).startsWith(QStringLiteral("2023 jaanuar on ")));
+    wnd->StatusPanelDoubleClick(2);
+    EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()), std::make_pair(2024, 5));
+}
+
+TEST_F(ShellMainWnd, RemoteSupportWritesItsConfigurationWithTheValuesEscaped)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("netoph3.xml"));
+    CreateNetOPCfgFile(cfg, QStringLiteral("Tamm & \"Poeg\" OÜ"), QStringLiteral("6502"), QStringLiteral("tugi.example"));
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    EXPECT_TRUE(data.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"));
+    EXPECT_FALSE(data.contains('\n')) << data.constData();
+    EXPECT_TRUE(data.contains("fixed_id=\"Tamm &amp; &quot;Poeg&quot; OÜ\""));
+    EXPECT_TRUE(data.contains("help_provider_port=\"6502\" connect_at_startup=\"0\" help_provider_address=\"tugi.example\""));
+
+    // No client beside the program: the user is told where it was looked for.
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    TIniFile(GetIniFileName()).WriteString(QStringLiteral("Kaughooldus"), QStringLiteral("Programm"), dir.filePath(QStringLiteral("netoph3")));
+    auto wnd = mainWindow(2024, 3);
+    pumpEvents();
+    boxes.texts.clear();
+    wnd->miKaughooldusClick();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei leia kaughoolduse programmifaili (%1)!\n\nPalun kontakteeru Zuvidor "
+                                                      "kaughoolduse programmi saamiseks.")
+                                           .arg(dir.filePath(QStringLiteral("netoph3")))});
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The program's way in: the command line, names of the ini file and the database, the login and what it
+// fills, the login dialog.
+
+#include "ShellTestSupport.h"
+
+#include "shell/FWEXLogin.h"
+#include "shell/lngEN.h"
+
+#include "domain/BOSysOpt.h"
+#include "domain/BOSysUserIntf.h"
+#include "domain/BOVahetus.h"
+#include "domain/SysNames.h"
+#include "domain/TypGrView.h"
+#include "forms/IniFile.h"
+#include "forms/WEXColumns.h"
+#include "store/cWEXQuerys.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace wextest;
+
+namespace {
+
+struct OptionCase {
+    QStringList args;
+    bool present;
+    QString db;
+};
+
+TEST(ShellCmdLine, OptionsAreTakenWithoutPrefixInEitherFormAndAnyCase)
+{
+    const OptionCase cases[] = {
+        {{QStringLiteral("db=srv:base")}, true, QStringLiteral("srv:base")},
+        {{QStringLiteral("DB=srv:base")}, true, QStringLiteral("srv:base")},
+        {{QStringLiteral("db"), QStringLiteral("srv:base")}, true, QStringLiteral("srv:base")},
+        {{QStringLiteral("--db=srv:base")}, false, QStringLiteral("VOZOVOZ:WEX")},
+        {{QStringLiteral("dbx=1")}, false, QStringLiteral("VOZOVOZ:WEX")},
+        {{QStringLiteral("db=a"), QStringLiteral("db=b")}, true, QStringLiteral("b")},
+        {{}, false, QStringLiteral("VOZOVOZ:WEX")},
+    };
+    for (const OptionCase& c : cases) {
+        InitCmdLine(c.args);
+        EXPECT_EQ(CmdLineParser->IsPresent(QStringLiteral("db")), c.present) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(GetDatabaseName(), c.db) << c.args.join(u' ').toStdString();
+    }
+    InitCmdLine({QStringLiteral("--db=srv:base"), QStringLiteral("dbx=1"), QStringLiteral("usr")});
+    EXPECT_EQ(CmdLineParser->LeftList(), (QStringList{QStringLiteral("--db=srv:base"), QStringLiteral("dbx=1")}));
+    EXPECT_TRUE(CmdLineParser->IsPresent(QStringLiteral("usr")));
+    EXPECT_EQ(CmdLineParser->StringValue(QStringLiteral("usr")), QString());
+
+    // The value after a bare name is taken whatever it looks like.
+    InitCmdLine({QStringLiteral("usr"), QStringLiteral("psw=x"), QStringLiteral("psw"), QStringLiteral("y")});
+    EXPECT_EQ(CmdLineParser->StringValue(QStringLiteral("usr")), QStringLiteral("psw=x"));
+    EXPECT_EQ(CmdLineParser->StringValue(QStringLiteral("psw")), QStringLiteral("y"));
+}
+
+TEST(ShellCmdLine, HostNameOfTheConnectionString)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"VOZOVOZ:WEX", "VOZOVOZ"},
+        {"/var/lib/wex/wex.fdb", "localhost"},
+        {"srv/3051:db", "srv"},
+        {"srv:/data/x.fdb", "srv"},
+        {"C:\\db\\x.fdb", "localhost"},
+        {"wex.fdb", "localhost"},
+    };
+    for (const auto& [connection, host] : cases)
+        EXPECT_EQ(GetDBServerHostName(QString::fromLatin1(connection)), QString::fromLatin1(host)) << connection;
+}
+
+TEST(ShellCmdLine, EnvironmentReferencesAndTheIniFile)
+{
+    qputenv("WEX_TEST_FOLDER", "/tmp/wexini");
+    EXPECT_EQ(ExpandEnvironmentStrings(QStringLiteral("%WEX_TEST_FOLDER%/x.ini")), QStringLiteral("/tmp/wexini/x.ini"));
+    EXPECT_EQ(ExpandEnvironmentStrings(QStringLiteral("%WEX_NO_SUCH_VARIABLE%/x")), QStringLiteral("%WEX_NO_SUCH_VARIABLE%/x"));
+    InitCmdLine({QStringLiteral("db=%WEX_TEST_FOLDER%/w.fdb")});
+    EXPECT_EQ(GetDatabaseName(), QStringLiteral("/tmp/wexini/w.fdb"));
+
+    const QString programDir = QCoreApplication::applicationDirPath();
+    InitCmdLine({QStringLiteral("ini=my.ini")});
+    EXPECT_EQ(ComputeIniFileName(), programDir + QStringLiteral("/my.ini"));
+    InitCmdLine({QStringLiteral("ini=%WEX_TEST_FOLDER%/x.ini")});
+    EXPECT_EQ(ComputeIniFileName(), QStringLiteral("/tmp/wexini/x.ini"));
+    InitCmdLine({});
+    EXPECT_EQ(ComputeIniFileName(),
+              programDir + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".ini"));
+}
+
+class ShellLogin : public ShellTest {};
+
+TEST_F(ShellLogin, ALoginFillsTheRunAndLogsTheLoginOnce)
+{
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("demo")));  // the login name is found whatever its case
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    ASSERT_TRUE(CurrentSysUser);
+    EXPECT_EQ(CurrentSysUser->GetUserName(), QStringLiteral("DEMO"));
+    EXPECT_TRUE(SysSetup);
+    EXPECT_EQ(sysOptions().GetFirma(), QStringLiteral("Näidis OÜ"));
+    EXPECT_TRUE(WorkTimeCalendar);
+    EXPECT_TRUE(WEXQuerys);
+    EXPECT_EQ(workDayKind()->GetID(), 1);
+    EXPECT_EQ(downtimeShift()->GetID(), 14);
+    EXPECT_FALSE(CurrentUserIsDOROROZO());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(Tegevus) FROM SYS_Logi_Loginout")), QStringLiteral("1"));
+}
+
+TEST_F(ShellLogin, ALoginWithoutASystemUserFailsAndSaysWhy)
+{
+    // A login the database knows (it has a role) but the program does not.
+    exec(QStringLiteral("GRANT WEX_PLANEERIJA TO USER NOBODY"));
+    MsgRecorder boxes;
+    EXPECT_FALSE(login(QStringLiteral("NOBODY")));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kasutajale \"NOBODY\" ei ole programmi kasutajat loodud. Palun "
+                                                      "pöördu administraatori poole.")});
+    EXPECT_EQ(boxes.kinds, QList<TMsgKind>{TMsgKind::Error});
+}
+
+TEST_F(ShellLogin, DororozoIsKnownWhateverTheCase)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("dororozo")));
+    EXPECT_TRUE(CurrentUserIsDOROROZO());
+    EXPECT_TRUE(CurrentSysUser->IsDOROROZO());
+}
+
+TEST_F(ShellLogin, TheCommandLineLoginUsesThePasswordFromTheEnvironment)
+{
+    MsgRecorder boxes;
+    int exitCode = -1;
+    qputenv("WEX_PASSWORD", "x");
+    InitCmdLine({QStringLiteral("db=") + path(), QStringLiteral("usr=DEMO")});
+    EXPECT_TRUE(LogintoSystem(exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(FormUserName(), QStringLiteral("DEMO"));
+
+    InitCmdLine({QStringLiteral("db=") + path(), QStringLiteral("USR=NOBODY")});
+    EXPECT_FALSE(LogintoSystem(exitCode));
+    EXPECT_EQ(exitCode, ExitLoginFailed);
+    EXPECT_EQ(exitCode & 0xFF, 173);
+    qunsetenv("WEX_PASSWORD");
+}
+
+TEST_F(ShellLogin, AStandardImportFromTheCommandLineLogsOutAndEndsWithOne)
+{
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    int exitCode = -1;
+    InitCmdLine({QStringLiteral("db=") + path()});
+    EXPECT_FALSE(ExecCmdAndExit(exitCode));
+    InitCmdLine({QStringLiteral("db=") + path(), QStringLiteral("stdimp=Palgad:/tmp/mai.csv")});
+    EXPECT_TRUE(ExecCmdAndExit(exitCode));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(Tegevus, ',') FROM (SELECT Tegevus FROM SYS_Logi_Loginout ORDER BY UID)")),
+              QStringLiteral("1,2"));
+}
+
+TEST_F(ShellLogin, TheLoginDialogRemembersTheLastUserAndStaysOpenAfterAFailure)
+{
+    TIniFile(GetIniFileName()).WriteString(QStringLiteral("WEXLoginWnd"), QStringLiteral("LastUser"), QStringLiteral("NOBODY"));
+    MsgRecorder boxes;
+    TFWEXLoginWnd dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("WEX Login"));
+    EXPECT_EQ(dlg.EUser->text(), QStringLiteral("NOBODY"));
+    EXPECT_EQ(dlg.EPasw->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(dlg.BtnOK->isEnabled());
+    dlg.show();
+    pumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), dlg.EPasw);
+    dlg.EPasw->setText(QStringLiteral("x"));
+    EXPECT_TRUE(dlg.BtnOK->isEnabled());
+    saveWindowShot(&dlg, QStringLiteral("login"));
+    dlg.BtnOK->click();
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+
+    dlg.EUser->setText(QStringLiteral("DEMO"));
+    dlg.BtnOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(TIniFile(GetIniFileName()).ReadString(QStringLiteral("WEXLoginWnd"), QStringLiteral("LastUser"), QString()),
+              QStringLiteral("DEMO"));
+}
+
+// The English switch is for the run: this suite puts the Estonian tables back.
+class ShellEnglish : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        SetSysNamesLocale_EE();
+        SetTypGrViewLanguage(uilEstonian);
+        SetWEXColumnsLanguage(uilEstonian);
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
+{
+    exec(QStringLiteral("UPDATE SYS_ParamUsr SET ParVal = 'uilEnglish' WHERE Name = 'UILanguage' AND UserID = "
+                        "(SELECT UID FROM SYS_WEX_Users WHERE UserName = 'DEMO')"));
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE Name = 'UILanguage' AND UserID = "
+                              "(SELECT UID FROM SYS_WEX_Users WHERE UserName = 'DEMO')")) == QStringLiteral("0"))
+        exec(QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) SELECT GEN_ID(GEN_SYS_ParamUsr, 1), UID, "
+                            "'UILanguage', 'uilEnglish' FROM SYS_WEX_Users WHERE UserName = 'DEMO'"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    ASSERT_EQ(FormUILanguage(), uilEnglish);
+    EXPECT_EQ(LongMonthName(10), QStringLiteral("October"));
+    EXPECT_EQ(SysNames().ShortMonthNames.value(9), QStringLiteral("Okt"));
+    EXPECT_EQ(GUIText(gtTootaja), QStringLiteral("Employee"));
+    EXPECT_EQ(GUIConstants().ColumnTootajaCaptions.value(ctkUkseKaart), QStringLiteral("Ukse kaart"));
+    EXPECT_EQ(GUITimeFormatCaption(), QStringLiteral("Time format"));
+
+    auto wnd = mainWindow(2024, 3);
+    wnd->FinishConstruction();
+    QStringList menus;
+    for (QAction* a : wnd->MFMainMenu->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("File"), QStringLiteral("View"), QStringLiteral("Wizards"),
+                                  QStringLiteral("Register"), QStringLiteral("Reports"), QStringLiteral("Help")}));
+    EXPECT_EQ(wnd->ActSetMOYksus->text(), QStringLiteral("Department"));
+    EXPECT_EQ(wnd->ActSetMOOsakond->text(), QStringLiteral("Section"));
+    EXPECT_EQ(wnd->ActSetMOProjekt->text(), QStringLiteral("Project"));
+    EXPECT_EQ(wnd->ActSetMOTeam->text(), QStringLiteral("Team"));
+    EXPECT_EQ(wnd->ActSetMOTootaja->text(), QStringLiteral("Employee"));
+    EXPECT_EQ(wnd->ActViewPlaan->text(), QStringLiteral("Plan of rota"));
+    EXPECT_EQ(wnd->MenuItem(QStringLiteral("miTooVahetused"))->text(), QStringLiteral("Shifts"));
+    // Not translated: the export submenu's items.
+    EXPECT_EQ(wnd->MenuItem(QStringLiteral("miSalvestaGraafik"))->text(), QStringLiteral("Salvesta graafik..."));
+}
+
+}  // namespace

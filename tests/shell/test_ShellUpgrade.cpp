@@ -1,0 +1,181 @@
+// The structure version check at login, the chain of upgrade scripts and the administrator's script run.
+
+#include "ShellTestSupport.h"
+
+#include "shell/DBUpgrade.h"
+#include "shell/FDlgUpgradeDBProgr.h"
+
+#include "domain/BOSysOpt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace wextest;
+
+namespace {
+
+class ShellUpgrade : public ShellTest {
+protected:
+    void setVersion(int v) { exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = '%1' WHERE Name = 'DBVersioon'").arg(v)); }
+    QString version() { return scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBVersioon'")); }
+    // The upgrade wants the database to itself: the test's own attachment steps aside meanwhile.
+    void detachOwn() { db().detach(); }
+    void attachOwn() { db().attach(m_db->params()); }
+};
+
+TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
+{
+    const struct {
+        int from;
+        bool found;
+        QStringList steps;
+    } cases[] = {
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149")}},
+        {146, false, {}},
+        {129, false, {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QByteArray> stream = BuildUpgradeScriptStream(c.from, RequiredDBVersion);
+        ASSERT_EQ(stream.has_value(), c.found) << c.from;
+        if (!stream)
+            continue;
+        QStringList steps;
+        for (const QString& line : QString::fromUtf8(*stream).split(u'\n'))
+            if (line.startsWith(QStringLiteral("/*")))
+                steps << line.section(u' ', -2, -2);
+        EXPECT_EQ(steps, c.steps) << c.from;
+        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='149', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
+                                     "'DBVersioon');COMMIT WORK;\n"));
+    }
+}
+
+TEST_F(ShellUpgrade, ANewerDatabaseWarnsOnceAndTheLoginGoesOn)
+{
+    setVersion(150);
+    MsgRecorder boxes;
+    EXPECT_TRUE(login(QStringLiteral("DEMO")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.kinds.front(), TMsgKind::Warning);
+    EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Programmi versioon on vanem kui andmebaasi jaoks vaja!")));
+}
+
+TEST_F(ShellUpgrade, ADatabaseNoScriptLeavesStopsTheLogin)
+{
+    setVersion(129);
+    MsgRecorder boxes;
+    EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 149; kasutusel: 129), "))) << boxes.texts.front().toStdString();
+    EXPECT_EQ(version(), QStringLiteral("129"));
+}
+
+TEST_F(ShellUpgrade, OnlyDororozoUpgradesAndNothingChangesForOthers)
+{
+    setVersion(147);
+    MsgRecorder boxes;
+    EXPECT_FALSE(login(QStringLiteral("DEMO")));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Vaja on muuta andmebaasi struktuuri! Palun sulge kõik programmid mis "
+                                                      "andmebaasi kasutavad ja käivita WEX programm uuesti kasutajana "
+                                                      "\"DOROROZO\"!")});
+    EXPECT_EQ(version(), QStringLiteral("147"));
+
+    // Yes to the question stops the upgrade.
+    boxes.texts.clear();
+    boxes.answers = {TMsgAnswer::Yes};
+    EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(version(), QStringLiteral("147"));
+}
+
+// The steps run and commit one by one. (The server script that ends every run grants rights to its
+// procedures, which DOROROZO may not do on a database the creation script made: that end is not checked here.)
+TEST_F(ShellUpgrade, DororozoAnsweringNoRunsTheStepsUpTo149)
+{
+    setVersion(147);
+    detachOwn();
+    MsgRecorder boxes;
+    QString log;
+    TMsgHandler recorder = SetMsgHandler({});
+    SetMsgHandler([&](QWidget* parent, const TMsgRequest& r) {
+        if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(QApplication::activeModalWidget())) {
+            log = dlg->MLog->toPlainText();
+            saveWindowShot(dlg, QStringLiteral("upgrade"));
+            // A failed run leaves the dialog open with its log: close it as the user would.
+            if (r.kind == TMsgKind::Error)
+                QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog*>(dlg)->reject(); });
+        }
+        return recorder(parent, r);
+    });
+    login(QStringLiteral("DOROROZO"));
+    SetMsgHandler(recorder);
+    ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("Andmebaasi struktuur on vanem kui programmi tööks vaja.\n\nEnne andmebaasi "
+                                             "struktuuri uuendamist tuleks andmebaasist teha varukoopia! \nKas soovid "
+                                             "andmebaasi struktuuri uuendamise katkestada?"));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Alustan andmebaasi uuendamist..."))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Tabeli muutmine 147-148"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("SP muutmine 148-149"))) << log.toStdString();
+    ReleaseLogin();
+    attachOwn();
+    EXPECT_EQ(version(), QStringLiteral("149"));
+}
+
+TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const QString& name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("b.sql"), "SELECT 'b' FROM RDB$DATABASE;");
+    write(QStringLiteral("a.sql"), "SELECT 'a' FROM RDB$DATABASE;");
+    write(QStringLiteral("readme.txt"), "no script");
+    auto zip = [&dir](const QString& archive, const QStringList& entries) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), archive} + entries);
+        ASSERT_TRUE(p.waitForFinished());
+        ASSERT_EQ(p.exitCode(), 0);
+    };
+    zip(QStringLiteral("ba.zip"), {QStringLiteral("b.sql"), QStringLiteral("a.sql")});
+    zip(QStringLiteral("none.zip"), {QStringLiteral("readme.txt")});
+    QFile::copy(dir.filePath(QStringLiteral("ba.zip")), dir.filePath(QStringLiteral("x.Zip")));
+
+    EXPECT_EQ(ReadScriptFile(dir.filePath(QStringLiteral("ba.zip"))), QByteArray("SELECT 'b' FROM RDB$DATABASE;"));
+    EXPECT_EQ(ReadScriptFile(dir.filePath(QStringLiteral("x.Zip"))), QByteArray("SELECT 'b' FROM RDB$DATABASE;"));
+    EXPECT_EQ(ReadScriptFile(dir.filePath(QStringLiteral("a.sql"))), QByteArray("SELECT 'a' FROM RDB$DATABASE;"));
+    EXPECT_TRUE(ReadScriptFile(dir.filePath(QStringLiteral("none.zip"))).isEmpty());
+    EXPECT_THROW(ReadScriptFile(dir.filePath(QStringLiteral("missing.sql"))), EBOError);
+
+    // From the menu: a zip without a script says so and nothing runs; a script runs and the window works on.
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    detachOwn();
+    auto wnd = mainWindow(2024, 3);
+    pumpEvents();
+    boxes.texts.clear();
+    QString file = dir.filePath(QStringLiteral("none.zip"));
+    wnd->SetOpenFileDialog([&file](const QString& title, const QString& filter, const QString&, QString* chosen) {
+        EXPECT_EQ(title, QStringLiteral("Vali skript"));
+        EXPECT_EQ(filter, QStringLiteral("SQL failid (*.sql);;ZIP failid (*.zip);;Kõik failid (*)"));
+        EXPECT_EQ(*chosen, QStringLiteral("ZIP failid (*.zip)"));
+        return file;
+    });
+    // The refused run leaves the dialog open with its log: closed as the user would.
+    whenModal<TFDlgUpgradeDBProgrWnd>(wnd.get(), [](TFDlgUpgradeDBProgrWnd* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+    wnd->miExecScriptClick();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update skripti suurus on 0 baiti!")});
+
+    // The window still reads.
+    EXPECT_FALSE(wnd->VersionLines().isEmpty());
+    wnd.reset();
+    attachOwn();
+}
+
+}  // namespace
