@@ -1,0 +1,21 @@
+#pragma once
+// A month schedule pasted over a month that already has items: replace the old schedule, or add only what
+// does not overlap it. The caller reads the choice after OK.
+
+#include "forms/FBaseDlg.h"
+
+class QRadioButton;
+
+class TFDlgConfirmNewGrWnd : public TFBaseBtn2DlgWnd {
+    Q_OBJECT
+public:
+    explicit TFDlgConfirmNewGrWnd(QWidget* parent = nullptr);
+
+    // Neither is chosen at first.
+    QRadioButton* RBDelGraafik = nullptr;
+    QRadioButton* RBKeepOld = nullptr;
+
+public slots:
+    // Enabled while a choice is made.
+    void ActBtnOKUpdate(QAction* action) override;
+};
