@@ -1196,15 +1196,7 @@ void TKuuGraafikOps::ActCBPasteGraafikExecute()
         }
         work->commit();
     };
-    TFDlgShowProgressWnd progress(m_ctx.parent);
-    progress.setWindowTitle(QStringLiteral("Palun oota..."));
-    progress.SetIsCancellable(true);
-    bool ok = false;
-    try {
-        ok = progress.Execute([&] { job(progress.GetProgressor()); }) == QDialog::Accepted && !cancelled;
-    } catch (const EAppError& e) {
-        ShowErrorMsg(e.message(), m_ctx.parent);
-    }
+    const bool ok = runInProgress([&](IProgressor& progressor) { job(progressor); }) && !cancelled;
     if (!ok)
         guarded([&] {
             if (const Ref<IKuuGraafikTooleping> g = l->GetGraafik(y, m))
@@ -1263,15 +1255,32 @@ bool TKuuGraafikOps::SaveGraafik(const QString& fileName, int kind)
     if (!model || kind < gekXls || kind > gekText)
         return false;
     const QList<int> columns = m_ctx.exportColumns ? m_ctx.exportColumns() : QList<int>{};
+    bool written = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = runInProgress([&](IProgressor& progressor) { written = ::SaveGraafik(fileName, kind, *model, columns, &progressor); });
+    QApplication::restoreOverrideCursor();
+    return ok && written;
+}
+
+bool TKuuGraafikOps::runInProgress(const std::function<void(IProgressor&)>& job)
+{
     TFDlgShowProgressWnd progress(m_ctx.parent);
     progress.setWindowTitle(QStringLiteral("Palun oota..."));
     progress.SetIsCancellable(true);
-    bool written = false;
-    try {
-        progress.Execute([&] { written = ::SaveGraafik(fileName, kind, *model, columns, &progress.GetProgressor()); });
-    } catch (const EAppError& e) {
-        ShowErrorMsg(e.message(), m_ctx.parent);
+    // An error ends the dialog (a cancellable one would wait for its button) and is shown after it.
+    QString error;
+    const int result = progress.Execute([&] {
+        try {
+            job(progress.GetProgressor());
+        } catch (const EAppError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    });
+    if (!error.isEmpty()) {
+        ShowErrorMsg(error, m_ctx.parent);
         return false;
     }
-    return written;
+    return result == QDialog::Accepted;
 }

@@ -22,6 +22,7 @@ class IBOSisestusRutiin;
 class IBOTyypPaev;
 class IBOTyypgraafik;
 class IBOVahetus;
+class IProgressor;
 class QAbstractItemModel;
 class QAction;
 class QMenu;
@@ -164,6 +165,8 @@ private:
     void tegevustePaev(IBOGraafikuItm* item);
     void H_OnSelectVahetusMIClick();
     void addVahetusById(TBOID id);
+    // The job in the progress dialog with cancel; false when cancelled or failed (the error shown).
+    bool runInProgress(const std::function<void(IProgressor&)>& job);
     void rebuildWorkMenu(QAction* target, QMenu* menu, int liik, bool kindFilter);
 
     TKuuGraafikOpsContext m_ctx;
