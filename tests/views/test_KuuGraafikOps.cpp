@@ -5,10 +5,12 @@
 #include "domain/BOSysUser.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
+#include "forms/FAskDlgs.h"
 #include "forms/FBaseChild.h"
 #include "forms/FormEnv.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
 #include "opf/Progressor.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
@@ -35,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,14 +305,28 @@ TEST_F(KuuGraafikOpsTest, SysdbaSeesNoWorkShiftMenus)
 TEST_F(KuuGraafikOpsTest, AShiftGoesOntoAnEmptyDayAndBecomesTheQuickPick)
 {
     const Ref<IBOTooleping> l = leping(nhlGraafik);
-    const Ref<IBOVahetus> v = vahetus(1);
-    ASSERT_TRUE(l && v);
+    ASSERT_TRUE(l);
+    Ref<IBOVahetus> v;
     const TDateTime paev = d(2030, 1, 8);
     TKuuGraafikOps* o = open(l, paev);
     // Adding to an empty day needs no change right.
     CurrentSysUser->SetGrMuutmine(false);
     MsgRecorder msgs;
-    o->AddVahetusToCurrentCell(v.get());
+    // From the work-day menu of the unit's shifts.
+    SysSetup->SetGrPopMVahetused(vmkMRU);
+    o->RebuildVahetusedMenyy();
+    QMenu* menu = o->DayCellMenu();
+    ASSERT_EQ(menu, o->PopMPaevaOps());
+    ASSERT_TRUE(o->pmiLisaToopaev->menu());
+    QAction* item = o->pmiLisaToopaev->menu()->actions().value(0);
+    ASSERT_TRUE(item && !item->isSeparator());
+    v = shift(item->property("wexTag").toLongLong());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(item->text(), v->GetName());
+    menu->popup(QPoint(10, 10));
+    saveWindowShot(menu, QStringLiteral("KuuGraafikOps_PopMPaevaOps"));
+    menu->hide();
+    item->trigger();
     EXPECT_TRUE(msgs.texts.isEmpty());
     EXPECT_EQ(stored(l.get(), paev), QStringList{QString::number(v->GetID())});
     ASSERT_TRUE(o->miVahetuseKiirvalik);
@@ -520,9 +537,18 @@ TEST_F(KuuGraafikOpsTest, PastingAnItemIntoALockedMonthStoresNothing)
     msgs.answers.push_back(TMsgAnswer::Yes);
     o->ActCBPasteGrItmExecute();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
-    // Nor does a month paste.
+    // Nor does a month paste, and the month norm cannot be set.
+    Ref<TBaseBOList> kuu = makeRef<TBaseBOList>(IBOGraafikuItm::iid(), false);
+    kuu->Add(item.get());
+    PlaceGraafikToClipboard(kuu.get());
+    ASSERT_TRUE(ClipboardHasGraafik());
     o->UpdateActions();
     EXPECT_FALSE(o->ActCBPasteGraafik->isEnabled());
+    o->ActCBPasteGraafikExecute();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
+    open(leping(nhlFixKuu), paev)->UpdateActions();
+    EXPECT_TRUE(ops->ActSetNormH->isVisible());
+    EXPECT_FALSE(ops->ActSetNormH->isEnabled());
 }
 
 // --- the contract's month
@@ -680,8 +706,16 @@ TEST_F(KuuGraafikOpsTest, MonthNormIsOnlyForFixedMonthContractsAndPlanConfirmAsk
     const Ref<IKuuGraafikTooleping> g = fix->GetGraafik(2030, 8);
     const qint32 saldo0 = g->GetKuuYletunnid()->GetSaldo();
     const qint32 norm0 = g->GetKuuNormtooaeg();
-    fix->SetKuuNormtunnid(2030, 8, norm0 + saldo0 - 1);
-    RefreshGrLepingForTest(fix.get(), d(2030, 8, 1));
+    const int target = norm0 + saldo0 - 1;
+    ASSERT_GE(target, 0);
+    whenModal<TFDlgAskHourAndMinWnd>(o, [target](TFDlgAskHourAndMinWnd* dlg) {
+        EXPECT_EQ(dlg->LabInfo()->text(), QStringLiteral("Normtunnid"));
+        dlg->SEHours()->setValue(target / 60);
+        dlg->SEMins()->setValue(target % 60);
+        EXPECT_TRUE(pressOk(dlg));
+    });
+    o->ActSetNormHExecute();
+    EXPECT_TRUE(refreshed.contains(fix->GetID()));
     const qint32 saldo = fix->GetGraafik(2030, 8)->GetKuuYletunnid()->GetSaldo();
     ASSERT_EQ(std::abs(saldo), 1);
 
