@@ -2,11 +2,9 @@
 // A month schedule pasted over a month that already has items: replace the old schedule, or add only what
 // does not overlap it. The caller reads the choice after OK.
 
-#include "forms/FBaseDlg.h"
+#include "forms/FBaseChoiceDlg.h"
 
-class QRadioButton;
-
-class TFDlgConfirmNewGrWnd : public TFBaseBtn2DlgWnd {
+class TFDlgConfirmNewGrWnd : public TFBaseChoiceDlgWnd {
     Q_OBJECT
 public:
     explicit TFDlgConfirmNewGrWnd(QWidget* parent = nullptr);
@@ -14,8 +12,4 @@ public:
     // Neither is chosen at first.
     QRadioButton* RBDelGraafik = nullptr;
     QRadioButton* RBKeepOld = nullptr;
-
-public slots:
-    // Enabled while a choice is made.
-    void ActBtnOKUpdate(QAction* action) override;
 };
