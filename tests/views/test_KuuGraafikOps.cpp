@@ -41,6 +41,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -428,6 +429,45 @@ TEST_F(KuuGraafikOpsTest, ShiftTenNeverOverlapsATypicalDayAsksNothingAndDowntime
     EXPECT_EQ(parast[0], QString::number(too->GetID()));
 }
 
+TEST_F(KuuGraafikOpsTest, TheActivitiesDayEditorOpensOnlyForAStoredItemAndCancelDeletesIt)
+{
+    const Ref<IBOTooleping> l = leping(nhlGraafik);
+    ASSERT_TRUE(l);
+    CurrentSysUser->SetGrMuutmine(false);
+    // An activities day without activities overlaps a day of leave.
+    const TDateTime paev = d(2030, 2, 18);
+    salvesta(l.get(), shift(1).get(), paev);
+    TKuuGraafikOps* o = open(l, paev);
+    struct Case {
+        TDateTime day;
+        bool editor;
+        const char* message;
+    };
+    // Refused over the leave: no editor. On a free day: the editor, and its cancel takes the item away.
+    for (const Case c : {Case{paev, false, "Ei saa vahetust lisada kuna see kattub juba olemasoleva vahetusega."}, Case{d(2030, 2, 19), true, nullptr}}) {
+        SCOPED_TRACE(c.editor);
+        focused = c.day;
+        const QStringList enne = stored(l.get(), c.day);
+        // Every dialog that opens (the item's editor, and the activity editor it starts) is cancelled.
+        bool opened = false;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+            if (auto* dlg = qobject_cast<TFBaseBtnDlgWnd*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dlg->ActBtnClose()->trigger();
+            }
+        });
+        closer.start();
+        MsgRecorder msgs;
+        o->AddVahetusToCurrentCell(shift(50).get());
+        closer.stop();
+        EXPECT_EQ(opened, c.editor);
+        EXPECT_EQ(msgs.texts.value(0), c.message ? QString::fromUtf8(c.message) : QString());
+        EXPECT_EQ(stored(l.get(), c.day), enne);
+    }
+}
+
 TEST_F(KuuGraafikOpsTest, AReplacementTheDatabaseRefusesLeavesTheOldItems)
 {
     const Ref<IBOTooleping> l = leping(nhlGraafik);
@@ -551,6 +591,32 @@ TEST_F(KuuGraafikOpsTest, PastingAnItemIntoALockedMonthStoresNothing)
     EXPECT_FALSE(ops->ActSetNormH->isEnabled());
 }
 
+TEST_F(KuuGraafikOpsTest, KeysActOnTheFocusedCell)
+{
+    const Ref<IBOTooleping> l = leping(nhlGraafik);
+    const Ref<IBOVahetus> v = vahetus(1, 480);
+    ASSERT_TRUE(l && v);
+    const TDateTime paev = d(2030, 2, 12);
+    salvesta(l.get(), v.get(), paev);
+    TKuuGraafikOps* o = open(l, paev);
+    {
+        // Delete asks about the cell's one item; No keeps it.
+        MsgRecorder msgs;
+        EXPECT_TRUE(o->HandleKey(Qt::Key_Delete, Qt::NoModifier));
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Kas tõesti soovid töötajalt ")));
+        EXPECT_EQ(stored(l.get(), paev).size(), 1);
+    }
+    // Keys the cell does not take are left to the grid.
+    EXPECT_FALSE(o->HandleKey(Qt::Key_Left, Qt::NoModifier));
+    EXPECT_FALSE(o->HandleKey(Qt::Key_Delete, Qt::ControlModifier));
+
+    // Insert in a locked month does nothing.
+    const QDate eelmine = QDate::currentDate().addMonths(-1);
+    o = open(l, d(eelmine.year(), eelmine.month(), 12));
+    EXPECT_FALSE(o->HandleKey(Qt::Key_Insert, Qt::NoModifier));
+}
+
 // --- the contract's month
 
 TEST_F(KuuGraafikOpsTest, DeleteDialogWithOnlyExtraPaysKeepsTheItemsAndEnterCancels)
@@ -627,6 +693,10 @@ TEST_F(KuuGraafikOpsTest, JanuaryPastedIntoFebruaryDropsTheLastDaysAndKeepModeAd
     // February holds one overlapping shift on the 3rd: keep mode leaves that day alone.
     salvesta(l.get(), muu.get(), d(2031, 2, 3));
     o = open(l, d(2031, 2, 1));
+    CurrentSysUser->SetGrMuutmine(false);
+    o->UpdateActions();
+    EXPECT_FALSE(o->ActCBPasteGraafik->isEnabled()) << "a month paste needs the change right";
+    CurrentSysUser->SetGrMuutmine(true);
     o->UpdateActions();
     ASSERT_TRUE(o->ActCBPasteGraafik->isEnabled());
     whenModal<TFDlgConfirmNewGrWnd>(o, [](TFDlgConfirmNewGrWnd* dlg) {
@@ -699,6 +769,11 @@ TEST_F(KuuGraafikOpsTest, MonthNormIsOnlyForFixedMonthContractsAndPlanConfirmAsk
     EXPECT_TRUE(o->ActSetNormH->isVisible());
     EXPECT_TRUE(o->ActSetNormH->isEnabled());
     EXPECT_EQ(o->ActTLSetGrPlaan->text(), QStringLiteral("Kinnita graafiku planeering"));
+    QMenu* menu = o->ContractMenu();
+    ASSERT_EQ(menu, o->PopMTLepOps());
+    menu->popup(QPoint(10, 10));
+    saveWindowShot(menu, QStringLiteral("KuuGraafikOps_PopMTLepOps"));
+    menu->hide();
 
     // A shift and a norm one minute away from it.
     const Ref<IBOVahetus> v = vahetus(1, 480);
