@@ -67,7 +67,8 @@ public:
     QMenu* PopMPaevaOps() const { return m_popMPaevaOps; }
     QMenu* PopMTLepOps() const { return m_popMTLepOps; }
     // The actions with short-cuts (the item clipboard, activity, extra pay, input routines): the window
-    // adds them to the grid so that their keys work without the menu.
+    // adds them to the grid so that their keys work without the menu, and calls UpdateActions when the
+    // focused cell changes so that their enabled state follows it.
     QList<QAction*> ShortcutActions() const;
 
     // Every dynamic submenu of the cell popup again (after registers, routines or the lock changed).
