@@ -2,11 +2,9 @@
 // How a contract is to be changed: a new version from some date on, a correction of the version's data or
 // the contract's end date. The caller shows the dialog and reads the choice after OK.
 
-#include "forms/FBaseDlg.h"
+#include "forms/FBaseChoiceDlg.h"
 
-class QRadioButton;
-
-class TFDlgConfirmTLEditModeWnd : public TFBaseBtn2DlgWnd {
+class TFDlgConfirmTLEditModeWnd : public TFBaseChoiceDlgWnd {
     Q_OBJECT
 public:
     explicit TFDlgConfirmTLEditModeWnd(QWidget* parent = nullptr);
@@ -15,8 +13,4 @@ public:
     QRadioButton* RBLepinguLisa = nullptr;
     QRadioButton* RBParandaViga = nullptr;
     QRadioButton* RBLopetaTL = nullptr;
-
-public slots:
-    // Enabled while a choice is made.
-    void ActBtnOKUpdate(QAction* action) override;
 };
