@@ -32,8 +32,7 @@ void TFBBOManagerWEXRegister::LoadListTBOAnalGrupp(IPersistentBOList* list, TBOO
     const std::vector<int> columns = setColumns(*itemInfo);
     const int groupColumn = static_cast<int>(columns.size()) + 1;
     SetReferences refs;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + itemInfo->columnList(u",") + QStringLiteral(",Grupp FROM ")
-                        + itemInfo->tableName + QStringLiteral(" WHERE "),
+    ForEachRowOfIDs(QStringLiteral("UID,") + itemInfo->columnList(u",") + QStringLiteral(",Grupp"), itemInfo->tableName,
                     QStringLiteral("Grupp"), ids, [&](fb::Statement& st) {
                         const Ref<TBOBase> link = itemInfo->objectOf(static_cast<TBOID>(st.asInt64(0)));
                         FillFromRow(*link, *itemInfo, st, columns, refs);

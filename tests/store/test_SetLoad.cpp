@@ -195,8 +195,8 @@ TEST_F(SetLoadTest, AChildListCostsTheSameStatementsForTenCodesAsForAThousand)
     ASSERT_EQ(large.size(), Codes);
     EXPECT_EQ(large.last(), QStringLiteral("Kood %1").arg(Codes));
     EXPECT_EQ(traced.size(), smallStatements);
-    // The group, the links' IDs, the links, their codes.
-    EXPECT_EQ(traced.size(), 4) << traced.join(u'\n').toStdString();
+    // The group, the links' IDs, the links by their IDs as a set (written, then joined), their codes.
+    EXPECT_EQ(traced.size(), 5) << traced.join(u'\n').toStdString();
 }
 
 TEST_F(SetLoadTest, PrefetchFillsALazyListFromItsOwnStatementWhateverItsSize)
@@ -243,6 +243,11 @@ TEST_F(SetLoadTest, PrefetchOfALazyQueryListRunsItsStatementWithTheColumns)
     EXPECT_EQ(statements[1000], 2);
 }
 
+// A set load's statements: its IDs written as a set of the transaction, then its table joined to them.
+const QString FillSet = QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)");
+const QString TitlesOfSet = QStringLiteral("SELECT TAB_Amet.UID,Nimi,ExtID,TAB_Amet.RDB$RECORD_VERSION FROM (SELECT DISTINCT SetID FROM "
+                                           "TMP_IDHulk WHERE Hulk = 1) S JOIN TAB_Amet ON TAB_Amet.UID = S.SetID");
+
 TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
 {
     auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
@@ -250,41 +255,41 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
     list->Add(OPFService->GetBO(IBOAmet::iid(), 20));  // added by hand
     traced.clear();
     OPFService->PrefetchList(list.get());
-    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID <= 3",
-                                   "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (20)"}));
+    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID <= 3", FillSet, TitlesOfSet}));
     EXPECT_EQ(list->itemAs<IBOAmet>(3)->GetName(), titleName(20));
 
-    // A list made by hand has no statement of its own: by ID, runs of IDs as ranges.
+    // A list made by hand has no statement of its own: by its IDs as a set.
     auto byHand = makeRef<TBaseBOList>(IBOAmet::iid(), true);
     for (int id = 1; id <= Titles; ++id)
         byHand->Add(OPFService->GetBO(IBOAmet::iid(), id));
     traced.clear();
     OPFService->PrefetchList(byHand.get());
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID BETWEEN 4 AND 19 OR "
-                                  "UID BETWEEN 21 AND 1600"});
+    EXPECT_EQ(traced, (QStringList{FillSet, TitlesOfSet}));
     EXPECT_EQ(byHand->itemAs<IBOAmet>(Titles - 1)->GetName(), titleName(Titles));
     // Nothing left to read: no statement.
     OPFService->PrefetchList(byHand.get());
-    EXPECT_EQ(traced.size(), 1);
+    EXPECT_EQ(traced.size(), 2);
 }
 
-TEST_F(SetLoadTest, ADenseSetOfScatteredIDsIsReadAsOneRangeAndOnlyItsRowsAreTaken)
+TEST_F(SetLoadTest, ASetOfScatteredIDsCostsTheSameStatementsAsTwoIDsAndOnlyItsRowsAreTaken)
 {
-    // Every other title: as many runs as IDs, which as terms the engine would test on every row.
+    // Every other title: as many runs as IDs, which as terms of an IN list or ranges the engine would test
+    // on every row it reads.
     TBOIDArray ids;
     for (TBOID id = 2; id <= Titles; id += 2)
         ids.push_back(id);
     traced.clear();
     OPFService->PrefetchIDs(IBOAmet::iid(), ids);
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID BETWEEN 2 AND 1600"});
+    EXPECT_EQ(traced, (QStringList{FillSet, TitlesOfSet}));
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetState(), boData);
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetName(), titleName(Titles));
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles - 1)->GetState(), boID);
 
-    // A sparse set keeps its exact terms.
     traced.clear();
     OPFService->PrefetchIDs(IBOAmet::iid(), {1, 801});
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (1,801)"});
+    EXPECT_EQ(traced, (QStringList{FillSet, TitlesOfSet}));
+    EXPECT_EQ(OPFService->Get<IBOAmet>(801)->GetState(), boData);
+    EXPECT_EQ(OPFService->Get<IBOAmet>(803)->GetState(), boID);
 }
 
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
@@ -297,7 +302,7 @@ TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
     traced.clear();
 
     OPFService->PrefetchIDs(IBOAmet::iid(), {5, 6, 7, 7, 999999, 0});
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (7,999999)"});
+    EXPECT_EQ(traced, (QStringList{FillSet, TitlesOfSet}));
     EXPECT_EQ(OPFService->Get<IBOAmet>(7)->GetState(), boData);
     EXPECT_EQ(changed->GetName(), "Pooleli");
     const Ref<IBOAmet> missing = OPFService->Get<IBOAmet>(999999);
@@ -319,15 +324,19 @@ TEST_F(SetLoadTest, AFullListOfGroupsReadsTheLinksOfAllItsGroupsInOneStatement)
     QStringList names;
     for (int i = 0; i < large->GetCount(); ++i)
         names << large->GetKoodid(i)->GetName();
-    // The groups, the links of the one without a list yet, their codes; nothing more for reading them.
-    ASSERT_EQ(traced.size(), 3) << traced.join(u'\n').toStdString();
-    EXPECT_EQ(traced[1], "SELECT UID,Kood,Grupp FROM TAB_AnalGrItem WHERE Grupp IN (2)");
-    // The small group's codes 1..10 are loaded already.
-    EXPECT_EQ(traced[2], "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Analkood WHERE UID BETWEEN 11 AND 1000");
+    // The groups, the links of the one without a list yet, their codes (the small group's codes 1..10 are
+    // loaded already), each set joined; nothing more for reading them.
+    ASSERT_EQ(traced.size(), 5) << traced.join(u'\n').toStdString();
+    EXPECT_EQ(traced[1], FillSet);
+    EXPECT_EQ(traced[2], "SELECT UID,Kood,Grupp FROM (SELECT DISTINCT SetID FROM TMP_IDHulk WHERE Hulk = 1) S JOIN TAB_AnalGrItem ON "
+                         "TAB_AnalGrItem.Grupp = S.SetID");
+    EXPECT_EQ(traced[3], FillSet);
+    EXPECT_EQ(traced[4], "SELECT TAB_Analkood.UID,Nimi,ExtID,TAB_Analkood.RDB$RECORD_VERSION FROM (SELECT DISTINCT SetID FROM TMP_IDHulk "
+                         "WHERE Hulk = 1) S JOIN TAB_Analkood ON TAB_Analkood.UID = S.SetID");
     EXPECT_EQ(names, codesOf(LargeGroup));
     EXPECT_EQ(large->GetItem(0)->GetState(), boData);
     EXPECT_EQ(groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad().get(), openedList.get());  // kept as it was
-    EXPECT_EQ(traced.size(), 3);
+    EXPECT_EQ(traced.size(), 5);
 
     // The list refreshes from its own group's rows, as one it loaded itself.
     ASSERT_TRUE(supports<IBOList>(large.get())->Refresh());
