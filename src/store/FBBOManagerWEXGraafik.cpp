@@ -179,9 +179,11 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
         }
         st.close();
     });
-    // Most of the items need their activities: those are read under the items' own condition (the list's
-    // statement once more, joined), not by naming the items.
-    const bool tingimusega = full && 2 * tegevustega.size() >= static_cast<size_t>(ridu);
+    // Most of the items of a table or a derived table (a set's join) need their activities: those are read
+    // under the items' own condition (the list's statement once more, joined). A view works out its rows
+    // (moments, sums): evaluating it again costs more than writing the items' IDs as a set, which is the
+    // way for the others too.
+    const bool tingimusega = full && (tabel || source.startsWith(u'(')) && 2 * tegevustega.size() >= static_cast<size_t>(ridu);
     // A source of several rows an item (the activity view) gives each item once.
     const QString valik = list->GetDistinct() ? QStringLiteral("(SELECT DISTINCT ") : QStringLiteral("(SELECT ");
     LoadTegevused(tegevustega, tingimusega ? valik + keyColumn + QStringLiteral(" AS UID") + from + u')' : QString());

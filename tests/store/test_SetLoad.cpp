@@ -411,7 +411,8 @@ TEST_F(SetLoadTest, AMonthOfItemsWithTheirActivitiesCostsTheSameStatementsWhatev
     // Each item's activities in their order: by start.
     EXPECT_EQ(smallRead.mid(0, 2), (QStringList{QStringLiteral("60:Tööluus"), QStringLiteral("120:Töö")}));
     EXPECT_EQ(largeRead.size(), 2 * 270);
-    // The items, their activities with their columns, the activities' analytics links.
-    EXPECT_EQ(smallStatements.size(), 3) << smallStatements.join(u'\n').toStdString();
+    // The items, their activities with their columns and the activities' analytics links, each joined to
+    // the IDs of their owners written as a set.
+    EXPECT_EQ(smallStatements.size(), 5) << smallStatements.join(u'\n').toStdString();
     EXPECT_EQ(traced.size(), smallStatements.size()) << traced.join(u'\n').toStdString();
 }
