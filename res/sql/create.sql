@@ -2219,6 +2219,31 @@ GRANT USAGE ON EXCEPTION EXP_TooliikGraafikus TO TRIGGER TAB_Tooliik_Graafikus;
 COMMIT WORK;
 
 /* ==========================================================================
+   Shifts in use: once a schedule row has a shift, the shift's start and length
+   cannot change, or every month already planned with it would change its hours
+   ========================================================================== */
+
+CREATE EXCEPTION EXP_VahetusGraafikus 'Graafikus kasutusel oleva vahetuse algust ja kestust ei saa muuta!';
+COMMIT WORK;
+
+SET TERM ^ ;
+
+CREATE TRIGGER TAB_Vahetus_Graafikus FOR TAB_Vahetus ACTIVE BEFORE UPDATE POSITION 10 AS
+BEGIN
+  IF ((NEW.AlgMin IS DISTINCT FROM OLD.AlgMin OR NEW.AlgKell IS DISTINCT FROM OLD.AlgKell
+       OR NEW.Kestus IS DISTINCT FROM OLD.Kestus)
+      AND EXISTS (SELECT 1 FROM TAB_Graafik G WHERE G.Vahetus = OLD.UID)) THEN
+    EXCEPTION EXP_VahetusGraafikus;
+END^
+
+SET TERM ; ^
+COMMIT WORK;
+
+GRANT SELECT ON TAB_Graafik TO TRIGGER TAB_Vahetus_Graafikus;
+GRANT USAGE ON EXCEPTION EXP_VahetusGraafikus TO TRIGGER TAB_Vahetus_Graafikus;
+COMMIT WORK;
+
+/* ==========================================================================
    Working-time calendar: month parameters for any month, the holiday dates of
    a year, Easter and n-th weekday dates, the rules of work-hours methods and
    the Estonian public holidays.

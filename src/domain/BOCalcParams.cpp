@@ -3,6 +3,7 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
@@ -236,4 +237,13 @@ void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus)
                    .arg(kuu, 2, 10, QLatin1Char('0'))
                    .arg(QChar(lukus ? u'T' : u'F')));
     kuudLoeUuesti();
+}
+
+QString KuudLukusTeade(TDateTime avatudKuu)
+{
+    int aasta = 0, kuu = 0, paev = 0;
+    decodeDate(avatudKuu, aasta, kuu, paev);
+    return QStringLiteral("Kõik kuud enne %1 %2 on lukustatud ja nende andmeid muuta ei saa.")
+        .arg(aasta)
+        .arg(MonthNamePartitive(kuu));
 }

@@ -108,3 +108,6 @@ void LukustaVanaKuu();
 // every month before the first open month locked and every later one open; cached month parameters read
 // their lock again.
 void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus);
+// What refuses a change of locked months: "Kõik kuud enne <year> <month in the partitive> on lukustatud ja
+// nende andmeid muuta ei saa.", naming the first open month.
+QString KuudLukusTeade(TDateTime avatudKuu);

@@ -240,14 +240,20 @@ void TTLTunnusteList::LisaTunnus(IBOTLTunnus* tunnus)
     markOwnerChanged();
 }
 
-// --- the database rule on activity types in use
+// --- the database rules on records that schedules use
 
-QString TooLiikGraafikusKasutuselTeade(const EBOMngrError& error)
+bool GraafikusKasutuselKeeld(const EBOMngrError& error)
 {
+    // "*Graafikus kasutusel*ei saa muuta*"
     static const QString inUse = QStringLiteral("Graafikus kasutusel");
     const QString message = error.message();
     const qsizetype at = message.indexOf(inUse);
-    if (at < 0 || message.indexOf(QStringLiteral("ei saa muuta"), at + inUse.size()) < 0)
+    return at >= 0 && message.indexOf(QStringLiteral("ei saa muuta"), at + inUse.size()) >= 0;
+}
+
+QString TooLiikGraafikusKasutuselTeade(const EBOMngrError& error)
+{
+    if (!GraafikusKasutuselKeeld(error))
         return {};
     return QStringLiteral("Kui tegevust on graafikus kasutusel, siis ei saa muuta selle \"Ei lähe kirja tööajana\" ja "
                           "\"Vähendab normtunde\" seadeid.");

@@ -237,6 +237,9 @@ private:
     Ref<TBaseBOList> m_kustutatud;
 };
 
+// Whether the database refused to change a record because schedules use it (its rules' texts hold
+// "Graafikus kasutusel" and, after it, "ei saa muuta").
+bool GraafikusKasutuselKeeld(const EBOMngrError& error);
 // The register editor's text when the database refused to change the "reduces norm hours" or "not working
 // time" flag of an activity type that schedules use; empty when the error is another one.
 QString TooLiikGraafikusKasutuselTeade(const EBOMngrError& error);

@@ -9,6 +9,7 @@ const BOClassInfo& TBOTeam::staticClass()
         QStringLiteral("TBOTeam"), &TBORegister::staticClass(),
         PropertyTable(&TBORegister::staticClass().properties, {
             prop::reference("Boss", &TBOTeam::GetBoss, &TBOTeam::SetBoss),
+            prop::integer("MemberCount", &TBOTeam::GetMemberCount),  // shown in the teams' lists
         }),
         boFactory<TBOTeam>()};
     return info;

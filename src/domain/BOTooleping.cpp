@@ -1,5 +1,6 @@
 #include "domain/BOTooleping.h"
 
+#include "domain/BOCalcParams.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
@@ -14,6 +15,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/cYHPSummad.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 #include <utility>
@@ -378,6 +380,77 @@ void TBOTooleping::ResetYHPSummad(TDateTime kuupaev)
 void TBOTooleping::KustutaKuuGraafik(quint16 aasta, quint16 kuu)
 {
     graafikud().KustutaKuuGraafik(aasta, kuu);
+}
+
+// --- ending a contract
+
+namespace {
+
+// The version's items after the day. Only numbers and formatted dates go into the text.
+QString itemidPeale(IBOTooleping* leping, TDateTime kuupaev)
+{
+    return QStringLiteral("FROM TAB_Graafik WHERE(Tooleping=%1)AND(Kuupaev > %2)")
+        .arg(leping->GetID())
+        .arg(sqlDateLiteral(kuupaev));
+}
+
+Ref<IBOExecuteSQL> kask(const QString& sql)
+{
+    Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
+    q->SetCommand(sql);
+    q->Execute();
+    return q;
+}
+
+}  // namespace
+
+int GraafikuItemeidPeale(IBOTooleping* leping, TDateTime kuupaev)
+{
+    return kask(QStringLiteral("SELECT COUNT(UID) ") + itemidPeale(leping, std::floor(kuupaev)))->GetValue().toInt();
+}
+
+QString LepinguLopuViga(IBOTooleping* leping, TDateTime kuupaev)
+{
+    if (std::floor(kuupaev) < leping->GetAlates())
+        return QStringLiteral("Töölepingu lõppkuupäev ei saa olla varasem kui alguskuupäev!");
+    return {};
+}
+
+void LopetaTooleping(IBOTooleping* leping, TDateTime kuupaev)
+{
+    kuupaev = std::floor(kuupaev);
+    if (const QString viga = LepinguLopuViga(leping, kuupaev); !viga.isEmpty())
+        throw EBOValidateError(viga);
+    TDateTime esimene = EmptyDate, viimane = EmptyDate;
+    try {
+        // The deleted items, the check of the locked months and the new end: all or nothing.
+        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+        const Ref<IBOExecuteSQL> q = kask(QStringLiteral("SELECT COUNT(UID), MIN(Kuupaev), MAX(Kuupaev) ")
+                                          + itemidPeale(leping, kuupaev));
+        if (q->GetValue().toInt() > 0) {
+            esimene = fromQDate(q->GetValues(1).toDate());
+            viimane = fromQDate(q->GetValues(2).toDate());
+            const TDateTime avatud = sysOptions().GetKuuCalcParameetrid(kuupaev)->GetAvatudKuu();
+            if (!isEmptyDate(avatud) && esimene < avatud)
+                throw EBOValidateError(KuudLukusTeade(avatud));
+            kask(QStringLiteral("DELETE ") + itemidPeale(leping, kuupaev));
+        }
+        leping->SetKuni(kuupaev);
+        leping->Save();
+        work->commit();
+    } catch (...) {
+        // The version shows its stored end again.
+        leping->Refresh();
+        throw;
+    }
+    const std::vector<Ref<IBOBase>> omanikud{Ref<IBOBase>(leping->GetAllyksys()), Ref<IBOBase>(leping->GetOsakond())};
+    leping->Refresh();
+    if (isEmptyDate(esimene))
+        return;
+    for (TDateTime paev = esimene; paev <= viimane; paev += 1)
+        for (const Ref<IBOBase>& omanik : omanikud)
+            if (auto* owner = supports<IScheduleOwner>(omanik.get()))
+                owner->GraafikMuutus(paev);
 }
 
 bool TBOTooleping::GetGraafikOlemas(TDateTime alates, TDateTime kuni)

@@ -159,6 +159,18 @@ public:
     virtual bool Refresh() = 0;
 };
 
+// --- ending a contract
+
+// The schedule items of the version dated after the day.
+int GraafikuItemeidPeale(IBOTooleping* leping, TDateTime kuupaev);
+// Why the version cannot end on the day (a day before its start), or empty.
+QString LepinguLopuViga(IBOTooleping* leping, TDateTime kuupaev);
+// Ends the version (the newest of its contract) on the day, in one transaction: its schedule items dated
+// after the day are deleted and the day becomes its end. A day before its start, or items to delete in
+// locked months, refuse it (EBOValidateError with the reason) and nothing changes. The version, its month
+// schedules and those of its unit and department are read again afterwards.
+void LopetaTooleping(IBOTooleping* leping, TDateTime kuupaev);
+
 class TBOTooline : public TBOBase, public virtual IBOTooline {
     WEX_BO_CLASS(TBOTooline)
 public:

@@ -30,6 +30,9 @@ const BOClassInfo& TBOVahetus::staticClass()
             prop::word("Kestus", &TBOVahetus::GetKestus, &TBOVahetus::SetKestus),
             prop::boolean("Systeemne", &TBOVahetus::GetSysteemne, &TBOVahetus::SetSysteemne),
             prop::reference("Liik", &TBOVahetus::GetLiik, &TBOVahetus::SetLiik),
+            // Derived, for the lists' columns.
+            prop::time("LopKell", &TBOVahetus::GetLopKell),
+            prop::string("KestusDescription", &TBOVahetus::GetKestusDescription),
         }),
         boFactory<TBOVahetus>()};
     return info;
@@ -233,4 +236,11 @@ void TBOVahetus::DoSetEmpty()
     m_kestus = 0;
     m_systeemne = false;
     m_liik.reset();
+}
+
+QString VahetusGraafikusKasutuselTeade(const EBOMngrError& error)
+{
+    if (!GraafikusKasutuselKeeld(error))
+        return {};
+    return QStringLiteral("Kui vahetus on graafikus kasutusel, siis ei saa muuta selle alguse või lõpu kellaaega.");
 }

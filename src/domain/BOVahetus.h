@@ -97,3 +97,7 @@ private:
     quint16 m_kestus = 0;
     bool m_systeemne = false;
 };
+
+// The shift editor's text when the database refused a new start or length of a shift that schedules use;
+// empty when the error is another one.
+QString VahetusGraafikusKasutuselTeade(const EBOMngrError& error);

@@ -58,6 +58,15 @@ void SetSysNamesLocale_EN()
     current() = english();
 }
 
+QString MonthNamePartitive(int month)
+{
+    static const QStringList names{QStringLiteral("jaanuarit"), QStringLiteral("veebruarit"), QStringLiteral("märtsi"),
+                                   QStringLiteral("aprilli"),   QStringLiteral("maid"),       QStringLiteral("juunit"),
+                                   QStringLiteral("juulit"),    QStringLiteral("augusti"),    QStringLiteral("septembrit"),
+                                   QStringLiteral("oktoobrit"), QStringLiteral("novembrit"),  QStringLiteral("detsembrit")};
+    return names.value(month - 1);
+}
+
 QString LongMonthName(int month)
 {
     return current().LongMonthNames.value(month - 1);

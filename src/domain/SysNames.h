@@ -17,6 +17,9 @@ const TSysNames& SysNames();
 void SetSysNamesLocale_EE();
 void SetSysNamesLocale_EN();
 
+// The Estonian name of month 1..12 in the partitive ("märtsi"), whatever the interface language; the empty
+// text outside the range.
+QString MonthNamePartitive(int month);
 // Long name of month 1..12 / of weekday 1..7 (1 = Sunday); the empty text outside the range.
 QString LongMonthName(int month);
 QString LongDayName(int weekday);

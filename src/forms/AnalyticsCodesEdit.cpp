@@ -245,23 +245,27 @@ void TAnalyticsCodesEdit::AddGroup()
     }
 }
 
+bool AddAnalyticsCode(IAnalyytikaList* list, QWidget* parent)
+{
+    Ref<IBOBase> picked;
+    if (!list || !SelectObjectDlg(IBOAnalyytikakood::iid(), {}, true, picked))
+        return false;
+    const Ref<IBOAnalyytikakood> code = supports<IBOAnalyytikakood>(picked);
+    if (!code)
+        return false;
+    if (list->OnNimekirjas(code.get())) {
+        ShowErrorMsg(QStringLiteral("Analüütikakood \"%1\" on juba nimekirjas!").arg(code->Description()), parent);
+        return false;
+    }
+    list->LisaKood(code.get());
+    return true;
+}
+
 void TAnalyticsCodesEdit::AddCode()
 {
     m_actAddCode->setChecked(true);
-    if (m_readOnly || !m_list)
-        return;
-    Ref<IBOBase> picked;
-    if (!SelectObjectDlg(IBOAnalyytikakood::iid(), {}, true, picked))
-        return;
-    const Ref<IBOAnalyytikakood> code = supports<IBOAnalyytikakood>(picked);
-    if (!code)
-        return;
-    if (m_list->OnNimekirjas(code.get())) {
-        ShowErrorMsg(QStringLiteral("Analüütikakood \"%1\" on juba nimekirjas!").arg(code->Description()), window());
-        return;
-    }
-    m_list->LisaKood(code.get());
-    listChanged();
+    if (!m_readOnly && AddAnalyticsCode(m_list.get(), window()))
+        listChanged();
 }
 
 void TAnalyticsCodesEdit::DeleteSelected()

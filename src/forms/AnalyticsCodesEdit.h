@@ -17,6 +17,10 @@ class QToolButton;
 class QTreeView;
 class TIniFile;
 
+// Picks an analytics code and adds it to the list; a code listed already is refused with a message. True
+// when one was added.
+bool AddAnalyticsCode(IAnalyytikaList* list, QWidget* parent);
+
 class TAnalyticsCodesEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ IsReadOnly WRITE SetReadOnly)

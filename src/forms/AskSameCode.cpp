@@ -10,7 +10,8 @@ bool AskSameCodeOthers(const QUuid& type, const QString& codeProperty, const QSt
     if (code.isEmpty())
         return true;
     Ref<TBaseBOList> same = makeRef<TBaseBOList>(type, false);
-    same->Load(same->GetFilterBuilder()->EqualStrings(codeProperty, code), QString());
+    // In the order they were stored, so that the questions come in the same order each time.
+    same->Load(same->GetFilterBuilder()->EqualStrings(codeProperty, code), QStringLiteral("UID"));
     const TBOID editedID = edited ? edited->GetID() : 0;
     for (int i = 0; i < same->GetCount(); ++i) {
         const Ref<IBOBase> other = same->GetItem(i);

@@ -90,6 +90,9 @@ TBOListProxy::TBOListProxy(QObject* parent) : QSortFilterProxyModel(parent)
 
 bool TBOListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    if (m_lessThan)
+        if (const std::optional<bool> less = m_lessThan(left, right))
+            return *less;
     static thread_local const QCollator collator;
     const QString a = left.data(Qt::DisplayRole).toString();
     const QString b = right.data(Qt::DisplayRole).toString();

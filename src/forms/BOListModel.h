@@ -10,6 +10,7 @@
 #include <QSortFilterProxyModel>
 
 #include <functional>
+#include <optional>
 
 class TBOListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -61,6 +62,9 @@ public:
     void SetAcceptRow(std::function<bool(const QModelIndex& sourceIndex)> accept) { m_accept = std::move(accept); }
     // Asks the row rule again for every row.
     void Refilter() { invalidateRowsFilter(); }
+    // The order of two source rows where their texts do not give it (dates); no answer: by the texts.
+    using TLessThan = std::function<std::optional<bool>(const QModelIndex& sourceLeft, const QModelIndex& sourceRight)>;
+    void SetLessThan(TLessThan less) { m_lessThan = std::move(less); }
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
@@ -68,4 +72,5 @@ protected:
 
 private:
     std::function<bool(const QModelIndex&)> m_accept;
+    TLessThan m_lessThan;
 };

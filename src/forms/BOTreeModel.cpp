@@ -6,6 +6,7 @@ struct TBOTreeModel::Node {
     Ref<IBOBase> bo;
     Node* parent = nullptr;
     int row = 0;
+    int depth = -1;  // the root is -1, the list's rows 0
     bool read = false;
     std::vector<std::unique_ptr<Node>> children;
 };
@@ -33,6 +34,13 @@ void TBOTreeModel::SetList(const Ref<IBOList>& list)
     endResetModel();
 }
 
+void TBOTreeModel::ClearColumns()
+{
+    beginResetModel();
+    m_columns.Clear();
+    endResetModel();
+}
+
 void TBOTreeModel::AddColumns(const QString& spec, QStringList* propNames)
 {
     m_columns.Add(
@@ -48,12 +56,19 @@ std::vector<std::unique_ptr<TBOTreeModel::Node>>& TBOTreeModel::childrenOf(Node*
 {
     if (!node->read) {
         node->read = true;
-        const Ref<IBOList> list = node == m_root.get() ? m_list : subObjects(node->bo);
+        Ref<IBOList> list;
+        if (node == m_root.get())
+            list = m_list;
+        else if (m_children)
+            list = m_children(node->bo.get(), node->depth);
+        else
+            list = subObjects(node->bo);
         for (int i = 0; list && i < list->GetCount(); ++i) {
             auto child = std::make_unique<Node>();
             child->bo = list->GetItem(i);
             child->parent = node;
             child->row = i;
+            child->depth = node->depth + 1;
             node->children.push_back(std::move(child));
         }
     }
@@ -98,6 +113,8 @@ bool TBOTreeModel::hasChildren(const QModelIndex& parent) const
     Node* node = nodeOf(parent);
     if (node == m_root.get())
         return m_list && m_list->GetCount() > 0;
+    if (m_children)
+        return !childrenOf(node).empty();
     auto* treeNode = supports<IBOTreeNode>(node->bo.get());
     return treeNode && treeNode->GetChildCount() > 0;
 }

@@ -46,6 +46,13 @@ QString TClockEdit::MinutesText(int minutes)
 
 int TClockEdit::Minutes() const { return ParseMinutes(text()); }
 
+int TClockEdit::WholeMinutes() const
+{
+    QString t = text();
+    t.remove(u' ');
+    return t.size() >= 5 ? ParseMinutes(t) : -1;
+}
+
 void TClockEdit::SetMinutes(int minutes) { setText(MinutesText(minutes)); }
 
 void TClockEdit::Complete()

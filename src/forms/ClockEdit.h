@@ -13,6 +13,9 @@ public:
     // Minutes after midnight; -1 for an empty text or one that is no clock time.
     int Minutes() const;
     bool HasTime() const { return Minutes() >= 0; }
+    // The minutes of a whole "hh:nn" (five characters, blanks aside); -1 while the text is shorter, so that
+    // coupled fields follow a finished time and not each typed digit.
+    int WholeMinutes() const;
     // "hh:nn" of the time of day; a negative value empties the field.
     void SetMinutes(int minutes);
     // Completes the text to five characters where it can (as leaving the field does).

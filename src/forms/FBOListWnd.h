@@ -34,7 +34,11 @@ public:
     TBOListProxy& Proxy() { return m_proxy; }
     // Adds the columns of the column spec (a second call adds another set).
     virtual void SetColumnMap(const QString& spec);
+    // The text of the columns that are no property of the listed objects.
+    void SetCellTextFunc(TBOListModel::TCellTextFunc func) { m_model.SetCellTextFunc(std::move(func)); }
     const QStringList& PropNames() const { return m_propNames; }
+    // The texts of the columns that name no property of the objects.
+    void SetCellTextProc(TBOListModel::TCellTextFunc proc) { m_model.SetCellTextFunc(std::move(proc)); }
     virtual void RefreshList() {}
     // The object of a row of the view.
     Ref<IBOBase> ObjectAt(const QModelIndex& viewIndex) const;

@@ -37,6 +37,8 @@ TFBaseBOChildListWnd::TFBaseBOChildListWnd(QWidget* host, const QUuid& type) : T
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString::fromLatin1(r.button));
         button->setDefaultAction(action);
+        // A tool button takes its action's text and state but not its visibility: a hidden action hides it.
+        connect(action, &QAction::visibleChanged, button, [button, action] { button->setVisible(action->isVisible()); });
         row->addWidget(button);
         if (!m_actions.isEmpty())
             m_popup->addSeparator();
@@ -87,17 +89,27 @@ void TFBaseBOChildListWnd::RefreshList()
     setUpdatesEnabled(false);
     const Ref<IBOBase> selected = GetSelectedBO();
     ReloadRows();
-    QModelIndex target = m_proxy.index(0, 0);
-    for (int row = 0; selected && row < m_proxy.rowCount(); ++row) {
-        const Ref<IBOBase> bo = ObjectAt(m_proxy.index(row, 0));
-        if (bo && bo->GetID() == selected->GetID()) {
-            target = m_proxy.index(row, 0);
-            break;
+    SelectRowOf(selected);
+    setUpdatesEnabled(true);
+}
+
+void TFBaseBOChildListWnd::SelectRowOf(const Ref<IBOBase>& selected)
+{
+    const std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
+        for (int row = 0; row < m_proxy.rowCount(parent); ++row) {
+            const QModelIndex at = m_proxy.index(row, 0, parent);
+            if (const Ref<IBOBase> bo = ObjectAt(at); bo && bo->GetID() == selected->GetID())
+                return at;
+            if (const QModelIndex below = find(at); below.isValid())
+                return below;
         }
-    }
+        return {};
+    };
+    QModelIndex target = selected ? find({}) : QModelIndex();
+    if (!target.isValid())
+        target = m_proxy.index(0, 0);
     if (target.isValid())
         VTList()->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    setUpdatesEnabled(true);
 }
 
 void TFBaseBOChildListWnd::ActAddChildExecute()

@@ -19,12 +19,13 @@ public:
     void RefreshList() override;
 
 public slots:
-    void ActAddChildExecute();
-    void ActAddChildUpdate(QAction* action);
-    void ActEdiChildExecute();
-    void ActEdiChildUpdate(QAction* action);
-    void ActDelChildExecute();
-    void ActDelChildUpdate(QAction* action);
+    // Virtual: a list with its own rules (the contracts of the employee card) replaces them.
+    virtual void ActAddChildExecute();
+    virtual void ActAddChildUpdate(QAction* action);
+    virtual void ActEdiChildExecute();
+    virtual void ActEdiChildUpdate(QAction* action);
+    virtual void ActDelChildExecute();
+    virtual void ActDelChildUpdate(QAction* action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -33,8 +34,12 @@ protected:
     // The owner the child's editor asks for; none here.
     virtual void GetOwnerBOForChild(TFBaseDataWnd* sender, Ref<IBOBase>& bo);
 
-private:
+    // Selects the row of the object with that ID, searched in the children of rows too; the first row when
+    // none has it (nothing when the list is empty).
+    void SelectRowOf(const Ref<IBOBase>& bo);
     TFBaseDataWnd::TGetBOEvent ownerCallback();
+
+private:
 
     QMenu* m_popup = nullptr;
     QList<QAction*> m_actions;

@@ -186,6 +186,20 @@ bool TFBaseDataWnd::SaveBO()
     return true;
 }
 
+bool TFBaseDataWnd::SaveBOExplained(const std::function<QString(const EBOMngrError&)>& explain, int helpContext)
+{
+    try {
+        return TFBaseDataWnd::SaveBO();
+    } catch (const EBOMngrError& e) {
+        // The stored values are shown again.
+        const QString text = explain(e);
+        if (text.isEmpty())
+            throw;
+        ShowErrorMsg(text, this, helpContext);
+        return false;
+    }
+}
+
 bool TFBaseDataWnd::DiscardChanges()
 {
     if (!m_currentBO || m_currentBO->GetID() == 0)

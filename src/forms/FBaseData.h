@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class EBOMngrError;
+
 class IBOErrorInfo;
 class IBOTooleping;
 class QAction;
@@ -92,6 +94,9 @@ protected:
     // error is among them, else the field of the first error that has one.
     void ShowFieldErrors(const EBOValidateError& e, const QString& heading,
                          const std::function<QString(IBOErrorInfo& error)>& line = {});
+    // The inherited save, where a refusal of the data manager that explain() puts in plain words (it
+    // answers empty for any other error, which passes on) is shown with the help page: false then.
+    bool SaveBOExplained(const std::function<QString(const EBOMngrError&)>& explain, int helpContext);
 
     void DoAfterCreate() override;
     // Swallows "+" while adding or editing (the key the month window uses for its own step).

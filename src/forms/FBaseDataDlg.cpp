@@ -1,5 +1,6 @@
 #include "forms/FBaseDataDlg.h"
 
+#include "forms/BOSnapshot.h"
 #include "forms/MsgDlg.h"
 
 #include <QAction>
@@ -157,7 +158,12 @@ bool TFBaseEditBODlgWnd::CollectData(const Ref<IBOBase>& bo, TCollectHandler han
     PrepareEdit(bo);
     m_collecting = true;
     m_collectHandler = std::move(handler);
-    return exec() == QDialog::Accepted;
+    // A refused OK has copied the controls into the object already: a cancel gives them up.
+    TBOSnapshot before(bo.get());
+    if (exec() == QDialog::Accepted)
+        return true;
+    before.Restore();
+    return false;
 }
 
 QString TFBaseEditBODlgWnd::GetIniSectionName() const

@@ -48,7 +48,8 @@ public:
     // Shows the object in the editor for editing, modally; true when it was saved.
     bool EditBO(const Ref<IBOBase>& bo);
     // The same, but Save only copies the controls into the object (no database, no validation) and
-    // lets the handler accept or refuse; true when accepted.
+    // lets the handler accept or refuse; true when accepted. A cancel puts back the object's values from
+    // before the dialog (TBOSnapshot).
     bool CollectData(const Ref<IBOBase>& bo, TCollectHandler handler);
     // What EditBO and CollectData do before their modal loop; for callers that show the dialog themselves.
     void PrepareEdit(const Ref<IBOBase>& bo);

@@ -33,7 +33,12 @@ Ref<IBOBase> TFBaseDlgWnd::CreateEmptyBO(const QUuid& type) { return opfService(
 
 void TFBaseDlgWnd::SetSizeAccordingTo(QWidget* control)
 {
-    setMinimumSize(control->minimumSize().expandedTo(control->minimumSizeHint()));
+    QSize size = control->minimumSize().expandedTo(control->minimumSizeHint());
+    // What the dialog has around the control (its button panel, its toolbar) comes on top: an explicit
+    // minimum replaces the layout's, which would otherwise keep them.
+    if (layout())
+        size = size.expandedTo(layout()->totalMinimumSize());
+    setMinimumSize(size);
 }
 
 // --- Close button

@@ -1,5 +1,7 @@
 #include "forms/FSelOrderedSet.h"
 
+#include "forms/OrderedMoves.h"
+
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -8,8 +10,7 @@
 
 bool CanMoveListRow(const QListWidget* list, int delta)
 {
-    const int row = list->currentRow();
-    return row >= 0 && row + delta >= 0 && row + delta < list->count();
+    return MovedRow(list->currentRow(), delta, list->count()) >= 0;
 }
 
 bool MoveListRow(QListWidget* list, int delta)
@@ -120,6 +121,7 @@ bool SelectSetBits(quint64& bits, quint64 hidden, const QStringList& captions, b
             ticked << ordinal;
     TFDlgSelOrderedSetWnd dlg;
     dlg.SetOrdered(false);
+    dlg.setMinimumSize(172, 200);
     dlg.SetItems(captions, ticked);
     for (int ordinal = 0; ordinal < captions.size(); ++ordinal)
         dlg.VTList()->item(ordinal)->setHidden(member(hidden, ordinal));

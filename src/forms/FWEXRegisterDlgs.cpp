@@ -49,6 +49,9 @@ TFTootajateRegisterDlgWnd::TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, T
 
 void TFTootajateRegisterDlgWnd::ActDBAddExecute()
 {
+    // A new employee needs a personal code, which only a user who may see codes can give.
+    if (!naebIsikukoodi())
+        return;
     Ref<IBOBase> bo;
     if (!AddNewBO(IBOTooline::iid(), m_addEditor, bo))
         return;
@@ -56,7 +59,16 @@ void TFTootajateRegisterDlgWnd::ActDBAddExecute()
     SetActiveBOID(bo->GetID());
 }
 
-void TFTootajateRegisterDlgWnd::ActDBAddUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_addEditor)); }
+void TFTootajateRegisterDlgWnd::ActDBAddUpdate(QAction* action)
+{
+    const bool naeb = naebIsikukoodi();
+    action->setEnabled(m_addEditor && naeb);
+    if (!m_addHint.isEmpty() || !naeb) {
+        if (m_addHint.isEmpty())
+            m_addHint = action->toolTip();
+        action->setToolTip(naeb ? m_addHint : QStringLiteral("Uue töötaja lisamiseks on vaja õigust isikukoode näha"));
+    }
+}
 
 void TFTootajateRegisterDlgWnd::ActDBDeleteExecute()
 {
@@ -108,8 +120,10 @@ void TFVahetusteListDlgWnd::ActDBAddExecute()
 {
     const Ref<IBOVahetus> vahetus = supports<IBOVahetus>(CreateEmptyBO(IBOVahetus::iid()));
     vahetus->SetLiik(m_liik.get());
-    if (EditBO(vahetus, m_editor))
-        RefreshList();
+    if (!EditBO(vahetus, m_editor))
+        return;
+    RefreshList();
+    SetActiveBOID(vahetus->GetID());
 }
 
 // --- saved filters
@@ -121,21 +135,30 @@ TFFiltriteRegListDlgWnd::TFFiltriteRegListDlgWnd(const Ref<IBOList>& list, TNewF
     setWindowTitle(QStringLiteral("Filtrid"));
 }
 
+// The dialog saves a named filter inside its OK, so that a refused save keeps what the user built.
 void TFFiltriteRegListDlgWnd::ActDBAddExecute()
 {
     const Ref<IBOFilter> filter = supports<IBOFilter>(m_create());
-    if (!filter || filter->GetName().isEmpty())
+    if (!filter || filter->GetID() == 0)
         return;
-    filter->Save();
     RefreshList();
+    SetActiveBOID(filter->GetID());
 }
 
 void TFFiltriteRegListDlgWnd::ActDBAddUpdate(QAction* action) { action->setEnabled(static_cast<bool>(m_create)); }
 
-void TFFiltriteRegListDlgWnd::ActDBDeleteUpdate(QAction* action)
+bool TFFiltriteRegListDlgWnd::mayDelete() const
 {
     const Ref<IBOFilter> filter = supports<IBOFilter>(GetCurrentBO());
     const bool own = filter && filter->GetKasutajaID() == CurrentSysUser->GetID();
     const bool shared = filter && filter->GetKasutajaID() == 0 && CurrentSysUser->IsDOROROZO();
-    action->setEnabled(own || shared);
+    return own || shared;
 }
+
+void TFFiltriteRegListDlgWnd::ActDBDeleteExecute()
+{
+    if (mayDelete())
+        TFBOListDlgWnd::ActDBDeleteExecute();
+}
+
+void TFFiltriteRegListDlgWnd::ActDBDeleteUpdate(QAction* action) { action->setEnabled(mayDelete()); }

@@ -16,7 +16,8 @@ Ref<IBOList> FiltriteRegistriList(bool own);
 class TFTootajateRegisterDlgWnd : public TFBOListDlgWnd {
     Q_OBJECT
 public:
-    // edit opens the employee card (the list reloads after it); addEditor makes a new employee.
+    // edit opens the employee card (the list reloads after it); addEditor makes a new employee, for a user
+    // who may see personal codes (for others Add is disabled and says why).
     TFTootajateRegisterDlgWnd(const Ref<IBOList>& list, TBOEditFunc edit, const TDataWndClass& addEditor,
                               QWidget* parent = nullptr);
 
@@ -31,6 +32,7 @@ public slots:
 private:
     TBOEditFunc m_openCard;
     TDataWndClass m_addEditor;
+    QString m_addHint;  // the Add button's own hint, while another one stands in its place
 };
 
 class TFVahetusteListDlgWnd : public TFBOListDlgWnd {
@@ -55,7 +57,7 @@ private:
 class TFFiltriteRegListDlgWnd : public TFBOListDlgWnd {
     Q_OBJECT
 public:
-    // A new filter from the user, or none when given up.
+    // A new filter from the user, already saved, or none when given up.
     using TNewFilterFunc = std::function<Ref<IBOBase>()>;
 
     TFFiltriteRegListDlgWnd(const Ref<IBOList>& list, TNewFilterFunc create, TBOEditFunc edit, QWidget* parent = nullptr);
@@ -63,8 +65,12 @@ public:
 public slots:
     void ActDBAddExecute();
     void ActDBAddUpdate(QAction* action);
+    void ActDBDeleteExecute();
     void ActDBDeleteUpdate(QAction* action);
 
 private:
+    // The owner deletes a filter, the administrator also a shared one.
+    bool mayDelete() const;
+
     TNewFilterFunc m_create;
 };

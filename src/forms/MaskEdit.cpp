@@ -21,9 +21,24 @@ TMaskEdit::TMaskEdit(const QString& pattern, QWidget* parent) : QLineEdit(parent
     setPattern(pattern);
 }
 
+void TMaskEdit::SetMask(TKind kind)
+{
+    m_kind = kind;
+    setPattern(TFBaseFormWnd::GetRegExMask(kind));
+    setAlignment(kind == mkAmount ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void TMaskEdit::SetMask(const QString& pattern)
+{
+    m_kind = mkPattern;
+    setPattern(pattern);
+    setAlignment(Qt::AlignLeft);
+}
+
 void TMaskEdit::setPattern(const QString& pattern)
 {
     m_pattern = pattern;
+    delete validator();
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 

@@ -17,6 +17,9 @@ public:
 
     TKind Kind() const { return m_kind; }
     QString Pattern() const { return m_pattern; }
+    // Another mask for a field whose value changes its kind (the text stays).
+    void SetMask(TKind kind);
+    void SetMask(const QString& pattern);
     // The whole text matches the mask (an empty text counts as complete: required fields say more).
     bool IsComplete() const;
 

@@ -1,7 +1,10 @@
 #include "forms/ObjectListView.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeView>
+
+#include <algorithm>
 
 QTreeView* NewObjectListView(QWidget* parent)
 {
@@ -17,10 +20,15 @@ QTreeView* NewObjectListView(QWidget* parent)
 
 void ApplyColumnWidths(QTreeView* tree, const std::vector<TColumnDef>& columns)
 {
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        tree->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
+    // The widths were set for a smaller font: a column is at least as wide as its caption.
+    QHeaderView* header = tree->header();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const TColumnDef& column = columns[static_cast<size_t>(i)];
+        tree->setColumnWidth(i, std::max(column.width, header->fontMetrics().horizontalAdvance(column.caption) + margins));
+    }
     if (const int stretch = AutoSizeColumn(columns); stretch >= 0) {
-        tree->header()->setStretchLastSection(false);
-        tree->header()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(stretch, QHeaderView::Stretch);
     }
 }

@@ -13,14 +13,32 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
+#include "forms/FAllyksus.h"
+#include "forms/FDlgBuildQueryFilter.h"
 #include "forms/FDlgSelFromFilterList.h"
+#include "forms/FDlgSelToopaevaMall.h"
 #include "forms/FBOListDlg.h"
 #include "forms/FFindTooline.h"
+#include "forms/FProjekt.h"
 #include "forms/FRegister.h"
+#include "forms/FAnalyytikaGrupp.h"
+#include "forms/FTooHMeetod.h"
+#include "forms/FTooLiik.h"
+#include "forms/FVahetus.h"
+#include "forms/FWEXRegisterDlgs.h"
+#include "forms/FSisestusRutiin.h"
+#include "forms/FTeam.h"
+#include "forms/FTootsoon.h"
+#include "forms/FTootaja.h"
+#include "forms/FTootajaLeps.h"
+#include "forms/FTasuliik.h"
+#include "forms/FTyypgraafik.h"
+#include "forms/FTyyppaev.h"
 #include "forms/FormEnv.h"
 #include "forms/WEXColumns.h"
 #include "forms/WEXMatch.h"
 #include "opf/AppError.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/cBOList.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
@@ -53,12 +71,15 @@ TPickKind pickKind(const QUuid& type)
                       IBOTootsoon::iid()}))
         return {c.nimiKood, DoMatchRegisterExt, dataWndClass<TFRegisterExtWnd>(type)};
     if (type == IBOTasuliik::iid())
-        return {c.tasuliigid, DoMatchRegisterExt, {}};
+        return {c.tasuliigid, DoMatchRegisterExt, dataWndClass<TFTasuliikWnd>(type)};
     if (type == IBOProjekt::iid())
-        return {c.projektid, DoMatchRegisterExt, {}};
+        return {c.projektid, DoMatchRegisterExt, dataWndClass<TFProjektEkrWnd>(type)};
     if (type == IBOTeam::iid())
         return {c.teamid, DoMatchRegister, {}};
-    if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOTLTunnus::iid()}))
+    // A method needs its windows as well as its name to be saved: its own editor, a name editor with more.
+    if (type == IBOTooHMeetod::iid())
+        return {c.nimi, DoMatchRegister, dataWndClass<TFTooHMeetodWnd>(type)};
+    if (typeIn(type, {IBOVahetuseLiik::iid(), IBOTLTunnus::iid()}))
         return {c.nimi, DoMatchRegister, dataWndClass<TFRegisterWnd>(type)};
     if (type == IBOTooLiik::iid())
         return {c.tooLiigid, DoMatchRegister, {}};
@@ -168,4 +189,113 @@ void ShowManageRegisterExDlg(const QUuid& type)
 void ShowManageRegisterDlg(const QUuid& type)
 {
     ShowBOListDlg(type, WEXColumns().nimi, dataWndClass<TFRegisterWnd>(type), {}, QStringLiteral("[Name]"));
+}
+
+void ShowTooHMeetodListDlg()
+{
+    ShowBOListDlg(IBOTooHMeetod::iid(), WEXColumns().nimi, dataWndClass<TFTooHMeetodWnd>(IBOTooHMeetod::iid()));
+}
+
+TDataWndClass AnalyytikaGruppEditor() { return dataWndClass<TFAnalyytikaGruppWnd>(IBOAnalGrupp::iid()); }
+
+void ShowAnalGrupidListDlg()
+{
+    DlgManageRegister(IBOAnalGrupp::iid(), WEXColumns().nimi, AnalyytikaGruppEditor(), QStringLiteral("[Name]"));
+}
+
+void ShowVahetusEditDlg(IBOVahetuseLiik* liik)
+{
+    const std::unique_ptr<TFVahetusteListDlgWnd> dlg(
+        TFVahetusteListDlgWnd::CreateVahetusteListDlg(liik, dataWndClass<TFVahetusWnd>(IBOVahetus::iid())));
+    dlg->exec();
+}
+
+void ShowTooliikEditDlg()
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooLiik::iid(), false);
+    list->Load(list->GetFilterBuilder()->BoolExp(QStringLiteral("[Systeemne]"), false), QStringLiteral("[Name]"), false);
+    ShowEditBOListDlg(Ref<IBOList>(list.get()), WEXColumns().tooLiigid, dataWndClass<TFTooLiikWnd>(IBOTooLiik::iid()));
+}
+
+void ShowTootsoonListDlg()
+{
+    Ref<TBaseBOList> tsoonid = makeRef<TBaseBOList>(IBOTootsoon::iid(), false);
+    tsoonid->Load({}, QStringLiteral("[Name]"));
+    ShowEditBOListDlg(Ref<IBOList>(tsoonid.get()), WEXColumns().nimiKood, dataWndClass<TFTootsoonWnd>(IBOTootsoon::iid()));
+}
+
+void ShowBrigaadidListDlg()
+{
+    ShowBOListDlg(IBOTeam::iid(), WEXColumns().teamid, dataWndClass<TFTeamWnd>(IBOTeam::iid()), {}, QStringLiteral("[Name]"));
+}
+
+void ShowToolisedEditDlg()
+{
+    TFTootajateRegisterDlgWnd dlg(TootajateRegistriList(), [](IBOBase* bo) { return ShowToolineEditDlg(Ref<IBOBase>(bo)); },
+                                  dataWndClass<TFTootajaWnd>(IBOTooline::iid()));
+    dlg.exec();
+}
+
+bool ShowToolineEditDlg(const Ref<IBOBase>& tooline)
+{
+    return EditBO(tooline, dataWndClass<TFTootajaLepsWnd>(IBOTooline::iid()));
+}
+
+namespace {
+
+// The register list of the type's objects by name (under the filter), typing finding a row by the start of
+// its name or code.
+void showRegisterExtList(const QUuid& type, const QString& filter, const TDataWndClass& editorClass, const QString& spec)
+{
+    Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
+    list->Load(filter, QStringLiteral("[Name]"));
+    TFBOListDlgWnd dlg(Ref<IBOList>(list.get()), editorClass, spec);
+    dlg.SetIncrSearchFunc(DoIncrSrcRegisterExt);
+    dlg.exec();
+}
+
+}  // namespace
+
+void ShowTasuliikListDlg()
+{
+    showRegisterExtList(IBOTasuliik::iid(), {}, dataWndClass<TFTasuliikWnd>(IBOTasuliik::iid()), WEXColumns().tasuliigid);
+}
+
+void ShowAllyksusEditDlg()
+{
+    showRegisterExtList(IBOAllyksus::iid(), {}, dataWndClass<TFAllyksusWnd>(IBOAllyksus::iid()), WEXColumns().nimiKood);
+}
+
+void ShowProjektidListDlg()
+{
+    showRegisterExtList(IBOProjekt::iid(), QStringLiteral("[Projekt] IS NULL"), dataWndClass<TFProjektEkrWnd>(IBOProjekt::iid()),
+                        WEXColumns().projektid);
+}
+
+void ShowFiltridListDlg(bool own)
+{
+    TFFiltriteRegListDlgWnd dlg(
+        FiltriteRegistriList(own), [] { return Ref<IBOBase>(CreateNewQueryFilterDlg(true).get()); },
+        [](IBOBase* bo) { return EditQueryFilterDlg(Ref<IBOFilter>(supports<IBOFilter>(bo)), true); });
+    dlg.exec();
+}
+
+void ShowSisRutiinidListDlg()
+{
+    ShowEditBOListDlg(CurrentSysUser->GetRutiinid(), WEXColumns().rutiinid,
+                      dataWndClass<TFSisestusRutiinWnd>(IBOSisestusRutiin::iid()));
+}
+
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall)
+{
+    TFDlgSelToopaevaMallWnd dlg;
+    mall = variant == 0 ? dlg.Select() : dlg.Select(variant);
+    return static_cast<bool>(mall);
+}
+
+void ShowReziimEditDlg() { ShowBOListDlg(IBOTyypgraafik::iid(), WEXColumns().reziimid, dataWndClass<TFTyypgraafikWnd>()); }
+
+void ShowTyypPaevadEditDlg()
+{
+    ShowBOListDlg(IBOTyypPaev::iid(), WEXColumns().tyypPaevad, dataWndClass<TFTyyppaevWnd>(), GetTyypPaevaColVal);
 }

@@ -5,6 +5,8 @@
 #include "forms/FBaseData.h"
 #include "opf/TDateTime.h"
 
+class IBOVahetuseLiik;
+
 // The pick dialog over the list with the given columns, match rule and add-new editor (none hides "Lisa"):
 // true and the chosen object in bo, else false and none.
 bool SelectFromFilterListDlg(const Ref<IBOList>& list, const QString& filterText, const QString& columnSpec,
@@ -32,3 +34,43 @@ void DlgManageRegister(const QUuid& type, const QString& spec, const TDataWndCla
 void ShowManageRegisterExDlg(const QUuid& type);
 // The register of a type with a name only (contract attributes), by name, edited in TFRegisterWnd.
 void ShowManageRegisterDlg(const QUuid& type);
+
+// The work-hours methods register, edited in TFTooHMeetodWnd.
+void ShowTooHMeetodListDlg();
+// The analytics groups register by name, edited in TFAnalyytikaGruppWnd.
+void ShowAnalGrupidListDlg();
+// The editor of an analytics group (for the activity editors' "Defineeri analüütikagrupp").
+TDataWndClass AnalyytikaGruppEditor();
+// Every shift of the kind, user and system shifts alike, edited in TFVahetusWnd; a new one gets the kind.
+void ShowVahetusEditDlg(IBOVahetuseLiik* liik);
+// The activity types that are no system types, by name, edited in TFTooLiikWnd.
+void ShowTooliikEditDlg();
+// The work zones by name, each edited with its doors and zone activities (TFTootsoonWnd).
+void ShowTootsoonListDlg();
+// The work teams by name, each edited with its leader and members (TFTeamWnd).
+void ShowBrigaadidListDlg();
+// The employees register: the employees the user may see, added in TFTootajaWnd (only by a user who may see
+// personal codes) and opened in the employee card.
+void ShowToolisedEditDlg();
+// The employee card of one employee in the edit dialog; true when it was saved.
+bool ShowToolineEditDlg(const Ref<IBOBase>& tooline);
+// The pay types by name, edited in TFTasuliikWnd; typing finds a row by the start of its name or code.
+void ShowTasuliikListDlg();
+// The organisational units by name, edited in TFAllyksusWnd; typing as above.
+void ShowAllyksusEditDlg();
+// The top-level projects by name, each edited with its sub-projects in TFProjektEkrWnd; typing as above.
+void ShowProjektidListDlg();
+// The saved filters (own: the user's own ones, with the shared ones for the administrator; else only the
+// shared ones): Add builds a new named filter, Edit opens the filter in its dialog, Delete is the owner's
+// (and the administrator's for shared ones).
+void ShowFiltridListDlg(bool own);
+// The input routines of the logged-in user by name, each edited with its activities (TFSisestusRutiinWnd).
+void ShowSisRutiinidListDlg();
+// The shift template picker: a shift, a typical day, a regime day or its day variant, or a new day of an
+// "other" shift; true and the template in mall, or false and none. Variant 0 offers every kind; any other
+// value is the mask of the kinds offered (bit 1 << TMalliTyyp).
+bool SelectToopaevaMall(quint8 variant, Ref<IBOBase>& mall);
+// The regimes register, edited in TFTyypgraafikWnd.
+void ShowReziimEditDlg();
+// The typical-days register with their work time, edited in TFTyyppaevWnd.
+void ShowTyypPaevadEditDlg();

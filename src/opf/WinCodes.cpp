@@ -64,6 +64,41 @@ int textToShortCut(const QString& text)
     return 0;
 }
 
+int shortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    struct QtKeyCode {
+        int qtKey;
+        int code;
+    };
+    static constexpr QtKeyCode Keys[] = {
+        {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09}, {Qt::Key_Backtab, 0x09}, {Qt::Key_Return, 0x0D},
+        {Qt::Key_Enter, 0x0D}, {Qt::Key_Escape, 0x1B}, {Qt::Key_Space, 0x20}, {Qt::Key_PageUp, 0x21},
+        {Qt::Key_PageDown, 0x22}, {Qt::Key_End, 0x23}, {Qt::Key_Home, 0x24}, {Qt::Key_Left, 0x25},
+        {Qt::Key_Up, 0x26}, {Qt::Key_Right, 0x27}, {Qt::Key_Down, 0x28}, {Qt::Key_Insert, 0x2D},
+        {Qt::Key_Delete, 0x2E}};
+    int code = 0;
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        code = (modifiers & Qt::KeypadModifier) ? 0x60 + (qtKey - Qt::Key_0) : qtKey;
+    else if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        code = qtKey;
+    else if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        code = 0x70 + (qtKey - Qt::Key_F1);
+    else
+        for (const QtKeyCode& k : Keys)
+            if (k.qtKey == qtKey)
+                code = k.code;
+    if (code == 0)
+        return 0;
+    // Shift+Tab arrives as Backtab: it keeps its Shift.
+    if ((modifiers & Qt::ShiftModifier) || qtKey == Qt::Key_Backtab)
+        code |= ScShift;
+    if (modifiers & Qt::ControlModifier)
+        code |= ScCtrl;
+    if (modifiers & Qt::AltModifier)
+        code |= ScAlt;
+    return code;
+}
+
 namespace {
 // The Windows default system colours (0xRRGGBB) by index, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
 constexpr quint32 SystemColors[] = {
@@ -85,4 +120,9 @@ void colorToRGB(qint32 color, quint8& red, quint8& green, quint8& blue)
     red = static_cast<quint8>(color);
     green = static_cast<quint8>(color >> 8);
     blue = static_cast<quint8>(color >> 16);
+}
+
+qint32 rgbToColor(quint8 red, quint8 green, quint8 blue)
+{
+    return static_cast<qint32>(red) | static_cast<qint32>(green) << 8 | static_cast<qint32>(blue) << 16;
 }

@@ -99,7 +99,9 @@ const BOClassInfo& TBOSisestusRutiin::staticClass()
     static const BOClassInfo info{
         QStringLiteral("TBOSisestusRutiin"), &TBORegister::staticClass(),
         PropertyTable(&TBORegister::staticClass().properties, {
-            prop::word("HotKey", &TBOSisestusRutiin::GetHotKey, &TBOSisestusRutiin::SetHotKey),
+            // Shown as its key text ("Ctrl+Alt+3") in lists; stored as the number.
+            prop::make("HotKey", PropKind::Integer, QStringLiteral("TShortCut"), &TBOSisestusRutiin::GetHotKey,
+                       &TBOSisestusRutiin::SetHotKey),
             prop::reference("Vahetus", &TBOSisestusRutiin::GetVahetus, &TBOSisestusRutiin::SetVahetus),
         }),
         boFactory<TBOSisestusRutiin>()};

@@ -82,7 +82,15 @@ public:
     virtual QString PaevadeKirjeldus(bool koodid) = 0;
     virtual quint16 GetTooajaMinuteid() = 0;
 
+    // The variants by name (as GetPaevaObj: variant 0 for each with a regime that does not depend on the day type).
     Ref<IVahetusToodega> GetEsmaspaev() { return GetPaevaObj(0); }
+    Ref<IVahetusToodega> GetTeisipaev() { return GetPaevaObj(1); }
+    Ref<IVahetusToodega> GetKolmapaev() { return GetPaevaObj(2); }
+    Ref<IVahetusToodega> GetNeljapaev() { return GetPaevaObj(3); }
+    Ref<IVahetusToodega> GetReede() { return GetPaevaObj(4); }
+    Ref<IVahetusToodega> GetLaupaev() { return GetPaevaObj(5); }
+    Ref<IVahetusToodega> GetPyhapaev() { return GetPaevaObj(6); }
+    Ref<IVahetusToodega> GetPyhadel() { return GetPaevaObj(TyypPaevPyhadel); }
 };
 
 // Marks a variant of a regime day.

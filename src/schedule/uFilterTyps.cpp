@@ -476,6 +476,13 @@ void ReadFilterItemInfo(TFilterItemInfo& item, TFilterStreamReader& stream, cons
     readItem(item, stream, resolve, 0);
 }
 
+TQFIOperation CheckFilterListOp(int op)
+{
+    if (op != foAND && op != foOR)
+        throw EFilterStreamError(QStringLiteral("Operatsioon pead olema OR või AND!"));
+    return static_cast<TQFIOperation>(op);
+}
+
 QByteArray WriteFilterTree(const TFilterTree& tree)
 {
     TFilterStreamWriter w;
@@ -494,8 +501,10 @@ TFilterTree ReadFilterTree(const QByteArray& stream, const TFilterBOResolver& re
     const qint32 count = r.ReadCount(MinNodeBytes);
     TFilterTree tree;
     const quint8 op = r.ReadByte();
+    // Only the dialogs write lists, and only joined by AND or OR; the other operations read here and are
+    // refused by whoever joins terms with them.
     if (op >= FilterItemOpCount)
-        corrupt(QStringLiteral("tundmatu loendi operatsioon %1.").arg(op));
+        CheckFilterListOp(op);
     tree.ListOp = static_cast<TQFIOperation>(op);
     readNodes(tree.Nodes, count, r, resolve, 0);
     if (!r.AtEnd())

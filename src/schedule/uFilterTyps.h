@@ -169,9 +169,13 @@ void SaveFilterItemInfoToStream(const TFilterItemInfo& item, TFilterStreamWriter
 // Reads one condition into a cleared record without its description.
 void ReadFilterItemInfo(TFilterItemInfo& item, TFilterStreamReader& stream, const TFilterBOResolver& resolve);
 
+// The operation that joins a list: foAND or foOR; "Operatsioon pead olema OR või AND!" for any other.
+TQFIOperation CheckFilterListOp(int op);
+
 QByteArray WriteFilterTree(const TFilterTree& tree);
 // The whole filter without descriptions; "Tundmatu streami formaat: " + the version for another version,
-// a clear error for anything corrupt and for bytes after the end.
+// CheckFilterListOp's error for a list operation byte beyond the operations, a clear error for anything
+// corrupt and for bytes after the end.
 TFilterTree ReadFilterTree(const QByteArray& stream, const TFilterBOResolver& resolve);
 
 // --- with the data manager and the run's settings (uFilterTypsText.cpp)

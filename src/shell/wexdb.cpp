@@ -56,6 +56,7 @@ QString creationStepName(const QString& heading)
         {"Roles and privileges", "Rollid ja õigused"},
         {"Seed records", "Algandmed"},
         {"Activity types in use", "Kasutusel tegevusliikide kaitse"},
+        {"Shifts in use", "Kasutusel vahetuste kaitse"},
         {"Working-time calendar", "Tööaja kalender"},
         {"Month locks", "Kuude lukustus"},
         {"Contracts and the owners", "Lepingud ja nende omanikud"},

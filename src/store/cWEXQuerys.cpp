@@ -190,6 +190,14 @@ Ref<IBOList> TWEXQuerys::GetVahetused(bool kasutaja, bool systeemsed, TBOID liik
     return loaded(list, filter, QStringLiteral("[Systeemne],[AlgKell],[Name]"), false);
 }
 
+Ref<IBOList> TWEXQuerys::GetSamaAjagaVahetused(quint16 algMinut, quint16 kestus)
+{
+    // Two numbers of the program's own: the clock is written "h:nn" as the start column compares it.
+    const QString kell = QStringLiteral("%1:%2").arg((algMinut % 1440) / 60).arg(algMinut % 60, 2, 10, QLatin1Char('0'));
+    const QString filter = QStringLiteral("([Kestus]=%1)AND([AlgKell]='%2')").arg(kestus).arg(kell);
+    return loaded(makeRef<TBaseBOList>(IBOVahetus::iid(), true), filter, ByName, false);
+}
+
 Ref<IBOList> TWEXQuerys::GetTyypgraafikuLepingud(IBOTyypgraafik* reziim, TDateTime alates, TDateTime kuni,
                                                  const TLepinguteValik& valik)
 {

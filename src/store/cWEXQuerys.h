@@ -49,6 +49,9 @@ public:
     // start time and name. Neither group: no list.
     Ref<IBOList> GetVahetused(bool kasutaja, bool systeemsed, TBOID liik);
 
+    // The shifts that start at the minute of the day and last as long (user and system shifts), by name.
+    Ref<IBOList> GetSamaAjagaVahetused(quint16 algMinut, quint16 kestus);
+
     // Contracts with a schedule row composed from the regime in alates..kuni.
     Ref<IBOList> GetTyypgraafikuLepingud(IBOTyypgraafik* reziim, TDateTime alates, TDateTime kuni,
                                          const TLepinguteValik& valik = {});

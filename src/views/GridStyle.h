@@ -2,6 +2,8 @@
 // The look of a grid cell that the data sources choose and the month window draws: a background and a text
 // colour (an invalid colour leaves the grid's own). Shared, so that one style serves every cell that uses it.
 
+#include "forms/PaevaVarvid.h"
+
 #include <QColor>
 
 #include <memory>
@@ -18,6 +20,3 @@ inline TGridStyleRef MakeGridStyle(const QColor& background, const QColor& text 
 {
     return std::make_shared<const TGridStyle>(TGridStyle{background, text});
 }
-
-// A stored Windows colour value as a colour.
-QColor WinColorToQColor(qint32 color);

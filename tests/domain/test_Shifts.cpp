@@ -8,6 +8,7 @@
 #include "support/SettingsDbTest.h"
 
 #include <algorithm>
+#include <functional>
 
 using wextest::messageOf;
 using wextest::validationMessages;
@@ -255,6 +256,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"Sama kood", "H", vhlToopaev, 480, 480, true,
                                "Selline Tööpäev juba on andmebaasis! (Tahis=H)"},
                       SaveCase{"Haigus", "HX", vhlToopaev, 480, 480, false, "Selline Tööpäev juba on andmebaasis! (Name=Haigus)"}));
+
+// A shift that schedules use keeps its start and length: a new one would rewrite the hours of every month
+// already planned with it. Its name and mark still change.
+TEST_F(Shifts, DatabaseRefusesANewStartOrLengthForAShiftInSchedules)
+{
+    Ref<IBOVahetus> used = shift(QStringLiteral("Graafikus vahetus"), QStringLiteral("GV"), vhlToovahetus, 480, 480);
+    used->Save();
+    Ref<IBOVahetus> unused = shift(QStringLiteral("Kasutamata vahetus"), QStringLiteral("KV"), vhlToovahetus, 480, 480);
+    unused->Save();
+    exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID) VALUES (921)"));
+    exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Tooleping, Vahetus) VALUES (922, '2024-03-01', 921, %1)")
+             .arg(used->GetID()));
+    const QString stored = QStringLiteral("SELECT AlgKell || '|' || AlgMin || '|' || Kestus FROM TAB_Vahetus WHERE UID=%1");
+
+    const struct {
+        const char* what;
+        std::function<void(IBOVahetus&)> change;
+        const char* after;
+    } changes[] = {
+        {"start", [](IBOVahetus& v) { v.SetAlgMinut(540); }, "09:00:00.0000|540|480"},
+        {"length", [](IBOVahetus& v) { v.SetKestus(510); }, "08:00:00.0000|480|510"},
+        {"start clock alone", [](IBOVahetus& v) { supports<TBOVahetus>(&v)->SetAlgKell(0.375); }, "09:00:00.0000|480|480"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        used->GetName();  // a setter marks only a loaded object
+        c.change(*used);
+        const QString message = messageOf<EBOMngrError>([&] { used->Save(); });
+        const qsizetype at = message.indexOf(QStringLiteral("Graafikus kasutusel"));
+        EXPECT_GE(at, 0) << message.toStdString();
+        EXPECT_GT(message.indexOf(QStringLiteral("ei saa muuta"), at), at);
+        EXPECT_EQ(VahetusGraafikusKasutuselTeade(EBOMngrError(message)),
+                  QStringLiteral("Kui vahetus on graafikus kasutusel, siis ei saa muuta selle alguse või lõpu kellaaega."));
+        EXPECT_EQ(used->GetState(), boChanged);
+        EXPECT_EQ(scalar(stored.arg(used->GetID())), QStringLiteral("08:00:00.0000|480|480"));
+        used->Refresh();
+
+        unused->GetName();
+        c.change(*unused);
+        unused->Save();
+        EXPECT_EQ(scalar(stored.arg(unused->GetID())), QString::fromLatin1(c.after));
+        exec(QStringLiteral("UPDATE TAB_Vahetus SET AlgKell = '08:00', AlgMin = 480, Kestus = 480 WHERE UID=%1").arg(unused->GetID()));
+        unused->Refresh();
+    }
+
+    // The name, the mark and the kind of the shift in use still change, its stored clock written back as read.
+    used->GetName();
+    used->SetName(QStringLiteral("Graafikus vahetus, uus nimi"));
+    used->SetTahis(QStringLiteral("GN"));
+    used->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
+    used->Save();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Nimi, Tahis, Liik, AlgKell, AlgMin, Kestus FROM TAB_Vahetus WHERE UID=%1").arg(used->GetID())),
+              QStringList{QStringLiteral("Graafikus vahetus, uus nimi|GN|1|08:00:00|480|480")});
+    exec(QStringLiteral("DELETE FROM TAB_Graafik WHERE UID = 922"));
+    exec(QStringLiteral("DELETE FROM TAB_Tooleping WHERE UID = 921"));
+}
+
+TEST(ShiftRule, EditorTextOnlyForTheRefusalOfTheDatabase)
+{
+    EXPECT_EQ(VahetusGraafikusKasutuselTeade(EBOMngrError(QStringLiteral("ei saa muuta, Graafikus kasutusel"))), QString());
+    EXPECT_EQ(VahetusGraafikusKasutuselTeade(EBOMngrError(QStringLiteral("Graafikus kasutusel"))), QString());
+    EXPECT_FALSE(VahetusGraafikusKasutuselTeade(EBOMngrError(QStringLiteral("x Graafikus kasutusel ... ei saa muuta!"))).isEmpty());
+}
 
 TEST_F(Shifts, CodesAreFreeUnlessTheSettingSaysUnique)
 {

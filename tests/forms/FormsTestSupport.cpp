@@ -1,8 +1,12 @@
 #include "FormsTestSupport.h"
 
 #include "domain/BOSysUser.h"
+#include "forms/FDlgSelFromFilterList.h"
 #include "forms/FieldBinder.h"
 #include "schedule/BOSystemUser.h"
+
+#include <QPushButton>
+#include <QTreeView>
 
 namespace wextest {
 
@@ -38,5 +42,22 @@ LoggedInUser::~LoggedInUser()
 PrivateIni::PrivateIni() : m_path(m_dir.filePath(QStringLiteral("wex.ini"))) { SetIniFileName(m_path); }
 
 PrivateIni::~PrivateIni() { SetIniFileName(QString()); }
+
+void pickInList(QObject* context, const QString& name, std::function<void(TFDlgSelFromFilterListWnd*)> look)
+{
+    whenModal<TFDlgSelFromFilterListWnd>(context, [name, look](TFDlgSelFromFilterListWnd* dlg) {
+        if (look)
+            look(dlg);
+        QTreeView* tree = dlg->ListWnd()->VTList();
+        const QModelIndexList hits = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        if (hits.isEmpty()) {
+            dlg->BtnClose()->click();
+            return;
+        }
+        tree->setCurrentIndex(hits.first());
+        tree->selectionModel()->select(hits.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        pressOk(dlg);
+    });
+}
 
 }  // namespace wextest

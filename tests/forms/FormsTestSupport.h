@@ -3,15 +3,22 @@
 // a logged-in user of the tests' own, a private ini file; pictures of the windows come from
 // support/WindowShots.h.
 
+#include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "domain/cEVDateServ.h"
+#include "forms/FBOListDlg.h"
 #include "forms/FBaseData.h"
+#include "forms/FBaseDataDlg.h"
 #include "forms/FBaseDlg.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
 #include "opf/BOBaseImp.h"
+#include "opf/OPFGlobal.h"
+#include "support/TestDatabase.h"
 #include "support/WindowShots.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,12 +26,35 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 
+class TFDlgSelFromFilterListWnd;
+
 namespace wextest {
+
+// A suite on the demo organisation with the settings and the working-time calendar the windows read, as a
+// login sets them.
+class DemoWindowsTest : public DemoDbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DemoDbTest::SetUpTestSuite();
+        SysOptions = OPFService->Get<IBOSysOptions>(1);
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    static void TearDownTestSuite()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        DemoDbTest::TearDownTestSuite();
+    }
+};
 
 // Records every box; questions take the next queued answer (No when none is queued).
 class MsgRecorder {
@@ -137,6 +167,98 @@ inline bool pressOk(TFBaseBtn2DlgWnd* dlg)
     }
     dlg->ActBtnOK()->trigger();
     return true;
+}
+
+// Every row the view shows, its cells joined by '|'.
+inline QStringList rowsOf(const QAbstractItemView* view)
+{
+    QStringList rows;
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// The column captions of the view.
+inline QStringList headersOf(const QAbstractItemView* view)
+{
+    QStringList captions;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        captions << view->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+// Makes the row the view's current and only selected one.
+inline void selectRow(QAbstractItemView* view, int row)
+{
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Makes the row whose first cell is the text the view's current one; false when no row has it.
+inline bool selectRowWith(QAbstractItemView* view, const QString& firstCell)
+{
+    const QModelIndexList hits =
+        view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, firstCell, 1, Qt::MatchExactly);
+    if (hits.isEmpty())
+        return false;
+    selectRow(view, hits.first().row());
+    return true;
+}
+
+// Picks the row with the name in the pick dialog that a call is about to open (Tühista when no row has it);
+// look, when given, sees the dialog first.
+void pickInList(QObject* context, const QString& name, std::function<void(TFDlgSelFromFilterListWnd*)> look = {});
+
+// Runs the step on the edit dialog, with its editor of type E, that the action opens (the action enabled
+// first); a dialog the step leaves open is closed with its "Tühista" button.
+template <class E>
+void onEditDialog(QObject* context, QAction* action, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    whenModal<TFBaseEditBODlgWnd>(context, [step](TFBaseEditBODlgWnd* dlg) {
+        if (auto* editor = qobject_cast<E*>(dlg->Editor()))
+            step(dlg, editor);
+        else
+            ADD_FAILURE() << "the dialog edits with " << dlg->Editor()->metaObject()->className();
+        if (dlg->isVisible())
+            dlg->ActBtnClose()->trigger();
+    });
+    if (auto* window = qobject_cast<TFBaseFormWnd*>(action->parent()))
+        window->UpdateActions({action});
+    if (!action->isEnabled()) {
+        ADD_FAILURE() << qPrintable(action->objectName()) << " is disabled";
+        return;
+    }
+    action->trigger();
+}
+
+// Runs the step on the editor that the register list's Add opens.
+template <class E>
+void onListAdd(TFBOListDlgWnd* list, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    onEditDialog<E>(list, list->Action(QStringLiteral("ActDBAdd")), std::move(step));
+}
+
+// Runs the step on the editor that the register list's Edit opens on the row whose first cell is the text.
+template <class E>
+void onListRow(TFBOListDlgWnd* list, const QString& firstCell, std::function<void(TFBaseEditBODlgWnd*, E*)> step)
+{
+    if (!selectRowWith(list->VTList(), firstCell)) {
+        ADD_FAILURE() << "no row " << qPrintable(firstCell);
+        return;
+    }
+    onEditDialog<E>(list, list->Action(QStringLiteral("ActDBEdit")), std::move(step));
+}
+
+// Salvesta, which the dialog's rule must allow.
+inline void pressSave(TFBaseEditBODlgWnd* dlg)
+{
+    EXPECT_TRUE(actionEnabled(dlg, dlg->ActBtnSave()));
+    dlg->ActBtnSave()->trigger();
 }
 
 }  // namespace wextest

@@ -48,19 +48,9 @@ protected:
     // Picks the row with the name in the pick dialog that the call is about to open.
     void pickNext(const QString& name, QUuid* listType = nullptr)
     {
-        wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [name, listType](TFDlgSelFromFilterListWnd* dlg) {
+        wextest::pickInList(&context, name, [listType](TFDlgSelFromFilterListWnd* dlg) {
             if (listType)
                 *listType = dlg->ListWnd()->GetBOGUID();
-            QTreeView* tree = dlg->ListWnd()->VTList();
-            const QModelIndexList hits =
-                tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-            if (hits.isEmpty()) {
-                dlg->BtnClose()->click();
-                return;
-            }
-            tree->setCurrentIndex(hits.first());
-            tree->selectionModel()->select(hits.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            wextest::pressOk(dlg);
         });
     }
     static QStringList rowsOf(TAnalyticsCodesEdit& edit)

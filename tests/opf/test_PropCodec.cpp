@@ -1,4 +1,5 @@
 #include "opf/PropCodec.h"
+#include "opf/WinCodes.h"
 
 #include "opf/OPFBaseFBMngr.h"
 #include "support/TestHelpers.h"
@@ -259,3 +260,32 @@ TEST(Codec, ParameterTextsReadBackUnchanged)
 }
 
 }  // namespace
+
+// Keys pressed in the hot-key fields reach the database as Windows short-cut codes.
+TEST(WinCodes, QtKeysBecomeWindowsShortCuts)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int code;
+        const char* text;
+    } cases[] = {
+        {Qt::Key_3, Qt::ControlModifier | Qt::AltModifier, 0xC033, "Ctrl+Alt+3"},
+        {Qt::Key_S, Qt::ControlModifier, 0x4053, "Ctrl+S"},
+        {Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier, 0x6074, "Shift+Ctrl+F5"},
+        {Qt::Key_7, Qt::AltModifier | Qt::KeypadModifier, 0x8067, "Alt+Num 7"},
+        {Qt::Key_Delete, Qt::AltModifier, 0x802E, "Alt+Del"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0x6009, "Shift+Ctrl+Tab"},
+        {Qt::Key_Z, Qt::NoModifier, 0x5A, "Z"},
+        {Qt::Key_Control, Qt::ControlModifier, 0, ""},   // a modifier alone
+        {Qt::Key_Odiaeresis, Qt::AltModifier, 0, ""},    // no Windows code of its own
+    };
+    for (const auto& c : cases) {
+        const int code = shortCutFromKey(c.key, c.mods);
+        EXPECT_EQ(code, c.code) << c.text;
+        EXPECT_EQ(shortCutToText(code), QString::fromLatin1(c.text));
+        if (c.code) {
+            EXPECT_EQ(textToShortCut(QString::fromLatin1(c.text)), c.code);
+        }
+    }
+}

@@ -131,7 +131,7 @@ TEST_F(FilterStreamTest, CorruptStreamsGiveAClearError)
         {"", "Filtri stream on katkenud: kohal 0 oodati 4 baiti, alles on 0."},
         {"01000000 ffffff7f 0a", "Filtri stream on vigane: kohal 4 olev pikkus 2147483647 ei mahu allesjäänud 1 baiti."},
         {"01000000 ffffffff 0a", "Filtri stream on vigane: kohal 4 olev pikkus -1 ei mahu allesjäänud 1 baiti."},
-        {"01000000 00000000 0c", "Filtri stream on vigane: tundmatu loendi operatsioon 12."},
+        {"01000000 00000000 0c", "Operatsioon pead olema OR või AND!"},
         {"01000000 01000000 0a 07 05 01 0000 00000000 00000000", "Filtri stream on vigane: tundmatu tingimuse objekt 7."},
         {"01000000 01000000 0a 01 21 01 0000 00000000 00000000", "Filtri stream on vigane: tundmatu tingimuse omadus 33."},
         {"01000000 01000000 0a 01 05 0c 0000 00000000 00000000", "Filtri stream on vigane: tundmatu tingimuse operatsioon 12."},

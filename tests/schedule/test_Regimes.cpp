@@ -97,6 +97,40 @@ TEST_F(Regime, DayListKeepsNumbersInOrder)
     EXPECT_TRUE(viga([&] { paevad->KustutaPaev(esimene); }).startsWith(QStringLiteral("Antud päev ei ole nimekirjas!")));
 }
 
+// The regime editor reads a day's variants by name: each gives the variant of its own weekday (or the holiday's),
+// and every name gives the one variant of a regime that does not depend on the day type.
+TEST_F(Regime, NamedVariantsOfADay)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Nimelised"), {v.get()});
+    const Ref<IBOTyypgraafikuPaev> paev = g->GetTyypPaevad()->GetPaev(0);
+    using Accessor = Ref<IVahetusToodega> (IBOTyypgraafikuPaev::*)();
+    const struct {
+        Accessor accessor;
+        int variant;
+        const char* prefix;
+    } names[] = {{&IBOTyypgraafikuPaev::GetEsmaspaev, 0, "E: "}, {&IBOTyypgraafikuPaev::GetTeisipaev, 1, "T: "},
+                 {&IBOTyypgraafikuPaev::GetKolmapaev, 2, "K: "},  {&IBOTyypgraafikuPaev::GetNeljapaev, 3, "N: "},
+                 {&IBOTyypgraafikuPaev::GetReede, 4, "R: "},      {&IBOTyypgraafikuPaev::GetLaupaev, 5, "L: "},
+                 {&IBOTyypgraafikuPaev::GetPyhapaev, 6, "P: "},   {&IBOTyypgraafikuPaev::GetPyhadel, 7, "Püha: "}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.prefix);
+        EXPECT_EQ(((*paev).*name.accessor)().get(), paev->GetEsmaspaev().get());
+    }
+    g->SetSoltubPaevatyybist(true);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.prefix);
+        const Ref<IVahetusToodega> variant = ((*paev).*name.accessor)();
+        ASSERT_TRUE(variant);
+        EXPECT_EQ(variant.get(), paev->GetPaevaObj(name.variant).get());
+        EXPECT_TRUE(variant->Description().startsWith(QString::fromUtf8(name.prefix))) << variant->Description().toStdString();
+    }
+    // A variant's shift set through its name is the one the composition takes on that weekday.
+    paev->GetLaupaev()->SetVahetus(v);
+    EXPECT_EQ(paev->GetPaevaObj(5)->GetVahetus().get(), v.get());
+    EXPECT_EQ(paev->GetPyhapaev()->GetVahetus(), nullptr);
+}
+
 TEST_F(Regime, ValidationFindings)
 {
     Ref<IBOTyypgraafik> g = OPFService->CreateNew<IBOTyypgraafik>();

@@ -104,7 +104,8 @@ TEST(Wexdb, CreateDemoPrintsALineAStepAndMakesASoundDatabase)
         creation << stepName(lines[i]);
     EXPECT_EQ(creation, (QStringList{"Generaatorid", "Tabelid", "Arvutatud veerud", "Välisvõtmed", "Unikaalsed võtmed ja indeksid",
                                      "Erindid", "Muutmise aja trigerid", "Graafiku muudatuste logi", "Rollid ja õigused",
-                                     "Algandmed", "Kasutusel tegevusliikide kaitse", "Tööaja kalender", "Kuude lukustus",
+                                     "Algandmed", "Kasutusel tegevusliikide kaitse", "Kasutusel vahetuste kaitse",
+                                     "Tööaja kalender", "Kuude lukustus",
                                      "Lepingud ja nende omanikud", "Graafiku elementide kokkuvõtted", "Graafiku vaated",
                                      "Serveri protseduuride uuendamine"}))
         << r.out.toStdString();

@@ -437,3 +437,89 @@ TEST_F(QuerysDb, AnalyticsGroupsHoldingEveryCodeComeInOneStatement)
     }
     EXPECT_FALSE(q().GetKoodidegaAnalGrupid({}));
 }
+
+// The engine's search of the groups holding a set of codes finds exactly the groups of the chained join of
+// the group editor's duplicate check (item rows of one group, one per code), over every set of up to four
+// codes, codes repeated in the set, and a group that holds a code twice.
+TEST_F(QuerysDb, AnalyticsGroupsHoldingEveryCodeAreThoseOfTheChainedJoin)
+{
+    for (int k = 1; k <= 4; ++k)
+        exec(QStringLiteral("INSERT INTO TAB_Analkood (UID, Nimi, ExtID) VALUES (%1, 'J Kood %2', 'J%2')").arg(7340 + k).arg(k));
+    const QList<QList<int>> grupid = {{1, 2}, {2, 1, 3}, {1, 1, 2}, {3}, {1, 2, 3, 4}, {}, {4, 4}, {2, 4}};
+    int rida = 7360;
+    for (int g = 0; g < grupid.size(); ++g) {
+        exec(QStringLiteral("INSERT INTO TAB_AnalGrupp (UID, Nimi) VALUES (%1, 'J Grupp %1')").arg(7351 + g));
+        for (int k : grupid[g])
+            exec(QStringLiteral("INSERT INTO TAB_AnalGrItem (UID, Grupp, Kood) VALUES (%1, %2, %3)").arg(++rida).arg(7351 + g).arg(7340 + k));
+    }
+    // The join as the check writes it.
+    const auto joinOf = [](const QList<TBOID>& koodid) {
+        QString from = QStringLiteral("TAB_AnalGrItem AGI0");
+        QString where = QStringLiteral("(AGI0.Kood = %1)").arg(koodid[0]);
+        for (int i = 1; i < koodid.size(); ++i) {
+            from += QStringLiteral(" JOIN TAB_AnalGrItem AGI%1 ON(AGI%1.Grupp = AGI%2.Grupp)").arg(i).arg(i - 1);
+            where += QStringLiteral("AND(AGI%1.Kood = %2)").arg(i).arg(koodid[i]);
+        }
+        QList<TBOID> result;
+        for (const QString& id : column(QStringLiteral("SELECT DISTINCT AGI0.Grupp FROM ") + from + QStringLiteral(" WHERE ") + where))
+            result << id.toInt();
+        return sorted(result);
+    };
+    QList<QList<TBOID>> sets;
+    for (int mask = 1; mask < 16; ++mask) {
+        QList<TBOID> set;
+        for (int k = 1; k <= 4; ++k)
+            if (mask & (1 << (k - 1)))
+                set << 7340 + k;
+        sets << set;
+        std::reverse(set.begin(), set.end());
+        sets << set;
+    }
+    sets << QList<TBOID>{7341, 7341} << QList<TBOID>{7344, 7344, 7342} << QList<TBOID>{7343, 7399};
+    int found = 0;
+    for (const QList<TBOID>& set : sets) {
+        const QList<TBOID> expected = joinOf(set);
+        found += static_cast<int>(expected.size());
+        EXPECT_EQ(sorted(ids(q().GetKoodidegaAnalGrupid(set).get())), expected) << set.size() << ' ' << set.first();
+    }
+    EXPECT_GT(found, 20);  // the sets do find groups
+}
+
+// The shifts that a new shift's same-times question names: by start minute and length, in name order, in a
+// fixed number of statements (the IDs, the shifts, their kinds).
+TEST_F(QuerysDb, ShiftsOfTheSameStartAndLengthByName)
+{
+    exec("INSERT INTO TAB_VahetuseLiik (UID, Nimi) VALUES (7302, 'V Samad ajad')");
+    const struct {
+        int id;
+        const char* nimi;
+        const char* kell;
+        int min, kestus;
+    } vahetused[] = {{7331, "Q Päev B", "08:00", 480, 480}, {7332, "Q Päev A", "08:00", 480, 480},
+                     {7333, "Q Lühem", "08:00", 480, 420},  {7334, "Q Hiljem", "09:00", 540, 480},
+                     {7335, "Q Öine", "22:00", 1320, 480},  {7336, "Q Südaöö", "00:00", 0, 480}};
+    for (const auto& v : vahetused)
+        exec(QStringLiteral("INSERT INTO TAB_Vahetus (UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik) "
+                            "VALUES (%1, '%2', 'x', 'F', '%3', %4, %5, 7302)")
+                 .arg(v.id)
+                 .arg(QString::fromUtf8(v.nimi), QLatin1String(v.kell))
+                 .arg(v.min)
+                 .arg(v.kestus));
+    const struct {
+        quint16 algMinut, kestus;
+        QStringList nimed;
+    } cases[] = {
+        {480, 480, {"Q Päev A", "Q Päev B"}},
+        {480, 420, {"Q Lühem"}},
+        {540, 480, {"Q Hiljem"}},
+        {1320, 480, {"Q Öine"}},
+        {0, 480, {"Q Südaöö"}},
+        {600, 480, {}},
+    };
+    for (const auto& c : cases) {
+        tracedStatements().clear();
+        const Ref<IBOList> list = q().GetSamaAjagaVahetused(c.algMinut, c.kestus);
+        EXPECT_EQ(qNimed(list.get()), c.nimed) << c.algMinut << ' ' << c.kestus;
+        EXPECT_LE(tracedStatements().size(), 3) << tracedStatements().join(u'\n').toStdString();
+    }
+}
