@@ -1358,16 +1358,16 @@ void printSetLines(int number, const std::function<Line(Layout, int)>& line, con
         for (int size : sizes) {
             Line l = line(layout, size);
             if (layout == Layout::Demo) {
-                // The statements of a smaller organisation, on a database of its own.
+                // The statements of a smaller organisation, on a database of its own, counted as the rounds
+                // count theirs: after one round has read what a session reads once (the calendar's holidays).
                 Organisation o;
                 const std::unique_ptr<Session> small = openOrganisation(Layout::Demo, 200, o);
                 const ScheduleGlobals globals;
+                auto work = [&] { return number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); };
+                work();
                 dropScheduleObjects(*small);
                 layerStatements = 0;
-                if (number == 7)
-                    monthOfUnit(o, o.unit);
-                else
-                    contractSumsOfUnit(o, o.unit);
+                work();
                 l.smallSize = 200;
                 l.smallStatements = layerStatements;
             }

@@ -10,15 +10,25 @@ namespace {
 constexpr int Width = 20;  // the procedure's width of one ID
 }
 
-void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids)
+QByteArray text(const std::vector<TBOID>& ids)
 {
     QByteArray text;
     text.reserve(static_cast<qsizetype>(ids.size()) * Width);
     for (TBOID id : ids)
         text += QByteArray::number(static_cast<qint64>(id)).rightJustified(Width, ' ');
+    return text;
+}
+
+QString rowsOf(const QString& param)
+{
+    return QStringLiteral("IDHulgast(:") + param + u')';
+}
+
+void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids)
+{
     fb::StatementCache::Lease st = tr.database().statements().take(tr, QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
     st->setInt(QStringLiteral("Hulk"), set);
-    st->setBlob(QStringLiteral("IDs"), text);
+    st->setBlob(QStringLiteral("IDs"), text(ids));
     st->execute();
 }
 

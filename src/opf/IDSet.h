@@ -20,6 +20,13 @@ namespace idset {
 // the rows go when it ends). Runs one statement.
 void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids);
 
+// The IDs as the text both procedures take: each in 20 characters, blanks in front.
+QByteArray text(const std::vector<TBOID>& ids);
+
+// A table expression of the IDs given as the statement's parameter `param` (text()), rows of the one column
+// SetID: for a statement that reads the set it joins itself, at no cost of writing it.
+QString rowsOf(const QString& param);
+
 // The set's rows as a table expression with the one column SetID, for "JOIN <rows> S ON S.SetID = ...".
 QString rows(int set);
 

@@ -283,13 +283,18 @@ protected:
                      SetReferences& refs, int versionColumn = -1);
     // Writes the IDs as a set of the action's transaction (idset::fill) and returns its number.
     int FillIDSet(MapperAction& action, std::vector<TBOID> ids);
-    // Every row of the table whose column holds one of the IDs, in one read action: the IDs are a set of its
-    // transaction that the statement joins, so neither its text nor its cost grows with their number.
+    // Every row of the table whose column holds one of the IDs, in one read action and one statement: the
+    // IDs are its parameter, which it joins as the rows of a procedure, so its text does not grow with their
+    // number and the engine reads the table's rows off its index.
     // columns is the select list; names the set shares with the table (UID, RDB$RECORD_VERSION) are
     // qualified with the table's name.
     // table may carry an alias ("TAB_X T"), which then qualifies the join.
     void ForEachRowOfIDs(const QString& columns, const QString& table, const QString& column, const std::vector<TBOID>& ids,
                          const std::function<void(fb::Statement&)>& row);
+    // Whether the IDs lie so close (many runs, a span under four times their number) that one range over
+    // their column's index, with the rows of other IDs dropped, reads less than a join of their rows one by
+    // one; low and high then span them.
+    static bool DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high);
     // Every row of the statement, in one read action.
     void ForEachRow(const QString& sql, const std::function<void(fb::Statement&)>& row);
     // Fetches the collected references, one batch a type. A failure leaves them references: each reports

@@ -96,17 +96,45 @@ QString TOPFBaseFBBOManager::IDSet(const std::vector<TBOID>& ids)
     return idset::rows(set);
 }
 
+bool TOPFBaseFBBOManager::DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high)
+{
+    // Runs of consecutive IDs above which a close set is read as one range.
+    constexpr int DenseRuns = 64;
+    if (ids.empty())
+        return false;
+    std::vector<TBOID> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    int runs = 1;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] != sorted[i - 1] + 1)
+            ++runs;
+    low = sorted.front();
+    high = sorted.back();
+    return runs > DenseRuns && static_cast<qint64>(high - low) < 4 * static_cast<qint64>(sorted.size());
+}
+
 void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& columns, const QString& table, const QString& column,
                                           const std::vector<TBOID>& ids, const std::function<void(fb::Statement&)>& row)
 {
     if (ids.empty())
         return;
+    std::vector<TBOID> unique = ids;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    // The IDs are the statement's parameter, joined as the rows of a procedure: one statement, nothing
+    // written.
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        const int set = FillIDSet(action, ids);
-        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + idset::rows(set)
+        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + idset::rowsOf(QStringLiteral("IDs"))
                           + QStringLiteral(" S JOIN ") + table + QStringLiteral(" ON ") + table.section(u' ', -1) + u'.'
                           + column + QStringLiteral(" = S.SetID");
-        readRows(action, sql, row);
+        fb::Statement& st = action.statement(sql);
+        st.setBlob(QStringLiteral("IDs"), idset::text(unique));
+        TraceStatement(sql);
+        st.open();
+        while (st.fetch())
+            row(st);
+        st.close();
     });
 }
 

@@ -222,27 +222,53 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         refs.add(bo.get());
         return Ref<T>(supports<T>(bo.get()));
     };
+    // Under the items' condition the activities' analytics links come in the same statement, one row a link
+    // (an activity without any has one row of NULLs): the condition is worked out once, not once more for
+    // the links. Read by the items' IDs, the links are a read of their own (LoadAnalyytika).
+    TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
+    const bool koosLinkidega = !itemCondition.isEmpty() && tyyp == IBOTegevus::iid() && analInfo && CanSetLoad(*analInfo);
+    constexpr int linkVeerg = 9;  // the link's UID after the activity's columns
+    std::vector<int> linkiVeerud;
+    if (koosLinkidega) {
+        linkiVeerud = setColumns(*analInfo);
+        for (int& c : linkiVeerud)
+            c += linkVeerg;
+    }
+    const int linkiVersioon = linkVeerg + static_cast<int>(linkiVeerud.size()) + 1;
+    QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
+    QSet<TBOID> nahtudLingid;
     auto rida = [&](fb::Statement& st) {
         const auto id = static_cast<TBOID>(st.asInt64(0));
         const auto graafik = static_cast<TBOID>(st.asInt64(1));
         // The condition's other items are loaded already; a source of several rows an item repeats them.
         TBOGraafikuItm* omanik = omanikud.value(graafik);
-        if (!omanik || nahtud.contains(id))
+        if (!omanik)
             return;
-        nahtud.insert(id);
-        const Ref<TBOBase> obj = info->objectOf(id);
-        auto* t = supports<TBOTegevus>(obj.get());
-        if (t && obj->state() == boID)
-            t->LoadFromRow(id, omanik, viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
-                           viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
-                           viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
-                           viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
-                           viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
-                           st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
-                           st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
-        Ref<IBOBase> bo(obj.get());
-        read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
-        koik.push_back(std::move(bo));
+        if (!nahtud.contains(id)) {
+            nahtud.insert(id);
+            const Ref<TBOBase> obj = info->objectOf(id);
+            auto* t = supports<TBOTegevus>(obj.get());
+            if (t && obj->state() == boID)
+                t->LoadFromRow(id, omanik, viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
+                               viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
+                               viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
+                               viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
+                               viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
+                               st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
+                               st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
+            Ref<IBOBase> bo(obj.get());
+            read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
+            koik.push_back(std::move(bo));
+        }
+        if (!koosLinkidega || st.isNull(linkVeerg))
+            return;
+        const auto linkId = static_cast<TBOID>(st.asInt64(linkVeerg));
+        if (nahtudLingid.contains(linkId))
+            return;
+        nahtudLingid.insert(linkId);
+        const Ref<TBOBase> link = analInfo->objectOf(linkId);
+        FillFromRow(*link, *analInfo, st, linkiVeerud, refs, linkiVersioon);
+        lingid[id].emplace_back(link.get());
     };
     const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik");
     if (itemCondition.isEmpty()) {
@@ -251,14 +277,37 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         for (const Ref<TBOGraafikuItm>& item : items)
             ids.push_back(item->id());
         ForEachRowOfIDs(veerud, info->tableName + QStringLiteral(" T"), QStringLiteral("Graafik"), ids, rida);
+    } else if (koosLinkidega) {
+        // Items whose IDs lie close (drawn one after another) have their activities in one range of the
+        // index, read for less than the condition's join to each item; the rows of other items are dropped.
+        std::vector<TBOID> ids;
+        ids.reserve(items.size());
+        for (const Ref<TBOGraafikuItm>& item : items)
+            ids.push_back(item->id());
+        TBOID low = 0, high = 0;
+        const bool tihe = DenseIDs(ids, low, high);
+        const QString tegevused = tihe
+                                    ? info->tableName + QStringLiteral(" T")
+                                    : itemCondition + QStringLiteral(" G JOIN ") + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID");
+        QString sql = QStringLiteral("SELECT ") + veerud + QStringLiteral(", A.UID,") + analInfo->columnList(u",", QStringLiteral("A.")) + u','
+                    + RowVersionColumn(QStringLiteral("A")) + QStringLiteral(" FROM ") + tegevused + QStringLiteral(" LEFT JOIN ")
+                    + analInfo->tableName + QStringLiteral(" A ON A.Tegevus = T.UID");
+        if (tihe)
+            sql += QStringLiteral(" WHERE T.Graafik BETWEEN %1 AND %2").arg(low).arg(high);
+        ForEachRow(sql, rida);
     } else {
         ForEachRow(QStringLiteral("SELECT ") + veerud + QStringLiteral(" FROM ") + itemCondition + QStringLiteral(" G JOIN ")
                        + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID"),
                    rida);
     }
     FetchReferences(refs);
-    if (tyyp == IBOTegevus::iid())
-        LoadAnalyytika(koik, itemCondition);
+    if (koosLinkidega) {
+        for (const Ref<IBOBase>& bo : koik)
+            if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
+                t->SetLoetudAnalyytika(lingid.value(t->id()));
+    } else if (tyyp == IBOTegevus::iid()) {
+        LoadAnalyytika(koik);
+    }
     std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
         return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
     });
@@ -280,15 +329,14 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     }
 }
 
-void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused, const QString& itemCondition)
+void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused)
 {
     std::vector<TBOID> ids;
     for (const Ref<IBOBase>& bo : tegevused)
         if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
             ids.push_back(t->id());
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
-    TBOOPFInfo* tegevusInfo = GetOPFSystem()->GetBOOPFInfo(IBOTegevus::iid());
-    if (ids.empty() || !info || !tegevusInfo || !CanSetLoad(*info))
+    if (ids.empty() || !info || !CanSetLoad(*info))
         return;
     const QSet<TBOID> lugemata(ids.begin(), ids.end());
     QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
@@ -298,25 +346,18 @@ void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& teg
     const int versioon = tegevusVeerg + 1;
     SetReferences refs;
     QSet<TBOID> nahtud;
-    auto rida = [&](fb::Statement& st) {
-        const auto tegevus = static_cast<TBOID>(st.asInt64(tegevusVeerg));
-        const auto id = static_cast<TBOID>(st.asInt64(0));
-        if (!lugemata.contains(tegevus) || nahtud.contains(id))
-            return;
-        nahtud.insert(id);
-        const Ref<TBOBase> link = info->objectOf(id);
-        FillFromRow(*link, *info, st, columns, refs, versioon);
-        lingid[tegevus].emplace_back(link.get());
-    };
-    const QString veerud = QStringLiteral("A.UID,") + info->columnList(u",", QStringLiteral("A.")) + QStringLiteral(",A.Tegevus,")
-                         + RowVersionColumn(QStringLiteral("A"));
-    if (itemCondition.isEmpty())
-        ForEachRowOfIDs(veerud, info->tableName + QStringLiteral(" A"), QStringLiteral("Tegevus"), ids, rida);
-    else
-        ForEachRow(QStringLiteral("SELECT ") + veerud + QStringLiteral(" FROM ") + itemCondition + QStringLiteral(" G JOIN ")
-                       + tegevusInfo->tableName + QStringLiteral(" T ON T.Graafik = G.UID JOIN ") + info->tableName
-                       + QStringLiteral(" A ON A.Tegevus = T.UID"),
-                   rida);
+    ForEachRowOfIDs(QStringLiteral("A.UID,") + info->columnList(u",", QStringLiteral("A.")) + QStringLiteral(",A.Tegevus,")
+                        + RowVersionColumn(QStringLiteral("A")),
+                    info->tableName + QStringLiteral(" A"), QStringLiteral("Tegevus"), ids, [&](fb::Statement& st) {
+                        const auto tegevus = static_cast<TBOID>(st.asInt64(tegevusVeerg));
+                        const auto id = static_cast<TBOID>(st.asInt64(0));
+                        if (!lugemata.contains(tegevus) || nahtud.contains(id))
+                            return;
+                        nahtud.insert(id);
+                        const Ref<TBOBase> link = info->objectOf(id);
+                        FillFromRow(*link, *info, st, columns, refs, versioon);
+                        lingid[tegevus].emplace_back(link.get());
+                    });
     FetchReferences(refs);
     for (const Ref<IBOBase>& bo : tegevused)
         if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())

@@ -51,9 +51,9 @@ private:
     // joined to the items' own condition when given (a table expression of their key UID, the list's
     // source under its filter), else to their IDs as a set.
     void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition = {});
-    // The analytics links of the activities that have not read theirs, the same way: under the condition of
-    // the activities' items, else by the activities' IDs as a set.
-    void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused, const QString& itemCondition = {});
+    // The analytics links of the activities that have not read theirs, by the activities' IDs as a set (under
+    // the items' condition LoadTegevused reads them with the activities).
+    void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused);
     // The detail row of an owner written in the action under the owner's ID (ownerParam), kept for its ID.
     TBOID SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info, const QString& ownerParam, TBOID ownerId,
                         Written& written);

@@ -429,17 +429,16 @@ TEST_F(MapperListTest, AFullListFetchesTheReferencesOfItsRowsOneBatchAType)
     auto list = makeRef<TBaseBOList>(ITestKoik::iid(), false);
     list->Load("[Name] = 'RefQ'", "UID");
     ASSERT_EQ(list->GetCount(), 3);
-    // The list, then the job titles: their IDs written as a set and the table joined to it.
-    ASSERT_EQ(mapper().statements.size(), 3);
-    EXPECT_EQ(mapper().statements[1], "EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)");
-    EXPECT_EQ(mapper().statements[2], "SELECT TAB_Amet.UID,Nimi,ExtID,TAB_Amet.RDB$RECORD_VERSION FROM (SELECT DISTINCT SetID FROM "
-                                      "TMP_IDHulk WHERE Hulk = 1) S JOIN TAB_Amet ON TAB_Amet.UID = S.SetID");
+    // The list, then the job titles: the table joined to their IDs, the statement's one parameter.
+    ASSERT_EQ(mapper().statements.size(), 2);
+    EXPECT_EQ(mapper().statements[1], "SELECT TAB_Amet.UID,Nimi,ExtID,TAB_Amet.RDB$RECORD_VERSION FROM IDHulgast(:IDs) S "
+                                      "JOIN TAB_Amet ON TAB_Amet.UID = S.SetID");
     auto middle = supports<TTestKoik>(list->GetItem(1));
     EXPECT_EQ(middle->GetAmet()->GetState(), boData);
     EXPECT_EQ(middle->GetOmanik()->GetName(), "Viidatud B");
     EXPECT_EQ(middle->GetAmet().get(), supports<TTestKoik>(list->GetItem(0))->GetAmet().get());
     EXPECT_EQ(supports<TTestKoik>(list->GetItem(2))->GetAmet(), nullptr);
-    EXPECT_EQ(mapper().statements.size(), 3);
+    EXPECT_EQ(mapper().statements.size(), 2);
     exec("DELETE FROM TAB_MapTest WHERE Nimi = 'RefQ'");
 }
 
