@@ -1,8 +1,12 @@
-// The persistence layer (data manager, mappers, lists, query lists, lazy loads) against the same work done
-// with the database layer alone, measured in one run on fresh embedded databases in a temporary folder.
-// For each line it prints both times (median, min and max over the rounds), the ratio of the medians, the
-// goal, and the number of statements the layer ran. Usage: bench_opf [rounds [lines]], rounds at least 5
-// (default 9), lines a comma-separated list of line numbers to run (default all).
+// The persistence layer (data manager, mappers, lists, query lists, lazy loads, set loads of month schedules)
+// against the same work done with the database layer alone, measured in one run on embedded databases in a
+// temporary folder. For each line it prints both times (median, min and max over the rounds), the ratio of the
+// medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
+// set) and the peak memory of the process over the line's rounds (VmHWM). Lines 7 and 8 run on three layouts
+// (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9), lines a
+// comma-separated list of line numbers to run (default all), sizes those of lines 7 and 8 (default
+// 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
+// WEX_BENCH_SQL=1 prints every statement of the layer with the time since the one before.
 
 #include "domain/BOAnalyytika.h"
 #include "domain/BORegistrid.h"
@@ -10,6 +14,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/cQFilter.h"
+#include "opf/uBOUtils.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
@@ -18,12 +23,14 @@
 #include "domain/RunGlobals.h"
 #include "domain/BOTooHMeetod.h"
 #include "schedule/BOGrAnalyytika.h"
+#include "schedule/BOLisatasu.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/ToolepinguKuuPlaan.h"
 #include "domain/BOTooleping.h"
 #include "domain/cEVDateServ.h"
 #include "store/FBBOManagerWEXGraafik.h"
@@ -37,6 +44,9 @@
 #include "MonthSeed.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHash>
 #include <QSet>
 
@@ -45,6 +55,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -66,6 +78,8 @@ constexpr int LazyLoads = 1000;
 int layerStatements = 0;
 std::vector<QString> layerTexts;
 
+double seconds(Clock::time_point a, Clock::time_point b);
+
 // A mapper of the program that counts the statements it runs.
 template <class Mapper>
 class TCounting : public Mapper {
@@ -77,6 +91,13 @@ protected:
     {
         ++layerStatements;
         layerTexts.push_back(sql);
+        static const bool trace = qEnvironmentVariableIsSet("WEX_BENCH_SQL");
+        if (trace) {
+            static Clock::time_point last = Clock::now();
+            const auto now = Clock::now();
+            std::fprintf(stderr, "[+%.1f ms] %s\n", seconds(last, now) * 1000, qPrintable(sql.left(600)));
+            last = now;
+        }
     }
 };
 
@@ -95,12 +116,47 @@ protected:
     }
 };
 
-// A fresh WEX database with the counting data manager logged in and published as the program's.
+// A WEX database with the counting data manager logged in and published as the program's: a fresh one, or a
+// copy of a database file.
 class Session {
 public:
-    Session()
+    Session() : m_db(std::make_unique<wextest::TestDatabase>()) { open(m_db->path()); }
+    explicit Session(const QString& copyOf)
     {
-        auto* connection = new TOPFFireBirdDBConnection(m_db.path());
+        if (!m_dir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        const QString path = m_dir.filePath(QStringLiteral("bench.fdb"));
+        if (!QFile::copy(copyOf, path))
+            throw std::runtime_error("cannot copy the cached benchmark database");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        open(path);
+    }
+    ~Session()
+    {
+        OPFService.reset();
+        OPFFilterBuilder.reset();
+        OPFUserRights.reset();
+        m_dm->clearCaches();
+        if (m_keepAs.isEmpty())
+            return;
+        // The file is copied closed: every attachment goes first.
+        m_dm.reset();
+        m_db->db().detach();
+        const QString part = m_keepAs + QStringLiteral(".part");
+        QFile::remove(part);
+        if (!QFile::copy(m_db->path(), part) || !QFile::rename(part, m_keepAs))
+            std::fprintf(stderr, "bench_opf: cannot keep the database as %s\n", qPrintable(m_keepAs));
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A fresh database is kept as the file when the session ends.
+    void keepAs(const QString& file) { m_keepAs = file; }
+
+private:
+    void open(const QString& path)
+    {
+        auto* connection = new TOPFFireBirdDBConnection(path);
         m_dm = TBaseDataManager::create<TBenchDataManager>(connection);
         if (!m_dm->Login(QStringLiteral("SYSDBA"), QString(), QString()))
             throw std::runtime_error("login to the benchmark database failed");
@@ -110,16 +166,8 @@ public:
         OPFUserRights = makeRef<TOPFUserRightsServiceNOP>().get();
         requireForcedWrites();
     }
-    ~Session()
-    {
-        OPFService.reset();
-        OPFFilterBuilder.reset();
-        OPFUserRights.reset();
-        m_dm->clearCaches();
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
 
+public:
     // The data manager's own attachment: the raw side works on the same connection as the layer.
     fb::Database& db() { return *m_raw; }
     TWEXDataManager& dataManager() { return *m_dm; }
@@ -167,7 +215,9 @@ private:
         tr.commit();
     }
 
-    wextest::TestDatabase m_db;
+    std::unique_ptr<wextest::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+    QString m_keepAs;
     Ref<TBenchDataManager> m_dm;
     fb::Database* m_raw = nullptr;
 };
@@ -194,7 +244,31 @@ struct Line {
     QString note;
     Stats layer, raw;
     int statements = 0;
+    qint64 peakKb = 0;  // VmHWM over the timed rounds
+    // Lines over a set: its size, and the statements of the same work over a smaller set (0: none).
+    int size = 0;
+    int smallSize = 0;
+    int smallStatements = 0;
 };
+
+// The process's peak resident memory (VmHWM) in kB since the last resetPeak.
+qint64 peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
 
 double seconds(Clock::time_point a, Clock::time_point b)
 {
@@ -211,6 +285,7 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
 {
     Line line{work, goal, {}, {}, {}, 0};
     std::vector<double> layerTimes, rawTimes;
+    resetPeak();
     auto runLayer = [&](int round) {
         reset();
         layerStatements = 0;
@@ -245,6 +320,7 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
     }
     line.layer = stats(layerTimes);
     line.raw = stats(rawTimes);
+    line.peakKb = peakKb();
     return line;
 }
 
@@ -253,13 +329,14 @@ qint64 rowSum(qint64 id, const QString& name)
     return id + name.size();
 }
 
-// The raw side's read: every row of a SELECT made into a value by makeRow, in a transaction of its own.
+// The raw side's read: every row of a SELECT made into a value by makeRow, in a read-only transaction of its
+// own, as the layer reads.
 template <class MakeRow>
 auto fetchRows(fb::Database& db, const QString& sql, MakeRow makeRow,
                const std::function<void(fb::Statement&)>& bind = {})
 {
     std::vector<decltype(makeRow(std::declval<const fb::Statement&>()))> rows;
-    fb::Transaction tr(db);
+    fb::Transaction tr(db, fb::Transaction::Kind::Read);
     fb::Statement st(tr, sql);
     if (bind)
         bind(st);
@@ -530,26 +607,40 @@ Line analyticsGroups(int rounds)
         }
         return sum;
     };
+    // The three plain reads the layer makes (the groups, their items, the codes), each with the columns the
+    // layer fills, in one read-only transaction; the rows are put together in memory.
     const Side raw = [&s](int) {
-        struct Row {
-            qint64 group;
-            QString groupName;
-            qint64 code;
-            QString codeName;
+        struct Named {
+            qint64 id;
+            QString name;
         };
-        const auto rows = fetchRows(
-            s.db(),
-            QStringLiteral("SELECT g.UID, g.Nimi, k.UID, k.Nimi FROM TAB_AnalGrupp g "
-                           "JOIN TAB_AnalGrItem i ON i.Grupp = g.UID JOIN TAB_Analkood k ON k.UID = i.Kood"),
-            [](const fb::Statement& st) {
-                return Row{st.asInt64(0), st.asString(1).trimmed(), st.asInt64(2), st.asString(3).trimmed()};
-            });
+        fb::Transaction tr(s.db(), fb::Transaction::Kind::Read);
+        auto read = [&tr](const QString& sql, auto makeRow) {
+            std::vector<decltype(makeRow(std::declval<const fb::Statement&>()))> rows;
+            fb::Statement st(tr, sql);
+            st.open();
+            while (st.fetch())
+                rows.push_back(makeRow(st));
+            st.close();
+            return rows;
+        };
+        auto named = [](const fb::Statement& st) { return Named{st.asInt64(0), st.asString(1).trimmed()}; };
+        const auto groups = read(QStringLiteral("SELECT UID, Nimi, RDB$RECORD_VERSION FROM TAB_AnalGrupp"), named);
+        const auto items = read(QStringLiteral("SELECT UID, Grupp, Kood, RDB$RECORD_VERSION FROM TAB_AnalGrItem"),
+                                [](const fb::Statement& st) { return std::pair{st.asInt64(1), st.asInt64(2)}; });
+        const auto codes = read(QStringLiteral("SELECT UID, Nimi, ExtID, RDB$RECORD_VERSION FROM TAB_Analkood"), named);
+        tr.commit();
+        QHash<qint64, QString> groupNames, codeNames;
+        for (const Named& g : groups)
+            groupNames.insert(g.id, g.name);
+        for (const Named& c : codes)
+            codeNames.insert(c.id, c.name);
         qint64 sum = 0;
-        for (const Row& r : rows)
-            sum += rowSum(r.group, r.groupName) + rowSum(r.code, r.codeName);
+        for (const auto& [group, code] : items)
+            sum += rowSum(group, groupNames.value(group)) + rowSum(code, codeNames.value(code));
         return sum;
     };
-    return measure(QStringLiteral("%1 analytics groups x %2 codes through their child lists vs one raw join")
+    return measure(QStringLiteral("%1 analytics groups x %2 codes through their child lists vs three plain reads")
                           .arg(Groups).arg(CodesPerGroup),
                    3.0, rounds, layer, raw, [&s] {
                        s.dropCachedObjects({IBOAnalGrupp::iid(), IBOAnalGruppListItm::iid(), IBOAnalyytikakood::iid()});
@@ -594,121 +685,6 @@ Line lazyLoads(int rounds)
     return line;
 }
 
-// --- 7. a unit's month schedule and its hour sums against one raw fetch of the same rows
-
-constexpr int MonthContracts = 1000;
-constexpr int SmallMonthContracts = 100;
-
-// New identity caches for what a month schedule reads: the next round builds its objects again.
-void dropScheduleObjects(Session& s)
-{
-    dropScheduleObjects(s.dataManager());
-}
-
-// The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
-// hour sums and the unit's minutes. The checksum: items, activities and (when asked) work minutes.
-qint64 monthOfUnit(TBOID unit, quint16 aasta = 2011, quint16 kuu = 1, bool minutes = true)
-{
-    const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
-    const Ref<IObjektiKuuSummad> kg = supports<IObjektiKuuSummad>(yksus->GetKuuGraafik(aasta, kuu));
-    const Ref<IBOList> items = kg->GetGraafik();
-    qint64 sum = 0;
-    for (int i = 0; i < items->GetCount(); ++i) {
-        const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
-        sum += 1 + item->GetTegevused()->GetCount() + (item->GetTooleping()->GetTooline() ? 0 : 1);
-    }
-    const qint32 kokku = kg->GetTootunnid()->GetKokku();
-    if (minutes)
-        sum += kokku;
-    kg->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)});
-    return sum;
-}
-
-Line monthSchedule(int rounds)
-{
-    Session s;
-    // The schedule's rules read the run's settings; they live in memory for the line.
-    SysOptions = newBO<TBOSysOptions>().get();
-    struct ResetOptions {
-        ~ResetOptions() { SysOptions.reset(); }
-    } resetOptions;
-    const TBOID shift = saveDayShift();
-    seedMonthUnit(s.db(), 1, MonthContracts, shift);
-    seedMonthUnit(s.db(), 2, SmallMonthContracts, shift);
-    auto dropAll = [&s] { dropScheduleObjects(s); };
-    const Side layer = [](int) { return monthOfUnit(1); };
-    const Side raw = [&s](int) {
-        struct Row {
-            qint64 item;
-            int shiftMinutes;
-            bool hasActivity;
-            int reducing;
-        };
-        const auto rows = fetchRows(
-            s.db(),
-            QStringLiteral("SELECT g.UID, v.Kestus, a.UID, CASE WHEN t.NegTH = 'T' THEN a.Kestus ELSE 0 END "
-                           "FROM TAB_Graafik g JOIN TAB_Tooleping l ON l.UID = g.Tooleping JOIN TAB_Tootaja p ON p.UID = l.Tooline "
-                           "JOIN TAB_Vahetus v ON v.UID = g.Vahetus LEFT JOIN TAB_GrPaevaTood a ON a.Graafik = g.UID "
-                           "LEFT JOIN TAB_Tooliik t ON t.UID = a.Tegevus "
-                           "WHERE l.Allyksus = 1 AND g.Kuupaev BETWEEN '2011-01-01' AND '2011-01-31'"),
-            [](const fb::Statement& st) {
-                return Row{st.asInt64(0), static_cast<int>(st.asInt64(1)), !st.isNull(2), st.isNull(3) ? 0 : static_cast<int>(st.asInt64(3))};
-            });
-        QHash<qint64, int> minutes;
-        qint64 sum = 0;
-        for (const Row& r : rows) {
-            if (!minutes.contains(r.item)) {
-                minutes.insert(r.item, r.shiftMinutes);
-                ++sum;
-            }
-            minutes[r.item] -= r.reducing;
-            sum += r.hasActivity ? 1 : 0;
-        }
-        for (int m : minutes)
-            sum += m;
-        return sum;
-    };
-    Line line = measure(QStringLiteral("a unit's month schedule, %1 contracts x 31 days (an item a day, two activities each), "
-                                       "its items and hour sums, vs one raw fetch of the same rows")
-                            .arg(MonthContracts),
-                        2.0, rounds, layer, raw, dropAll, WarmUp::No);
-    dropAll();
-    layerStatements = 0;
-    monthOfUnit(2);
-    line.note = QStringLiteral("statements for %1 contracts: %2").arg(SmallMonthContracts).arg(layerStatements);
-    return line;
-}
-
-// --- 8. every month sum of each contract of a unit and its 12-month period balance
-
-// The grid reads its contracts' period months as a set first; the statements of 100 contracts and of 1-month
-// periods show that the count grows with neither.
-constexpr int PeriodContracts = 1000;
-constexpr int SmallPeriodContracts = 100;
-
-// The sum columns and the period balance of every contract of the unit, as a grid with all sum columns and
-// the overtime panel ask for them, after reading the contracts' months of the period as a set. The checksum:
-// the items of each contract's months of the period.
-qint64 contractSumsOfUnit(TBOID unit)
-{
-    const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
-    const Ref<IBOList> lepingud = yksus->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-    qint64 sum = 0;
-    for (int i = 0; i < lepingud->GetCount(); ++i) {
-        const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);
-        const Ref<IKuuGraafikTooleping> kuu = leping->GetGraafik(2011, 1);
-        for (int item = 0; item < LepinguSummaCount; ++item)
-            GetLepinguKuuSumma(kuu, static_cast<TLepinguSummaItem>(item));
-        const Ref<IYHPSummad> periood = leping->GetYHPSummad(encodeDate(2011, 1, 1));
-        periood->GetPerioodiYletunnid();
-        for (int k = 0; k < periood->GetPerioodiPikkus(); ++k)
-            if (const Ref<IBOList> items = periood->GetKuuGraafik(k))
-                sum += items->GetCount();
-    }
-    return sum;
-}
-
 // The run's settings and working-time calendar for a line, in memory, cleared again at its end.
 struct ScheduleGlobals {
     ScheduleGlobals()
@@ -725,139 +701,678 @@ struct ScheduleGlobals {
     ScheduleGlobals& operator=(const ScheduleGlobals&) = delete;
 };
 
-Line contractPeriods(int rounds)
+// --- 7. and 8. a unit's month, and the month sums and period balances of its contracts, on three layouts
+
+// The mapped columns of a contract and of an employee, as the layer's set loads read them.
+const QString ContractColumns = QStringLiteral(
+    "L.UID, L.Tooline, L.Amet, L.Allyksus, L.Osakond, L.Projekt, L.TooHLiik, L.Koormus, L.NormHLiik, L.NormPH, L.Tariif, "
+    "L.OsalKoef, L.YHPeriood, L.YHPAlgKuu, L.Parool, L.Alates, L.Kuni, L.ExtID, L.PrevTLep, L.RDB$RECORD_VERSION");
+const QString PersonColumns = QStringLiteral("P.UID, P.Eesnimi, P.Perenimi, P.Isikukood, P.ExtID, P.RDB$RECORD_VERSION");
+// An item with its activities and their analytics codes, one row per code (or activity, or item).
+const QString ItemColumns = QStringLiteral(
+    "G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, G.RDB$RECORD_VERSION, A.UID, A.AlgMin, A.Kestus, A.Tegevus, A.Allyksus, "
+    "A.Osakond, A.Projekt, A.Tasuliik, N.UID, N.AnalKood, G.Mustand");
+const QString ItemJoins = QStringLiteral(
+    " LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID LEFT JOIN TAB_GrAnalyytika N ON N.Tegevus = A.UID");
+
+// Where the rows of a line come from.
+// - Bench: the units' contracts one after another, each with a day shift on every day of January 2011 and two
+//   activities, an item's ID its contract's times 100 plus the day (the layout the set loads were first
+//   measured on; every ID list collapses into a few ranges).
+// - Scattered: the measured unit's contracts interleaved with half as many of three other units and a tenth
+//   as many of a small unit; a day shift on five days of every week from late December 2010 to early
+//   February 2012 with no, one or two activities, every fiftieth activity with an analytics code, an extra
+//   pay a month; the item IDs drawn day by day over every contract of every unit in a shuffled order, as
+//   planners compose, so that no unit's items or activities form runs of IDs.
+// - Demo: the demo organisation (units, versions, absences, night and 24-hour shifts; last, this and next
+//   month composed from regimes), its first unit.
+enum class Layout { Bench, Scattered, Demo };
+
+QString layoutName(Layout layout)
 {
-    Session s;
-    const ScheduleGlobals globals;
-    const TBOID shift = saveDayShift();
-    seedMonthUnit(s.db(), 1, PeriodContracts, shift);
-    seedMonthUnit(s.db(), 2, SmallPeriodContracts, shift);
-    seedMonthUnit(s.db(), 3, SmallPeriodContracts, shift);
-    // Periods of a year from January (unit 3: of one month), norms by the schedule's working days.
-    s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 12, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus IN (1, 2)"));
-    s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus = 3"));
-    auto dropAll = [&s] { dropScheduleObjects(s); };
-    const Side layer = [](int) { return contractSumsOfUnit(1); };
-    const Side raw = [&s](int) {
-        const auto rows = fetchRows(
-            s.db(),
-            QStringLiteral("SELECT g.UID, v.Kestus, a.UID, a.Kestus, t.NegTH FROM TAB_Graafik g "
-                           "JOIN TAB_Tooleping l ON l.UID = g.Tooleping JOIN TAB_Vahetus v ON v.UID = g.Vahetus "
-                           "LEFT JOIN TAB_GrPaevaTood a ON a.Graafik = g.UID LEFT JOIN TAB_Tooliik t ON t.UID = a.Tegevus "
-                           "WHERE l.Allyksus = 1 AND g.Kuupaev BETWEEN '2011-01-01' AND '2011-12-31'"),
-            [](const fb::Statement& st) { return st.asInt64(0); });
-        const QSet<qint64> items(rows.begin(), rows.end());
-        return qint64(items.size());
-    };
-    Line line = measure(QStringLiteral("every month sum of each of %1 contracts of a unit and its 12-month period balance, "
-                                       "vs one raw fetch of the period's rows")
-                            .arg(PeriodContracts),
-                        2.0, rounds, layer, raw, dropAll, WarmUp::No);
-    const auto statementsOf = [&](TBOID unit) {
-        dropAll();
-        layerStatements = 0;
-        contractSumsOfUnit(unit);
-        return layerStatements;
-    };
-    line.note = QStringLiteral("statements for %1 contracts: %2 with 12-month periods, %3 with 1-month periods")
-                    .arg(SmallPeriodContracts)
-                    .arg(statementsOf(2))
-                    .arg(statementsOf(3));
-    return line;
+    switch (layout) {
+    case Layout::Bench: return QStringLiteral("bench layout");
+    case Layout::Scattered: return QStringLiteral("interleaved, scattered");
+    case Layout::Demo: return QStringLiteral("demo organisation");
+    }
+    return {};
 }
 
-// --- 9. a unit's month of the demo organisation: contracts of four units interleaved, items of three months
-// composed from regimes month by month, absences and edits, as a planner's database holds them
-
-constexpr int DemoEmployees = 1000;
-constexpr int SmallDemoEmployees = 200;
-
-struct DemoMonth {
-    TBOID unit = 0;
-    quint16 aasta = 0, kuu = 0;
+// A database of a layout and what the lines read from it.
+struct Organisation {
+    Layout layout = Layout::Bench;
+    int size = 0;              // contracts of the measured unit; employees of the demo
+    TBOID unit = 0;            // the measured unit
+    TBOID smallUnit = 0;       // a unit of fewer contracts in the same database, for the statement count
+    int smallSize = 0;
+    quint16 aasta = 0, kuu = 0;  // line 7's month; line 8 asks for the same month
+    // The months both sides check on line 8 (year * 12 + month - 1): every contract's period where the
+    // layout gives every contract the same one, else the month asked.
+    int checkFrom = 0, checkTo = 0;
+    // The window of dates whose items line 8's raw side reads: the period months and the days around them.
+    TDateTime periodFrom = 0, periodTo = 0;
+    bool minutes = false;      // day shifts inside their day: the hour sums follow from the rows
 };
 
-// The demo organisation in the session's database and its first unit's month "this month".
-DemoMonth buildDemo(Session& s, int employees)
+// A unit of the contracts, each with one item a day of January 2011 (08:00-16:00) and two activities an
+// item, one of them a reducing hour.
+void seedBenchUnit(Session& s, TBOID unit, int contracts, TBOID shift)
+{
+    s.exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (%1, 'Allüksus %1')").arg(unit));
+    fb::Transaction tr(s.db());
+    fb::Statement person(tr, QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (:UID, 'Eha', 'Tamm')"));
+    fb::Statement contract(tr, QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, TooHLiik, Koormus, NormPH, Alates) "
+                                              "VALUES (:UID, :UID, %1, 1, 1, 480, '2010-01-01')").arg(unit));
+    fb::Statement item(tr, QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:UID, :Kuupaev, %1, :Leping)")
+                               .arg(shift));
+    fb::Statement activity(tr, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) "
+                                              "VALUES (:UID, :AlgMin, 60, :Tegevus, :Graafik)"));
+    for (int k = 0; k < contracts; ++k) {
+        const TBOID id = unit * 10000 + k;
+        person.setInt(QStringLiteral("UID"), id);
+        person.execute();
+        contract.setInt(QStringLiteral("UID"), id);
+        contract.execute();
+        for (int day = 1; day <= 31; ++day) {
+            const TBOID itemId = id * 100 + day;
+            item.setInt(QStringLiteral("UID"), itemId);
+            item.setDateTime(QStringLiteral("Kuupaev"), encodeDate(2011, 1, day));
+            item.setInt(QStringLiteral("Leping"), id);
+            item.execute();
+            for (int a = 0; a < 2; ++a) {
+                activity.setInt(QStringLiteral("UID"), itemId * 2 + a);
+                activity.setInt(QStringLiteral("AlgMin"), 60 + a * 120);
+                activity.setInt(QStringLiteral("Tegevus"), a == 0 ? 8 : 5);
+                activity.setInt(QStringLiteral("Graafik"), itemId);
+                activity.execute();
+            }
+        }
+    }
+    tr.commit();
+}
+
+// Index statistics worked out anew after a bulk load, as the demo does and an administrator would.
+void recomputeStatistics(Session& s)
+{
+    s.dataManager().ExecuteScript(QStringLiteral(
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS\n"
+        "DECLARE VARIABLE Indeks VARCHAR(63);\n"
+        "BEGIN\n"
+        "  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :Indeks DO\n"
+        "    EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || Indeks || '\"';\n"
+        "END^\n"
+        "SET TERM ; ^\n"
+        "COMMIT WORK;\n"));
+}
+
+// Units 1 (1,000 contracts), 2 and 3 (100 each): periods of a year from January for 1 and 2, of one month for 3,
+// norms by the schedule's working days.
+Organisation seedBench(Session& s)
+{
+    const TBOID shift = saveDayShift();
+    seedBenchUnit(s, 1, 1000, shift);
+    seedBenchUnit(s, 2, 100, shift);
+    seedBenchUnit(s, 3, 100, shift);
+    s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 12, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus IN (1, 2)"));
+    s.exec(QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0 WHERE Allyksus = 3"));
+    recomputeStatistics(s);
+    Organisation o;
+    o.layout = Layout::Bench;
+    o.size = 1000;
+    o.unit = 1;
+    o.smallUnit = 2;
+    o.smallSize = 100;
+    o.aasta = 2011;
+    o.kuu = 1;
+    o.checkFrom = 2011 * 12;
+    o.checkTo = 2011 * 12 + 11;
+    o.periodFrom = encodeDate(2010, 12, 25);
+    o.periodTo = encodeDate(2012, 2, 2);
+    o.minutes = true;
+    return o;
+}
+
+// A fixed sequence of pseudo-random numbers (the same on every library: the engine is specified).
+class Shuffler {
+public:
+    template <class T>
+    void shuffle(std::vector<T>& v)
+    {
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[m_engine() % i]);
+    }
+
+private:
+    std::mt19937 m_engine{20110101u};
+};
+
+// The scattered layout of n contracts in unit 1 (see Layout).
+Organisation seedScattered(Session& s, int n)
+{
+    const TBOID shift = saveDayShift();
+    const int others = n / 6, small = n / 10;
+    for (TBOID unit = 1; unit <= 5; ++unit)
+        s.exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi) VALUES (%1, 'Allüksus %1')").arg(unit));
+    s.exec(QStringLiteral("INSERT INTO TAB_Lisatasu (UID, Nimi) VALUES (1, 'Lisatasu')"));
+    for (int code = 1; code <= 3; ++code)
+        s.exec(QStringLiteral("INSERT INTO TAB_Analkood (UID, Nimi) VALUES (%1, 'Kood %1')").arg(code));
+    // The units of the contracts in the order of their IDs: interleaved.
+    std::vector<TBOID> unitOf(size_t(n), 1);
+    for (TBOID unit = 2; unit <= 4; ++unit)
+        unitOf.insert(unitOf.end(), size_t(others), unit);
+    unitOf.insert(unitOf.end(), size_t(small), 5);
+    Shuffler shuffler;
+    shuffler.shuffle(unitOf);
+    const int contracts = int(unitOf.size());
+
+    fb::Transaction tr(s.db());
+    fb::Statement person(tr, QStringLiteral("INSERT INTO TAB_Tootaja (UID, Eesnimi, Perenimi) VALUES (:UID, 'Eha', :Perenimi)"));
+    fb::Statement contract(tr, QStringLiteral(
+        "INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, TooHLiik, Koormus, NormPH, NormHLiik, YHPeriood, YHPAlgKuu, Alates) "
+        "VALUES (:UID, :UID, :Yksus, :Meetod, 1, 480, 0, 12, 1, '2010-01-01')"));
+    for (int k = 0; k < contracts; ++k) {
+        person.setInt(QStringLiteral("UID"), k + 1);
+        person.setString(QStringLiteral("Perenimi"), QStringLiteral("Tamm %1").arg(k + 1));
+        person.execute();
+        contract.setInt(QStringLiteral("UID"), k + 1);
+        contract.setInt(QStringLiteral("Yksus"), unitOf[size_t(k)]);
+        contract.setInt(QStringLiteral("Meetod"), k % 5 + 1);
+        contract.execute();
+    }
+    fb::Statement item(tr, QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (:UID, :Kuupaev, %1, :Leping)")
+                               .arg(shift));
+    fb::Statement activity(tr, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik) "
+                                              "VALUES (:UID, :AlgMin, 60, :Tegevus, :Graafik)"));
+    fb::Statement code(tr, QStringLiteral("INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood) VALUES (:UID, :Tegevus, :Kood)"));
+    fb::Statement pay(tr, QStringLiteral("INSERT INTO TAB_GrLisatasu (UID, Tooleping, Lisatasu, Kuupaev, Summa) "
+                                         "VALUES (:UID, :Leping, 1, :Kuupaev, 10)"));
+    std::vector<int> order(static_cast<size_t>(contracts));
+    for (int k = 0; k < contracts; ++k)
+        order[size_t(k)] = k;
+    TBOID itemId = 0, activityId = 0, codeId = 0, payId = 0;
+    const TDateTime first = encodeDate(2010, 12, 24), last = encodeDate(2012, 2, 2);
+    for (TDateTime day = first; day <= last; day += 1) {
+        shuffler.shuffle(order);
+        const int dayNumber = int(day - first);
+        int y = 0, m = 0, d = 0;
+        decodeDate(day, y, m, d);
+        for (const int k : order) {
+            if (d == 10) {
+                pay.setInt(QStringLiteral("UID"), ++payId);
+                pay.setInt(QStringLiteral("Leping"), k + 1);
+                pay.setDateTime(QStringLiteral("Kuupaev"), day);
+                pay.execute();
+            }
+            // Five days on, two off, each contract from its own day of the week.
+            if ((dayNumber + k) % 7 >= 5)
+                continue;
+            item.setInt(QStringLiteral("UID"), ++itemId);
+            item.setDateTime(QStringLiteral("Kuupaev"), day);
+            item.setInt(QStringLiteral("Leping"), k + 1);
+            item.execute();
+            for (int a = 0; a < int(itemId % 3); ++a) {
+                activity.setInt(QStringLiteral("UID"), ++activityId);
+                activity.setInt(QStringLiteral("AlgMin"), 60 + a * 120);
+                activity.setInt(QStringLiteral("Tegevus"), a == 0 ? 8 : 5);
+                activity.setInt(QStringLiteral("Graafik"), itemId);
+                activity.execute();
+                if (activityId % 50 == 0) {
+                    code.setInt(QStringLiteral("UID"), ++codeId);
+                    code.setInt(QStringLiteral("Tegevus"), activityId);
+                    code.setInt(QStringLiteral("Kood"), 1 + codeId % 3);
+                    code.execute();
+                }
+            }
+        }
+    }
+    tr.commit();
+    recomputeStatistics(s);
+    Organisation o;
+    o.layout = Layout::Scattered;
+    o.size = n;
+    o.unit = 1;
+    o.smallUnit = 5;
+    o.smallSize = small;
+    o.aasta = 2011;
+    o.kuu = 6;
+    o.checkFrom = 2011 * 12;
+    o.checkTo = 2011 * 12 + 11;
+    o.periodFrom = encodeDate(2010, 12, 25);
+    o.periodTo = encodeDate(2012, 2, 2);
+    o.minutes = true;
+    return o;
+}
+
+// The demo organisation of n employees, its first unit's "this month".
+Organisation seedDemo(Session& s, int n)
 {
     demo::TDemoValikud valikud;
-    valikud.suurus = employees;
+    valikud.suurus = n;
     demo::LooDemo(s.dataManager(), valikud);
     const demo::TDemoKuud kuud = demo::DemoKuud(valikud);
+    Organisation o;
+    o.layout = Layout::Demo;
+    o.size = n;
     fb::Transaction tr(s.db());
     fb::Statement st(tr, QStringLiteral("SELECT MIN(UID) FROM TAB_Allyksus"));
     st.execute();
-    const TBOID unit = st.asInt(0);
+    o.unit = st.asInt(0);
     tr.commit();
-    return {unit, quint16(kuud.aasta), quint16(kuud.kuu)};
+    o.aasta = quint16(kuud.aasta);
+    o.kuu = quint16(kuud.kuu);
+    o.checkFrom = o.checkTo = kuud.aasta * 12 + kuud.kuu - 1;
+    // Every composed day: last month's first to next month's last.
+    o.periodFrom = encodeDate(kuud.eelmineAasta, kuud.eelmineKuu, 1) - 7;
+    o.periodTo = encodeDate(kuud.jargmineAasta, kuud.jargmineKuu, 1) + daysInMonth(kuud.jargmineAasta, kuud.jargmineKuu) + 1;
+    o.minutes = false;
+    return o;
 }
 
-Line demoMonthSchedule(int rounds)
+// The organisation's description as a line of text, kept beside its database in the cache.
+QString describe(const Organisation& o)
 {
-    // The statements of the smaller organisation first, on a database of its own.
-    int smallStatements = 0;
-    {
-        Session small;
-        const DemoMonth m = buildDemo(small, SmallDemoEmployees);
-        const ScheduleGlobals globals;
-        dropScheduleObjects(small);
-        layerStatements = 0;
-        monthOfUnit(m.unit, m.aasta, m.kuu, false);
-        smallStatements = layerStatements;
-    }
-    Session s;
-    const DemoMonth m = buildDemo(s, DemoEmployees);
-    const ScheduleGlobals globals;
-    auto dropAll = [&s] { dropScheduleObjects(s); };
-    const Side layer = [&m](int) { return monthOfUnit(m.unit, m.aasta, m.kuu, false); };
-    // The same rows as the unit's month reads: the items of its contracts that start in the month or run into
-    // it, with their activities.
-    const TDateTime algus = encodeDate(m.aasta, m.kuu, 1), jargmine = algus + daysInMonth(m.aasta, m.kuu);
-    const QString s0 = toQDateTime(algus).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    const QString s1 = toQDateTime(jargmine).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    const QString sql =
-        QStringLiteral("SELECT i.UID, a.UID FROM VIEW_GrItm_Calc i LEFT JOIN TAB_GrPaevaTood a ON a.Graafik = i.UID "
-                       "WHERE i.TLAYksus = %1 AND i.Kuupaev BETWEEN '%2' AND '%3' AND ((TIMESTAMP '%4' <= i.GrItmAlg AND "
-                       "TIMESTAMP '%5' > i.GrItmAlg) OR (TIMESTAMP '%4' > i.GrItmAlg AND (TIMESTAMP '%4' < i.GrItmLop OR "
-                       "TIMESTAMP '%4' < i.LopHetk)))")
-            .arg(m.unit)
-            .arg(toQDate(algus - 7).toString(Qt::ISODate), toQDate(jargmine + 1).toString(Qt::ISODate), s0, s1);
-    const Side raw = [&s, &sql](int) {
-        const auto rows = fetchRows(s.db(), sql, [](const fb::Statement& st) { return std::pair{st.asInt64(0), !st.isNull(1)}; });
-        QSet<qint64> items;
-        qint64 sum = 0;
-        for (const auto& [item, activity] : rows) {
-            if (!items.contains(item)) {
-                items.insert(item);
-                ++sum;
-            }
-            sum += activity ? 1 : 0;
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
+        .arg(int(o.layout)).arg(o.size).arg(o.unit).arg(o.smallUnit).arg(o.smallSize).arg(o.aasta).arg(o.kuu)
+        .arg(o.checkFrom).arg(o.checkTo).arg(o.periodFrom).arg(o.periodTo).arg(o.minutes ? 1 : 0);
+}
+
+Organisation described(const QString& text)
+{
+    const QStringList f = text.split(u' ');
+    if (f.size() != 12)
+        throw std::runtime_error("a cached organisation's description is damaged");
+    Organisation o;
+    o.layout = Layout(f[0].toInt());
+    o.size = f[1].toInt();
+    o.unit = f[2].toInt();
+    o.smallUnit = f[3].toInt();
+    o.smallSize = f[4].toInt();
+    o.aasta = quint16(f[5].toInt());
+    o.kuu = quint16(f[6].toInt());
+    o.checkFrom = f[7].toInt();
+    o.checkTo = f[8].toInt();
+    o.periodFrom = f[9].toDouble();
+    o.periodTo = f[10].toDouble();
+    o.minutes = f[11].toInt() != 0;
+    return o;
+}
+
+// A session on a database of the layout and size. With WEX_BENCH_CACHE=<folder> the databases are built once
+// and kept there (the demo's under its month: it follows today's date); each session works on a copy.
+std::unique_ptr<Session> openOrganisation(Layout layout, int size, Organisation& o)
+{
+    auto build = [&](Session& s) {
+        // The shift's save reads the run's settings; the demo sets its own.
+        std::optional<ScheduleGlobals> globals;
+        if (layout != Layout::Demo)
+            globals.emplace();
+        switch (layout) {
+        case Layout::Bench: return seedBench(s);
+        case Layout::Scattered: return seedScattered(s, size);
+        case Layout::Demo: return seedDemo(s, size);
         }
-        return sum;
+        throw std::logic_error("layout");
     };
-    Line line = measure(QStringLiteral("a unit's month of the demo organisation, %1 employees (items, activities, hour "
-                                       "sums), vs one raw fetch of the same rows")
-                            .arg(DemoEmployees),
-                        2.0, rounds, layer, raw, dropAll, WarmUp::No);
-    line.note = QStringLiteral("statements for %1 employees: %2 (%3 as for %4)")
-                    .arg(SmallDemoEmployees)
-                    .arg(smallStatements)
-                    .arg(smallStatements == line.statements ? QStringLiteral("the same") : QStringLiteral("NOT the same"))
-                    .arg(DemoEmployees);
+    const QString cache = qEnvironmentVariable("WEX_BENCH_CACHE");
+    if (cache.isEmpty()) {
+        auto s = std::make_unique<Session>();
+        o = build(*s);
+        return s;
+    }
+    QString name = QStringLiteral("%1-%2").arg(int(layout)).arg(size);
+    if (layout == Layout::Demo) {
+        const demo::TDemoKuud kuud = demo::DemoKuud(demo::TDemoValikud{});
+        name += QStringLiteral("-%1-%2").arg(kuud.aasta).arg(kuud.kuu);
+    }
+    const QString file = QDir(cache).filePath(name + QStringLiteral(".fdb"));
+    const QString about = QDir(cache).filePath(name + QStringLiteral(".txt"));
+    if (!QFile::exists(file) || !QFile::exists(about)) {
+        QDir().mkpath(cache);
+        Organisation built;
+        {
+            Session s;
+            built = build(s);
+            s.keepAs(file);
+        }
+        QFile f(about);
+        if (!f.open(QIODevice::WriteOnly) || f.write(describe(built).toUtf8()) < 0)
+            throw std::runtime_error("cannot write into the benchmark cache");
+    }
+    QFile f(about);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the benchmark cache");
+    o = described(QString::fromUtf8(f.readAll()));
+    return std::make_unique<Session>(file);
+}
+
+// New identity caches for what a month schedule reads: the next round builds its objects again.
+void dropScheduleObjects(Session& s)
+{
+    s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
+                         IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid(),
+                         IBOLisatasuItm::iid(), IBOToolepinguKuuNormH::iid()});
+}
+
+// What both sides add up of an item dated in a checked month: the item, its activities and their minutes,
+// and (where the rows give them) its work minutes: the shift's 480 less its reducing activities.
+struct Figures {
+    qint64 items = 0, activities = 0, activityMinutes = 0, workMinutes = 0;
+    qint64 sum(bool minutes) const { return items * 1000003 + activities * 1009 + activityMinutes + (minutes ? workMinutes * 7 : 0); }
+};
+
+// The layer's figures of a month's item.
+void addItem(Figures& f, IBOGraafikuItm* item)
+{
+    ++f.items;
+    const Ref<ITegevusteList> tood = item->GetTegevused();
+    for (int t = 0; t < tood->GetCount(); ++t) {
+        const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
+        ++f.activities;
+        f.activityMinutes += too->GetKestus();
+    }
+}
+
+// The raw side's rows of items with their activities and codes (ItemColumns, 0 for NULL).
+struct ItemRow {
+    qint64 item;
+    TDateTime kuupaev;
+    qint64 vahetus, leping, versioon;
+    qint64 activity, algMin, minutes, kind, yksus, osakond, projekt, tasuliik;
+    qint64 code, kood, mustand;
+};
+
+std::vector<ItemRow> fetchItems(fb::Transaction& tr, const QString& sql)
+{
+    std::vector<ItemRow> rows;
+    fb::Statement st(tr, sql);
+    st.open();
+    auto n = [&st](int c) { return st.isNull(c) ? 0 : st.asInt64(c); };
+    while (st.fetch())
+        rows.push_back({n(0), st.asDateTime(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11), n(12), n(13), n(14),
+                        n(15)});
+    st.close();
+    return rows;
+}
+
+// Every column of every row as a value of its own type, as the layer's set loads take them.
+std::vector<std::vector<QVariant>> fetchAll(fb::Transaction& tr, const QString& sql)
+{
+    std::vector<std::vector<QVariant>> rows;
+    fb::Statement st(tr, sql);
+    st.open();
+    while (st.fetch()) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(st.columnCount()));
+        for (int c = 0; c < st.columnCount(); ++c)
+            row.push_back(st.value(c));
+        rows.push_back(std::move(row));
+    }
+    st.close();
+    return rows;
+}
+
+// The raw side's figures of the rows whose items are dated in the month m (year * 12 + month - 1), by key.
+// Rows of one item (and of one activity) come one after another: the joins read them from their item.
+template <class Key>
+void addRows(QHash<Key, Figures>& figures, const std::vector<ItemRow>& rows, int from, int to,
+             const std::function<Key(const ItemRow&, int month)>& key)
+{
+    qint64 lastItem = 0, lastActivity = 0;
+    Figures* f = nullptr;
+    for (const ItemRow& r : rows) {
+        int y = 0, m = 0, d = 0;
+        decodeDate(r.kuupaev, y, m, d);
+        const int month = y * 12 + m - 1;
+        if (month < from || month > to)
+            continue;
+        if (r.item != lastItem) {
+            lastItem = r.item;
+            lastActivity = 0;
+            f = &figures[key(r, month)];
+            ++f->items;
+            f->workMinutes += 480;
+        }
+        if (r.activity != 0 && r.activity != lastActivity) {
+            lastActivity = r.activity;
+            ++f->activities;
+            f->activityMinutes += r.minutes;
+            if (r.kind == 5)
+                f->workMinutes -= r.minutes;
+        }
+    }
+}
+
+QString dateLiteral(TDateTime d)
+{
+    return u'\'' + toQDate(d).toString(Qt::ISODate) + u'\'';
+}
+
+// The layer's work as a grid and its footer do it: every item with its contract and activities, the month's
+// hour sums and the unit's minutes. The checksum: the figures of the items dated in the month, with the hour
+// sum where the layout gives it.
+qint64 monthOfUnit(const Organisation& o, TBOID unit)
+{
+    const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+    const Ref<IObjektiKuuSummad> kg = supports<IObjektiKuuSummad>(yksus->GetKuuGraafik(o.aasta, o.kuu));
+    const Ref<IBOList> items = kg->GetGraafik();
+    const TDateTime first = encodeDate(o.aasta, o.kuu, 1), last = first + daysInMonth(o.aasta, o.kuu) - 1;
+    Figures f;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
+        const Ref<IBOTooline> tooline = item->GetTooleping()->GetTooline();
+        if (item->GetKuupaev() >= first && item->GetKuupaev() <= last && tooline)
+            addItem(f, item.get());
+    }
+    f.workMinutes = kg->GetTootunnid()->GetKokku();
+    kg->GetTootunnid(std::vector<Ref<IBOBase>>{Ref<IBOBase>(yksus)});
+    return f.sum(o.minutes);
+}
+
+// The raw side of a unit's month: the rows the layer reads, each in one plain read in a read-only
+// transaction: the items of the unit's contracts in the month and the week before it, with their activities
+// and codes; the items of others with an activity in the unit; the unit's contracts with their employees;
+// the shifts.
+qint64 rawMonthOfUnit(Session& s, const Organisation& o)
+{
+    const TDateTime first = encodeDate(o.aasta, o.kuu, 1), next = first + daysInMonth(o.aasta, o.kuu);
+    const QString window = QStringLiteral(" G.Kuupaev BETWEEN %1 AND %2").arg(dateLiteral(first - 7), dateLiteral(next + 1));
+    fb::Transaction tr(s.db(), fb::Transaction::Kind::Read);
+    std::vector<ItemRow> rows = fetchItems(
+        tr, QStringLiteral("SELECT ") + ItemColumns + QStringLiteral(" FROM TAB_Tooleping L JOIN TAB_Graafik G ON G.Tooleping = L.UID")
+                + ItemJoins + QStringLiteral(" WHERE L.Allyksus = %1 AND").arg(o.unit) + window);
+    const std::vector<ItemRow> others = fetchItems(
+        tr, QStringLiteral("SELECT ") + ItemColumns
+                + QStringLiteral(" FROM (SELECT DISTINCT Graafik FROM TAB_GrPaevaTood WHERE Allyksus = %1) X "
+                                 "JOIN TAB_Graafik G ON G.UID = X.Graafik JOIN TAB_Tooleping L ON L.UID = G.Tooleping")
+                      .arg(o.unit)
+                + ItemJoins + QStringLiteral(" WHERE L.Allyksus IS DISTINCT FROM %1 AND").arg(o.unit) + window);
+    fetchAll(tr, QStringLiteral("SELECT ") + ContractColumns + u',' + PersonColumns
+                     + QStringLiteral(" FROM TAB_Tooleping L JOIN TAB_Tootaja P ON P.UID = L.Tooline WHERE L.Allyksus = %1").arg(o.unit));
+    fetchAll(tr, QStringLiteral("SELECT UID, Nimi, Tahis, SysVah, AlgKell, AlgMin, Kestus, Liik, RDB$RECORD_VERSION FROM TAB_Vahetus"));
+    tr.commit();
+    rows.insert(rows.end(), others.begin(), others.end());
+    QHash<int, Figures> figures;
+    const int month = o.aasta * 12 + o.kuu - 1;
+    addRows<int>(figures, rows, month, month, [](const ItemRow&, int) { return 0; });
+    return figures.value(0).sum(o.minutes);
+}
+
+Line monthOfUnitLine(Layout layout, int size, int rounds)
+{
+    Organisation o;
+    const std::unique_ptr<Session> s = openOrganisation(layout, size, o);
+    const ScheduleGlobals globals;
+    auto dropAll = [&s] { dropScheduleObjects(*s); };
+    Line line = measure(QStringLiteral("a unit's month, %1 contracts, %2 (items, activities, hour sums)")
+                            .arg(o.size).arg(layoutName(layout)),
+                        2.0, rounds, [&o](int) { return monthOfUnit(o, o.unit); }, [&](int) { return rawMonthOfUnit(*s, o); },
+                        dropAll, WarmUp::No);
+    line.size = o.size;
+    if (o.smallUnit) {
+        dropAll();
+        layerStatements = 0;
+        monthOfUnit(o, o.smallUnit);
+        line.smallSize = o.smallSize;
+        line.smallStatements = layerStatements;
+    }
     return line;
+}
+
+// --- 8. every month sum of each contract of a unit and its period balance
+
+// The sum columns and the period balance of every contract of the unit, as a grid with all sum columns and
+// the overtime panel ask for them, after reading the contracts' months of the period as a set. The checksum:
+// the figures of each contract's checked months.
+qint64 contractSumsOfUnit(const Organisation& o, TBOID unit)
+{
+    const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+    const Ref<IBOList> lepingud = yksus->GetToolepingud(o.aasta, o.kuu, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, o.aasta, o.kuu);
+    qint64 sum = 0;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);
+        const Ref<IKuuGraafikTooleping> kuu = leping->GetGraafik(o.aasta, o.kuu);
+        for (int item = 0; item < LepinguSummaCount; ++item)
+            GetLepinguKuuSumma(kuu, static_cast<TLepinguSummaItem>(item));
+        const Ref<IYHPSummad> periood = leping->GetYHPSummad(encodeDate(o.aasta, o.kuu, 1));
+        periood->GetPerioodiYletunnid();
+        for (int m = o.checkFrom; m <= o.checkTo; ++m) {
+            const quint16 aasta = quint16(m / 12), kuuNr = quint16(m % 12 + 1);
+            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(aasta, kuuNr);
+            const Ref<IBOList> items = kg->GetGraafik();
+            const TDateTime first = encodeDate(aasta, kuuNr, 1), last = first + daysInMonth(aasta, kuuNr) - 1;
+            Figures f;
+            for (int k = 0; k < items->GetCount(); ++k) {
+                const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(k);
+                if (item->GetKuupaev() >= first && item->GetKuupaev() <= last && idOf(item->GetTooleping()) == leping->GetID())
+                    addItem(f, item.get());
+            }
+            if (o.minutes)
+                f.workMinutes = kg->GetTootunnid()->GetKokku();
+            sum += (leping->GetID() % 1000 + 1) * f.sum(o.minutes);
+        }
+    }
+    return sum;
+}
+
+// The raw side: the rows the layer reads of the unit's contracts, in plain reads in a read-only transaction:
+// the contract list as the unit gives it, the contracts with their employees, their items in the period and
+// the days around it with activities and codes, their extra pays of the month, their approved plans and
+// stored month norms.
+qint64 rawContractSums(Session& s, const Organisation& o)
+{
+    const TDateTime first = encodeDate(o.aasta, o.kuu, 1), last = first + daysInMonth(o.aasta, o.kuu) - 1;
+    const QString list = QStringLiteral("(SELECT DISTINCT Tooleping FROM VIEW_Yksuse_Lepingud WHERE Allyksus = %1 AND Alates <= %2 "
+                                        "AND (Kuni IS NULL OR Kuni >= %3)) C")
+                             .arg(o.unit).arg(dateLiteral(last), dateLiteral(first));
+    fb::Transaction tr(s.db(), fb::Transaction::Kind::Read);
+    fetchAll(tr, QStringLiteral("SELECT Tooleping FROM VIEW_Yksuse_Lepingud WHERE Allyksus = %1 AND Alates <= %2 AND (Kuni IS NULL OR "
+                                "Kuni >= %3) ORDER BY Perenimi, Eesnimi, LepinguNr, Alates")
+                     .arg(o.unit).arg(dateLiteral(last), dateLiteral(first)));
+    fetchAll(tr, QStringLiteral("SELECT ") + ContractColumns + u',' + PersonColumns + QStringLiteral(" FROM ") + list
+                     + QStringLiteral(" JOIN TAB_Tooleping L ON L.UID = C.Tooleping JOIN TAB_Tootaja P ON P.UID = L.Tooline"));
+    const std::vector<ItemRow> rows = fetchItems(
+        tr, QStringLiteral("SELECT ") + ItemColumns + QStringLiteral(" FROM ") + list + QStringLiteral(" JOIN TAB_Graafik G ON G.Tooleping = C.Tooleping")
+                + ItemJoins + QStringLiteral(" WHERE G.Kuupaev BETWEEN %1 AND %2").arg(dateLiteral(o.periodFrom), dateLiteral(o.periodTo)));
+    fetchAll(tr, QStringLiteral("SELECT X.UID, X.Tooleping, X.Allyksus, X.Projekt, X.Lisatasu, X.Kuupaev, X.Summa, X.TooAeg, "
+                                "X.RDB$RECORD_VERSION FROM ") + list
+                     + QStringLiteral(" JOIN TAB_GrLisatasu X ON X.Tooleping = C.Tooleping WHERE X.Kuupaev BETWEEN %1 AND %2")
+                           .arg(dateLiteral(first), dateLiteral(last)));
+    fetchAll(tr, QStringLiteral("SELECT K.Tooleping, K.Aasta, K.Kuu FROM ") + list
+                     + QStringLiteral(" JOIN TAB_TLKuuPlaneering K ON K.Tooleping = C.Tooleping WHERE K.PlaanKinnitatud = 'T'"));
+    fetchAll(tr, QStringLiteral("SELECT K.UID, K.Tooleping, K.Aasta, K.Kuu, K.NormH, K.RDB$RECORD_VERSION FROM ") + list
+                     + QStringLiteral(" JOIN TAB_TLKuuNormH K ON K.Tooleping = C.Tooleping"));
+    tr.commit();
+    QHash<qint64, Figures> figures;
+    addRows<qint64>(figures, rows, o.checkFrom, o.checkTo, [](const ItemRow& r, int month) { return r.leping * 1000 + month % 1000; });
+    qint64 sum = 0;
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+        sum += (it.key() / 1000 % 1000 + 1) * it.value().sum(o.minutes);
+    return sum;
+}
+
+Line contractSumsLine(Layout layout, int size, int rounds)
+{
+    Organisation o;
+    const std::unique_ptr<Session> s = openOrganisation(layout, size, o);
+    const ScheduleGlobals globals;
+    auto dropAll = [&s] { dropScheduleObjects(*s); };
+    Line line = measure(QStringLiteral("every month sum and the period balance of each of %1 contracts, %2")
+                            .arg(o.size).arg(layoutName(layout)),
+                        2.0, rounds, [&o](int) { return contractSumsOfUnit(o, o.unit); },
+                        [&](int) { return rawContractSums(*s, o); }, dropAll, WarmUp::No);
+    line.size = o.size;
+    if (o.smallUnit) {
+        dropAll();
+        layerStatements = 0;
+        contractSumsOfUnit(o, o.smallUnit);
+        line.smallSize = o.smallSize;
+        line.smallStatements = layerStatements;
+    }
+    return line;
+}
+
+void print(const QString& number, const Line& line)
+{
+    const double ratio = line.layer.median / line.raw.median;
+    std::printf("%s. %s\n", qPrintable(number), qPrintable(line.work));
+    std::printf("   layer %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]\n", line.layer.median, line.layer.min,
+                line.layer.max, line.raw.median, line.raw.min, line.raw.max);
+    std::printf("   ratio %6.2f   goal <= %.1f: %s   statements %d", ratio, line.goal, ratio <= line.goal ? "met" : "NOT met",
+                line.statements);
+    if (line.smallSize > 0)
+        std::printf(" (%d for %d: %s)", line.smallStatements, line.smallSize,
+                    line.smallStatements == line.statements ? "the same" : "NOT the same");
+    std::printf("   peak memory %.0f MB\n", double(line.peakKb) / 1024);
+    if (!line.note.isEmpty())
+        std::printf("   %s\n", qPrintable(line.note));
+    std::fflush(stdout);
 }
 
 void print(int number, const Line& line)
 {
-    const double ratio = line.layer.median / line.raw.median;
-    std::printf("%d. %s\n", number, qPrintable(line.work));
-    std::printf("   layer %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]\n", line.layer.median, line.layer.min,
-                line.layer.max, line.raw.median, line.raw.min, line.raw.max);
-    std::printf("   ratio %6.2f   goal <= %.1f: %s   statements %d\n", ratio, line.goal,
-                ratio <= line.goal ? "met" : "NOT met", line.statements);
-    if (!line.note.isEmpty())
-        std::printf("   %s\n", qPrintable(line.note));
-    std::fflush(stdout);
+    print(QString::number(number), line);
+}
+
+// The rows of a set line over the layouts: today's bench layout, then the scattered layout and the demo at each
+// size. A larger size's row also gives its time per contract against the first size's.
+void printSetLines(int number, const std::function<Line(Layout, int)>& line, const std::vector<int>& sizes)
+{
+    char row = 'a';
+    print(QStringLiteral("%1%2").arg(number).arg(row++), line(Layout::Bench, 1000));
+    for (Layout layout : {Layout::Scattered, Layout::Demo}) {
+        double first = 0;
+        int firstSize = 0;
+        for (int size : sizes) {
+            Line l = line(layout, size);
+            if (layout == Layout::Demo) {
+                // The statements of a smaller organisation, on a database of its own, counted as the rounds
+                // count theirs: after one round has read what a session reads once (the calendar's holidays).
+                Organisation o;
+                const std::unique_ptr<Session> small = openOrganisation(Layout::Demo, 200, o);
+                const ScheduleGlobals globals;
+                auto work = [&] { return number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); };
+                work();
+                dropScheduleObjects(*small);
+                layerStatements = 0;
+                work();
+                l.smallSize = 200;
+                l.smallStatements = layerStatements;
+            }
+            const double perContract = l.layer.median / l.size * 1000;
+            if (firstSize == 0) {
+                first = perContract;
+                firstSize = l.size;
+            } else {
+                l.note = QStringLiteral("time per contract %1 us, %2x that at %3")
+                             .arg(perContract, 0, 'f', 1)
+                             .arg(perContract / first, 0, 'f', 2)
+                             .arg(firstSize);
+            }
+            print(QStringLiteral("%1%2").arg(number).arg(row++), l);
+        }
+    }
 }
 
 }  // namespace
@@ -868,11 +1383,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     if (rounds < 5) {
-        std::fprintf(stderr, "usage: bench_opf [rounds [lines]]   (rounds: at least 5, default 9; lines: e.g. 2,6)\n");
+        std::fprintf(stderr, "usage: bench_opf [rounds [lines [sizes]]]   (rounds: at least 5, default 9; lines: e.g. 2,6; "
+                             "sizes of lines 7 and 8: default 1000,5000)\n");
         return 2;
     }
     // The lines to run, for profiling one of them.
     const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',') : QStringList();
+    // The sizes of the scattered layout and the demo on lines 7 and 8.
+    std::vector<int> sizes;
+    for (const QString& size : (argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("1000,5000")).split(u','))
+        if (size.toInt() > 0)
+            sizes.push_back(size.toInt());
     auto wanted = [&only](int number) { return only.isEmpty() || only.contains(QString::number(number)); };
     std::printf("Persistence layer against the database layer alone (fb/), %d timed rounds a line, most after one\n"
                 "untimed warm-up; embedded databases in a temporary folder, forced writes on.\n"
@@ -901,11 +1422,9 @@ int main(int argc, char** argv)
         if (wanted(6))
             print(6, lazyLoads(rounds));
         if (wanted(7))
-            print(7, monthSchedule(rounds));
+            printSetLines(7, [rounds](Layout layout, int size) { return monthOfUnitLine(layout, size, rounds); }, sizes);
         if (wanted(8))
-            print(8, contractPeriods(rounds));
-        if (wanted(9))
-            print(9, demoMonthSchedule(rounds));
+            printSetLines(8, [rounds](Layout layout, int size) { return contractSumsLine(layout, size, rounds); }, sizes);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;

@@ -210,7 +210,7 @@ void TBaseDataManager::SaveBO(IBOBase* bo)
 namespace {
 class TFBWork : public IOPFWork {
 public:
-    explicit TFBWork(fb::Database& db) : m_scope(db) {}
+    TFBWork(fb::Database& db, fb::Transaction::Kind kind) : m_scope(db, kind) {}
     void commit() override { m_scope.commit(); }
 
 private:
@@ -227,8 +227,24 @@ public:
 std::unique_ptr<IOPFWork> TBaseDataManager::BeginWork()
 {
     if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
-        return std::make_unique<TFBWork>(connection->GetDataBase());
+        return std::make_unique<TFBWork>(connection->GetDataBase(), fb::Transaction::Kind::Write);
     return std::make_unique<TOwnTransactions>();
+}
+
+std::unique_ptr<IOPFWork> TBaseDataManager::BeginRead()
+{
+    if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
+        return std::make_unique<TFBWork>(connection->GetDataBase(), fb::Transaction::Kind::Read);
+    return std::make_unique<TOwnTransactions>();
+}
+
+QString TBaseDataManager::IDSet(const QUuid& type, const std::vector<TBOID>& ids)
+{
+    TBOOPFInfo& info = requireInfo(type);
+    auto* loader = supports<IBOSetLoader>(info.mapper.get());
+    if (!loader)
+        throw EBOError(QStringLiteral("Objektide hulka ei saa koostada: %1").arg(info.tableName));
+    return loader->IDSet(ids);
 }
 
 void TBaseDataManager::DeleteBO(IBOBase* bo)

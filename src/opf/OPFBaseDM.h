@@ -39,6 +39,8 @@ public:
     void SaveBO(IBOBase* bo) override;
     // A shared write transaction on the Firebird connection (on another connection each action keeps its own).
     std::unique_ptr<IOPFWork> BeginWork() override;
+    std::unique_ptr<IOPFWork> BeginRead() override;
+    QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) override;
     void LoadBOList(IPersistentBOList* list) override;
     void LoadQueryList(IQueryBOList* list) override;
     void PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references = true) override;

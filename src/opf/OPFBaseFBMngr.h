@@ -173,8 +173,6 @@ private:
 // of a save (fb::TransactionScope) when one is open.
 class TOPFBaseFBBOManager : public TOPFBaseBOManager, public virtual IBOSetLoader {
 public:
-    // Most terms (IDs of an IN list, ranges) one statement of a set load holds (the engine's IN limit).
-    static constexpr int SetBatch = 1500;
     // The row's version as a column of a table's SELECT: the number of the transaction that wrote the row.
     // An object keeps the version it was read with; its UPDATE then writes only that row version (or one
     // its own transaction wrote), so a change another workstation saved meanwhile is never overwritten.
@@ -209,16 +207,14 @@ public:
     QString QuerySetSQL(IQueryBOList* list, const TBOOPFInfo& info, const QString& sql);
 
     // --- set loads (OPFBaseFBMngrSetLoad.cpp)
-    // IBOSetLoader: the objects still in boID, from "SELECT UID,<columns>,<version> FROM <table> WHERE
-    // <IDConditions>";
-    // then, with references, the objects their rows refer to.
+    // IBOSetLoader: the objects still in boID, from their table's rows joined to their IDs as a set
+    // (ForEachRowOfIDs); then, with references, the objects their rows refer to.
     void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) override;
+    // IBOSetLoader: the IDs as a set of the shared transaction (FillIDSet); EBOError without one.
+    QString IDSet(const std::vector<TBOID>& ids) override;
     // Whether the type's objects can be filled from its table's rows: no hand-written load, every mapped
     // property published.
     bool CanSetLoad(const TBOOPFInfo& info) const;
-    // Conditions on the column that together select the IDs, each for one statement: runs of consecutive
-    // IDs as "<column> BETWEEN a AND b", the others as "<column> IN (...)", at most SetBatch terms each.
-    static QStringList IDConditions(const QString& column, std::vector<TBOID> ids);
 
     // The statement text and every parameter with its value ("\r\n<name> = <value>"), for error messages.
     // A parameter named like a password, or listed in hiddenParams, shows as "***".
@@ -285,10 +281,22 @@ protected:
     // its row version from versionColumn when one is given.
     void FillFromRow(TBOBase& obj, TBOOPFInfo& info, fb::Statement& st, const std::vector<int>& columns,
                      SetReferences& refs, int versionColumn = -1);
-    // Runs head + each condition of IDConditions in one read action (head ends with "WHERE "), handing
-    // every row to the callback.
-    void ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,
+    // Writes the IDs as a set of the action's transaction (idset::fill) and returns its number.
+    int FillIDSet(MapperAction& action, std::vector<TBOID> ids);
+    // Every row of the table whose column holds one of the IDs, in one read action and one statement: the
+    // IDs are its parameter, which it joins as the rows of a procedure, so its text does not grow with their
+    // number and the engine reads the table's rows off its index.
+    // columns is the select list; names the set shares with the table (UID, RDB$RECORD_VERSION) are
+    // qualified with the table's name.
+    // table may carry an alias ("TAB_X T"), which then qualifies the join.
+    void ForEachRowOfIDs(const QString& columns, const QString& table, const QString& column, const std::vector<TBOID>& ids,
                          const std::function<void(fb::Statement&)>& row);
+    // Whether the IDs lie so close (many runs, a span under four times their number) that one range over
+    // their column's index, with the rows of other IDs dropped, reads less than a join of their rows one by
+    // one; low and high then span them.
+    static bool DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high);
+    // Every row of the statement, in one read action.
+    void ForEachRow(const QString& sql, const std::function<void(fb::Statement&)>& row);
     // Fetches the collected references, one batch a type. A failure leaves them references: each reports
     // it when it is read, as before.
     void FetchReferences(SetReferences& refs);
@@ -303,6 +311,8 @@ protected:
     fb::Database& database() { return *m_db; }
 
 private:
+    void readRows(MapperAction& action, const QString& sql, const std::function<void(fb::Statement&)>& row);
+
     fb::Database* m_db;
 };
 

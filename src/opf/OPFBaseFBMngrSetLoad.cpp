@@ -1,9 +1,11 @@
-// Set loads of the Firebird mapper: many objects of one type filled from one statement (or a few "UID IN"
-// batches) instead of one SELECT each, and the objects their rows refer to fetched one batch a type.
+// Set loads of the Firebird mapper: many objects of one type filled from one statement that joins their IDs
+// as a set instead of one SELECT each, and the objects their rows refer to fetched one statement a type.
 
 #include "opf/OPFBaseFBMngr.h"
 
+#include "opf/IDSet.h"
 #include "opf/PropCodec.h"
+#include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbStatement.h"
 
 #include <QSet>
@@ -74,105 +76,81 @@ void TOPFBaseFBBOManager::FetchReferences(SetReferences& refs)
     }
 }
 
-QStringList TOPFBaseFBBOManager::IDConditions(const QString& column, std::vector<TBOID> ids)
+int TOPFBaseFBBOManager::FillIDSet(MapperAction& action, std::vector<TBOID> ids)
 {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    // Runs of consecutive IDs (keys drawn one after another) as ranges, the engine reads them off the index
-    // for next to nothing; the rest as IN lists, whose every member costs the engine time of its own.
-    constexpr size_t MinRun = 4;
-    QStringList conditions;
-    QStringList ranges;
-    QString members;
-    int terms = 0;
-    auto flush = [&] {
-        QStringList parts = ranges;
-        if (!members.isEmpty())
-            parts << column + QStringLiteral(" IN (") + members + u')';
-        if (!parts.isEmpty())
-            conditions << parts.join(QStringLiteral(" OR "));
-        ranges.clear();
-        members.clear();
-        terms = 0;
-    };
-    for (size_t i = 0; i < ids.size();) {
-        size_t j = i + 1;
-        while (j < ids.size() && ids[j] == ids[j - 1] + 1)
-            ++j;
-        if (j - i >= MinRun) {
-            if (terms == SetBatch)
-                flush();
-            ranges << QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(ids[i]).arg(ids[j - 1]);
-            ++terms;
-        } else {
-            for (size_t k = i; k < j; ++k) {
-                if (terms == SetBatch)
-                    flush();
-                if (!members.isEmpty())
-                    members += u',';
-                members += QString::number(ids[k]);
-                ++terms;
-            }
-        }
-        i = j;
-    }
-    flush();
-    return conditions;
+    // An action of its own has its transaction to itself; in a shared one each set takes a number of its own.
+    const int set = action.joined() ? database().nextSharedNumber() : 1;
+    TraceStatement(QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
+    idset::fill(action.tr(), set, ids);
+    return set;
 }
 
-namespace {
+QString TOPFBaseFBBOManager::IDSet(const std::vector<TBOID>& ids)
+{
+    if (!database().sharedTransaction())
+        throw EBOError(QStringLiteral("Objektide hulk on võimalik ainult ühise transaktsiooni sees!"));
+    int set = 0;
+    RunAction(ActionEnd::Read, [&](MapperAction& action) { set = FillIDSet(action, ids); });
+    return idset::rows(set);
+}
 
-// Runs of consecutive IDs above which a dense set is read as one range.
-constexpr int DenseRuns = 64;
+bool TOPFBaseFBBOManager::DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high)
+{
+    // Runs of consecutive IDs above which a close set is read as one range.
+    constexpr int DenseRuns = 64;
+    if (ids.empty())
+        return false;
+    std::vector<TBOID> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    int runs = 1;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] != sorted[i - 1] + 1)
+            ++runs;
+    low = sorted.front();
+    high = sorted.back();
+    return runs > DenseRuns && static_cast<qint64>(high - low) < 4 * static_cast<qint64>(sorted.size());
+}
 
-// The lowest and highest ID and the number of runs of consecutive IDs.
-std::tuple<qint64, qint64, int> idSpan(std::vector<TBOID> ids)
+void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& columns, const QString& table, const QString& column,
+                                          const std::vector<TBOID>& ids, const std::function<void(fb::Statement&)>& row)
 {
     if (ids.empty())
-        return {0, 0, 0};
-    std::sort(ids.begin(), ids.end());
-    int runs = 1;
-    for (size_t i = 1; i < ids.size(); ++i)
-        if (ids[i] != ids[i - 1] && ids[i] != ids[i - 1] + 1)
-            ++runs;
-    return {ids.front(), ids.back(), runs};
+        return;
+    std::vector<TBOID> unique = ids;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    // The IDs are the statement's parameter, joined as the rows of a procedure: one statement, nothing
+    // written.
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + idset::rowsOf(QStringLiteral("IDs"))
+                          + QStringLiteral(" S JOIN ") + table + QStringLiteral(" ON ") + table.section(u' ', -1) + u'.'
+                          + column + QStringLiteral(" = S.SetID");
+        fb::Statement& st = action.statement(sql);
+        st.setBlob(QStringLiteral("IDs"), idset::text(unique));
+        TraceStatement(sql);
+        st.open();
+        while (st.fetch())
+            row(st);
+        st.close();
+    });
 }
 
-}  // namespace
-
-void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& head, const QString& column, const std::vector<TBOID>& ids,
-                                          const std::function<void(fb::Statement&)>& row)
+void TOPFBaseFBBOManager::readRows(MapperAction& action, const QString& sql, const std::function<void(fb::Statement&)>& row)
 {
-    // Many scattered runs make the engine test every term of the condition on every row it reads: a dense
-    // set (a month of items, their activities) is read as one range and the rows of other IDs are dropped,
-    // which needs the column among the statement's columns.
-    const auto [low, high, runs] = idSpan(ids);
-    const bool dense = runs > DenseRuns && high - low < 4 * static_cast<qint64>(ids.size());
-    RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        auto read = [&](const QString& condition, const QSet<TBOID>* wanted) {
-            const QString sql = head + condition;
-            fb::Statement& st = action.statement(sql);
-            const int key = wanted ? st.columnIndex(column) : -1;
-            if (wanted && key < 0)
-                return false;
-            TraceStatement(sql);
-            st.open();
-            while (st.fetch())
-                if (!wanted || wanted->contains(static_cast<TBOID>(st.asInt64(key))))
-                    row(st);
-            st.close();
-            return true;
-        };
-        if (dense) {
-            const QSet<TBOID> wanted(ids.begin(), ids.end());
-            if (read(QStringLiteral("%1 BETWEEN %2 AND %3").arg(column).arg(low).arg(high), &wanted))
-                return;
-            qWarning("ForEachRowOfIDs: %s is not among the columns of \"%s\"; read by exact IDs", qPrintable(column),
-                     qPrintable(head));
-        }
-        for (const QString& condition : IDConditions(column, ids))
-            read(condition, nullptr);
-    });
+    fb::Statement& st = action.statement(sql);
+    TraceStatement(sql);
+    st.open();
+    while (st.fetch())
+        row(st);
+    st.close();
+}
+
+void TOPFBaseFBBOManager::ForEachRow(const QString& sql, const std::function<void(fb::Statement&)>& row)
+{
+    RunAction(ActionEnd::Read, [&](MapperAction& action) { readRows(action, sql, row); });
 }
 
 void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references)
@@ -196,9 +174,8 @@ void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TB
     const std::vector<int> columns = setColumns(info);
     const int version = static_cast<int>(columns.size()) + 1;
     SetReferences refs;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + info.columnList(u",") + u',' + RowVersionColumn() + QStringLiteral(" FROM ")
-                        + info.tableName + QStringLiteral(" WHERE "),
-                    QStringLiteral("UID"), ids, [&](fb::Statement& st) {
+    ForEachRowOfIDs(info.tableName + QStringLiteral(".UID,") + info.columnList(u",") + u',' + RowVersionColumn(info.tableName),
+                    info.tableName, QStringLiteral("UID"), ids, [&](fb::Statement& st) {
                         if (TBOBase* obj = pending.value(static_cast<TBOID>(st.asInt64(0))))
                             FillFromRow(*obj, info, st, columns, refs, version);
                     });

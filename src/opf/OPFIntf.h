@@ -54,6 +54,14 @@ public:
     virtual void LoadBO(IBOBase* bo) = 0;
     virtual void SaveBO(IBOBase* bo) = 0;
     virtual std::unique_ptr<IOPFWork> BeginWork() = 0;
+    // A burst of loads as a unit: every load begun before the unit ends runs in one read-only transaction
+    // (saves keep transactions of their own); commit() or the unit's end closes it. A unit begun while
+    // another is open joins it.
+    virtual std::unique_ptr<IOPFWork> BeginRead() = 0;
+    // Writes the IDs (of objects of the type) as a set of the open unit's transaction, for its loads to join
+    // in place of naming the IDs: a table expression with the one column SetID. Costs one statement whatever
+    // the number of IDs; EBOError outside a unit.
+    virtual QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) = 0;
     virtual void LoadBOList(IPersistentBOList* list) = 0;
     virtual void LoadQueryList(IQueryBOList* list) = 0;
     // Set loads: the objects that are still references (boID) are filled from their rows in a fixed number
@@ -118,6 +126,8 @@ class IBOSetLoader : public virtual RefCounted {
     WEX_INTERFACE(IBOSetLoader, "{5B0E8C1D-6F43-4A8E-9C2B-7D1E3F6A9B20}")
 public:
     virtual void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) = 0;
+    // IOPF::IDSet through the mapper of the IDs' type.
+    virtual QString IDSet(const std::vector<TBOID>& ids) = 0;
 };
 
 class IBOTypeMap : public virtual RefCounted {

@@ -3,7 +3,7 @@
 #include "domain/BOTeam.h"
 #include "domain/BOTegevus.h"
 #include "domain/BOTooleping.h"
-#include "opf/OPFBaseFBMngr.h"
+#include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -24,17 +24,19 @@ namespace {
 
 using TTerm = TFilterTerm<IToolepinguFilterTerm>;
 
-// The contracts among ids with a row in the attribute table under the condition, one statement a batch.
+// The contracts among ids with a row in the attribute table under the condition, in one statement: the IDs
+// are a set the attribute rows are joined to.
 std::unordered_set<TBOID> lepingudTunnustega(const std::vector<TBOID>& ids, const QString& tingimus)
 {
     std::unordered_set<TBOID> leitud;
-    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("Tooleping"), ids)) {
-        const Ref<TExQueryBOList> list =
-            makeRef<TExQueryBOList>(IBOTooleping::iid(), QStringLiteral("TAB_TLTunnused"), QStringLiteral("Tooleping"));
-        list->Load(u'(' + hulk + u')' + tingimus, QString(), true);
-        for (int k = 0; k < list->GetCount(); ++k)
-            leitud.insert(list->GetItem(k)->GetID());
-    }
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
+        IBOTooleping::iid(),
+        opfService().IDSet(IBOTooleping::iid(), ids) + QStringLiteral(" C JOIN TAB_TLTunnused R ON R.Tooleping = C.SetID"),
+        QStringLiteral("R.Tooleping"));
+    list->Load(QStringLiteral("(1=1)") + tingimus, QString(), true);
+    for (int k = 0; k < list->GetCount(); ++k)
+        leitud.insert(list->GetItem(k)->GetID());
     return leitud;
 }
 
@@ -84,7 +86,7 @@ public:
             m_kellel.clear();  // nobody holds no attribute
         else
             m_kellel = lepingudTunnustega(
-                ids, vaartusega ? QStringLiteral("AND(Tunnus = %1)").arg(m_value->GetID()) : QString());
+                ids, vaartusega ? QStringLiteral("AND(R.Tunnus = %1)").arg(m_value->GetID()) : QString());
     }
     void UnustaHulk() override
     {

@@ -357,18 +357,20 @@ void TBOGraafikuKoostamine::validateToolisteKattuvus()
                             .arg(vhlTegevustest)
                             .arg(vhlKordPaevas)
                             .arg(fb->DateToStr(m_alates - 2), fb->DateToStr(GetKuni() + 1));
-    // The item view has one row per item: no DISTINCT needed.
+    // The item view has one row per item: no DISTINCT needed. The workers are a set of IDs, not a list the
+    // engine tests member by member on every row.
     const Ref<TBaseBOList> olemas = makeRef<TBaseBOList>(IBOGraafikuItm::iid(), true);
-    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("Tooline"), toolised)) {
+    {
+        const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
         const Ref<TExQueryBOList> osa =
             makeRef<TExQueryBOList>(IBOGraafikuItm::iid(), QStringLiteral("VIEW_GrItm_Calc"), QStringLiteral("UID"));
-        osa->Load(u'(' + hulk + u')' + aeg, QString(), false);
+        osa->Load(QStringLiteral("(Tooline IN ") + opfService().IDSet(IBOTooline::iid(), toolised) + u')' + aeg, QString(), false);
         for (int k = 0; k < osa->GetCount(); ++k)
             olemas->Add(osa->GetItem(k).get());
+        if (olemas->GetCount() == 0)
+            return;
+        opfService().PrefetchList(olemas.get());
     }
-    if (olemas->GetCount() == 0)
-        return;
-    opfService().PrefetchList(olemas.get());
     std::unordered_map<TBOID, std::vector<Ref<IBOGraafikuItm>>> tooliseItemid;
     for (int k = 0; k < olemas->GetCount(); ++k) {
         const Ref<IBOGraafikuItm> item = olemas->itemAs<IBOGraafikuItm>(k);

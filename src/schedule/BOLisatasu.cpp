@@ -2,7 +2,6 @@
 
 #include "domain/IScheduleOwner.h"
 #include "opf/DateFormat.h"
-#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
@@ -385,15 +384,16 @@ void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(kuuAlgus(aasta, kuu)),
                                           fb->DateToStr(kuuLopp(aasta, kuu)));
-    // Runs of consecutive contract IDs as ranges: the engine tests an IN list member by member on every row.
+    // The contracts as a set of IDs that the month's extra pays are matched against, not an IN list the
+    // engine tests member by member on every row.
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
     std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
-    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("[Tooleping]"), ids)) {
-        const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
-        tasud->Load(u'(' + hulk + QStringLiteral(")AND") + kuupaevad, QStringLiteral("[Kuupaev] ASC"), false);
-        for (int i = 0; i < tasud->GetCount(); ++i)
-            if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i))
-                lepinguTasud[idOf(t->GetTooleping())].push_back(Ref<IBOBase>(t.get()));
-    }
+    const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
+    tasud->Load(QStringLiteral("([Tooleping] IN ") + opfService().IDSet(IBOTooleping::iid(), ids) + QStringLiteral(")AND") + kuupaevad,
+                QStringLiteral("[Kuupaev] ASC"), false);
+    for (int i = 0; i < tasud->GetCount(); ++i)
+        if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i))
+            lepinguTasud[idOf(t->GetTooleping())].push_back(Ref<IBOBase>(t.get()));
     for (IBOTooleping* v : versioonid)
         if (auto* leping = supports<TBOTooleping>(v))
             leping->SetKuuLisatasud(makeRef<TLepingureaKuuLisatasud>(v, aasta, kuu, lepinguTasud[v->GetID()]).get());

@@ -203,9 +203,10 @@ void TTyypgraafikuPaevad::loeTood()
         }
     if (ids.empty())
         return;
-    for (const QString& hulk : TOPFBaseFBBOManager::IDConditions(QStringLiteral("GrPaev"), ids)) {
+    {
+        const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
         const Ref<TBaseBOList> tood = makeRef<TBaseBOList>(IBOTyypGPaevaToo::iid(), false);
-        tood->Load(u'(' + hulk + u')', QStringLiteral("AlgMin"));
+        tood->Load(QStringLiteral("(GrPaev IN ") + opfService().IDSet(IBOTyypgraafikuPaev::iid(), ids) + u')', QStringLiteral("AlgMin"));
         for (int i = 0; i < tood->GetCount(); ++i) {
             const Ref<IBOBase> bo = tood->GetItem(i);
             auto* too = supports<TBOTyypGPaevaToo>(bo.get());

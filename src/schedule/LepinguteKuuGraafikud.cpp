@@ -1,7 +1,6 @@
 #include "schedule/LepinguteKuuGraafikud.h"
 
 #include "domain/BOTooleping.h"
-#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOLisatasu.h"
@@ -31,26 +30,16 @@ std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 ku
     return {algus, algus + pikkus};
 }
 
-// The conditions on the Tooleping column naming the IDs, one a statement. Runs of consecutive IDs are
-// ranges: the engine tests an IN list member by member on every row it reads.
-QStringList lepinguHulgad(const std::vector<TBOID>& ids)
-{
-    QStringList tingimused;
-    for (const QString& c : TOPFBaseFBBOManager::IDConditions(QStringLiteral("Tooleping"), ids))
-        tingimused << u'(' + c + QStringLiteral(")AND");
-    return tingimused;
-}
-
-// The contracts among ids that have a row of the table under the condition, in one statement a batch.
-std::set<TBOID> lepingudTabelis(const std::vector<TBOID>& ids, const QString& tabel, const QString& tingimus)
+// The contracts of the set that have a row of the table under the condition, in one statement.
+std::set<TBOID> lepingudTabelis(const QString& lepingud, const QString& tabel, const QString& tingimus)
 {
     std::set<TBOID> leitud;
-    for (const QString& hulk : lepinguHulgad(ids)) {
-        const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTooleping::iid(), tabel, QStringLiteral("Tooleping"));
-        list->Load(hulk + tingimus, QString(), true);
-        for (int k = 0; k < list->GetCount(); ++k)
-            leitud.insert(list->GetItem(k)->GetID());
-    }
+    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
+        IBOTooleping::iid(), lepingud + QStringLiteral(" C JOIN ") + tabel + QStringLiteral(" R ON R.Tooleping = C.SetID"),
+        QStringLiteral("R.Tooleping"));
+    list->Load(tingimus, QString(), true);
+    for (int k = 0; k < list->GetCount(); ++k)
+        leitud.insert(list->GetItem(k)->GetID());
     return leitud;
 }
 
@@ -61,6 +50,8 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     checkYearMonth(aasta, kuu);
     if (!lepingud)
         return;
+    // One read-only transaction for the whole set: the contracts are a set of IDs in it that every read joins.
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
     // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
     std::vector<Ref<IBOBase>> read;
     for (int i = 0; i < lepingud->GetCount(); ++i)
@@ -95,30 +86,31 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
     const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    const QString aeg = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ")
-                      + fb->DateToStr(kuni) + u')';
+    const QString aeg = QStringLiteral("Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
-    const std::vector<TBOID> koik(ids.begin(), ids.end());
-    for (const QString& hulk : lepinguHulgad(koik)) {
-        const Ref<IBOList> items =
-            LoeItemid(IBOGraafikuItm::iid(), QStringLiteral("TAB_Graafik"), QStringLiteral("UID"), hulk + aeg, QString(), false, true);
-        for (int k = 0; k < items->GetCount(); ++k) {
-            const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
-            if (const Ref<IBOTooleping> l = item->GetTooleping())
-                lepingu[l->GetID()].push_back(items->GetItem(k));
-        }
+    const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
+    // The contracts' rows of the range off the index on contract and date; every item reads its activities.
+    const Ref<IBOList> items = LoeItemid(
+        IBOGraafikuItm::iid(),
+        QStringLiteral("(SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, -1 AS Tegevusi, G.RDB$RECORD_VERSION AS Versioon FROM ")
+            + koik + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.") + aeg + QStringLiteral(") G"),
+        QStringLiteral("UID"), QString(), QString(), false, true);
+    for (int k = 0; k < items->GetCount(); ++k) {
+        const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
+        if (const Ref<IBOTooleping> l = item->GetTooleping())
+            lepingu[l->GetID()].push_back(items->GetItem(k));
     }
     // Approved plans and items made from regimes are rare: the contracts that have any in the range read
     // their months themselves, the others learn that they have none.
     const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
-    const QString kuuAeg = QStringLiteral("(Kuupaev BETWEEN ") + fb->DateToStr(esimeneKuu) + QStringLiteral(" AND ")
+    const QString kuuAeg = QStringLiteral("(R.Kuupaev BETWEEN ") + fb->DateToStr(esimeneKuu) + QStringLiteral(" AND ")
                          + fb->DateToStr(kuni - 2) + u')';
     const std::set<TBOID> plaaniga = lepingudTabelis(koik, QStringLiteral("TAB_TLKuuPlaneering"),
-                                                     QStringLiteral("(PlaanKinnitatud='T')AND(Aasta*12+Kuu-1 BETWEEN %1 AND %2)")
+                                                     QStringLiteral("(R.PlaanKinnitatud='T')AND(R.Aasta*12+R.Kuu-1 BETWEEN %1 AND %2)")
                                                          .arg(esimene)
                                                          .arg(viimane));
     const std::set<TBOID> reziimiga =
-        lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(Mustand IS NOT NULL)AND") + kuuAeg);
+        lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(R.Mustand IS NOT NULL)AND") + kuuAeg);
     // The stored norms of the fixed-month contracts, when there are any among them.
     std::vector<TBOID> fix;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud)
@@ -127,8 +119,10 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     std::sort(fix.begin(), fix.end());
     fix.erase(std::unique(fix.begin(), fix.end()), fix.end());
     QHash<QPair<TBOID, int>, qint32> normid;
-    for (const QString& hulk : fix.empty() ? QStringList() : lepinguHulgad(fix)) {
-        const Ref<IBOList> list = LoeKuuNormid(hulk, esimene, viimane);
+    if (!fix.empty()) {
+        const Ref<IBOList> list = LoeKuuNormid(QStringLiteral("([Tooleping] IN ") + opfService().IDSet(IBOTooleping::iid(), fix)
+                                                   + QStringLiteral(")AND"),
+                                               esimene, viimane);
         for (int k = 0; k < list->GetCount(); ++k) {
             const Ref<IBOToolepinguKuuNormH> n = list->itemAs<IBOToolepinguKuuNormH>(k);
             if (const Ref<IBOTooleping> l = n->GetTooleping())

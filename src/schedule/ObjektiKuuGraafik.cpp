@@ -168,10 +168,37 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
         return m_omanikuCache.GetDay(m_paevi + 1);
     // The start order is made here: a distinct read cannot be ordered by a column it does not select, and
     // the engine's sort of a month's rows costs more than this one.
+    if (!m_lepinguTingimus.isEmpty()) {
+        const Ref<IBOList> aken = loeItemid(tabeliItemid(), QString(), QString(), false, true);
+        const Ref<TBaseBOList> kuu = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+        for (int i = 0; i < aken->GetCount(); ++i)
+            if (KuuItem(itemAt(aken, i).get()))
+                kuu->Add(aken->GetItem(i).get());
+        return kuuSlot(asList(kuu));
+    }
     const Ref<IBOList> loetud = m_itemTable.isEmpty()
                                   ? loeItemid(m_objFilter + kuuFilter(), QString(), true)
                                   : loeItemid(m_itemTable, m_itemFilter + kuuFilter(), QString(), false, true);
     return kuuSlot(loetud);
+}
+
+QString TObjektiKuuGraafik::tabeliItemid()
+{
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    const TDateTime algus = paevaAlgus(1);
+    // The window of kuuFilter: no item spans a week.
+    const QString aken = QStringLiteral("G.Kuupaev BETWEEN ") + fb->DateToStr(algus - 7) + QStringLiteral(" AND ")
+                       + fb->DateToStr(algus + m_paevi + 1);
+    const QString veerud = QStringLiteral("G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, -1 AS Tegevusi, G.RDB$RECORD_VERSION AS Versioon");
+    // The owner's contracts' items off the index on contract and date.
+    QString sql = QStringLiteral("(SELECT ") + veerud + QStringLiteral(" FROM TAB_Tooleping L JOIN TAB_Graafik G ON G.Tooleping = L.UID WHERE (")
+                + m_lepinguTingimus + QStringLiteral(") AND ") + aken;
+    // Other contracts' items with an activity of the owner: an item with two such activities once.
+    if (!m_tegevuseTingimus.isEmpty())
+        sql += QStringLiteral(" UNION ALL SELECT ") + veerud + QStringLiteral(" FROM (SELECT DISTINCT T.Graafik FROM TAB_GrPaevaTood T WHERE ")
+             + m_tegevuseTingimus + QStringLiteral(") T JOIN TAB_Graafik G ON G.UID = T.Graafik JOIN TAB_Tooleping L ON L.UID = G.Tooleping WHERE (")
+             + m_teisedLepingud + QStringLiteral(") AND ") + aken;
+    return sql + QStringLiteral(") G");
 }
 
 Ref<IBOList> TObjektiKuuGraafik::kuuSlot(IBOList* loetud)

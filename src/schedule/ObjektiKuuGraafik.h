@@ -107,12 +107,24 @@ protected:
     // that source (the condition ends in "AND"); else from DBTable by ObjFilter, one row per activity.
     QString m_itemTable;
     QString m_itemFilter;
+    // The owner's condition on the tables themselves, where it has one: its contracts (over TAB_Tooleping L),
+    // the other contracts (the same rows negated, NULLs among them), and the activity that takes another
+    // contract's item to the owner (over TAB_GrPaevaTood T; empty: none). The month's items are then read
+    // off the tables in the month condition's window of dates and the month condition checked on them
+    // (KuuItem): the view would work out the moments of every item of the window in the organisation, and a
+    // read of the items' activities under the view's condition would do it again.
+    QString m_lepinguTingimus;
+    QString m_teisedLepingud;
+    QString m_tegevuseTingimus;
     // The month's condition over the views' moments.
     const QString& kuuFilter();
     qint32 m_paev0;
 
 private:
     TOKGCacheItm& vahetuseCache(IBOVahetus* vahetus);
+    // The items of the month condition's window under the owner's condition on the tables, as a derived
+    // table of the item columns.
+    QString tabeliItemid();
     // The month slot set from the items in start order.
     Ref<IBOList> kuuSlot(IBOList* loetud);
     // Each item's minutes added up; the filter is checked by the caller.

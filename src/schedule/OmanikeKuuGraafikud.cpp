@@ -38,6 +38,9 @@ void TAllyksuseKuuGraafik::InitDBParams()
         m_itemTable = ItemiTabel;
         m_itemFilter = QStringLiteral("((TLAYksus=") + id(m_grObject) + QStringLiteral(")OR")
                      + tegevusega(QStringLiteral("Allyksus=") + id(m_grObject)) + QStringLiteral(")AND");
+        m_lepinguTingimus = QStringLiteral("L.Allyksus = ") + id(m_grObject);
+        m_teisedLepingud = QStringLiteral("L.Allyksus IS DISTINCT FROM ") + id(m_grObject);
+        m_tegevuseTingimus = QStringLiteral("T.Allyksus = ") + id(m_grObject);
     }
 }
 
@@ -84,6 +87,11 @@ void TOsakonnaKuuGraafik::InitDBParams()
                                     + tegevusega(QStringLiteral("Osakond=") + id(m_grObject)) + QStringLiteral(")AND")
                               : QStringLiteral("((TLOsakond IS NULL)AND") + lepinguVaartusega(QStringLiteral("Osakond"))
                                     + QStringLiteral(")AND");
+    if (m_grObject) {
+        m_lepinguTingimus = QStringLiteral("L.Osakond = ") + id(m_grObject);
+        m_teisedLepingud = QStringLiteral("L.Osakond IS DISTINCT FROM ") + id(m_grObject);
+        m_tegevuseTingimus = QStringLiteral("T.Osakond = ") + id(m_grObject);
+    }
 }
 
 void TProjektiKuuGraafik::InitDBParams()
@@ -116,4 +124,6 @@ void TTeamiKuuGraafik::InitDBParams()
                              : QStringLiteral("(Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team IS NULL))AND");
     m_itemTable = ItemiTabel;
     m_itemFilter = m_objFilter;
+    m_lepinguTingimus = m_grObject ? QStringLiteral("L.UID IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team = ") + id(m_grObject) + u')'
+                                   : QStringLiteral("L.UID IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team IS NULL)");
 }

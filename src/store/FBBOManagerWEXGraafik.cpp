@@ -3,6 +3,7 @@
 #include "domain/BOTsoon.h"
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
+#include "opf/IDSet.h"
 #include "opf/PropCodec.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
@@ -15,6 +16,7 @@
 #include "schedule/BOTyypPaev.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <ibase.h>
 
@@ -106,11 +108,31 @@ void TFBBOManagerWEXGraafik::SaveTBOTegevus(IBOBase* bo, TBOOPFInfo& info)
         saved->SetID(id);
 }
 
+namespace {
+
+// Whether the source joins outside parentheses: a derived table's own joins are its business.
+bool joinsOutside(const QString& source)
+{
+    int depth = 0;
+    QString outside;
+    for (QChar c : source) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0)
+            outside += c;
+    }
+    return outside.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info)
 {
     QString source, keyColumn;
     ListSource(list, info, source, keyColumn);
-    const bool full = !source.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive);
+    const bool full = !joinsOutside(source);
     // The views count an item's activities; read off the items' own table (no joins, for sets of many
     // items) every item has its activities read, those without any get an empty list then.
     // The item views carry the row's version as Versioon.
@@ -118,18 +140,21 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
     const QString tegevusi = tabel ? QStringLiteral(",-1,") + RowVersionColumn() : QStringLiteral(",Tegevusi,Versioon");
     QString sql = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     sql += full ? keyColumn + u',' + info.columnList(u",") + tegevusi : keyColumn;
-    sql += QStringLiteral(" FROM ") + source;
+    QString from = QStringLiteral(" FROM ") + source;
     if (!list->GetFilter().isEmpty())
-        sql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
+        from += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
+    sql += from;
     if (!list->GetOrderBy().isEmpty())
         sql += QStringLiteral(" ORDER BY ") + TranslatePropsToColNames(list->GetOrderBy(), info.mapped);
 
     std::vector<Ref<TBOGraafikuItm>> tegevustega;
+    int ridu = 0;
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);
         fb::Statement& st = action.statement(sql);
         st.open();
         while (st.fetch()) {
+            ++ridu;
             const auto id = static_cast<TBOID>(st.asInt64(0));
             if (!full) {
                 if (Ref<IBOBase> bo = GetOPFSystem()->GetBO(info.typeGuid, id))
@@ -154,10 +179,17 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
         }
         st.close();
     });
-    LoadTegevused(tegevustega);
+    // Most of the items of a table or a derived table (a set's join) need their activities: those are read
+    // under the items' own condition (the list's statement once more, joined). A view works out its rows
+    // (moments, sums): evaluating it again costs more than writing the items' IDs as a set, which is the
+    // way for the others too.
+    const bool tingimusega = full && (tabel || source.startsWith(u'(')) && 2 * tegevustega.size() >= static_cast<size_t>(ridu);
+    // A source of several rows an item (the activity view) gives each item once.
+    const QString valik = list->GetDistinct() ? QStringLiteral("(SELECT DISTINCT ") : QStringLiteral("(SELECT ");
+    LoadTegevused(tegevustega, tingimusega ? valik + keyColumn + QStringLiteral(" AS UID") + from + u')' : QString());
 }
 
-void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items)
+void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition)
 {
     if (items.empty())
         return;
@@ -165,12 +197,10 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(tyyp);
     if (!info)
         return;
-    std::vector<TBOID> ids;
     QHash<TBOID, TBOGraafikuItm*> omanikud;
-    for (const Ref<TBOGraafikuItm>& item : items) {
-        ids.push_back(item->id());
+    omanikud.reserve(static_cast<qsizetype>(items.size()));
+    for (const Ref<TBOGraafikuItm>& item : items)
         omanikud.insert(item->id(), item.get());
-    }
     // Each row with the key of its item's own order: by start, then by ID.
     struct Rida {
         TBOID graafik;
@@ -180,8 +210,9 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     };
     std::vector<Rida> read;
     std::vector<Ref<IBOBase>> koik;
+    QSet<TBOID> nahtud;
     // The activities come with their columns and fill their objects straight from the row, as the items do:
-    // a month's activities cost one read, and the objects they refer to one batch a type.
+    // a month's activities cost one read, and the objects they refer to one statement a type.
     SetReferences refs;
     auto viide = [&](fb::Statement& st, int col, auto liik) {
         using T = typename decltype(liik)::type;
@@ -191,32 +222,97 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         refs.add(bo.get());
         return Ref<T>(supports<T>(bo.get()));
     };
-    ForEachRowOfIDs(QStringLiteral("SELECT UID, Graafik, AlgMin, Kestus, Tegevus, Allyksus, Osakond, Projekt, Tasuliik FROM ")
-                        + info->tableName + QStringLiteral(" WHERE "),
-                    QStringLiteral("Graafik"), ids, [&](fb::Statement& st) {
-                        const auto id = static_cast<TBOID>(st.asInt64(0));
-                        const auto graafik = static_cast<TBOID>(st.asInt64(1));
-                        const Ref<TBOBase> obj = info->objectOf(id);
-                        auto* t = supports<TBOTegevus>(obj.get());
-                        if (t && obj->state() == boID)
-                            t->LoadFromRow(id, omanikud.value(graafik), viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
-                                           viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
-                                           viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
-                                           viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
-                                           viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
-                                           st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
-                                           st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
-                        Ref<IBOBase> bo(obj.get());
-                        read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
-                        koik.push_back(std::move(bo));
-                    });
+    // Under the items' condition the activities' analytics links come in the same statement, one row a link
+    // (an activity without any has one row of NULLs): the condition is worked out once, not once more for
+    // the links. Read by the items' IDs, the links are a read of their own (LoadAnalyytika).
+    TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
+    const bool koosLinkidega = !itemCondition.isEmpty() && tyyp == IBOTegevus::iid() && analInfo && CanSetLoad(*analInfo);
+    constexpr int linkVeerg = 9;  // the link's UID after the activity's columns
+    std::vector<int> linkiVeerud;
+    if (koosLinkidega) {
+        linkiVeerud = setColumns(*analInfo);
+        for (int& c : linkiVeerud)
+            c += linkVeerg;
+    }
+    const int linkiVersioon = linkVeerg + static_cast<int>(linkiVeerud.size()) + 1;
+    QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
+    QSet<TBOID> nahtudLingid;
+    auto rida = [&](fb::Statement& st) {
+        const auto id = static_cast<TBOID>(st.asInt64(0));
+        const auto graafik = static_cast<TBOID>(st.asInt64(1));
+        // The condition's other items are loaded already; a source of several rows an item repeats them.
+        TBOGraafikuItm* omanik = omanikud.value(graafik);
+        if (!omanik)
+            return;
+        if (!nahtud.contains(id)) {
+            nahtud.insert(id);
+            const Ref<TBOBase> obj = info->objectOf(id);
+            auto* t = supports<TBOTegevus>(obj.get());
+            if (t && obj->state() == boID)
+                t->LoadFromRow(id, omanik, viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
+                               viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
+                               viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
+                               viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
+                               viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
+                               st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
+                               st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
+            Ref<IBOBase> bo(obj.get());
+            read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
+            koik.push_back(std::move(bo));
+        }
+        if (!koosLinkidega || st.isNull(linkVeerg))
+            return;
+        const auto linkId = static_cast<TBOID>(st.asInt64(linkVeerg));
+        if (nahtudLingid.contains(linkId))
+            return;
+        nahtudLingid.insert(linkId);
+        const Ref<TBOBase> link = analInfo->objectOf(linkId);
+        FillFromRow(*link, *analInfo, st, linkiVeerud, refs, linkiVersioon);
+        lingid[id].emplace_back(link.get());
+    };
+    const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik");
+    if (itemCondition.isEmpty()) {
+        std::vector<TBOID> ids;
+        ids.reserve(items.size());
+        for (const Ref<TBOGraafikuItm>& item : items)
+            ids.push_back(item->id());
+        ForEachRowOfIDs(veerud, info->tableName + QStringLiteral(" T"), QStringLiteral("Graafik"), ids, rida);
+    } else if (koosLinkidega) {
+        // Items whose IDs lie close (drawn one after another) have their activities in one range of the
+        // index, read for less than the condition's join to each item; the rows of other items are dropped.
+        std::vector<TBOID> ids;
+        ids.reserve(items.size());
+        for (const Ref<TBOGraafikuItm>& item : items)
+            ids.push_back(item->id());
+        TBOID low = 0, high = 0;
+        const bool tihe = DenseIDs(ids, low, high);
+        const QString tegevused = tihe
+                                    ? info->tableName + QStringLiteral(" T")
+                                    : itemCondition + QStringLiteral(" G JOIN ") + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID");
+        QString sql = QStringLiteral("SELECT ") + veerud + QStringLiteral(", A.UID,") + analInfo->columnList(u",", QStringLiteral("A.")) + u','
+                    + RowVersionColumn(QStringLiteral("A")) + QStringLiteral(" FROM ") + tegevused + QStringLiteral(" LEFT JOIN ")
+                    + analInfo->tableName + QStringLiteral(" A ON A.Tegevus = T.UID");
+        if (tihe)
+            sql += QStringLiteral(" WHERE T.Graafik BETWEEN %1 AND %2").arg(low).arg(high);
+        ForEachRow(sql, rida);
+    } else {
+        ForEachRow(QStringLiteral("SELECT ") + veerud + QStringLiteral(" FROM ") + itemCondition + QStringLiteral(" G JOIN ")
+                       + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID"),
+                   rida);
+    }
     FetchReferences(refs);
-    if (tyyp == IBOTegevus::iid())
+    if (koosLinkidega) {
+        for (const Ref<IBOBase>& bo : koik)
+            if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
+                t->SetLoetudAnalyytika(lingid.value(t->id()));
+    } else if (tyyp == IBOTegevus::iid()) {
         LoadAnalyytika(koik);
+    }
     std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
         return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
     });
     QHash<TBOID, std::pair<size_t, size_t>> omad;  // each item's rows
+    omad.reserve(static_cast<qsizetype>(items.size()));
     for (size_t i = 0; i < read.size(); ++i) {
         auto& vahemik = omad[read[i].graafik];
         if (vahemik.second == 0)
@@ -240,17 +336,29 @@ void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& teg
         if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
             ids.push_back(t->id());
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
-    if (ids.empty() || !info)
+    if (ids.empty() || !info || !CanSetLoad(*info))
         return;
+    const QSet<TBOID> lugemata(ids.begin(), ids.end());
     QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
-    std::vector<Ref<IBOBase>> koik;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID, Tegevus FROM ") + info->tableName + QStringLiteral(" WHERE "), QStringLiteral("Tegevus"), ids,
-                    [&](fb::Statement& st) {
-                        Ref<IBOBase> link = GetOPFSystem()->GetBOPointer(IBOGrAnalyytika::iid(), static_cast<TBOID>(st.asInt64(0)));
-                        lingid[static_cast<TBOID>(st.asInt64(1))].push_back(link);
-                        koik.push_back(link);
+    // The links fill their objects from the rows; the codes they name come after, one statement.
+    const std::vector<int> columns = setColumns(*info);
+    const int tegevusVeerg = static_cast<int>(columns.size()) + 1;
+    const int versioon = tegevusVeerg + 1;
+    SetReferences refs;
+    QSet<TBOID> nahtud;
+    ForEachRowOfIDs(QStringLiteral("A.UID,") + info->columnList(u",", QStringLiteral("A.")) + QStringLiteral(",A.Tegevus,")
+                        + RowVersionColumn(QStringLiteral("A")),
+                    info->tableName + QStringLiteral(" A"), QStringLiteral("Tegevus"), ids, [&](fb::Statement& st) {
+                        const auto tegevus = static_cast<TBOID>(st.asInt64(tegevusVeerg));
+                        const auto id = static_cast<TBOID>(st.asInt64(0));
+                        if (!lugemata.contains(tegevus) || nahtud.contains(id))
+                            return;
+                        nahtud.insert(id);
+                        const Ref<TBOBase> link = info->objectOf(id);
+                        FillFromRow(*link, *info, st, columns, refs, versioon);
+                        lingid[tegevus].emplace_back(link.get());
                     });
-    GetOPFSystem()->PrefetchBOs(koik);
+    FetchReferences(refs);
     for (const Ref<IBOBase>& bo : tegevused)
         if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
             t->SetLoetudAnalyytika(lingid.value(t->id()));
@@ -318,10 +426,11 @@ void TFBBOManagerWEXGraafik::SaveTBOTyypgraafik(IBOBase* bo, TBOOPFInfo& info)
         for (int i = 0; i < paevad->GetCount(); ++i)
             if (const TBOID id = paevad->GetItem(i)->GetID())
                 paevaIdd.push_back(id);
-        for (const QString& hulk : IDConditions(QStringLiteral("UID"), paevaIdd)) {
+        if (!paevaIdd.empty()) {
+            const int hulk = FillIDSet(action, paevaIdd);
             fb::Statement& korvale = action.statement(QStringLiteral("UPDATE ") + paevInfo->tableName
-                                                      + QStringLiteral(" SET Paev = -Paev WHERE Graafik = :Graafik AND Paev > 0 AND (")
-                                                      + hulk + u')');
+                                                      + QStringLiteral(" SET Paev = -Paev WHERE Graafik = :Graafik AND Paev > 0 AND UID IN ")
+                                                      + idset::rows(hulk));
             korvale.setInt(QStringLiteral("Graafik"), graafikId);
             korvale.execute();
         }

@@ -41,14 +41,18 @@ private:
     // too.
     void RunStoppable(const std::function<void(MapperAction&, const std::function<void()>& stop)>& body);
     // The items of a table or view with their activity count: an item without activities needs no read of
-    // its list. A source that joins gives keys only.
+    // its list. A source that joins outside parentheses gives keys only; a derived table "(SELECT ...) X"
+    // gives its columns, Tegevusi and Versioon among them.
     void LoadListTBOGraafikuItm(IPersistentBOList* list, TBOOPFInfo& info);
     // The contracts following the list's regime (none: any) on its date, one object a row.
     void LoadListTBOTyypgraafikugaLeping(IPersistentBOList* list, TBOOPFInfo& info);
 
-    // The activities of items a list load filled, in a fixed number of statements whatever their number.
-    void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items);
-    // The analytics links of the activities that have not read theirs, in a fixed number of statements.
+    // The activities of items a list load filled, in a fixed number of statements whatever their number:
+    // joined to the items' own condition when given (a table expression of their key UID, the list's
+    // source under its filter), else to their IDs as a set.
+    void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition = {});
+    // The analytics links of the activities that have not read theirs, by the activities' IDs as a set (under
+    // the items' condition LoadTegevused reads them with the activities).
     void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused);
     // The detail row of an owner written in the action under the owner's ID (ownerParam), kept for its ID.
     TBOID SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info, const QString& ownerParam, TBOID ownerId,

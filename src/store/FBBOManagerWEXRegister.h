@@ -27,7 +27,7 @@ private:
     // The group row, then the rows of its removed codes, then its new codes; one transaction.
     void SaveTBOAnalGrupp(IBOBase* bo, TBOOPFInfo& info);
     // The generic list; a full one also gives every loaded group without a code list its stored links,
-    // read for all of them in one statement (batches of SetBatch groups) with their codes in one more.
+    // read for all of them in one statement (their IDs joined as a set) with their codes in one more.
     void LoadListTBOAnalGrupp(IPersistentBOList* list, TBOOPFInfo& info);
 
     // --- input routines (FBBOManagerWEXRegisterRutiin.cpp)

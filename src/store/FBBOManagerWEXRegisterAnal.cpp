@@ -32,13 +32,22 @@ void TFBBOManagerWEXRegister::LoadListTBOAnalGrupp(IPersistentBOList* list, TBOO
     const std::vector<int> columns = setColumns(*itemInfo);
     const int groupColumn = static_cast<int>(columns.size()) + 1;
     SetReferences refs;
-    ForEachRowOfIDs(QStringLiteral("SELECT UID,") + itemInfo->columnList(u",") + QStringLiteral(",Grupp FROM ")
-                        + itemInfo->tableName + QStringLiteral(" WHERE "),
-                    QStringLiteral("Grupp"), ids, [&](fb::Statement& st) {
-                        const Ref<TBOBase> link = itemInfo->objectOf(static_cast<TBOID>(st.asInt64(0)));
-                        FillFromRow(*link, *itemInfo, st, columns, refs);
-                        links[static_cast<TBOID>(st.asInt64(groupColumn))].emplace_back(link.get());
-                    });
+    // The links of the groups under the list's own condition: the groups with a list already made skip theirs.
+    QString source, keyColumn;
+    ListSource(list, info, source, keyColumn);
+    QString groupsSql = QStringLiteral("(SELECT DISTINCT ") + keyColumn + QStringLiteral(" AS Grupp FROM ") + source;
+    if (!list->GetFilter().isEmpty())
+        groupsSql += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
+    ForEachRow(QStringLiteral("SELECT L.UID,") + itemInfo->columnList(u",", QStringLiteral("L.")) + QStringLiteral(",L.Grupp FROM ")
+                   + groupsSql + QStringLiteral(") S JOIN ") + itemInfo->tableName + QStringLiteral(" L ON L.Grupp = S.Grupp"),
+               [&](fb::Statement& st) {
+                   const auto grupp = static_cast<TBOID>(st.asInt64(groupColumn));
+                   if (!links.contains(grupp))
+                       return;
+                   const Ref<TBOBase> link = itemInfo->objectOf(static_cast<TBOID>(st.asInt64(0)));
+                   FillFromRow(*link, *itemInfo, st, columns, refs);
+                   links[grupp].emplace_back(link.get());
+               });
     FetchReferences(refs);
     for (TBOAnalGrupp* grupp : groups)
         grupp->SetStoredAnalyytikad(links.value(grupp->id()));

@@ -429,9 +429,10 @@ TEST_F(MapperListTest, AFullListFetchesTheReferencesOfItsRowsOneBatchAType)
     auto list = makeRef<TBaseBOList>(ITestKoik::iid(), false);
     list->Load("[Name] = 'RefQ'", "UID");
     ASSERT_EQ(list->GetCount(), 3);
+    // The list, then the job titles: the table joined to their IDs, the statement's one parameter.
     ASSERT_EQ(mapper().statements.size(), 2);
-    EXPECT_EQ(mapper().statements[1],
-              QString("SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (%1,%2)").arg(first).arg(second));
+    EXPECT_EQ(mapper().statements[1], "SELECT TAB_Amet.UID,Nimi,ExtID,TAB_Amet.RDB$RECORD_VERSION FROM IDHulgast(:IDs) S "
+                                      "JOIN TAB_Amet ON TAB_Amet.UID = S.SetID");
     auto middle = supports<TTestKoik>(list->GetItem(1));
     EXPECT_EQ(middle->GetAmet()->GetState(), boData);
     EXPECT_EQ(middle->GetOmanik()->GetName(), "Viidatud B");
@@ -461,47 +462,6 @@ TEST_F(MapperListTest, AFailingSetLoadLeavesTheObjectAsAFailingLoadDoes)
     EXPECT_EQ(vigane->GetState(), boID);
     exec("DELETE FROM TAB_MapTest WHERE Nimi = 'Vigane'");
 }
-
-struct IDCase {
-    const char* name;
-    std::vector<TBOID> ids;
-    QStringList conditions;
-};
-
-class IDConditionsTest : public ::testing::TestWithParam<IDCase> {};
-
-TEST_P(IDConditionsTest, RunsBecomeRangesTheRestInLists)
-{
-    EXPECT_EQ(TOPFBaseFBBOManager::IDConditions(QStringLiteral("UID"), GetParam().ids), GetParam().conditions);
-}
-
-std::vector<TBOID> everyOther(int count)
-{
-    std::vector<TBOID> ids;
-    for (int i = 1; i <= count; ++i)
-        ids.push_back(2 * i);
-    return ids;
-}
-
-QString inList(const std::vector<TBOID>& ids)
-{
-    QStringList texts;
-    for (TBOID id : ids)
-        texts << QString::number(id);
-    return "UID IN (" + texts.join(u',') + ')';
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mapper, IDConditionsTest,
-    ::testing::Values(IDCase{"none", {}, {}}, IDCase{"one", {5}, {"UID IN (5)"}},
-                      IDCase{"shortRunSortedOnce", {3, 1, 2, 3}, {"UID IN (1,2,3)"}},
-                      IDCase{"run", {4, 1, 3, 2}, {"UID BETWEEN 1 AND 4"}},
-                      IDCase{"runsAndSingles", {9, 1, 2, 3, 4, 7, 20, 21, 22, 23, 24},
-                             {"UID BETWEEN 1 AND 4 OR UID BETWEEN 20 AND 24 OR UID IN (7,9)"}},
-                      // The engine takes at most 1500 members in one list.
-                      IDCase{"moreThanOneStatement", everyOther(1501),
-                             {inList(everyOther(1500)), "UID IN (3002)"}}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MapperListTest, ListActionRegisteredByNameReplacesTheGenericLoad)
 {

@@ -544,7 +544,11 @@ TEST_F(MonthSchedule, AMonthOfAUnitCostsTheSameStatementsForTenAndTwoHundredCont
     fb::Transaction tr(db());
     for (const QString& lause : suurLaused) {
         fb::Statement st(tr, lause);
-        EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
+        // A set of IDs joined is the rows of a procedure, which the engine takes as they come.
+        QString plan = st.plan();
+        if (lause.contains(QStringLiteral("IDHulgast(")))
+            plan.remove(QStringLiteral("S NATURAL"));
+        EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
     }
 }
 

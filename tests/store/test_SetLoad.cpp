@@ -195,7 +195,7 @@ TEST_F(SetLoadTest, AChildListCostsTheSameStatementsForTenCodesAsForAThousand)
     ASSERT_EQ(large.size(), Codes);
     EXPECT_EQ(large.last(), QStringLiteral("Kood %1").arg(Codes));
     EXPECT_EQ(traced.size(), smallStatements);
-    // The group, the links' IDs, the links, their codes.
+    // The group, the links' IDs, the links joined to their IDs, their codes.
     EXPECT_EQ(traced.size(), 4) << traced.join(u'\n').toStdString();
 }
 
@@ -243,6 +243,10 @@ TEST_F(SetLoadTest, PrefetchOfALazyQueryListRunsItsStatementWithTheColumns)
     EXPECT_EQ(statements[1000], 2);
 }
 
+// A set load's statement: its table joined to its IDs, given as the statement's one parameter.
+const QString TitlesOfSet = QStringLiteral("SELECT TAB_Amet.UID,Nimi,ExtID,TAB_Amet.RDB$RECORD_VERSION FROM IDHulgast(:IDs) S "
+                                           "JOIN TAB_Amet ON TAB_Amet.UID = S.SetID");
+
 TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
 {
     auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
@@ -250,41 +254,41 @@ TEST_F(SetLoadTest, PrefetchReadsWhatTheListsStatementNoLongerFindsByID)
     list->Add(OPFService->GetBO(IBOAmet::iid(), 20));  // added by hand
     traced.clear();
     OPFService->PrefetchList(list.get());
-    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID <= 3",
-                                   "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (20)"}));
+    EXPECT_EQ(traced, (QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID <= 3", TitlesOfSet}));
     EXPECT_EQ(list->itemAs<IBOAmet>(3)->GetName(), titleName(20));
 
-    // A list made by hand has no statement of its own: by ID, runs of IDs as ranges.
+    // A list made by hand has no statement of its own: by its IDs as a set.
     auto byHand = makeRef<TBaseBOList>(IBOAmet::iid(), true);
     for (int id = 1; id <= Titles; ++id)
         byHand->Add(OPFService->GetBO(IBOAmet::iid(), id));
     traced.clear();
     OPFService->PrefetchList(byHand.get());
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID BETWEEN 4 AND 19 OR "
-                                  "UID BETWEEN 21 AND 1600"});
+    EXPECT_EQ(traced, (QStringList{TitlesOfSet}));
     EXPECT_EQ(byHand->itemAs<IBOAmet>(Titles - 1)->GetName(), titleName(Titles));
     // Nothing left to read: no statement.
     OPFService->PrefetchList(byHand.get());
     EXPECT_EQ(traced.size(), 1);
 }
 
-TEST_F(SetLoadTest, ADenseSetOfScatteredIDsIsReadAsOneRangeAndOnlyItsRowsAreTaken)
+TEST_F(SetLoadTest, ASetOfScatteredIDsCostsTheSameStatementsAsTwoIDsAndOnlyItsRowsAreTaken)
 {
-    // Every other title: as many runs as IDs, which as terms the engine would test on every row.
+    // Every other title: as many runs as IDs, which as terms of an IN list or ranges the engine would test
+    // on every row it reads.
     TBOIDArray ids;
     for (TBOID id = 2; id <= Titles; id += 2)
         ids.push_back(id);
     traced.clear();
     OPFService->PrefetchIDs(IBOAmet::iid(), ids);
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID BETWEEN 2 AND 1600"});
+    EXPECT_EQ(traced, (QStringList{TitlesOfSet}));
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetState(), boData);
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles)->GetName(), titleName(Titles));
     EXPECT_EQ(OPFService->Get<IBOAmet>(Titles - 1)->GetState(), boID);
 
-    // A sparse set keeps its exact terms.
     traced.clear();
     OPFService->PrefetchIDs(IBOAmet::iid(), {1, 801});
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (1,801)"});
+    EXPECT_EQ(traced, (QStringList{TitlesOfSet}));
+    EXPECT_EQ(OPFService->Get<IBOAmet>(801)->GetState(), boData);
+    EXPECT_EQ(OPFService->Get<IBOAmet>(803)->GetState(), boID);
 }
 
 TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
@@ -297,7 +301,7 @@ TEST_F(SetLoadTest, PrefetchReadsOnlyReferencesAndAMissingRowStaysAReference)
     traced.clear();
 
     OPFService->PrefetchIDs(IBOAmet::iid(), {5, 6, 7, 7, 999999, 0});
-    EXPECT_EQ(traced, QStringList{"SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Amet WHERE UID IN (7,999999)"});
+    EXPECT_EQ(traced, (QStringList{TitlesOfSet}));
     EXPECT_EQ(OPFService->Get<IBOAmet>(7)->GetState(), boData);
     EXPECT_EQ(changed->GetName(), "Pooleli");
     const Ref<IBOAmet> missing = OPFService->Get<IBOAmet>(999999);
@@ -319,11 +323,13 @@ TEST_F(SetLoadTest, AFullListOfGroupsReadsTheLinksOfAllItsGroupsInOneStatement)
     QStringList names;
     for (int i = 0; i < large->GetCount(); ++i)
         names << large->GetKoodid(i)->GetName();
-    // The groups, the links of the one without a list yet, their codes; nothing more for reading them.
+    // The groups, the links of the one without a list yet read under the list's own condition, their codes
+    // (the small group's codes 1..10 are loaded already) by their IDs joined; nothing more for reading them.
     ASSERT_EQ(traced.size(), 3) << traced.join(u'\n').toStdString();
-    EXPECT_EQ(traced[1], "SELECT UID,Kood,Grupp FROM TAB_AnalGrItem WHERE Grupp IN (2)");
-    // The small group's codes 1..10 are loaded already.
-    EXPECT_EQ(traced[2], "SELECT UID,Nimi,ExtID,RDB$RECORD_VERSION FROM TAB_Analkood WHERE UID BETWEEN 11 AND 1000");
+    EXPECT_EQ(traced[1], "SELECT L.UID,L.Kood,L.Grupp FROM (SELECT DISTINCT UID AS Grupp FROM TAB_AnalGrupp) S JOIN TAB_AnalGrItem L "
+                         "ON L.Grupp = S.Grupp");
+    EXPECT_EQ(traced[2], "SELECT TAB_Analkood.UID,Nimi,ExtID,TAB_Analkood.RDB$RECORD_VERSION FROM IDHulgast(:IDs) S "
+                         "JOIN TAB_Analkood ON TAB_Analkood.UID = S.SetID");
     EXPECT_EQ(names, codesOf(LargeGroup));
     EXPECT_EQ(large->GetItem(0)->GetState(), boData);
     EXPECT_EQ(groups->itemAs<IBOAnalGrupp>(0)->GetAnalyytikad().get(), openedList.get());  // kept as it was
@@ -402,7 +408,8 @@ TEST_F(SetLoadTest, AMonthOfItemsWithTheirActivitiesCostsTheSameStatementsWhatev
     // Each item's activities in their order: by start.
     EXPECT_EQ(smallRead.mid(0, 2), (QStringList{QStringLiteral("60:Tööluus"), QStringLiteral("120:Töö")}));
     EXPECT_EQ(largeRead.size(), 2 * 270);
-    // The items, their activities with their columns, the activities' analytics links.
+    // The items, their activities with their columns and the activities' analytics links, each joined to
+    // the IDs of their owners.
     EXPECT_EQ(smallStatements.size(), 3) << smallStatements.join(u'\n').toStdString();
     EXPECT_EQ(traced.size(), smallStatements.size()) << traced.join(u'\n').toStdString();
 }

@@ -70,15 +70,23 @@ public:
 
     // Statements prepared once on this attachment and lent out again (freed before it detaches).
     StatementCache& statements() { return m_statements; }
-    // The write transaction of the open TransactionScope, nullptr when none is open.
+    // The transaction of the open TransactionScope, nullptr when none is open.
     Transaction* sharedTransaction() const { return m_shared; }
+    // A number no other user of the shared transaction has been given since its outermost scope opened:
+    // what tells apart the rows each set load writes into a table private to the transaction.
+    int nextSharedNumber() { return ++m_sharedNumbers; }
     // Statements run on this attachment so far (each execute or open of a cursor): what a job costs.
     quint64 statementsRun() const { return m_statementsRun; }
 
 private:
     friend class TransactionScope;
     friend class Statement;
-    void setSharedTransaction(Transaction* tr) { m_shared = tr; }
+    void setSharedTransaction(Transaction* tr)
+    {
+        if (!m_shared)
+            m_sharedNumbers = 0;
+        m_shared = tr;
+    }
 
     void open(const ConnectParams& params, bool create, int pageSize, const QString& charset);
     std::string infoBuffer(const unsigned char* items, unsigned length);
@@ -86,6 +94,7 @@ private:
     ConnectParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     Transaction* m_shared = nullptr;
+    int m_sharedNumbers = 0;
     quint64 m_statementsRun = 0;
     StatementCache m_statements;
 };

@@ -99,19 +99,26 @@ ITransaction* Transaction::handle()
 
 // --- TransactionScope
 
-TransactionScope::TransactionScope(Database& db)
+TransactionScope::TransactionScope(Database& db, Transaction::Kind kind)
     : m_db(db)
 {
-    if (db.sharedTransaction())
+    Transaction* shared = db.sharedTransaction();
+    if (shared && (kind == Transaction::Kind::Read || shared->kind() == Transaction::Kind::Write))
         return;
-    m_own = std::make_unique<Transaction>(db);
+    m_outer = shared;
+    m_own = std::make_unique<Transaction>(db, kind);
     db.setSharedTransaction(m_own.get());
 }
 
 TransactionScope::~TransactionScope()
 {
+    release();
+}
+
+void TransactionScope::release()
+{
     if (m_own && m_db.sharedTransaction() == m_own.get())
-        m_db.setSharedTransaction(nullptr);
+        m_db.setSharedTransaction(m_outer);
 }
 
 void TransactionScope::commit()
@@ -119,7 +126,7 @@ void TransactionScope::commit()
     if (!m_own)
         return;
     m_own->commit();
-    m_db.setSharedTransaction(nullptr);
+    release();
 }
 
 // --- JoinedTransaction
@@ -127,7 +134,7 @@ void TransactionScope::commit()
 JoinedTransaction::JoinedTransaction(Database& db, Transaction::Kind kind)
     : m_tr(db.sharedTransaction())
 {
-    if (m_tr)
+    if (m_tr && (kind == Transaction::Kind::Read || m_tr->kind() == Transaction::Kind::Write))
         return;
     m_own = std::make_unique<Transaction>(db, kind);
     m_tr = m_own.get();

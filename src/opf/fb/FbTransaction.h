@@ -47,12 +47,13 @@ private:
     std::vector<Statement*> m_statements;
 };
 
-// Makes one write transaction the database's shared one while it lives: whatever asks for a
-// JoinedTransaction on that database meanwhile runs in it. A scope opened while another lives joins that
-// one; only the outermost commits, and it rolls back when it ends without commit.
+// Makes one transaction the database's shared one while it lives: whatever asks for a JoinedTransaction on
+// that database meanwhile runs in it. A scope opened while another lives joins that one (only the outermost
+// commits, and it rolls back when it ends without commit), except a write scope inside a read scope: that one
+// starts a write transaction which is the shared one until it ends.
 class TransactionScope {
 public:
-    explicit TransactionScope(Database& db);
+    explicit TransactionScope(Database& db, Transaction::Kind kind = Transaction::Kind::Write);
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;
@@ -61,12 +62,15 @@ public:
     bool joined() const { return !m_own; }
 
 private:
+    void release();
+
     Database& m_db;
     std::unique_ptr<Transaction> m_own;
+    Transaction* m_outer = nullptr;  // the read scope's transaction a write scope stands in for
 };
 
-// The database's shared transaction when a TransactionScope is open, else a transaction of its own of the
-// given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
+// The database's shared transaction when a TransactionScope is open (a write only joins a shared write
+// transaction), else a transaction of its own of the given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
 class JoinedTransaction {
 public:
     JoinedTransaction(Database& db, Transaction::Kind kind);
