@@ -37,6 +37,10 @@ public:
     static int GetTimeAsMinutesFromCXE(const QLineEdit* edit);
 
     void setVisible(bool visible) override;
+    // Asked when the save page is finished: false keeps the wizard open on it (after saying why).
+    virtual bool CanFinish() { return true; }
+    // Runs each time the save page is entered, before it shows.
+    virtual void DoEnterSavePage() {}
 
 private:
     void moveSavePageLast();
