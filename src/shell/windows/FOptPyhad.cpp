@@ -172,7 +172,9 @@ bool TFOptPyhadWnd::runRecognised(const std::function<void()>& change, const QSt
     } catch (const EBOValidateError&) {
         throw;
     } catch (const EAppError& e) {
-        if (!matchesWildcard(e.message(), pattern))
+        // The data layer already puts the database's refusals in these words; a raw server text is matched
+        // by its pattern.
+        if (e.message() != message && !matchesWildcard(e.message(), pattern))
             throw;
         ShowErrorMsg(message, this, HelpPyhad);
         return false;

@@ -63,6 +63,7 @@ TFPyhaWnd::TFPyhaWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, typ
         if (SELopA->value() != 0 && SELopA->value() < SEAlgA->value())
             SELopA->setValue(0);
     });
+    LoadHelperData();
     connect(SELopA, &QSpinBox::editingFinished, this, [this] {
         if (SELopA->value() != 0 && SELopA->value() < SEAlgA->value())
             SELopA->setValue(SEAlgA->value());
@@ -72,6 +73,9 @@ TFPyhaWnd::TFPyhaWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, typ
 void TFPyhaWnd::LoadHelperData()
 {
     TFBaseDataWnd::LoadHelperData();
+    // The kinds are read once, when the window is made.
+    if (m_liigid)
+        return;
     Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOPyhaLiik::iid(), false);
     list->Load({}, QStringLiteral("UID"));
     m_liigid = Ref<IBOList>(list.get());
