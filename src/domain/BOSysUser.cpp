@@ -98,6 +98,7 @@ const BOClassInfo& TBOSysUser::staticClass()
             prop::string("PP_GraafikuFont", &C::GetPP_GraafikuFont, &C::SetPP_GraafikuFont),
             prop::boolean("TBarAllowMonthChange", &C::GetTBarAllowMonthChange, &C::SetTBarAllowMonthChange),
             prop::boolean("TBarChangeMonthBtns", &C::GetTBarChangeMonthBtns, &C::SetTBarChangeMonthBtns),
+            prop::boolean("TBarSelectMonthBtn", &C::GetTBarSelectMonthBtn, &C::SetTBarSelectMonthBtn),
             prop::boolean("TBarFilterLabels", &C::GetTBarFilterLabels, &C::SetTBarFilterLabels),
             prop::boolean("TBarToolisteRegister", &C::GetTBarToolisteRegister, &C::SetTBarToolisteRegister),
             prop::string("VK_Prefix", &C::GetVK_Prefix, &C::SetVK_Prefix),

@@ -27,7 +27,7 @@ quint32 winColourOf(const QColor& colour)
 QIcon swatch(const QColor& colour, const QSize& size)
 {
     QPixmap pixmap(size);
-    pixmap.fill(colour);
+    pixmap.fill(colour.isValid() ? colour : QColor(Qt::white));
     QPainter painter(&pixmap);
     painter.setPen(Qt::darkGray);
     painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
@@ -65,6 +65,10 @@ void TColourPickerButton::buildPopup()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopColour"));
+    m_default = m_popup->addAction(QString());
+    m_default->setObjectName(QStringLiteral("ActDefaultColour"));
+    m_default->setVisible(false);
+    connect(m_default, &QAction::triggered, this, [this] { SetColour(m_defaultColour); });
     auto* grid = new QWidget(m_popup);
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(PopupSpacing, PopupSpacing, PopupSpacing, PopupSpacing);
@@ -87,9 +91,9 @@ void TColourPickerButton::buildPopup()
     gridAction->setDefaultWidget(grid);
     m_popup->addAction(gridAction);
     m_popup->addSeparator();
-    QAction* custom = m_popup->addAction(QStringLiteral("Vali värvus..."));
-    custom->setObjectName(QStringLiteral("ActCustomColour"));
-    connect(custom, &QAction::triggered, this, &TColourPickerButton::ChooseCustomColour);
+    m_custom = m_popup->addAction(QStringLiteral("Vali värvus..."));
+    m_custom->setObjectName(QStringLiteral("ActCustomColour"));
+    connect(m_custom, &QAction::triggered, this, &TColourPickerButton::ChooseCustomColour);
     setMenu(m_popup);
 }
 
@@ -97,7 +101,7 @@ void TColourPickerButton::SetColour(quint32 colour)
 {
     const bool changed = colour != m_colour;
     m_colour = colour;
-    setIcon(swatch(qColourOf(colour), iconSize()));
+    setIcon(swatch(colour == NoColour ? QColor() : qColourOf(colour), iconSize()));
     if (changed)
         emit colourChanged(colour);
 }
@@ -108,3 +112,13 @@ void TColourPickerButton::ChooseCustomColour()
     if (chosen.isValid())
         SetColour(winColourOf(chosen));
 }
+
+void TColourPickerButton::SetDefaultEntry(const QString& text, quint32 colour)
+{
+    m_defaultColour = colour;
+    m_default->setText(text);
+    m_default->setIcon(swatch(colour == NoColour ? QColor() : qColourOf(colour), QSize(14, 14)));
+    m_default->setVisible(true);
+}
+
+void TColourPickerButton::SetCustomText(const QString& text) { m_custom->setText(text); }

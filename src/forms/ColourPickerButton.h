@@ -4,6 +4,7 @@
 
 #include <QToolButton>
 
+class QAction;
 class QMenu;
 
 class TColourPickerButton : public QToolButton {
@@ -19,6 +20,13 @@ public:
 
     // Asks for a colour in the full dialog, starting from the current one; a chosen colour becomes current.
     void ChooseCustomColour();
+    // An entry above the grid that sets the given colour (0x1FFFFFFF: no colour).
+    void SetDefaultEntry(const QString& text, quint32 colour);
+    QAction* DefaultEntry() const { return m_default; }
+    // The caption of the entry that opens the full colour dialog.
+    void SetCustomText(const QString& text);
+    // The value of "no colour".
+    static constexpr quint32 NoColour = 0x1FFFFFFF;
 
 signals:
     void colourChanged(quint32 colour);
@@ -27,5 +35,8 @@ private:
     void buildPopup();
 
     QMenu* m_popup = nullptr;
+    QAction* m_default = nullptr;
+    QAction* m_custom = nullptr;
+    quint32 m_defaultColour = 0;
     quint32 m_colour = 0;
 };

@@ -13,8 +13,6 @@
 #include <QScopeGuard>
 #include <QVariant>
 
-namespace {
-
 // The string arguments put into a format of "%s", "%n:s" (argument n), "%-8s" / "%8s" (padded) and "%%"
 // items, as the name formats write them; an item of another kind stays as it is.
 QString formatStrings(const QString& format, const QStringList& args)
@@ -39,8 +37,6 @@ QString formatStrings(const QString& format, const QStringList& args)
     }
     return out + format.mid(from);
 }
-
-}  // namespace
 
 TFBaseDataWnd::TFBaseDataWnd(QWidget* host, const QUuid& type) : TFBaseChildWnd(host), m_type(type) {}
 

@@ -22,6 +22,9 @@ public:
     using EAppError::EAppError;
 };
 
+// The string arguments put into a name format: "%s", "%n:s" (argument n), "%-8s" / "%8s" (padded), "%%".
+QString formatStrings(const QString& format, const QStringList& args);
+
 class TFBaseDataWnd : public TFBaseChildWnd {
     Q_OBJECT
 public:

@@ -42,6 +42,21 @@ private:
     TFBaseWizardDlgWnd* m_owner;
 };
 
+namespace {
+
+// The save page asks its wizard before the wizard may finish, and tells it when it is entered.
+class TWizardSavePage : public QWizardPage {
+public:
+    explicit TWizardSavePage(TFBaseWizardDlgWnd* owner) : m_owner(owner) {}
+    bool validatePage() override { return m_owner->CanFinish(); }
+    void initializePage() override { m_owner->DoEnterSavePage(); }
+
+private:
+    TFBaseWizardDlgWnd* m_owner;
+};
+
+}  // namespace
+
 TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseDlgWnd(parent), m_aasta(aasta), m_kuu(kuu), m_filterBO(filterBO)
 {
@@ -70,7 +85,7 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
     m_wpEsileht = new QWizardPage;
     m_wpEsileht->setObjectName(QStringLiteral("WPEsileht"));
     m_wizard->addPage(m_wpEsileht);
-    m_wpSave = new QWizardPage;
+    m_wpSave = new TWizardSavePage(this);
     m_wpSave->setObjectName(QStringLiteral("WPSave"));
     m_wpSave->setFinalPage(true);
     m_wizard->addPage(m_wpSave);

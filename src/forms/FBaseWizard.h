@@ -42,6 +42,10 @@ public:
     static int GetTimeAsMinutesFromCXE(const QLineEdit* edit);
 
     void setVisible(bool visible) override;
+    // Asked when the save page is finished: false keeps the wizard open on it (after saying why).
+    virtual bool CanFinish() { return true; }
+    // Runs each time the save page is entered, before it shows.
+    virtual void DoEnterSavePage() {}
 
 protected:
     // The page flow of a subclass, asked by the wizard control. The page after the current one (-1: none):

@@ -1,5 +1,8 @@
 #include "schedule/BOSystemUser.h"
 
+#include "opf/OPFBaseFBMngr.h"
+#include "opf/OPFGlobal.h"
+
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
 #include "domain/BOTooleping.h"
@@ -426,4 +429,13 @@ void TSystemUser::DoSetEmpty()
     m_lisatasuMaaramine = false;
     m_grPlaaniKinnitamine = false;
     m_naebIsikukoodi = true;
+}
+
+void KustutaKasutajaSeaded(ISystemUser* user)
+{
+    if (!user || user->GetID() == 0)
+        return;
+    const Ref<IBOExecuteSQL> command = opfService().CreateNew<IBOExecuteSQL>();
+    command->SetCommand(QStringLiteral("DELETE FROM SYS_ParamUsr WHERE UserID = %1").arg(user->GetID()));
+    command->Execute();
 }

@@ -134,3 +134,7 @@ private:
     bool m_grPlaaniKinnitamine = false;
     bool m_naebIsikukoodi = true;
 };
+
+// Removes every stored preference of the user (its SYS_ParamUsr rows); they return to their defaults at the
+// user's next login.
+void KustutaKasutajaSeaded(ISystemUser* user);

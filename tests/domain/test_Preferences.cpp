@@ -123,7 +123,7 @@ TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
     EXPECT_EQ(row(id, QStringLiteral("TegevusDlgTabOrder")), "4,2,7");
     EXPECT_EQ(row(id, QStringLiteral("TooajaFormaat")), "tsMinutes");
     EXPECT_EQ(row(id, QStringLiteral("VanaVoti")), "jääb");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1").arg(id)), "36");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1").arg(id)), "37");
     const QString uid = scalar(QStringLiteral("SELECT UID FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'FontGraafik'").arg(id));
 
     // A change of the font itself marks the loaded preferences changed; the row is updated in place.

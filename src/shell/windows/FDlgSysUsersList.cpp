@@ -1,0 +1,36 @@
+#include "shell/windows/FDlgSysUsersList.h"
+
+#include "domain/BOSysUserIntf.h"
+#include "schedule/BOSystemUser.h"
+#include "shell/windows/FSysUser.h"
+
+#include <QAction>
+#include <QMenu>
+
+TFDlgSysUsersListWnd::TFDlgSysUsersListWnd(QWidget* parent)
+    : TFBOListDlgWnd(ISystemUser::iid(), dataWndClass<TFSysUserWnd>(),
+                     QStringLiteral("\"Eesnimi,Eesnimi,140\",\"Perenimi,Perenimi,140\",\"Kasutajanimi,UserName,100,1\""),
+                     QStringLiteral("UID"), parent)
+{
+    setObjectName(QStringLiteral("FDlgSysUsersListWnd"));
+    setWindowTitle(QStringLiteral("Süsteemi kasutajad"));
+    ActDelUsrSetup = new QAction(QStringLiteral("Kustuta kasutaja seaded"), this);
+    ActDelUsrSetup->setObjectName(QStringLiteral("ActDelUsrSetup"));
+    PopMDBOps()->addSeparator();
+    PopMDBOps()->addAction(ActDelUsrSetup);
+    AddOwnActions({ActDelUsrSetup});
+}
+
+void TFDlgSysUsersListWnd::ActDelUsrSetupExecute()
+{
+    const Ref<ISystemUser> user = supports<ISystemUser>(GetCurrentBO());
+    KustutaKasutajaSeaded(user.get());
+}
+
+void TFDlgSysUsersListWnd::ActDelUsrSetupUpdate(QAction* action) { action->setEnabled(static_cast<bool>(GetCurrentBO())); }
+
+void ShowSysUsersListDlg(QWidget* parent)
+{
+    TFDlgSysUsersListWnd dlg(parent);
+    dlg.exec();
+}

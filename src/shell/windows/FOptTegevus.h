@@ -1,0 +1,29 @@
+#pragma once
+// Settings page "Tegevuse dialoog": the order in which the activity dialog offers its time fields.
+
+#include "shell/windows/FBaseSetings.h"
+
+#include "opf/uAppUtils.h"
+
+class QLineEdit;
+class QToolButton;
+
+class TFOptTegevusWnd : public TFBaseSetingsWnd {
+    Q_OBJECT
+public:
+    explicit TFOptTegevusWnd(QWidget* host = nullptr);
+
+    bool CfgInfoIsValid() override { return true; }
+    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
+    void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
+    // The ellipsis: the ordered choice of the fields; OK replaces the list.
+    void CEFldOrderButtonClick();
+
+    QLineEdit* CEFldOrder;
+    QToolButton* CEFldOrderBtn;
+
+private:
+    void showOrder();
+
+    TIntegerArray m_order;
+};
