@@ -240,6 +240,8 @@ TFWEXMainWnd::~TFWEXMainWnd()
         qApp->removeEventFilter(this);
     if (m_hostLookupId >= 0)
         QHostInfo::abortHostLookup(m_hostLookupId);
+    // The month window writes its state to the user's preferences while the user is still logged in.
+    m_kuuGraafik.reset();
     try {
         LogOutUser();
     } catch (const std::exception& e) {

@@ -205,7 +205,8 @@ void TFWEXMainWnd::buildMenu()
     sep(mmFail);
     if (l.ShowAvaLukustaKuuDlg)
         addItem(mmFail, QStringLiteral("mmiTookuuLukustamine"), QStringLiteral("Töökuu lukustamine..."), [this] {
-            MainMenuLaunchers().ShowAvaLukustaKuuDlg(this, GetAasta(), GetKuu());
+            if (!MainMenuLaunchers().ShowAvaLukustaKuuDlg(this))
+                return;
             if (auto* dm = supports<IOPFInternalService>(OPFService.get()))
                 dm->RefreshBOCache(ICalcParameter::iid());
             refreshStatusBar();

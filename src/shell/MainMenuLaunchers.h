@@ -23,8 +23,8 @@ struct TMainMenuLaunchers {
     std::function<void(QWidget* parent)> ExportJaoskondadeTunnid;
     std::function<void(QWidget* parent)> ExportAnalyytikaTunnid;
     std::function<void(QWidget* parent)> ExportAllyksusteTunnid;
-    // "Töökuu lukustamine...": the month lock dialog for a year and month.
-    std::function<void(QWidget* parent, int aasta, int kuu)> ShowAvaLukustaKuuDlg;
+    // "Töökuu lukustamine...": the month lock dialog; true when a month was locked or opened.
+    std::function<bool(QWidget* parent)> ShowAvaLukustaKuuDlg;
 
     // The wizards of "Tegevused".
     TWizardFactory RezGrJatka;          // "Reziimi graafikute jätkamine"
@@ -36,3 +36,5 @@ struct TMainMenuLaunchers {
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
+// Installs the wizards of "Tegevused" and the month lock dialog.
+void InstallMainMenuWizards();

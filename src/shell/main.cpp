@@ -5,6 +5,8 @@
 // Exit codes: 0 ordinary end; 2989 (seen as 173: the system keeps 8 bits) a failed command-line login.
 
 #include "shell/FMain.h"
+#include "shell/KuuGraafikAdapter.h"
+#include "shell/MainMenuLaunchers.h"
 #include "shell/WEXGlobal.h"
 
 #include "forms/FormEnv.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv)
         return exitCode;
     if (ExecCmdAndExit(exitCode))
         return exitCode;
+
+    // The month schedule window and the wizards of the menu.
+    InstallKuuGraafikWnd();
+    InstallMainMenuWizards();
 
     int rc = 0;
     {

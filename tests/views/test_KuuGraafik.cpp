@@ -16,11 +16,13 @@
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "views/DataSourceTootaja.h"
+#include "views/uWEXcb.h"
 #include "views/xcWEXDataSource.h"
 #include "views/widgets/BandedHeaderView.h"
 #include "views/widgets/FKuuGraafik.h"
 #include "views/widgets/GridTreeView.h"
 #include "views/widgets/GroupingProxyModel.h"
+#include "views/widgets/KuuGraafikOps.h"
 
 #include "FormsTestSupport.h"
 #include "schedule/FilterFixture.h"
@@ -29,9 +31,14 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -639,6 +646,168 @@ TEST_F(KuuGraafik, MarkingsColourTheDaysWhoseItemsMatch)
     w->SetMargistaFilter(marking(0x0000FF, shift->GetID()).get());
     w->SetVaade(vkTooline);
     EXPECT_FALSE(w->MarkedColour(row, column).isValid());
+}
+
+// --- the window's own cell operations
+
+// A contract of the window's rows valid the whole shown month, and an empty and a one-item day of it.
+struct TRowDays {
+    int row = -1;
+    int empty = 0, single = 0;
+};
+
+TRowDays rowDays(TFKuuGraafikWnd* w, quint16 y, quint16 m)
+{
+    const int days = QDate(y, m, 1).daysInMonth();
+    for (int r = 0; r < w->DataSourceVahetus()->GetRecordCount(); ++r) {
+        const Ref<IBOTooleping> l = w->CurrentTooleping(r);
+        if (!l || !l->LepingKehtib(encodeDate(y, m, 1), encodeDate(y, m, days)))
+            continue;
+        TRowDays found{r, 0, 0};
+        for (int day = 1; day <= days; ++day) {
+            w->FocusCell(r, ColumnTootajaCount + day - 1);
+            const Ref<IBOList> items = w->CurrentCellList();
+            const int n = items ? items->GetCount() : 0;
+            if (n == 0 && !found.empty)
+                found.empty = day;
+            if (n == 1 && !found.single)
+                found.single = day;
+        }
+        if (found.empty && found.single)
+            return found;
+    }
+    return {};
+}
+
+// The window with its own operations.
+class KuuGraafikOps : public KuuGraafik {
+protected:
+    // The shifts stored for the contract on the day, by ID.
+    static QString storedShifts(TBOID leping, quint16 y, quint16 m, int day)
+    {
+        return rows(QStringLiteral("SELECT Vahetus FROM TAB_Graafik WHERE Tooleping = %1 AND Kuupaev = '%2-%3-%4' ORDER BY Vahetus")
+                        .arg(leping)
+                        .arg(y)
+                        .arg(m, 2, 10, QLatin1Char('0'))
+                        .arg(day, 2, 10, QLatin1Char('0')))
+            .join(u',');
+    }
+};
+
+TEST_F(KuuGraafikOps, ARightClickOnAnEmptyDayOffersTheShiftsAndTheChosenOneIsStored)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const TRowDays at = rowDays(w, aasta, kuu);
+    ASSERT_GE(at.row, 0);
+    const Ref<IBOTooleping> l = w->CurrentTooleping(at.row);
+    TKuuGraafikOps* ops = w->Ops();
+    ASSERT_TRUE(ops);
+    SysSetup->SetGrPopMVahetused(vmkMRU);
+    w->RebuildVahetusedMenyy();
+
+    // The right click where the cell is drawn focuses it and opens the operations' day menu.
+    w->FocusCell(at.row, ColumnTootajaCount + at.empty - 1);
+    GridTreeView* pane = w->Pane(TFKuuGraafikWnd::paneMiddle);
+    const QPoint pos = pane->visualRect(pane->currentIndex()).center();
+    w->FocusCell(0, ctkUserDefined);
+    emit pane->customContextMenuRequested(pos);
+    pumpEvents();
+    QMenu* menu = ops->PopMPaevaOps();
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_EQ(w->CurrentKuupaev(), encodeDate(aasta, kuu, at.empty));
+    EXPECT_EQ(w->CurrentTooleping()->GetID(), l->GetID());
+    saveWindowShot(menu, QStringLiteral("KuuGraafik_PaevaMenyy"));
+    ASSERT_TRUE(ops->pmiLisaToopaev->menu());
+    QAction* shift = ops->pmiLisaToopaev->menu()->actions().value(0);
+    ASSERT_TRUE(shift && !shift->isSeparator());
+    menu->hide();
+    MsgRecorder msgs;
+    shift->trigger();
+    EXPECT_TRUE(msgs.texts.isEmpty()) << msgs.texts.join(u'|').toStdString();
+    EXPECT_EQ(storedShifts(l->GetID(), aasta, kuu, at.empty), QString::number(shift->property("wexTag").toLongLong()));
+    // The grid shows it at once, and the same menu is offered again on the next right click.
+    const Ref<IBOList> items = w->CurrentCellList();
+    EXPECT_EQ(items ? items->GetCount() : 0, 1);
+    EXPECT_FALSE(w->CellPopupMenu(at.row, ColumnTootajaCount + QDate(aasta, kuu, 1).daysInMonth(), nullptr));  // a sum
+    EXPECT_EQ(w->CellPopupMenu(at.row, ColumnTootajaCount + at.empty - 1, nullptr), ops->PopMPaevaOps());
+    EXPECT_EQ(w->CellPopupMenu(at.row, ctkUserDefined, nullptr), ops->PopMTLepOps());
+}
+
+TEST_F(KuuGraafikOps, KeysOnTheGridCopyPasteAndDeleteInAnOpenMonthAndPasteNothingIntoALockedOne)
+{
+    QGuiApplication::clipboard()->clear();
+    TFKuuGraafikWnd* w = ladu();
+    const TRowDays at = rowDays(w, aasta, kuu);
+    ASSERT_GE(at.row, 0);
+    const TBOID id = w->CurrentTooleping(at.row)->GetID();
+    const QString single = storedShifts(id, aasta, kuu, at.single);
+    ASSERT_FALSE(single.isEmpty());
+    GridTreeView* pane = w->Pane(TFKuuGraafikWnd::paneMiddle);
+    pane->setFocus();
+
+    // Ctrl+C on the one-item day, Ctrl+V on the empty one.
+    w->FocusCell(at.row, ColumnTootajaCount + at.single - 1);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(ClipboardHasGrItem());
+    w->FocusCell(at.row, ColumnTootajaCount + at.empty - 1);
+    {
+        MsgRecorder msgs;
+        QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(msgs.texts.isEmpty()) << msgs.texts.join(u'|').toStdString();
+    }
+    EXPECT_EQ(storedShifts(id, aasta, kuu, at.empty), single);
+
+    // Delete asks the one question of deleting a shift; No keeps it.
+    {
+        const Ref<IBOList> items = w->CurrentCellList();
+        ASSERT_TRUE(items && items->GetCount() == 1);
+        MsgRecorder msgs;
+        msgs.answers.push_back(TMsgAnswer::No);
+        QTest::keyClick(pane, Qt::Key_Delete);
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_EQ(msgs.texts[0], KustutaVahetusKysimus(items->itemAs<IBOGraafikuItm>(0).get()));
+        EXPECT_EQ(storedShifts(id, aasta, kuu, at.empty), single);
+    }
+
+    // The locked month: the same paste stores nothing.
+    w->SetCurrentDate(lukusAasta, lukusKuu);
+    pumpEvents();
+    ASSERT_TRUE(w->KuuLukus());
+    const TRowDays locked = rowDays(w, lukusAasta, lukusKuu);
+    ASSERT_GE(locked.row, 0);
+    w->FocusCell(locked.row, ColumnTootajaCount + locked.empty - 1);
+    EXPECT_FALSE(w->Ops()->ActCBPasteGrItm->isEnabled());
+    const QString enne = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik"));
+    MsgRecorder msgs;
+    msgs.answers.push_back(TMsgAnswer::Yes);
+    QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
+}
+
+TEST_F(KuuGraafikOps, TheSpreadsheetExportOfTheWindowHoldsEveryContractRow)
+{
+    TFKuuGraafikWnd* w = ladu();
+    const int n = w->DataSourceVahetus()->GetRecordCount();
+    ASSERT_GT(n, 0);
+    // Grouped, so that the export has to open every group.
+    w->ActGBTAmet->trigger();
+    ASSERT_EQ(w->GroupColumn(), ctkAmet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kuu.xlsx"));
+    ASSERT_TRUE(w->SaveGraafik(path, 0));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+    ASSERT_TRUE(unzip.waitForFinished());
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(unzip.waitForFinished());
+    const QString text = QString::fromUtf8(unzip.readAllStandardOutput());
+    const int first = w->firstShownColumn();
+    ASSERT_GE(first, 0);
+    for (int r = 0; r < n; ++r) {
+        const QString shown = w->DataSourceVahetus()->index(r, first).data().toString().toHtmlEscaped();
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+    }
 }
 
 }  // namespace

@@ -929,16 +929,20 @@ void TFGrDetailsVTWnd::ActDelItemUpdate(QAction* a)
     a->setEnabled(item && userMayChange(opDelete, GrItmTyyp, item.get()));
 }
 
+QString KustutaVahetusKysimus(IBOGraafikuItm* item)
+{
+    const Ref<IBOVahetus> v = item->GetVahetus();
+    return QStringLiteral("Kas tõesti soovid töötajalt ") + TFBaseDataWnd::TooliseNimi(item->GetTooleping().get()) +
+           QStringLiteral(" kustutada vahetuse \"") + (v ? v->Description() : QString()) + QStringLiteral("\" kuupäeval ") +
+           FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()) + QStringLiteral(" ?");
+}
+
 void TFGrDetailsVTWnd::ActDelItemExecute()
 {
     const Ref<IBOGraafikuItm> item = CurrentGrItem();
     if (!item)
         return;
-    const Ref<IBOVahetus> v = item->GetVahetus();
-    const QString q = QStringLiteral("Kas tõesti soovid töötajalt ") + TFBaseDataWnd::TooliseNimi(item->GetTooleping().get()) +
-                      QStringLiteral(" kustutada vahetuse \"") + (v ? v->Description() : QString()) + QStringLiteral("\" kuupäeval ") +
-                      FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()) + QStringLiteral(" ?");
-    if (!AskYesNo(q, this))
+    if (!AskYesNo(KustutaVahetusKysimus(item.get()), this))
         return;
     runGuarded([&] { item->Delete(); });
     DoDataChanged(nullptr);

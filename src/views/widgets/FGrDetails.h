@@ -78,6 +78,9 @@ protected:
     Ref<ICalcParameter> m_kuuParameetrid;
 };
 
+// The question asked before a shift item is deleted from the grid or the details list.
+QString KustutaVahetusKysimus(IBOGraafikuItm* item);
+
 class TFGrDetailsVTWnd : public TFBaseGrDetailsWnd {
     Q_OBJECT
 public:

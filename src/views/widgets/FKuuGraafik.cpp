@@ -29,12 +29,14 @@
 #include "views/widgets/BandedHeaderView.h"
 #include "views/widgets/GridTreeView.h"
 #include "views/widgets/GroupingProxyModel.h"
+#include "views/widgets/KuuGraafikOps.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -289,10 +291,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         const QModelIndex i = m_toolineView->indexAt(pos);
         if (!i.isValid())
             return;
-        if (QMenu* menu = CellPopupMenu(i.row(), i.column(), this)) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QMenu* menu = CellPopupMenu(i.row(), i.column(), this))
             menu->popup(m_toolineView->viewport()->mapToGlobal(pos));
-        }
     });
     connect(m_toolineView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFKuuGraafikWnd::focusChanged);
     connect(m_toolineModel, &QAbstractItemModel::modelReset, this, [this] {
@@ -358,14 +358,79 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     });
     m_details->SetDetailMode(gdmPaevaItemid);
 
+    // The cell and contract operations: both popups, the item clipboard, keys and the export.
+    TKuuGraafikOpsContext ops;
+    ops.parent = this;
+    ops.dataSource = [this] { return m_current; };
+    ops.tooleping = [this] { return CurrentTooleping(); };
+    ops.kuupaev = [this] { return CurrentKuupaev(); };
+    ops.cellList = [this] { return CurrentCellList(); };
+    ops.onPaevaLahter = [this] { return OnPaevaLahter(); };
+    ops.refresh = [this](IBOTooleping* leping) { RefreshGraafikData(leping); };
+    ops.details = [this] { return m_details; };
+    ops.openTootajaKuu = [this](IBOTooleping*) { OpenTootajaKuuVaade(); };
+    ops.exportModel = [this]() -> const QAbstractItemModel* {
+        return ShowsTooline() ? static_cast<const QAbstractItemModel*>(m_toolineModel) : m_group;
+    };
+    ops.exportColumns = [this] {
+        QList<int> columns;
+        if (ShowsTooline()) {
+            for (int c = 0; c < m_toolineModel->columnCount(); ++c)
+                columns << c;
+            return columns;
+        }
+        for (const TGridBand& band : m_bands)
+            for (int s : band.sections)
+                if (ColumnShown(s))
+                    columns << s;
+        return columns;
+    };
+    m_ops = new TKuuGraafikOps(std::move(ops), this);
+    m_paevaOps = [this](TFKuuGraafikWnd&, QWidget*) { return m_ops->DayCellMenu(); };
+    m_tlepOps = [this](TFKuuGraafikWnd&, QWidget*) { return m_ops->ContractMenu(); };
+    OnRebuildVahetusedMenu = [this](int liik) {
+        if (liik < 0)
+            m_ops->RebuildVahetusedMenyy();
+        else
+            m_ops->RebuildVahetusedMenuitem(liik);
+    };
+    // The short-cuts work wherever the focus is in the grid or the calendar, not in the details panel.
+    m_level->addActions(m_ops->ShortcutActions());
+    for (QWidget* view : {static_cast<QAbstractItemView*>(m_panes[paneLeft]), static_cast<QAbstractItemView*>(m_panes[paneMiddle]),
+                          static_cast<QAbstractItemView*>(m_panes[paneRight]), static_cast<QAbstractItemView*>(m_toolineView)}) {
+        view->installEventFilter(this);
+        connect(static_cast<QAbstractItemView*>(view), &QAbstractItemView::doubleClicked, this, [this] { m_ops->CellDblClick(); });
+    }
+    m_ops->RebuildVahetusedMenyy();
+
     RefreshCfgInfo();
     attach(m_current);
     SetupCurrentVaade();
     updateActions();
 }
 
+bool TFKuuGraafikWnd::OnPaevaLahter() const
+{
+    if (ShowsTooline())
+        return CurrentColumn() >= 0;
+    const int band = CurrentColumn() < 0 ? -1 : CurrentBand();
+    switch (GetVaade()) {
+    case vkVahetus: return band == cbkKuupaev;
+    case vkToolepinguPlaan: return band == cbkVahetus;
+    default: return false;
+    }
+}
+
+bool TFKuuGraafikWnd::SaveGraafik(const QString& fileName, int kind) { return m_ops->SaveGraafik(fileName, kind); }
+
 TFKuuGraafikWnd::~TFKuuGraafikWnd()
 {
+    // The operations ask the window about its focus: they go first.
+    delete m_ops;
+    m_ops = nullptr;
+    m_paevaOps = {};
+    m_tlepOps = {};
+    OnRebuildVahetusedMenu = {};
     // The state and the setups go back to the user's preferences, saved once.
     if (CurrentSysUser) {
         try {
@@ -1284,6 +1349,9 @@ void TFKuuGraafikWnd::focusChanged(const QModelIndex& current, const QModelIndex
 {
     if (m_building)
         return;
+    // The short-cut actions' enabled state follows the focused cell.
+    if (m_ops)
+        m_ops->UpdateActions();
     if (current.column() != previous.column() || current.row() != previous.row() || current.parent() != previous.parent()) {
         const TPeaObjektKind kind = GetPeaObjekt();
         if (kind == pokTooleping) {
@@ -1370,10 +1438,8 @@ void TFKuuGraafikWnd::showPopup(GridTreeView* pane, const QPoint& pos)
     const int row = sourceRow(i);
     if (row < 0)
         return;
-    if (QMenu* menu = CellPopupMenu(row, i.column(), this)) {
-        menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu* menu = CellPopupMenu(row, i.column(), this))
         menu->popup(pane->viewport()->mapToGlobal(pos));
-    }
 }
 
 void TFKuuGraafikWnd::showHeaderPopup(GridTreeView* pane, const QPoint& pos)
@@ -1775,6 +1841,8 @@ QList<QAction*> TFKuuGraafikWnd::GetGroupByActions() const
 
 void TFKuuGraafikWnd::updateActions()
 {
+    if (m_ops)
+        m_ops->UpdateActions();
     const TPeaObjektKind kind = GetPeaObjekt();
     const TVaadeKind vaade = GetVaade();
     const TCellTextKind text = GetCellText();
@@ -1906,6 +1974,11 @@ bool TFKuuGraafikWnd::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_level && event->type() == QEvent::Resize)
         GridGraafikResize(m_level->width());
+    if (event->type() == QEvent::KeyPress && m_ops && qobject_cast<QAbstractItemView*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_ops->HandleKey(key->key(), key->modifiers()))
+            return true;
+    }
     return TFBaseChildWnd::eventFilter(watched, event);
 }
 

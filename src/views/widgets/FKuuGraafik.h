@@ -32,6 +32,7 @@ class QStackedWidget;
 class QTableView;
 class TDataSourceTootaja;
 class TDataSourceVahetus;
+class TKuuGraafikOps;
 class TxcWEXBaseDataSource;
 class IBOVahetus;
 struct TGridBand;
@@ -46,7 +47,7 @@ struct TKuuGraafikCell {
 class TFKuuGraafikWnd : public TFBaseChildWnd {
     Q_OBJECT
 public:
-    // A popup menu for the focused cell, owned by the caller of the provider; none opens nothing.
+    // A popup menu for the focused cell, kept by the provider (the window only shows it); none opens nothing.
     using TMenuProvider = std::function<QMenu*(TFKuuGraafikWnd& window, QWidget* parent)>;
     // Where the three panes are: left (fixed), middle (scrolling), right (fixed).
     enum TPane { paneLeft = 0, paneMiddle = 1, paneRight = 2 };
@@ -112,11 +113,15 @@ public:
     // "Ava töötaja kaart": the employee card, then the contract's rows anew.
     void AvaTootajaKaart();
 
-    // --- the seam of the cell operations
+    // --- the cell operations: the window's own, installed as both menu providers at construction
+    TKuuGraafikOps* Ops() const { return m_ops; }
+    // Writes the grid through the operations' export (kind 0 spreadsheet, 1 HTML, 2 XML, 3 text).
+    bool SaveGraafik(const QString& fileName, int kind);
+    // Whether the focus is on a day cell (of the shift view, the plan's schedule band or the calendar).
+    bool OnPaevaLahter() const;
     void SetPaevaOpsProvider(TMenuProvider provider) { m_paevaOps = std::move(provider); }
     void SetTLepOpsProvider(TMenuProvider provider) { m_tlepOps = std::move(provider); }
-    // The menu a right click on the cell would open (the caller owns it), none when none opens.
-    // The menu a right click on the source row's cell would open, after focusing it (the caller owns it);
+    // The menu a right click on the source row's cell would open, after focusing it (the provider keeps it);
     // none when none opens.
     QMenu* CellPopupMenu(int row, int column, QWidget* parent);
     // The focused contract (or the row's), date, shift and cell items.
@@ -284,4 +289,5 @@ private:
     std::vector<TGrMargistusRec> m_margistused;
     QList<QAction*> m_groupBy;
     TMenuProvider m_paevaOps, m_tlepOps;
+    TKuuGraafikOps* m_ops = nullptr;
 };

@@ -931,11 +931,7 @@ void TKuuGraafikOps::ActDelVahetusExecute()
     const Ref<IBOGraafikuItm> item = singleItem();
     if (!item || !ActDelVahetus->isEnabled())
         return;
-    const Ref<IBOVahetus> v = item->GetVahetus();
-    const QString q = QStringLiteral("Kas tõesti soovid töötajalt ") + TFBaseDataWnd::TooliseNimi(item->GetTooleping().get())
-                      + QStringLiteral(" kustutada vahetuse \"") + (v ? v->Description() : QString()) + QStringLiteral("\" kuupäeval ")
-                      + FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()) + QStringLiteral(" ?");
-    if (AskYesNo(q, m_ctx.parent))
+    if (AskYesNo(KustutaVahetusKysimus(item.get()), m_ctx.parent))
         DeleteGraafikuItem(item.get());
 }
 

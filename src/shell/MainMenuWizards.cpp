@@ -1,0 +1,33 @@
+#include "shell/MainMenuLaunchers.h"
+
+#include "views/wizards/FDlgAvaLukustaKuu.h"
+#include "views/wizards/FWizDlgAddTegevus.h"
+#include "views/wizards/FWizDlgKinnitaGrPlaan.h"
+#include "views/wizards/FWizDlgLisatasuAdd.h"
+#include "views/wizards/FWizDlgRezGrJatka.h"
+#include "views/wizards/FWizDlgReziimiGraafik.h"
+#include "views/wizards/FWizDlgToolisedVahetusse.h"
+
+namespace {
+
+template <class W>
+TWizardFactory wizard()
+{
+    return [](int aasta, int kuu, const Ref<IBOBase>& preset, QWidget* parent) -> std::unique_ptr<TFBaseWizardDlgWnd> {
+        return std::make_unique<W>(aasta, kuu, preset, parent);
+    };
+}
+
+}  // namespace
+
+void InstallMainMenuWizards()
+{
+    TMainMenuLaunchers& l = MainMenuLaunchers();
+    l.RezGrJatka = wizard<TFWizDlgRezGrJatkaWnd>();
+    l.ReziimiGraafik = wizard<TFWizDlgReziimiGraafikWnd>();
+    l.ToolisedVahetusse = wizard<TFWizDlgToolisedVahetusseWnd>();
+    l.AddTegevus = wizard<TFWizDlgAddTegevusWnd>();
+    l.LisatasuAdd = wizard<TFWizDlgLisatasuAddWnd>();
+    l.KinnitaGrPlaan = wizard<TFWizDlgKinnitaGrPlaanWnd>();
+    l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
+}
