@@ -4,12 +4,14 @@
 #include "schedule/BOGrMargistus.h"
 #include "views/widgets/FKuuGraafik.h"
 
-TKuuGraafikAdapter::TKuuGraafikAdapter(QWidget* parent) : m_wnd(new TFKuuGraafikWnd(parent)) {}
+TKuuGraafikAdapter::TKuuGraafikAdapter(QWidget* parent) : m_host(new QWidget(parent)), m_wnd(new TFKuuGraafikWnd(m_host))
+{
+}
 
-TKuuGraafikAdapter::~TKuuGraafikAdapter() { delete m_wnd.data(); }
+TKuuGraafikAdapter::~TKuuGraafikAdapter() { delete m_host.data(); }
 
 TFKuuGraafikWnd* TKuuGraafikAdapter::Window() const { return m_wnd; }
-QWidget* TKuuGraafikAdapter::Widget() { return m_wnd; }
+QWidget* TKuuGraafikAdapter::Widget() { return m_host; }
 quint16 TKuuGraafikAdapter::GetAasta() { return m_wnd->GetAasta(); }
 quint16 TKuuGraafikAdapter::GetKuu() { return m_wnd->GetKuu(); }
 void TKuuGraafikAdapter::SetCurrentDate(quint16 aasta, quint16 kuu) { m_wnd->SetCurrentDate(aasta, kuu); }

@@ -52,6 +52,9 @@ public:
     void SaveGraafik(const QString& fileName, int kind) override;
 
 private:
+    // The month window places itself into its host's layout: a host of its own keeps it out of the main
+    // window's layout.
+    QPointer<QWidget> m_host;
     QPointer<TFKuuGraafikWnd> m_wnd;
 };
 
