@@ -234,6 +234,7 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
 
 TFWEXMainWnd::~TFWEXMainWnd()
 {
+    delete m_idleAlert.data();
     if (m_idleTimer)
         m_idleTimer->stop();
     if (m_filterEvents)
@@ -657,6 +658,8 @@ void TFWEXMainWnd::IdleTick()
     const qint64 idle = idleNow() - m_lastInput;
     if (idle <= static_cast<qint64>(timeout)) {
         m_idleWarned = false;
+        if (m_idleAlert)
+            m_idleAlert->deleteLater();
         return;
     }
     if (m_idleWarned) {
@@ -669,6 +672,7 @@ void TFWEXMainWnd::IdleTick()
         QStringLiteral("Kuna programmi ei ole viimase %1 minuti jooksu kasutatud, siis sulgub see automaatselt 30 "
                        "sekundi pärast!")
             .arg(timeout / 60000));
+    m_idleAlert = alert;
     alert->show();
 }
 

@@ -202,6 +202,8 @@ private:
     QTimer* m_idleTimer = nullptr;
     qint64 m_lastInput = 0;
     bool m_idleWarned = false;
+    // The warning on screen: it goes when the user is back or the window ends.
+    QPointer<QWidget> m_idleAlert;
     bool m_askMainObjOnShow = false;  // the start's kind had no object: its dialog opens once shown
     bool m_idleClosing = false;
     bool m_filterEvents = false;
