@@ -3323,31 +3323,6 @@ COMMIT WORK;
 
 SET TERM ^ ;
 
-/* Writes a set of IDs into TMP_IDHulk as set Hulk: the IDs one after another,
-   each in 20 characters (blanks in front), in one call whatever their number */
-CREATE PROCEDURE TeeIDHulk (Hulk INTEGER, IDs BLOB SUB_TYPE TEXT CHARACTER SET NONE)
-AS
-DECLARE VARIABLE Pikkus INTEGER;
-DECLARE VARIABLE Algus INTEGER = 1;
-DECLARE VARIABLE Osa VARCHAR(32000) CHARACTER SET NONE;
-DECLARE VARIABLE OsaPikkus INTEGER;
-DECLARE VARIABLE I INTEGER;
-BEGIN
-  Pikkus = CHAR_LENGTH(IDs);
-  WHILE (Algus <= Pikkus) DO
-  BEGIN
-    Osa = SUBSTRING(IDs FROM Algus FOR 32000);
-    OsaPikkus = CHAR_LENGTH(Osa);
-    Algus = Algus + 32000;
-    I = 1;
-    WHILE (I < OsaPikkus) DO
-    BEGIN
-      INSERT INTO TMP_IDHulk (Hulk, SetID) VALUES (:Hulk, CAST(SUBSTRING(:Osa FROM :I FOR 20) AS BIGINT));
-      I = I + 20;
-    END
-  END
-END^
-
 /* The same IDs as rows of one column, for a statement to join in place of
    naming them: "FROM IDHulgast(:IDs) S JOIN <table> ON ... = S.SetID" reads
    the set first and the table off its index, in one statement */
@@ -3376,10 +3351,19 @@ BEGIN
   END
 END^
 
+/* Writes a set of IDs into TMP_IDHulk as set Hulk: the IDs one after another,
+   each in 20 characters (blanks in front), in one call whatever their number */
+CREATE PROCEDURE TeeIDHulk (Hulk INTEGER, IDs BLOB SUB_TYPE TEXT CHARACTER SET NONE)
+AS
+BEGIN
+  INSERT INTO TMP_IDHulk (Hulk, SetID) SELECT :Hulk, SetID FROM IDHulgast(:IDs);
+END^
+
 SET TERM ; ^
 
 GRANT EXECUTE ON PROCEDURE IDHulgast TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT INSERT ON TMP_IDHulk TO PROCEDURE TeeIDHulk;
+GRANT EXECUTE ON PROCEDURE IDHulgast TO PROCEDURE TeeIDHulk;
 GRANT SELECT, DELETE ON TMP_IDHulk TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 GRANT EXECUTE ON PROCEDURE TeeIDHulk TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;
