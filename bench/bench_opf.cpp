@@ -41,6 +41,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
+#include "BenchStats.h"
 #include "MonthSeed.h"
 
 #include <QCoreApplication>
@@ -222,17 +223,8 @@ private:
     fb::Database* m_raw = nullptr;
 };
 
-struct Stats {
-    double median = 0, min = 0, max = 0;
-};
-
-Stats stats(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {median, v.front(), v.back()};
-}
+using wexbench::Stats;
+using wexbench::stats;
 
 // One side of a line: does the work of round r and returns a checksum of what it read or wrote, so that a
 // line whose sides did different work stops the run instead of printing a meaningless ratio.

@@ -18,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
 
+#include "BenchStats.h"
 #include "MonthSeed.h"
 
 #include <QApplication>
@@ -39,16 +40,8 @@ constexpr int SmallContracts = 100;
 constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
 
-struct Stats {
-    double median = 0, min = 0, max = 0;
-};
-
-Stats stats(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
+using wexbench::Stats;
+using wexbench::stats;
 
 struct Line {
     QString work;

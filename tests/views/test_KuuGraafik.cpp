@@ -694,9 +694,7 @@ protected:
     }
 };
 
-// Off for now: after some of the other cases of this suite the click lands on another day (the order is shuffled);
-// the cause is still open.
-TEST_F(KuuGraafikOps, DISABLED_ARightClickOnAnEmptyDayOffersTheShiftsAndTheChosenOneIsStored)
+TEST_F(KuuGraafikOps, ARightClickOnAnEmptyDayOffersTheShiftsAndTheChosenOneIsStored)
 {
     TFKuuGraafikWnd* w = ladu();
     const TRowDays at = rowDays(w, aasta, kuu);
@@ -707,9 +705,17 @@ TEST_F(KuuGraafikOps, DISABLED_ARightClickOnAnEmptyDayOffersTheShiftsAndTheChose
     SysSetup->SetGrPopMVahetused(vmkMRU);
     w->RebuildVahetusedMenyy();
 
+    // A contract cell lies in the fixed pane: focusing it leaves the day pane scrolled where it was (it used to
+    // jump back to the first day, and a click computed before the jump landed on another day).
+    GridTreeView* pane = w->Pane(TFKuuGraafikWnd::paneMiddle);
+    w->FocusCell(at.row, ColumnTootajaCount + QDate(aasta, kuu, 1).daysInMonth() - 1);
+    const int scrolled = pane->horizontalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    w->FocusCell(at.row, ctkUserDefined);
+    EXPECT_EQ(pane->horizontalScrollBar()->value(), scrolled);
+
     // The right click where the cell is drawn focuses it and opens the operations' day menu.
     w->FocusCell(at.row, ColumnTootajaCount + at.empty - 1);
-    GridTreeView* pane = w->Pane(TFKuuGraafikWnd::paneMiddle);
     const QPoint pos = pane->visualRect(pane->currentIndex()).center();
     w->FocusCell(0, ctkUserDefined);
     emit pane->customContextMenuRequested(pos);

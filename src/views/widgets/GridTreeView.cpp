@@ -88,6 +88,19 @@ int GridTreeView::ColumnsWidth() const
     return w;
 }
 
+void GridTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // The panes share one current cell: a cell of a column this pane hides is shown by another pane, so this
+    // one follows its row and keeps its own columns where the user left them.
+    if (index.isValid() && isColumnHidden(index.column())) {
+        const int h = horizontalScrollBar()->value();
+        QTreeView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(h);
+        return;
+    }
+    QTreeView::scrollTo(index, hint);
+}
+
 void GridTreeView::updateGeometries()
 {
     QTreeView::updateGeometries();

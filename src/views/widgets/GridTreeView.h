@@ -29,6 +29,7 @@ public:
     QString EmptyText() const { return m_emptyText; }
     // The width the shown columns need (the fixed panes take it).
     int ColumnsWidth() const;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
