@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <set>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,19 @@ std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 ku
     return {algus, algus + pikkus};
 }
 
+// The months algus..lopp with the month asked for last. Months outside a contract's window share its one spare
+// slot: asked last, the month the caller goes on to show is the one the contract keeps, and it does not read
+// itself again row by row after the set load.
+std::vector<int> KuudKysitudViimasena(int algus, int lopp, int kysitud)
+{
+    std::vector<int> kuud;
+    for (int m = algus; m <= lopp; ++m)
+        if (m != kysitud)
+            kuud.push_back(m);
+    kuud.push_back(kysitud);
+    return kuud;
+}
+
 // The contracts of the set that have a row of the table under the condition, in one statement.
 std::set<TBOID> lepingudTabelis(const QString& lepingud, const QString& tabel, const QString& tingimus)
 {
@@ -41,6 +56,39 @@ std::set<TBOID> lepingudTabelis(const QString& lepingud, const QString& tabel, c
     for (int k = 0; k < list->GetCount(); ++k)
         leitud.insert(list->GetItem(k)->GetID());
     return leitud;
+}
+
+// The plan states of the months of the contracts that have an approved plan in the range, two statements a
+// month (whose plan is approved, who saved a plan copy), so a unit whose plans are all approved does not ask
+// month by month.
+void SeaPlaaniOlekud(const QString& lepingud, const std::vector<Ref<IKuuGraafikTooleping>>& kuud,
+                     const std::set<TBOID>& plaaniga)
+{
+    if (plaaniga.empty())
+        return;
+    std::map<int, std::vector<TToolepinguKuuGraafik*>> kuuti;  // month number -> its months of such contracts
+    for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
+        auto* t = supports<TToolepinguKuuGraafik>(kg.get());
+        if (plaaniga.count(t->Lepingud().front()))
+            kuuti[int(kg->GetAasta()) * 12 + kg->GetKuu() - 1].push_back(t);
+    }
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    for (const auto& [nr, kuuKuud] : kuuti) {
+        const quint16 aasta = quint16(nr / 12), kuu = quint16(nr % 12 + 1);
+        const std::set<TBOID> kinnitatud = lepingudTabelis(
+            lepingud, QStringLiteral("TAB_TLKuuPlaneering"),
+            QStringLiteral("(R.PlaanKinnitatud='T')AND(R.Aasta=%1)AND(R.Kuu=%2)").arg(aasta).arg(kuu));
+        std::set<TBOID> salvestatud;
+        if (!kinnitatud.empty())
+            salvestatud = lepingudTabelis(lepingud, QStringLiteral("TAB_PlaanGraafik"),
+                                          QStringLiteral("(R.Kuupaev BETWEEN ") + fb->DateToStr(encodeDate(aasta, kuu, 1))
+                                              + QStringLiteral(" AND ") + fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu)))
+                                              + u')');
+        for (TToolepinguKuuGraafik* t : kuuKuud) {
+            const TBOID oma = t->Lepingud().front();
+            t->SeaPlaaniOlek(kinnitatud.count(oma) > 0, salvestatud.count(oma) > 0);
+        }
+    }
 }
 
 }  // namespace
@@ -67,7 +115,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         if (!leping)
             continue;
         const auto [algus, lopp] = perioodiKuud(leping.get(), aasta, kuu);
-        for (int m = algus; m <= lopp; ++m) {
+        for (const int m : KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1)) {
             const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
             auto* t = supports<TToolepinguKuuGraafik>(kg.get());
             // Plan months and the like read other rows.
@@ -100,8 +148,9 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         if (const Ref<IBOTooleping> l = item->GetTooleping())
             lepingu[l->GetID()].push_back(items->GetItem(k));
     }
-    // Approved plans and items made from regimes are rare: the contracts that have any in the range read
-    // their months themselves, the others learn that they have none.
+    // Items made from regimes are rare: the contracts that have any in the range read their months' regime
+    // themselves, the others learn that they have none. Approved plans likewise, but their states are read
+    // per month of the range below (SeaPlaaniOlekud).
     const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
     const QString kuuAeg = QStringLiteral("(R.Kuupaev BETWEEN ") + fb->DateToStr(esimeneKuu) + QStringLiteral(" AND ")
                          + fb->DateToStr(kuni - 2) + u')';
@@ -146,4 +195,5 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
                     omad.push_back(bo);
         t->SeaKuuItemid(omad);
     }
+    SeaPlaaniOlekud(koik, kuud, plaaniga);
 }

@@ -899,11 +899,18 @@ Ref<IBOToolepinguKuuPlaan> TToolepinguKuuGraafik::GetGraafikuPlaan()
                       .arg(m_aasta).arg(m_kuu).arg(idOf(leping())));
     q->Execute();
     const QVariant kinnitatud = q->GetValues(0), salvestatud = q->GetValues(1);
-    m_plaanLoetud = true;
-    if (!kinnitatud.isNull() && kinnitatud.toString() == QStringLiteral("T"))
-        m_plaan = Ref<IBOToolepinguKuuPlaan>(
-            TBOToolepinguKuuPlaan::Loo(m_aasta, m_kuu, leping(), !salvestatud.isNull() && salvestatud.toString() == QStringLiteral("T")).get());
+    SeaPlaaniOlek(!kinnitatud.isNull() && kinnitatud.toString() == QStringLiteral("T"),
+                  !salvestatud.isNull() && salvestatud.toString() == QStringLiteral("T"));
     return m_plaan;
+}
+
+void TToolepinguKuuGraafik::SeaPlaaniOlek(bool kinnitatud, bool salvestatud)
+{
+    if (m_plaan || m_plaanLoetud)
+        return;
+    m_plaanLoetud = true;
+    if (kinnitatud)
+        m_plaan = Ref<IBOToolepinguKuuPlaan>(TBOToolepinguKuuPlaan::Loo(m_aasta, m_kuu, leping(), salvestatud).get());
 }
 
 Ref<ITegevusteAnalyytikaYksustes> TToolepinguKuuGraafik::GetAnalyytika()

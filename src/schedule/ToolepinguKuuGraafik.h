@@ -135,6 +135,8 @@ public:
     // A set load found no approved plan, or no item made from a regime, in the month: it asks no more.
     void SeaPlaanita();
     void SeaReziimita();
+    // A set load read the month's plan state: approved or not, and whether a plan copy of its own is saved.
+    void SeaPlaaniOlek(bool kinnitatud, bool salvestatud);
     // A set load read the contract's stored norm of the month; -1: none is stored.
     void SeaKuuNormH(qint32 minutid) { m_kuuNormH = minutid; }
 

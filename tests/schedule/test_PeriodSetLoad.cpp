@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace wextest;
 
 namespace {
@@ -266,6 +268,86 @@ TEST_F(PeriodSetLoad, StoredMonthNormsComeWithTheSetLoad)
     EXPECT_EQ(koos.filter(QStringLiteral(":1=9000")).size(), 3);
     EXPECT_EQ(yksHaavalLaused, 9);
     EXPECT_EQ(koosLaused, 0);
+}
+
+// The month window going from January to February: the set load of each month leaves the contracts holding the
+// months it read, so the shown month's plan state, norm and hours read nothing more afterwards (with one-month
+// periods February and March share a contract's spare month slot), a switch costs the same statements for 2
+// and for 8 contracts, and every figure is that of the month read on its own. Every other contract has its
+// February plan approved, the first with a plan copy of its own saved; the second and every fourth after it
+// have a fixed month norm with a stored February norm.
+TEST_F(PeriodSetLoad, AMonthSwitchReadsItsMonthsAsASetWithTheirPlanStatesAndNorms)
+{
+    struct Case {
+        int lepinguid;
+        int periood;
+    };
+    std::map<int, qsizetype> vahetuseLaused;  // period length -> statements of the switch
+    int plaaniUid = 990000;
+    for (const Case c : {Case{2, 1}, Case{8, 1}, Case{8, 3}}) {
+        SCOPED_TRACE(QStringLiteral("%1 contracts, %2-month periods").arg(c.lepinguid).arg(c.periood).toStdString());
+        const TBOID u = yksus(c.lepinguid, c.periood);
+        {
+            const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
+            for (int i = 0; i < lepingud->GetCount(); ++i) {
+                const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+                if (i % 2 == 0)
+                    exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(2011, 2, %1, 'T')").arg(l->GetID()));
+                if (i == 0)
+                    exec(QStringLiteral("INSERT INTO TAB_PlaanGraafik (UID, Kuupaev, Tooleping) VALUES (%1, '2011-02-10', %2)")
+                             .arg(++plaaniUid)
+                             .arg(l->GetID()));
+                if (i % 4 == 1) {
+                    l->SetNormHLiik(nhlFixKuu);
+                    l->SetNormpaevaH(9000);
+                    l->Save();
+                    l->SetKuuNormtunnid(2011, 2, quint16(8000 + i));
+                }
+            }
+        }
+        auto yksuses = [&](quint16 kuu) { return OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, kuu, nullptr); };
+        // The figures of the month for each contract of the list, one line a contract.
+        auto naidatud = [&](const Ref<IBOList>& lepingud, quint16 kuu) {
+            QStringList read;
+            for (int i = 0; i < lepingud->GetCount(); ++i) {
+                const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+                const Ref<IKuuGraafikTooleping> kg = l->GetGraafik(2011, kuu);
+                const Ref<IBOToolepinguKuuPlaan> plaan = kg->GetGraafikuPlaan();
+                read << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(kg->GetGraafikuPlaneeringuOlek())
+                            .arg(plaan && plaan->GetGraafikErinebPlaneeritust())
+                            .arg(kg->GetKuuNormtooaeg())
+                            .arg(kg->GetTootunnid()->GetKokku())
+                            .arg(kg->GetKuuYletunnid()->GetSaldo());
+            }
+            return read;
+        };
+        auto unustaKoik = [] {
+            unusta();
+            unustaTyybid({IBOToolepinguKuuNormH::iid()});
+        };
+        unustaKoik();
+        const QStringList jaanuarYksi = naidatud(yksuses(1), 1), veebruarYksi = naidatud(yksuses(2), 2);
+        unustaKoik();
+        const Ref<IBOList> jaanuaris = yksuses(1);
+        LaeLepinguteKuuGraafikud(jaanuaris, 2011, 1);
+        traced.clear();
+        EXPECT_EQ(naidatud(jaanuaris, 1), jaanuarYksi);
+        EXPECT_TRUE(traced.filter(QStringLiteral("TAB_Graafik")).isEmpty()) << traced.join(u'\n').toStdString();
+        EXPECT_TRUE(traced.filter(QStringLiteral("Planeering")).isEmpty()) << traced.join(u'\n').toStdString();
+        const Ref<IBOList> veebruaris = yksuses(2);
+        traced.clear();
+        LaeLepinguteKuuGraafikud(veebruaris, 2011, 2);
+        vahetuseLaused[c.periood] = vahetuseLaused.count(c.periood) ? vahetuseLaused[c.periood] : traced.size();
+        EXPECT_EQ(traced.size(), vahetuseLaused[c.periood]) << traced.join(u'\n').toStdString();
+        traced.clear();
+        const QStringList veebruar = naidatud(veebruaris, 2);
+        EXPECT_EQ(veebruar, veebruarYksi);
+        EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+        ASSERT_EQ(veebruar.size(), c.lepinguid);
+        EXPECT_TRUE(veebruar[0].startsWith(QStringLiteral("1 1 "))) << veebruar[0].toStdString();
+        EXPECT_TRUE(veebruar[1].startsWith(QStringLiteral("0 0 8001 "))) << veebruar[1].toStdString();
+    }
 }
 
 TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReadsItself)
