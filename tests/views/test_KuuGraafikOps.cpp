@@ -775,6 +775,23 @@ TEST_F(KuuGraafikOpsTest, MonthNormIsOnlyForFixedMonthContractsAndPlanConfirmAsk
     saveWindowShot(menu, QStringLiteral("KuuGraafikOps_PopMTLepOps"));
     menu->hide();
 
+    // A norm of 0:00 is refused with a message and stores nothing.
+    {
+        const QString normid = QStringLiteral("SELECT COUNT(*) FROM TAB_TLKuuNormH WHERE Tooleping = %1").arg(fix->GetID());
+        const QString enne = scalar(normid);
+        refreshed.clear();
+        MsgRecorder msgs;
+        whenModal<TFDlgAskHourAndMinWnd>(o, [](TFDlgAskHourAndMinWnd* dlg) {
+            dlg->SEHours()->setValue(0);
+            dlg->SEMins()->setValue(0);
+            EXPECT_TRUE(pressOk(dlg));
+        });
+        o->ActSetNormHExecute();
+        EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Ei saa kuu normtunde määrata kuna normtunnid peavad olema suuremad kui 0.")});
+        EXPECT_EQ(scalar(normid), enne);
+        EXPECT_FALSE(refreshed.contains(fix->GetID()));
+    }
+
     // A shift and a norm one minute away from it.
     const Ref<IBOVahetus> v = vahetus(1, 480);
     salvesta(fix.get(), v.get(), d(2030, 8, 5));

@@ -1089,6 +1089,11 @@ void TKuuGraafikOps::ActSetNormHExecute()
     const int minutid = AskKestus(QStringLiteral("Normtunnid"), -1, 12000, true);
     if (minutid < 0)
         return;
+    // The question opens at 0:00: an OK pressed at once would make the whole month overtime.
+    if (minutid == 0) {
+        ShowErrorMsg(QStringLiteral("Ei saa kuu normtunde määrata kuna normtunnid peavad olema suuremad kui 0."), m_ctx.parent);
+        return;
+    }
     if (guarded([&] { l->SetKuuNormtunnid(aasta(), kuu(), minutid); }))
         refreshLeping(l.get(), encodeDate(aasta(), kuu(), 1));
 }
