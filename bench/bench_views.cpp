@@ -195,9 +195,10 @@ int main(int argc, char** argv)
             for (auto it = byText.begin(); it != byText.end(); ++it)
                 std::printf("%5d %s\n", it.value(), qPrintable(it.key()));
         }
-        // The statements of the first paint do not grow with the contracts.
+        // The statements of the first paint and of a switch do not grow with the contracts.
         window.SetFooterVisible(false);
         window.SetAllyksus(nullptr);
+        window.SetCurrentDate(2011, 1);
         dropScheduleObjects(*dm);
         int small = 0;
         timed(
@@ -207,6 +208,13 @@ int main(int argc, char** argv)
             },
             small);
         firstPaint.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3)").arg(SmallContracts).arg(small).arg(Contracts);
+        timed(
+            [&] {
+                window.SetCurrentDate(2011, 2);
+                paint(window);
+            },
+            small);
+        nextMonth.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3)").arg(SmallContracts).arg(small).arg(Contracts);
         scrolling.note = QStringLiteral("goal: no statement");
 
         const double base = stats(setLoad.times).median;
