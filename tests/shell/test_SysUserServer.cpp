@@ -121,7 +121,7 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
                 checked = true;
             }
         EXPECT_TRUE(checked);
-        e->Osakonnad->RBKoik->click();
+        e->Osakonnad->RBMitteYksi->click();
         wextest::pressSave(dlg);
         if (dlg->isVisible())
             dlg->ActBtnClose()->trigger();
@@ -137,10 +137,11 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
     ASSERT_FALSE(userId.isEmpty());
 
     // A contract in each unit, to ask whom the new user may see.
-    const auto leping = [](TBOID a, const QString& nimi) {
+    const auto leping = [](TBOID a, const QString& nimi, const QString& isikukood) {
         Ref<IBOTooline> t = OPFService->CreateNew<IBOTooline>();
         t->SetEesnimi(nimi);
         t->SetPerenimi(QStringLiteral("Tamm"));
+        t->SetIsikukood(isikukood);
         t->Save();
         Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
         amet->SetName(QStringLiteral("Kokk ") + nimi);
@@ -158,7 +159,8 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
         l->Save();
         return l->GetID();
     };
-    const TBOID omaLeping = leping(oma, QStringLiteral("Oma")), muuLeping = leping(muu, QStringLiteral("Muu"));
+    const TBOID omaLeping = leping(oma, QStringLiteral("Oma"), QStringLiteral("1")),
+                muuLeping = leping(muu, QStringLiteral("Muu"), QStringLiteral("2"));
     const QString settingsBefore = scalar(QStringLiteral("SELECT LIST(Name || '=' || ParVal) FROM SYS_ParamSys"));
 
     // The new user through the program's login: its role on the connection, only the listed unit.
@@ -169,6 +171,7 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
     EXPECT_EQ(CurrentSysUser->GetRoll()->GetSysName(), QStringLiteral("WEX_SISESTAJA"));
     EXPECT_TRUE(CurrentSysUser->GetGrMuutmine());
     EXPECT_EQ(CurrentSysUser->GetLPKAllyksused(), lpkList);
+    EXPECT_EQ(CurrentSysUser->GetLPKOsakonnad(), lpkNone);
     const Ref<IBOList> units = CurrentSysUser->GetAllyksused();
     ASSERT_EQ(units->GetCount(), 1);
     EXPECT_EQ(units->GetItem(0)->GetID(), oma);
@@ -182,13 +185,20 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Amet WHERE Nimi = 'Sisestaja amet'")), QStringLiteral("1"));
     // ... but neither the system settings nor the users.
     sysOptions().SetFirma(QStringLiteral("Sisestaja firma"));
-    EXPECT_ANY_THROW(OPFService->SaveBO(SysOptions.get()));
+    const QString settingsRefused = wextest::messageOf<EAppError>([] { OPFService->SaveBO(SysOptions.get()); });
+    EXPECT_TRUE(settingsRefused.startsWith(QStringLiteral("Kasutajal ei ole õigust antud operatsiooni teostada!")))
+        << qPrintable(settingsRefused);
     EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(Name || '=' || ParVal) FROM SYS_ParamSys")), settingsBefore);
     Ref<ISystemUser> teine = OPFService->CreateNew<ISystemUser>();
     teine->SetUserName(QStringLiteral("TEINE5"));
     teine->SetPassWord(QStringLiteral("Teine5"));
+    teine->SetEesnimi(QStringLiteral("Teine"));
+    teine->SetPerenimi(QStringLiteral("Sisestaja"));
     teine->SetRoll(OPFService->Get<ISystemRole>(5));
-    EXPECT_ANY_THROW(teine->Save());
+    teine->SetLPKAllyksused(lpkAll);
+    teine->SetLPKOsakonnad(lpkAll);
+    // The server refuses the role grant; nothing of the user is left.
+    EXPECT_FALSE(wextest::messageOf<EAppError>([&] { teine->Save(); }).isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users WHERE UserName = 'TEINE5'")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'TEINE5'")), QStringLiteral("0"));
 
