@@ -348,4 +348,23 @@ TEST_F(HourExportCommands, CancelsFailuresAndAnEmptyMonth)
     }
 }
 
+TEST_F(HourExportCommands, AnErrorOfTheSumsStopsTheCommandWithoutAFile)
+{
+    // A contract that worked in the shown month has lost its work-hours method: its sums cannot be made.
+    const demo::TDemoKuud kuud = demo::DemoKuud({});
+    const QString algus = QStringLiteral("'%1-%2-01'").arg(kuud.aasta).arg(kuud.kuu, 2, 10, QLatin1Char('0'));
+    exec(QStringLiteral("UPDATE TAB_Tooleping SET TooHLiik = NULL WHERE UID = (SELECT FIRST 1 Tooleping FROM TAB_Graafik "
+                        "WHERE Kuupaev >= %1 AND Kuupaev < DATEADD(1 MONTH TO DATE %1) ORDER BY Tooleping)")
+             .arg(algus));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto wnd = mainWindow(quint16(kuud.aasta), quint16(kuud.kuu));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tunnid.csv"));
+    EXPECT_FALSE(run(*wnd, "Jaoskondadetunnid1", path).written);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Töölepingul puudub tööaja arvestuse meetod!")});
+    EXPECT_EQ(boxes.kinds.value(0), TMsgKind::Error);
+}
+
 }  // namespace
