@@ -14,6 +14,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -40,46 +41,71 @@ bool katkestatud(IProgressor* progressor)
     return progressor->GetIsCancelled();
 }
 
-// A column of files 2 and 3: what identifies it and its header text.
+// A column of files 2 and 3: the IDs that identify it (a code combination's codes, or a unit) and its header.
 struct TVeerg {
-    std::vector<TBOID> koodid;  // the combination's codes (file 2) or the unit (file 3)
+    std::vector<TBOID> idd;
     QString pealkiri;
 };
 
-// The contract's values by column index, in the column order of the moment the line is made.
-QString lepinguRida(IBOTooleping* leping, const std::map<size_t, qint32>& vaartused, size_t veerge)
+// One value of a contract's month: the column it belongs to and its minutes.
+struct TVeeruVaartus {
+    TVeerg veerg;
+    qint32 minutid = 0;
+};
+
+// The values of a contract's month from its period sums and the month's index in them; nothing when the month
+// has no sums of the kind (no line), none when its sums bring no column (a line of empty cells).
+using TKuuVaartused = std::function<std::optional<std::vector<TVeeruVaartus>>(IYHPSummad& summad, int index)>;
+
+// The same IDs in any order are one column.
+bool samaVeerg(const TVeerg& veerg, const std::vector<TBOID>& idd)
 {
-    QString rida = quoted(leping->Description()) + Sep;
-    for (size_t v = 0; v < veerge; ++v) {
-        const auto found = vaartused.find(v);
-        if (found != vaartused.end())
-            rida += quoted(MinsToTimeStr(found->second, tsFloat));
-        rida += Sep;
-    }
-    return rida;
+    return veerg.idd.size() == idd.size() && std::all_of(idd.begin(), idd.end(), [&](TBOID id) {
+               return std::find(veerg.idd.begin(), veerg.idd.end(), id) != veerg.idd.end();
+           });
 }
 
-QStringList pealkirjaga(QStringList read, const std::vector<TVeerg>& veerud)
+// Files 2 and 3: a column per kind of value in the order the contracts first bring them, a line per contract with
+// values, its cells for the columns known when it is made, and the header on top.
+std::optional<QStringList> veergudega(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progressor,
+                                      const TKuuVaartused& kuuVaartused)
 {
+    QStringList read;
+    std::vector<TVeerg> veerud;
+    laeKuud(lepingud, aasta, kuu, progressor);
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        if (katkestatud(progressor))
+            return std::nullopt;
+        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
+        const Ref<IKuuGraafikTooleping> graafik = leping ? leping->GetGraafik(aasta, kuu) : nullptr;
+        const Ref<IYHPSummad> summad = graafik ? graafik->GetYHPSummad() : nullptr;
+        if (!summad)
+            continue;
+        const std::optional<std::vector<TVeeruVaartus>> vaartused = kuuVaartused(*summad, summad->GetKuuIndex(aasta, kuu));
+        if (!vaartused)
+            continue;
+        // A later value of the same column replaces an earlier one.
+        std::map<size_t, qint32> lahtrid;
+        for (const TVeeruVaartus& v : *vaartused) {
+            const auto found = std::find_if(veerud.begin(), veerud.end(), [&](const TVeerg& c) { return samaVeerg(c, v.veerg.idd); });
+            const size_t index = size_t(found - veerud.begin());
+            if (found == veerud.end())
+                veerud.push_back(v.veerg);
+            lahtrid[index] = v.minutid;
+        }
+        QString rida = quoted(leping->Description()) + Sep;
+        for (size_t v = 0; v < veerud.size(); ++v) {
+            if (const auto found = lahtrid.find(v); found != lahtrid.end())
+                rida += quoted(MinsToTimeStr(found->second, tsFloat));
+            rida += Sep;
+        }
+        read << rida;
+    }
     QString pealkiri = quoted(QStringLiteral("Tootaja")) + Sep;
     for (const TVeerg& v : veerud)
         pealkiri += quoted(v.pealkiri) + Sep;
     read.prepend(pealkiri);
     return read;
-}
-
-// The contract's period sums and the month's index in them; false when the contract has no month schedule or
-// keeps no period sums.
-bool perioodiSummad(IBOTooleping* leping, quint16 aasta, quint16 kuu, Ref<IYHPSummad>& summad, int& index)
-{
-    const Ref<IKuuGraafikTooleping> graafik = leping->GetGraafik(aasta, kuu);
-    if (!graafik)
-        return false;
-    summad = graafik->GetYHPSummad();
-    if (!summad)
-        return false;
-    index = summad->GetKuuIndex(aasta, kuu);
-    return true;
 }
 
 }  // namespace
@@ -126,80 +152,44 @@ std::optional<QStringList> JaoskondadeTunnid(IBOList* lepingud, quint16 aasta, q
 
 std::optional<QStringList> AnalyytikaTunnid(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progressor)
 {
-    QStringList read;
-    std::vector<TVeerg> veerud;
-    laeKuud(lepingud, aasta, kuu, progressor);
-    for (int i = 0; i < lepingud->GetCount(); ++i) {
-        if (katkestatud(progressor))
-            return std::nullopt;
-        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
-        Ref<IYHPSummad> summad;
-        int index = 0;
-        if (!leping || !perioodiSummad(leping.get(), aasta, kuu, summad, index))
-            continue;
-        const Ref<ITegevusteAnalyytikaSummad> analyytika = summad->GetKuuAnalyytikaSummad(index);
+    return veergudega(lepingud, aasta, kuu, progressor, [](IYHPSummad& summad, int index) {
+        std::optional<std::vector<TVeeruVaartus>> vaartused;
+        const Ref<ITegevusteAnalyytikaSummad> analyytika = summad.GetKuuAnalyytikaSummad(index);
         if (!analyytika || analyytika->GetCount() == 0)
-            continue;
-        std::map<size_t, qint32> vaartused;
+            return vaartused;
+        vaartused.emplace();
         for (int g = 0; g < analyytika->GetCount(); ++g) {
             const Ref<IAnalGruppAnalyytikad> grupp = supports<IAnalGruppAnalyytikad>(analyytika->GetItem(g));
             if (!grupp || grupp->GetCount() == 0)
                 continue;
-            std::vector<TBOID> koodid;
-            for (int k = 0; k < grupp->GetCount(); ++k)
-                koodid.push_back(grupp->GetItem(k)->GetID());
-            // The same codes in any order are one combination.
-            size_t v = 0;
-            for (; v < veerud.size(); ++v)
-                if (veerud[v].koodid.size() == koodid.size()
-                    && std::all_of(koodid.begin(), koodid.end(), [&](TBOID id) {
-                           return std::find(veerud[v].koodid.begin(), veerud[v].koodid.end(), id) != veerud[v].koodid.end();
-                       }))
-                    break;
-            if (v == veerud.size()) {
-                QStringList nimed;
-                for (int k = 0; k < grupp->GetCount(); ++k)
-                    nimed << grupp->GetItem(k)->GetName();
-                veerud.push_back({std::move(koodid), nimed.join(QStringLiteral(" + "))});
+            TVeeruVaartus v;
+            QStringList nimed;
+            for (int k = 0; k < grupp->GetCount(); ++k) {
+                const Ref<IBOAnalyytikakood> kood = grupp->GetItem(k);
+                v.veerg.idd.push_back(kood->GetID());
+                nimed << kood->GetName();
             }
-            vaartused[v] = grupp->GetKokku();
+            v.veerg.pealkiri = nimed.join(QStringLiteral(" + "));
+            v.minutid = grupp->GetKokku();
+            vaartused->push_back(std::move(v));
         }
-        read << lepinguRida(leping.get(), vaartused, veerud.size());
-    }
-    return pealkirjaga(read, veerud);
+        return vaartused;
+    });
 }
 
 std::optional<QStringList> AllyksusteTunnid(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progressor)
 {
-    QStringList read;
-    std::vector<TVeerg> veerud;
-    laeKuud(lepingud, aasta, kuu, progressor);
-    for (int i = 0; i < lepingud->GetCount(); ++i) {
-        if (katkestatud(progressor))
-            return std::nullopt;
-        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
-        Ref<IYHPSummad> summad;
-        int index = 0;
-        if (!leping || !perioodiSummad(leping.get(), aasta, kuu, summad, index))
-            continue;
-        const Ref<IBOList> yksused = summad->GetTootasAllyksustes(index);
+    return veergudega(lepingud, aasta, kuu, progressor, [](IYHPSummad& summad, int index) {
+        std::optional<std::vector<TVeeruVaartus>> vaartused;
+        const Ref<IBOList> yksused = summad.GetTootasAllyksustes(index);
         if (!yksused || yksused->GetCount() == 0)
-            continue;
-        std::map<size_t, qint32> vaartused;
-        for (int k = 0; k < yksused->GetCount(); ++k) {
-            const Ref<IBORegister> yksus = supports<IBORegister>(yksused->GetItem(k));
-            if (!yksus)
-                continue;
-            size_t v = 0;
-            while (v < veerud.size() && veerud[v].koodid.front() != yksus->GetID())
-                ++v;
-            if (v == veerud.size())
-                veerud.push_back({std::vector<TBOID>{yksus->GetID()}, yksus->GetName()});
-            vaartused[v] = summad->GetKuuTootunnid(index, yksus.get())->GetKokku();
-        }
-        read << lepinguRida(leping.get(), vaartused, veerud.size());
-    }
-    return pealkirjaga(read, veerud);
+            return vaartused;
+        vaartused.emplace();
+        for (int k = 0; k < yksused->GetCount(); ++k)
+            if (const Ref<IBORegister> yksus = supports<IBORegister>(yksused->GetItem(k)))
+                vaartused->push_back({{{yksus->GetID()}, yksus->GetName()}, summad.GetKuuTootunnid(index, yksus.get())->GetKokku()});
+        return vaartused;
+    });
 }
 
 QByteArray HourExportBytes(const QStringList& lines)

@@ -127,19 +127,18 @@ TEST_F(HourExportLines, AnalyticsColumnsAreCombinationsInTheOrderTheContractsFir
     i = paev(k3, kuu, 6, 8 * 60, 480);
     too(i, 0, 120, {q});
     i->Save();
-    // Work without codes: the contract brings no column and no value.
-    paev(k4, kuu, 6, 8 * 60, 480)->Save();
+    // An activity without codes: the contract has sums but brings no column and no value.
+    i = paev(k4, kuu, 6, 8 * 60, 480);
+    too(i, 0, 60);
+    i->Save();
 
     const std::optional<QStringList> read = AnalyytikaTunnid(lepingud(kuu).get(), Aasta, kuu);
     ASSERT_TRUE(read);
-    ASSERT_GE(read->size(), 4);
-    EXPECT_EQ(read->mid(0, 4), (QStringList{QStringLiteral("\"Tootaja\",\"Kood A + Kood B\",\"Kood \"\"Q\"\"\","),
-                                            kirjeldus(k1) + QStringLiteral(",\"1,00\","),
-                                            kirjeldus(k2) + QStringLiteral(",\"1,50\",\"0,50\","),
-                                            kirjeldus(k3) + QStringLiteral(",,\"2,00\",")}));
-    // A contract whose sums hold only uncoded work has a line of empty cells, if any.
-    for (const QString& line : read->mid(4))
-        EXPECT_EQ(line, kirjeldus(k4) + QStringLiteral(",,,"));
+    EXPECT_EQ(*read, (QStringList{QStringLiteral("\"Tootaja\",\"Kood A + Kood B\",\"Kood \"\"Q\"\"\","),
+                                  kirjeldus(k1) + QStringLiteral(",\"1,00\","),
+                                  kirjeldus(k2) + QStringLiteral(",\"1,50\",\"0,50\","),
+                                  kirjeldus(k3) + QStringLiteral(",,\"2,00\","),
+                                  kirjeldus(k4) + QStringLiteral(",,,")}));
     EXPECT_EQ(kirjeldus(k1), QStringLiteral("\"Eha Tamm K1, Üksus K1, Amet K1, Koormus: 1,00 (leping kehtib alates "
                                             "01.04.2009 kuni 30.04.2009)\""));
 }
