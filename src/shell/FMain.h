@@ -92,6 +92,10 @@ public:
     void miSatingudClick();
     void miReziimiGrJatkamineClick();
     void miLooGraafikClick();
+    // The hour exports of "Ekspordi andmed" (FMainExports.cpp).
+    void Jaoskondadetunnid1Click();
+    void mmiAnalyytikaTunnidClick();
+    void miExpAllyksusteTHClick();
     // The lines of the version box.
     QStringList VersionLines();
 

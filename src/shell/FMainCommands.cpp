@@ -193,15 +193,12 @@ void TFWEXMainWnd::buildMenu()
     miEkspordiAndmed = menu(mmFail, "miEkspordiAndmed", QStringLiteral("Ekspordi andmed"));
     addItem(miEkspordiAndmed, QStringLiteral("miSalvestaGraafik"), QStringLiteral("Salvesta graafik..."),
             [this] { miSalvestaGraafikClick(); });
-    if (l.ExportJaoskondadeTunnid)
-        addItem(miEkspordiAndmed, QStringLiteral("Jaoskondadetunnid1"), QStringLiteral("Jaoskondade tunnid"),
-                [this] { MainMenuLaunchers().ExportJaoskondadeTunnid(this); });
-    if (l.ExportAnalyytikaTunnid)
-        addItem(miEkspordiAndmed, QStringLiteral("mmiAnalyytikaTunnid"), QStringLiteral("Analüütika tunnid"),
-                [this] { MainMenuLaunchers().ExportAnalyytikaTunnid(this); });
-    if (l.ExportAllyksusteTunnid)
-        addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
-                [this] { MainMenuLaunchers().ExportAllyksusteTunnid(this); });
+    addItem(miEkspordiAndmed, QStringLiteral("Jaoskondadetunnid1"), QStringLiteral("Jaoskondade tunnid"),
+            [this] { Jaoskondadetunnid1Click(); });
+    addItem(miEkspordiAndmed, QStringLiteral("mmiAnalyytikaTunnid"), QStringLiteral("Analüütika tunnid"),
+            [this] { mmiAnalyytikaTunnidClick(); });
+    addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
+            [this] { miExpAllyksusteTHClick(); });
     sep(mmFail);
     if (l.ShowAvaLukustaKuuDlg)
         addItem(mmFail, QStringLiteral("mmiTookuuLukustamine"), QStringLiteral("Töökuu lukustamine..."), [this] {

@@ -19,10 +19,6 @@ struct TMainMenuLaunchers {
     std::function<bool(QWidget* parent)> ShowOptionsDlg;
     // "Kasutajad...".
     std::function<void(QWidget* parent)> ShowSysUsersDlg;
-    // The hour exports of "Ekspordi andmed".
-    std::function<void(QWidget* parent)> ExportJaoskondadeTunnid;
-    std::function<void(QWidget* parent)> ExportAnalyytikaTunnid;
-    std::function<void(QWidget* parent)> ExportAllyksusteTunnid;
     // "Töökuu lukustamine...": the month lock dialog; true when a month was locked or opened.
     std::function<bool(QWidget* parent)> ShowAvaLukustaKuuDlg;
 
