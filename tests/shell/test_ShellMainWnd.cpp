@@ -482,6 +482,39 @@ TEST_F(ShellMainWnd, RemoteSupportWritesItsConfigurationWithTheValuesEscaped)
                                            .arg(dir.filePath(QStringLiteral("netoph3")))});
 }
 
+TEST_F(ShellMainWnd, TheInstalledWizardsOpenFromTheMenuOnTheShownMonth)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    InstallMainMenuWizards();
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    const struct {
+        const char* item;
+        const char* wizard;
+    } cases[] = {
+        {"miMaaraTooliseVahetus", "TFWizDlgToolisedVahetusseWnd"},
+        {"miKinnitaGrPlaan", "TFWizDlgKinnitaGrPlaanWnd"},
+    };
+    for (const auto& c : cases) {
+        QAction* item = wnd->MenuItem(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item && item->isVisible()) << c.item;
+        QString opened;
+        std::pair<int, int> month;
+        whenModal<TFBaseWizardDlgWnd>(wnd.get(), [&](TFBaseWizardDlgWnd* dlg) {
+            opened = QString::fromLatin1(dlg->metaObject()->className());
+            month = {dlg->GetAasta(), dlg->GetKuu()};
+            saveWindowShot(dlg, QStringLiteral("main-") + QString::fromLatin1(c.item));
+            static_cast<QDialog*>(dlg)->reject();
+        });
+        item->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(c.wizard)) << c.item;
+        EXPECT_EQ(month, std::make_pair(2024, 3)) << c.item;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
 TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
 {
     MsgRecorder boxes;
