@@ -527,6 +527,8 @@ TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
     ASSERT_FALSE(wnd->findChild<QTimer*>(QStringLiteral("IdleTimer")));
     QAction* item = wnd->MenuItem(QStringLiteral("miSatingud"));
     ASSERT_TRUE(item && item->isVisible());
+    // The month window rereads the preferences and reloads its rows.
+    QSignalSpy reloads(monthWnd(*wnd).DataSourceVahetus(), &QAbstractItemModel::modelReset);
 
     // The employees button on the tool bar and an idle logout after 5 minutes.
     whenModal<TFOptionsDlgWnd>(wnd.get(), [](TFOptionsDlgWnd* dlg) {
@@ -546,6 +548,8 @@ TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
     pumpEvents();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     EXPECT_TRUE(wnd->TBarRegistrid->isVisible());
+    EXPECT_GT(reloads.count(), 0);
+    const int reloaded = int(reloads.count());
     const QTimer* idle = wnd->findChild<QTimer*>(QStringLiteral("IdleTimer"));
     EXPECT_TRUE(idle && idle->isActive());
     EXPECT_EQ(scalar(QStringLiteral("SELECT p.ParVal FROM SYS_ParamUsr p JOIN SYS_WEX_Users u ON u.UID = p.UserID WHERE "
@@ -563,6 +567,7 @@ TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
     item->trigger();
     pumpEvents();
     EXPECT_TRUE(wnd->TBarRegistrid->isVisible());
+    EXPECT_EQ(reloads.count(), reloaded);
 }
 
 TEST_F(ShellMainWnd, CtrlAAndCtrlKReachTheWindowFromAFocusedLineEdit)
