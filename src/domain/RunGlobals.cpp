@@ -5,6 +5,7 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOVahetus.h"
 #include "domain/cEVDateServ.h"
+#include "opf/OPFGlobal.h"
 #include "opf/uBOUtils.h"
 
 Ref<IBOSysOptions> SysOptions;
@@ -94,4 +95,11 @@ void releaseWellKnownRecords()
     WorkShiftKind.reset();
     DowntimeShift.reset();
     DefaultActivityKind.reset();
+}
+
+bool CurrentUserIsDOROROZO()
+{
+    auto* internal = supports<IOPFInternalService>(OPFService.get());
+    IDBConnection* connection = internal ? internal->GetDBConnection() : nullptr;
+    return connection && connection->GetUserName().compare(QStringLiteral("DOROROZO"), Qt::CaseInsensitive) == 0;
 }

@@ -33,6 +33,9 @@ extern Ref<IBOSysUser> SysSetup;
 IBOSysUser& sysSetup();
 // Whether personal codes may be seen and changed: false while nobody is logged in.
 bool naebIsikukoodi();
+// Whether the data manager's login is DOROROZO (whatever the case of its letters): the administrator who
+// changes the system settings and the database structure.
+bool CurrentUserIsDOROROZO();
 // The time format of time texts: the user's, tsTime while nobody is logged in.
 TTimeStrKind tooajaFormaat();
 

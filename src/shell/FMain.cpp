@@ -48,6 +48,32 @@ QPointer<TFWEXMainWnd> FWEXMainWnd;
 
 namespace {
 
+// Ctrl+A and Ctrl+K are the main window's keys wherever the focus is inside it: a focused line edit would
+// take them as "select all" and "delete to the end" before any window shortcut is tried.
+class TMainKeysGuard : public QObject {
+public:
+    explicit TMainKeysGuard(QWidget* wnd) : QObject(wnd), m_wnd(wnd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_wnd)
+            return false;
+        const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+        if (key != QKeyCombination(Qt::ControlModifier, Qt::Key_A) && key != QKeyCombination(Qt::ControlModifier, Qt::Key_K))
+            return false;
+        // Not accepted: the shortcut is tried.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* m_wnd;
+};
+
 std::function<qint64()>& idleClock()
 {
     static std::function<qint64()> clock;
@@ -893,6 +919,7 @@ void TFWEXMainWnd::installShortCuts()
         if (CBKuu->isEnabled() && CBKuu->isVisible())
             CBKuu->setFocus();
     });
+    qApp->installEventFilter(new TMainKeysGuard(this));
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { runGuardedCmd([this] { miHelpIndeksClick(); }); });
 }

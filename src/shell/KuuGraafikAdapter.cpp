@@ -56,7 +56,21 @@ void TKuuGraafikAdapter::ReBuildCellMenus(TBOID vahetuseLiik)
 
 void TKuuGraafikAdapter::SaveGraafik(const QString& fileName, int kind) { m_wnd->SaveGraafik(fileName, kind); }
 
-void InstallKuuGraafikWnd()
+namespace {
+
+TKuuGraafikFactory& factory()
 {
-    SetKuuGraafikFactory([](QWidget* parent) { return std::make_unique<TKuuGraafikAdapter>(parent); });
+    static TKuuGraafikFactory f;
+    return f;
+}
+
+}  // namespace
+
+void SetKuuGraafikFactory(TKuuGraafikFactory f) { factory() = std::move(f); }
+
+std::unique_ptr<IKuuGraafikWnd> CreateKuuGraafikWnd(QWidget* parent)
+{
+    if (factory())
+        return factory()(parent);
+    return std::make_unique<TKuuGraafikAdapter>(parent);
 }

@@ -57,6 +57,3 @@ private:
     QPointer<QWidget> m_host;
     QPointer<TFKuuGraafikWnd> m_wnd;
 };
-
-// Installs the month schedule window as the main window's client.
-void InstallKuuGraafikWnd();

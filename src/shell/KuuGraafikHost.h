@@ -1,7 +1,7 @@
 #pragma once
-// What the main window calls of the month schedule window it hosts. The month window implements this
-// interface; the main window gets its instance from the installed factory, and until a month window is
-// installed, from a small stand-in that keeps the same state and lists the chosen contracts.
+// What the main window calls of the month schedule window it hosts (through TKuuGraafikAdapter). The main
+// window gets its instance from CreateKuuGraafikWnd: the month schedule window, or what a factory installed
+// in its place makes (tests start it on a chosen month and unit).
 
 #include "views/GrViewSetup.h"
 
@@ -81,6 +81,6 @@ public:
 };
 
 using TKuuGraafikFactory = std::function<std::unique_ptr<IKuuGraafikWnd>(QWidget* parent)>;
-// Installs the month window's factory (an empty one brings back the stand-in).
+// Installs a factory of the month window (an empty one brings back the month schedule window itself).
 void SetKuuGraafikFactory(TKuuGraafikFactory factory);
 std::unique_ptr<IKuuGraafikWnd> CreateKuuGraafikWnd(QWidget* parent);

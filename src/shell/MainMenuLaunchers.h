@@ -32,5 +32,5 @@ struct TMainMenuLaunchers {
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
-// Installs the wizards of "Tegevused" and the month lock dialog.
+// Installs the wizards of "Tegevused", the month lock dialog, the settings dialog and the system users list.
 void InstallMainMenuWizards();

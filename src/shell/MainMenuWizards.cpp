@@ -1,5 +1,8 @@
 #include "shell/MainMenuLaunchers.h"
 
+#include "shell/windows/FDlgOptions.h"
+#include "shell/windows/FDlgSysUsersList.h"
+
 #include "views/wizards/FDlgAvaLukustaKuu.h"
 #include "views/wizards/FWizDlgAddTegevus.h"
 #include "views/wizards/FWizDlgKinnitaGrPlaan.h"
@@ -30,4 +33,6 @@ void InstallMainMenuWizards()
     l.LisatasuAdd = wizard<TFWizDlgLisatasuAddWnd>();
     l.KinnitaGrPlaan = wizard<TFWizDlgKinnitaGrPlaanWnd>();
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
+    l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
+    l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };
 }

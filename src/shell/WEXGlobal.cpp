@@ -199,13 +199,6 @@ Ref<ISystemUser> GetSystemUserObj(const QString& userName)
     return list->itemAs<ISystemUser>(0);
 }
 
-bool CurrentUserIsDOROROZO()
-{
-    auto* internal = supports<IOPFInternalService>(OPFService.get());
-    IDBConnection* connection = internal ? internal->GetDBConnection() : nullptr;
-    return connection && connection->GetUserName().compare(QStringLiteral("DOROROZO"), Qt::CaseInsensitive) == 0;
-}
-
 bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth)
 {
     InitOPF(connection);

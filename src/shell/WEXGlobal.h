@@ -61,8 +61,6 @@ bool ExecCmdAndExit(int& exitCode);
 void LogOutUser();
 // The one system user of that login name (whatever the case of its letters), or none.
 Ref<ISystemUser> GetSystemUserObj(const QString& userName);
-// Whether the connection's login is DOROROZO (whatever the case of its letters).
-bool CurrentUserIsDOROROZO();
 // The month and day names and the shared texts of the user's interface language.
 void SetLocalNames();
 

@@ -5,7 +5,6 @@
 // Exit codes: 0 ordinary end; 2989 (seen as 173: the system keeps 8 bits) a failed command-line login.
 
 #include "shell/FMain.h"
-#include "shell/KuuGraafikAdapter.h"
 #include "shell/MainMenuLaunchers.h"
 #include "shell/WEXGlobal.h"
 
@@ -41,8 +40,7 @@ int main(int argc, char** argv)
     if (ExecCmdAndExit(exitCode))
         return exitCode;
 
-    // The month schedule window and the wizards of the menu.
-    InstallKuuGraafikWnd();
+    // The wizards and the windows of the menu.
     InstallMainMenuWizards();
 
     int rc = 0;

@@ -23,10 +23,19 @@ QString creationScript()
 
 namespace {
 
-// The server procedures are those every upgrade ends with, so new and upgraded databases agree.
+// The server procedures are those every upgrade ends with, so new and upgraded databases agree. The
+// upgrades run as DOROROZO, who owns none of the objects: the rights the server script grants its procedure
+// are DOROROZO's to pass on.
 QString fullScript()
 {
-    return creationScript() + QStringLiteral("\n") + TWEXDataManager::serverScript(QStringLiteral("UCS_GT_11_0"));
+    return creationScript() + QStringLiteral("\n") + TWEXDataManager::serverScript(QStringLiteral("UCS_GT_11_0"))
+         + QStringLiteral("\nGRANT SELECT ON SYS_ParamSys TO USER DOROROZO WITH GRANT OPTION;\n"
+                          "GRANT SELECT ON SYS_WEX_Users TO USER DOROROZO WITH GRANT OPTION;\n"
+                          "GRANT INSERT ON SYS_Logi_Loginout TO USER DOROROZO WITH GRANT OPTION;\n"
+                          "GRANT USAGE ON GENERATOR GEN_SYS_Logi_Loginout TO USER DOROROZO WITH GRANT OPTION;\n"
+                          "GRANT USAGE ON EXCEPTION EXP_UM TO USER DOROROZO WITH GRANT OPTION;\n"
+                          "GRANT EXECUTE ON PROCEDURE LogInOutUser TO USER DOROROZO WITH GRANT OPTION;\n"
+                          "COMMIT WORK;\n");
 }
 
 void create(const fb::ConnectParams& params, const QString& script, const std::function<void(const QString&)>& progress,

@@ -8,6 +8,8 @@
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbScript.h"
 #include "opf/fb/FbServices.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
 
 #include <QFile>
 
@@ -173,13 +175,28 @@ QString TWEXDataManager::serverScript(const QString& name)
 void TWEXDataManager::Sys_UpgradeDatabase()
 {
     const fb::DatabaseInfo info = database().info();
+    QString script = QStringLiteral("\r\n") + serverScript(serverScriptName(info.odsMajor, info.odsMinor));
     // The stored source of every user procedure and trigger is removed after the server script. Firebird 3
-    // lets the owner change a system table only to empty a source that is there, and refuses the whole
-    // statement when a row's source is empty already (every upgrade after the first): such rows are left out.
-    const QString script = QStringLiteral("\r\n") + serverScript(serverScriptName(info.odsMajor, info.odsMinor))
-                         + QStringLiteral("\r\nUPDATE RDB$PROCEDURES SET RDB$PROCEDURE_SOURCE = NULL WHERE(RDB$SYSTEM_FLAG = 0)"
-                                          "AND(RDB$PROCEDURE_SOURCE IS NOT NULL);"
-                                          "UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE((RDB$SYSTEM_FLAG IS NULL)"
-                                          "OR(RDB$SYSTEM_FLAG = 0))AND(RDB$TRIGGER_SOURCE IS NOT NULL);COMMIT WORK;");
+    // lets only the database's owner (or an administrator) change a system table, and only to empty a
+    // source that is there; it refuses the whole statement when a row's source is empty already (every
+    // upgrade after the first): such rows are left out. For anyone else (DOROROZO on a database SYSDBA
+    // made) the sources stay, as in a database just made.
+    if (maySetSources())
+        script += QStringLiteral("\r\nUPDATE RDB$PROCEDURES SET RDB$PROCEDURE_SOURCE = NULL WHERE(RDB$SYSTEM_FLAG = 0)"
+                                 "AND(RDB$PROCEDURE_SOURCE IS NOT NULL);"
+                                 "UPDATE RDB$TRIGGERS SET RDB$TRIGGER_SOURCE = NULL WHERE((RDB$SYSTEM_FLAG IS NULL)"
+                                 "OR(RDB$SYSTEM_FLAG = 0))AND(RDB$TRIGGER_SOURCE IS NOT NULL);COMMIT WORK;");
     ExecuteScript(script);
+}
+
+bool TWEXDataManager::maySetSources()
+{
+    fb::Transaction tr(database());
+    fb::Statement st(tr, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE(CURRENT_USER = 'SYSDBA')OR(CURRENT_ROLE = "
+                                        "'RDB$ADMIN')OR(CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
+                                        "WHERE RDB$RELATION_NAME = 'RDB$DATABASE'))"));
+    st.execute();
+    const bool may = st.hasRow();
+    tr.rollback();
+    return may;
 }

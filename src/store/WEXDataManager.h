@@ -29,6 +29,8 @@ protected:
 
 private:
     void Sys_UpgradeDatabase();
+    // Whether the login may empty the stored sources (the database's owner, SYSDBA or an administrator).
+    bool maySetSources();
     void DoDBUpdateProgress(const QString& comment);
     fb::Database& database();
 

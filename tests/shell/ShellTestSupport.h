@@ -1,18 +1,24 @@
 #pragma once
 // Shared pieces of the program's tests: a demo database per test, logins through the program's own
-// login, and a main window over a month stand-in that starts on a chosen unit and month.
+// login, and a main window over the month schedule window that starts on a chosen unit and month.
 
 #include "shell/FMain.h"
-#include "shell/KuuGraafikStandIn.h"
+#include "shell/KuuGraafikAdapter.h"
 #include "shell/WEXGlobal.h"
 
 #include "domain/RunGlobals.h"
 #include "forms/FormEnv.h"
+#include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
+#include "views/widgets/FKuuGraafik.h"
+#include "views/xcWEXDataSource.h"
 #include "opf/OPFGlobal.h"
 #include "support/TestDatabase.h"
 #include "../forms/FormsTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +34,27 @@ protected:
         m_db = std::make_unique<TestDatabase>(TestDatabase::Content::Demo);
         InitCmdLine({QStringLiteral("db=") + m_db->path()});
         DBHostAddress.clear();
+        // A window left waiting for an answer nobody gives fails the test instead of stopping the run.
+        m_watchdog = std::make_unique<QTimer>();
+        m_watchdog->setInterval(20000);
+        QObject::connect(m_watchdog.get(), &QTimer::timeout, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                w = QApplication::activePopupWidget();
+            if (!w)
+                return;
+            ADD_FAILURE() << "a window was left open: " << w->metaObject()->className() << " \""
+                          << w->windowTitle().toStdString() << "\"";
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->reject();
+            else
+                w->close();
+        });
+        m_watchdog->start();
     }
     void TearDown() override
     {
+        m_watchdog.reset();
         ReleaseLogin();
         SetKuuGraafikFactory({});
         MainMenuLaunchers() = {};
@@ -46,11 +70,11 @@ protected:
 
     bool login(const QString& user) { return LogintoWEX(user, QStringLiteral("x"), m_db->path(), 0); }
 
-    // A main window whose month stand-in shows the year and month on the unit of that ID (0: none).
+    // A main window whose month window shows the year and month on the unit of that ID (0: none).
     std::unique_ptr<TFWEXMainWnd> mainWindow(quint16 aasta, quint16 kuu, TBOID unit = 1)
     {
         SetKuuGraafikFactory([aasta, kuu, unit](QWidget* parent) {
-            auto w = std::make_unique<TKuuGraafikStandIn>(parent);
+            auto w = std::make_unique<TKuuGraafikAdapter>(parent);
             w->SetCurrentDate(aasta, kuu);
             if (unit != 0)
                 w->SetAllyksus(OPFService->Get<IBOAllyksus>(unit).get());
@@ -62,10 +86,23 @@ protected:
         return wnd;
     }
 
-    static TKuuGraafikStandIn& standIn(TFWEXMainWnd& wnd) { return dynamic_cast<TKuuGraafikStandIn&>(wnd.KuuGraafik()); }
+    static TFKuuGraafikWnd& monthWnd(TFWEXMainWnd& wnd)
+    {
+        return *dynamic_cast<TKuuGraafikAdapter&>(wnd.KuuGraafik()).Window();
+    }
+    // The contracts the month window lists in its shifts view.
+    static QList<Ref<IBOTooleping>> shownContracts(TFWEXMainWnd& wnd)
+    {
+        QList<Ref<IBOTooleping>> list;
+        if (const Ref<IBOList> lepingud = monthWnd(wnd).DataSourceVahetus()->GetToolepingud())
+            for (int i = 0; i < lepingud->GetCount(); ++i)
+                list << lepingud->itemAs<IBOTooleping>(i);
+        return list;
+    }
 
     PrivateIni m_ini;
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QTimer> m_watchdog;
 };
 
 }  // namespace wextest

@@ -7,6 +7,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/MsgDlg.h"
 #include "opf/OPFGlobal.h"
+#include "store/WEXDataManager.h"
 
 #include "FormsTestSupport.h"
 
@@ -36,15 +37,20 @@ protected:
         SysOptions->Refresh();
         CurrentSysUser.reset();
         SysSetup.reset();
+        // The next test starts as the suite did.
+        if (dataManager().GetDBConnection()->GetUserName() != QStringLiteral("SYSDBA"))
+            dataManager().Login(QStringLiteral("SYSDBA"), QString(), QString());
     }
 
     static TBOID userID(const QString& name)
     {
         return scalar(QStringLiteral("SELECT UID FROM SYS_WEX_Users WHERE UserName = '%1'").arg(name)).toInt();
     }
-    // The login as the program makes it: the user and the user's stored preferences.
+    // The login as the program makes it: the data manager's connection as that user, the user and the
+    // user's stored preferences.
     static void logInAs(const QString& name)
     {
+        ASSERT_TRUE(dataManager().Login(name, QString(), QString())) << qPrintable(name);
         CurrentSysUser = OPFService->Get<ISystemUser>(userID(name));
         ASSERT_TRUE(CurrentSysUser) << qPrintable(name);
         SysSetup = CurrentSysUser->GetSysSetup();

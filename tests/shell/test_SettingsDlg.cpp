@@ -221,6 +221,7 @@ TEST_F(SettingsDlg, ARefusedSystemSettingStoresNeitherObjectAndTheDialogStays)
     exec(QStringLiteral("CREATE EXCEPTION EXP_TestKeeld 'Seadeid ei saa salvestada'"));
     exec(QStringLiteral("CREATE TRIGGER TestKeeldParamSys FOR SYS_ParamSys BEFORE UPDATE OR INSERT AS BEGIN "
                         "IF (NEW.Name = 'DefaultYleHPer') THEN EXCEPTION EXP_TestKeeld; END"));
+    exec(QStringLiteral("GRANT USAGE ON EXCEPTION EXP_TestKeeld TO TRIGGER TestKeeldParamSys"));
     wextest::MsgRecorder msgs;
     auto dlg = open();
     qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage())->RBTunnid->click();

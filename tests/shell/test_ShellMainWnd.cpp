@@ -4,6 +4,10 @@
 #include "ShellTestSupport.h"
 
 #include "shell/DBUpgrade.h"
+#include "shell/MainMenuLaunchers.h"
+#include "shell/windows/FDlgOptions.h"
+#include "shell/windows/FOptParanoia.h"
+#include "shell/windows/FOptToolbar.h"
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
@@ -11,6 +15,7 @@
 #include "forms/FFindTooline.h"
 #include "forms/IniFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -20,7 +25,11 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace wextest;
@@ -120,7 +129,7 @@ TEST_F(ShellMainWnd, TheMonthStepsOverTheYearAndTheViewsShowTheirCellTexts)
     EXPECT_EQ(wnd->KuuGraafik().GetAasta(), 2016);
 
     // The unit's contracts are listed; the count caption follows the view.
-    EXPECT_GT(standIn(*wnd).Grid()->topLevelItemCount(), 0);
+    EXPECT_GT(shownContracts(*wnd).size(), 0);
     const struct {
         QAction* view;
         TVaadeKind kind;
@@ -140,6 +149,8 @@ TEST_F(ShellMainWnd, TheMonthStepsOverTheYearAndTheViewsShowTheirCellTexts)
         saveWindowShot(wnd.get(), QStringLiteral("main-") + v.view->objectName());
     }
     EXPECT_FALSE(wnd->ActViewPlaan->isVisible());
+    // The shift's mark is a cell text of the shifts view.
+    wnd->ActViewVahetus->trigger();
     wnd->ActCC[cckTahis]->trigger();
     EXPECT_EQ(wnd->KuuGraafik().GetCellText(), cckTahis);
     EXPECT_TRUE(wnd->ActCC[cckTahis]->isChecked());
@@ -299,21 +310,23 @@ TEST_F(ShellMainWnd, WizardsOpenOnTheirMonthAndReloadOnlyTheShownOne)
     };
     MainMenuLaunchers().ToolisedVahetusse = MainMenuLaunchers().RezGrJatka;
     auto wnd = mainWindow(2014, 6);
-    TKuuGraafikStandIn& grid = standIn(*wnd);
+    // A reload of every contract resets the month window's rows.
+    QSignalSpy reloads(monthWnd(*wnd).DataSourceVahetus(), &QAbstractItemModel::modelReset);
+    auto loadCount = [&reloads] { return int(reloads.count()); };
 
-    int loads = grid.LoadCount();
+    int loads = loadCount();
     wnd->MenuItem(QStringLiteral("miReziimiGrJatkamine"))->trigger();
     EXPECT_EQ(opened.last(), std::make_pair(2015, 1));
-    EXPECT_EQ(grid.LoadCount(), loads);  // another month than the shown one
+    EXPECT_EQ(loadCount(), loads);  // another month than the shown one
 
     wnd->MenuItem(QStringLiteral("miMaaraTooliseVahetus"))->trigger();
     EXPECT_EQ(opened.last(), std::make_pair(2014, 6));
-    EXPECT_EQ(grid.LoadCount(), loads + 1);
+    EXPECT_EQ(loadCount(), loads + 1);
 
     endMonth = 7;
-    loads = grid.LoadCount();
+    loads = loadCount();
     wnd->MenuItem(QStringLiteral("miMaaraTooliseVahetus"))->trigger();
-    EXPECT_EQ(grid.LoadCount(), loads);
+    EXPECT_EQ(loadCount(), loads);
     // Wizards that are not installed are not in the menu.
     EXPECT_FALSE(wnd->MenuItem(QStringLiteral("miLooGraafik")));
 }
@@ -327,19 +340,19 @@ TEST_F(ShellMainWnd, APositionListOnlyWhenThereIsAChoice)
     wnd->show();
     pumpEvents();
     // The positions of the unit's contracts of the month: each, then all.
-    QSet<QString> positions;
-    for (int i = 0; i < standIn(*wnd).Grid()->topLevelItemCount(); ++i)
-        positions << standIn(*wnd).Grid()->topLevelItem(i)->text(1);
+    QSet<TBOID> positions;
+    for (const Ref<IBOTooleping>& leping : shownContracts(*wnd))
+        positions << idOf(leping->GetAmet().get());
     ASSERT_GT(positions.size(), 1);
     EXPECT_EQ(wnd->CBAmet->count(), positions.size() + 1);
     EXPECT_EQ(wnd->CBAmet->currentText(), QStringLiteral("< kõik ametid >"));
-    const int all = standIn(*wnd).Grid()->topLevelItemCount();
+    const qsizetype all = shownContracts(*wnd).size();
     wnd->CBAmet->setCurrentIndex(0);
     ASSERT_TRUE(wnd->KuuGraafik().GetAmet());
-    EXPECT_LT(standIn(*wnd).Grid()->topLevelItemCount(), all);
+    EXPECT_LT(shownContracts(*wnd).size(), all);
     wnd->CBAmet->setCurrentIndex(wnd->CBAmet->count() - 1);
     EXPECT_FALSE(wnd->KuuGraafik().GetAmet());
-    EXPECT_EQ(standIn(*wnd).Grid()->topLevelItemCount(), all);
+    EXPECT_EQ(shownContracts(*wnd).size(), all);
     wnd.reset();
 
     exec(QStringLiteral("UPDATE TAB_Tooleping SET Amet = (SELECT MIN(Amet) ") + unitContracts + QStringLiteral(") WHERE Allyksus = 1"));
@@ -368,8 +381,11 @@ TEST_F(ShellMainWnd, MainObjectKindsFillTheToolBar)
     // A contract: the employee in the box, its versions in the list, the plan view offered.
     const TBOID lepingID = scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping WHERE Allyksus = 1")).toInt();
     const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(lepingID);
-    wnd->KuuGraafik().SetTooleping(leping.get());
+    // Without a contract yet the finding dialog opens at once; the contract is then chosen in the tool bar.
+    whenModal<TFDlgFindToolepingWnd>(wnd.get(), [](TFDlgFindToolepingWnd* dlg) { static_cast<QDialog*>(dlg)->reject(); });
     wnd->ActSetMOTootaja->trigger();
+    wnd->SetCurrentTooleping(leping);
+    EXPECT_EQ(idOf(wnd->KuuGraafik().GetTooleping().get()), lepingID);
     EXPECT_EQ(wnd->CEMainObjText->text(), leping->GetTooline()->Description());
     EXPECT_EQ(wnd->CBAmet->count(), leping->GetTooline()->GetToolepingud()->GetCount());
     EXPECT_TRUE(wnd->CBAmet->currentText().contains(QStringLiteral(", Koormus: "))) << wnd->CBAmet->currentText().toStdString();
@@ -381,9 +397,10 @@ TEST_F(ShellMainWnd, MainObjectKindsFillTheToolBar)
     // A saved filter hides the second box and shows the filter's buttons.
     const Ref<IBOFilter> filter = OPFService->Get<IBOFilter>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Filter")).toInt());
     ASSERT_TRUE(filter);
-    wnd->KuuGraafik().SetFilter(filter.get());
     wnd->ActSetMOFilter->trigger();
+    wnd->SetCurrentFilter(filter);
     pumpEvents();
+    EXPECT_EQ(idOf(wnd->KuuGraafik().GetFilter().get()), filter->GetID());
     EXPECT_EQ(wnd->CEMainObjText->text(), filter->Description());
     EXPECT_FALSE(wnd->CBAmet->isVisible());
     EXPECT_EQ(wnd->CEMainObjButtons[0]->isVisible(), filter->GetParamCount() > 0);
@@ -416,8 +433,10 @@ TEST_F(ShellMainWnd, AFoundContractIsShownWithItsUnitAndMonth)
     });
     wnd->ActSelTooleping->trigger();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
-    ASSERT_TRUE(wnd->KuuGraafik().GetTooleping());
-    EXPECT_EQ(wnd->KuuGraafik().GetTooleping()->GetTooline()->GetPerenimi(), surname);
+    // The month window's focused row is the contract found.
+    const Ref<IBOTooleping> found = monthWnd(*wnd).CurrentTooleping();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetTooline()->GetPerenimi(), surname);
     EXPECT_EQ(wnd->KuuGraafik().GetAllyksus()->GetID(), unit);
     EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()),
               std::make_pair(int(wnd->KuuGraafik().GetAasta()), int(wnd->KuuGraafik().GetKuu())));
@@ -461,6 +480,137 @@ TEST_F(ShellMainWnd, RemoteSupportWritesItsConfigurationWithTheValuesEscaped)
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei leia kaughoolduse programmifaili (%1)!\n\nPalun kontakteeru Zuvidor "
                                                       "kaughoolduse programmi saamiseks.")
                                            .arg(dir.filePath(QStringLiteral("netoph3")))});
+}
+
+TEST_F(ShellMainWnd, TheInstalledWizardsOpenFromTheMenuOnTheShownMonth)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    InstallMainMenuWizards();
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    const struct {
+        const char* item;
+        const char* wizard;
+    } cases[] = {
+        {"miMaaraTooliseVahetus", "TFWizDlgToolisedVahetusseWnd"},
+        {"miKinnitaGrPlaan", "TFWizDlgKinnitaGrPlaanWnd"},
+    };
+    for (const auto& c : cases) {
+        QAction* item = wnd->MenuItem(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item && item->isVisible()) << c.item;
+        QString opened;
+        std::pair<int, int> month;
+        whenModal<TFBaseWizardDlgWnd>(wnd.get(), [&](TFBaseWizardDlgWnd* dlg) {
+            opened = QString::fromLatin1(dlg->metaObject()->className());
+            month = {dlg->GetAasta(), dlg->GetKuu()};
+            saveWindowShot(dlg, QStringLiteral("main-") + QString::fromLatin1(c.item));
+            static_cast<QDialog*>(dlg)->reject();
+        });
+        item->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(c.wizard)) << c.item;
+        EXPECT_EQ(month, std::make_pair(2024, 3)) << c.item;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    InstallMainMenuWizards();
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    ASSERT_FALSE(wnd->TBarRegistrid->isVisible());
+    ASSERT_FALSE(wnd->findChild<QTimer*>(QStringLiteral("IdleTimer")));
+    QAction* item = wnd->MenuItem(QStringLiteral("miSatingud"));
+    ASSERT_TRUE(item && item->isVisible());
+    // The month window rereads the preferences and reloads its rows.
+    QSignalSpy reloads(monthWnd(*wnd).DataSourceVahetus(), &QAbstractItemModel::modelReset);
+
+    // The employees button on the tool bar and an idle logout after 5 minutes.
+    whenModal<TFOptionsDlgWnd>(wnd.get(), [](TFOptionsDlgWnd* dlg) {
+        ASSERT_TRUE(dlg->FocusNode(6));
+        auto* toolbar = qobject_cast<TFOptToolbarWnd*>(dlg->CurrentPage());
+        ASSERT_TRUE(toolbar);
+        toolbar->ChBRegTootajad->setChecked(true);
+        ASSERT_TRUE(dlg->FocusNode(TFOptionsDlgWnd::ParanoiaNode));
+        auto* paranoia = qobject_cast<TFOptParanoiaWnd*>(dlg->CurrentPage());
+        ASSERT_TRUE(paranoia);
+        paranoia->ChBAutoLogout->click();
+        paranoia->SEAutoLogout->setValue(5);
+        saveWindowShot(dlg, QStringLiteral("main-settings"));
+        dlg->ActBtnOK()->trigger();
+    });
+    item->trigger();
+    pumpEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(wnd->TBarRegistrid->isVisible());
+    EXPECT_GT(reloads.count(), 0);
+    const int reloaded = int(reloads.count());
+    const QTimer* idle = wnd->findChild<QTimer*>(QStringLiteral("IdleTimer"));
+    EXPECT_TRUE(idle && idle->isActive());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT p.ParVal FROM SYS_ParamUsr p JOIN SYS_WEX_Users u ON u.UID = p.UserID WHERE "
+                                    "u.UserName = 'DOROROZO' AND p.Name = 'TBarToolisteRegister'")),
+              QStringLiteral("T"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'AutoLogoutTO'")), QStringLiteral("300000"));
+
+    // "Tühista" applies nothing.
+    boxes.answers = {TMsgAnswer::Yes};
+    whenModal<TFOptionsDlgWnd>(wnd.get(), [](TFOptionsDlgWnd* dlg) {
+        ASSERT_TRUE(dlg->FocusNode(6));
+        qobject_cast<TFOptToolbarWnd*>(dlg->CurrentPage())->ChBRegTootajad->setChecked(false);
+        dlg->ActBtnClose()->trigger();
+    });
+    item->trigger();
+    pumpEvents();
+    EXPECT_TRUE(wnd->TBarRegistrid->isVisible());
+    EXPECT_EQ(reloads.count(), reloaded);
+}
+
+TEST_F(ShellMainWnd, CtrlAAndCtrlKReachTheWindowFromAFocusedLineEdit)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    QApplication::setActiveWindow(wnd.get());
+    pumpEvents();
+    wnd->CEMainObjText->setFocus();
+    pumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), wnd->CEMainObjText);
+    const QString unit = wnd->CEMainObjText->text();
+    ASSERT_FALSE(unit.isEmpty());
+
+    // Ctrl+A asks for the main object (the unit list), it does not select the box's text.
+    QString opened;
+    whenModal<QDialog>(wnd.get(), [&opened](QDialog* dlg) {
+        opened = dlg->windowTitle();
+        dlg->reject();
+    });
+    QTest::keyClick(wnd->CEMainObjText, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(opened.isEmpty());
+
+    // Ctrl+K moves to the month list and leaves the box's text whole.
+    QApplication::setActiveWindow(wnd.get());
+    wnd->CEMainObjText->setFocus();
+    pumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), wnd->CEMainObjText);
+    wnd->CEMainObjText->setCursorPosition(0);
+    QTest::keyClick(wnd->CEMainObjText, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), wnd->CBKuu);
+    EXPECT_EQ(wnd->CEMainObjText->text(), unit);
+
+    // In a dialog of its own a line edit keeps its keys.
+    QLineEdit other;
+    other.setText(QStringLiteral("abc"));
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    QTest::keyClick(&other, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(other.selectedText(), QStringLiteral("abc"));
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST_F(ShellUpgrade, OnlyDororozoUpgradesAndNothingChangesForOthers)
     EXPECT_EQ(version(), QStringLiteral("147"));
 }
 
-// The steps run and commit one by one. (The server script that ends every run grants rights to its
-// procedures, which DOROROZO may not do on a database the creation script made: that end is not checked here.)
+// The steps run and commit one by one; the server script that ends the run grants its procedure's rights
+// as DOROROZO on a database the creation script made, and the login goes on.
 TEST_F(ShellUpgrade, DororozoAnsweringNoRunsTheStepsUpTo149)
 {
     setVersion(147);
@@ -111,9 +111,12 @@ TEST_F(ShellUpgrade, DororozoAnsweringNoRunsTheStepsUpTo149)
         }
         return recorder(parent, r);
     });
-    login(QStringLiteral("DOROROZO"));
+    const bool loggedIn = login(QStringLiteral("DOROROZO"));
     SetMsgHandler(recorder);
     ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Andmebaasi struktuur on uuendatud!")) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_FALSE(boxes.kinds.contains(TMsgKind::Error));
+    EXPECT_TRUE(loggedIn);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Andmebaasi struktuur on vanem kui programmi tööks vaja.\n\nEnne andmebaasi "
                                              "struktuuri uuendamist tuleks andmebaasist teha varukoopia! \nKas soovid "
                                              "andmebaasi struktuuri uuendamise katkestada?"));
@@ -123,6 +126,11 @@ TEST_F(ShellUpgrade, DororozoAnsweringNoRunsTheStepsUpTo149)
     ReleaseLogin();
     attachOwn();
     EXPECT_EQ(version(), QStringLiteral("149"));
+    // The login procedure the script made again still writes its log for a planner.
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt();
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt(), logged + 1);
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

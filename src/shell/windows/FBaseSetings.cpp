@@ -1,8 +1,5 @@
 #include "shell/windows/FBaseSetings.h"
 
-#include "domain/BOSysUserIntf.h"
-#include "domain/RunGlobals.h"
-
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -32,9 +29,4 @@ QVBoxLayout* TFBaseSetingsWnd::GroupColumn(const QString& title, const QString& 
     box->setObjectName(name);
     PageLayout()->addWidget(box);
     return new QVBoxLayout(box);
-}
-
-bool SettingsUserIsDOROROZO()
-{
-    return CurrentSysUser && CurrentSysUser->GetUserName().compare(QStringLiteral("DOROROZO"), Qt::CaseInsensitive) == 0;
 }

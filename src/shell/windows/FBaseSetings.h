@@ -30,6 +30,3 @@ protected:
 private:
     QVBoxLayout* m_layout = nullptr;
 };
-
-// Whether the logged-in user is the administrator DOROROZO (the login name, whatever its case).
-bool SettingsUserIsDOROROZO();

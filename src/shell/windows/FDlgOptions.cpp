@@ -43,7 +43,7 @@ TFOptionsDlgWnd::TFOptionsDlgWnd(QWidget* parent) : TFBaseBtn2DlgWnd(parent)
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setFixedWidth(141);
-    const bool doro = SettingsUserIsDOROROZO();
+    const bool doro = CurrentUserIsDOROROZO();
     for (int i = 0; i < NodeCount; ++i) {
         auto* item = new QTreeWidgetItem(m_tree, {QString::fromUtf8(nodeCaptions[i])});
         item->setData(0, Qt::UserRole, i);
@@ -146,7 +146,7 @@ void TFOptionsDlgWnd::ActBtnOKExecute()
         return;
     IBOSysUser& setup = sysSetup();
     IBOSysOptions& options = sysOptions();
-    const bool doro = SettingsUserIsDOROROZO();
+    const bool doro = CurrentUserIsDOROROZO();
     // Both objects are checked before either is written, and written in one unit of work: a refusal of
     // the second leaves the first unstored too.
     const bool saved = runGuarded([&] {

@@ -2,6 +2,7 @@
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
+#include "domain/RunGlobals.h"
 #include "forms/FBaseData.h"
 #include "forms/FBuildToolineFormat.h"
 
@@ -31,7 +32,7 @@ constexpr int KoodItem = 3;
 TFGeneralOptWnd::TFGeneralOptWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FGeneralOptWnd"));
-    const bool doro = SettingsUserIsDOROROZO();
+    const bool doro = CurrentUserIsDOROROZO();
 
     auto* top = new QFormLayout;
     PageLayout()->addLayout(top);
@@ -135,7 +136,7 @@ void TFGeneralOptWnd::GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
     const int otsi = CBOtsiTootajaFld->currentIndex();
     setup.SetFldOtsiTooline(otsi == KoodItem ? QStringLiteral("Kood") : otsi < 0 ? QStringLiteral("Eesnimi")
                                                                                   : otsiItems().at(otsi));
-    if (SettingsUserIsDOROROZO()) {
+    if (CurrentUserIsDOROROZO()) {
         options.SetAYNimekKoik(ChBAYNimekiri->isChecked());
         options.SetAllyksuseAjaarvestus(ChBAYAjaarvestus->isChecked());
         options.SetFirma(EFirma->text());

@@ -1,6 +1,7 @@
 #include "shell/windows/FOptKelmo.h"
 
 #include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -28,13 +29,13 @@ TFOptKelmoWnd::TFOptKelmoWnd(QWidget* host) : TFBaseSetingsWnd(host)
     ChBImpPuudubATP->setObjectName(QStringLiteral("ChBImpPuudubATP"));
     imp->addWidget(ChBImpPuudubATP);
     PageLayout()->addStretch(1);
-    const bool doro = SettingsUserIsDOROROZO();
+    const bool doro = CurrentUserIsDOROROZO();
     EServer->setReadOnly(!doro);
     EPort->setReadOnly(!doro);
     ChBImpPuudubATP->setEnabled(doro);
 }
 
-bool TFOptKelmoWnd::CfgInfoIsValid() { return !SettingsUserIsDOROROZO() || !EServer->text().trimmed().isEmpty(); }
+bool TFOptKelmoWnd::CfgInfoIsValid() { return !CurrentUserIsDOROROZO() || !EServer->text().trimmed().isEmpty(); }
 
 void TFOptKelmoWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 {
@@ -45,7 +46,7 @@ void TFOptKelmoWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 
 void TFOptKelmoWnd::GetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 {
-    if (!SettingsUserIsDOROROZO())
+    if (!CurrentUserIsDOROROZO())
         return;
     options.SetKaughooldusAddr(EServer->text());
     options.SetKaughooldusPort(EPort->text());

@@ -1,6 +1,7 @@
 #include "shell/windows/FOptParanoia.h"
 
 #include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ TFOptParanoiaWnd::TFOptParanoiaWnd(QWidget* host) : TFBaseSetingsWnd(host)
     PageLayout()->addLayout(logoutRow);
     PageLayout()->addStretch(1);
 
-    SEAutoLock->setReadOnly(!SettingsUserIsDOROROZO());
+    SEAutoLock->setReadOnly(!CurrentUserIsDOROROZO());
     connect(ChBAutoLock, &QCheckBox::clicked, this, [this](bool on) {
         showSpin(SEAutoLock, on, SEAutoLock->value());
         showEnabled();

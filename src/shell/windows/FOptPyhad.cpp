@@ -1,6 +1,7 @@
 #include "shell/windows/FOptPyhad.h"
 
 #include "domain/BOPyhad.h"
+#include "domain/RunGlobals.h"
 #include "forms/DataDlgs.h"
 #include "forms/FormEnv.h"
 #include "forms/MsgDlg.h"
@@ -181,9 +182,9 @@ bool TFOptPyhadWnd::runRecognised(const std::function<void()>& change, const QSt
     }
 }
 
-void TFOptPyhadWnd::ActLisaUpdate(QAction* action) { action->setEnabled(SettingsUserIsDOROROZO()); }
-void TFOptPyhadWnd::ActMuudaUpdate(QAction* action) { action->setEnabled(SettingsUserIsDOROROZO()); }
-void TFOptPyhadWnd::ActKustutaUpdate(QAction* action) { action->setEnabled(SettingsUserIsDOROROZO()); }
+void TFOptPyhadWnd::ActLisaUpdate(QAction* action) { action->setEnabled(CurrentUserIsDOROROZO()); }
+void TFOptPyhadWnd::ActMuudaUpdate(QAction* action) { action->setEnabled(CurrentUserIsDOROROZO()); }
+void TFOptPyhadWnd::ActKustutaUpdate(QAction* action) { action->setEnabled(CurrentUserIsDOROROZO()); }
 
 void TFOptPyhadWnd::ActLisaExecute()
 {

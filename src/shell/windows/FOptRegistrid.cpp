@@ -1,6 +1,7 @@
 #include "shell/windows/FOptRegistrid.h"
 
 #include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -18,7 +19,7 @@ TFOptRegistridWnd::TFOptRegistridWnd(QWidget* host) : TFBaseSetingsWnd(host)
     box->addWidget(RBIsikukood);
     box->addWidget(RBTabNr);
     PageLayout()->addStretch(1);
-    const bool doro = SettingsUserIsDOROROZO();
+    const bool doro = CurrentUserIsDOROROZO();
     RBIsikukood->setEnabled(doro);
     RBTabNr->setEnabled(doro);
 }
@@ -32,6 +33,6 @@ void TFOptRegistridWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 
 void TFOptRegistridWnd::GetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 {
-    if (SettingsUserIsDOROROZO())
+    if (CurrentUserIsDOROROZO())
         options.SetIsikukoodiksOnExtID(RBTabNr->isChecked());
 }

@@ -2,6 +2,7 @@
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
+#include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "forms/PickerEdit.h"
@@ -44,7 +45,7 @@ TFTooajadOptWnd::TFTooajadOptWnd(QWidget* host) : TFBaseSetingsWnd(host)
     row(QStringLiteral("&Norm.h. meetod"), CBNHLiik)->setToolTip(QStringLiteral("Normtundide meetod"));
     PageLayout()->addStretch(1);
 
-    const bool doro = SettingsUserIsDOROROZO();
+    const bool doro = CurrentUserIsDOROROZO();
     for (QWidget* w : std::initializer_list<QWidget*>{CETooHLiik, SEYleHPer, CBYHPAlgKuu, CBNHLiik})
         w->setEnabled(doro);
 }
@@ -66,7 +67,7 @@ void TFTooajadOptWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 
 void TFTooajadOptWnd::GetCfgInfo(IBOSysUser&, IBOSysOptions& options)
 {
-    if (!SettingsUserIsDOROROZO())
+    if (!CurrentUserIsDOROROZO())
         return;
     options.SetDefaultTooHLiik(CETooHLiik->ObjectAs<IBOTooHMeetod>().get());
     options.SetDefaultYleHPer(static_cast<quint16>(SEYleHPer->value()));
