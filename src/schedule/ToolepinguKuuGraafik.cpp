@@ -890,6 +890,22 @@ void TToolepinguKuuGraafik::SeaPlaanita()
         m_plaanLoetud = true;
 }
 
+void TToolepinguKuuGraafik::SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev)
+{
+    if (isEmptyDate(m_reziimiKuup) && !m_reziim && reziim) {
+        m_reziim = reziim;
+        m_reziimiKuup = kuupaev;
+    }
+}
+
+void TToolepinguKuuGraafik::SeaPlaan(bool salvestatud)
+{
+    if (m_plaan || m_plaanLoetud)
+        return;
+    m_plaanLoetud = true;
+    m_plaan = Ref<IBOToolepinguKuuPlaan>(TBOToolepinguKuuPlaan::Loo(m_aasta, m_kuu, leping(), salvestatud).get());
+}
+
 Ref<IBOToolepinguKuuPlaan> TToolepinguKuuGraafik::GetGraafikuPlaan()
 {
     if (m_plaan || m_plaanLoetud)

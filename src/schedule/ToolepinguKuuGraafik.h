@@ -135,6 +135,10 @@ public:
     // A set load found no approved plan, or no item made from a regime, in the month: it asks no more.
     void SeaPlaanita();
     void SeaReziimita();
+    // A set load read the month's approved plan (saved: it has items of its own), or the regime of the
+    // month's latest item made from a regime and that item's date.
+    void SeaPlaan(bool salvestatud);
+    void SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev);
     // A set load read the contract's stored norm of the month; -1: none is stored.
     void SeaKuuNormH(qint32 minutid) { m_kuuNormH = minutid; }
 
