@@ -34,8 +34,9 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         bool found;
         QStringList steps;
     } cases[] = {
-        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149")}},
-        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149")}},
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150")}},
+        {149, true, {QStringLiteral("149-150")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -49,14 +50,14 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             if (line.startsWith(QStringLiteral("/*")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
-        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='149', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
+        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='150', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
                                      "'DBVersioon');COMMIT WORK;\n"));
     }
 }
 
 TEST_F(ShellUpgrade, ANewerDatabaseWarnsOnceAndTheLoginGoesOn)
 {
-    setVersion(150);
+    setVersion(RequiredDBVersion + 1);
     MsgRecorder boxes;
     EXPECT_TRUE(login(QStringLiteral("DEMO")));
     ASSERT_EQ(boxes.texts.size(), 1);
@@ -70,7 +71,7 @@ TEST_F(ShellUpgrade, ADatabaseNoScriptLeavesStopsTheLogin)
     MsgRecorder boxes;
     EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 149; kasutusel: 129), "))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 150; kasutusel: 129), "))) << boxes.texts.front().toStdString();
     EXPECT_EQ(version(), QStringLiteral("129"));
 }
 
@@ -94,35 +95,76 @@ TEST_F(ShellUpgrade, OnlyDororozoUpgradesAndNothingChangesForOthers)
 
 // The steps run and commit one by one. (The server script that ends every run grants rights to its
 // procedures, which DOROROZO may not do on a database the creation script made: that end is not checked here.)
-TEST_F(ShellUpgrade, DororozoAnsweringNoRunsTheStepsUpTo149)
+class ShellUpgradeRun : public ShellUpgrade {
+protected:
+    // DOROROZO's login answering No to the question; the upgrade dialog's log.
+    QString upgradeAsDororozo()
+    {
+        detachOwn();
+        MsgRecorder boxes;
+        QString log;
+        TMsgHandler recorder = SetMsgHandler({});
+        SetMsgHandler([&](QWidget* parent, const TMsgRequest& r) {
+            if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(QApplication::activeModalWidget())) {
+                log = dlg->MLog->toPlainText();
+                saveWindowShot(dlg, QStringLiteral("upgrade"));
+                // A failed run leaves the dialog open with its log: close it as the user would.
+                if (r.kind == TMsgKind::Error)
+                    QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog*>(dlg)->reject(); });
+            }
+            return recorder(parent, r);
+        });
+        login(QStringLiteral("DOROROZO"));
+        SetMsgHandler(recorder);
+        EXPECT_GE(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
+        if (!boxes.texts.isEmpty()) {
+            EXPECT_EQ(boxes.texts[0], QStringLiteral("Andmebaasi struktuur on vanem kui programmi tööks vaja.\n\nEnne andmebaasi "
+                                                     "struktuuri uuendamist tuleks andmebaasist teha varukoopia! \nKas soovid "
+                                                     "andmebaasi struktuuri uuendamise katkestada?"));
+        }
+        ReleaseLogin();
+        attachOwn();
+        return log;
+    }
+    // The rights the roles and procedures hold on the ID set objects.
+    QStringList idSetGrants()
+    {
+        QStringList v = column(db(), QStringLiteral(
+            "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
+            "WHERE RDB$RELATION_NAME IN ('IDHULGAST', 'TEEIDHULK', 'TMP_IDHULK') AND (RDB$USER STARTING WITH 'WEX_' OR "
+            "RDB$USER_TYPE = 5)"));
+        v.sort();
+        return v;
+    }
+};
+
+TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
 {
     setVersion(147);
-    detachOwn();
-    MsgRecorder boxes;
-    QString log;
-    TMsgHandler recorder = SetMsgHandler({});
-    SetMsgHandler([&](QWidget* parent, const TMsgRequest& r) {
-        if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(QApplication::activeModalWidget())) {
-            log = dlg->MLog->toPlainText();
-            saveWindowShot(dlg, QStringLiteral("upgrade"));
-            // A failed run leaves the dialog open with its log: close it as the user would.
-            if (r.kind == TMsgKind::Error)
-                QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog*>(dlg)->reject(); });
-        }
-        return recorder(parent, r);
-    });
-    login(QStringLiteral("DOROROZO"));
-    SetMsgHandler(recorder);
-    ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("Andmebaasi struktuur on vanem kui programmi tööks vaja.\n\nEnne andmebaasi "
-                                             "struktuuri uuendamist tuleks andmebaasist teha varukoopia! \nKas soovid "
-                                             "andmebaasi struktuuri uuendamise katkestada?"));
+    const QString log = upgradeAsDororozo();
     EXPECT_TRUE(log.startsWith(QStringLiteral("Alustan andmebaasi uuendamist..."))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Tabeli muutmine 147-148"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("SP muutmine 148-149"))) << log.toStdString();
-    ReleaseLogin();
-    attachOwn();
-    EXPECT_EQ(version(), QStringLiteral("149"));
+    // The objects are there already (a new database has them): the step leaves them as they are.
+    EXPECT_TRUE(log.contains(QStringLiteral("ID hulgad 149-150"))) << log.toStdString();
+    EXPECT_EQ(version(), QStringLiteral("150"));
+}
+
+TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabaseWithout)
+{
+    const QStringList grants = idSetGrants();
+    ASSERT_FALSE(grants.isEmpty());
+    for (const char* sql : {"DROP PROCEDURE TeeIDHulk", "DROP PROCEDURE IDHulgast", "DROP TABLE TMP_IDHulk"})
+        exec(QString::fromLatin1(sql));
+    setVersion(149);
+    upgradeAsDororozo();
+    EXPECT_EQ(version(), QStringLiteral("150"));
+    EXPECT_EQ(idSetGrants(), grants);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TMP_IDHULK'")), QStringLiteral("1"));
+    // A set written and joined as the set loads do.
+    exec(QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE PROCEDURE TeeIDHulk(7, '                   5                  12'); "
+                        "IF ((SELECT COUNT(*) FROM TMP_IDHulk WHERE Hulk = 7 AND SetID IN (5, 12)) <> 2) THEN "
+                        "EXCEPTION EXP_UM 'hulk'; END"));
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
