@@ -247,6 +247,15 @@ QString TBaseDataManager::IDSet(const QUuid& type, const std::vector<TBOID>& ids
     return loader->IDSet(ids);
 }
 
+std::vector<std::vector<QVariant>> TBaseDataManager::SetRows(const QUuid& type, const QString& sql)
+{
+    TBOOPFInfo& info = requireInfo(type);
+    auto* loader = supports<IBOSetLoader>(info.mapper.get());
+    if (!loader)
+        throw EBOError(QStringLiteral("Objektide hulka ei saa lugeda: %1").arg(info.tableName));
+    return loader->SetRows(sql);
+}
+
 void TBaseDataManager::DeleteBO(IBOBase* bo)
 {
     TBOOPFInfo& info = requireInfoFor(bo);

@@ -41,6 +41,7 @@ public:
     std::unique_ptr<IOPFWork> BeginWork() override;
     std::unique_ptr<IOPFWork> BeginRead() override;
     QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) override;
+    std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql) override;
     void LoadBOList(IPersistentBOList* list) override;
     void LoadQueryList(IQueryBOList* list) override;
     void PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references = true) override;

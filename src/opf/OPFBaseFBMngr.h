@@ -212,6 +212,8 @@ public:
     void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) override;
     // IBOSetLoader: the IDs as a set of the shared transaction (FillIDSet); EBOError without one.
     QString IDSet(const std::vector<TBOID>& ids) override;
+    // IBOSetLoader: the rows of the SELECT in the shared transaction; EBOError without one.
+    std::vector<std::vector<QVariant>> SetRows(const QString& sql) override;
     // Whether the type's objects can be filled from its table's rows: no hand-written load, every mapped
     // property published.
     bool CanSetLoad(const TBOOPFInfo& info) const;

@@ -96,6 +96,25 @@ QString TOPFBaseFBBOManager::IDSet(const std::vector<TBOID>& ids)
     return idset::rows(set);
 }
 
+std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& sql)
+{
+    if (!database().sharedTransaction())
+        throw EBOError(QStringLiteral("Objektide hulka on võimalik lugeda ainult ühise transaktsiooni sees!"));
+    std::vector<std::vector<QVariant>> rows;
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        TraceStatement(sql);
+        fb::Statement& st = action.statement(sql);
+        st.open();
+        while (st.fetch()) {
+            std::vector<QVariant>& row = rows.emplace_back(size_t(st.columnCount()));
+            for (int i = 0; i < st.columnCount(); ++i)
+                row[size_t(i)] = st.value(i);
+        }
+        st.close();
+    });
+    return rows;
+}
+
 bool TOPFBaseFBBOManager::DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high)
 {
     // Runs of consecutive IDs above which a close set is read as one range.

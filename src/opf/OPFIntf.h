@@ -6,6 +6,7 @@
 #include "opf/BOProperty.h"
 
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     // in place of naming the IDs: a table expression with the one column SetID. Costs one statement whatever
     // the number of IDs; EBOError outside a unit.
     virtual QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) = 0;
+    // The rows of a SELECT (without parameters) in the open unit's transaction, through the mapper of the
+    // type, each a value per column (null for NULL): what a set load learns of a set's rows that no object
+    // holds (the latest of a contract's month, states). EBOError outside a unit.
+    virtual std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql) = 0;
     virtual void LoadBOList(IPersistentBOList* list) = 0;
     virtual void LoadQueryList(IQueryBOList* list) = 0;
     // Set loads: the objects that are still references (boID) are filled from their rows in a fixed number
@@ -128,6 +133,8 @@ public:
     virtual void LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references) = 0;
     // IOPF::IDSet through the mapper of the IDs' type.
     virtual QString IDSet(const std::vector<TBOID>& ids) = 0;
+    // IOPF::SetRows through the mapper of the type.
+    virtual std::vector<std::vector<QVariant>> SetRows(const QString& sql) = 0;
 };
 
 class IBOTypeMap : public virtual RefCounted {

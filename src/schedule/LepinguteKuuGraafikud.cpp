@@ -3,7 +3,9 @@
 #include "domain/BOTooleping.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
+#include "opf/DateFormat.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
@@ -45,49 +47,52 @@ std::vector<int> KuudKysitudViimasena(int algus, int lopp, int kysitud)
     return kuud;
 }
 
-// The contracts of the set that have a row of the table under the condition, in one statement.
-std::set<TBOID> lepingudTabelis(const QString& lepingud, const QString& tabel, const QString& tingimus)
+// The approved plans and the regimes of the months (year * 12 + month - 1 from esimene to viimane) of the
+// set's contracts, in one statement each: a month learns its plan (saved or not) or that it has none, and
+// the regime of its latest item made from a regime with that item's date, or that it has none.
+void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGraafikTooleping>>& kuud, int esimene, int viimane)
 {
-    std::set<TBOID> leitud;
-    const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
-        IBOTooleping::iid(), lepingud + QStringLiteral(" C JOIN ") + tabel + QStringLiteral(" R ON R.Tooleping = C.SetID"),
-        QStringLiteral("R.Tooleping"));
-    list->Load(tingimus, QString(), true);
-    for (int k = 0; k < list->GetCount(); ++k)
-        leitud.insert(list->GetItem(k)->GetID());
-    return leitud;
-}
-
-// The plan states of the months of the contracts that have an approved plan in the range, two statements a
-// month (whose plan is approved, who saved a plan copy), so a unit whose plans are all approved does not ask
-// month by month.
-void SeaPlaaniOlekud(const QString& lepingud, const std::vector<Ref<IKuuGraafikTooleping>>& kuud,
-                     const std::set<TBOID>& plaaniga)
-{
-    if (plaaniga.empty())
-        return;
-    std::map<int, std::vector<TToolepinguKuuGraafik*>> kuuti;  // month number -> its months of such contracts
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    auto voti = [](const QVariant& leping, const QVariant& kuu) { return QPair<TBOID, int>(leping.toLongLong(), kuu.toInt()); };
+    QHash<QPair<TBOID, int>, bool> plaanid;
+    for (const std::vector<QVariant>& r : opfService().SetRows(
+             IBOTooleping::iid(),
+             QStringLiteral("SELECT R.Tooleping, R.Aasta * 12 + R.Kuu - 1, CASE WHEN EXISTS (SELECT 1 FROM TAB_PlaanGraafik P WHERE "
+                            "P.Tooleping = R.Tooleping AND P.Kuupaev >= KuuEsimene(R.Aasta, R.Kuu) AND "
+                            "P.Kuupaev < DATEADD(1 MONTH TO KuuEsimene(R.Aasta, R.Kuu))) THEN 1 ELSE 0 END FROM ")
+                 + lepingud
+                 + QStringLiteral(" C JOIN TAB_TLKuuPlaneering R ON R.Tooleping = C.SetID WHERE R.PlaanKinnitatud = 'T' AND "
+                                  "R.Aasta * 12 + R.Kuu - 1 BETWEEN %1 AND %2")
+                       .arg(esimene)
+                       .arg(viimane)))
+        plaanid.insert(voti(r[0], r[1]), r[2].toInt() > 0);
+    // The latest date of each contract's month with an item made from a regime, and that item's regime.
+    const TDateTime algus = encodeDate(esimene / 12, esimene % 12 + 1, 1);
+    const TDateTime lopp = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) - 1;
+    QHash<QPair<TBOID, int>, std::pair<TBOID, QDate>> reziimid;
+    for (const std::vector<QVariant>& r : opfService().SetRows(
+             IBOTooleping::iid(),
+             QStringLiteral("SELECT M.Tooleping, EXTRACT(YEAR FROM M.Kuupaev) * 12 + EXTRACT(MONTH FROM M.Kuupaev) - 1, M.Kuupaev, "
+                            "TG.Graafik FROM (SELECT G.Tooleping, MAX(G.Kuupaev) AS Kuupaev FROM ")
+                 + lepingud
+                 + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.Mustand IS NOT NULL AND G.Kuupaev BETWEEN ")
+                 + fb->DateToStr(algus) + QStringLiteral(" AND ") + fb->DateToStr(lopp)
+                 + QStringLiteral(" GROUP BY G.Tooleping, EXTRACT(YEAR FROM G.Kuupaev), EXTRACT(MONTH FROM G.Kuupaev)) M "
+                                  "JOIN TAB_Graafik G ON G.Tooleping = M.Tooleping AND G.Kuupaev = M.Kuupaev "
+                                  "JOIN TAB_TyypGrPaev TG ON TG.UID = G.Mustand ORDER BY G.UID")))
+        if (!r[3].isNull() && !reziimid.contains(voti(r[0], r[1])))
+            reziimid.insert(voti(r[0], r[1]), {r[3].toLongLong(), r[2].toDate()});  // the first of a day's items
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
         auto* t = supports<TToolepinguKuuGraafik>(kg.get());
-        if (plaaniga.count(t->Lepingud().front()))
-            kuuti[int(kg->GetAasta()) * 12 + kg->GetKuu() - 1].push_back(t);
-    }
-    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    for (const auto& [nr, kuuKuud] : kuuti) {
-        const quint16 aasta = quint16(nr / 12), kuu = quint16(nr % 12 + 1);
-        const std::set<TBOID> kinnitatud = lepingudTabelis(
-            lepingud, QStringLiteral("TAB_TLKuuPlaneering"),
-            QStringLiteral("(R.PlaanKinnitatud='T')AND(R.Aasta=%1)AND(R.Kuu=%2)").arg(aasta).arg(kuu));
-        std::set<TBOID> salvestatud;
-        if (!kinnitatud.empty())
-            salvestatud = lepingudTabelis(lepingud, QStringLiteral("TAB_PlaanGraafik"),
-                                          QStringLiteral("(R.Kuupaev BETWEEN ") + fb->DateToStr(encodeDate(aasta, kuu, 1))
-                                              + QStringLiteral(" AND ") + fb->DateToStr(encodeDate(aasta, kuu, daysInMonth(aasta, kuu)))
-                                              + u')');
-        for (TToolepinguKuuGraafik* t : kuuKuud) {
-            const TBOID oma = t->Lepingud().front();
-            t->SeaPlaaniOlek(kinnitatud.count(oma) > 0, salvestatud.count(oma) > 0);
-        }
+        const auto k = QPair<TBOID, int>(t->Lepingud().front(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1);
+        if (const auto p = plaanid.constFind(k); p != plaanid.cend())
+            t->SeaPlaaniOlek(true, p.value());
+        else
+            t->SeaPlaanita();
+        if (const auto r = reziimid.constFind(k); r != reziimid.cend())
+            t->SeaReziim(supports<IBOTyypgraafik>(opfService().GetBO(IBOTyypgraafik::iid(), r->first)), fromQDate(r->second));
+        else
+            t->SeaReziimita();
     }
 }
 
@@ -148,18 +153,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         if (const Ref<IBOTooleping> l = item->GetTooleping())
             lepingu[l->GetID()].push_back(items->GetItem(k));
     }
-    // Items made from regimes are rare: the contracts that have any in the range read their months' regime
-    // themselves, the others learn that they have none. Approved plans likewise, but their states are read
-    // per month of the range below (SeaPlaaniOlekud).
-    const TDateTime esimeneKuu = encodeDate(esimene / 12, esimene % 12 + 1, 1);
-    const QString kuuAeg = QStringLiteral("(R.Kuupaev BETWEEN ") + fb->DateToStr(esimeneKuu) + QStringLiteral(" AND ")
-                         + fb->DateToStr(kuni - 2) + u')';
-    const std::set<TBOID> plaaniga = lepingudTabelis(koik, QStringLiteral("TAB_TLKuuPlaneering"),
-                                                     QStringLiteral("(R.PlaanKinnitatud='T')AND(R.Aasta*12+R.Kuu-1 BETWEEN %1 AND %2)")
-                                                         .arg(esimene)
-                                                         .arg(viimane));
-    const std::set<TBOID> reziimiga =
-        lepingudTabelis(koik, QStringLiteral("TAB_Graafik"), QStringLiteral("(R.Mustand IS NOT NULL)AND") + kuuAeg);
+    seaPlaanidJaReziimid(koik, kuud, esimene, viimane);
     // The stored norms of the fixed-month contracts, when there are any among them.
     std::vector<TBOID> fix;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud)
@@ -184,10 +178,6 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         const TBOID oma = t->Lepingud().front();
         if (kg->GetTooleping()->GetNormHLiik() == nhlFixKuu)
             t->SeaKuuNormH(normid.value({oma, int(kg->GetAasta()) * 12 + kg->GetKuu() - 1}, -1));
-        if (!plaaniga.count(oma))
-            t->SeaPlaanita();
-        if (!reziimiga.count(oma))
-            t->SeaReziimita();
         omad.clear();
         for (TBOID id : t->Lepingud())
             for (const Ref<IBOBase>& bo : lepingu.value(id))
@@ -195,5 +185,4 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
                     omad.push_back(bo);
         t->SeaKuuItemid(omad);
     }
-    SeaPlaaniOlekud(koik, kuud, plaaniga);
 }

@@ -174,7 +174,9 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
         for (int i = 0; i < aken->GetCount(); ++i)
             if (KuuItem(itemAt(aken, i).get()))
                 kuu->Add(aken->GetItem(i).get());
-        return kuuSlot(asList(kuu));
+        const Ref<IBOList> loetud = kuuSlot(asList(kuu));
+        m_aken = aken;
+        return loetud;
     }
     const Ref<IBOList> loetud = m_itemTable.isEmpty()
                                   ? loeItemid(m_objFilter + kuuFilter(), QString(), true)
@@ -203,6 +205,13 @@ QString TObjektiKuuGraafik::tabeliItemid()
 
 Ref<IBOList> TObjektiKuuGraafik::kuuSlot(IBOList* loetud)
 {
+    const Ref<IBOList> list = alguseJarjekorras(loetud);
+    m_omanikuCache.SetDay(m_paevi + 1, list);
+    return list;
+}
+
+Ref<IBOList> TObjektiKuuGraafik::alguseJarjekorras(IBOList* loetud)
+{
     struct Jarjestus {
         TDateTime algus;
         TDateTime kuupaev;
@@ -221,13 +230,16 @@ Ref<IBOList> TObjektiKuuGraafik::kuuSlot(IBOList* loetud)
     const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
     for (const Jarjestus& j : jarjestus)
         list->Add(j.bo.get());
-    m_omanikuCache.SetDay(m_paevi + 1, asList(list));
     return asList(list);
 }
 
 bool TObjektiKuuGraafik::KuuItem(IBOGraafikuItm* item)
 {
-    const TDateTime algus = paevaAlgus(1), jargmine = algus + m_paevi;
+    return kuuItem(item, paevaAlgus(1), paevaAlgus(1) + m_paevi);
+}
+
+bool TObjektiKuuGraafik::kuuItem(IBOGraafikuItm* item, TDateTime algus, TDateTime jargmine)
+{
     // The read's date range first: it settles most items of a set without working out their moments.
     const TDateTime kuupaev = item->GetKuupaev();
     if (kuupaev < algus - 7 || kuupaev > jargmine + 1)
@@ -353,8 +365,29 @@ Ref<IBOList> TObjektiKuuGraafik::GetJargmiseKuuEsimesePaevaGraafik()
 
 Ref<IBOList> TObjektiKuuGraafik::GetJargmisesKuusLoppevadItemid()
 {
+    if (const Ref<IBOList> aknast = jargmisseAknast())
+        return aknast;
     const Ref<IObjektiKuuGraafik> jargmine = jargmiseKuuGraafik();
     return jargmine ? jargmine->GetGraafik(quint16(0)) : Ref<IBOList>();
+}
+
+Ref<IBOList> TObjektiKuuGraafik::jargmisseAknast()
+{
+    if (m_jargmisse || !m_aken || !KuuItemidLoetud())
+        return m_jargmisse;
+    // The next month's day 0: its items dated before it, under its own month condition. The month's window of
+    // dates holds the week before the next month, and the owner's condition is the same in every month.
+    const TDateTime jargmine = paevaAlgus(1) + m_paevi;
+    const TDateTime ylejargmine = jargmine + daysInMonth(m_kuu == 12 ? m_aasta + 1 : m_aasta, m_kuu == 12 ? 1 : m_kuu + 1);
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    for (int i = 0; i < m_aken->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = itemAt(m_aken, i);
+        if (item->GetKuupaev() < jargmine && item->GetKuupaev() >= jargmine - 7 && kuuItem(item.get(), jargmine, ylejargmine))
+            list->Add(m_aken->GetItem(i).get());
+    }
+    m_jargmisse = alguseJarjekorras(asList(list));
+    m_aken.reset();
+    return m_jargmisse;
 }
 
 Ref<IBOList> TObjektiKuuGraafik::GetPaevaGrItemid(quint16 paev)
@@ -540,6 +573,8 @@ void TObjektiKuuGraafik::GraafikMuutus(quint16 paev)
     if (paev == kuuSlot) {
         m_omanikuCache = TOKGCacheItm(m_paevi);
         m_vahetusteCache.clear();
+        m_aken.reset();
+        m_jargmisse.reset();
     } else {
         if (paev == 1) {
             // Items dated before the month reach into its first day.
@@ -549,6 +584,8 @@ void TObjektiKuuGraafik::GraafikMuutus(quint16 paev)
         }
         m_omanikuCache.ResetDay(paev);
         m_omanikuCache.ResetDay(kuuSlot);
+        m_aken.reset();
+        m_jargmisse.reset();
         for (auto& [id, cache] : m_vahetusteCache) {
             cache.ResetDay(paev);
             cache.ResetDay(kuuSlot);

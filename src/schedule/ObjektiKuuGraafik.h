@@ -127,6 +127,12 @@ private:
     QString tabeliItemid();
     // The month slot set from the items in start order.
     Ref<IBOList> kuuSlot(IBOList* loetud);
+    Ref<IBOList> alguseJarjekorras(IBOList* loetud);
+    // KuuItem for the month from algus to jargmine.
+    static bool kuuItem(IBOGraafikuItm* item, TDateTime algus, TDateTime jargmine);
+    // The next month's day 0 out of the window this month read its items from (nil when it read none): the
+    // hour sums need only the items that run over the month's end, not the next month read whole.
+    Ref<IBOList> jargmisseAknast();
     // Each item's minutes added up; the filter is checked by the caller.
     template <class Fn>
     static qint32 summa(IBOList* items, Fn&& minutid);
@@ -141,6 +147,8 @@ private:
     std::map<TBOID, TOKGCacheItm> m_vahetusteCache;
     Ref<TExQueryBOList> m_varuList;
     Ref<IBOList> m_vahetusedKasutusel;
+    Ref<IBOList> m_aken;       // the items of the read's window until jargmisseAknast takes its part
+    Ref<IBOList> m_jargmisse;  // jargmisseAknast's list
 };
 
 // A list of the item type from a view or table: a full list fills its items with their activities, and their

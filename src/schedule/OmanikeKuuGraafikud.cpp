@@ -27,6 +27,15 @@ QString lepinguVaartusega(const QString& veerg)
     return QStringLiteral("((Tegevusi=0)OR") + tegevusega(veerg + QStringLiteral(" IS NULL")) + u')';
 }
 
+// The same over the tables: an item G of the contract's value of the column (activities aliased A, apart
+// from the T of the activity that takes another contract's item).
+QString lepinguVaartusegaTabelis(const QString& veerg)
+{
+    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM TAB_GrPaevaTood A WHERE A.Graafik = G.UID) OR EXISTS (SELECT 1 FROM "
+                          "TAB_GrPaevaTood A WHERE A.Graafik = G.UID AND A.")
+         + veerg + QStringLiteral(" IS NULL))");
+}
+
 }  // namespace
 
 void TAllyksuseKuuGraafik::InitDBParams()
@@ -91,6 +100,8 @@ void TOsakonnaKuuGraafik::InitDBParams()
         m_lepinguTingimus = QStringLiteral("L.Osakond = ") + id(m_grObject);
         m_teisedLepingud = QStringLiteral("L.Osakond IS DISTINCT FROM ") + id(m_grObject);
         m_tegevuseTingimus = QStringLiteral("T.Osakond = ") + id(m_grObject);
+    } else {
+        m_lepinguTingimus = QStringLiteral("L.Osakond IS NULL AND ") + lepinguVaartusegaTabelis(QStringLiteral("Osakond"));
     }
 }
 
@@ -103,6 +114,16 @@ void TProjektiKuuGraafik::InitDBParams()
     if (m_grObject)
         m_itemFilter = u'(' + m_itemFilter + QStringLiteral("OR") + tegevusega(QStringLiteral("Projekt=") + id(m_grObject)) + u')';
     m_itemFilter += QStringLiteral("AND");
+    // Over the tables: the contract's items that take its project, and others' items with an activity of the
+    // project; an item of the project's contract whose activities all have projects of their own comes by its
+    // activity, so the other items are those that do not take the contract's project.
+    const QString lepingu = m_grObject ? QStringLiteral("L.Projekt = ") + id(m_grObject) : QStringLiteral("L.Projekt IS NULL");
+    m_lepinguTingimus = lepingu + QStringLiteral(" AND ") + lepinguVaartusegaTabelis(QStringLiteral("Projekt"));
+    if (m_grObject) {
+        m_teisedLepingud = QStringLiteral("L.Projekt IS DISTINCT FROM ") + id(m_grObject)
+                         + QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM TAB_GrPaevaTood A WHERE A.Graafik = G.UID AND A.Projekt IS NULL)");
+        m_tegevuseTingimus = QStringLiteral("T.Projekt = ") + id(m_grObject);
+    }
 }
 
 Ref<IBOList> TTeamiKuuGraafik::GetVahetusedKasutusel()

@@ -890,6 +890,14 @@ void TToolepinguKuuGraafik::SeaPlaanita()
         m_plaanLoetud = true;
 }
 
+void TToolepinguKuuGraafik::SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev)
+{
+    if (isEmptyDate(m_reziimiKuup) && !m_reziim && reziim) {
+        m_reziim = reziim;
+        m_reziimiKuup = kuupaev;
+    }
+}
+
 Ref<IBOToolepinguKuuPlaan> TToolepinguKuuGraafik::GetGraafikuPlaan()
 {
     if (m_plaan || m_plaanLoetud)

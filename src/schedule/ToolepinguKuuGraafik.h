@@ -137,6 +137,8 @@ public:
     void SeaReziimita();
     // A set load read the month's plan state: approved or not, and whether a plan copy of its own is saved.
     void SeaPlaaniOlek(bool kinnitatud, bool salvestatud);
+    // A set load read the regime of the month's latest item made from a regime and that item's date.
+    void SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev);
     // A set load read the contract's stored norm of the month; -1: none is stored.
     void SeaKuuNormH(qint32 minutid) { m_kuuNormH = minutid; }
 

@@ -2,12 +2,14 @@
 // Bringing the database structure up to the version this program needs, from the upgrade scripts it
 // carries (resources ":/dbus/DBUS_<from>_<to>.sql"), and running a script file chosen by the administrator.
 
+#include "store/DBCreate.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-constexpr int RequiredDBVersion = 149;
+constexpr int RequiredDBVersion = wexdb::CurrentDBVersion;
 
 // 0 nothing to do (or a newer database: warned), 1 upgraded (log in again), 2 the login must not go on.
 int UpdateDBVersion();

@@ -189,7 +189,7 @@ private:
 
 TEST_F(SysOptionsTest, LoadsTheSettingsOfANewDatabase)
 {
-    EXPECT_EQ(m_options->GetDBVersion(), 149);
+    EXPECT_EQ(m_options->GetDBVersion(), 150);
     EXPECT_EQ(m_options->GetState(), boData);
     EXPECT_EQ(m_options->GetBackupInterval(), 30);
     EXPECT_EQ(m_options->GetAutoLockInterval(), 0);

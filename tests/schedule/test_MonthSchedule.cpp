@@ -391,6 +391,7 @@ TEST_F(MonthSchedule, AnOwnersMonthHoldsTheItemsItsActivityRowsBelongTo)
         {7605, 7503, {{0, 0, 7302}, {0, 0, 0}}},
         {7606, 7502, {}},
         {7607, 7503, {{0, 7201, 0}}},
+        {7608, 7501, {{7101, 7201, 7301}}},  // the contract's own project, but only by its activity
     };
     auto vaiJaNull = [](int id) { return id ? QString::number(id) : QStringLiteral("NULL"); };
     int tooId = 7700;
@@ -412,24 +413,27 @@ TEST_F(MonthSchedule, AnOwnersMonthHoldsTheItemsItsActivityRowsBelongTo)
     const Ref<IBOBase> osakond1 = OPFService->Get<IBOOsakond>(7201), projekt1 = OPFService->Get<IBOProjekt>(7301);
     const Ref<IBOBase> team = OPFService->Get<IBOTeam>(7401);
     const std::vector<Juht> juhud{
-        {"unit 1", jaanuar2011<TAllyksuseKuuGraafik>(yksus1.get()), "(TLAYksus=7101)OR(TooYksus=7101)", {7601, 7602, 7604, 7605, 7607}},
+        {"unit 1", jaanuar2011<TAllyksuseKuuGraafik>(yksus1.get()), "(TLAYksus=7101)OR(TooYksus=7101)", {7601, 7602, 7604, 7605, 7607, 7608}},
         {"unit 2", jaanuar2011<TAllyksuseKuuGraafik>(yksus2.get()), "(TLAYksus=7102)OR(TooYksus=7102)", {7602, 7603, 7604, 7606}},
-        {"department 1", jaanuar2011<TOsakonnaKuuGraafik>(osakond1.get()), "(TLOsakond=7201)OR(Osakond=7201)", {7601, 7602, 7604, 7607}},
+        {"department 1", jaanuar2011<TOsakonnaKuuGraafik>(osakond1.get()), "(TLOsakond=7201)OR(Osakond=7201)", {7601, 7602, 7604, 7607, 7608}},
         {"no department", jaanuar2011<TOsakonnaKuuGraafik>(nullptr), "Osakond IS NULL", {7603, 7606}},
-        {"project 1", jaanuar2011<TProjektiKuuGraafik>(projekt1.get()), "Projekt=7301", {7601, 7604}},
+        {"project 1", jaanuar2011<TProjektiKuuGraafik>(projekt1.get()), "Projekt=7301", {7601, 7604, 7608}},
         {"no project", jaanuar2011<TProjektiKuuGraafik>(nullptr), "Projekt IS NULL", {7603, 7605, 7606, 7607}},
         {"team", jaanuar2011<TTeamiKuuGraafik>(team.get()), "Tooleping IN (SELECT Tooleping FROM TAB_TeamMembers WHERE Team=7401)",
          {7603, 7604, 7606}},
     };
     for (const Juht& j : juhud) {
         QSet<TBOID> kuus;
+        traced.clear();
         const Ref<IBOList> items = j.kuu->GetGraafik();
+        // Off the tables by the owner's condition: the view would work out every item's moments first.
+        EXPECT_FALSE(traced.join(u'\n').contains(QStringLiteral("VIEW_"))) << j.omanik << '\n' << traced.join(u'\n').toStdString();
         for (int i = 0; i < items->GetCount(); ++i)
-            if (const TBOID id = items->GetItem(i)->GetID(); id >= 7601 && id <= 7607)  // other cases' items aside
+            if (const TBOID id = items->GetItem(i)->GetID(); id >= 7601 && id <= 7608)  // other cases' items aside
                 kuus << id;
         QSet<TBOID> vaatest;
         fb::Transaction tr(db());
-        fb::Statement st(tr, QStringLiteral("SELECT DISTINCT UID FROM VIEW_Graafik_Calc WHERE (%1)AND(UID BETWEEN 7601 AND 7607)")
+        fb::Statement st(tr, QStringLiteral("SELECT DISTINCT UID FROM VIEW_Graafik_Calc WHERE (%1)AND(UID BETWEEN 7601 AND 7608)")
                                  .arg(QLatin1String(j.tegevusteTingimus)));
         st.open();
         while (st.fetch())

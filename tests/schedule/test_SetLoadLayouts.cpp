@@ -8,6 +8,7 @@
 #include "domain/BOTooHMeetod.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -41,7 +42,7 @@ protected:
     // contracts. Interleaved: the two units' contracts are made in turn, each contract's items one after
     // another. Scattered: the same, but the items are made day by day over all contracts in a shuffled order.
     // Every contract works two days a month from January to April, one with two activities (one of them
-    // with an analytics code), one with none.
+    // with an analytics code), one with none and made from a regime; February's plan is approved.
     static TBOID yksus(Layout layout, int n)
     {
         static int jrk = 0;
@@ -81,6 +82,15 @@ protected:
             }
             i->Save();
         }
+        const int reziim = 990000 + jrk;
+        exec(QStringLiteral("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (%1, '%2')").arg(reziim).arg(key));
+        exec(QStringLiteral("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev) VALUES (%1, %1, 1)").arg(reziim));
+        exec(QStringLiteral("UPDATE TAB_Graafik SET Mustand = %1 WHERE EXTRACT(DAY FROM Kuupaev) = 17 AND Tooleping IN "
+                            "(SELECT UID FROM TAB_Tooleping WHERE Allyksus IN (%2, %3))")
+                 .arg(reziim).arg(u->GetID()).arg(muu->GetID()));
+        exec(QStringLiteral("INSERT INTO TAB_TLKuuPlaneering (Tooleping, Aasta, Kuu, PlaanKinnitatud) SELECT UID, 2011, 2, 'T' "
+                            "FROM TAB_Tooleping WHERE Allyksus IN (%1, %2)")
+                 .arg(u->GetID()).arg(muu->GetID()));
         return u->GetID();
     }
 
@@ -88,7 +98,7 @@ protected:
     {
         unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
                       IBOGrAnalyytika::iid(), IBOTooLiik::iid(), IBOVahetus::iid(), IBOVahetuseLiik::iid(),
-                      IBOTooHMeetod::iid(), IBOLisatasuItm::iid(), IBOToolepinguKuuNormH::iid(), IBOAnalyytikakood::iid()});
+                      IBOTooHMeetod::iid(), IBOLisatasuItm::iid(), IBOToolepinguKuuNormH::iid(), IBOAnalyytikakood::iid(), IBOTyypgraafik::iid()});
     }
 
     // The unit's month as its window shows it: the items with their activities and codes, the hour sums.
@@ -105,7 +115,8 @@ protected:
         return n + kg->GetTootunnid()->GetKokku();
     }
 
-    // Every sum column of February and the period balance of each contract, the months read as a set.
+    // Every sum column of February and the period balance of each contract, the months read as a set; the
+    // regime's name and the approved plan count in.
     static qint64 periood(TBOID unit)
     {
         const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 2, nullptr);
@@ -116,6 +127,10 @@ protected:
             for (int s = 0; s < LepinguSummaCount; ++s)
                 sum += GetLepinguKuuSumma(l->GetGraafik(2011, 2), static_cast<TLepinguSummaItem>(s)).Vaartus;
             sum += l->GetYHPSummad(d(2011, 2, 1))->GetPerioodiYletunnid()->GetSaldo();
+            const Ref<IKuuGraafikTooleping> kuu = l->GetGraafik(2011, 2);
+            const Ref<IBOTyypgraafik> reziim = kuu->GetReziim();
+            EXPECT_TRUE(reziim && kuu->GetGraafikuPlaan());
+            sum += reziim ? reziim->GetName().size() : 0;
         }
         return sum;
     }

@@ -20,6 +20,7 @@
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/ObjektiKuuGraafik.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 #include "schedule/YHPSummad.h"
@@ -185,6 +186,35 @@ TEST_F(DemoSetLoads, AUnitsMonthReadsTheActivitiesAndCodesEachItemReadsOnItsOwn)
         EXPECT_EQ(poo(veelKord->GetTootunnid()), summad);
     }
     EXPECT_GT(tegevusi, 0);
+}
+
+TEST_F(DemoSetLoads, TheItemsAUnitsMonthRunsIntoTheNextAreThoseTheNextMonthReadsAsItsDayZero)
+{
+    // The month before the demo's first month up to its last: night and 24-hour shifts run over each end.
+    const demo::TDemoKuud k = demo::DemoKuud({});
+    const int esimene = k.eelmineAasta * 12 + k.eelmineKuu - 2, viimane = k.jargmineAasta * 12 + k.jargmineKuu - 1;
+    auto ids = [](IBOList* list) {
+        QStringList v;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            v << QString::number(list->GetItem(i)->GetID());
+        return v;
+    };
+    qsizetype yleKuuPiiri = 0;
+    for (TBOID unit : yksused()) {
+        for (int m = esimene; m <= viimane; ++m) {
+            SCOPED_TRACE(QStringLiteral("unit %1, month %2").arg(unit).arg(m).toStdString());
+            unusta();
+            const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+            const Ref<TObjektiKuuGraafik> kuu = supports<TObjektiKuuGraafik>(yksus->GetKuuGraafik(quint16(m / 12), quint16(m % 12 + 1)));
+            ASSERT_TRUE(kuu);
+            kuu->GetGraafik();
+            const QStringList aknast = ids(kuu->GetJargmisesKuusLoppevadItemid().get());
+            const Ref<IObjektiKuuGraafik> jargmine = yksus->GetKuuGraafik(quint16((m + 1) / 12), quint16((m + 1) % 12 + 1));
+            EXPECT_EQ(aknast, ids(jargmine->GetGraafik(quint16(0)).get()));
+            yleKuuPiiri += aknast.size();
+        }
+    }
+    EXPECT_GT(yleKuuPiiri, 0);
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         bool found;
         QStringList steps;
     } cases[] = {
-        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149")}},
-        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149")}},
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150")}},
+        {149, true, {QStringLiteral("149-150")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -49,14 +50,14 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             if (line.startsWith(QStringLiteral("/*")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
-        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='149', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
+        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='150', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
                                      "'DBVersioon');COMMIT WORK;\n"));
     }
 }
 
 TEST_F(ShellUpgrade, ANewerDatabaseWarnsOnceAndTheLoginGoesOn)
 {
-    setVersion(150);
+    setVersion(RequiredDBVersion + 1);
     MsgRecorder boxes;
     EXPECT_TRUE(login(QStringLiteral("DEMO")));
     ASSERT_EQ(boxes.texts.size(), 1);
@@ -70,7 +71,7 @@ TEST_F(ShellUpgrade, ADatabaseNoScriptLeavesStopsTheLogin)
     MsgRecorder boxes;
     EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 149; kasutusel: 129), "))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 150; kasutusel: 129), "))) << boxes.texts.front().toStdString();
     EXPECT_EQ(version(), QStringLiteral("129"));
 }
 
@@ -92,45 +93,97 @@ TEST_F(ShellUpgrade, OnlyDororozoUpgradesAndNothingChangesForOthers)
     EXPECT_EQ(version(), QStringLiteral("147"));
 }
 
-// The steps run and commit one by one; the server script that ends the run grants its procedure's rights
+// The steps run and commit one by one; the server script that ends every run grants its procedures' rights
 // as DOROROZO on a database the creation script made, and the login goes on.
-TEST_F(ShellUpgrade, DororozoAnsweringNoRunsTheStepsUpTo149)
+class ShellUpgradeRun : public ShellUpgrade {
+protected:
+    struct Run {
+        QString log;          // the upgrade dialog's log
+        QStringList texts;    // the message boxes shown
+        bool error = false;   // one of them an error
+        bool loggedIn = false;
+    };
+    // DOROROZO's login answering No to the question.
+    Run upgradeAsDororozo()
+    {
+        detachOwn();
+        MsgRecorder boxes;
+        Run run;
+        TMsgHandler recorder = SetMsgHandler({});
+        SetMsgHandler([&](QWidget* parent, const TMsgRequest& r) {
+            if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(QApplication::activeModalWidget())) {
+                run.log = dlg->MLog->toPlainText();
+                saveWindowShot(dlg, QStringLiteral("upgrade"));
+                // A failed run leaves the dialog open with its log: close it as the user would.
+                if (r.kind == TMsgKind::Error)
+                    QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog*>(dlg)->reject(); });
+            }
+            return recorder(parent, r);
+        });
+        run.loggedIn = login(QStringLiteral("DOROROZO"));
+        SetMsgHandler(recorder);
+        run.texts = boxes.texts;
+        run.error = boxes.kinds.contains(TMsgKind::Error);
+        EXPECT_GE(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
+        if (!boxes.texts.isEmpty()) {
+            EXPECT_EQ(boxes.texts[0], QStringLiteral("Andmebaasi struktuur on vanem kui programmi tööks vaja.\n\nEnne andmebaasi "
+                                                     "struktuuri uuendamist tuleks andmebaasist teha varukoopia! \nKas soovid "
+                                                     "andmebaasi struktuuri uuendamise katkestada?"));
+        }
+        ReleaseLogin();
+        attachOwn();
+        return run;
+    }
+    // The rights the roles and procedures hold on the ID set objects.
+    QStringList idSetGrants()
+    {
+        QStringList v = column(db(), QStringLiteral(
+            "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
+            "WHERE RDB$RELATION_NAME IN ('IDHULGAST', 'TEEIDHULK', 'TMP_IDHULK') AND (RDB$USER STARTING WITH 'WEX_' OR "
+            "RDB$USER_TYPE = 5)"));
+        v.sort();
+        return v;
+    }
+};
+
+TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
 {
     setVersion(147);
-    detachOwn();
-    MsgRecorder boxes;
-    QString log;
-    TMsgHandler recorder = SetMsgHandler({});
-    SetMsgHandler([&](QWidget* parent, const TMsgRequest& r) {
-        if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(QApplication::activeModalWidget())) {
-            log = dlg->MLog->toPlainText();
-            saveWindowShot(dlg, QStringLiteral("upgrade"));
-            // A failed run leaves the dialog open with its log: close it as the user would.
-            if (r.kind == TMsgKind::Error)
-                QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog*>(dlg)->reject(); });
-        }
-        return recorder(parent, r);
-    });
-    const bool loggedIn = login(QStringLiteral("DOROROZO"));
-    SetMsgHandler(recorder);
-    ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
-    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Andmebaasi struktuur on uuendatud!")) << boxes.texts.join(u'\n').toStdString();
-    EXPECT_FALSE(boxes.kinds.contains(TMsgKind::Error));
-    EXPECT_TRUE(loggedIn);
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("Andmebaasi struktuur on vanem kui programmi tööks vaja.\n\nEnne andmebaasi "
-                                             "struktuuri uuendamist tuleks andmebaasist teha varukoopia! \nKas soovid "
-                                             "andmebaasi struktuuri uuendamise katkestada?"));
-    EXPECT_TRUE(log.startsWith(QStringLiteral("Alustan andmebaasi uuendamist..."))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Tabeli muutmine 147-148"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("SP muutmine 148-149"))) << log.toStdString();
-    ReleaseLogin();
-    attachOwn();
-    EXPECT_EQ(version(), QStringLiteral("149"));
+    const Run run = upgradeAsDororozo();
+    const std::string texts = run.texts.join(u'\n').toStdString();
+    ASSERT_FALSE(run.texts.isEmpty());
+    EXPECT_EQ(run.texts.last(), QStringLiteral("Andmebaasi struktuur on uuendatud!")) << texts;
+    EXPECT_FALSE(run.error) << texts;
+    EXPECT_TRUE(run.loggedIn);
+    EXPECT_TRUE(run.log.startsWith(QStringLiteral("Alustan andmebaasi uuendamist..."))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Tabeli muutmine 147-148"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("SP muutmine 148-149"))) << run.log.toStdString();
+    // The objects are there already (a new database has them): the step leaves them as they are.
+    EXPECT_TRUE(run.log.contains(QStringLiteral("ID hulgad 149-150"))) << run.log.toStdString();
+    EXPECT_EQ(version(), QStringLiteral("150"));
     // The login procedure the script made again still writes its log for a planner.
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
     const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt();
     ASSERT_TRUE(login(QStringLiteral("DEMO")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt(), logged + 1);
+}
+
+TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabaseWithout)
+{
+    const QStringList grants = idSetGrants();
+    ASSERT_FALSE(grants.isEmpty());
+    for (const char* sql : {"DROP PROCEDURE TeeIDHulk", "DROP PROCEDURE IDHulgast", "DROP TABLE TMP_IDHulk"})
+        exec(QString::fromLatin1(sql));
+    setVersion(149);
+    const Run run = upgradeAsDororozo();
+    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
+    EXPECT_EQ(version(), QStringLiteral("150"));
+    EXPECT_EQ(idSetGrants(), grants);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TMP_IDHULK'")), QStringLiteral("1"));
+    // A set written and joined as the set loads do.
+    exec(QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE PROCEDURE TeeIDHulk(7, '                   5                  12'); "
+                        "IF ((SELECT COUNT(*) FROM TMP_IDHulk WHERE Hulk = 7 AND SetID IN (5, 12)) <> 2) THEN "
+                        "EXCEPTION EXP_UM 'hulk'; END"));
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
