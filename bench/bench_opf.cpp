@@ -45,10 +45,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -655,12 +657,19 @@ Line lazyLoads(int rounds)
     s.seedJobTitles(TableRows);
     // Different objects spread over the table, each read once a round.
     auto idOf = [](int i) { return 1 + i * (TableRows / LazyLoads); };
+    // The loads as one turn of the event loop, as a grid paints its rows; the turn ends (its reads' transaction
+    // with it) before the loop quits.
     const Side layer = [&](int) {
         qint64 sum = 0;
-        for (int i = 0; i < LazyLoads; ++i) {
-            const Ref<IBOAmet> amet = OPFService->Get<IBOAmet>(idOf(i));
-            sum += rowSum(amet->GetID(), amet->GetName());
-        }
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            for (int i = 0; i < LazyLoads; ++i) {
+                const Ref<IBOAmet> amet = OPFService->Get<IBOAmet>(idOf(i));
+                sum += rowSum(amet->GetID(), amet->GetName());
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
         return sum;
     };
     // The SELECT prepared once and run for each ID in one read-only read-committed transaction.
@@ -679,7 +688,7 @@ Line lazyLoads(int rounds)
         tr.commit();
         return sum;
     };
-    Line line = measure(QStringLiteral("a lazy load of one object vs a per-ID SELECT prepared once"), 5.0, rounds,
+    Line line = measure(QStringLiteral("a lazy load of one object in a turn of the event loop vs a per-ID SELECT prepared once"), 2.5, rounds,
                         layer, raw, [&s] { s.dropCachedObjects({IBOAmet::iid()}); });
     line.note = QStringLiteral("times are for %1 loads of different objects").arg(LazyLoads);
     return line;

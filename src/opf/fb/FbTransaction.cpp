@@ -136,6 +136,9 @@ JoinedTransaction::JoinedTransaction(Database& db, Transaction::Kind kind)
 {
     if (m_tr && (kind == Transaction::Kind::Read || m_tr->kind() == Transaction::Kind::Write))
         return;
+    if (kind == Transaction::Kind::Read)
+        if ((m_tr = db.burstTransaction()))
+            return;
     m_own = std::make_unique<Transaction>(db, kind);
     m_tr = m_own.get();
 }

@@ -70,7 +70,8 @@ private:
 };
 
 // The database's shared transaction when a TransactionScope is open (a write only joins a shared write
-// transaction), else a transaction of its own of the given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
+// transaction), else for a read the burst's (Database::burstTransaction), else a transaction of its own of
+// the given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
 class JoinedTransaction {
 public:
     JoinedTransaction(Database& db, Transaction::Kind kind);
