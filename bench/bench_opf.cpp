@@ -2,10 +2,10 @@
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
 // temporary folder. For each line it prints both times (median, min and max over the rounds), the ratio of the
 // medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
-// set) and the peak memory of the process over the line's rounds (VmHWM). Lines 7 and 8 run on three layouts
-// (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9), lines a
-// comma-separated list of line numbers to run (default all), sizes those of lines 7 and 8 (default
-// 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
+// set) and the peak memory of the process over the line's rounds (VmHWM), and over the layer's rounds alone.
+// Lines 7 and 8 run on three layouts (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least
+// 5 (default 9), lines a comma-separated list of line numbers to run (default all), sizes those of lines 7
+// and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
 // WEX_BENCH_SQL=1 prints every statement of the layer with the time since the one before.
 
 #include "domain/BOAnalyytika.h"
@@ -247,6 +247,7 @@ struct Line {
     Stats layer, raw;
     int statements = 0;
     qint64 peakKb = 0;  // VmHWM over the timed rounds
+    qint64 layerPeakKb = 0;  // the same over the layer's rounds alone (the raw side's rows gone)
     // Lines over a set: its size, and the statements of the same work over a smaller set (0: none).
     int size = 0;
     int smallSize = 0;
@@ -287,13 +288,22 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
 {
     Line line{work, goal, {}, {}, {}, 0};
     std::vector<double> layerTimes, rawTimes;
+    // The peak of each side's run, the line's the greater: the peak is reset before each.
+    auto sidePeak = [&line](qint64& peak) {
+        const qint64 kb = peakKb();
+        peak = std::max(peak, kb);
+        line.peakKb = std::max(line.peakKb, kb);
+        resetPeak();
+    };
     resetPeak();
     auto runLayer = [&](int round) {
         reset();
+        resetPeak();
         layerStatements = 0;
         const auto start = Clock::now();
         const qint64 sum = layer(round);
         const auto end = Clock::now();
+        sidePeak(line.layerPeakKb);
         line.statements = layerStatements;
         if (round > 0)
             layerTimes.push_back(seconds(start, end) * 1000);
@@ -303,6 +313,8 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         const auto start = Clock::now();
         const qint64 sum = raw(round);
         const auto end = Clock::now();
+        qint64 rawPeak = 0;
+        sidePeak(rawPeak);
         if (round > 0)
             rawTimes.push_back(seconds(start, end) * 1000);
         return sum;
@@ -322,7 +334,6 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
     }
     line.layer = stats(layerTimes);
     line.raw = stats(rawTimes);
-    line.peakKb = peakKb();
     return line;
 }
 
@@ -1333,7 +1344,7 @@ void print(const QString& number, const Line& line)
     if (line.smallSize > 0)
         std::printf(" (%d for %d: %s)", line.smallStatements, line.smallSize,
                     line.smallStatements == line.statements ? "the same" : "NOT the same");
-    std::printf("   peak memory %.0f MB\n", double(line.peakKb) / 1024);
+    std::printf("   peak memory %.0f MB (layer rounds %.0f MB)\n", double(line.peakKb) / 1024, double(line.layerPeakKb) / 1024);
     if (!line.note.isEmpty())
         std::printf("   %s\n", qPrintable(line.note));
     std::fflush(stdout);

@@ -15,6 +15,7 @@
 #include "store/WEXSchemaMap.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -248,6 +249,26 @@ TEST_F(MapperTransactions, LoadsOfOneEventLoopTurnShareOneTransactionThatEndsWit
     EXPECT_EQ(managerTransactionsOpen(), 0);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(names.value(i), i == 15 ? QStringLiteral("Mujal muudetud") : QStringLiteral("Sarjas %1").arg(i));
+
+    // A read whose rows reach code that turns the event loop (a progress window) keeps its cursor: the turn's
+    // end waits for it, then ends the transaction.
+    int rows = 0;
+    qint64 openAfterRead = -1;
+    QTimer::singleShot(0, &loop, [&] {
+        mapper().run(End::Read, [&](MapperAction& a) {
+            fb::Statement& st = a.statement(QStringLiteral("SELECT UID FROM TAB_Amet"));
+            st.open();
+            while (st.fetch())
+                if (++rows == 1)
+                    QCoreApplication::processEvents();
+            st.close();
+        });
+        openAfterRead = managerTransactionsOpen();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    EXPECT_GE(rows, 21);
+    EXPECT_EQ(openAfterRead, 0);
 
     s_dm->RefreshBOCache(IBOAmet::iid());
     before = transactionsSoFar();

@@ -148,12 +148,35 @@ Transaction* Database::burstTransaction()
     if (!m_burstEnd)
         m_burstEnd = std::make_unique<QObject>();
     // Queued behind what the event loop is handling now: it runs when that is done.
-    QMetaObject::invokeMethod(m_burstEnd.get(), [this] { endBurst(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_burstEnd.get(), [this] { burstTurnEnded(); }, Qt::QueuedConnection);
     return m_burst.get();
+}
+
+Transaction* Database::joinBurst()
+{
+    Transaction* tr = burstTransaction();
+    if (tr)
+        ++m_burstReads;
+    return tr;
+}
+
+void Database::leaveBurst()
+{
+    if (--m_burstReads == 0 && m_burstEnded)
+        endBurst();
+}
+
+void Database::burstTurnEnded()
+{
+    if (m_burstReads > 0)
+        m_burstEnded = true;
+    else
+        endBurst();
 }
 
 void Database::endBurst()
 {
+    m_burstEnded = false;
     const std::unique_ptr<Transaction> tr = std::move(m_burst);
     if (!tr || !tr->isActive())
         return;

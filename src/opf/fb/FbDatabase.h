@@ -92,7 +92,13 @@ public:
     void endBurst();
 
 private:
+    friend class JoinedTransaction;
     friend class TransactionScope;
+    // A read joins the burst while it runs: the event loop's end waits for the last one to leave (a read
+    // whose rows reach code that turns the event loop keeps its cursor).
+    Transaction* joinBurst();
+    void leaveBurst();
+    void burstTurnEnded();
     friend class Statement;
     void setSharedTransaction(Transaction* tr)
     {
@@ -109,6 +115,8 @@ private:
     Transaction* m_shared = nullptr;
     int m_sharedNumbers = 0;
     std::unique_ptr<Transaction> m_burst;
+    int m_burstReads = 0;
+    bool m_burstEnded = false;  // the turn ended while a read was in the burst
     // Receives the burst's end from the event loop; a database gone first takes the pending call with it.
     std::unique_ptr<QObject> m_burstEnd;
     quint64 m_statementsRun = 0;

@@ -75,6 +75,7 @@ private:
 class JoinedTransaction {
 public:
     JoinedTransaction(Database& db, Transaction::Kind kind);
+    ~JoinedTransaction();
     JoinedTransaction(const JoinedTransaction&) = delete;
     JoinedTransaction& operator=(const JoinedTransaction&) = delete;
 
@@ -86,6 +87,7 @@ public:
 private:
     std::unique_ptr<Transaction> m_own;
     Transaction* m_tr;
+    Database* m_burst = nullptr;  // the database whose burst this read joined
 };
 
 }  // namespace fb
