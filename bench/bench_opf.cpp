@@ -2,10 +2,10 @@
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
 // temporary folder. For each line it prints both times (median, min and max over the rounds), the ratio of the
 // medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
-// set) and the peak memory of the process over the line's rounds (VmHWM). Lines 7 and 8 run on three layouts
-// (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9), lines a
-// comma-separated list of line numbers to run (default all), sizes those of lines 7 and 8 (default
-// 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
+// set) and the peak memory of the process over the line's rounds (VmHWM), and over the layer's rounds alone.
+// Lines 7 and 8 run on three layouts (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least
+// 5 (default 9), lines a comma-separated list of line numbers to run (default all), sizes those of lines 7
+// and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
 // WEX_BENCH_SQL=1 prints every statement of the layer with the time since the one before.
 
 #include "domain/BOAnalyytika.h"
@@ -46,10 +46,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -237,6 +239,7 @@ struct Line {
     Stats layer, raw;
     int statements = 0;
     qint64 peakKb = 0;  // VmHWM over the timed rounds
+    qint64 layerPeakKb = 0;  // the same over the layer's rounds alone (the raw side's rows gone)
     // Lines over a set: its size, and the statements of the same work over a smaller set (0: none).
     int size = 0;
     int smallSize = 0;
@@ -277,13 +280,22 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
 {
     Line line{work, goal, {}, {}, {}, 0};
     std::vector<double> layerTimes, rawTimes;
+    // The peak of each side's run, the line's the greater: the peak is reset before each.
+    auto sidePeak = [&line](qint64& peak) {
+        const qint64 kb = peakKb();
+        peak = std::max(peak, kb);
+        line.peakKb = std::max(line.peakKb, kb);
+        resetPeak();
+    };
     resetPeak();
     auto runLayer = [&](int round) {
         reset();
+        resetPeak();
         layerStatements = 0;
         const auto start = Clock::now();
         const qint64 sum = layer(round);
         const auto end = Clock::now();
+        sidePeak(line.layerPeakKb);
         line.statements = layerStatements;
         if (round > 0)
             layerTimes.push_back(seconds(start, end) * 1000);
@@ -293,6 +305,8 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         const auto start = Clock::now();
         const qint64 sum = raw(round);
         const auto end = Clock::now();
+        qint64 rawPeak = 0;
+        sidePeak(rawPeak);
         if (round > 0)
             rawTimes.push_back(seconds(start, end) * 1000);
         return sum;
@@ -312,7 +326,6 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
     }
     line.layer = stats(layerTimes);
     line.raw = stats(rawTimes);
-    line.peakKb = peakKb();
     return line;
 }
 
@@ -647,12 +660,19 @@ Line lazyLoads(int rounds)
     s.seedJobTitles(TableRows);
     // Different objects spread over the table, each read once a round.
     auto idOf = [](int i) { return 1 + i * (TableRows / LazyLoads); };
+    // The loads as one turn of the event loop, as a grid paints its rows; the turn ends (its reads' transaction
+    // with it) before the loop quits.
     const Side layer = [&](int) {
         qint64 sum = 0;
-        for (int i = 0; i < LazyLoads; ++i) {
-            const Ref<IBOAmet> amet = OPFService->Get<IBOAmet>(idOf(i));
-            sum += rowSum(amet->GetID(), amet->GetName());
-        }
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            for (int i = 0; i < LazyLoads; ++i) {
+                const Ref<IBOAmet> amet = OPFService->Get<IBOAmet>(idOf(i));
+                sum += rowSum(amet->GetID(), amet->GetName());
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
         return sum;
     };
     // The SELECT prepared once and run for each ID in one read-only read-committed transaction.
@@ -671,7 +691,7 @@ Line lazyLoads(int rounds)
         tr.commit();
         return sum;
     };
-    Line line = measure(QStringLiteral("a lazy load of one object vs a per-ID SELECT prepared once"), 5.0, rounds,
+    Line line = measure(QStringLiteral("a lazy load of one object in a turn of the event loop vs a per-ID SELECT prepared once"), 2.5, rounds,
                         layer, raw, [&s] { s.dropCachedObjects({IBOAmet::iid()}); });
     line.note = QStringLiteral("times are for %1 loads of different objects").arg(LazyLoads);
     return line;
@@ -1316,7 +1336,7 @@ void print(const QString& number, const Line& line)
     if (line.smallSize > 0)
         std::printf(" (%d for %d: %s)", line.smallStatements, line.smallSize,
                     line.smallStatements == line.statements ? "the same" : "NOT the same");
-    std::printf("   peak memory %.0f MB\n", double(line.peakKb) / 1024);
+    std::printf("   peak memory %.0f MB (layer rounds %.0f MB)\n", double(line.peakKb) / 1024, double(line.layerPeakKb) / 1024);
     if (!line.note.isEmpty())
         std::printf("   %s\n", qPrintable(line.note));
     std::fflush(stdout);

@@ -1,43 +1,39 @@
 #include "opf/BOCache.h"
 
-#include "opf/cBinTree.h"
-
 #include <algorithm>
-
-namespace {
-
-void setIDZero(RefCounted* item, void*)
-{
-    if (auto* bo = supports<IBOPersistent>(item))
-        bo->SetID(0);
-}
-
-void refresh(RefCounted* item, void*)
-{
-    if (auto* bo = supports<IBOPersistent>(item))
-        bo->Refresh();
-}
-
-}  // namespace
 
 // --- TRBTBOCache
 
-TRBTBOCache::TRBTBOCache() : m_tree(makeRef<TBinTree>(&CompareNodes)) {}
+TRBTBOCache::TRBTBOCache() = default;
 
 TRBTBOCache::~TRBTBOCache()
 {
-    m_tree->ForEach(nullptr, setIDZero);
+    for (const Ref<IBOPersistent>& bo : snapshot())
+        bo->SetID(0);
+}
+
+std::vector<Ref<IBOPersistent>> TRBTBOCache::snapshot() const
+{
+    std::vector<Ref<IBOPersistent>> objects;
+    objects.reserve(static_cast<size_t>(m_objects.size()));
+    for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it)
+        objects.push_back(it.value());
+    return objects;
 }
 
 Ref<IBOPersistent> TRBTBOCache::GetBOFromCache(TBOID id)
 {
-    return supports<IBOPersistent>(m_tree->FindItem(id));
+    const auto it = m_objects.constFind(id);
+    return it == m_objects.cend() ? Ref<IBOPersistent>() : it.value();
 }
 
 void TRBTBOCache::AddBOToCache(IBOPersistent* bo)
 {
-    if (bo)
-        m_tree->Add(bo->GetID(), bo);
+    if (!bo)
+        return;
+    Ref<IBOPersistent>& slot = m_objects[bo->GetID()];
+    if (!slot)
+        slot = Ref<IBOPersistent>(bo);
 }
 
 void TRBTBOCache::DelBOFromCache(IBOPersistent* bo)
@@ -45,13 +41,15 @@ void TRBTBOCache::DelBOFromCache(IBOPersistent* bo)
     if (!bo)
         return;
     // The removed object is the cached one of that ID, which need not be bo itself.
-    const Ref<RefCounted> removed = m_tree->Remove(bo->GetID());
-    setIDZero(removed.get(), nullptr);
+    const Ref<IBOPersistent> removed = m_objects.take(bo->GetID());
+    if (removed)
+        removed->SetID(0);
 }
 
 void TRBTBOCache::RefreshCachedBOs()
 {
-    m_tree->ForEach(nullptr, refresh);
+    for (const Ref<IBOPersistent>& bo : snapshot())
+        bo->Refresh();
 }
 
 // --- TArrBOCache

@@ -6,9 +6,9 @@
 
 #include "opf/BOBase.h"
 
-#include <vector>
+#include <QHash>
 
-class IBalancedBinaryTree;
+#include <vector>
 
 class TBaseBOCache {
 public:
@@ -23,9 +23,12 @@ public:
     virtual void DelBOFromCache(IBOPersistent* bo) = 0;
     // Every cached object falls back to boID with its ID and reloads on its next read.
     virtual void RefreshCachedBOs() = 0;
+    // Room for count more objects, made before a set of them is added.
+    virtual void Reserve(qsizetype count) { Q_UNUSED(count); }
 };
 
-// The usual cache: a balanced tree keyed by ID.
+// The usual cache: a hash keyed by ID (a set load adds hundreds of thousands of objects: a node each and a
+// walk down a tree for each cost more than the objects' own filling).
 class TRBTBOCache : public TBaseBOCache {
 public:
     TRBTBOCache();
@@ -38,9 +41,13 @@ public:
     // Removes the cached object of bo's ID, which is emptied to boID with ID 0.
     void DelBOFromCache(IBOPersistent* bo) override;
     void RefreshCachedBOs() override;
+    void Reserve(qsizetype count) override { m_objects.reserve(m_objects.size() + count); }
 
 private:
-    Ref<IBalancedBinaryTree> m_tree;
+    // The cached objects as they are now: what each is told may add to or drop from the cache.
+    std::vector<Ref<IBOPersistent>> snapshot() const;
+
+    QHash<TBOID, Ref<IBOPersistent>> m_objects;
 };
 
 // For command objects: nothing is cached, so every fetch makes a new object.

@@ -44,6 +44,12 @@ Ref<TBOBase> TBOOPFInfo::objectOf(TBOID id)
     return bo;
 }
 
+void TBOOPFInfo::reserve(qsizetype count)
+{
+    if (cache && count > 0)
+        cache->Reserve(count);
+}
+
 namespace {
 // The 11th byte of a type GUID is the family (00 core, 10 extension), the 16th the type number.
 quint8 familyByte(const QUuid& g) { return g.data4[2]; }
@@ -302,6 +308,7 @@ void TBaseDataManager::PrefetchIDs(const QUuid& type, const TBOIDArray& ids)
 {
     std::vector<Ref<IBOBase>> objects;
     objects.reserve(ids.size());
+    requireInfo(type).reserve(static_cast<qsizetype>(ids.size()));
     for (TBOID id : ids)
         if (id != 0)
             objects.push_back(GetBOPointer(type, id));

@@ -6,6 +6,7 @@
 #include "opf/BOBaseImp.h"
 #include "opf/OPFIntf.h"
 #include "opf/QueryIntf.h"
+#include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
 #include <QHash>
@@ -291,14 +292,36 @@ protected:
     // columns is the select list; names the set shares with the table (UID, RDB$RECORD_VERSION) are
     // qualified with the table's name.
     // table may carry an alias ("TAB_X T"), which then qualifies the join.
+    // row is called directly for each row (a template, not a function object called through a pointer: a set
+    // fills hundreds of thousands of objects).
+    template <class Row>
     void ForEachRowOfIDs(const QString& columns, const QString& table, const QString& column, const std::vector<TBOID>& ids,
-                         const std::function<void(fb::Statement&)>& row);
+                         Row&& row)
+    {
+        if (ids.empty())
+            return;
+        RunAction(ActionEnd::Read, [&](MapperAction& action) {
+            fb::Statement& st = openRowsOfIDs(action, columns, table, column, ids);
+            while (st.fetch())
+                row(st);
+            st.close();
+        });
+    }
     // Whether the IDs lie so close (many runs, a span under four times their number) that one range over
     // their column's index, with the rows of other IDs dropped, reads less than a join of their rows one by
     // one; low and high then span them.
     static bool DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high);
     // Every row of the statement, in one read action.
-    void ForEachRow(const QString& sql, const std::function<void(fb::Statement&)>& row);
+    template <class Row>
+    void ForEachRow(const QString& sql, Row&& row)
+    {
+        RunAction(ActionEnd::Read, [&](MapperAction& action) {
+            fb::Statement& st = openRows(action, sql);
+            while (st.fetch())
+                row(st);
+            st.close();
+        });
+    }
     // Fetches the collected references, one batch a type. A failure leaves them references: each reports
     // it when it is read, as before.
     void FetchReferences(SetReferences& refs);
@@ -313,7 +336,10 @@ protected:
     fb::Database& database() { return *m_db; }
 
 private:
-    void readRows(MapperAction& action, const QString& sql, const std::function<void(fb::Statement&)>& row);
+    // The opened statements of ForEachRowOfIDs and ForEachRow.
+    fb::Statement& openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table, const QString& column,
+                                 const std::vector<TBOID>& ids);
+    fb::Statement& openRows(MapperAction& action, const QString& sql);
 
     fb::Database* m_db;
 };

@@ -133,43 +133,30 @@ bool TOPFBaseFBBOManager::DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TB
     return runs > DenseRuns && static_cast<qint64>(high - low) < 4 * static_cast<qint64>(sorted.size());
 }
 
-void TOPFBaseFBBOManager::ForEachRowOfIDs(const QString& columns, const QString& table, const QString& column,
-                                          const std::vector<TBOID>& ids, const std::function<void(fb::Statement&)>& row)
+fb::Statement& TOPFBaseFBBOManager::openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table,
+                                                  const QString& column, const std::vector<TBOID>& ids)
 {
-    if (ids.empty())
-        return;
     std::vector<TBOID> unique = ids;
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     // The IDs are the statement's parameter, joined as the rows of a procedure: one statement, nothing
     // written.
-    RunAction(ActionEnd::Read, [&](MapperAction& action) {
-        const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + idset::rowsOf(QStringLiteral("IDs"))
-                          + QStringLiteral(" S JOIN ") + table + QStringLiteral(" ON ") + table.section(u' ', -1) + u'.'
-                          + column + QStringLiteral(" = S.SetID");
-        fb::Statement& st = action.statement(sql);
-        st.setBlob(QStringLiteral("IDs"), idset::text(unique));
-        TraceStatement(sql);
-        st.open();
-        while (st.fetch())
-            row(st);
-        st.close();
-    });
+    const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + idset::rowsOf(QStringLiteral("IDs"))
+                      + QStringLiteral(" S JOIN ") + table + QStringLiteral(" ON ") + table.section(u' ', -1) + u'.' + column
+                      + QStringLiteral(" = S.SetID");
+    fb::Statement& st = action.statement(sql);
+    st.setBlob(QStringLiteral("IDs"), idset::text(unique));
+    TraceStatement(sql);
+    st.open();
+    return st;
 }
 
-void TOPFBaseFBBOManager::readRows(MapperAction& action, const QString& sql, const std::function<void(fb::Statement&)>& row)
+fb::Statement& TOPFBaseFBBOManager::openRows(MapperAction& action, const QString& sql)
 {
     fb::Statement& st = action.statement(sql);
     TraceStatement(sql);
     st.open();
-    while (st.fetch())
-        row(st);
-    st.close();
-}
-
-void TOPFBaseFBBOManager::ForEachRow(const QString& sql, const std::function<void(fb::Statement&)>& row)
-{
-    RunAction(ActionEnd::Read, [&](MapperAction& action) { readRows(action, sql, row); });
+    return st;
 }
 
 void TOPFBaseFBBOManager::LoadBOSet(const std::vector<Ref<IBOBase>>& objects, TBOOPFInfo& info, bool references)

@@ -187,4 +187,6 @@ struct TBOOPFInfo {
     // The cached object of the ID, else a new one of the class given SetID and cached (ID 0: a new boNew
     // object, not cached). The one home of IOPFInternalService::GetBOPointer; set loads call it directly.
     Ref<TBOBase> objectOf(TBOID id);
+    // Room in the identity cache for count more objects, before a set of them is made.
+    void reserve(qsizetype count);
 };

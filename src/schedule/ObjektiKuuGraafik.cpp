@@ -76,16 +76,37 @@ void KontrolliPaevaFilter(IBOBase* filter, bool nimega)
 
 // --- TOKGCacheItm
 
+Ref<IBOList> TOKGCacheItm::GetDay(quint16 paev) const
+{
+    if (paev == m_paevi + 1)
+        return m_kuu;
+    return DayIsSet(paev) ? m_slots[paev] : Ref<IBOList>();
+}
+
 void TOKGCacheItm::SetDay(quint16 paev, Ref<IBOList> list)
 {
-    if (paev >= m_set.size())
+    if (paev == m_paevi + 1) {
+        m_kuu = std::move(list);
+        m_kuuSet = true;
         return;
+    }
+    if (paev > m_paevi)
+        return;
+    if (m_slots.empty()) {
+        m_slots.resize(size_t(m_paevi) + 1);
+        m_set.resize(size_t(m_paevi) + 1, false);
+    }
     m_slots[paev] = std::move(list);
     m_set[paev] = true;
 }
 
 void TOKGCacheItm::ResetDay(quint16 paev)
 {
+    if (paev == m_paevi + 1) {
+        m_kuu.reset();
+        m_kuuSet = false;
+        return;
+    }
     if (paev >= m_set.size())
         return;
     m_slots[paev].reset();
@@ -279,6 +300,9 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)
     if (m_omanikuCache.DayIsSet(paev))
         return m_omanikuCache.GetDay(paev);
     const Ref<IBOList> kuu = GetGraafik();
+    // A month without items stays light: its days are empty lists made when asked, none kept.
+    if (kuu->GetCount() == 0)
+        return asList(makeRef<TBaseBOList>(GetGrItmClassGUID(), false));
     // The days are asked for one after another: one pass over the month fills every day not kept yet.
     std::vector<Ref<TBaseBOList>> paevad(size_t(m_paevi) + 1);
     for (quint16 d = 0; d <= m_paevi; ++d)

@@ -16,18 +16,27 @@ class TExQueryBOList;
 
 // The cached item lists of one owner or one shift: slot 0 the items dated before the month that reach into
 // it, slots 1..days the items of each day, slot days + 1 the whole month. A slot may be set to nil, which
-// differs from not set.
+// differs from not set. The day slots are made when the first day is set: a month that only knows its items
+// (or that it has none) keeps no per-day structures.
 class TOKGCacheItm {
 public:
-    explicit TOKGCacheItm(quint16 paevi) : m_slots(paevi + 2), m_set(paevi + 2, false) {}
+    explicit TOKGCacheItm(quint16 paevi) : m_paevi(paevi) {}
 
-    bool DayIsSet(quint16 paev) const { return paev < m_set.size() && m_set[paev]; }
-    Ref<IBOList> GetDay(quint16 paev) const { return DayIsSet(paev) ? m_slots[paev] : Ref<IBOList>(); }
+    bool DayIsSet(quint16 paev) const
+    {
+        return paev == m_paevi + 1 ? m_kuuSet : paev < m_set.size() && m_set[paev];
+    }
+    Ref<IBOList> GetDay(quint16 paev) const;
     void SetDay(quint16 paev, Ref<IBOList> list);
     void ResetDay(quint16 paev);
+    // Whether any day slot is kept (the month slot aside).
+    bool HasDays() const { return !m_slots.empty(); }
 
 private:
-    std::vector<Ref<IBOList>> m_slots;
+    quint16 m_paevi;
+    bool m_kuuSet = false;
+    Ref<IBOList> m_kuu;
+    std::vector<Ref<IBOList>> m_slots;  // days 0..paevi, made on the first SetDay of one
     std::vector<bool> m_set;
 };
 
@@ -66,6 +75,9 @@ public:
     // statement; an empty set says the month has no items. A month that has read its items keeps them.
     void SeaKuuItemid(const std::vector<Ref<IBOBase>>& items);
     bool KuuItemidLoetud() { return m_omanikuCache.DayIsSet(m_paevi + 1); }
+    // Whether the month keeps lists of its days: a month without items keeps none until an item is written
+    // into it.
+    bool PaevadLoetud() const { return m_omanikuCache.HasDays(); }
     // Whether the month was handed its items: its activity sums then come from them, not from statements.
     bool KuuItemidAntud() const { return m_antud; }
 

@@ -199,6 +199,7 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         return;
     QHash<TBOID, TBOGraafikuItm*> omanikud;
     omanikud.reserve(static_cast<qsizetype>(items.size()));
+    info->reserve(static_cast<qsizetype>(items.size()));  // about one activity an item
     for (const Ref<TBOGraafikuItm>& item : items)
         omanikud.insert(item->id(), item.get());
     // Each row with the key of its item's own order: by start, then by ID.

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BOCacheTable,
                                            CacheCase{Kind::NOP, false, false, false, false, false}),
                          [](const auto& row) { return std::string(kindName(row.param.kind)); });
 
-// --- the balanced-tree cache
+// --- the hash cache
 
 TEST(TRBTBOCache, DelEmptiesTheCachedObjectOfThatIdEvenWhenAnotherIsGiven)
 {

@@ -15,6 +15,10 @@
 #include "store/WEXSchemaMap.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +92,17 @@ protected:
     }
     // Transactions the database has started so far, whoever started them.
     static qint64 transactionsSoFar() { return db().info().nextTransaction; }
+    // Transactions of the data manager's attachment open now, as another attachment sees them.
+    static qint64 managerTransactionsOpen()
+    {
+        static const qint64 attachment = [] {
+            fb::Transaction tr(managerDb(), fb::Transaction::Kind::Read);
+            fb::Statement st(tr, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            st.execute();
+            return st.asInt64(0);
+        }();
+        return sqlNumber(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = %1").arg(attachment));
+    }
 
     static void sqlRun(const QString& sql)
     {
@@ -195,6 +210,72 @@ TEST_F(MapperTransactions, UnitOfWorkRollsBackEveryActionInIt)
         work->commit();
     }
     EXPECT_EQ(sqlCount(QStringLiteral("TAB_TxnTest")), before + 1);
+}
+
+// The loads of one turn of the event loop (a grid painting its rows) share one read-only transaction, which
+// ends with the turn; each still reads what was committed before it, and a save in the turn keeps its own
+// transaction. Outside an event loop every load has its own transaction, so none stays open.
+TEST_F(MapperTransactions, LoadsOfOneEventLoopTurnShareOneTransactionThatEndsWithTheTurn)
+{
+    std::vector<TBOID> ids;
+    for (int i = 0; i < 20; ++i) {
+        Ref<IBOAmet> a = newAmet(QStringLiteral("Sarjas %1").arg(i));
+        a->Save();
+        ids.push_back(a->GetID());
+    }
+    auto name = [&](int i) { return OPFService->Get<IBOAmet>(ids[size_t(i)])->GetName(); };
+    s_dm->RefreshBOCache(IBOAmet::iid());
+    ASSERT_EQ(managerTransactionsOpen(), 0);
+
+    qint64 before = transactionsSoFar();
+    qint64 openInTurn = -1;
+    QStringList names;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        for (int i = 0; i < 10; ++i)
+            names << name(i);
+        openInTurn = managerTransactionsOpen();
+        // Another workstation renames one not read yet, and this one saves a new one in the same turn.
+        sqlRun(QStringLiteral("UPDATE TAB_Amet SET Nimi = 'Mujal muudetud' WHERE UID = %1").arg(ids[15]));
+        newAmet(QStringLiteral("Sarja keskel"))->Save();
+        for (int i = 10; i < 20; ++i)
+            names << name(i);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    // The turn's one read, the count above and the other workstation's change, and the save.
+    EXPECT_EQ(transactionsSoFar() - before, 4);
+    EXPECT_EQ(openInTurn, 1);
+    EXPECT_EQ(managerTransactionsOpen(), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(names.value(i), i == 15 ? QStringLiteral("Mujal muudetud") : QStringLiteral("Sarjas %1").arg(i));
+
+    // A read whose rows reach code that turns the event loop (a progress window) keeps its cursor: the turn's
+    // end waits for it, then ends the transaction.
+    int rows = 0;
+    qint64 openAfterRead = -1;
+    QTimer::singleShot(0, &loop, [&] {
+        mapper().run(End::Read, [&](MapperAction& a) {
+            fb::Statement& st = a.statement(QStringLiteral("SELECT UID FROM TAB_Amet"));
+            st.open();
+            while (st.fetch())
+                if (++rows == 1)
+                    QCoreApplication::processEvents();
+            st.close();
+        });
+        openAfterRead = managerTransactionsOpen();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    EXPECT_GE(rows, 21);
+    EXPECT_EQ(openAfterRead, 0);
+
+    s_dm->RefreshBOCache(IBOAmet::iid());
+    before = transactionsSoFar();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(name(i), QStringLiteral("Sarjas %1").arg(i));
+    EXPECT_EQ(transactionsSoFar() - before, 5);
+    EXPECT_EQ(managerTransactionsOpen(), 0);
 }
 
 // A plain read runs in a read-only transaction: a write in it is refused and leaves nothing.

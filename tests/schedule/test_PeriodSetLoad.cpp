@@ -370,4 +370,47 @@ TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReads
     EXPECT_FALSE(traced.isEmpty());
 }
 
+// A month the set load finds empty keeps no lists of its days, yet answers as an empty month; a shift written
+// into it makes it a month like any other, with the same figures as the month read again from the database.
+TEST_F(PeriodSetLoad, AnEmptyMonthStaysLightUntilAShiftIsWrittenIntoIt)
+{
+    const TBOID u = yksus(1, 12);
+    unusta();
+    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    // The month's items by day, its work minutes, its days at work and its overtime.
+    auto pilt = [](const Ref<IKuuGraafikTooleping>& kuu) {
+        QStringList f{QString::number(kuu->GetGraafik()->GetCount())};
+        for (quint16 p = 0; p <= kuu->GetPaevi(); ++p)
+            f << QString::number(kuu->GetGraafik(p)->GetCount());
+        f << QString::number(kuu->GetTootunnid()->GetKokku()) << QString::number(kuu->GetPaeviTool())
+          << QString::number(kuu->GetKuuYletunnid()->GetSaldo());
+        return f.join(u' ');
+    };
+    auto kerge = [](const Ref<IKuuGraafikTooleping>& kuu) {
+        return !supports<TToolepinguKuuGraafik>(kuu.get())->PaevadLoetud();
+    };
+
+    const Ref<IKuuGraafikTooleping> juuli = l->GetGraafik(2011, 7);
+    const QString tyhi = pilt(juuli);
+    EXPECT_TRUE(kerge(juuli));
+    EXPECT_EQ(tyhi.section(u' ', 0, 32), QStringLiteral("0") + QStringLiteral(" 0").repeated(32));
+    const Ref<IKuuGraafikTooleping> marts = l->GetGraafik(2011, 3);
+    EXPECT_EQ(marts->GetGraafik(15)->GetCount(), 1);
+    EXPECT_FALSE(kerge(marts)) << "a month with items keeps its days once they are asked";
+
+    item(l, vahetus(vhlToopaev, 480, 480), d(2011, 7, 12))->Save();
+    const QString kirjutatud = pilt(juuli);
+    EXPECT_FALSE(kerge(juuli));
+    EXPECT_NE(kirjutatud, tyhi);
+    EXPECT_EQ(juuli->GetGraafik(12)->GetCount(), 1);
+    EXPECT_EQ(juuli->GetTootunnid()->GetKokku(), 480);
+
+    const TBOID id = l->GetID();
+    unusta();
+    const Ref<IBOTooleping> uuesti = OPFService->Get<IBOTooleping>(id);
+    EXPECT_EQ(pilt(uuesti->GetGraafik(2011, 7)), kirjutatud);
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include "opf/fb/FbDatabase.h"
 
 #include "opf/fb/FbApi.h"
+#include "opf/fb/FbTransaction.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <ibase.h>
 
@@ -28,8 +32,12 @@ std::pair<QString, QString> splitDatabasePath(const QString& database)
     return {database.left(colon), database.mid(colon + 1)};
 }
 
+Database::Database() = default;
+
 Database::~Database()
 {
+    endBurst();
+    m_burstEnd.reset();
     m_statements.clear();
     if (m_attachment) {
         Status st;
@@ -102,6 +110,7 @@ void Database::detach()
 {
     if (!m_attachment)
         return;
+    endBurst();
     m_statements.clear();
     Status st;
     m_attachment->detach(&st);
@@ -118,12 +127,65 @@ void Database::drop()
 {
     if (!m_attachment)
         reconnect();
+    endBurst();
     m_statements.clear();
     Status st;
     m_attachment->dropDatabase(&st);
     if (st.failed())
         st.raise();
     m_attachment = nullptr;
+}
+
+Transaction* Database::burstTransaction()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    QThread* thread = QThread::currentThread();
+    if (!m_attachment || !app || thread != app->thread() || thread->loopLevel() == 0)
+        return nullptr;
+    if (m_burst && m_burst->isActive())
+        return m_burst.get();
+    m_burst = std::make_unique<Transaction>(*this, Transaction::Kind::Read);
+    if (!m_burstEnd)
+        m_burstEnd = std::make_unique<QObject>();
+    // Queued behind what the event loop is handling now: it runs when that is done.
+    QMetaObject::invokeMethod(m_burstEnd.get(), [this] { burstTurnEnded(); }, Qt::QueuedConnection);
+    return m_burst.get();
+}
+
+Transaction* Database::joinBurst()
+{
+    Transaction* tr = burstTransaction();
+    if (tr)
+        ++m_burstReads;
+    return tr;
+}
+
+void Database::leaveBurst()
+{
+    if (--m_burstReads == 0 && m_burstEnded)
+        endBurst();
+}
+
+void Database::burstTurnEnded()
+{
+    if (m_burstReads > 0)
+        m_burstEnded = true;
+    else
+        endBurst();
+}
+
+void Database::endBurst()
+{
+    m_burstEnded = false;
+    const std::unique_ptr<Transaction> tr = std::move(m_burst);
+    if (!tr || !tr->isActive())
+        return;
+    try {
+        tr->commit();
+    } catch (const std::exception&) {
+        // Nothing was written in it: a transaction that cannot commit (its connection lost) is dropped, and
+        // the reads that need the connection report the error themselves.
+    }
 }
 
 IAttachment* Database::attachment()

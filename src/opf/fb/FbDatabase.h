@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QObject;
+
 namespace Firebird {
 class IAttachment;
 }
@@ -45,7 +49,7 @@ struct DatabaseInfo {
 
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -78,8 +82,23 @@ public:
     // Statements run on this attachment so far (each execute or open of a cursor): what a job costs.
     quint64 statementsRun() const { return m_statementsRun; }
 
+    // The read-only transaction that the reads of one turn of the event loop share outside any
+    // TransactionScope (a grid painting its rows loads object after object: a transaction each cost more
+    // than the reads). Started on first use, committed when control returns to the event loop, so none
+    // stays open while the user is idle. nullptr where this thread runs no event loop: reads there keep a
+    // transaction each unless a TransactionScope gathers them.
+    Transaction* burstTransaction();
+    // Ends the burst now (its transaction commits; a failed commit rolls back); the next read starts another.
+    void endBurst();
+
 private:
+    friend class JoinedTransaction;
     friend class TransactionScope;
+    // A read joins the burst while it runs: the event loop's end waits for the last one to leave (a read
+    // whose rows reach code that turns the event loop keeps its cursor).
+    Transaction* joinBurst();
+    void leaveBurst();
+    void burstTurnEnded();
     friend class Statement;
     void setSharedTransaction(Transaction* tr)
     {
@@ -95,6 +114,11 @@ private:
     Firebird::IAttachment* m_attachment = nullptr;
     Transaction* m_shared = nullptr;
     int m_sharedNumbers = 0;
+    std::unique_ptr<Transaction> m_burst;
+    int m_burstReads = 0;
+    bool m_burstEnded = false;  // the turn ended while a read was in the burst
+    // Receives the burst's end from the event loop; a database gone first takes the pending call with it.
+    std::unique_ptr<QObject> m_burstEnd;
     quint64 m_statementsRun = 0;
     StatementCache m_statements;
 };

@@ -85,6 +85,8 @@ std::vector<ScriptItem> splitScript(const QString& script)
 void ScriptRunner::run(const QString& script)
 {
     const std::vector<ScriptItem> items = splitScript(script);
+    // A structure change beside a read of the same attachment that has used its tables could be refused.
+    m_db.endBurst();
     Transaction tr(m_db);
     int number = 0;
     for (const ScriptItem& item : items) {

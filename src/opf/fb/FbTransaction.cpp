@@ -136,8 +136,19 @@ JoinedTransaction::JoinedTransaction(Database& db, Transaction::Kind kind)
 {
     if (m_tr && (kind == Transaction::Kind::Read || m_tr->kind() == Transaction::Kind::Write))
         return;
+    if (kind == Transaction::Kind::Read)
+        if ((m_tr = db.joinBurst())) {
+            m_burst = &db;
+            return;
+        }
     m_own = std::make_unique<Transaction>(db, kind);
     m_tr = m_own.get();
+}
+
+JoinedTransaction::~JoinedTransaction()
+{
+    if (m_burst)
+        m_burst->leaveBurst();
 }
 
 void JoinedTransaction::commit()

@@ -70,10 +70,12 @@ private:
 };
 
 // The database's shared transaction when a TransactionScope is open (a write only joins a shared write
-// transaction), else a transaction of its own of the given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
+// transaction), else for a read the burst's (Database::burstTransaction), else a transaction of its own of
+// the given kind. commit() and rollback() end only an own transaction: a shared one is its scope's to end.
 class JoinedTransaction {
 public:
     JoinedTransaction(Database& db, Transaction::Kind kind);
+    ~JoinedTransaction();
     JoinedTransaction(const JoinedTransaction&) = delete;
     JoinedTransaction& operator=(const JoinedTransaction&) = delete;
 
@@ -85,6 +87,7 @@ public:
 private:
     std::unique_ptr<Transaction> m_own;
     Transaction* m_tr;
+    Database* m_burst = nullptr;  // the database whose burst this read joined
 };
 
 }  // namespace fb
