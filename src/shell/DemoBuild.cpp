@@ -32,6 +32,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/uFilterTyps.h"
 #include "store/WEXDataManager.h"
+#include "views/GrViewSetup.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -896,6 +897,12 @@ private:
         demo->SetGrPlaaniKinnitamine(true);
         demo->SetNaebIsikukoodi(true);
         demo->Save();
+        // The planner's first start opens on the production unit's month, not on an empty grid.
+        const Ref<IBOSysUser> eelistused = demo->GetSysSetup();
+        const Ref<TGrViewSetup> vaade = LoadGrViewSetup(eelistused.get(), pokAllyksus);
+        vaade->SetAllyksus(m_yksused[0].get());
+        StoreGrViewSetup(eelistused.get(), vaade.get());
+        eelistused->Save();
 
         // The viewer sees the customer service only, without personal codes.
         const Ref<ISystemUser> vaatleja = uus<ISystemUser>();
