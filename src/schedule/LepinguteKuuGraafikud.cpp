@@ -85,10 +85,8 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
         auto* t = supports<TToolepinguKuuGraafik>(kg.get());
         const auto k = QPair<TBOID, int>(t->Lepingud().front(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1);
-        if (const auto p = plaanid.constFind(k); p != plaanid.cend())
-            t->SeaPlaaniOlek(true, p.value());
-        else
-            t->SeaPlaanita();
+        const auto p = plaanid.constFind(k);
+        t->SeaPlaaniOlek(p != plaanid.cend(), p != plaanid.cend() && p.value());
         if (const auto r = reziimid.constFind(k); r != reziimid.cend())
             t->SeaReziim(supports<IBOTyypgraafik>(opfService().GetBO(IBOTyypgraafik::iid(), r->first)), fromQDate(r->second));
         else

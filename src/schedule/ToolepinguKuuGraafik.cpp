@@ -884,12 +884,6 @@ void TToolepinguKuuGraafik::SeaReziimita()
         m_reziimiKuup = 0.0;
 }
 
-void TToolepinguKuuGraafik::SeaPlaanita()
-{
-    if (!m_plaan)
-        m_plaanLoetud = true;
-}
-
 void TToolepinguKuuGraafik::SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev)
 {
     if (isEmptyDate(m_reziimiKuup) && !m_reziim && reziim) {

@@ -132,8 +132,7 @@ public:
     // The contract versions whose items the month shows (its own, and the previous one's when it starts on
     // the first); empty without a contract.
     const std::vector<TBOID>& Lepingud() const { return m_lepingud; }
-    // A set load found no approved plan, or no item made from a regime, in the month: it asks no more.
-    void SeaPlaanita();
+    // A set load found no item made from a regime in the month: it asks no more.
     void SeaReziimita();
     // A set load read the month's plan state: approved or not, and whether a plan copy of its own is saved.
     void SeaPlaaniOlek(bool kinnitatud, bool salvestatud);
