@@ -1360,15 +1360,20 @@ void printSetLines(int number, const std::function<Line(Layout, int)>& line, con
             Line l = line(layout, size);
             if (layout == Layout::Demo) {
                 // The statements of a smaller organisation, on a database of its own, counted as the rounds
-                // count theirs: after one round has read what a session reads once (the calendar's holidays).
+                // count theirs: each round after the schedule objects are dropped, the counted one after a round
+                // that read what a session reads once (the calendar's holidays, the registers the contracts and
+                // activities refer to, which the identity caches then keep). Without the drop the first round
+                // would run on the generator's own contracts and items, which never asked for those registers,
+                // and the counted round would read them.
                 Organisation o;
                 const std::unique_ptr<Session> small = openOrganisation(Layout::Demo, 200, o);
                 const ScheduleGlobals globals;
                 auto work = [&] { return number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); };
-                work();
-                dropScheduleObjects(*small);
-                layerStatements = 0;
-                work();
+                for (int round = 0; round < 2; ++round) {
+                    dropScheduleObjects(*small);
+                    layerStatements = 0;
+                    work();
+                }
                 l.smallSize = 200;
                 l.smallStatements = layerStatements;
             }
