@@ -39,6 +39,9 @@ void TScheduleOwnerMarks::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev
     const bool jargmine = kuu == 12 ? (kAasta == aasta + 1 && kKuu == 1) : (kAasta == aasta && kKuu == kuu + 1);
     if (jargmine && paev == daysInMonth(aasta, kuu))
         m_kuuGraafik->GraafikMuutus(1);
+    // The month before shows the first day's work on its last day.
+    if (paev == 1 && kAasta * 12 + kKuu == aasta * 12 + kuu - 1)
+        m_kuuGraafik->GraafikMuutus(quint16(m_kuuGraafik->GetPaevi() + 2));
 }
 
 Ref<IObjektiKuuGraafik> TScheduleOwnerMarks::hoitudKuuGraafik(quint16 aasta, quint16 kuu,

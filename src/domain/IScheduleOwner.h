@@ -46,7 +46,8 @@ public:
     virtual qint32 GetVahetusePaevaTootunnid(IBOVahetus* vahetus, quint16 paev, bool ylePaeva, IBOBase* filter) = 0;
     virtual Ref<IBOList> GetVahetusedKasutusel() = 0;
     virtual Ref<IBOList> GetVahetusedKasutusel(quint16 paevi, const QList<TBOID>& liigid) = 0;
-    // The items of that day changed: drops what the schedule cached for it (GetPaevi + 1: the whole month).
+    // The items of that day changed: drops what the schedule cached for it (GetPaevi + 1: the whole month;
+    // GetPaevi + 2: the next month's first day, whose work the last day shows).
     virtual void GraafikMuutus(quint16 paev) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/JargmisteKuudeAlgused.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 
@@ -183,4 +184,5 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
                     omad.push_back(bo);
         t->SeaKuuItemid(omad);
     }
+    SeaJargmisteKuudeAlgused(kuud, lepingu);
 }

@@ -197,6 +197,7 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik()
                 kuu->Add(aken->GetItem(i).get());
         const Ref<IBOList> loetud = kuuSlot(asList(kuu));
         m_aken = aken;
+        m_aknaEsimeneKehtib = true;
         return loetud;
     }
     const Ref<IBOList> loetud = m_itemTable.isEmpty()
@@ -383,8 +384,50 @@ Ref<IObjektiKuuGraafik> TObjektiKuuGraafik::jargmiseKuuGraafik()
 
 Ref<IBOList> TObjektiKuuGraafik::GetJargmiseKuuEsimesePaevaGraafik()
 {
-    const Ref<IObjektiKuuGraafik> jargmine = jargmiseKuuGraafik();
-    return jargmine ? jargmine->GetGraafik(quint16(1)) : Ref<IBOList>();
+    if (m_jargmiseEsimeneLoetud)
+        return m_jargmiseEsimene;
+    if (!supports<IScheduleOwner>(m_grObject))
+        return {};
+    // Out of the month's own window when it reads one, else that day alone under the owner's condition.
+    if (!m_lepinguTingimus.isEmpty() && !KuuItemidLoetud())
+        GetGraafik();
+    if (const Ref<IBOList> aknast = jargmiseEsimeneAknast())
+        return aknast;
+    const QString paev = opfService().GetFilterBuilder()->DateToStr(paevaAlgus(m_paevi) + 1);
+    seaJargmiseEsimene(loeItemid(m_objFilter + QStringLiteral("(Kuupaev=") + paev + u')', QString(), true));
+    return m_jargmiseEsimene;
+}
+
+Ref<IBOList> TObjektiKuuGraafik::jargmiseEsimeneAknast()
+{
+    if (m_jargmiseEsimeneLoetud || !m_aken || !m_aknaEsimeneKehtib || !KuuItemidLoetud())
+        return m_jargmiseEsimene;
+    seaJargmiseEsimene(m_aken);
+    return m_jargmiseEsimene;
+}
+
+void TObjektiKuuGraafik::seaJargmiseEsimene(IBOList* items)
+{
+    // The items of that day under the next month's own condition, as the next month would list them.
+    const TDateTime jargmine = paevaAlgus(m_paevi) + 1;
+    const TDateTime ylejargmine = jargmine + daysInMonth(m_kuu == 12 ? m_aasta + 1 : m_aasta, m_kuu == 12 ? 1 : m_kuu + 1);
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    for (int i = 0; i < items->GetCount(); ++i)
+        if (const Ref<IBOGraafikuItm> item = itemAt(items, i); item->GetKuupaev() == jargmine && kuuItem(item.get(), jargmine, ylejargmine))
+            list->Add(items->GetItem(i).get());
+    m_jargmiseEsimene = alguseJarjekorras(asList(list));
+    m_jargmiseEsimeneLoetud = true;
+}
+
+void TObjektiKuuGraafik::SeaJargmiseKuuAken(const std::vector<Ref<IBOBase>>& items)
+{
+    if (m_aken || m_jargmisse || m_jargmiseEsimeneLoetud)
+        return;
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
+    for (const Ref<IBOBase>& bo : items)
+        list->Add(bo.get());
+    m_aken = asList(list);
+    m_aknaEsimeneKehtib = true;
 }
 
 Ref<IBOList> TObjektiKuuGraafik::GetJargmisesKuusLoppevadItemid()
@@ -410,6 +453,7 @@ Ref<IBOList> TObjektiKuuGraafik::jargmisseAknast()
             list->Add(m_aken->GetItem(i).get());
     }
     m_jargmisse = alguseJarjekorras(asList(list));
+    jargmiseEsimeneAknast();
     m_aken.reset();
     return m_jargmisse;
 }
@@ -594,6 +638,14 @@ Ref<IBOList> TObjektiKuuGraafik::GetVahetusedKasutusel(quint16 paevi, const QLis
 void TObjektiKuuGraafik::GraafikMuutus(quint16 paev)
 {
     const quint16 kuuSlot = m_paevi + 1;
+    if (paev >= kuuSlot) {
+        m_jargmiseEsimene.reset();
+        m_jargmiseEsimeneLoetud = false;
+        m_aknaEsimeneKehtib = false;
+    }
+    // Only the next month's first day: the sums of the last day (a subclass's) may hold its items.
+    if (paev == kuuSlot + 1)
+        return;
     if (paev == kuuSlot) {
         m_omanikuCache = TOKGCacheItm(m_paevi);
         m_vahetusteCache.clear();

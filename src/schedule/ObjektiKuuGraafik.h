@@ -80,6 +80,11 @@ public:
     bool PaevadLoetud() const { return m_omanikuCache.HasDays(); }
     // Whether the month was handed its items: its activity sums then come from them, not from statements.
     bool KuuItemidAntud() const { return m_antud; }
+    // Hands the month its items around the next month's start read elsewhere (a set load that read the days
+    // after the month): those dated in the week before the next month and on its first day. What runs into
+    // the next month and the next month's first day (which the last day shows) come from them, not from the
+    // next month read whole; a month that has its own keeps them.
+    void SeaJargmiseKuuAken(const std::vector<Ref<IBOBase>>& items);
 
     // Creates the schedule of the class and runs its owner condition; the constructor calls no virtuals.
     template <class T>
@@ -145,6 +150,11 @@ private:
     // The next month's day 0 out of the window this month read its items from (nil when it read none): the
     // hour sums need only the items that run over the month's end, not the next month read whole.
     Ref<IBOList> jargmisseAknast();
+    // The next month's first day out of the read's window when the month has one (nil otherwise); the window
+    // reaches a day past the month.
+    Ref<IBOList> jargmiseEsimeneAknast();
+    // Keeps the items of the next month's first day among the items, in start order.
+    void seaJargmiseEsimene(IBOList* items);
     // Each item's minutes added up; the filter is checked by the caller.
     template <class Fn>
     static qint32 summa(IBOList* items, Fn&& minutid);
@@ -161,6 +171,11 @@ private:
     Ref<IBOList> m_vahetusedKasutusel;
     Ref<IBOList> m_aken;       // the items of the read's window until jargmisseAknast takes its part
     Ref<IBOList> m_jargmisse;  // jargmisseAknast's list
+    // The next month's first day, kept here: asking the owner for the next month would read it whole and take
+    // the place of this one among the months the owner keeps.
+    Ref<IBOList> m_jargmiseEsimene;
+    bool m_jargmiseEsimeneLoetud = false;
+    bool m_aknaEsimeneKehtib = false;  // the window's first day of the next month has not changed since it was read
 };
 
 // A list of the item type from a view or table: a full list fills its items with their activities, and their

@@ -76,6 +76,8 @@ void TToolepinguGraafikud::GraafikMuutus(quint16 aasta, quint16 kuu, quint16 pae
             kg->GraafikMuutus(paev);
         else if (viimane && kg->GetAasta() * 12 + kg->GetKuu() == jargmine)
             kg->GraafikMuutus(1);
+        else if (paev == 1 && kg->GetAasta() * 12 + kg->GetKuu() == jargmine - 2)
+            kg->GraafikMuutus(quint16(kg->GetPaevi() + 2));  // the month before shows the first day on its last
     }
     // A period outside the window holds months the spare slot no longer has: its sums go here too.
     ResetYHPSummad(encodeDate(aasta, kuu, paev));

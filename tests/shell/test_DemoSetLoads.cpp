@@ -217,4 +217,48 @@ TEST_F(DemoSetLoads, TheItemsAUnitsMonthRunsIntoTheNextAreThoseTheNextMonthReads
     EXPECT_GT(yleKuuPiiri, 0);
 }
 
+TEST_F(DemoSetLoads, TheNextMonthsFirstDayAMonthShowsIsWhatTheNextMonthReadsAsItsFirstDay)
+{
+    // Night and 24-hour shifts run over each month's end; a unit's month takes the day out of its own window,
+    // a contract's month out of the set that read its months, or reads that day alone.
+    const demo::TDemoKuud k = demo::DemoKuud({});
+    const int esimene = k.eelmineAasta * 12 + k.eelmineKuu - 2, viimane = k.jargmineAasta * 12 + k.jargmineKuu - 1;
+    auto ids = [](IBOList* list) {
+        QStringList v;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            v << QString::number(list->GetItem(i)->GetID());
+        return v.join(u',');
+    };
+    int paevi = 0;
+    for (TBOID unit : yksused()) {
+        for (int m = esimene; m < viimane; ++m) {
+            const quint16 aasta = quint16(m / 12), kuu = quint16(m % 12 + 1), jAasta = quint16((m + 1) / 12), jKuu = quint16((m + 1) % 12 + 1);
+            SCOPED_TRACE(QStringLiteral("unit %1, month %2").arg(unit).arg(m).toStdString());
+            unusta();
+            const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+            const QString aknast = ids(yksus->GetKuuGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get());
+            const Ref<IBOList> lepingud = yksus->GetToolepingud(aasta, kuu, nullptr);
+            LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
+            QStringList setist;
+            std::vector<TBOID> lepinguIds;
+            for (int i = 0; i < lepingud->GetCount(); ++i) {
+                setist << ids(lepingud->itemAs<IBOTooleping>(i)->GetGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get());
+                lepinguIds.push_back(lepingud->GetItem(i)->GetID());
+            }
+            unusta();
+            EXPECT_EQ(aknast, ids(OPFService->Get<IBOAllyksus>(unit)->GetKuuGraafik(jAasta, jKuu)->GetGraafik(quint16(1)).get()));
+            QStringList yksHaaval, yksiPaev;
+            for (TBOID id : lepinguIds) {
+                const Ref<IBOTooleping> l = OPFService->Get<IBOTooleping>(id);
+                yksiPaev << ids(l->GetGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get());
+                yksHaaval << ids(l->GetGraafik(jAasta, jKuu)->GetGraafik(quint16(1)).get());
+            }
+            EXPECT_EQ(setist, yksHaaval);
+            EXPECT_EQ(yksiPaev, yksHaaval);
+            paevi += int(yksHaaval.join(QString()).size());
+        }
+    }
+    EXPECT_GT(paevi, 0);
+}
+
 }  // namespace
