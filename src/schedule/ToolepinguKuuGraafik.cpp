@@ -250,6 +250,8 @@ void TToolepinguKuuGraafik::SetEmpty()
     m_reziim.reset();
     m_reziimiKuup = EmptyDate;
     m_yhpAlgus = EmptyDate;
+    m_tootasAllyksustes.reset();
+    m_tootasOsakondades.reset();
 }
 
 void TToolepinguKuuGraafik::KustutaGraafik()
@@ -824,13 +826,23 @@ Ref<IBOList> TToolepinguKuuGraafik::GetTasuliigid()
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasAllyksustes()
 {
+    if (m_tootasAllyksustes)
+        return m_tootasAllyksustes;
     // The unit worked in: the activity's own, else the contract's.
     return objektid(IBOAllyksus::iid(), QStringLiteral("TooYksus"), kuuFilter());
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasOsakondades()
 {
+    if (m_tootasOsakondades)
+        return m_tootasOsakondades;
     return objektid(IBOOsakond::iid(), QStringLiteral("Osakond"), kuuFilter() + QStringLiteral("AND(Osakond IS NOT NULL)"));
+}
+
+void TToolepinguKuuGraafik::SeaTootasRegistrites(Ref<IBOList> allyksused, Ref<IBOList> osakonnad)
+{
+    m_tootasAllyksustes = std::move(allyksused);
+    m_tootasOsakondades = std::move(osakonnad);
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasProjektides()

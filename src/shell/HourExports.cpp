@@ -8,6 +8,7 @@
 #include "opf/fb/Win1252.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/TootasRegistrites.h"
 #include "schedule/YHPSummad.h"
 #include "schedule/cTLAnalyys.h"
 
@@ -31,6 +32,26 @@ void laeKuud(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progres
     LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
     if (progressor)
         progressor->Setup(lepingud->GetCount());
+}
+
+// The units and departments the lines name, for the contracts' months (and with versioonid those of every
+// version of the contract in the month, which its period sums join) in one read.
+void laeRegistrid(IBOList* lepingud, quint16 aasta, quint16 kuu, bool versioonid)
+{
+    std::vector<Ref<IKuuGraafikTooleping>> kuud;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
+        const Ref<IKuuGraafikTooleping> graafik = leping ? leping->GetGraafik(aasta, kuu) : nullptr;
+        if (!graafik)
+            continue;
+        kuud.push_back(graafik);
+        if (const Ref<IYHPSummad> summad = versioonid ? graafik->GetYHPSummad() : nullptr) {
+            const int index = summad->GetKuuIndex(aasta, kuu);
+            for (int v = 0; v < summad->GetKuuLepinguMuudatusi(index); ++v)
+                kuud.push_back(summad->GetKuuLepinguMuudatus(index, v));
+        }
+    }
+    LaeTootasRegistrites(kuud);
 }
 
 bool katkestatud(IProgressor* progressor)
@@ -68,11 +89,13 @@ bool samaVeerg(const TVeerg& veerg, const std::vector<TBOID>& idd)
 // Files 2 and 3: a column per kind of value in the order the contracts first bring them, a line per contract with
 // values, its cells for the columns known when it is made, and the header on top.
 std::optional<QStringList> veergudega(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progressor,
-                                      const TKuuVaartused& kuuVaartused)
+                                      const TKuuVaartused& kuuVaartused, bool yksused = false)
 {
     QStringList read;
     std::vector<TVeerg> veerud;
     laeKuud(lepingud, aasta, kuu, progressor);
+    if (yksused)
+        laeRegistrid(lepingud, aasta, kuu, true);
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         if (katkestatud(progressor))
             return std::nullopt;
@@ -122,6 +145,7 @@ std::optional<QStringList> JaoskondadeTunnid(IBOList* lepingud, quint16 aasta, q
 {
     QStringList read;
     laeKuud(lepingud, aasta, kuu, progressor);
+    laeRegistrid(lepingud, aasta, kuu, false);
     const auto aeg = [formaat](qint32 minutid) { return CsvValjaTekst(MinsToTimeStr(minutid, formaat)); };
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         if (katkestatud(progressor))
@@ -189,7 +213,7 @@ std::optional<QStringList> AllyksusteTunnid(IBOList* lepingud, quint16 aasta, qu
             if (const Ref<IBORegister> yksus = supports<IBORegister>(yksused->GetItem(k)))
                 vaartused->push_back({{{yksus->GetID()}, yksus->GetName()}, summad.GetKuuTootunnid(index, yksus.get())->GetKokku()});
         return vaartused;
-    });
+    }, true);
 }
 
 QByteArray HourExportBytes(const QStringList& lines)

@@ -1,0 +1,14 @@
+#pragma once
+// The units and departments many contract months worked in, read as a set: an export over a unit's contracts
+// asks every month for them, and each month would read them in a statement of its own.
+
+#include "opf/BOBase.h"
+
+#include <vector>
+
+class IKuuGraafikTooleping;
+
+// Hands each month the units (the activity's own, else the contract's) and the departments its rows name, as
+// the month reads them itself, in one statement per month of the year asked, whatever the number of months.
+// Months that were handed them already, or that read other rows (plans), are left as they are.
+void LaeTootasRegistrites(const std::vector<Ref<IKuuGraafikTooleping>>& kuud);
