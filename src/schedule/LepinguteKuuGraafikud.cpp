@@ -8,6 +8,7 @@
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/JargmisteKuudeAlgused.h"
+#include "schedule/SalvestatudPlaanid.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 
@@ -185,4 +186,5 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         t->SeaKuuItemid(omad);
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
+    LaeSalvestatudPlaanid(kuud);
 }

@@ -136,6 +136,7 @@ public:
     void SeaReziimita();
     // A set load read the month's plan state: approved or not, and whether a plan copy of its own is saved.
     void SeaPlaaniOlek(bool kinnitatud, bool salvestatud);
+    bool PlaaniOlekTeada() const { return m_plaan || m_plaanLoetud; }
     // A set load read the regime of the month's latest item made from a regime and that item's date.
     void SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev);
     // A set load read the contract's stored norm of the month; -1: none is stored.
