@@ -23,9 +23,12 @@
 #include "schedule/ObjektiKuuGraafik.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
+#include "schedule/TootasRegistrites.h"
 #include "schedule/YHPSummad.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,53 @@ TEST_F(DemoSetLoads, TheNextMonthsFirstDayAMonthShowsIsWhatTheNextMonthReadsAsIt
         }
     }
     EXPECT_GT(paevi, 0);
+}
+
+TEST_F(DemoSetLoads, TheUnitsAndDepartmentsASetHandsEachMonthAreThoseItReadsOnItsOwn)
+{
+    // Every version of a contract in the month too: versions from mid-year, activities in other units.
+    const demo::TDemoKuud k = demo::DemoKuud({});
+    const quint16 aasta = quint16(k.aasta), kuu = quint16(k.kuu);
+    auto ids = [](IBOList* list) {
+        QStringList v;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            v << QString::number(list->GetItem(i)->GetID());
+        return v.join(u',');
+    };
+    auto registrid = [&](IKuuGraafikTooleping* kg) {
+        return QStringLiteral("%1 %2/%3").arg(idOf(kg->GetTooleping())).arg(ids(kg->GetTootasAllyksustes().get()), ids(kg->GetTootasOsakondades().get()));
+    };
+    int yksusi = 0;
+    for (TBOID unit : yksused()) {
+        SCOPED_TRACE(QStringLiteral("unit %1").arg(unit).toStdString());
+        unusta();
+        const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(aasta, kuu, nullptr);
+        LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
+        std::vector<Ref<IKuuGraafikTooleping>> kuud;
+        for (int i = 0; i < lepingud->GetCount(); ++i) {
+            const Ref<IKuuGraafikTooleping> kg = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(aasta, kuu);
+            kuud.push_back(kg);
+            const Ref<IYHPSummad> summad = kg->GetYHPSummad();
+            const int index = summad->GetKuuIndex(aasta, kuu);
+            for (int v = 0; v < summad->GetKuuLepinguMuudatusi(index); ++v)
+                kuud.push_back(summad->GetKuuLepinguMuudatus(index, v));
+        }
+        LaeTootasRegistrites(kuud);
+        QStringList koos;
+        std::vector<TBOID> lepinguIds;
+        for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
+            koos << registrid(kg.get());
+            lepinguIds.push_back(idOf(kg->GetTooleping()));
+        }
+        kuud.clear();
+        unusta();
+        QStringList yksHaaval;
+        for (TBOID id : lepinguIds)
+            yksHaaval << registrid(OPFService->Get<IBOTooleping>(id)->GetGraafik(aasta, kuu).get());
+        EXPECT_EQ(koos, yksHaaval);
+        yksusi += int(koos.filter(QRegularExpression(QStringLiteral(" \\d+/\\d"))).size());
+    }
+    EXPECT_GT(yksusi, 0);  // months that name a unit and a department
 }
 
 }  // namespace
