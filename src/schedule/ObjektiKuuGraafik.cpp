@@ -423,11 +423,18 @@ void TObjektiKuuGraafik::SeaJargmiseKuuAken(const std::vector<Ref<IBOBase>>& ite
 {
     if (m_aken || m_jargmisse || m_jargmiseEsimeneLoetud)
         return;
+    m_aknaEsimeneKehtib = true;
+    // Months with nothing around their end share one empty window (only read here): a set hands one to
+    // every month it read.
+    static const Ref<IBOList> tyhi = asList(makeRef<TBaseBOList>(IBOGraafikuItm::iid(), false));
+    if (items.empty()) {
+        m_aken = tyhi;
+        return;
+    }
     const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
     for (const Ref<IBOBase>& bo : items)
         list->Add(bo.get());
     m_aken = asList(list);
-    m_aknaEsimeneKehtib = true;
 }
 
 Ref<IBOList> TObjektiKuuGraafik::GetJargmisesKuusLoppevadItemid()

@@ -131,6 +131,15 @@ protected:
         return f.join(u' ');
     }
 
+    // The IDs of a list's objects, in list order.
+    static QStringList ids(IBOList* list)
+    {
+        QStringList v;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            v << QString::number(list->GetItem(i)->GetID());
+        return v;
+    }
+
     static std::vector<TBOID> yksused()
     {
         std::vector<TBOID> ids;
@@ -196,12 +205,6 @@ TEST_F(DemoSetLoads, TheItemsAUnitsMonthRunsIntoTheNextAreThoseTheNextMonthReads
     // The month before the demo's first month up to its last: night and 24-hour shifts run over each end.
     const demo::TDemoKuud k = demo::DemoKuud({});
     const int esimene = k.eelmineAasta * 12 + k.eelmineKuu - 2, viimane = k.jargmineAasta * 12 + k.jargmineKuu - 1;
-    auto ids = [](IBOList* list) {
-        QStringList v;
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            v << QString::number(list->GetItem(i)->GetID());
-        return v;
-    };
     qsizetype yleKuuPiiri = 0;
     for (TBOID unit : yksused()) {
         for (int m = esimene; m <= viimane; ++m) {
@@ -226,12 +229,6 @@ TEST_F(DemoSetLoads, TheNextMonthsFirstDayAMonthShowsIsWhatTheNextMonthReadsAsIt
     // a contract's month out of the set that read its months, or reads that day alone.
     const demo::TDemoKuud k = demo::DemoKuud({});
     const int esimene = k.eelmineAasta * 12 + k.eelmineKuu - 2, viimane = k.jargmineAasta * 12 + k.jargmineKuu - 1;
-    auto ids = [](IBOList* list) {
-        QStringList v;
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            v << QString::number(list->GetItem(i)->GetID());
-        return v.join(u',');
-    };
     int paevi = 0;
     for (TBOID unit : yksused()) {
         for (int m = esimene; m < viimane; ++m) {
@@ -239,22 +236,22 @@ TEST_F(DemoSetLoads, TheNextMonthsFirstDayAMonthShowsIsWhatTheNextMonthReadsAsIt
             SCOPED_TRACE(QStringLiteral("unit %1, month %2").arg(unit).arg(m).toStdString());
             unusta();
             const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
-            const QString aknast = ids(yksus->GetKuuGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get());
+            const QString aknast = ids(yksus->GetKuuGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get()).join(u',');
             const Ref<IBOList> lepingud = yksus->GetToolepingud(aasta, kuu, nullptr);
             LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
             QStringList setist;
             std::vector<TBOID> lepinguIds;
             for (int i = 0; i < lepingud->GetCount(); ++i) {
-                setist << ids(lepingud->itemAs<IBOTooleping>(i)->GetGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get());
+                setist << ids(lepingud->itemAs<IBOTooleping>(i)->GetGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get()).join(u',');
                 lepinguIds.push_back(lepingud->GetItem(i)->GetID());
             }
             unusta();
-            EXPECT_EQ(aknast, ids(OPFService->Get<IBOAllyksus>(unit)->GetKuuGraafik(jAasta, jKuu)->GetGraafik(quint16(1)).get()));
+            EXPECT_EQ(aknast, ids(OPFService->Get<IBOAllyksus>(unit)->GetKuuGraafik(jAasta, jKuu)->GetGraafik(quint16(1)).get()).join(u','));
             QStringList yksHaaval, yksiPaev;
             for (TBOID id : lepinguIds) {
                 const Ref<IBOTooleping> l = OPFService->Get<IBOTooleping>(id);
-                yksiPaev << ids(l->GetGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get());
-                yksHaaval << ids(l->GetGraafik(jAasta, jKuu)->GetGraafik(quint16(1)).get());
+                yksiPaev << ids(l->GetGraafik(aasta, kuu)->GetJargmiseKuuEsimesePaevaGraafik().get()).join(u',');
+                yksHaaval << ids(l->GetGraafik(jAasta, jKuu)->GetGraafik(quint16(1)).get()).join(u',');
             }
             EXPECT_EQ(setist, yksHaaval);
             EXPECT_EQ(yksiPaev, yksHaaval);
@@ -269,14 +266,8 @@ TEST_F(DemoSetLoads, TheUnitsAndDepartmentsASetHandsEachMonthAreThoseItReadsOnIt
     // Every version of a contract in the month too: versions from mid-year, activities in other units.
     const demo::TDemoKuud k = demo::DemoKuud({});
     const quint16 aasta = quint16(k.aasta), kuu = quint16(k.kuu);
-    auto ids = [](IBOList* list) {
-        QStringList v;
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            v << QString::number(list->GetItem(i)->GetID());
-        return v.join(u',');
-    };
     auto registrid = [&](IKuuGraafikTooleping* kg) {
-        return QStringLiteral("%1 %2/%3").arg(idOf(kg->GetTooleping())).arg(ids(kg->GetTootasAllyksustes().get()), ids(kg->GetTootasOsakondades().get()));
+        return QStringLiteral("%1 %2/%3").arg(idOf(kg->GetTooleping())).arg(ids(kg->GetTootasAllyksustes().get()).join(u','), ids(kg->GetTootasOsakondades().get()).join(u','));
     };
     int yksusi = 0;
     for (TBOID unit : yksused()) {

@@ -477,16 +477,6 @@ protected:
         return s;
     }
 
-    static void loeVeerud(TDataSourceVahetus* s)
-    {
-        for (int r = 0; r < s->rowCount(); ++r)
-            for (int c = 0; c < s->columnCount(); ++c)
-                if (c != ctkTLAlates && c != ctkTLKuni) {
-                    s->data(s->index(r, c));
-                    s->data(s->index(r, c), Qt::BackgroundRole);
-                }
-    }
-
     inline static Ref<IBOVahetus> v;
     inline static TBOID vahetuseID = 0;
     inline static TBOID yksused[3] = {};

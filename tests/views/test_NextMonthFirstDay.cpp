@@ -56,17 +56,6 @@ protected:
         return v.join(u',');
     }
 
-    // Every cell but the contract's dates (the employee's contract chain reads employee by employee).
-    static void loeVeerud(TDataSourceVahetus* s)
-    {
-        for (int r = 0; r < s->rowCount(); ++r)
-            for (int c = 0; c < s->columnCount(); ++c)
-                if (c != ctkTLAlates && c != ctkTLKuni) {
-                    s->data(s->index(r, c));
-                    s->data(s->index(r, c), Qt::BackgroundRole);
-                }
-    }
-
     inline static std::vector<TBOID> yksused;
 };
 
