@@ -2,6 +2,7 @@
 // once in a session: the identity caches keep them, so a month opened again, its contracts and items read
 // anew, reads none of them, on the demo organisation as a planner's program opens it.
 
+#include "DemoRunGlobals.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOAnalyytika.h"
 #include "domain/BOOsakond.h"
@@ -43,16 +44,11 @@ public:
     {
         SuiteDbTest::SetUpTestSuite();
         s_dm = publishTracedDataManager(database().path());
-        SysOptions = OPFService->Get<IBOSysOptions>(1);
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::SysdbaID);
+        publishDemoRunGlobals();
     }
     static void TearDownTestSuite()
     {
-        CurrentSysUser.reset();
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        LatenessActivityKind.reset();
+        releaseDemoRunGlobals();
         OPFService.reset();
         OPFFilterBuilder.reset();
         s_dm->clearCaches();

@@ -2,6 +2,7 @@
 // contracts' months of a period read as one set, and a unit's month whose activities and analytics come
 // joined to the items' own condition.
 
+#include "DemoRunGlobals.h"
 #include "shell/DemoBuild.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOPyhad.h"
@@ -41,16 +42,11 @@ public:
     static void SetUpTestSuite()
     {
         DemoDbTest::SetUpTestSuite();
-        SysOptions = OPFService->Get<IBOSysOptions>(1);
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::SysdbaID);
+        publishDemoRunGlobals();
     }
     static void TearDownTestSuite()
     {
-        CurrentSysUser.reset();
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        LatenessActivityKind.reset();
+        releaseDemoRunGlobals();
         DemoDbTest::TearDownTestSuite();
     }
 

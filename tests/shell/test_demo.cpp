@@ -2,6 +2,7 @@
 // lock, the saved filter and the marking; the same seed gives the same tables; a cancelled step leaves none
 // of its rows.
 
+#include "DemoRunGlobals.h"
 #include "shell/DemoBuild.h"
 #include "shell/DemoData.h"
 
@@ -42,16 +43,11 @@ public:
     static void SetUpTestSuite()
     {
         DemoDbTest::SetUpTestSuite();
-        SysOptions = OPFService->Get<IBOSysOptions>(1);
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::SysdbaID);
+        publishDemoRunGlobals();
     }
     static void TearDownTestSuite()
     {
-        CurrentSysUser.reset();
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        LatenessActivityKind.reset();
+        releaseDemoRunGlobals();
         DemoDbTest::TearDownTestSuite();
     }
 
