@@ -46,6 +46,15 @@ protected:
                 info->cache = std::make_unique<TRBTBOCache>();
     }
 
+    // The IDs of a list's objects in list order, joined by commas: what two reads of a list are compared by.
+    static QString ids(IBOList* list)
+    {
+        QStringList v;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            v << QString::number(list->GetItem(i)->GetID());
+        return v.join(u',');
+    }
+
     inline static Ref<TTracedDataManager> s_dm;
 };
 

@@ -68,14 +68,6 @@ protected:
 
     static Ref<IBOList> lepingud(TBOID yksus) { return OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(Aasta, Kuu, nullptr); }
 
-    static QString ids(IBOList* list)
-    {
-        QStringList v;
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            v << QString::number(list->GetItem(i)->GetID());
-        return v.join(u',');
-    }
-
     inline static std::vector<TBOID> yksused;
 };
 

@@ -48,14 +48,6 @@ protected:
                       IBOVahetus::iid(), IBOVahetuseLiik::iid(), IBOTooHMeetod::iid(), IBOAmet::iid(), IBOLisatasuItm::iid()});
     }
 
-    static QString ids(IBOList* list)
-    {
-        QStringList v;
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            v << QString::number(list->GetItem(i)->GetID());
-        return v.join(u',');
-    }
-
     inline static std::vector<TBOID> yksused;
 };
 
