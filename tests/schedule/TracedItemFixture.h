@@ -47,7 +47,7 @@ protected:
     }
 
     // The IDs of a list's objects in list order, joined by commas: what two reads of a list are compared by.
-    static QString ids(IBOList* list)
+    static QString idTekst(IBOList* list)
     {
         QStringList v;
         for (int i = 0; list && i < list->GetCount(); ++i)

@@ -120,14 +120,14 @@ TEST_F(HourExportStatements, EachMonthIsHandedWhatItReadsOnItsOwn)
         traced.clear();
         QStringList koos;
         for (const Ref<IKuuGraafikTooleping>& kg : kuud)
-            koos << ids(kg->GetTootasAllyksustes().get()) + u'/' + ids(kg->GetTootasOsakondades().get());
+            koos << idTekst(kg->GetTootasAllyksustes().get()) + u'/' + idTekst(kg->GetTootasOsakondades().get());
         EXPECT_EQ(traced, QStringList());
         kuud.clear();
         unusta();
         QStringList yksHaaval;
         for (TBOID id : lepinguIds) {
             const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(id)->GetGraafik(Aasta, Kuu);
-            yksHaaval << ids(kg->GetTootasAllyksustes().get()) + u'/' + ids(kg->GetTootasOsakondades().get());
+            yksHaaval << idTekst(kg->GetTootasAllyksustes().get()) + u'/' + idTekst(kg->GetTootasOsakondades().get());
         }
         EXPECT_EQ(koos, yksHaaval);
         EXPECT_TRUE(yksHaaval.join(u' ').contains(u'/')) << yksHaaval.join(u' ').toStdString();

@@ -82,14 +82,14 @@ TEST_F(NextMonthFirstDay, TheLastDaysCellsReadTheNextMonthsFirstDaysAsASet)
             for (int r = 0; r < s->rowCount(); ++r) {
                 const Ref<IBOTooleping> l = s->GetTooleping(r);
                 lepingud.push_back(l->GetID());
-                koos << ids(l->GetGraafik(2024, 4)->GetJargmiseKuuEsimesePaevaGraafik().get());
+                koos << idTekst(l->GetGraafik(2024, 4)->GetJargmiseKuuEsimesePaevaGraafik().get());
             }
             EXPECT_EQ(traced, QStringList());
             ASSERT_EQ(lepingud.size(), yksused.front() == yksus ? 3u : 12u);
             s.reset();
             unusta();
             for (TBOID id : lepingud)
-                yksHaaval << ids(OPFService->Get<IBOTooleping>(id)->GetGraafik(2024, 5)->GetGraafik(quint16(1)).get());
+                yksHaaval << idTekst(OPFService->Get<IBOTooleping>(id)->GetGraafik(2024, 5)->GetGraafik(quint16(1)).get());
             EXPECT_EQ(koos, yksHaaval);
         }
         EXPECT_EQ(lauseid[0], lauseid[1]) << tekstid[0].toStdString() << "\n--- more contracts:\n" << tekstid[1].toStdString();
@@ -108,18 +108,18 @@ TEST_F(NextMonthFirstDay, WorkSavedOnTheNextMonthsFirstDayReachesTheMonthBefore)
     const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
     const Ref<IObjektiKuuGraafik> lepingu = l->GetGraafik(2024, 4);
     const Ref<IObjektiKuuGraafik> yksuse = yksus->GetKuuGraafik(2024, 4);
-    const QString enne = ids(lepingu->GetJargmiseKuuEsimesePaevaGraafik().get());
+    const QString enne = idTekst(lepingu->GetJargmiseKuuEsimesePaevaGraafik().get());
     ASSERT_FALSE(enne.isEmpty());
-    EXPECT_EQ(ids(yksuse->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').count(), lepingud->GetCount());
+    EXPECT_EQ(idTekst(yksuse->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').count(), lepingud->GetCount());
 
     const Ref<IBOGraafikuItm> uus = salvestatud(l, vahetus(vhlToopaev, 0, 240), d(2024, 5, 1));
     const QString uusId = QString::number(uus->GetID());
-    EXPECT_TRUE(ids(lepingu->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').contains(uusId));
-    EXPECT_TRUE(ids(yksuse->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').contains(uusId));
+    EXPECT_TRUE(idTekst(lepingu->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').contains(uusId));
+    EXPECT_TRUE(idTekst(yksuse->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').contains(uusId));
 
     uus->Delete();
-    EXPECT_EQ(ids(lepingu->GetJargmiseKuuEsimesePaevaGraafik().get()), enne);
-    EXPECT_FALSE(ids(yksuse->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').contains(uusId));
+    EXPECT_EQ(idTekst(lepingu->GetJargmiseKuuEsimesePaevaGraafik().get()), enne);
+    EXPECT_FALSE(idTekst(yksuse->GetJargmiseKuuEsimesePaevaGraafik().get()).split(u',').contains(uusId));
 }
 
 }  // namespace
