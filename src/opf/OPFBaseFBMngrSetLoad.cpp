@@ -130,7 +130,7 @@ bool TOPFBaseFBBOManager::DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TB
             ++runs;
     low = sorted.front();
     high = sorted.back();
-    return runs > DenseRuns && static_cast<qint64>(high - low) < 4 * static_cast<qint64>(sorted.size());
+    return runs > DenseRuns && static_cast<qint64>(high - low) < 2 * static_cast<qint64>(sorted.size());
 }
 
 fb::Statement& TOPFBaseFBBOManager::openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table,
