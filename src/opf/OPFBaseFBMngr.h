@@ -307,11 +307,6 @@ protected:
             st.close();
         });
     }
-    // Whether the IDs lie so close (many runs, a span under twice their number) that one range over their
-    // column's index, with the rows of other IDs dropped, reads less than a join of their rows one by one;
-    // low and high then span them. A range reads every row in it at about half the cost of a joined row:
-    // over a span of four times the IDs (a unit's quarter of the organisation) it reads twice as much.
-    static bool DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high);
     // Every row of the statement, in one read action.
     template <class Row>
     void ForEachRow(const QString& sql, Row&& row)

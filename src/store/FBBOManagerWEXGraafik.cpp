@@ -292,7 +292,7 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         for (const Ref<TBOGraafikuItm>& item : items)
             ids.push_back(item->id());
         TBOID low = 0, high = 0;
-        const bool tihe = DenseIDs(ids, low, high);
+        const bool tihe = idset::dense(ids, low, high);
         const QString tegevused = tihe
                                     ? info->tableName + QStringLiteral(" T")
                                     : itemCondition + QStringLiteral(" G JOIN ") + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID");
