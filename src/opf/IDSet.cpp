@@ -4,6 +4,8 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
+#include <algorithm>
+
 namespace idset {
 
 namespace {
@@ -30,6 +32,24 @@ void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids)
     st->setInt(QStringLiteral("Hulk"), set);
     st->setBlob(QStringLiteral("IDs"), text(ids));
     st->execute();
+}
+
+bool dense(const std::vector<TBOID>& ids, TBOID& low, TBOID& high)
+{
+    // Runs of consecutive IDs above which a close set is read as one range.
+    constexpr int DenseRuns = 64;
+    if (ids.empty())
+        return false;
+    std::vector<TBOID> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    int runs = 1;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] != sorted[i - 1] + 1)
+            ++runs;
+    low = sorted.front();
+    high = sorted.back();
+    return runs > DenseRuns && static_cast<qint64>(high - low) < 2 * static_cast<qint64>(sorted.size());
 }
 
 QString rows(int set)

@@ -30,4 +30,11 @@ QString rowsOf(const QString& param);
 // The set's rows as a table expression with the one column SetID, for "JOIN <rows> S ON S.SetID = ...".
 QString rows(int set);
 
+// Whether the IDs lie so close (many runs, a span under twice their number) that one range over their
+// column's index, with the rows of other IDs dropped, reads less than a join of their rows one by one;
+// low and high then span them. A range reads its rows in the order they lie in the file, each page once,
+// at about half the cost of a joined row: over a span of four times the IDs (a unit's quarter of the
+// organisation) it reads twice as much.
+bool dense(const std::vector<TBOID>& ids, TBOID& low, TBOID& high);
+
 }  // namespace idset

@@ -307,10 +307,6 @@ protected:
             st.close();
         });
     }
-    // Whether the IDs lie so close (many runs, a span under four times their number) that one range over
-    // their column's index, with the rows of other IDs dropped, reads less than a join of their rows one by
-    // one; low and high then span them.
-    static bool DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high);
     // Every row of the statement, in one read action.
     template <class Row>
     void ForEachRow(const QString& sql, Row&& row)

@@ -115,24 +115,6 @@ std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& s
     return rows;
 }
 
-bool TOPFBaseFBBOManager::DenseIDs(const std::vector<TBOID>& ids, TBOID& low, TBOID& high)
-{
-    // Runs of consecutive IDs above which a close set is read as one range.
-    constexpr int DenseRuns = 64;
-    if (ids.empty())
-        return false;
-    std::vector<TBOID> sorted = ids;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    int runs = 1;
-    for (size_t i = 1; i < sorted.size(); ++i)
-        if (sorted[i] != sorted[i - 1] + 1)
-            ++runs;
-    low = sorted.front();
-    high = sorted.back();
-    return runs > DenseRuns && static_cast<qint64>(high - low) < 4 * static_cast<qint64>(sorted.size());
-}
-
 fb::Statement& TOPFBaseFBBOManager::openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table,
                                                   const QString& column, const std::vector<TBOID>& ids)
 {

@@ -4,6 +4,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/DateFormat.h"
+#include "opf/IDSet.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOGraafikuItm.h"
@@ -49,10 +50,52 @@ std::vector<int> KuudKysitudViimasena(int algus, int lopp, int kysitud)
     return kuud;
 }
 
+using Reziimid = QHash<QPair<TBOID, int>, std::pair<TBOID, QDate>>;
+
+// The regimes of the months (year * 12 + month - 1) of the set's contracts off the range of the IDs of the
+// items just read, where they lie close (idset::dense): the contract-by-contract read of the items would
+// fetch every item of the period once more, page by page out of order, where a range reads each page once.
+// The latest date of each contract's month with an item made from a regime, and of that day's items the
+// first's regime; other contracts' rows are dropped.
+bool reziimidVahemikust(const std::vector<TBOID>& itemid, const std::set<TBOID>& lepingud, TDateTime algus, TDateTime lopp,
+                        Reziimid& reziimid)
+{
+    TBOID low = 0, high = 0;
+    if (!idset::dense(itemid, low, high))
+        return false;
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    struct Parim {
+        QDate kuupaev;
+        TBOID item = 0, reziim = 0;
+    };
+    QHash<QPair<TBOID, int>, Parim> parimad;
+    for (const std::vector<QVariant>& r : opfService().SetRows(
+             IBOTooleping::iid(),
+             QStringLiteral("SELECT G.UID, G.Tooleping, G.Kuupaev, TG.Graafik FROM TAB_Graafik G JOIN TAB_TyypGrPaev TG ON TG.UID = G.Mustand "
+                            "WHERE G.UID BETWEEN %1 AND %2 AND G.Kuupaev BETWEEN ")
+                     .arg(low)
+                     .arg(high)
+                 + fb->DateToStr(algus) + QStringLiteral(" AND ") + fb->DateToStr(lopp))) {
+        const auto leping = static_cast<TBOID>(r[1].toLongLong());
+        if (!lepingud.count(leping))
+            continue;
+        const QDate kuupaev = r[2].toDate();
+        const auto item = static_cast<TBOID>(r[0].toLongLong());
+        Parim& p = parimad[{leping, kuupaev.year() * 12 + kuupaev.month() - 1}];
+        if (p.item == 0 || kuupaev > p.kuupaev || (kuupaev == p.kuupaev && item < p.item))
+            p = {kuupaev, item, static_cast<TBOID>(r[3].toLongLong())};
+    }
+    for (auto it = parimad.cbegin(); it != parimad.cend(); ++it)
+        reziimid.insert(it.key(), {it->reziim, it->kuupaev});
+    return true;
+}
+
 // The approved plans and the regimes of the months (year * 12 + month - 1 from esimene to viimane) of the
 // set's contracts, in one statement each: a month learns its plan (saved or not) or that it has none, and
-// the regime of its latest item made from a regime with that item's date, or that it has none.
-void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGraafikTooleping>>& kuud, int esimene, int viimane)
+// the regime of its latest item made from a regime with that item's date, or that it has none. itemid and
+// lepinguIdd: the IDs of the items read for the months and of their contracts.
+void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGraafikTooleping>>& kuud, int esimene, int viimane,
+                          const std::vector<TBOID>& itemid, const std::set<TBOID>& lepinguIdd)
 {
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     auto voti = [](const QVariant& leping, const QVariant& kuu) { return QPair<TBOID, int>(leping.toLongLong(), kuu.toInt()); };
@@ -71,19 +114,21 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
     // The latest date of each contract's month with an item made from a regime, and that item's regime.
     const TDateTime algus = encodeDate(esimene / 12, esimene % 12 + 1, 1);
     const TDateTime lopp = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) - 1;
-    QHash<QPair<TBOID, int>, std::pair<TBOID, QDate>> reziimid;
-    for (const std::vector<QVariant>& r : opfService().SetRows(
-             IBOTooleping::iid(),
-             QStringLiteral("SELECT M.Tooleping, EXTRACT(YEAR FROM M.Kuupaev) * 12 + EXTRACT(MONTH FROM M.Kuupaev) - 1, M.Kuupaev, "
-                            "TG.Graafik FROM (SELECT G.Tooleping, MAX(G.Kuupaev) AS Kuupaev FROM ")
-                 + lepingud
-                 + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.Mustand IS NOT NULL AND G.Kuupaev BETWEEN ")
-                 + fb->DateToStr(algus) + QStringLiteral(" AND ") + fb->DateToStr(lopp)
-                 + QStringLiteral(" GROUP BY G.Tooleping, EXTRACT(YEAR FROM G.Kuupaev), EXTRACT(MONTH FROM G.Kuupaev)) M "
-                                  "JOIN TAB_Graafik G ON G.Tooleping = M.Tooleping AND G.Kuupaev = M.Kuupaev "
-                                  "JOIN TAB_TyypGrPaev TG ON TG.UID = G.Mustand ORDER BY G.UID")))
-        if (!r[3].isNull() && !reziimid.contains(voti(r[0], r[1])))
-            reziimid.insert(voti(r[0], r[1]), {r[3].toLongLong(), r[2].toDate()});  // the first of a day's items
+    Reziimid reziimid;
+    if (!reziimidVahemikust(itemid, lepinguIdd, algus, lopp, reziimid)) {
+        for (const std::vector<QVariant>& r : opfService().SetRows(
+                 IBOTooleping::iid(),
+                 QStringLiteral("SELECT M.Tooleping, EXTRACT(YEAR FROM M.Kuupaev) * 12 + EXTRACT(MONTH FROM M.Kuupaev) - 1, M.Kuupaev, "
+                                "TG.Graafik FROM (SELECT G.Tooleping, MAX(G.Kuupaev) AS Kuupaev FROM ")
+                     + lepingud
+                     + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.Mustand IS NOT NULL AND G.Kuupaev BETWEEN ")
+                     + fb->DateToStr(algus) + QStringLiteral(" AND ") + fb->DateToStr(lopp)
+                     + QStringLiteral(" GROUP BY G.Tooleping, EXTRACT(YEAR FROM G.Kuupaev), EXTRACT(MONTH FROM G.Kuupaev)) M "
+                                      "JOIN TAB_Graafik G ON G.Tooleping = M.Tooleping AND G.Kuupaev = M.Kuupaev "
+                                      "JOIN TAB_TyypGrPaev TG ON TG.UID = G.Mustand ORDER BY G.UID")))
+            if (!r[3].isNull() && !reziimid.contains(voti(r[0], r[1])))
+                reziimid.insert(voti(r[0], r[1]), {r[3].toLongLong(), r[2].toDate()});  // the first of a day's items
+    }
     for (const Ref<IKuuGraafikTooleping>& kg : kuud) {
         auto* t = supports<TToolepinguKuuGraafik>(kg.get());
         const auto k = QPair<TBOID, int>(t->Lepingud().front(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1);
@@ -148,12 +193,15 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         QStringLiteral("(SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, -1 AS Tegevusi, G.RDB$RECORD_VERSION AS Versioon FROM ")
             + koik + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.") + aeg + QStringLiteral(") G"),
         QStringLiteral("UID"), QString(), QString(), false, true);
+    std::vector<TBOID> itemid;
+    itemid.reserve(size_t(items->GetCount()));
     for (int k = 0; k < items->GetCount(); ++k) {
         const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k));
+        itemid.push_back(item->GetID());
         if (const Ref<IBOTooleping> l = item->GetTooleping())
             lepingu[l->GetID()].push_back(items->GetItem(k));
     }
-    seaPlaanidJaReziimid(koik, kuud, esimene, viimane);
+    seaPlaanidJaReziimid(koik, kuud, esimene, viimane, itemid, ids);
     // The stored norms of the fixed-month contracts, when there are any among them.
     std::vector<TBOID> fix;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud)

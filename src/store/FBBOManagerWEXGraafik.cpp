@@ -202,16 +202,16 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     info->reserve(static_cast<qsizetype>(items.size()));  // about one activity an item
     for (const Ref<TBOGraafikuItm>& item : items)
         omanikud.insert(item->id(), item.get());
-    // Each row with the key of its item's own order: by start, then by ID.
+    // Each row with its item and the key of the item's own order: by start, then by ID.
     struct Rida {
         TBOID graafik;
         int algus;
         TBOID id;
+        TBOGraafikuItm* omanik;
         Ref<IBOBase> bo;
     };
     std::vector<Rida> read;
-    std::vector<Ref<IBOBase>> koik;
-    QSet<TBOID> nahtud;
+    read.reserve(items.size());
     // The activities come with their columns and fill their objects straight from the row, as the items do:
     // a month's activities cost one read, and the objects they refer to one statement a type.
     SetReferences refs;
@@ -238,15 +238,23 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     const int linkiVersioon = linkVeerg + static_cast<int>(linkiVeerud.size()) + 1;
     QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
     QSet<TBOID> nahtudLingid;
+    // An item's activities, and an activity's links, come one after another: the last item and activity are
+    // looked up once, not once a row (a set's hash tables are far larger than the processor's caches).
+    TBOID viimaneGraafik = -1, viimaneId = -1;  // IDs are positive
+    TBOGraafikuItm* omanik = nullptr;
     auto rida = [&](fb::Statement& st) {
         const auto id = static_cast<TBOID>(st.asInt64(0));
         const auto graafik = static_cast<TBOID>(st.asInt64(1));
-        // The condition's other items are loaded already; a source of several rows an item repeats them.
-        TBOGraafikuItm* omanik = omanikud.value(graafik);
+        // The condition's other items are loaded already.
+        if (graafik != viimaneGraafik) {
+            viimaneGraafik = graafik;
+            omanik = omanikud.value(graafik);
+        }
         if (!omanik)
             return;
-        if (!nahtud.contains(id)) {
-            nahtud.insert(id);
+        // A source of several rows an item repeats its activities: the repeats go after the sort below.
+        if (id != viimaneId) {
+            viimaneId = id;
             const Ref<TBOBase> obj = info->objectOf(id);
             auto* t = supports<TBOTegevus>(obj.get());
             if (t && obj->state() == boID)
@@ -257,9 +265,7 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                                viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
                                st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
                                st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
-            Ref<IBOBase> bo(obj.get());
-            read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
-            koik.push_back(std::move(bo));
+            read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, omanik, Ref<IBOBase>(obj.get())});
         }
         if (!koosLinkidega || st.isNull(linkVeerg))
             return;
@@ -286,7 +292,7 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         for (const Ref<TBOGraafikuItm>& item : items)
             ids.push_back(item->id());
         TBOID low = 0, high = 0;
-        const bool tihe = DenseIDs(ids, low, high);
+        const bool tihe = idset::dense(ids, low, high);
         const QString tegevused = tihe
                                     ? info->tableName + QStringLiteral(" T")
                                     : itemCondition + QStringLiteral(" G JOIN ") + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID");
@@ -302,6 +308,15 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                    rida);
     }
     FetchReferences(refs);
+    // Each item's activities one after another in its order; an activity read twice once.
+    std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
+        return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
+    });
+    read.erase(std::unique(read.begin(), read.end(), [](const Rida& a, const Rida& b) { return a.id == b.id; }), read.end());
+    std::vector<Ref<IBOBase>> koik;
+    koik.reserve(read.size());
+    for (const Rida& r : read)
+        koik.push_back(r.bo);
     if (koosLinkidega) {
         for (const Ref<IBOBase>& bo : koik)
             if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
@@ -309,25 +324,19 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     } else if (tyyp == IBOTegevus::iid()) {
         LoadAnalyytika(koik);
     }
-    std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
-        return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
-    });
-    QHash<TBOID, std::pair<size_t, size_t>> omad;  // each item's rows
-    omad.reserve(static_cast<qsizetype>(items.size()));
-    for (size_t i = 0; i < read.size(); ++i) {
-        auto& vahemik = omad[read[i].graafik];
-        if (vahemik.second == 0)
-            vahemik.first = i;
-        vahemik.second = i + 1;
-    }
     std::vector<Ref<IBOBase>> tood;
-    for (const Ref<TBOGraafikuItm>& item : items) {
-        const auto [algus, lopp] = omad.value(item->id(), {0, 0});
+    for (size_t i = 0; i < read.size();) {
         tood.clear();
-        for (size_t i = algus; i < lopp; ++i)
+        TBOGraafikuItm* item = read[i].omanik;
+        for (; i < read.size() && read[i].omanik == item; ++i)
             tood.push_back(read[i].bo);
         item->SetLoetudTegevused(tood);
     }
+    // Items without a row have none.
+    tood.clear();
+    for (const Ref<TBOGraafikuItm>& item : items)
+        if (item->TegevusedLugemata())
+            item->SetLoetudTegevused(tood);
 }
 
 void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused)

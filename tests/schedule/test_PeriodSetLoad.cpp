@@ -8,6 +8,7 @@
 #include "domain/cEVDateServ.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -411,6 +412,89 @@ TEST_F(PeriodSetLoad, AnEmptyMonthStaysLightUntilAShiftIsWrittenIntoIt)
     unusta();
     const Ref<IBOTooleping> uuesti = OPFService->Get<IBOTooleping>(id);
     EXPECT_EQ(pilt(uuesti->GetGraafik(2011, 7)), kirjutatud);
+}
+
+// Items made day by day, three of the unit's contracts to one of another unit's, lie close among each other's
+// IDs: the set load reads the months' regimes off the range of the items' IDs. A month's regime is that of
+// its latest item made from a regime, of a day's two such items the first made; the other unit's items and
+// the months without one change nothing.
+TEST_F(PeriodSetLoad, RegimesReadOffTheRangeOfCloseItemsAreThoseOfTheLatestDay)
+{
+    const Ref<IBOAllyksus> u = allyksus(QStringLiteral("RZ"));
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    std::vector<Ref<IBOTooleping>> lepingud;
+    for (int k = 0; k < 3; ++k) {
+        Ref<IBOTooleping> l = lepingUksuses(u, QStringLiteral("RZ%1").arg(k));
+        l->SetYleHPeriood(3);
+        l->SetYleHPerAlgKuu(1);
+        l->Save();
+        lepingud.push_back(l);
+    }
+    const Ref<IBOTooleping> muu = lepingUksuses(allyksus(QStringLiteral("RZmuu")), QStringLiteral("RZmuu"));
+    for (TDateTime p = d(2011, 1, 1); p <= d(2011, 3, 31); p += 1) {
+        for (const Ref<IBOTooleping>& l : lepingud)
+            item(l, paev, p)->Save();
+        item(muu, paev, p)->Save();
+    }
+    // The second contract's second item of 20 January, in the evening, made last.
+    item(lepingud[1], vahetus(vhlToopaev, 1200, 60), d(2011, 1, 20))->Save();
+    exec(QStringLiteral("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (991001, 'Esimene')"));
+    exec(QStringLiteral("INSERT INTO TAB_Tyypgraafik (UID, Nimi) VALUES (991002, 'Teine')"));
+    exec(QStringLiteral("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev) VALUES (991001, 991001, 1)"));
+    exec(QStringLiteral("INSERT INTO TAB_TyypGrPaev (UID, Graafik, Paev) VALUES (991002, 991002, 1)"));
+    // The contract's item of the day (its last made with viimane) made from the regime.
+    auto tee = [](const Ref<IBOTooleping>& l, int kuu, int paevNr, int reziim, bool viimane = false) {
+        exec(QStringLiteral("UPDATE TAB_Graafik SET Mustand = %1 WHERE UID = (SELECT %2(UID) FROM TAB_Graafik WHERE Tooleping = %3 AND "
+                            "Kuupaev = '%4')")
+                 .arg(reziim)
+                 .arg(viimane ? QStringLiteral("MAX") : QStringLiteral("MIN"))
+                 .arg(l->GetID())
+                 .arg(QDate(2011, kuu, paevNr).toString(Qt::ISODate)));
+    };
+    tee(lepingud[0], 1, 10, 991001);
+    tee(lepingud[0], 1, 20, 991002);
+    tee(lepingud[1], 1, 20, 991002);
+    tee(lepingud[1], 1, 20, 991001, true);
+    tee(lepingud[1], 1, 5, 991001);
+    tee(lepingud[2], 2, 5, 991001);
+    tee(lepingud[2], 3, 30, 991001);
+    tee(lepingud[2], 3, 3, 991002);
+    tee(muu, 1, 25, 991001);
+    tee(muu, 2, 25, 991002);
+    // Contract by month: the regime's name, "-" without one.
+    const std::vector<QStringList> oodatud{{QStringLiteral("Teine"), QStringLiteral("-"), QStringLiteral("-")},
+                                           {QStringLiteral("Teine"), QStringLiteral("-"), QStringLiteral("-")},
+                                           {QStringLiteral("-"), QStringLiteral("Esimene"), QStringLiteral("Esimene")}};
+    std::vector<TBOID> idd;
+    for (const Ref<IBOTooleping>& l : lepingud)
+        idd.push_back(l->GetID());
+    auto nimed = [&](bool koos) {
+        unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTyypgraafik::iid()});
+        const Ref<IBOList> list = OPFService->Get<IBOAllyksus>(u->GetID())->GetToolepingud(2011, 1, nullptr);
+        traced.clear();
+        if (koos)
+            LaeLepinguteKuuGraafikud(list, 2011, 1);
+        std::vector<QStringList> loetud(idd.size());
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const Ref<IBOTooleping> l = list->itemAs<IBOTooleping>(i);
+            const size_t k = size_t(std::find(idd.begin(), idd.end(), l->GetID()) - idd.begin());
+            for (quint16 kuu = 1; kuu <= 3; ++kuu) {
+                const Ref<IBOTyypgraafik> r = l->GetGraafik(2011, kuu)->GetReziim();
+                if (k < loetud.size())
+                    loetud[k] << (r ? r->GetName() : QStringLiteral("-"));
+            }
+        }
+        return loetud;
+    };
+    const std::vector<QStringList> koos = nimed(true);
+    ASSERT_EQ(OPFService->Get<IBOAllyksus>(u->GetID())->GetToolepingud(2011, 1, nullptr)->GetCount(), 3);
+    EXPECT_TRUE(traced.join(u'\n').contains(QStringLiteral("TG.UID = G.Mustand WHERE G.UID BETWEEN")))
+        << "the fixture's items do not lie close: " << traced.join(u'\n').toStdString();
+    EXPECT_EQ(koos, oodatud);
+    // Read one by one, the months without a tie agree.
+    std::vector<QStringList> yksHaaval = nimed(false);
+    yksHaaval[1][0] = oodatud[1][0];
+    EXPECT_EQ(yksHaaval, oodatud);
 }
 
 }  // namespace
