@@ -67,7 +67,26 @@ protected:
     Ref<IBOList> mallileLubatudTooliigid();
     // The list as it is, without creating it.
     Ref<ITegevusteList> tegevusedIfMade() const { return m_tegevused; }
-    void setTegevused(ITegevusteList* list) { m_tegevused = list; }
+    void setTegevused(ITegevusteList* list)
+    {
+        m_tegevused = list;
+        m_tegevusteta = false;
+    }
+    // A read found no stored activities: no list is kept until one is asked for, which is then made empty
+    // (most of a large set's items without activities are never asked for theirs).
+    void setTegevusteta()
+    {
+        m_tegevused.reset();
+        m_tegevusteta = true;
+    }
+    bool tegevustetaTeada() const { return m_tegevusteta; }
+
+public:
+    // The activities for reading them only: nil for an object a read found without any, which then keeps no
+    // list (GetTegevused makes one, for a caller that may add to it).
+    Ref<ITegevusteList> LoetavadTegevused() { return m_tegevusteta ? Ref<ITegevusteList>() : GetTegevused(); }
+
+protected:
 
 private:
     void refreshStoredActivities();
@@ -75,4 +94,10 @@ private:
 
     Ref<IBOVahetus> m_vahetus;
     Ref<ITegevusteList> m_tegevused;
+    bool m_tegevusteta = false;
 };
+
+// The object's activities for reading them only: nil when it is known to have none (see LoetavadTegevused).
+Ref<ITegevusteList> LoetavadTegevused(IVahetusToodega* v);
+// How many activities the object has, without making a list for one known to have none.
+int TegevusteArv(IVahetusToodega* v);

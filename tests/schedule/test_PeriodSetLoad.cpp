@@ -413,4 +413,44 @@ TEST_F(PeriodSetLoad, AnEmptyMonthStaysLightUntilAShiftIsWrittenIntoIt)
     EXPECT_EQ(pilt(uuesti->GetGraafik(2011, 7)), kirjutatud);
 }
 
+// The set load finds no activities under the day shift of 15 March: the item answers that it has none without a
+// statement, and an activity added to it afterwards is saved with it and counts in March as in the month read
+// again from the database.
+TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
+{
+    const TBOID u = yksus(1, 12);
+    unusta();
+    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    const Ref<IKuuGraafikTooleping> marts = l->GetGraafik(2011, 3);
+    ASSERT_EQ(marts->GetGraafik(15)->GetCount(), 1);
+    const Ref<IBOGraafikuItm> i = marts->GetGraafik(15)->itemAs<IBOGraafikuItm>(0);
+    const qint32 enne = marts->GetTootunnid()->GetKokku();
+    traced.clear();
+    EXPECT_EQ(i->GetTegevused()->GetCount(), 0);
+    EXPECT_EQ(i->GetState(), boData);
+    EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+
+    tegevus(i, tlkTooseisak, 60, 90);
+    EXPECT_EQ(i->GetState(), boChanged);
+    i->Save();
+    EXPECT_EQ(i->GetTegevused()->GetCount(), 1);
+    const auto pilt = [](const Ref<IKuuGraafikTooleping>& kuu) {
+        return QStringLiteral("%1 %2 %3").arg(kuu->GetTootunnid()->GetKokku()).arg(kuu->GetTooseisakuTunnid())
+            .arg(kuu->GetGraafik(15)->itemAs<IBOGraafikuItm>(0)->GetTegevused()->GetCount());
+    };
+    const QString kirjutatud = pilt(marts);
+    EXPECT_EQ(kirjutatud.section(u' ', 1), QStringLiteral("90 1"));
+    EXPECT_EQ(marts->GetTootunnid()->GetKokku(), enne - 90);
+
+    const TBOID id = l->GetID();
+    unusta();
+    EXPECT_EQ(pilt(OPFService->Get<IBOTooleping>(id)->GetGraafik(2011, 3)), kirjutatud);
+    unusta();
+    const Ref<IBOList> uuesti = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
+    LaeLepinguteKuuGraafikud(uuesti, 2011, 1);
+    EXPECT_EQ(pilt(uuesti->itemAs<IBOTooleping>(0)->GetGraafik(2011, 3)), kirjutatud);
+}
+
 }  // namespace
