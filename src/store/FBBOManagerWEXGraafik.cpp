@@ -202,15 +202,18 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     info->reserve(static_cast<qsizetype>(items.size()));  // about one activity an item
     for (const Ref<TBOGraafikuItm>& item : items)
         omanikud.insert(item->id(), item.get());
-    // Each row with the key of its item's own order: by start, then by ID.
+    // Each row with the key of its item's own order: by start, then by ID; koht is the activity's place in
+    // koik. A set's activities are hundreds of thousands: the rows keep no reference of their own.
     struct Rida {
         TBOID graafik;
-        int algus;
         TBOID id;
-        Ref<IBOBase> bo;
+        int algus;
+        quint32 koht;
     };
     std::vector<Rida> read;
     std::vector<Ref<IBOBase>> koik;
+    read.reserve(items.size());
+    koik.reserve(items.size());
     QSet<TBOID> nahtud;
     // The activities come with their columns and fill their objects straight from the row, as the items do:
     // a month's activities cost one read, and the objects they refer to one statement a type.
@@ -257,9 +260,8 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                                viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
                                st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
                                st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
-            Ref<IBOBase> bo(obj.get());
-            read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, bo});
-            koik.push_back(std::move(bo));
+            read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size())});
+            koik.emplace_back(obj.get());
         }
         if (!koosLinkidega || st.isNull(linkVeerg))
             return;
@@ -312,20 +314,17 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
         return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
     });
-    QHash<TBOID, std::pair<size_t, size_t>> omad;  // each item's rows
-    omad.reserve(static_cast<qsizetype>(items.size()));
-    for (size_t i = 0; i < read.size(); ++i) {
-        auto& vahemik = omad[read[i].graafik];
-        if (vahemik.second == 0)
-            vahemik.first = i;
-        vahemik.second = i + 1;
-    }
+    // Each item's rows are a run of the sorted rows.
+    struct ItemiJargi {
+        bool operator()(const Rida& r, TBOID id) const { return r.graafik < id; }
+        bool operator()(TBOID id, const Rida& r) const { return id < r.graafik; }
+    };
     std::vector<Ref<IBOBase>> tood;
     for (const Ref<TBOGraafikuItm>& item : items) {
-        const auto [algus, lopp] = omad.value(item->id(), {0, 0});
+        const auto [algus, lopp] = std::equal_range(read.begin(), read.end(), item->id(), ItemiJargi{});
         tood.clear();
-        for (size_t i = algus; i < lopp; ++i)
-            tood.push_back(read[i].bo);
+        for (auto r = algus; r != lopp; ++r)
+            tood.push_back(koik[r->koht]);
         item->SetLoetudTegevused(tood);
     }
 }
