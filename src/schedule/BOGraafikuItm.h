@@ -81,7 +81,7 @@ public:
         Hetked m_hetked{};
     };
 
-    // The list load's constructor: with no activities reported the item gets an empty list at once.
+    // The list load's constructor: an item reported without activities is known to have none.
     template <class T = TBOGraafikuItm>
     static Ref<T> CreateLoaded(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
     {

@@ -48,6 +48,9 @@ public:
     TDateTime GetTooAlgKell() override;
     // The work minutes of the shift with its activities (GetTooajaMinuteid of the schedule engine).
     quint16 GetTooajaMinuteid();
+    // The activities for reading them only: nil for an object a read found without any, which then keeps no
+    // list (GetTegevused makes one, for a caller that may add to it).
+    Ref<ITegevusteList> LoetavadTegevused() { return m_tegevusteta ? Ref<ITegevusteList>() : GetTegevused(); }
 
     // Each activity's own checks on a working-day shift; activities on a day off or a free day are findings.
     bool IsValid(IBOErrorList* errors) override;
@@ -72,21 +75,15 @@ protected:
         m_tegevused = list;
         m_tegevusteta = false;
     }
-    // A read found no stored activities: no list is kept until one is asked for, which is then made empty
-    // (most of a large set's items without activities are never asked for theirs).
+    // A read found no stored activities: no list is kept until GetTegevused is asked, which then makes it
+    // empty; the counts read through LoetavadTegevused and make none (a large set's items without activities
+    // would otherwise each hold an empty list).
     void setTegevusteta()
     {
         m_tegevused.reset();
         m_tegevusteta = true;
     }
     bool tegevustetaTeada() const { return m_tegevusteta; }
-
-public:
-    // The activities for reading them only: nil for an object a read found without any, which then keeps no
-    // list (GetTegevused makes one, for a caller that may add to it).
-    Ref<ITegevusteList> LoetavadTegevused() { return m_tegevusteta ? Ref<ITegevusteList>() : GetTegevused(); }
-
-protected:
 
 private:
     void refreshStoredActivities();

@@ -71,6 +71,15 @@ protected:
                       IBOTooHMeetod::iid(), IBOLisatasuItm::iid()});
     }
 
+    // The unit's first contract after its months were read as a set from January, everything new.
+    static Ref<IBOTooleping> koosLoetud(TBOID unit)
+    {
+        unusta();
+        const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 1, nullptr);
+        LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+        return lepingud->itemAs<IBOTooleping>(0);
+    }
+
     // Every sum column of January and the figures of each month of the period of every contract of the unit,
     // one line a contract; together asks for the months as a set first.
     static QStringList grid(TBOID unit, bool together)
@@ -352,11 +361,7 @@ TEST_F(PeriodSetLoad, AMonthSwitchReadsItsMonthsAsASetWithTheirPlanStatesAndNorm
 
 TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReadsItself)
 {
-    const TBOID u = yksus(1, 12);
-    unusta();
-    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    const Ref<IBOTooleping> l = koosLoetud(yksus(1, 12));
     traced.clear();
     // February: the night shift reaching into it and the shift of 28 February; March: that shift by its
     // activity running past the shift end, and the day shift of 15 March.
@@ -374,11 +379,7 @@ TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReads
 // into it makes it a month like any other, with the same figures as the month read again from the database.
 TEST_F(PeriodSetLoad, AnEmptyMonthStaysLightUntilAShiftIsWrittenIntoIt)
 {
-    const TBOID u = yksus(1, 12);
-    unusta();
-    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    const Ref<IBOTooleping> l = koosLoetud(yksus(1, 12));
     // The month's items by day, its work minutes, its days at work and its overtime.
     auto pilt = [](const Ref<IKuuGraafikTooleping>& kuu) {
         QStringList f{QString::number(kuu->GetGraafik()->GetCount())};
@@ -419,10 +420,7 @@ TEST_F(PeriodSetLoad, AnEmptyMonthStaysLightUntilAShiftIsWrittenIntoIt)
 TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
 {
     const TBOID u = yksus(1, 12);
-    unusta();
-    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    const Ref<IBOTooleping> l = koosLoetud(u);
     const Ref<IKuuGraafikTooleping> marts = l->GetGraafik(2011, 3);
     ASSERT_EQ(marts->GetGraafik(15)->GetCount(), 1);
     const Ref<IBOGraafikuItm> i = marts->GetGraafik(15)->itemAs<IBOGraafikuItm>(0);
@@ -447,10 +445,7 @@ TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
     const TBOID id = l->GetID();
     unusta();
     EXPECT_EQ(pilt(OPFService->Get<IBOTooleping>(id)->GetGraafik(2011, 3)), kirjutatud);
-    unusta();
-    const Ref<IBOList> uuesti = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(uuesti, 2011, 1);
-    EXPECT_EQ(pilt(uuesti->itemAs<IBOTooleping>(0)->GetGraafik(2011, 3)), kirjutatud);
+    EXPECT_EQ(pilt(koosLoetud(u)->GetGraafik(2011, 3)), kirjutatud);
 }
 
 }  // namespace
