@@ -2,7 +2,7 @@
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
 // temporary folder. For each line it prints both times (median, min and max over the rounds), the ratio of the
 // medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
-// set) and the peak memory of the process over the line's rounds (VmHWM), and over the layer's rounds alone.
+// set) and the peak memory of the process over the line's rounds (VmHWM), and over each side's rounds alone.
 // Lines 7 and 8 run on three layouts (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least
 // 5 (default 9), lines a comma-separated list of line numbers to run (default all), sizes those of lines 7
 // and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
@@ -58,6 +58,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -240,6 +241,7 @@ struct Line {
     int statements = 0;
     qint64 peakKb = 0;  // VmHWM over the timed rounds
     qint64 layerPeakKb = 0;  // the same over the layer's rounds alone (the raw side's rows gone)
+    qint64 rawPeakKb = 0;    // and over the raw side's rounds alone
     // Lines over a set: its size, and the statements of the same work over a smaller set (0: none).
     int size = 0;
     int smallSize = 0;
@@ -258,8 +260,11 @@ qint64 peakKb()
     return 0;
 }
 
+// From here the peak counts anew: the memory freed so far goes back to the system first, or the next side's
+// peak would start from what the side before it left resident.
 void resetPeak()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
@@ -274,9 +279,10 @@ enum class WarmUp { Yes, No };
 
 // With WarmUp::Yes one untimed round 0 of each side first (lines whose rounds take seconds skip it: a first
 // prepare is lost in them); then rounds 1..rounds, timed, alternating which side goes first so that neither
-// always meets the warmer cache. `reset` runs untimed before every layer round.
+// always meets the warmer cache. `reset` runs untimed before every layer round, `release` (where given) untimed
+// after it: the raw side's peak then holds none of the layer's objects.
 Line measure(const QString& work, double goal, int rounds, const Side& layer, const Side& raw,
-             const std::function<void()>& reset, WarmUp warmUp = WarmUp::Yes)
+             const std::function<void()>& reset, WarmUp warmUp = WarmUp::Yes, const std::function<void()>& release = {})
 {
     Line line{work, goal, {}, {}, {}, 0};
     std::vector<double> layerTimes, rawTimes;
@@ -297,6 +303,10 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         const auto end = Clock::now();
         sidePeak(line.layerPeakKb);
         line.statements = layerStatements;
+        if (release) {
+            release();
+            resetPeak();
+        }
         if (round > 0)
             layerTimes.push_back(seconds(start, end) * 1000);
         return sum;
@@ -305,8 +315,7 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         const auto start = Clock::now();
         const qint64 sum = raw(round);
         const auto end = Clock::now();
-        qint64 rawPeak = 0;
-        sidePeak(rawPeak);
+        sidePeak(line.rawPeakKb);
         if (round > 0)
             rawTimes.push_back(seconds(start, end) * 1000);
         return sum;
@@ -1219,7 +1228,7 @@ Line monthOfUnitLine(Layout layout, int size, int rounds)
     Line line = measure(QStringLiteral("a unit's month, %1 contracts, %2 (items, activities, hour sums)")
                             .arg(o.size).arg(layoutName(layout)),
                         2.0, rounds, [&o](int) { return monthOfUnit(o, o.unit); }, [&](int) { return rawMonthOfUnit(*s, o); },
-                        dropAll, WarmUp::No);
+                        dropAll, WarmUp::No, dropAll);
     line.size = o.size;
     if (o.smallUnit) {
         dropAll();
@@ -1313,7 +1322,7 @@ Line contractSumsLine(Layout layout, int size, int rounds)
     Line line = measure(QStringLiteral("every month sum and the period balance of each of %1 contracts, %2")
                             .arg(o.size).arg(layoutName(layout)),
                         2.0, rounds, [&o](int) { return contractSumsOfUnit(o, o.unit); },
-                        [&](int) { return rawContractSums(*s, o); }, dropAll, WarmUp::No);
+                        [&](int) { return rawContractSums(*s, o); }, dropAll, WarmUp::No, dropAll);
     line.size = o.size;
     if (o.smallUnit) {
         dropAll();
@@ -1336,7 +1345,8 @@ void print(const QString& number, const Line& line)
     if (line.smallSize > 0)
         std::printf(" (%d for %d: %s)", line.smallStatements, line.smallSize,
                     line.smallStatements == line.statements ? "the same" : "NOT the same");
-    std::printf("   peak memory %.0f MB (layer rounds %.0f MB)\n", double(line.peakKb) / 1024, double(line.layerPeakKb) / 1024);
+    std::printf("   peak memory %.0f MB (layer rounds %.0f MB, raw rounds %.0f MB)\n", double(line.peakKb) / 1024,
+                double(line.layerPeakKb) / 1024, double(line.rawPeakKb) / 1024);
     if (!line.note.isEmpty())
         std::printf("   %s\n", qPrintable(line.note));
     std::fflush(stdout);

@@ -62,8 +62,10 @@ const BOClassInfo& TBORegister::staticClass()
 TBOBase::~TBOBase()
 {
     // A list or item that the caller still holds outlives its owner: it must stop pointing here.
-    for (TOwnerLink* link : std::exchange(m_ownerLinks, {}))
+    for (TOwnerLink* link = std::exchange(m_ownerLinks, nullptr); link;) {
         link->m_owner = nullptr;
+        link = std::exchange(link->m_next, nullptr);
+    }
 }
 
 void TBOBase::initialize()

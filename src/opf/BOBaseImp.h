@@ -146,7 +146,9 @@ private:
     TBOState m_state = boUnknown;
     TDateTime m_timestamp = EmptyDate;
     qint64 m_rowVersion = 0;
-    std::vector<TOwnerLink*> m_ownerLinks;  // not owning; each link removes itself when it goes first
+    // The links that point here, chained through the links themselves (most objects have none or one or two:
+    // a list of their own would cost more than they do). Not owning; each link removes itself when it goes first.
+    TOwnerLink* m_ownerLinks = nullptr;
 };
 
 // A named record: Name is required and unique within its type (case-insensitively).

@@ -2,17 +2,23 @@
 
 #include "opf/BOBaseImp.h"
 
-#include <algorithm>
-
 void TOwnerLink::set(TBOBase* owner)
 {
     if (owner == m_owner)
         return;
-    if (m_owner)
-        std::erase(m_owner->m_ownerLinks, this);
+    if (m_owner) {
+        TOwnerLink** at = &m_owner->m_ownerLinks;
+        while (*at && *at != this)
+            at = &(*at)->m_next;
+        if (*at)
+            *at = m_next;
+        m_next = nullptr;
+    }
     m_owner = owner;
-    if (m_owner)
-        m_owner->m_ownerLinks.push_back(this);
+    if (m_owner) {
+        m_next = m_owner->m_ownerLinks;
+        m_owner->m_ownerLinks = this;
+    }
 }
 
 TBOBase* ownerObjectOf(IBOBase* bo)

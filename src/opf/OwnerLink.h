@@ -22,6 +22,7 @@ public:
 private:
     friend class TBOBase;
     TBOBase* m_owner = nullptr;
+    TOwnerLink* m_next = nullptr;  // the owner's next link
 };
 
 // A business object that must be a TBOBase to be linked as an owner (EBOError for any other).

@@ -45,12 +45,12 @@ void TBaseBOList::GetDescriptions(QStringList& strings)
 
 bool TBaseBOList::Refresh()
 {
-    return Load(m_filter, m_orderBy, m_distinct);
+    return Load(GetFilter(), GetOrderBy(), GetDistinct());
 }
 
 bool TBaseBOList::RefreshOrdered(const QString& orderBy)
 {
-    return Load(m_filter, orderBy, m_distinct);
+    return Load(GetFilter(), orderBy, GetDistinct());
 }
 
 bool TBaseBOList::Delete(IBOBase* bo)
@@ -76,10 +76,11 @@ bool TBaseBOList::Load(const QString& filter, const QString& orderBy, bool disti
 
 void TBaseBOList::KeepLoadTexts(const QString& filter, const QString& orderBy, bool distinct)
 {
-    m_filter = filter.trimmed();
-    m_orderBy = orderBy.trimmed();
-    m_distinct = distinct;
-    m_loaded = true;
+    if (!m_texts)
+        m_texts = std::make_unique<LoadTexts>();
+    m_texts->filter = filter.trimmed();
+    m_texts->orderBy = orderBy.trimmed();
+    m_texts->distinct = distinct;
 }
 
 void TBaseBOList::Add(IBOBase* bo)

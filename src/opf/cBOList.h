@@ -4,6 +4,8 @@
 #include "opf/BOList.h"
 #include "opf/OwnerLink.h"
 
+#include <memory>
+
 class TBOBase;
 
 class TBaseBOList : public virtual IEditableBOList, public virtual IPersistentBOList {
@@ -29,16 +31,16 @@ public:
     bool DeleteAt(int index) override;
     bool Load(const QString& filter, const QString& orderBy, bool distinct = false) override;
     void Add(IBOBase* bo) override;
-    bool GetDistinct() override { return m_distinct; }
-    QString GetFilter() override { return m_filter; }
-    QString GetOrderBy() override { return m_orderBy; }
+    bool GetDistinct() override { return m_texts && m_texts->distinct; }
+    QString GetFilter() override { return m_texts ? m_texts->filter : QString(); }
+    QString GetOrderBy() override { return m_texts ? m_texts->orderBy : QString(); }
 
     // Puts the object before the item at the index (appends at or past the end).
     void Insert(int index, IBOBase* bo);
     // Removes every item (releasing them).
     void Clear() { m_items.clear(); }
     // Whether the items came from a load (its texts kept), not only from Add.
-    bool WasLoaded() const { return m_loaded; }
+    bool WasLoaded() const { return m_texts != nullptr; }
 
 protected:
     // Keeps the texts of a load. A list its owner's mapper fills from a set load keeps those that would
@@ -46,12 +48,17 @@ protected:
     void KeepLoadTexts(const QString& filter, const QString& orderBy, bool distinct);
 
 private:
+    // The texts of the last load. Most lists (a month's days, an item's activities) are only filled, never
+    // loaded: they hold no room for texts.
+    struct LoadTexts {
+        QString filter;
+        QString orderBy;
+        bool distinct = false;
+    };
+
     QUuid m_type;
     bool m_lazy;
-    bool m_distinct = false;
-    bool m_loaded = false;
-    QString m_filter;
-    QString m_orderBy;
+    std::unique_ptr<LoadTexts> m_texts;
     std::vector<Ref<IBOBase>> m_items;
 };
 

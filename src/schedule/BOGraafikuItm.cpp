@@ -96,18 +96,25 @@ const BOClassInfo& TBOGraafikuItm::staticClass()
 
 void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
 {
-    // While loading the setters neither mark nor load. An item the row reports without activities gets its
-    // empty list at once: nothing to read later.
+    // While loading the setters neither mark nor load. An item the row reports without activities is known
+    // to have none: nothing to read later.
     SetIDState(id, boLoading);
     m_tooleping = leping;
     m_kuupaev = std::floor(kuupaev);
-    setTegevused(tegevusi == 0 ? makeTegevused(false).get() : nullptr);
+    if (tegevusi == 0)
+        setTegevusteta();
+    else
+        setTegevused(nullptr);
     SetVahetus(vahetus);
     SetIDState(id, boData);
 }
 
 void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused)
 {
+    if (tegevused.empty()) {
+        setTegevusteta();
+        return;
+    }
     const Ref<ITegevusteList> list = makeTegevused(false);
     auto* persistent = supports<IPersistentBOList>(list.get());
     for (const Ref<IBOBase>& t : tegevused)
@@ -164,7 +171,9 @@ Ref<ITegevusteList> TBOGraafikuItm::makeTegevused(bool load)
 
 Ref<ITegevusteList> TBOGraafikuItm::GetTegevused()
 {
-    if (!tegevusedIfMade()) {
+    if (tegevustetaTeada()) {
+        setTegevused(makeTegevused(false).get());
+    } else if (!tegevusedIfMade()) {
         BeforeGetProperty();
         setTegevused(makeTegevused(true).get());
     }
@@ -236,9 +245,9 @@ TBOGraafikuItm::Hetked TBOGraafikuItm::hetked()
 {
     if (m_hetked)
         return *m_hetked;
-    const Ref<ITegevusteList> tegevused = GetTegevused();
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused();
     int enne = -1, peale = -1;
-    for (int i = tegevused->GetCount() - 1; i >= 0 && (enne < 0 || peale < 0); --i) {
+    for (int i = tegevused ? tegevused->GetCount() - 1 : -1; i >= 0 && (enne < 0 || peale < 0); --i) {
         const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
         const TBOID liik = TooliigiID(t);
         if (liik == tlkEnneVahetust && enne < 0)

@@ -58,6 +58,11 @@ public:
 
 class TBOGraafikuItm : public TVahetusTegevustega, public virtual IBOGraafikuItm {
     WEX_BO_CLASS(TBOGraafikuItm)
+private:
+    struct Hetked {
+        TDateTime algus, lopp;
+    };
+
 public:
     // While one is held the item's start and end moments are worked out once, for every range count that
     // asks for them: each count holds one, and a caller running several counts over an unchanged item may
@@ -73,9 +78,10 @@ public:
     private:
         TBOGraafikuItm* m_item;
         bool m_oma;
+        Hetked m_hetked{};
     };
 
-    // The list load's constructor: with no activities reported the item gets an empty list at once.
+    // The list load's constructor: an item reported without activities is known to have none.
     template <class T = TBOGraafikuItm>
     static Ref<T> CreateLoaded(TBOID id, IBOTooleping* leping, IBOVahetus* vahetus, TDateTime kuupaev, int tegevusi)
     {
@@ -89,7 +95,7 @@ public:
     // The business-object type of the item's activities.
     virtual QUuid TegevusteTyyp() const { return IBOTegevus::iid(); }
     // Whether the item's activities still wait to be read.
-    bool TegevusedLugemata() const { return !tegevusedIfMade(); }
+    bool TegevusedLugemata() const { return !tegevusedIfMade() && !tegevustetaTeada(); }
     // The stored activities a set load read for the item, in their order.
     void SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused);
 
@@ -165,11 +171,10 @@ private:
     template <class Fn>
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
 
-    struct Hetked {
-        TDateTime algus, lopp;
-    };
     Hetked hetked();
-    std::optional<Hetked> m_hetked;
+    // The moments a HetkedKinni holds for the item (its own copy), nil when none is held: a pointer, not the
+    // values, in each of a large set's items.
+    const Hetked* m_hetked = nullptr;
 
     Ref<IBOTooleping> m_tooleping;
     TDateTime m_kuupaev = EmptyDate;

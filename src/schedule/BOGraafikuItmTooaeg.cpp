@@ -121,14 +121,14 @@ quint16 TBOGraafikuItm::normPaev(TDateTime from, TDateTime to)
 
 quint16 TBOGraafikuItm::meetodiMinutid(int m, TDateTime from, TDateTime to)
 {
-    const Ref<ITegevusteList> tegevused = GetTegevused();
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused();
     switch (m) {
     case 4: {
         const TDateTime a = std::max(GetGrItmAlgHetk(), from);
         const TDateTime l = std::min(GetGrItmLoppHetk(), to);
         qint64 sum = pikkus(a, l);
         const TDateTime algus = GetVahetuseAlgus();
-        for (int i = 0; i < tegevused->GetCount(); ++i) {
+        for (int i = 0; tegevused && i < tegevused->GetCount(); ++i) {
             const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
             if (!VahendabTootunde(t))
                 continue;
@@ -138,7 +138,7 @@ quint16 TBOGraafikuItm::meetodiMinutid(int m, TDateTime from, TDateTime to)
         return minutid(sum);
     }
     case 3:
-        return tegevused->GetCount() > 0 ? CalcTooMins(tegevused, false, from, to) : normPaev(from, to);
+        return tegevused && tegevused->GetCount() > 0 ? CalcTooMins(tegevused, false, from, to) : normPaev(from, to);
     case 2:
         return minutid(qint64(CalcTooMins(tegevused, false, from, to)) - CalcTooMins(tegevused, true, from, to));
     case 1:
@@ -418,14 +418,16 @@ quint16 TBOGraafikuItm::vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDa
 
 TBOGraafikuItm::HetkedKinni::HetkedKinni(TBOGraafikuItm* item) : m_item(item), m_oma(item && !item->m_hetked)
 {
-    if (m_oma)
-        m_item->m_hetked = m_item->hetked();
+    if (m_oma) {
+        m_hetked = m_item->hetked();
+        m_item->m_hetked = &m_hetked;
+    }
 }
 
 TBOGraafikuItm::HetkedKinni::~HetkedKinni()
 {
     if (m_oma)
-        m_item->m_hetked.reset();
+        m_item->m_hetked = nullptr;
 }
 
 quint16 TBOGraafikuItm::TooaegVahemikus(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni)

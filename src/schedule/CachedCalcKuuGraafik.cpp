@@ -263,7 +263,7 @@ qint32 TCachedCalcObjektiKuuGraafik::GetPaeviTool()
             const TBOID liik = vl ? vl->GetID() : 0;
             if (item->GetKuupaev() < kuuAlgus() || item->GetKuupaev() > kuuLopp())
                 continue;
-            if (liik == 1 || liik == 7 || (liik == 8 && item->GetTegevused()->GetCount() > 0))
+            if (liik == 1 || liik == 7 || (liik == 8 && TegevusteArv(item.get()) > 0))
                 paevad.insert(item->GetKuupaev());
         }
         m_paeviTool = qint32(paevad.size());
@@ -407,8 +407,8 @@ TCachedCalcObjektiKuuGraafik::TKuuMinutid TCachedCalcObjektiKuuGraafik::kuuMinut
     k.to = (m_paevi + 2) * Minuteid;
     const TDateTime algus = kuuAlgus();
     auto tegevused = [&](IBOGraafikuItm* item, MinuteMap& bits, qint64 baas) {
-        const Ref<ITegevusteList> tood = item->GetTegevused();
-        for (int t = 0; t < tood->GetCount(); ++t) {
+        const Ref<ITegevusteList> tood = LoetavadTegevused(item);
+        for (int t = 0; tood && t < tood->GetCount(); ++t) {
             const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
             bits.write(baas + too->GetAlgIntervall(), too->GetKestus(), tegevusLoeb(too.get()));
         }
@@ -432,7 +432,7 @@ TCachedCalcObjektiKuuGraafik::TKuuMinutid TCachedCalcObjektiKuuGraafik::kuuMinut
             tegevused(item, k.kordus, paevaBaas);
             continue;
         }
-        const bool lahetus = liik == vhlLahetus && item->GetTegevused()->GetCount() == 0;
+        const bool lahetus = liik == vhlLahetus && TegevusteArv(item.get()) == 0;
         qint64 alg = vahetus->GetAlgMinut(), pikkus = vahetus->GetKestus();
         if (lahetus) {
             alg = m->GetPaevAlgus();

@@ -4,6 +4,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "opf/TDateTime.h"
+#include "schedule/cVahetusTegevustega.h"
 
 #include <QDate>
 
@@ -37,7 +38,7 @@ quint16 GetTooajaMinuteid(IVahetusToodega* vahetusToodega)
     const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
     if (!liik || !liik->GetOnToopaev())
         return 0;
-    const Ref<ITegevusteList> tegevused = vahetusToodega->GetTegevused();
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused(vahetusToodega);
     switch (liik->GetID()) {
     case vhlToopaev:
     case vhlToovahetus: {

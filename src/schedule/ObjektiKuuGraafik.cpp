@@ -80,7 +80,22 @@ Ref<IBOList> TOKGCacheItm::GetDay(quint16 paev) const
 {
     if (paev == m_paevi + 1)
         return m_kuu;
-    return DayIsSet(paev) ? m_slots[paev] : Ref<IBOList>();
+    if (!DayIsSet(paev))
+        return {};
+    if (m_jooksud.empty())
+        return m_slots[paev];
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(m_jooksudeList->GetBOGUID(), false);
+    for (quint32 i = m_jooksud[paev]; i < m_jooksud[paev + 1]; ++i)
+        list->Add(m_jooksudeList->GetItem(int(i)).get());
+    return asList(list);
+}
+
+void TOKGCacheItm::SetDayRuns(Ref<IBOList> list, std::vector<quint32> jooksud)
+{
+    m_slots.clear();
+    m_set.clear();
+    m_jooksudeList = std::move(list);
+    m_jooksud = std::move(jooksud);
 }
 
 void TOKGCacheItm::SetDay(quint16 paev, Ref<IBOList> list)
@@ -92,6 +107,8 @@ void TOKGCacheItm::SetDay(quint16 paev, Ref<IBOList> list)
     }
     if (paev > m_paevi)
         return;
+    m_jooksudeList.reset();
+    m_jooksud.clear();
     if (m_slots.empty()) {
         m_slots.resize(size_t(m_paevi) + 1);
         m_set.resize(size_t(m_paevi) + 1, false);
@@ -107,6 +124,8 @@ void TOKGCacheItm::ResetDay(quint16 paev)
         m_kuuSet = false;
         return;
     }
+    m_jooksudeList.reset();
+    m_jooksud.clear();
     if (paev >= m_set.size())
         return;
     m_slots[paev].reset();
@@ -304,6 +323,8 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)
     // A month without items stays light: its days are empty lists made when asked, none kept.
     if (kuu->GetCount() == 0)
         return asList(makeRef<TBaseBOList>(GetGrItmClassGUID(), false));
+    if (!m_omanikuCache.HasDays() && paevadJooksudena(kuu))
+        return m_omanikuCache.GetDay(paev);
     // The days are asked for one after another: one pass over the month fills every day not kept yet.
     std::vector<Ref<TBaseBOList>> paevad(size_t(m_paevi) + 1);
     for (quint16 d = 0; d <= m_paevi; ++d)
@@ -324,6 +345,31 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)
         if (paevad[d])
             m_omanikuCache.SetDay(d, asList(paevad[d]));
     return m_omanikuCache.GetDay(paev);
+}
+
+bool TObjektiKuuGraafik::paevadJooksudena(IBOList* kuu)
+{
+    // The items of day d are jooksud[d] .. jooksud[d + 1] - 1, by the day rules of GetGraafik(paev).
+    std::vector<quint32> jooksud(size_t(m_paevi) + 2, 0);
+    const TDateTime esimene = paevaAlgus(1);
+    const int n = kuu->GetCount();
+    bool enneKuud = true;
+    qint64 eelmine = 0;
+    for (int i = 0; i < n; ++i) {
+        const TDateTime kuupaev = itemAt(kuu, i)->GetKuupaev();
+        if (kuupaev >= esimene)
+            enneKuud = false;
+        const qint64 d = enneKuud ? 0 : std::llround(kuupaev - m_paev0);
+        if (d < eelmine || d > m_paevi || (d == 0 ? !enneKuud : kuupaev != paevaAlgus(quint16(d))))
+            return false;
+        for (qint64 p = eelmine + 1; p <= d; ++p)
+            jooksud[size_t(p)] = quint32(i);
+        eelmine = d;
+    }
+    for (qint64 p = eelmine + 1; p <= qint64(m_paevi) + 1; ++p)
+        jooksud[size_t(p)] = quint32(n);
+    m_omanikuCache.SetDayRuns(Ref<IBOList>(kuu), std::move(jooksud));
+    return true;
 }
 
 TOKGCacheItm& TObjektiKuuGraafik::vahetuseCache(IBOVahetus* vahetus)

@@ -24,13 +24,20 @@ public:
 
     bool DayIsSet(quint16 paev) const
     {
-        return paev == m_paevi + 1 ? m_kuuSet : paev < m_set.size() && m_set[paev];
+        if (paev == m_paevi + 1)
+            return m_kuuSet;
+        return m_jooksud.empty() ? paev < m_set.size() && m_set[paev] : paev <= m_paevi;
     }
     Ref<IBOList> GetDay(quint16 paev) const;
     void SetDay(quint16 paev, Ref<IBOList> list);
     void ResetDay(quint16 paev);
+    // Sets every day at once as a run of a list in day order: day d is items jooksud[d] .. jooksud[d + 1] - 1.
+    // Such a day's list is made anew each time it is asked for and none is kept: of a large set's months
+    // most are asked for a day or two, and a month's own list already holds its items. A change of a day
+    // forgets the runs.
+    void SetDayRuns(Ref<IBOList> list, std::vector<quint32> jooksud);
     // Whether any day slot is kept (the month slot aside).
-    bool HasDays() const { return !m_slots.empty(); }
+    bool HasDays() const { return !m_slots.empty() || !m_jooksud.empty(); }
 
 private:
     quint16 m_paevi;
@@ -38,6 +45,8 @@ private:
     Ref<IBOList> m_kuu;
     std::vector<Ref<IBOList>> m_slots;  // days 0..paevi, made on the first SetDay of one
     std::vector<bool> m_set;
+    Ref<IBOList> m_jooksudeList;  // the list the runs are of
+    std::vector<quint32> m_jooksud;
 };
 
 class TObjektiKuuGraafik : public virtual IObjektiKuuGraafik {
@@ -144,6 +153,9 @@ private:
     QString tabeliItemid();
     // The month slot set from the items in start order.
     Ref<IBOList> kuuSlot(IBOList* loetud);
+    // Sets the month's days as runs of its list when its items come day after day (the start order can put
+    // an item before one of the day before: its shift's early work), and says whether it did.
+    bool paevadJooksudena(IBOList* kuu);
     Ref<IBOList> alguseJarjekorras(IBOList* loetud);
     // KuuItem for the month from algus to jargmine.
     static bool kuuItem(IBOGraafikuItm* item, TDateTime algus, TDateTime jargmine);

@@ -98,6 +98,21 @@ void TBaseTegevusteList::DoListChanged()
 
 // --- TVahetusTegevustega
 
+Ref<ITegevusteList> LoetavadTegevused(IVahetusToodega* v)
+{
+    if (!v)
+        return {};
+    if (auto* t = supports<TVahetusTegevustega>(v))
+        return t->LoetavadTegevused();
+    return v->GetTegevused();
+}
+
+int TegevusteArv(IVahetusToodega* v)
+{
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused(v);
+    return tegevused ? tegevused->GetCount() : 0;
+}
+
 const BOClassInfo& TVahetusTegevustega::staticClass()
 {
     static const BOClassInfo info{
@@ -276,7 +291,7 @@ void TVahetusTegevustega::Clone(IBOBase* source)
     if (allikas == static_cast<IVahetusToodega*>(this))
         return;
     detachActivities();
-    m_tegevused.reset();
+    setTegevused(nullptr);
     m_vahetus = allikas->GetVahetus();
     const Ref<ITegevusteList> allikaTegevused = allikas->GetTegevused();
     const Ref<ITegevusteList> tegevused = GetTegevused();
@@ -311,7 +326,7 @@ void TVahetusTegevustega::DoSetEmpty()
 {
     refreshStoredActivities();
     detachActivities();
-    m_tegevused.reset();
+    setTegevused(nullptr);
     m_vahetus.reset();
 }
 

@@ -48,6 +48,9 @@ public:
     TDateTime GetTooAlgKell() override;
     // The work minutes of the shift with its activities (GetTooajaMinuteid of the schedule engine).
     quint16 GetTooajaMinuteid();
+    // The activities for reading them only: nil for an object a read found without any, which then keeps no
+    // list (GetTegevused makes one, for a caller that may add to it).
+    Ref<ITegevusteList> LoetavadTegevused() { return m_tegevusteta ? Ref<ITegevusteList>() : GetTegevused(); }
 
     // Each activity's own checks on a working-day shift; activities on a day off or a free day are findings.
     bool IsValid(IBOErrorList* errors) override;
@@ -67,7 +70,20 @@ protected:
     Ref<IBOList> mallileLubatudTooliigid();
     // The list as it is, without creating it.
     Ref<ITegevusteList> tegevusedIfMade() const { return m_tegevused; }
-    void setTegevused(ITegevusteList* list) { m_tegevused = list; }
+    void setTegevused(ITegevusteList* list)
+    {
+        m_tegevused = list;
+        m_tegevusteta = false;
+    }
+    // A read found no stored activities: no list is kept until GetTegevused is asked, which then makes it
+    // empty; the counts read through LoetavadTegevused and make none (a large set's items without activities
+    // would otherwise each hold an empty list).
+    void setTegevusteta()
+    {
+        m_tegevused.reset();
+        m_tegevusteta = true;
+    }
+    bool tegevustetaTeada() const { return m_tegevusteta; }
 
 private:
     void refreshStoredActivities();
@@ -75,4 +91,10 @@ private:
 
     Ref<IBOVahetus> m_vahetus;
     Ref<ITegevusteList> m_tegevused;
+    bool m_tegevusteta = false;
 };
+
+// The object's activities for reading them only: nil when it is known to have none (see LoetavadTegevused).
+Ref<ITegevusteList> LoetavadTegevused(IVahetusToodega* v);
+// How many activities the object has, without making a list for one known to have none.
+int TegevusteArv(IVahetusToodega* v);

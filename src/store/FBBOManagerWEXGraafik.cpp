@@ -202,16 +202,19 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     info->reserve(static_cast<qsizetype>(items.size()));  // about one activity an item
     for (const Ref<TBOGraafikuItm>& item : items)
         omanikud.insert(item->id(), item.get());
-    // Each row with its item and the key of the item's own order: by start, then by ID.
+    // Each row with the key of its item's own order: by start, then by ID; koht is the activity's place in
+    // koik. A set's activities are hundreds of thousands: the rows keep no reference of their own.
     struct Rida {
         TBOID graafik;
-        int algus;
         TBOID id;
-        TBOGraafikuItm* omanik;
-        Ref<IBOBase> bo;
+        int algus;
+        quint32 koht;
     };
     std::vector<Rida> read;
+    std::vector<Ref<IBOBase>> koik;
     read.reserve(items.size());
+    koik.reserve(items.size());
+    QSet<TBOID> nahtud;
     // The activities come with their columns and fill their objects straight from the row, as the items do:
     // a month's activities cost one read, and the objects they refer to one statement a type.
     SetReferences refs;
@@ -238,23 +241,21 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     const int linkiVersioon = linkVeerg + static_cast<int>(linkiVeerud.size()) + 1;
     QHash<TBOID, std::vector<Ref<IBOBase>>> lingid;
     QSet<TBOID> nahtudLingid;
-    // An item's activities, and an activity's links, come one after another: the last item and activity are
-    // looked up once, not once a row (a set's hash tables are far larger than the processor's caches).
-    TBOID viimaneGraafik = -1, viimaneId = -1;  // IDs are positive
+    // An item's activities come one after another: the item is looked up once a run, not once a row.
+    TBOID viimaneGraafik = -1;  // IDs are positive
     TBOGraafikuItm* omanik = nullptr;
     auto rida = [&](fb::Statement& st) {
         const auto id = static_cast<TBOID>(st.asInt64(0));
         const auto graafik = static_cast<TBOID>(st.asInt64(1));
-        // The condition's other items are loaded already.
+        // The condition's other items are loaded already; a source of several rows an item repeats them.
         if (graafik != viimaneGraafik) {
             viimaneGraafik = graafik;
             omanik = omanikud.value(graafik);
         }
         if (!omanik)
             return;
-        // A source of several rows an item repeats its activities: the repeats go after the sort below.
-        if (id != viimaneId) {
-            viimaneId = id;
+        if (!nahtud.contains(id)) {
+            nahtud.insert(id);
             const Ref<TBOBase> obj = info->objectOf(id);
             auto* t = supports<TBOTegevus>(obj.get());
             if (t && obj->state() == boID)
@@ -265,7 +266,8 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                                viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
                                st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
                                st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
-            read.push_back({graafik, t ? t->GetAlgIntervall() : 0, id, omanik, Ref<IBOBase>(obj.get())});
+            read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size())});
+            koik.emplace_back(obj.get());
         }
         if (!koosLinkidega || st.isNull(linkVeerg))
             return;
@@ -308,15 +310,6 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
                    rida);
     }
     FetchReferences(refs);
-    // Each item's activities one after another in its order; an activity read twice once.
-    std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
-        return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
-    });
-    read.erase(std::unique(read.begin(), read.end(), [](const Rida& a, const Rida& b) { return a.id == b.id; }), read.end());
-    std::vector<Ref<IBOBase>> koik;
-    koik.reserve(read.size());
-    for (const Rida& r : read)
-        koik.push_back(r.bo);
     if (koosLinkidega) {
         for (const Ref<IBOBase>& bo : koik)
             if (auto* t = supports<TBOTegevus>(bo.get()); t && t->AnalyytikaLugemata())
@@ -324,19 +317,22 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     } else if (tyyp == IBOTegevus::iid()) {
         LoadAnalyytika(koik);
     }
+    std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
+        return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
+    });
+    // Each item's rows are a run of the sorted rows.
+    struct ItemiJargi {
+        bool operator()(const Rida& r, TBOID id) const { return r.graafik < id; }
+        bool operator()(TBOID id, const Rida& r) const { return id < r.graafik; }
+    };
     std::vector<Ref<IBOBase>> tood;
-    for (size_t i = 0; i < read.size();) {
+    for (const Ref<TBOGraafikuItm>& item : items) {
+        const auto [algus, lopp] = std::equal_range(read.begin(), read.end(), item->id(), ItemiJargi{});
         tood.clear();
-        TBOGraafikuItm* item = read[i].omanik;
-        for (; i < read.size() && read[i].omanik == item; ++i)
-            tood.push_back(read[i].bo);
+        for (auto r = algus; r != lopp; ++r)
+            tood.push_back(koik[r->koht]);
         item->SetLoetudTegevused(tood);
     }
-    // Items without a row have none.
-    tood.clear();
-    for (const Ref<TBOGraafikuItm>& item : items)
-        if (item->TegevusedLugemata())
-            item->SetLoetudTegevused(tood);
 }
 
 void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused)

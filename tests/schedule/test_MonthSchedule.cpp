@@ -118,6 +118,48 @@ TEST_F(MonthSchedule, DaysComeFromTheMonthListAndAChangeOfDayOneDropsTheItemsBef
     (void)juuni;
 }
 
+// Each day's list holds the items of its date, whether the unit month's start order keeps the days one after
+// another or work before a shift puts an item of the 11th before the night shift of the 10th; asked again, or
+// after a shift is written into a day, a day holds the same or the new items.
+TEST_F(MonthSchedule, EachDayHoldsTheItemsOfItsDateWhateverTheStartOrder)
+{
+    for (const int ennePaeva : {0, 180}) {
+        SCOPED_TRACE(ennePaeva);
+        const QString key = QStringLiteral("NJ%1").arg(ennePaeva);
+        const Ref<IBOAllyksus> yksus = allyksus(key);
+        const Ref<IBOTooleping> l = lepingUksuses(yksus, key);
+        const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+        const Ref<IBOGraafikuItm> oo = salvesta(l, vahetus(vhlToovahetus, 1320, 480), d(2009, 3, 10));
+        // Another employee's: one's own shifts may not overlap.
+        Ref<IBOGraafikuItm> kesk = item(lepingUksuses(yksus, key + QStringLiteral("b")), vahetus(vhlToopaev, 0, 480), d(2009, 3, 11));
+        if (ennePaeva > 0)
+            tegevus(kesk, tlkEnneVahetust, -ennePaeva, quint16(ennePaeva));
+        kesk->Save();
+        const Ref<IBOGraafikuItm> hiline = salvesta(l, paev, d(2009, 3, 20));
+        const Ref<IObjektiKuuSummad> kg = kuu(yksus, 2009, 3);
+        ASSERT_EQ(kg->GetGraafik()->GetCount(), 3);
+        EXPECT_EQ(kg->GetGraafik()->GetItem(0)->GetID(), (ennePaeva > 0 ? kesk : oo)->GetID());
+
+        auto paevad = [&kg] {
+            QStringList f;
+            for (quint16 p = 0; p <= 31; ++p) {
+                const Ref<IBOList> items = kg->GetGraafik(p);
+                QStringList ids;
+                for (int i = 0; i < items->GetCount(); ++i)
+                    ids << QString::number(items->GetItem(i)->GetID());
+                if (!ids.isEmpty())
+                    f << QStringLiteral("%1:%2").arg(p).arg(ids.join(u','));
+            }
+            return f.join(u' ');
+        };
+        const QString oodatud = QStringLiteral("10:%1 11:%2 20:%3").arg(oo->GetID()).arg(kesk->GetID()).arg(hiline->GetID());
+        EXPECT_EQ(paevad(), oodatud);
+        EXPECT_EQ(paevad(), oodatud);
+        const Ref<IBOGraafikuItm> teine = salvesta(lepingUksuses(yksus, key + QStringLiteral("c")), paev, d(2009, 3, 20));
+        EXPECT_EQ(paevad(), oodatud + u',' + QString::number(teine->GetID()));
+    }
+}
+
 TEST_F(MonthSchedule, SpanningCountsLookBackOnlyAsFarAsTheShiftReaches)
 {
     const Ref<IBOAllyksus> yksus = allyksus(QStringLiteral("N3"));

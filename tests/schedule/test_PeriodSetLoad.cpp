@@ -72,6 +72,15 @@ protected:
                       IBOTooHMeetod::iid(), IBOLisatasuItm::iid()});
     }
 
+    // The unit's first contract after its months were read as a set from January, everything new.
+    static Ref<IBOTooleping> koosLoetud(TBOID unit)
+    {
+        unusta();
+        const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 1, nullptr);
+        LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+        return lepingud->itemAs<IBOTooleping>(0);
+    }
+
     // Every sum column of January and the figures of each month of the period of every contract of the unit,
     // one line a contract; together asks for the months as a set first.
     static QStringList grid(TBOID unit, bool together)
@@ -353,11 +362,7 @@ TEST_F(PeriodSetLoad, AMonthSwitchReadsItsMonthsAsASetWithTheirPlanStatesAndNorm
 
 TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReadsItself)
 {
-    const TBOID u = yksus(1, 12);
-    unusta();
-    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    const Ref<IBOTooleping> l = koosLoetud(yksus(1, 12));
     traced.clear();
     // February: the night shift reaching into it and the shift of 28 February; March: that shift by its
     // activity running past the shift end, and the day shift of 15 March.
@@ -375,11 +380,7 @@ TEST_F(PeriodSetLoad, AMonthHandedNoItemsKnowsItIsEmptyAndASingleMonthStillReads
 // into it makes it a month like any other, with the same figures as the month read again from the database.
 TEST_F(PeriodSetLoad, AnEmptyMonthStaysLightUntilAShiftIsWrittenIntoIt)
 {
-    const TBOID u = yksus(1, 12);
-    unusta();
-    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr);
-    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-    const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(0);
+    const Ref<IBOTooleping> l = koosLoetud(yksus(1, 12));
     // The month's items by day, its work minutes, its days at work and its overtime.
     auto pilt = [](const Ref<IKuuGraafikTooleping>& kuu) {
         QStringList f{QString::number(kuu->GetGraafik()->GetCount())};
@@ -495,6 +496,39 @@ TEST_F(PeriodSetLoad, RegimesReadOffTheRangeOfCloseItemsAreThoseOfTheLatestDay)
     std::vector<QStringList> yksHaaval = nimed(false);
     yksHaaval[1][0] = oodatud[1][0];
     EXPECT_EQ(yksHaaval, oodatud);
+}
+// The set load finds no activities under the day shift of 15 March: the item answers that it has none without a
+// statement, and an activity added to it afterwards is saved with it and counts in March as in the month read
+// again from the database.
+TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
+{
+    const TBOID u = yksus(1, 12);
+    const Ref<IBOTooleping> l = koosLoetud(u);
+    const Ref<IKuuGraafikTooleping> marts = l->GetGraafik(2011, 3);
+    ASSERT_EQ(marts->GetGraafik(15)->GetCount(), 1);
+    const Ref<IBOGraafikuItm> i = marts->GetGraafik(15)->itemAs<IBOGraafikuItm>(0);
+    const qint32 enne = marts->GetTootunnid()->GetKokku();
+    traced.clear();
+    EXPECT_EQ(i->GetTegevused()->GetCount(), 0);
+    EXPECT_EQ(i->GetState(), boData);
+    EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+
+    tegevus(i, tlkTooseisak, 60, 90);
+    EXPECT_EQ(i->GetState(), boChanged);
+    i->Save();
+    EXPECT_EQ(i->GetTegevused()->GetCount(), 1);
+    const auto pilt = [](const Ref<IKuuGraafikTooleping>& kuu) {
+        return QStringLiteral("%1 %2 %3").arg(kuu->GetTootunnid()->GetKokku()).arg(kuu->GetTooseisakuTunnid())
+            .arg(kuu->GetGraafik(15)->itemAs<IBOGraafikuItm>(0)->GetTegevused()->GetCount());
+    };
+    const QString kirjutatud = pilt(marts);
+    EXPECT_EQ(kirjutatud.section(u' ', 1), QStringLiteral("90 1"));
+    EXPECT_EQ(marts->GetTootunnid()->GetKokku(), enne - 90);
+
+    const TBOID id = l->GetID();
+    unusta();
+    EXPECT_EQ(pilt(OPFService->Get<IBOTooleping>(id)->GetGraafik(2011, 3)), kirjutatud);
+    EXPECT_EQ(pilt(koosLoetud(u)->GetGraafik(2011, 3)), kirjutatud);
 }
 
 }  // namespace
