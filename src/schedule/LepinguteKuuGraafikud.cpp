@@ -64,29 +64,22 @@ bool reziimidVahemikust(const std::vector<TBOID>& itemid, const std::set<TBOID>&
     if (!idset::dense(itemid, low, high))
         return false;
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    struct Parim {
-        QDate kuupaev;
-        TBOID item = 0, reziim = 0;
-    };
-    QHash<QPair<TBOID, int>, Parim> parimad;
+    // The server keeps only each month's chosen item: the range's items are hundreds of thousands of rows.
     for (const std::vector<QVariant>& r : opfService().SetRows(
              IBOTooleping::iid(),
-             QStringLiteral("SELECT G.UID, G.Tooleping, G.Kuupaev, TG.Graafik FROM TAB_Graafik G JOIN TAB_TyypGrPaev TG ON TG.UID = G.Mustand "
+             QStringLiteral("SELECT X.Tooleping, X.Kuupaev, X.Graafik FROM (SELECT G.Tooleping, G.Kuupaev, TG.Graafik, ROW_NUMBER() OVER "
+                            "(PARTITION BY G.Tooleping, EXTRACT(YEAR FROM G.Kuupaev), EXTRACT(MONTH FROM G.Kuupaev) "
+                            "ORDER BY G.Kuupaev DESC, G.UID) AS Jrk FROM TAB_Graafik G JOIN TAB_TyypGrPaev TG ON TG.UID = G.Mustand "
                             "WHERE G.UID BETWEEN %1 AND %2 AND G.Kuupaev BETWEEN ")
                      .arg(low)
                      .arg(high)
-                 + fb->DateToStr(algus) + QStringLiteral(" AND ") + fb->DateToStr(lopp))) {
-        const auto leping = static_cast<TBOID>(r[1].toLongLong());
+                 + fb->DateToStr(algus) + QStringLiteral(" AND ") + fb->DateToStr(lopp) + QStringLiteral(") X WHERE X.Jrk = 1"))) {
+        const auto leping = static_cast<TBOID>(r[0].toLongLong());
         if (!lepingud.count(leping))
             continue;
-        const QDate kuupaev = r[2].toDate();
-        const auto item = static_cast<TBOID>(r[0].toLongLong());
-        Parim& p = parimad[{leping, kuupaev.year() * 12 + kuupaev.month() - 1}];
-        if (p.item == 0 || kuupaev > p.kuupaev || (kuupaev == p.kuupaev && item < p.item))
-            p = {kuupaev, item, static_cast<TBOID>(r[3].toLongLong())};
+        const QDate kuupaev = r[1].toDate();
+        reziimid.insert({leping, kuupaev.year() * 12 + kuupaev.month() - 1}, {static_cast<TBOID>(r[2].toLongLong()), kuupaev});
     }
-    for (auto it = parimad.cbegin(); it != parimad.cend(); ++it)
-        reziimid.insert(it.key(), {it->reziim, it->kuupaev});
     return true;
 }
 
