@@ -197,11 +197,13 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(tyyp);
     if (!info)
         return;
-    QHash<TBOID, TBOGraafikuItm*> omanikud;
-    omanikud.reserve(static_cast<qsizetype>(items.size()));
+    // The items by ID, sorted: a set's hash of them would cost twice the room.
+    std::vector<std::pair<TBOID, TBOGraafikuItm*>> omanikud;
+    omanikud.reserve(items.size());
     info->reserve(static_cast<qsizetype>(items.size()));  // about one activity an item
     for (const Ref<TBOGraafikuItm>& item : items)
-        omanikud.insert(item->id(), item.get());
+        omanikud.emplace_back(item->id(), item.get());
+    std::sort(omanikud.begin(), omanikud.end());
     // Each row with the key of its item's own order: by start, then by ID; koht is the activity's place in
     // koik. A set's activities are hundreds of thousands: the rows keep no reference of their own.
     struct Rida {
@@ -250,7 +252,8 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         // The condition's other items are loaded already; a source of several rows an item repeats them.
         if (graafik != viimaneGraafik) {
             viimaneGraafik = graafik;
-            omanik = omanikud.value(graafik);
+            const auto it = std::lower_bound(omanikud.begin(), omanikud.end(), std::pair<TBOID, TBOGraafikuItm*>(graafik, nullptr));
+            omanik = it != omanikud.end() && it->first == graafik ? it->second : nullptr;
         }
         if (!omanik)
             return;
