@@ -1,6 +1,6 @@
 #include "shell/FDlgUpgradeDBProgr.h"
 
-#include "forms/MsgDlg.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/BOBase.h"
 #include "opf/OPFGlobal.h"
 

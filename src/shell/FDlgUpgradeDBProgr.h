@@ -2,7 +2,7 @@
 // The dialog that runs an upgrade or an administrator's script once it has appeared, with a busy
 // indicator and the lines the database service reports.
 
-#include "forms/FBaseDlg.h"
+#include "forms/base/FBaseDlg.h"
 
 #include <QByteArray>
 

@@ -6,8 +6,8 @@
 #include "shell/KuuGraafikHost.h"
 #include "shell/MainMenuLaunchers.h"
 
-#include "forms/FBaseForm.h"
-#include "forms/MainWndServices.h"
+#include "forms/base/FBaseForm.h"
+#include "forms/base/MainWndServices.h"
 
 #include <QPointer>
 

@@ -5,8 +5,8 @@
 #include "shell/HourExports.h"
 
 #include "domain/RunGlobals.h"
-#include "forms/FShowProgress.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/FShowProgress.h"
+#include "forms/base/MsgDlg.h"
 #include "store/cWEXQuerys.h"
 
 #include <exception>

@@ -2,8 +2,8 @@
 
 #include "shell/WEXGlobal.h"
 
-#include "forms/FormEnv.h"
-#include "forms/IniFile.h"
+#include "forms/base/FormEnv.h"
+#include "forms/base/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "shell/lngEN.h"
 
 #include "domain/TypGrView.h"
-#include "forms/WEXColumns.h"
+#include "forms/pickers/WEXColumns.h"
 
 void SetGUIConstantsLanguage_EN()
 {

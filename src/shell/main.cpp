@@ -8,8 +8,8 @@
 #include "shell/MainMenuLaunchers.h"
 #include "shell/WEXGlobal.h"
 
-#include "forms/FormEnv.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/FormEnv.h"
+#include "forms/base/MsgDlg.h"
 #include "store/cWEXQuerys.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The look of a grid cell that the data sources choose and the month window draws: a background and a text
 // colour (an invalid colour leaves the grid's own). Shared, so that one style serves every cell that uses it.
 
-#include "forms/PaevaVarvid.h"
+#include "forms/widgets/PaevaVarvid.h"
 
 #include <QColor>
 

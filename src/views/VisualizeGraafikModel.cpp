@@ -3,7 +3,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "opf/DateFormat.h"
 
 #include <QBrush>

@@ -3,7 +3,7 @@
 // date, the shift's start and end (none for system shifts), the shift's name and the day's work time in the
 // user's format; the rows of weekends and public holidays in red.
 
-#include "forms/ColumnSpec.h"
+#include "forms/base/ColumnSpec.h"
 #include "schedule/BOTyypGr.h"
 
 #include <QAbstractTableModel>

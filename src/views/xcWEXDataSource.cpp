@@ -11,7 +11,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
-#include "forms/FBaseData.h"
+#include "forms/base/FBaseData.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"

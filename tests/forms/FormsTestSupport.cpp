@@ -1,8 +1,8 @@
 #include "FormsTestSupport.h"
 
 #include "domain/BOSysUser.h"
-#include "forms/FDlgSelFromFilterList.h"
-#include "forms/FieldBinder.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
+#include "forms/base/FieldBinder.h"
 #include "schedule/BOSystemUser.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "forms/FAskDlgs.h"
-#include "forms/FBuildToolineFormat.h"
-#include "forms/FSelOrderedSet.h"
+#include "forms/pickers/FAskDlgs.h"
+#include "forms/editors/FBuildToolineFormat.h"
+#include "forms/pickers/FSelOrderedSet.h"
 
 #include "FormsTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "domain/BORegistrid.h"
-#include "forms/BOListModel.h"
+#include "forms/base/BOListModel.h"
 #include "opf/cBOList.h"
 
 #include "support/TestHelpers.h"

@@ -4,9 +4,9 @@
 #include "domain/BOProjekt.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOVahetus.h"
-#include "forms/DataDlgs.h"
-#include "forms/FieldBinder.h"
-#include "forms/FBaseDataDlg.h"
+#include "forms/base/DataDlgs.h"
+#include "forms/base/FieldBinder.h"
+#include "forms/base/FBaseDataDlg.h"
 #include "opf/OPFGlobal.h"
 
 #include "FormsTestSupport.h"

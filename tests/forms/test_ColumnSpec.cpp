@@ -1,5 +1,5 @@
-#include "forms/BOListModel.h"
-#include "forms/ColumnSpec.h"
+#include "forms/base/BOListModel.h"
+#include "forms/base/ColumnSpec.h"
 
 #include "support/QtPrinters.h"
 

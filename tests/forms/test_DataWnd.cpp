@@ -1,8 +1,8 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
-#include "forms/FBaseData.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/FNamedObject.h"
+#include "forms/base/FBaseData.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/editors/FNamedObject.h"
 #include "opf/OPFGlobal.h"
 
 #include "FormsTestSupport.h"

@@ -1,6 +1,6 @@
 // Windows on the demo organisation: the registers filled as a planner meets them.
 
-#include "forms/FWEXRegisterDlgs.h"
+#include "forms/editors/FWEXRegisterDlgs.h"
 
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"

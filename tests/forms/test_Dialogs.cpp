@@ -1,6 +1,6 @@
-#include "forms/FBaseDlg.h"
-#include "forms/FBaseWizard.h"
-#include "forms/FShowProgress.h"
+#include "forms/base/FBaseDlg.h"
+#include "forms/base/FBaseWizard.h"
+#include "forms/base/FShowProgress.h"
 
 #include "FormsTestSupport.h"
 #include "support/QtPrinters.h"

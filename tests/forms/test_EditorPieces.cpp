@@ -3,11 +3,11 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOAnalyytika.h"
-#include "forms/AnalyticsCodesEdit.h"
-#include "forms/AskSameCode.h"
-#include "forms/FDlgSelFromFilterList.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/IniFile.h"
+#include "forms/widgets/AnalyticsCodesEdit.h"
+#include "forms/editors/AskSameCode.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/base/IniFile.h"
 #include "opf/OPFGlobal.h"
 
 #include "FormsTestSupport.h"

@@ -2,14 +2,14 @@
 // percentage calculator, the zero-amount and date questions, a contract not valid on the date, and what
 // reaches the database.
 
-#include "forms/ClockEdit.h"
-#include "forms/DataDlgs.h"
-#include "forms/DateEdit.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/FCalcPrcLTasuDlg.h"
-#include "forms/FLisatasu.h"
-#include "forms/MaskEdit.h"
-#include "forms/PickerEdit.h"
+#include "forms/widgets/ClockEdit.h"
+#include "forms/base/DataDlgs.h"
+#include "forms/widgets/DateEdit.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/editors/FCalcPrcLTasuDlg.h"
+#include "forms/editors/FLisatasu.h"
+#include "forms/widgets/MaskEdit.h"
+#include "forms/widgets/PickerEdit.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTyypPaev.h"
 #include "schedule/ItemFixture.h"

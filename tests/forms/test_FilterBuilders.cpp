@@ -4,12 +4,12 @@
 #include "FilterDlgsFixture.h"
 
 #include "domain/BOVahetus.h"
-#include "forms/ColourPickerButton.h"
-#include "forms/FDlgBuildMargistusFilter.h"
-#include "forms/FDlgBuildQueryFilter.h"
-#include "forms/FDlgBuildUserRightsFilter.h"
-#include "forms/FWEXRegisterDlgs.h"
-#include "forms/WEXDlgs.h"
+#include "forms/widgets/ColourPickerButton.h"
+#include "forms/filters/FDlgBuildMargistusFilter.h"
+#include "forms/filters/FDlgBuildQueryFilter.h"
+#include "forms/filters/FDlgBuildUserRightsFilter.h"
+#include "forms/editors/FWEXRegisterDlgs.h"
+#include "forms/pickers/WEXDlgs.h"
 #include "schedule/BOGraafikuItm.h"
 
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 #include "FilterDlgsFixture.h"
 
 #include "domain/BORegistrid.h"
-#include "forms/FAskFilterParamsDlg.h"
-#include "forms/FDlgSelFromFilterList.h"
-#include "forms/MaskEdit.h"
+#include "forms/filters/FAskFilterParamsDlg.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
+#include "forms/widgets/MaskEdit.h"
 #include "schedule/BOVaadeFilter.h"
 
 #include <QDate>

@@ -2,10 +2,10 @@
 // the wizard's window, the month calendar's focus and colours, actions that bind to nothing, and "Abi".
 
 #include "domain/BORegistrid.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/FBaseWizard.h"
-#include "forms/MsgDlg.h"
-#include "forms/VekCalendar.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/base/FBaseWizard.h"
+#include "forms/base/MsgDlg.h"
+#include "forms/widgets/VekCalendar.h"
 
 #include "FormsTestSupport.h"
 #include "support/QtPrinters.h"

@@ -1,10 +1,10 @@
 // The month preview control on its own: the weeks of a month, the cells and bands, what lies under a point,
 // the hints, and the bars of the owner's items as they land in a grabbed picture.
 
-#include "forms/GraafikuEelvaade.h"
+#include "forms/widgets/GraafikuEelvaade.h"
 
 #include "domain/SysNames.h"
-#include "forms/FormEnv.h"
+#include "forms/base/FormEnv.h"
 #include "opf/AppError.h"
 #include "support/TestHelpers.h"
 

@@ -3,10 +3,10 @@
 
 #include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
-#include "forms/FBOListDlg.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/FBaseFindDlg.h"
-#include "forms/FFindTooline.h"
+#include "forms/base/FBOListDlg.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/base/FBaseFindDlg.h"
+#include "forms/pickers/FFindTooline.h"
 #include "opf/BOCache.h"
 #include "opf/OPFGlobal.h"
 

@@ -3,9 +3,9 @@
 // dialog open with what was typed.
 
 #include "domain/BORegistrid.h"
-#include "forms/FBOListDlg.h"
-#include "forms/FBaseBOChildListWnd.h"
-#include "forms/FBaseDataDlg.h"
+#include "forms/base/FBOListDlg.h"
+#include "forms/base/FBaseBOChildListWnd.h"
+#include "forms/base/FBaseDataDlg.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 

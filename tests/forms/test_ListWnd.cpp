@@ -1,9 +1,9 @@
 #include "domain/BOProjekt.h"
 #include "domain/BORegistrid.h"
-#include "forms/BOTreeModel.h"
-#include "forms/FBOFilterListWnd.h"
-#include "forms/FBaseBOChildListWnd.h"
-#include "forms/FBaseDataDlg.h"
+#include "forms/base/BOTreeModel.h"
+#include "forms/pickers/FBOFilterListWnd.h"
+#include "forms/base/FBaseBOChildListWnd.h"
+#include "forms/base/FBaseDataDlg.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 

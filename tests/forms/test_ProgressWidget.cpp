@@ -1,4 +1,4 @@
-#include "forms/ProgressorPrgBar.h"
+#include "forms/base/ProgressorPrgBar.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // them: add, save, reopen, the duplicate name, blanks, and what reaches the database.
 
 #include "domain/BORegistrid.h"
-#include "forms/FBOListDlg.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/FRegister.h"
-#include "forms/WEXDlgs.h"
+#include "forms/base/FBOListDlg.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/editors/FRegister.h"
+#include "forms/pickers/WEXDlgs.h"
 
 #include "FormsTestSupport.h"
 #include "support/TestHelpers.h"

@@ -1,13 +1,13 @@
 // Running an input routine as the month window's routine menu does: the start rules placing each
 // template, the templates that ask the user, a refused save and an unknown start type.
 
-#include "forms/BOListModel.h"
-#include "forms/ClockEdit.h"
-#include "forms/FDlgSisestusRutiin.h"
-#include "forms/FTegevus.h"
-#include "forms/FVahetuseTegevused.h"
-#include "forms/OrderedMoves.h"
-#include "forms/PickerEdit.h"
+#include "forms/base/BOListModel.h"
+#include "forms/widgets/ClockEdit.h"
+#include "forms/editors/FDlgSisestusRutiin.h"
+#include "forms/editors/FTegevus.h"
+#include "forms/editors/FVahetuseTegevused.h"
+#include "forms/widgets/OrderedMoves.h"
+#include "forms/widgets/PickerEdit.h"
 #include "opf/AppError.h"
 #include "schedule/ItemFixture.h"
 

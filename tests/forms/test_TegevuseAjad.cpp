@@ -1,6 +1,6 @@
 // The time fields of an activity: what a typed value moves, and where the system types sit in their shift.
 
-#include "forms/TegevuseAjad.h"
+#include "forms/widgets/TegevuseAjad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forms/VekCalendar.h"
+#include "forms/widgets/VekCalendar.h"
 
 #include "domain/SysNames.h"
 #include "support/QtPrinters.h"

@@ -7,7 +7,7 @@
 #include "shell/WEXGlobal.h"
 
 #include "domain/RunGlobals.h"
-#include "forms/FormEnv.h"
+#include "forms/base/FormEnv.h"
 #include "opf/cBOList.h"
 #include "opf/uBOUtils.h"
 #include "views/widgets/FKuuGraafik.h"

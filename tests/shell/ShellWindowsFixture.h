@@ -5,7 +5,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "store/WEXDataManager.h"
 

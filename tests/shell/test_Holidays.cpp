@@ -6,8 +6,8 @@
 #include "shell/windows/FWizDlgPyhaAlgo.h"
 
 #include "domain/BOPyhad.h"
-#include "forms/FBaseDataDlg.h"
-#include "forms/PickerEdit.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/widgets/PickerEdit.h"
 
 #include "ShellWindowsFixture.h"
 

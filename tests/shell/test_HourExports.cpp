@@ -10,7 +10,7 @@
 #include "shell/HourExports.h"
 
 #include "domain/BOSysUserIntf.h"
-#include "forms/FShowProgress.h"
+#include "forms/base/FShowProgress.h"
 #include "opf/fb/Win1252.h"
 #include "store/cWEXQuerys.h"
 

@@ -11,7 +11,7 @@
 #include "shell/windows/FOptVarvid.h"
 
 #include "domain/BOSysUser.h"
-#include "forms/ColourPickerButton.h"
+#include "forms/widgets/ColourPickerButton.h"
 
 #include "ShellWindowsFixture.h"
 

@@ -11,9 +11,9 @@
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
-#include "forms/FBaseWizard.h"
-#include "forms/FFindTooline.h"
-#include "forms/IniFile.h"
+#include "forms/base/FBaseWizard.h"
+#include "forms/pickers/FFindTooline.h"
+#include "forms/base/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

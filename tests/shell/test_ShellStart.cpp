@@ -11,8 +11,8 @@
 #include "domain/BOVahetus.h"
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
-#include "forms/IniFile.h"
-#include "forms/WEXColumns.h"
+#include "forms/base/IniFile.h"
+#include "forms/pickers/WEXColumns.h"
 #include "store/cWEXQuerys.h"
 
 #include <QLineEdit>

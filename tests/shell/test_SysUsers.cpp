@@ -5,8 +5,8 @@
 #include "shell/windows/FSysUser.h"
 #include "shell/windows/FSysUsrStructObjs.h"
 
-#include "forms/DataDlgs.h"
-#include "forms/FBaseDataDlg.h"
+#include "forms/base/DataDlgs.h"
+#include "forms/base/FBaseDataDlg.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/uFilterTyps.h"
 

@@ -6,7 +6,7 @@
 
 #include "domain/BOSysUser.h"
 #include "schedule/BOLisatasu.h"
-#include "forms/FBaseData.h"
+#include "forms/base/FBaseData.h"
 #include "opf/uBOUtils.h"
 #include "views/DataSourceTootaja.h"
 #include "views/xcWEXDataSource.h"

@@ -7,8 +7,8 @@
 #include "FormsTestSupport.h"
 #include "domain/BOSysUser.h"
 #include "domain/BOSysUserIntf.h"
-#include "forms/FBaseWizard.h"
-#include "forms/FShowProgress.h"
+#include "forms/base/FBaseWizard.h"
+#include "forms/base/FShowProgress.h"
 #include "opf/cBOList.h"
 
 #include <QAbstractButton>

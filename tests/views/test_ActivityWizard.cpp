@@ -3,8 +3,8 @@
 
 #include "WizardFixture.h"
 
-#include "forms/MaskEdit.h"
-#include "forms/PickerEdit.h"
+#include "forms/widgets/MaskEdit.h"
+#include "forms/widgets/PickerEdit.h"
 #include "schedule/BOGraafikuItm.h"
 #include "views/wizards/FSelKuupaevad.h"
 #include "views/wizards/FSelToolepingud.h"

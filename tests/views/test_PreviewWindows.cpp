@@ -6,8 +6,8 @@
 
 #include "domain/BOSysUser.h"
 #include "domain/SysNames.h"
-#include "forms/GraafikuEelvaade.h"
-#include "forms/KoostamiseEelvaade.h"
+#include "forms/widgets/GraafikuEelvaade.h"
+#include "forms/widgets/KoostamiseEelvaade.h"
 #include "opf/DateFormat.h"
 #include "views/widgets/FGrEelvaade.h"
 #include "views/widgets/FVisualizeGraafik.h"

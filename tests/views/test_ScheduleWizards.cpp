@@ -4,9 +4,9 @@
 
 #include "WizardFixture.h"
 
-#include "forms/DateEdit.h"
-#include "forms/FVahetuseTegevused.h"
-#include "forms/PickerEdit.h"
+#include "forms/widgets/DateEdit.h"
+#include "forms/editors/FVahetuseTegevused.h"
+#include "forms/widgets/PickerEdit.h"
 #include "schedule/BOTyypGr.h"
 #include "views/wizards/FSelKuupaevad.h"
 #include "views/wizards/FSelRezGrSetup.h"

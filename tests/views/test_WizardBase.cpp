@@ -5,8 +5,8 @@
 #include "WizardFixture.h"
 
 #include "domain/BOCalcParams.h"
-#include "forms/FAskDlgs.h"
-#include "forms/PickerEdit.h"
+#include "forms/pickers/FAskDlgs.h"
+#include "forms/widgets/PickerEdit.h"
 #include "views/wizards/FBaseWizDlgGraafik.h"
 #include "views/wizards/FPyhadeLyhendused.h"
 #include "views/wizards/FSelKuupaevad.h"

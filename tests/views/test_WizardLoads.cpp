@@ -6,7 +6,7 @@
 
 #include "FormsTestSupport.h"
 #include "domain/BOSysUser.h"
-#include "forms/FVahetuseTegevused.h"
+#include "forms/editors/FVahetuseTegevused.h"
 #include "store/cWEXQuerys.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"

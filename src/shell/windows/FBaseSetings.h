@@ -2,7 +2,7 @@
 // A page of the settings dialog: copies values between its controls and the logged-in user's preferences
 // and the system settings, in memory only (the dialog alone saves them).
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 
 class IBOSysOptions;
 class IBOSysUser;

@@ -3,7 +3,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "shell/windows/FBaseSetings.h"
 #include "shell/windows/FOptGeneral.h"

@@ -2,7 +2,7 @@
 // The settings dialog "Seaded": a list of pages on the left, one page at a time on the right; "Salvesta"
 // stores the user's preferences and (for DOROROZO) the system settings together.
 
-#include "forms/FBaseDlg.h"
+#include "forms/base/FBaseDlg.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // The list of system users "Süsteemi kasutajad", edited with the user editor; its pop-up menu also removes
 // a user's stored preferences.
 
-#include "forms/FBOListDlg.h"
+#include "forms/base/FBOListDlg.h"
 
 class TFDlgSysUsersListWnd : public TFBOListDlgWnd {
     Q_OBJECT

@@ -3,8 +3,8 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
-#include "forms/FBaseData.h"
-#include "forms/FBuildToolineFormat.h"
+#include "forms/base/FBaseData.h"
+#include "forms/editors/FBuildToolineFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>

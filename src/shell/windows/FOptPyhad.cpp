@@ -2,9 +2,9 @@
 
 #include "domain/BOPyhad.h"
 #include "domain/RunGlobals.h"
-#include "forms/DataDlgs.h"
-#include "forms/FormEnv.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/DataDlgs.h"
+#include "forms/base/FormEnv.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/BOBase.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"

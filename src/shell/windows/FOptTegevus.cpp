@@ -1,8 +1,8 @@
 #include "shell/windows/FOptTegevus.h"
 
 #include "domain/BOSysUserIntf.h"
-#include "forms/FSelOrderedSet.h"
-#include "forms/TegevuseAjad.h"
+#include "forms/pickers/FSelOrderedSet.h"
+#include "forms/widgets/TegevuseAjad.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
-#include "forms/PickerEdit.h"
+#include "forms/widgets/PickerEdit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "shell/windows/FOptVarvid.h"
 
 #include "domain/BOSysUserIntf.h"
-#include "forms/ColourPickerButton.h"
+#include "forms/widgets/ColourPickerButton.h"
 #include "opf/WinCodes.h"
 
 #include <QFormLayout>

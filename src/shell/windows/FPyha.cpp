@@ -1,7 +1,7 @@
 #include "shell/windows/FPyha.h"
 
 #include "domain/BOPyhad.h"
-#include "forms/FieldBinder.h"
+#include "forms/base/FieldBinder.h"
 #include "opf/cBOList.h"
 #include "shell/windows/FWizDlgPyhaAlgo.h"
 

@@ -2,7 +2,7 @@
 // The holiday editor "Püha": name, kind, first and last year, the date rule (through its wizard) and
 // whether the working day before is shortened.
 
-#include "forms/FBaseData.h"
+#include "forms/base/FBaseData.h"
 #include "opf/BOList.h"
 
 class QCheckBox;

@@ -2,9 +2,9 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
-#include "forms/FDlgBuildUserRightsFilter.h"
-#include "forms/FieldBinder.h"
-#include "forms/MsgDlg.h"
+#include "forms/filters/FDlgBuildUserRightsFilter.h"
+#include "forms/base/FieldBinder.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/cBOList.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/uFilterTyps.h"

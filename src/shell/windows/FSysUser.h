@@ -2,7 +2,7 @@
 // The system-user editor "Süsteemi kasutaja": names, login, password, role, the units and departments the
 // user may see, the contract filter and the rights; the built-in users keep all but their password.
 
-#include "forms/FBaseData.h"
+#include "forms/base/FBaseData.h"
 
 #include "domain/BOSysUserIntf.h"
 #include "opf/BOList.h"

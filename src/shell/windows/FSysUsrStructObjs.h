@@ -2,7 +2,7 @@
 // The units or departments a system user may see: all, none, or a checked list (with or without the
 // contracts that have none), over every object of one type.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 
 #include "domain/BOSysUserIntf.h"
 #include "opf/BOList.h"

@@ -2,7 +2,7 @@
 // The wizard "Püha kuupäeva leidmise algoritm": the kind of a holiday's date rule, then its month, day and
 // weekday or direction from Easter.
 
-#include "forms/FBaseWizard.h"
+#include "forms/base/FBaseWizard.h"
 
 #include "domain/BOPyhad.h"
 

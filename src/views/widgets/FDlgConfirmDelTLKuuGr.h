@@ -2,7 +2,7 @@
 // What to delete of a contract's month: the days entered in the schedule, the extra pays, or both. The
 // caller sets the message, shows the dialog and reads the boxes after OK.
 
-#include "forms/FBaseDlg.h"
+#include "forms/base/FBaseDlg.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // A month schedule pasted over a month that already has items: replace the old schedule, or add only what
 // does not overlap it. The caller reads the choice after OK.
 
-#include "forms/FBaseChoiceDlg.h"
+#include "forms/base/FBaseChoiceDlg.h"
 
 class TFDlgConfirmNewGrWnd : public TFBaseChoiceDlgWnd {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // grouped by a choice, the overtime period) or lists the contract's attributes. All are read-only; a
 // missing contract, period sums or regime gives an empty panel.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOTooleping.h"
 #include "schedule/BOLisatasu.h"

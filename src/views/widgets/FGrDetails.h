@@ -5,7 +5,7 @@
 // month sum. Its actions add activities, lateness and extra pays, convert an item to downtime, cut, copy
 // and delete items and open the employee card.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOTooleping.h"
 #include "domain/TypGrView.h"

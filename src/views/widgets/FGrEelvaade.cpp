@@ -1,7 +1,7 @@
 #include "views/widgets/FGrEelvaade.h"
 
-#include "forms/GraafikuEelvaade.h"
-#include "forms/KoostamiseEelvaade.h"
+#include "forms/widgets/GraafikuEelvaade.h"
+#include "forms/widgets/KoostamiseEelvaade.h"
 #include "views/widgets/FVisualizeGraafik.h"
 
 #include <QTabWidget>

@@ -2,7 +2,7 @@
 // The wizards' preview of a composed month: the day list on "Päevade nimekiri" (shown first) and the month
 // preview control on "Graafik". The wizard embeds it in a page and hands it the request it composed.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "schedule/BOTyypGr.h"
 
 class QTabWidget;

@@ -3,7 +3,7 @@
 // pays of the current contract on the current date ("Lisatasud"), two caption panels that minimise and
 // maximise, each list adding, changing and deleting its rows through the activity and extra-pay editors.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "domain/BOTooleping.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 // or as its plan beside its schedule. The day-cell and contract popups and their operations are built by
 // whoever sets the menu providers; the window chooses which opens and tells them the focused cell.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "schedule/BOGrMargistus.h"
 #include "schedule/BOVaadeFilter.h"
 #include "views/GrViewSetup.h"

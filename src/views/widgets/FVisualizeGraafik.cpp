@@ -1,6 +1,6 @@
 #include "views/widgets/FVisualizeGraafik.h"
 
-#include "forms/ObjectListView.h"
+#include "forms/widgets/ObjectListView.h"
 
 #include <QTreeView>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 // The day list of a composed month: a row a day with the date, the shift's start and end, the shift and
 // the day's work time, weekends and public holidays in red.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "views/VisualizeGraafikModel.h"
 
 class QTreeView;

@@ -2,7 +2,7 @@
 // The base of the batch wizards: its first page asks a year, a month and which contracts (a batch kind with
 // its object); a page of its own lets the planner pick contracts by hand.
 
-#include "forms/FBaseWizard.h"
+#include "forms/base/FBaseWizard.h"
 
 class QComboBox;
 class QSpinBox;

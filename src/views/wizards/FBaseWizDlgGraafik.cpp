@@ -7,7 +7,7 @@
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "views/widgets/FGrEelvaade.h"
 #include "views/wizards/WizardJobs.h"

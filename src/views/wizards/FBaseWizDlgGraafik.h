@@ -3,7 +3,7 @@
 // lets the planner adjust the shortenings of pre-holiday working days, previews the request and saves it
 // in one unit of work behind a progress dialog whose "Katkesta" rolls the save back.
 
-#include "forms/FBaseWizard.h"
+#include "forms/base/FBaseWizard.h"
 #include "schedule/BOGraafikuKoostamine.h"
 #include "views/wizards/FPyhadeLyhendused.h"
 #include "views/wizards/FSelToolepingud.h"

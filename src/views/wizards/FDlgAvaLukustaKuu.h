@@ -2,7 +2,7 @@
 // "Töökuu avamine / lukustamine": moves the boundary between locked and open months by one month either way;
 // for the administrator only.
 
-#include "forms/FBaseDlg.h"
+#include "forms/base/FBaseDlg.h"
 #include "opf/TDateTime.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/MsgDlg.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -2,7 +2,7 @@
 // The working days before public holidays with their shortening, and the frame in which the schedule
 // wizards let the planner change those shortenings.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "opf/TDateTime.h"
 #include "opf/uAppUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the continuation does with the schedules already in the month: five choices.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "schedule/BOGraafikuJatkamine.h"
 
 class QRadioButton;

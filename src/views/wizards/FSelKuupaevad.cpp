@@ -3,7 +3,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
-#include "forms/FAskDlgs.h"
+#include "forms/pickers/FAskDlgs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The wizards' date page: the days of one month with check boxes and quick choices.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "opf/uAppUtils.h"
 
 class QComboBox;

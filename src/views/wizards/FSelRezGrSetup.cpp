@@ -1,8 +1,8 @@
 #include "views/wizards/FSelRezGrSetup.h"
 
 #include "domain/SysNames.h"
-#include "forms/DateEdit.h"
-#include "forms/PickerEdit.h"
+#include "forms/widgets/DateEdit.h"
+#include "forms/widgets/PickerEdit.h"
 #include "opf/uAppUtils.h"
 #include "schedule/BOTyypGr.h"
 

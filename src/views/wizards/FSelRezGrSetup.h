@@ -1,7 +1,7 @@
 #pragma once
 // The regime-schedule wizard's first page: the regime, the day of its cycle to start on, and the range.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "opf/TDateTime.h"
 
 class QComboBox;

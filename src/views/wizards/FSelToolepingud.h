@@ -3,7 +3,7 @@
 // (at most one checked contract per employee unless free choice is set), and the same list filled from a
 // chosen unit, department, team, job title, project, regime or saved filter.
 
-#include "forms/FBaseChild.h"
+#include "forms/base/FBaseChild.h"
 #include "opf/BOList.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // by clock time or relative to the shift, fitted into the shift and clashing activities resolved. The changes
 // are worked out apart from the items, shown, and written on "Salvesta" in one unit of work.
 
-#include "forms/FBaseWizard.h"
+#include "forms/base/FBaseWizard.h"
 #include "opf/Progressor.h"
 #include "opf/uAppUtils.h"
 #include "schedule/BOGraafikuItm.h"

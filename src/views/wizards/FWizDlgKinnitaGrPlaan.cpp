@@ -4,7 +4,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/LepinguteKuuGraafikud.h"

@@ -2,7 +2,7 @@
 // "Lisatasude sisestamine": extra pays of one kind for chosen contracts on chosen dates, to all of them, to
 // those at work on the date or where a schedule condition holds; stored together or not at all.
 
-#include "forms/FBaseWizard.h"
+#include "forms/base/FBaseWizard.h"
 #include "opf/Currency.h"
 #include "opf/uAppUtils.h"
 

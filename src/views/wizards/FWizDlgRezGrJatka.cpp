@@ -5,8 +5,8 @@
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
-#include "forms/FormEnv.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/FormEnv.h"
+#include "forms/base/MsgDlg.h"
 #include "views/wizards/FSelGrOverwriteMode.h"
 #include "views/wizards/WizardJobs.h"
 

@@ -1,7 +1,7 @@
 #include "views/wizards/WizardJobs.h"
 
-#include "forms/FShowProgress.h"
-#include "forms/MsgDlg.h"
+#include "forms/base/FShowProgress.h"
+#include "forms/base/MsgDlg.h"
 
 #include <QDialog>
 #include <QLabel>

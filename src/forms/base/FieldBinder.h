@@ -1,0 +1,216 @@
+#pragma once
+// The fields of an editor, each declared once: its label (with the mnemonic), hint, widget, the property of
+// the edited object it shows and collects, how it is cleared, when it is read-only and whether Save needs
+// it filled. The data window's hooks (clear, show, collect, read-only, the save check and what Save needs)
+// run over the declared fields, so an editor writes no hook per field; it adds only its couplings and
+// checks. Widgets carry the given object names.
+//
+//   TFRegisterExtWnd::TFRegisterExtWnd(QWidget* host, const QUuid& type) : TFRegisterWnd(host, type)
+//   {
+//       EKood = Fields().Text("EKood", "&Kood", "ExternalID").MaxLength(TFieldBinder::CodeLength);
+//   }
+//
+// Text, Check, Date, Clock (minutes of the day, or a time property), Mask (durations in minutes, clock
+// times, amounts), Picker (an object property), Combo (the item index) and Spin (a whole number) show and
+// collect the named published property; OnShow / OnCollect / OnClear replace that for a field whose value
+// is no single property, and Widget() binds a widget the editor made itself. Fields go as rows into the
+// editor's form (Group() starts a titled box, SetForm() another form); Unplaced() leaves the placing to
+// the editor. Save is enabled while every Required() field is filled; masks, clocks and dates are checked
+// before the object is collected; after a refused save the field of the refused property takes the focus
+// (ShowFieldErrors builds the one-message form). A hook the editor overrides calls the base hook to keep
+// the declared fields working.
+
+#include "forms/widgets/ClockEdit.h"
+#include "forms/widgets/DateEdit.h"
+#include "forms/widgets/MaskEdit.h"
+#include "forms/widgets/PickerEdit.h"
+#include "opf/BOBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFormLayout;
+class QGroupBox;
+class QVBoxLayout;
+
+// What the binder keeps of one field.
+struct TBoundField {
+    QString name;
+    QString caption;   // the label without its mnemonic, for messages
+    QString property;  // empty: shown and collected by the editor's own steps
+    QLabel* label = nullptr;
+    QWidget* widget = nullptr;
+    bool required = false;
+    bool alwaysReadOnly = false;
+    bool showOnly = false;
+    std::function<bool()> readOnlyIf;
+    std::function<void(IBOBase*)> show;
+    std::function<void(IBOBase*)> collect;
+    std::function<void()> clear;
+    std::function<void(bool)> setReadOnly;
+    std::function<bool()> filled;
+    // Whether the value can be saved; false after the field has said why (and taken the focus).
+    std::function<bool()> check;
+};
+
+// The declaration of one field, chained: Fields().Text(...).Hint(...).Required().
+template <class W>
+class TField {
+public:
+    explicit TField(TBoundField* field) : m_field(field) {}
+
+    TField& Hint(const QString& hint)
+    {
+        m_field->widget->setToolTip(hint);
+        if (m_field->label)
+            m_field->label->setToolTip(hint);
+        return *this;
+    }
+    // Save stays disabled while the field is empty (blanks count as empty).
+    TField& Required(bool value = true)
+    {
+        m_field->required = value;
+        return *this;
+    }
+    // The most characters a text field takes (its column's length: the database never refuses a long text).
+    TField& MaxLength(int length)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(m_field->widget))
+            edit->setMaxLength(length);
+        return *this;
+    }
+    // Always read-only: the field only shows.
+    TField& ReadOnly()
+    {
+        m_field->alwaysReadOnly = true;
+        return *this;
+    }
+    // Read-only also while the rule holds (asked whenever the window changes state or shows an object).
+    TField& ReadOnlyIf(std::function<bool()> rule)
+    {
+        m_field->readOnlyIf = std::move(rule);
+        return *this;
+    }
+    // Shown from the object but never written back.
+    TField& ShowOnly()
+    {
+        m_field->showOnly = true;
+        return *this;
+    }
+    TField& OnShow(std::function<void(IBOBase*)> show)
+    {
+        m_field->show = std::move(show);
+        return *this;
+    }
+    TField& OnCollect(std::function<void(IBOBase*)> collect)
+    {
+        m_field->collect = std::move(collect);
+        return *this;
+    }
+    TField& OnClear(std::function<void()> clear)
+    {
+        m_field->clear = std::move(clear);
+        return *this;
+    }
+    // When the field counts as filled for Required.
+    TField& Filled(std::function<bool()> rule)
+    {
+        m_field->filled = std::move(rule);
+        return *this;
+    }
+
+    W* widget() const { return static_cast<W*>(m_field->widget); }
+    QLabel* label() const { return m_field->label; }
+    operator W*() const { return widget(); }
+    W* operator->() const { return widget(); }
+
+private:
+    TBoundField* m_field;
+};
+
+class TFieldBinder {
+public:
+    // Column lengths of the registers' texts.
+    static constexpr int NameLength = 100;
+    static constexpr int CodeLength = 40;
+
+    // The fields of the window (the editor): their widgets are its children.
+    explicit TFieldBinder(QWidget* owner);
+    ~TFieldBinder();
+    TFieldBinder(const TFieldBinder&) = delete;
+    TFieldBinder& operator=(const TFieldBinder&) = delete;
+
+    // --- where the fields go
+    // The form the next fields go into; made on the owner with the first field when none is given.
+    void SetForm(QFormLayout* form) { m_form = form; }
+    QFormLayout* Form();
+    // A titled box below what is there; the next fields go into its form.
+    QGroupBox* Group(const QString& title, const QString& name = {});
+    // The owner's column of forms and boxes (made with the first field or group).
+    QVBoxLayout* MainLayout();
+    // A row of several widgets under one label (the label's buddy is the first of them).
+    QLabel* Row(const QString& label, const QList<QWidget*>& widgets);
+
+    // --- fields (label "&Nimi": Alt+N focuses the field)
+    TField<QLineEdit> Text(const QString& name, const QString& label, const QString& property);
+    // The box carries its caption; the property is a Boolean.
+    TField<QCheckBox> Check(const QString& name, const QString& caption, const QString& property);
+    TField<TDateEdit> Date(const QString& name, const QString& label, const QString& property);
+    TField<TClockEdit> Clock(const QString& name, const QString& label, const QString& property);
+    TField<TMaskEdit> Mask(const QString& name, const QString& label, const QString& property, TMaskEdit::TKind kind);
+    // An object of the type picked by SelectObjectDlg (the editor may set another picker on the widget).
+    TField<TPickerEdit> Picker(const QString& name, const QString& label, const QString& property, const QUuid& type,
+                               bool allowAdd = false);
+    // The item index is the value.
+    TField<QComboBox> Combo(const QString& name, const QString& label, const QString& property, const QStringList& items);
+    TField<QSpinBox> Spin(const QString& name, const QString& label, const QString& property, int min, int max);
+    // A widget the editor made (placed in the form unless Unplaced); it shows and collects by OnShow and
+    // OnCollect; read-only by its "readOnly" property, or else disabled.
+    template <class W>
+    TField<W> Widget(W* widget, const QString& label = {}, bool placed = true)
+    {
+        return TField<W>(addWidget(widget, label, placed));
+    }
+    // The next field is made but not placed: the editor puts it (and its label) where it wants.
+    TFieldBinder& Unplaced()
+    {
+        m_unplaced = true;
+        return *this;
+    }
+
+    // --- what the data window's hooks run
+    void Clear();
+    void Show(IBOBase* bo);
+    void Collect(IBOBase* bo);
+    void SetReadOnly(bool readOnly);
+    // Every required field is filled.
+    bool RequiredFilled() const;
+    // Takes what was typed into the date fields and checks the masks: the first field that cannot be saved
+    // shows why and takes the focus; false then.
+    bool Check();
+
+    // The control of a property (for the focus after a validation error); none when not bound.
+    QWidget* ControlOf(const QString& property) const;
+    const TBoundField* Field(const QString& name) const;
+    int Count() const { return static_cast<int>(m_fields.size()); }
+
+private:
+    TBoundField* add(const QString& name, const QString& label, const QString& property, QWidget* widget);
+    TBoundField* addWidget(QWidget* widget, const QString& label, bool placed);
+    void place(TBoundField& field);
+    bool readOnlyOf(const TBoundField& field) const;
+
+    QWidget* m_owner;
+    QVBoxLayout* m_main = nullptr;
+    QFormLayout* m_form = nullptr;
+    bool m_unplaced = false;
+    bool m_readOnly = true;
+    std::vector<std::unique_ptr<TBoundField>> m_fields;
+};

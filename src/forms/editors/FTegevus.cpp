@@ -1,0 +1,594 @@
+#include "forms/editors/FTegevus.h"
+
+#include "domain/BOCalcParams.h"
+#include "domain/BOSysOpt.h"
+#include "domain/BOSysUser.h"
+#include "domain/RunGlobals.h"
+#include "domain/cEVDateServ.h"
+#include "forms/widgets/AnalyticsCodesEdit.h"
+#include "forms/widgets/ClockEdit.h"
+#include "forms/base/FieldBinder.h"
+#include "forms/base/IniFile.h"
+#include "forms/base/MainWndServices.h"
+#include "forms/base/MsgDlg.h"
+#include "forms/widgets/PickerEdit.h"
+#include "forms/pickers/WEXDlgs.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/BOSystemUser.h"
+#include "schedule/BOTyypGr.h"
+#include "schedule/cBaseTegevuseKestus.h"
+#include "store/cWEXQuerys.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace {
+
+constexpr TBOID EnneVahetust = 10;
+constexpr TBOID PyhadeeelneLyhendus = 1;
+
+Ref<IVahetusToodega> omanik(IBOBase* bo)
+{
+    auto* owned = supports<IOwnedBO>(bo);
+    return owned ? Ref<IVahetusToodega>(supports<IVahetusToodega>(owned->GetOwner())) : Ref<IVahetusToodega>();
+}
+
+QSpinBox* newSpin(QWidget* parent, const char* name, int max, const QString& hint)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setRange(0, max);
+    spin->setAlignment(Qt::AlignRight);
+    spin->setToolTip(hint);
+    return spin;
+}
+
+// Shows a value, letting the program go past the maximum the user may type (an interval of 30 hours).
+void setSpin(QSpinBox* spin, int value, int typedMax)
+{
+    spin->setMaximum(std::max(typedMax, value));
+    spin->setValue(value);
+}
+
+// The object of a register field as its interface.
+template <class I>
+Ref<I> objectOf(TPickerEdit* edit)
+{
+    return edit->ObjectAs<I>();
+}
+
+}  // namespace
+
+void IntArrToTooIItmArr(const TIntegerArray& ints, TTooInputItemArray& items)
+{
+    items.clear();
+    for (const qint32 value : ints)
+        if (value >= tiiAlgKell && value <= tiiKestusMinut)
+            items << static_cast<TTooInputItem>(value);
+}
+
+bool OnKuuLukus(IBOGraafikuItm* item)
+{
+    if (!item || isEmptyDate(item->GetKuupaev()) || !SysOptions)
+        return false;
+    const Ref<ICalcParameter> params = SysOptions->GetKuuCalcParameetrid(item->GetKuupaev());
+    return params && params->GetLukus();
+}
+
+TFTegevusWnd::TFTegevusWnd(QWidget* host, const QUuid&) : TFBaseDataWnd(host, IBOTegevuseKestus::iid())
+{
+    TFieldBinder& f = Fields();
+    m_form = f.Form();
+
+    CETegevus = f.Picker(QStringLiteral("CETegevus"), QStringLiteral("&Tegevus"), QStringLiteral("Tooliik"),
+                         IBOTooLiik::iid())
+                    .Required();
+
+    // Start and interval in one row, end and length in the next; the rules write them, the object
+    // takes the interval and the length only.
+    EAlgKell = new TClockEdit(this);
+    EAlgKell->setObjectName(QStringLiteral("EAlgKell"));
+    // The six time fields are shown together; the type (shown before them) has placed them already.
+    m_labAlgKell = f.Unplaced()
+                       .Widget(EAlgKell, QStringLiteral("&Alates"))
+                       .Hint(QStringLiteral("Tegevuse alguskellaaeg"))
+                       .OnShow([this](IBOBase* bo) { showAjad(bo); })
+                       .OnClear([this] { setAjad({}); })
+                       .label();
+    SEHours = newSpin(this, "SEHours", 23, QStringLiteral("Algintervalli tunnid"));
+    m_labIntervall = f.Unplaced().Widget(SEHours, QStringLiteral("Alg &intervall"))
+                         .Hint(QStringLiteral("Tegevuse algusaja intervall vahetuse algusest"))
+                         .label();
+    SEHours->setToolTip(QStringLiteral("Algintervalli tunnid"));
+    SEMins = newSpin(this, "SEMins", 59, QStringLiteral("Algintervalli minutid"));
+    f.Unplaced().Widget(SEMins);
+    ELopKell = new TClockEdit(this);
+    ELopKell->setObjectName(QStringLiteral("ELopKell"));
+    m_labLopKell = f.Unplaced().Widget(ELopKell, QStringLiteral("K&uni")).Hint(QStringLiteral("Tegevuse lõppkellaaeg")).label();
+    SEKestusH = newSpin(this, "SEKestusH", 24, QStringLiteral("Kestuse tunnid"));
+    m_labKestus = f.Unplaced().Widget(SEKestusH, QStringLiteral("&Kestus"))
+                      .Hint(QStringLiteral("Tegevuse kestus (pikkus tundides ja minutites)"))
+                      .label();
+    SEKestusH->setToolTip(QStringLiteral("Kestuse tunnid"));
+    SEKestusM = newSpin(this, "SEKestusM", 59, QStringLiteral("Kestuse minutid"));
+    f.Unplaced().Widget(SEKestusM);
+    auto row = [this](QWidget* clock, QLabel* label, QSpinBox* hours, const QString& h, QSpinBox* mins) {
+        auto* w = new QWidget(this);
+        auto* box = new QHBoxLayout(w);
+        box->setContentsMargins(0, 0, 0, 0);
+        clock->setMaximumWidth(60);
+        box->addWidget(clock);
+        box->addSpacing(12);
+        box->addWidget(label);
+        box->addWidget(hours);
+        auto* unit = new QLabel(h, w);
+        unit->setBuddy(mins);
+        box->addWidget(unit);
+        box->addWidget(mins);
+        box->addStretch(1);
+        return w;
+    };
+    m_rowAlgus = row(EAlgKell, m_labIntervall, SEHours, QStringLiteral("h"), SEMins);
+    m_rowLopp = row(ELopKell, m_labKestus, SEKestusH, QStringLiteral("&h"), SEKestusM);
+    m_form->addRow(m_labAlgKell, m_rowAlgus);
+    m_form->addRow(m_labLopKell, m_rowLopp);
+
+    CETasuliik = f.Picker(QStringLiteral("CETasuliik"), QStringLiteral("Tasu&liik"), QStringLiteral("Tasuliik"),
+                          IBOTasuliik::iid());
+    // Unit, department and project belong to schedule activities only.
+    auto tegevus = [](IBOBase* bo) { return supports<IBOTegevus>(bo); };
+    CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("Allük&sus"), {}, IBOAllyksus::iid())
+                     .OnShow([this, tegevus](IBOBase* bo) {
+                         if (auto* t = tegevus(bo))
+                             SetAllyksus(t->GetAllyksus().get());
+                     })
+                     .OnCollect([this, tegevus](IBOBase* bo) {
+                         if (auto* t = tegevus(bo))
+                             t->SetAllyksus(objectOf<IBOAllyksus>(CEAllyksus).get());
+                     });
+    CEOsakond = f.Picker(QStringLiteral("CEOsakond"), QStringLiteral("&Jaoskond"), {}, IBOOsakond::iid())
+                    .OnShow([this, tegevus](IBOBase* bo) {
+                        if (auto* t = tegevus(bo))
+                            SetOsakond(t->GetOsakond().get());
+                    })
+                    .OnCollect([this, tegevus](IBOBase* bo) {
+                        if (auto* t = tegevus(bo))
+                            t->SetOsakond(objectOf<IBOOsakond>(CEOsakond).get());
+                    });
+    CEProjekt = f.Picker(QStringLiteral("CEProjekt"), QStringLiteral("&Projekt"), {}, IBOProjekt::iid())
+                    .Hint(QStringLiteral("Projekt mille raames töö teostati"))
+                    .OnShow([this, tegevus](IBOBase* bo) {
+                        if (auto* t = tegevus(bo))
+                            SetProjekt(t->GetProjekt().get());
+                    })
+                    .OnCollect([this, tegevus](IBOBase* bo) {
+                        if (auto* t = tegevus(bo))
+                            t->SetProjekt(objectOf<IBOProjekt>(CEProjekt).get());
+                    });
+    VTAnalyytika = new TAnalyticsCodesEdit(this);
+    VTAnalyytika->setObjectName(QStringLiteral("PnlAnalyytika"));
+    VTAnalyytika->SetDefineGroupEditor(AnalyytikaGruppEditor());
+    f.Widget(VTAnalyytika, QStringLiteral("A&nalüütika"))
+        .OnShow([this](IBOBase* bo) {
+            auto* owner = supports<IAnalyticsOwner>(bo);
+            VTAnalyytika->SetList(owner ? owner->GetAnalyytika_IAO() : Ref<IAnalyytikaList>());
+        })
+        .OnClear([this] { VTAnalyytika->SetList({}); });
+    if (auto* lab = qobject_cast<QLabel*>(m_form->labelForField(VTAnalyytika)))
+        lab->setBuddy(VTAnalyytika->VTAnalyytika());
+
+    connect(CETegevus, &TPickerEdit::objectChanged, this, [this] { tooliikMuutus(); });
+    connect(CETegevus, &TPickerEdit::userChanged, this, [this] {
+        if (!CETegevus->IsEmpty())
+            if (QWidget* next = afterTooliik())
+                next->setFocus(Qt::OtherFocusReason);
+    });
+    connect(EAlgKell, &QLineEdit::textChanged, this, [this] { kellaMuutus(EAlgKell, tiiAlgKell); });
+    connect(ELopKell, &QLineEdit::textChanged, this, [this] { kellaMuutus(ELopKell, tiiLopKell); });
+    const auto spin = [this](QSpinBox* s, TTooInputItem item) {
+        connect(s, &QSpinBox::valueChanged, this, [this, item](int value) { aegMuutus(item, QString::number(value)); });
+    };
+    spin(SEHours, tiiAlgTund);
+    spin(SEMins, tiiAlgMinut);
+    spin(SEKestusH, tiiKestusTund);
+    spin(SEKestusM, tiiKestusMinut);
+
+    CETegevus->SetPicker([this](const QString& text, Ref<IBOBase>& bo) {
+        const Ref<IBOBase> current = GetCurrentBO();
+        Ref<IVahetusToodega> owner = omanik(current.get());
+        const Ref<IBOList> lubatud = owner ? owner->LubatudTooliigid() : Ref<IBOList>();
+        return lubatud && SelectFromFilterListDlg(lubatud, text, false, bo);
+    });
+    CETasuliik->SetPicker([](const QString& text, Ref<IBOBase>& bo) {
+        return SelectFromFilterListDlg(EnsureWEXQuerys().GetTasuliigid(), text, true, bo);
+    });
+    CEAllyksus->SetPicker([this](const QString& text, Ref<IBOBase>& bo) {
+        if (const Ref<IBOGraafikuItm> i = item(); i && !isEmptyDate(i->GetKuupaev()))
+            return ::SelectAllyksus(text, bo, i->GetKuupaev());
+        const bool add = CurrentSysUser && CurrentSysUser->GetLPKAllyksused() == lpkAll;
+        return SelectFromFilterListDlg(EnsureWEXQuerys().GetAllyksused(), text, add, bo);
+    });
+    CEOsakond->SetPicker([this](const QString& text, Ref<IBOBase>& bo) {
+        if (!m_osakonnad) {
+            Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOOsakond::iid(), false);
+            list->Load({}, QStringLiteral("[Name]"), false);
+            m_osakonnad = Ref<IBOList>(list.get());
+        }
+        const bool add = CurrentSysUser && CurrentSysUser->GetLPKOsakonnad() == lpkAll;
+        return SelectFromFilterListDlg(m_osakonnad, text, add, bo);
+    });
+    CEProjekt->SetPicker([this](const QString& text, Ref<IBOBase>& bo) {
+        return m_projektid && SelectFromFilterListDlg(m_projektid, text, false, bo);
+    });
+
+    applyTabOrder();
+}
+
+QUuid TFTegevusWnd::GetBOGUID() const { return IBOTegevuseKestus::iid(); }
+
+void TFTegevusWnd::showAjad(IBOBase* bo)
+{
+    auto* t = supports<IBOTegevuseKestus>(bo);
+    if (!t)
+        return;
+    TTegevuseAjad ajad;
+    const int intervall = t->GetAlgIntervall();
+    // An unset start (-1) shows nothing; work before the shift starts before it.
+    const bool algus = !isEmptyDate(t->GetBigBangTime()) && (intervall >= 0 || TooliigiID(t) == EnneVahetust);
+    ajad.algKell = algus ? KellaTekst(PaevaMinut(t->GetAlgKell())) : QString();
+    ajad.algTund = std::max(intervall, 0) / 60;
+    ajad.algMinut = std::max(intervall, 0) % 60;
+    ajad.kestusTund = t->GetKestusHours();
+    ajad.kestusMinut = t->GetKestusMins();
+    ajad.lopKell = Ajad().lopKell;
+    setAjad(KestuseMuutus(raam(), ajad));
+}
+
+void TFTegevusWnd::applyTabOrder()
+{
+    IntArrToTooIItmArr(SysSetup ? SysSetup->GetTegevusDlgTabOrd() : TIntegerArray(), m_tabOrder);
+    const QList<TTooInputItem> all{tiiAlgKell, tiiAlgTund, tiiAlgMinut, tiiLopKell, tiiKestusTund, tiiKestusMinut};
+    // The type first, then the listed time fields in the user's order, then the rest as designed.
+    QList<QWidget*> chain{CETegevus};
+    for (const TTooInputItem item : m_tabOrder.isEmpty() ? all : m_tabOrder)
+        if (!chain.contains(TimeControl(item)))
+            chain << TimeControl(item);
+    for (const TTooInputItem item : all) {
+        QWidget* control = TimeControl(item);
+        const bool stop = m_tabOrder.isEmpty() || m_tabOrder.contains(item);
+        control->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        if (!stop)
+            chain << control;
+    }
+    chain << CETasuliik << CEAllyksus << CEOsakond << CEProjekt << VTAnalyytika->VTAnalyytika();
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+QWidget* TFTegevusWnd::TimeControl(TTooInputItem item) const
+{
+    switch (item) {
+    case tiiAlgKell: return EAlgKell;
+    case tiiAlgTund: return SEHours;
+    case tiiAlgMinut: return SEMins;
+    case tiiLopKell: return ELopKell;
+    case tiiKestusTund: return SEKestusH;
+    case tiiKestusMinut: return SEKestusM;
+    }
+    return nullptr;
+}
+
+Ref<IBOGraafikuItm> TFTegevusWnd::item() const
+{
+    auto* t = supports<IBOTegevus>(GetCurrentBO().get());
+    return t ? t->GetGraafik() : Ref<IBOGraafikuItm>();
+}
+
+void TFTegevusWnd::SetCurrentBO(const Ref<IBOBase>& bo)
+{
+    const bool tegevus = supports<IBOTegevus>(bo.get()) != nullptr;
+    // A project is chosen among those active on the item's date: without an item there is none.
+    const bool projekt = tegevus && supports<IBOTegevus>(bo.get())->GetGraafik();
+    showRows(tegevus, projekt, supports<IAnalyticsOwner>(bo.get()) != nullptr);
+    TFBaseDataWnd::SetCurrentBO(bo);
+}
+
+void TFTegevusWnd::showRows(bool tegevus, bool projekt, bool analyytika)
+{
+    const int before = sizeHint().height();
+    m_form->setRowVisible(CEAllyksus, tegevus);
+    m_form->setRowVisible(CEOsakond, tegevus);
+    m_form->setRowVisible(CEProjekt, projekt);
+    m_form->setRowVisible(VTAnalyytika, analyytika);
+    QWidget* codes = analyytika ? VTAnalyytika->VTAnalyytika() : nullptr;
+    CETasuliik->SetNextFocus(tegevus ? CEAllyksus : codes);
+    CEAllyksus->SetNextFocus(CEOsakond);
+    CEOsakond->SetNextFocus(projekt ? CEProjekt : codes);
+    CEProjekt->SetNextFocus(codes);
+    layout()->activate();
+    const int delta = before - sizeHint().height();
+    if (delta == 0)
+        return;
+    // The hidden rows leave no gap: the window and its host shrink by them.
+    setMinimumHeight(std::max(0, minimumHeight() - delta));
+    if (QWidget* w = window(); w != this) {
+        w->setMinimumHeight(std::max(0, w->minimumHeight() - delta));
+        w->resize(w->width(), std::max(w->minimumHeight(), w->height() - delta));
+    }
+}
+
+TTegevuseRaam TFTegevusWnd::raam() const
+{
+    TTegevuseRaam r;
+    const Ref<IBOBase> bo = GetCurrentBO();
+    if (auto* t = supports<IBOTegevuseKestus>(bo.get()))
+        r.viide = PaevaMinut(t->GetBigBangTime());
+    const Ref<IBOTooLiik> tooliik = objectOf<IBOTooLiik>(CETegevus);
+    r.tooliik = tooliik ? tooliik->GetID() : 0;
+    r.vahendab = tooliik && tooliik->GetVahendabTootunde();
+    if (const Ref<IVahetusToodega> owner = omanik(bo.get())) {
+        const Ref<IBOVahetus> vahetus = owner->GetVahetus();
+        r.tegevustePaev = VahetuseLiigiID(vahetus.get()) == TegevustePaevaLiik;
+        r.tooAlgus = PaevaMinut(owner->GetTooAlgKell());
+    }
+    if (const Ref<IBOGraafikuItm> i = item()) {
+        if (const Ref<IBOVahetus> vahetus = i->GetVahetus()) {
+            r.paigutatav = true;
+            r.vahetuseKestus = vahetus->GetKestus();
+            const Ref<IBOTooleping> leping = i->GetTooleping();
+            const Ref<IBOTooHMeetod> meetod = leping ? leping->GetTooHMeetod() : Ref<IBOTooHMeetod>();
+            if (meetod)
+                r.lyhendus = meetod->GetPyhadeLyhendus();
+            else if (const Ref<ICalcParameter> params = SysOptions && !isEmptyDate(i->GetKuupaev())
+                                                            ? SysOptions->GetKuuCalcParameetrid(i->GetKuupaev())
+                                                            : Ref<ICalcParameter>())
+                r.lyhendus = params->GetPyhadeLyhendus();
+        }
+    }
+    return r;
+}
+
+TTegevuseAjad TFTegevusWnd::Ajad() const
+{
+    return {EAlgKell->text(), SEHours->value(), SEMins->value(), ELopKell->text(), SEKestusH->value(), SEKestusM->value()};
+}
+
+void TFTegevusWnd::setAjad(const TTegevuseAjad& ajad)
+{
+    // The rules' own writes run no rule back.
+    ++m_quiet;
+    const auto back = qScopeGuard([this] { --m_quiet; });
+    if (EAlgKell->text() != ajad.algKell)
+        EAlgKell->setText(ajad.algKell);
+    if (ELopKell->text() != ajad.lopKell)
+        ELopKell->setText(ajad.lopKell);
+    setSpin(SEHours, ajad.algTund, 23);
+    setSpin(SEMins, ajad.algMinut, 59);
+    setSpin(SEKestusH, ajad.kestusTund, 24);
+    setSpin(SEKestusM, ajad.kestusMinut, 59);
+}
+
+void TFTegevusWnd::aegMuutus(TTooInputItem field, const QString& text)
+{
+    if (m_quiet > 0)
+        return;
+    setAjad(TegevuseAegMuutus(raam(), Ajad(), field, text));
+}
+
+void TFTegevusWnd::kellaMuutus(TClockEdit* edit, TTooInputItem field)
+{
+    if (m_quiet > 0)
+        return;
+    const int caret = edit->cursorPosition();
+    const QString typed = edit->text();
+    aegMuutus(field, typed);
+    if (!edit->hasFocus() || KellaMinutid(typed) < 0)
+        return;
+    // As in a fixed "hh:mm" field: the caret stays with the next character ready to be typed over, and
+    // a complete time moves on.
+    if (caret >= 5)
+        focusNextChild();
+    else
+        edit->setSelection(caret, 1);
+}
+
+void TFTegevusWnd::tooliikMuutus()
+{
+    const Ref<IBOTooLiik> tooliik = objectOf<IBOTooLiik>(CETegevus);
+    if (tooliik && CETasuliik->IsEmpty())
+        if (const Ref<IBOTasuliik> tasuliik = tooliik->GetTasuliik())
+            CETasuliik->SetObject(Ref<IBOBase>(tasuliik.get()));
+    placeTimes();
+}
+
+void TFTegevusWnd::placeTimes()
+{
+    const TTegevusePaigutus p = PaigutaTyybiJargi(raam(), Ajad());
+    for (QWidget* w : {static_cast<QWidget*>(m_labAlgKell), static_cast<QWidget*>(EAlgKell)})
+        w->setEnabled(p.algusLubatud);
+    for (QWidget* w : {static_cast<QWidget*>(m_labIntervall), static_cast<QWidget*>(SEHours), static_cast<QWidget*>(SEMins)})
+        w->setEnabled(p.intervallLubatud);
+    for (QWidget* w : {static_cast<QWidget*>(m_labLopKell), static_cast<QWidget*>(ELopKell)})
+        w->setEnabled(p.lopLubatud);
+    if (!(p.ajad == Ajad()))
+        setAjad(p.ajad);
+}
+
+QWidget* TFTegevusWnd::afterTooliik() const
+{
+    if (EAlgKell->isEnabled())
+        return EAlgKell;
+    return ELopKell->isEnabled() ? ELopKell : nullptr;
+}
+
+void TFTegevusWnd::SetTooliik(IBOTooLiik* tooliik) { CETegevus->SetObject(Ref<IBOBase>(tooliik)); }
+
+void TFTegevusWnd::SetTasuliik(IBOTasuliik* tasuliik)
+{
+    if (CETasuliik->Object().get() != static_cast<IBOBase*>(tasuliik))
+        CETasuliik->SetObject(Ref<IBOBase>(tasuliik));
+}
+
+void TFTegevusWnd::SetAllyksus(IBOAllyksus* allyksus) { CEAllyksus->SetObject(Ref<IBOBase>(allyksus)); }
+void TFTegevusWnd::SetOsakond(IBOOsakond* osakond) { CEOsakond->SetObject(Ref<IBOBase>(osakond)); }
+void TFTegevusWnd::SetProjekt(IBOProjekt* projekt) { CEProjekt->SetObject(Ref<IBOBase>(projekt)); }
+
+void TFTegevusWnd::SelectTooliik(const QString& text) { CETegevus->Pick(text); }
+void TFTegevusWnd::SelectTasuliik(const QString& text) { CETasuliik->Pick(text); }
+void TFTegevusWnd::SelectAllyksus(const QString& text) { CEAllyksus->Pick(text); }
+void TFTegevusWnd::SelectOsakond(const QString& text) { CEOsakond->Pick(text); }
+void TFTegevusWnd::SelectProjekt(const QString& text) { CEProjekt->Pick(text); }
+
+void TFTegevusWnd::DoClearControls()
+{
+    ++m_quiet;
+    const auto back = qScopeGuard([this] { --m_quiet; });
+    TFBaseDataWnd::DoClearControls();
+    placeTimes();
+}
+
+void TFTegevusWnd::DoShowBO(IBOBase* bo)
+{
+    {
+        ++m_quiet;
+        const auto back = qScopeGuard([this] { --m_quiet; });
+        TFBaseDataWnd::DoShowBO(bo);
+    }
+    if (!CETegevus->IsEmpty() && EAlgKell->isEnabled() && isVisible())
+        EAlgKell->setFocus();
+}
+
+void TFTegevusWnd::DoCollectData(IBOBase* bo)
+{
+    TFBaseDataWnd::DoCollectData(bo);  // type, pay type, unit, department, project
+    auto* t = supports<IBOTegevuseKestus>(bo);
+    if (!t)
+        return;
+    const TTegevuseAjad ajad = Ajad();
+    t->SetKestus(static_cast<quint16>(ajad.kestus()));
+    // Work before the shift ends exactly where the shift starts.
+    t->SetAlgIntervall(TooliigiID(t) == EnneVahetust ? -ajad.kestus() : ajad.intervall());
+}
+
+bool TFTegevusWnd::CanSaveBO() const
+{
+    if (!TFBaseDataWnd::CanSaveBO() || CETegevus->IsEmpty() || SEKestusH->value() + SEKestusM->value() == 0)
+        return false;
+    return !OnKuuLukus(item().get());
+}
+
+void TFTegevusWnd::DoSetupDefaultBOValues(IBOBase* bo)
+{
+    auto* t = supports<IBOTegevus>(bo);
+    if (!t)
+        return;
+    if (const Ref<IBOGraafikuItm> i = t->GetGraafik()) {
+        if (const Ref<IBOTegevuseKestus> viimane = i->GetTegevused()->GetHiliseimTegevus()) {
+            int intervall = viimane->GetLopIntervall();
+            // On an activities day the next day's start is the day's own.
+            if (VahetuseLiigiID(i->GetVahetus().get()) == TegevustePaevaLiik && intervall >= 1440)
+                intervall = 0;
+            t->SetAlgIntervall(intervall);
+        }
+    }
+    if (!t->GetProjekt())
+        t->SetProjekt(MainWnd().GetCurrentProjekt().get());
+}
+
+void TFTegevusWnd::DoPrepareForEditing(IBOBase* bo)
+{
+    // An activity of a shift with activities lives in its owner's list until the owner is saved: reading
+    // it again would drop what an earlier edit left there.
+    if (omanik(bo))
+        return;
+    TFBaseDataWnd::DoPrepareForEditing(bo);
+}
+
+void TFTegevusWnd::LoadHelperData()
+{
+    TFBaseDataWnd::LoadHelperData();
+    // Once per window: the projects active on the item's date.
+    if (const Ref<IBOGraafikuItm> i = item(); i && !m_projektid)
+        m_projektid = EnsureWEXQuerys().GetAktiivsedProjektid(i->GetKuupaev());
+}
+
+void TFTegevusWnd::DoFocusFirstDataControl()
+{
+    if (!CETegevus->IsEmpty())
+        if (QWidget* next = afterTooliik()) {
+            next->setFocus();
+            return;
+        }
+    CETegevus->setFocus();
+}
+
+bool TFTegevusWnd::DoGUIValidation(IBOBase* bo)
+{
+    if (!TFBaseDataWnd::DoGUIValidation(bo))
+        return false;
+    auto* t = supports<IBOTegevus>(bo);
+    const Ref<IBOGraafikuItm> i = t ? t->GetGraafik() : Ref<IBOGraafikuItm>();
+    if (!i || TooliigiID(t) != PyhadeeelneLyhendus || isEmptyDate(i->GetKuupaev()) || !WorkTimeCalendar
+        || WorkTimeCalendar->OnPyhadeeelnePaev(i->GetKuupaev()))
+        return true;
+    const QString text = QStringLiteral("Valitud tööliik on mõeldud pühadeelse (seadusega) lühendatud tööpäeva märkimiseks. ")
+                         + FormDateText(QStringLiteral("dddd, d mmmm yyyy"), i->GetKuupaev())
+                         + QStringLiteral(" ei ole pühadeelne päev. Kas oled kindel, et valisid õige tööliigi?");
+    if (AskYesNo(text, this))
+        return true;
+    t->SetTooliik(nullptr);
+    return false;
+}
+
+void TFTegevusWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
+{
+    TFBaseDataWnd::DoLoadFormSetup(ini, section);
+    VTAnalyytika->LoadSetup(ini, section);
+}
+
+void TFTegevusWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
+{
+    TFBaseDataWnd::DoSaveFormSetup(ini, section);
+    VTAnalyytika->SaveSetup(ini, section);
+}
+
+void DoValidateTegevus(TFTegevusWnd* editor, IBOTegevuseKestus* tegevus, bool& ok, QString& message)
+{
+    message.clear();
+    // An open month first: the dialog's button may have been pressed before it knew.
+    auto* ajakava = supports<IBOTegevus>(tegevus);
+    ok = editor && tegevus && !(ajakava && OnKuuLukus(ajakava->GetGraafik().get())) && editor->ValidateGUI(tegevus);
+    if (!ok)
+        return;
+    Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
+    ok = tegevus->IsValid(errors);
+    if (ok)
+        return;
+    message = QStringLiteral("Tegevuse salvestamine ei õnnestunud kuna:\r\n\r\n");
+    for (int i = 0; i < errors->GetCount(); ++i) {
+        const Ref<IBOErrorInfo> error = errors->GetItem(i);
+        QString text = error->GetMessage();
+        if (error->GetErrorKind() == bekRequired) {
+            const QString prop = error->GetPropName();
+            const auto is = [&](const char* name) { return prop.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+            if (is("Kestus"))
+                text = QStringLiteral("tegevuse kestus peab olema määratud. Palun sisesta tegevuse alguse ja lõpu kellaajad");
+            else if (is("Tooliik"))
+                text = QStringLiteral("tegevuse nimi peab olema määratud, palun vali see nimekirjast");
+            else if (is("Graafik"))
+                text = QStringLiteral("peab olema määratud mis graafiku päeva alla antud tegevus kuulub");
+            else if (is("AlgIntervall"))
+                text = QStringLiteral("tegevuse alguskellaaeg peab olema määratud");
+        }
+        message += QStringLiteral("\t - ") + text + QStringLiteral(";\r\n\r\n");
+    }
+    message = message.trimmed();  // blanks and line breaks at both ends
+}

@@ -1,0 +1,351 @@
+#include "forms/editors/FVahetuseTegevused.h"
+
+#include "domain/RunGlobals.h"
+#include "forms/base/BOListModel.h"
+#include "forms/base/DataDlgs.h"
+#include "forms/editors/FTegevus.h"
+#include "forms/base/FieldBinder.h"
+#include "forms/base/MainWndServices.h"
+#include "forms/base/MsgDlg.h"
+#include "forms/widgets/ObjectListView.h"
+#include "forms/widgets/PickerEdit.h"
+#include "forms/pickers/WEXDlgs.h"
+#include "opf/DateFormat.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTyypGr.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+bool onToopaev(IBOVahetus* vahetus)
+{
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    return liik && liik->GetOnToopaev();
+}
+
+}  // namespace
+
+// The activities of the shift: start, end, length, type and (for schedule items) project.
+class TTegevusteModel : public TBOListModel {
+public:
+    explicit TTegevusteModel(QObject* parent) : TBOListModel(parent)
+    {
+        AddColumns(QStringLiteral("\"Alates,AlgKell,55\",\"Kuni,LopKell,55\",\"Kestus,Kestus,60\","
+                                  "\"Tegevus,Tooliik,85,1\",\"Projekt,Projekt,100\""));
+    }
+
+    enum Column { ColAlates, ColKuni, ColKestus, ColTegevus, ColProjekt };
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::TextAlignmentRole && index.column() <= ColKestus)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return TBOListModel::data(index, role);
+        auto* t = supports<IBOTegevuseKestus>(GetBO(index.row()).get());
+        if (!t)
+            return {};
+        switch (index.column()) {
+        case ColAlates: return formatDateTime(QStringLiteral("hh:nn"), t->GetAlgKell());
+        case ColKuni: return formatDateTime(QStringLiteral("hh:nn"), t->GetLopKell());
+        case ColKestus: return TFBaseChildWnd::MakeMinsToTimeStr(t->GetKestus());
+        case ColTegevus: {
+            const Ref<IBOTooLiik> liik = t->GetTooliik();
+            return liik ? liik->Description() : QString();
+        }
+        case ColProjekt: {
+            auto* tegevus = supports<IBOTegevus>(t);
+            const Ref<IBOProjekt> projekt = tegevus ? tegevus->GetProjekt() : Ref<IBOProjekt>();
+            return projekt ? projekt->GetName() : QString();
+        }
+        default: return {};
+        }
+    }
+};
+
+TFVahetuseTegevusedWnd::TFVahetuseTegevusedWnd(QWidget* host, const QUuid& type)
+    : TFBaseDataWnd(host, type.isNull() ? IVahetusToodega::iid() : type)
+{
+    setWindowTitle(QStringLiteral("FVahetuseTegevusedWnd"));
+    TFieldBinder& f = Fields();
+    CEVahetus = f.Picker(QStringLiteral("CEVahetus"), QStringLiteral("&Vahetus"), {}, IBOVahetus::iid())
+                    .OnShow([](IBOBase*) {})
+                    .OnCollect([](IBOBase*) {})
+                    .OnClear([] {});
+    // Every key opens the template picker without a search text; the picker does its own choosing.
+    CEVahetus->SetPicker([this](const QString&, Ref<IBOBase>&) {
+        DoSelectVahetus();
+        return false;
+    });
+    connect(CEVahetus, &TPickerEdit::userChanged, this, [this] { DoSetVahetus(CEVahetus->ObjectAs<IBOVahetus>().get()); });
+
+    m_model = new TTegevusteModel(this);
+    VTTood = NewObjectListView(this);
+    VTTood->setObjectName(QStringLiteral("VTTood"));
+    VTTood->setModel(m_model);
+    ApplyColumnWidths(VTTood, m_model->Columns());
+    VTTood->setEnabled(false);
+    f.MainLayout()->addWidget(VTTood, 1);
+
+    auto* buttons = new QWidget(this);
+    buttons->setObjectName(QStringLiteral("PnlButtons"));
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* popup = new QMenu(this);
+    const struct {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } actions[] = {{&ActAddToo, "ActAddToo", "Lisa tegevus", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+                   {&ActEditToo, "ActEditToo", "Muuda tegevust", QKeySequence(Qt::Key_F2)},
+                   {&ActDelToo, "ActDelToo", "Kustuta tegevus", QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
+    for (const auto& a : actions) {
+        auto* action = new QAction(QString::fromUtf8(a.caption), this);
+        action->setObjectName(QString::fromLatin1(a.name));
+        action->setShortcut(a.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        auto* button = new QToolButton(buttons);
+        button->setDefaultAction(action);
+        row->addWidget(button);
+        popup->addAction(action);
+        *a.action = action;
+    }
+    row->addStretch(1);
+    f.MainLayout()->addWidget(buttons);
+    AddOwnActions({ActAddToo, ActEditToo, ActDelToo});
+
+    VTTood->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VTTood, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
+        if (const QModelIndex at = VTTood->indexAt(pos); at.isValid())
+            VTTood->setCurrentIndex(at);  // a right click selects
+        UpdateActions({ActAddToo, ActEditToo, ActDelToo});
+        popup->popup(VTTood->viewport()->mapToGlobal(pos));
+    });
+    connect(VTTood, &QAbstractItemView::doubleClicked, this, [this] {
+        UpdateActions({ActEditToo});
+        if (ActEditToo->isEnabled())
+            runGuarded([this] { ActEditTooExecute(); });
+    });
+    VTTood->installEventFilter(this);
+    resize(360, 260);
+}
+
+TFVahetuseTegevusedWnd::~TFVahetuseTegevusedWnd() = default;
+
+bool TFVahetuseTegevusedWnd::eventFilter(QObject* watched, QEvent* e)
+{
+    // Enter on a row changes its activity instead of reaching the dialog's default button.
+    if (watched == VTTood && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            UpdateActions({ActEditToo});
+            if (ActEditToo->isEnabled())
+                runGuarded([this] { ActEditTooExecute(); });
+            return true;
+        }
+    }
+    return TFBaseDataWnd::eventFilter(watched, e);
+}
+
+IVahetusToodega* TFVahetuseTegevusedWnd::current() const { return supports<IVahetusToodega>(GetCurrentBO().get()); }
+
+Ref<IBOVahetus> TFVahetuseTegevusedWnd::GetVahetus() const { return CEVahetus->ObjectAs<IBOVahetus>(); }
+
+bool TFVahetuseTegevusedWnd::avatud() const { return !OnKuuLukus(supports<IBOGraafikuItm>(GetCurrentBO().get())); }
+
+bool TFVahetuseTegevusedWnd::toopaev() const { return onToopaev(GetVahetus().get()); }
+
+void TFVahetuseTegevusedWnd::SetCurrentBO(const Ref<IBOBase>& bo)
+{
+    auto* vt = supports<IVahetusToodega>(bo.get());
+    const Ref<ITegevusteList> tood = vt ? vt->GetTegevused() : Ref<ITegevusteList>();
+    VTTood->setColumnHidden(TTegevusteModel::ColProjekt, !tood || tood->GetBOGUID() != IBOTegevus::iid());
+    TFBaseDataWnd::SetCurrentBO(bo);
+}
+
+void TFVahetuseTegevusedWnd::refreshRows()
+{
+    IVahetusToodega* vt = current();
+    // The list shows activities only while the shift is a working day's.
+    m_model->SetList(vt && toopaev() ? Ref<IBOList>(vt->GetTegevused().get()) : Ref<IBOList>());
+}
+
+void TFVahetuseTegevusedWnd::DoSetVahetus(IBOVahetus* vahetus)
+{
+    if (CEVahetus->Object().get() != static_cast<IBOBase*>(vahetus))
+        CEVahetus->SetObject(Ref<IBOBase>(vahetus));
+    VTTood->setEnabled(onToopaev(vahetus));
+    refreshRows();
+}
+
+void TFVahetuseTegevusedWnd::DoSelectVahetus()
+{
+    Ref<IBOBase> mall;
+    if (!SelectToopaevaMall(0, mall))
+        return;
+    DoSetVahetus(nullptr);
+    if (const Ref<IBOVahetus> vahetus = supports<IBOVahetus>(mall)) {
+        DoSetVahetus(vahetus.get());
+        return;
+    }
+    Ref<IVahetusToodega> allikas = supports<IVahetusToodega>(mall);
+    if (!allikas)
+        if (const Ref<IBOTyypgraafikuPaev> paev = supports<IBOTyypgraafikuPaev>(mall))
+            allikas = paev->GetEsmaspaev();
+    IVahetusToodega* vt = current();
+    if (allikas && vt) {
+        // The change is marked even when the source brings no activity.
+        vt->SetVahetus(allikas->GetVahetus().get());
+        vt->Clone(allikas.get());
+        // A stored day gets its stored activities back with the list the copy makes: the source's
+        // replace them, and the stored ones are deleted when the day is saved.
+        const Ref<ITegevusteList> tood = vt->GetTegevused();
+        for (int i = tood->GetCount() - 1; i >= 0; --i)
+            if (const Ref<IBOTegevuseKestus> t = tood->GetTegevus(i); t && t->GetID() != 0)
+                tood->KustutaTegevus(t.get());
+        ShowBO(GetCurrentBO());
+    }
+    refreshRows();
+}
+
+Ref<IBOTegevuseKestus> TFVahetuseTegevusedWnd::GetSelectedToo() const
+{
+    const QModelIndexList rows = VTTood->selectionModel()->selectedRows();
+    return rows.isEmpty() ? Ref<IBOTegevuseKestus>() : Ref<IBOTegevuseKestus>(supports<IBOTegevuseKestus>(m_model->GetBO(rows.first().row())));
+}
+
+void TFVahetuseTegevusedWnd::DoClearControls()
+{
+    m_model->SetList({});
+    DoSetVahetus(nullptr);
+}
+
+void TFVahetuseTegevusedWnd::DoShowBO(IBOBase* bo)
+{
+    auto* vt = supports<IVahetusToodega>(bo);
+    if (!vt)
+        return;
+    m_model->SetList({});
+    DoSetVahetus(vt->GetVahetus().get());
+}
+
+void TFVahetuseTegevusedWnd::DoCollectData(IBOBase* bo)
+{
+    if (auto* vt = supports<IVahetusToodega>(bo))
+        vt->SetVahetus(GetVahetus().get());
+}
+
+void TFVahetuseTegevusedWnd::DoPrepareForEditing(IBOBase* bo)
+{
+    // A regime day's variant lives in its day until the regime is saved.
+    if (supports<ITyypPaevaPaev>(bo))
+        return;
+    TFBaseDataWnd::DoPrepareForEditing(bo);
+}
+
+bool TFVahetuseTegevusedWnd::CanSaveBO() const
+{
+    return TFBaseDataWnd::CanSaveBO() && GetVahetus() && avatud();
+}
+
+bool TFVahetuseTegevusedWnd::SaveBO()
+{
+    if (!avatud())
+        return false;
+    return TFBaseDataWnd::SaveBO();
+}
+
+void TFVahetuseTegevusedWnd::DoValidateTegevus(TFBaseDataWnd* editor, IBOBase* tegevus, QString& message, bool& ok)
+{
+    Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
+    ok = tegevus && tegevus->IsValid(errors);
+    if (!ok) {
+        // An activity of a regime day not stored yet lacks only its day, which the regime's save gives.
+        ok = errors->GetCount() == 1
+             && errors->GetItem(0)->GetPropName().compare(QStringLiteral("GraafikuPaev"), Qt::CaseInsensitive) == 0;
+        message = errors->GetMessagesAsText();
+    }
+    if (auto* t = supports<IBOTegevus>(tegevus))
+        ::DoValidateTegevus(qobject_cast<TFTegevusWnd*>(editor), t, ok, message);
+}
+
+bool TFVahetuseTegevusedWnd::editTegevus(IBOTegevuseKestus* tegevus)
+{
+    return CollectDataDlg(Ref<IBOBase>(tegevus), dataWndClass<TFTegevusWnd>(), {},
+                          [](TFBaseDataWnd* editor, IBOBase* bo, QString& errorText, bool& accept) {
+                              DoValidateTegevus(editor, bo, errorText, accept);
+                          });
+}
+
+void TFVahetuseTegevusedWnd::ActAddTooExecute()
+{
+    IVahetusToodega* vt = current();
+    if (!vt || !avatud() || !toopaev())
+        return;
+    DoCollectData(GetCurrentBO().get());
+    const Ref<ITegevusteList> tood = vt->GetTegevused();
+    const Ref<IBOTegevuseKestus> uus = tood->LooUusTegevuseObj();
+    if (VahetuseLiigiID(vt->GetVahetus().get()) == TegevustePaevaLiik)
+        uus->SetTooliik(defaultActivityKind());
+    if (auto* owned = supports<IOwnedBO>(uus.get()); owned && !owned->GetOwner())
+        owned->SetOwner(vt);
+    if (auto* t = supports<IBOTegevus>(uus.get()); t && !t->GetProjekt())
+        t->SetProjekt(MainWnd().GetCurrentProjekt().get());
+    if (tood->GetCount() > 0)
+        if (const Ref<IBOTegevuseKestus> viimane = tood->GetHiliseimTegevus())
+            uus->SetAlgIntervall(viimane->GetLopIntervall());
+    if (!editTegevus(uus.get())) {
+        uus->Refresh();
+        return;
+    }
+    tood->LisaTegevus(uus.get());
+    refreshRows();
+    if (!VTTood->selectionModel()->hasSelection() && m_model->rowCount() > 0) {
+        VTTood->setCurrentIndex(m_model->index(0, 0));
+        VTTood->setFocus();
+    }
+}
+
+void TFVahetuseTegevusedWnd::ActAddTooUpdate(QAction* action) { action->setEnabled(current() && toopaev() && avatud()); }
+
+void TFVahetuseTegevusedWnd::ActEditTooExecute()
+{
+    IVahetusToodega* vt = current();
+    const Ref<IBOTegevuseKestus> t = GetSelectedToo();
+    if (!vt || !t)
+        return;
+    if (editTegevus(t.get())) {
+        vt->GetTegevused()->TegevusMuutus(t.get());
+    } else if (t->GetID() != 0) {
+        t->Refresh();  // a stored activity goes back to its stored values
+    }
+    VTTood->viewport()->update();
+}
+
+void TFVahetuseTegevusedWnd::ActEditTooUpdate(QAction* action) { action->setEnabled(static_cast<bool>(GetSelectedToo())); }
+
+void TFVahetuseTegevusedWnd::ActDelTooExecute()
+{
+    IVahetusToodega* vt = current();
+    const Ref<IBOTegevuseKestus> t = GetSelectedToo();
+    if (!vt || !t || !avatud())
+        return;
+    if (!AskYesNo(QStringLiteral("Kas tõesti soovid tegevust \"%1\" kustutada?").arg(t->Description()), this))
+        return;
+    m_model->SetList({});
+    vt->GetTegevused()->KustutaTegevus(t.get());
+    refreshRows();
+}
+
+void TFVahetuseTegevusedWnd::ActDelTooUpdate(QAction* action) { action->setEnabled(GetSelectedToo() && avatud()); }
