@@ -433,7 +433,8 @@ void TFWEXMainWnd::afterScriptRun()
 
 void TFWEXMainWnd::miSalvestaGraafikClick()
 {
-    const QStringList filters = {QStringLiteral("Excel (*.xls)"), QStringLiteral("HTML (*.html)"), QStringLiteral("XML (*.xml)"),
+    // The spreadsheet is an Excel workbook (.xlsx); a name without a suffix gets the chosen kind's.
+    const QStringList filters = {QStringLiteral("Excel (*.xlsx)"), QStringLiteral("HTML (*.html)"), QStringLiteral("XML (*.xml)"),
                                  QStringLiteral("Tekst (*.txt)")};
     QString chosen = filters.front();
     const QString proposed = QString::asprintf("WEX%.4d%.2d", GetAasta(), GetKuu());

@@ -4,6 +4,7 @@
 #include "domain/BOTooleping.h"
 #include "opf/AppError.h"
 #include "opf/BOList.h"
+#include "opf/FileReplace.h"
 #include "opf/Progressor.h"
 #include "opf/fb/Win1252.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -11,8 +12,6 @@
 #include "schedule/TootasRegistrites.h"
 #include "schedule/YHPSummad.h"
 #include "schedule/cTLAnalyys.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -227,8 +226,5 @@ QByteArray HourExportBytes(const QStringList& lines)
 void SaveHourExport(const QString& fileName, const QStringList& lines)
 {
     // Written beside the target and renamed over it when complete: a failed write leaves an older file intact.
-    QSaveFile file(fileName);
-    const QByteArray data = HourExportBytes(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+    ReplaceFile(fileName, HourExportBytes(lines));
 }
