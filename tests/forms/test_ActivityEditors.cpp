@@ -408,6 +408,16 @@ TEST_F(ActivityEditors, ALockedMonthTakesNoChange)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// The template picker's kinds the user sees.
+QStringList shownRoots(QTreeWidget* tree)
+{
+    QStringList roots;
+    for (int k = 0; k < tree->topLevelItemCount(); ++k)
+        if (!tree->topLevelItem(k)->isHidden())
+            roots << tree->topLevelItem(k)->text(0);
+    return roots;
+}
+
 // A kind shows as a root only when its list has entries: an empty kind is no choice.
 TEST_F(ActivityEditors, TheTemplatePickerLeavesOutAKindWithoutEntries)
 {
@@ -422,10 +432,7 @@ TEST_F(ActivityEditors, TheTemplatePickerLeavesOutAKindWithoutEntries)
     QObject context;
     QStringList roots;
     wextest::whenModal<TFDlgSelToopaevaMallWnd>(&context, [&](TFDlgSelToopaevaMallWnd* picker) {
-        QTreeWidget* tree = picker->VTList();
-        for (int k = 0; k < tree->topLevelItemCount(); ++k)
-            if (!tree->topLevelItem(k)->isHidden())
-                roots << tree->topLevelItem(k)->text(0);
+        roots = shownRoots(picker->VTList());
         wextest::saveWindowShot(picker, QStringLiteral("SelToopaevaMall_Tyhjadeta"));
         picker->BtnClose()->click();
     });
@@ -440,9 +447,7 @@ TEST_F(ActivityEditors, TheTemplatePickerOffersTheMaskedKindsAndOtherShiftsComeW
     QStringList roots;
     wextest::whenModal<TFDlgSelToopaevaMallWnd>(&context, [&](TFDlgSelToopaevaMallWnd* picker) {
         QTreeWidget* tree = picker->VTList();
-        for (int k = 0; k < tree->topLevelItemCount(); ++k)
-            if (!tree->topLevelItem(k)->isHidden())
-                roots << tree->topLevelItem(k)->text(0);
+        roots = shownRoots(tree);
         EXPECT_TRUE(tree->topLevelItem(mtPuudumised)->isExpanded());
         EXPECT_FALSE(wextest::actionEnabled(picker, picker->ActBtnOK()));  // a kind is no template
         picker->BtnClose()->click();
