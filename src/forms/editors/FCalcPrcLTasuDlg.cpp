@@ -61,6 +61,13 @@ TFCalcPrcLTasuDlgWnd::TFCalcPrcLTasuDlgWnd(QWidget* parent) : TFBaseBtn2DlgWnd(p
     setMinimumWidth(260);
 }
 
+TFCalcPrcLTasuDlgWnd::~TFCalcPrcLTasuDlgWnd()
+{
+    // The fields lose the focus as the dialog goes: the dialog's handlers are gone by then.
+    disconnect(ETooH, nullptr, this, nullptr);
+    disconnect(EProtsent, nullptr, this, nullptr);
+}
+
 void TFCalcPrcLTasuDlgWnd::SetTooleping(IBOTooleping* tooleping)
 {
     m_tooleping = Ref<IBOTooleping>(tooleping);

@@ -1025,7 +1025,9 @@ int TFKuuGraafikWnd::columnWidth(int column) const
     switch (m_bands[band].tag) {
     case cbkTootaja: return m_tootajaW[column];
     case cbkKuupaev: return tag >= 1 && tag <= 31 ? m_paevW[tag - 1] : DefaultDayWidth;
-    case cbkSummad: return GetVaade() == vkVahetus ? m_summadW[tag] : 47;
+    // A reload to a month of another length resets the model before the bands are built anew: a column's
+    // tag may then be another band's.
+    case cbkSummad: return GetVaade() == vkVahetus && tag >= 0 && tag < ColumnSummadCount ? m_summadW[tag] : DefaultSumWidth;
     case cbkVahetus: return GetVaade() == vkKuupaev ? 80 : ColumnVahetusWidth(TColumnVahetusKind(column));
     default: return 80;
     }
