@@ -2,6 +2,8 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
+#include "domain/BOProjekt.h"
+#include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
@@ -9,11 +11,15 @@
 
 #include <QHash>
 
+#include <array>
 #include <map>
 #include <set>
 #include <typeinfo>
 
 namespace {
+
+// Units, departments, pay types and projects.
+constexpr size_t Veerge = 4;
 
 Ref<IBOList> registrid(const QUuid& tyyp, const std::set<TBOID>& idd, std::vector<Ref<IBOBase>>& koik)
 {
@@ -46,26 +52,25 @@ void LaeTootasRegistrites(const std::vector<Ref<IKuuGraafikTooleping>>& kuud)
         for (TToolepinguKuuGraafik* t : graafikud)
             idd.insert(t->Lepingud().begin(), t->Lepingud().end());
         // The rows of the schedule view under each month's own condition, as the month reads them one by one.
-        QHash<TBOID, std::pair<std::set<TBOID>, std::set<TBOID>>> lepingu;
+        QHash<TBOID, std::array<std::set<TBOID>, Veerge>> lepingu;
         for (const std::vector<QVariant>& r : opfService().SetRows(
                  IBOTooleping::iid(),
-                 QStringLiteral("SELECT DISTINCT Tooleping, TooYksus, Osakond FROM ")
+                 QStringLiteral("SELECT DISTINCT Tooleping, TooYksus, Osakond, Tasuliik, Projekt FROM ")
                      + opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(idd.begin(), idd.end()))
                      + QStringLiteral(" C JOIN VIEW_Graafik_Calc ON Tooleping = C.SetID WHERE ") + graafikud.front()->KuuTingimus())) {
-            auto& [yksused, osakonnad] = lepingu[r[0].toLongLong()];
-            if (!r[1].isNull())
-                yksused.insert(r[1].toLongLong());
-            if (!r[2].isNull())
-                osakonnad.insert(r[2].toLongLong());
+            auto& veerud = lepingu[r[0].toLongLong()];
+            for (size_t v = 0; v < Veerge; ++v)
+                if (!r[v + 1].isNull())
+                    veerud[v].insert(r[v + 1].toLongLong());
         }
         for (TToolepinguKuuGraafik* t : graafikud) {
-            std::set<TBOID> yksused, osakonnad;
+            std::array<std::set<TBOID>, Veerge> veerud;
             for (TBOID id : t->Lepingud())
-                if (const auto l = lepingu.constFind(id); l != lepingu.cend()) {
-                    yksused.insert(l->first.begin(), l->first.end());
-                    osakonnad.insert(l->second.begin(), l->second.end());
-                }
-            t->SeaTootasRegistrites(registrid(IBOAllyksus::iid(), yksused, koik), registrid(IBOOsakond::iid(), osakonnad, koik));
+                if (const auto l = lepingu.constFind(id); l != lepingu.cend())
+                    for (size_t v = 0; v < Veerge; ++v)
+                        veerud[v].insert((*l)[v].begin(), (*l)[v].end());
+            t->SeaTootasRegistrites(registrid(IBOAllyksus::iid(), veerud[0], koik), registrid(IBOOsakond::iid(), veerud[1], koik),
+                                    registrid(IBOTasuliik::iid(), veerud[2], koik), registrid(IBOProjekt::iid(), veerud[3], koik));
         }
     }
     // Their rows in one batch a type, as a month's own read fills them.
