@@ -14,6 +14,7 @@
 #include "opf/cBOList.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/TootasRegistrites.h"
 #include "store/WEXDataManager.h"
 
 #include <QDir>
@@ -567,6 +568,38 @@ TEST_F(PayrollFileStatements, EachMonthAndEmployeeIsHandedWhatItReadsOnItsOwn)
         const QStringList yksHaaval = kirjeldus(OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(Aasta, Kuu, nullptr).get());
         EXPECT_EQ(koos, yksHaaval);
         EXPECT_TRUE(koos.join(u' ').contains(u',')) << koos.join(u' ').toStdString();
+    }
+}
+
+// Months that were not handed their items by a set load are handed the units, departments, pay types and
+// projects by a statement of their own month, the same as each reads on its own.
+TEST_F(PayrollFileStatements, MonthsWithoutTheirItemsAreHandedWhatTheyReadOnTheirOwn)
+{
+    auto registrid = [](const std::vector<Ref<IKuuGraafikTooleping>>& kuud) {
+        QStringList read;
+        for (const Ref<IKuuGraafikTooleping>& kg : kuud)
+            read << idTekst(kg->GetTasuliigid().get()) + u'/' + idTekst(kg->GetTootasProjektides().get()) + u'/'
+                        + idTekst(kg->GetTootasAllyksustes().get()) + u'/' + idTekst(kg->GetTootasOsakondades().get());
+        return read;
+    };
+    auto kuud = [](TBOID yksus) {
+        std::vector<Ref<IKuuGraafikTooleping>> k;
+        const Ref<IBOList> l = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(Aasta, Kuu, nullptr);
+        for (int i = 0; i < l->GetCount(); ++i)
+            k.push_back(l->itemAs<IBOTooleping>(i)->GetGraafik(Aasta, Kuu));
+        return k;
+    };
+    for (TBOID yksus : yksused) {
+        unusta();
+        const std::vector<Ref<IKuuGraafikTooleping>> koos = kuud(yksus);
+        tracedStatements().clear();
+        LaeTootasRegistrites(koos);
+        EXPECT_EQ(tracedStatements().filter(QStringLiteral("VIEW_Graafik_Calc")).size(), 1) << tracedStatements().join(u'\n').toStdString();
+        tracedStatements().clear();
+        const QStringList antud = registrid(koos);
+        EXPECT_EQ(tracedStatements(), QStringList());
+        unusta();
+        EXPECT_EQ(antud, registrid(kuud(yksus)));
     }
 }
 
