@@ -98,6 +98,7 @@ protected:
 //   Good Friday, 20) closes at 720 - 64 * 480 = -30000. Holiday work 240 day minutes.
 TEST_F(PayrollFile, AMonthWorkedOutByHand)
 {
+    SetDecimalSeparator(u',');
     const Ref<IBOTooline> ta = tooline(QStringLiteral("PA"));
     ta->SetExternID(QStringLiteral("T1"));
     ta->Save();
@@ -219,6 +220,7 @@ TEST_F(PayrollFile, AMonthWorkedOutByHand)
     EXPECT_EQ(fb::fromWin1252(bytes), oodatud);
     // One byte a character: "Ü" of the unit's name is Windows-1252.
     EXPECT_TRUE(bytes.contains("<nimi>\xDCksus PA</nimi>"));
+    EXPECT_EQ(DecimalSeparator(), u',');
     EXPECT_EQ(skeemiVead(bytes), QString());
 }
 

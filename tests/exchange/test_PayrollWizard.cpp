@@ -121,6 +121,8 @@ TEST_F(PayrollWizard, TheSavePageNamesTheBatchAndProposesTheFileInTheRememberedF
     EXPECT_EQ(wiz->CEOutFile()->text(), dir.filePath(QStringLiteral("A1_201305.xml")));
     EXPECT_EQ(wiz->LabInfoKuu()->text(), QStringLiteral("2013 mai"));
     EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Tingimusele vastavaid töölepinguid ei ole!")});
+    EXPECT_EQ(wiz->WPSave()->subTitle(), QStringLiteral("Palun kontrolli, et sisestatud andmed oleksid õiged. Kui soovid neid "
+                                                        "andmeid salvestada, siis vajuta nupule \"Salvesta\"."));
     EXPECT_FALSE(finishEnabled(*wiz));
 
     // Back to the demo month: every contract of the unit, each employee with a table number.

@@ -36,6 +36,10 @@ public:
 
 QString tooleping(int n) { return QString::number(n) + QStringLiteral(" tööleping"); }
 
+// The save page's subtitle until the page is entered with contracts to check.
+const QString SalvestaPealkiri = QStringLiteral("Palun kontrolli, et sisestatud andmed oleksid õiged. Kui soovid neid andmeid "
+                                                "salvestada, siis vajuta nupule \"Salvesta\".");
+
 }  // namespace
 
 QString KaustaOsa(const QString& fileName) { return fileName.left(fileName.lastIndexOf(u'/') + 1); }
@@ -55,8 +59,7 @@ TFWizDlgSaveKelmoPalkWnd::TFWizDlgSaveKelmoPalkWnd(int aasta, int kuu, const Ref
     setWindowTitle(QStringLiteral("Salvesta Kelmo Palgaprogrammi importfail"));
     WPEsileht()->setSubTitle(QStringLiteral("Palun vali milliseid andmeid soovid Kelmo palgaprogrammi importida"));
     WPSelTLeps()->setSubTitle(QStringLiteral("Vali töölepingud mille tööajaandmeid soovid eksportida"));
-    WPSave()->setSubTitle(QStringLiteral("Palun kontrolli, et sisestatud andmed oleksid õiged. Kui soovid neid andmeid "
-                                         "salvestada, siis vajuta nupule \"Salvesta\"."));
+    WPSave()->setSubTitle(SalvestaPealkiri);
 
     // The labels and the file on one layer, the list of employees without a table number over them.
     m_pages = new QStackedLayout(WPSave());
@@ -144,6 +147,7 @@ void TFWizDlgSaveKelmoPalkWnd::DoEnterSavePage()
 {
     TFBaseWizDlgBatchJobWnd::DoEnterSavePage();
     setSaveEnabled(false);
+    WPSave()->setSubTitle(SalvestaPealkiri);
     m_mLog->clear();
     m_pages->setCurrentIndex(0);
     UpdateOutFileName();
