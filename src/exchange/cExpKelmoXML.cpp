@@ -303,22 +303,7 @@ void TExportKelmoXML::laeKuud(IBOList* toolepingud)
                 tootajad.push_back(leping->GetTooline());
     LaeTootajateLepingud(tootajad);
     LaeLepinguteKuuGraafikud(toolepingud, Aasta, Kuu);
-    // The units, pay types and projects of each month and of every version of the contract in it, which its
-    // period sums join.
-    std::vector<Ref<IKuuGraafikTooleping>> kuud;
-    for (int i = 0; i < toolepingud->GetCount(); ++i) {
-        const Ref<IBOTooleping> leping = supports<IBOTooleping>(toolepingud->GetItem(i));
-        const Ref<IKuuGraafikTooleping> graafik = leping ? leping->GetGraafik(Aasta, Kuu) : nullptr;
-        if (!graafik)
-            continue;
-        kuud.push_back(graafik);
-        if (const Ref<IYHPSummad> summad = graafik->GetYHPSummad()) {
-            const int k = summad->GetKuuIndex(Aasta, Kuu);
-            for (int v = 0; v < summad->GetKuuLepinguMuudatusi(k); ++v)
-                kuud.push_back(summad->GetKuuLepinguMuudatus(k, v));
-        }
-    }
-    LaeTootasRegistrites(kuud);
+    LaeTootasRegistrites(toolepingud, Aasta, Kuu, true);
 }
 
 void TExportKelmoXML::kogu(std::vector<Ref<IBORegisterExt>>& list, IBORegisterExt* bo)

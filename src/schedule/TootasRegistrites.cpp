@@ -10,6 +10,7 @@
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/YHPSummad.h"
 
 #include <QHash>
 
@@ -74,6 +75,24 @@ void kuuItemidest(TToolepinguKuuGraafik* t, TVeerud& veerud)
 }
 
 }  // namespace
+
+void LaeTootasRegistrites(IBOList* lepingud, quint16 aasta, quint16 kuu, bool versioonid)
+{
+    std::vector<Ref<IKuuGraafikTooleping>> kuud;
+    for (int i = 0; lepingud && i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
+        const Ref<IKuuGraafikTooleping> graafik = leping ? leping->GetGraafik(aasta, kuu) : nullptr;
+        if (!graafik)
+            continue;
+        kuud.push_back(graafik);
+        if (const Ref<IYHPSummad> summad = versioonid ? graafik->GetYHPSummad() : nullptr) {
+            const int index = summad->GetKuuIndex(aasta, kuu);
+            for (int v = 0; v < summad->GetKuuLepinguMuudatusi(index); ++v)
+                kuud.push_back(summad->GetKuuLepinguMuudatus(index, v));
+        }
+    }
+    LaeTootasRegistrites(kuud);
+}
 
 void LaeTootasRegistrites(const std::vector<Ref<IKuuGraafikTooleping>>& kuud)
 {

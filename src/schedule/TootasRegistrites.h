@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class IBOList;
 class IKuuGraafikTooleping;
 
 // Hands each month the units (the activity's own, else the contract's), the departments, the pay types and the
@@ -13,3 +14,6 @@ class IKuuGraafikTooleping;
 // the number of months.
 // Months that were handed them already, or that read other rows (plans), are left as they are.
 void LaeTootasRegistrites(const std::vector<Ref<IKuuGraafikTooleping>>& kuud);
+// The same for the month of each contract in the list, and with versioonid for the month of every version of the
+// contract valid in it, which the contract's period sums join.
+void LaeTootasRegistrites(IBOList* lepingud, quint16 aasta, quint16 kuu, bool versioonid);
