@@ -506,6 +506,7 @@ TEST_F(ShellMainWnd, TheInstalledWizardsOpenFromTheMenuOnTheShownMonth)
     } cases[] = {
         {"miMaaraTooliseVahetus", "TFWizDlgToolisedVahetusseWnd"},
         {"miKinnitaGrPlaan", "TFWizDlgKinnitaGrPlaanWnd"},
+        {"miSaveAsKelmoPalgaXML", "TFWizDlgSaveKelmoPalkWnd"},
     };
     for (const auto& c : cases) {
         QAction* item = wnd->MenuItem(QString::fromLatin1(c.item));
@@ -523,6 +524,30 @@ TEST_F(ShellMainWnd, TheInstalledWizardsOpenFromTheMenuOnTheShownMonth)
         EXPECT_EQ(month, std::make_pair(2024, 3)) << c.item;
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// "Kelmo Palga importfail" stands first under "Ekspordi andmed" for a user with the export right or the login
+// DOROROZO, and is left out for anybody else.
+TEST_F(ShellMainWnd, ThePayrollFileIsOnTheExportMenuForTheExportRight)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    const struct {
+        const char* login;
+        bool shown;
+    } cases[] = {{"DEMO", true}, {"VAATLEJA", false}, {"DOROROZO", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(QString::fromLatin1(c.login))) << c.login;
+        auto wnd = mainWindow(2024, 3, 0);
+        QAction* item = wnd->MenuItem(QStringLiteral("miSaveAsKelmoPalgaXML"));
+        EXPECT_EQ(item != nullptr, c.shown) << c.login;
+        if (item) {
+            EXPECT_EQ(item->text(), QStringLiteral("Kelmo Palga importfail"));
+            EXPECT_EQ(wnd->miEkspordiAndmed->actions().value(0), item) << c.login;
+        }
+        wnd.reset();
+        ReleaseLogin();
+    }
 }
 
 TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
