@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Layers call downward only. The engine (opf, domain, schedule, store) runs without a display: no widget
-# headers there, and no engine header includes a layer above it. Inside the engine the generic framework
+# Layers call downward only. The engine (opf, domain, schedule, store) and the import engine (exchange) run
+# without a display: no widget headers there, and no engine header includes a layer above it. Inside the engine the generic framework
 # (opf, with fb/) knows no program type, and domain and schedule do not reach the program's own mappers.
 # Usage: check-layers.sh [src-folder]
 set -u
 cd "${1:-$(dirname "$0")/../src}"
 found=0
-refuse() { # refuse FOLDER REGEX WHY
+refuse() { # refuse FOLDER REGEX WHY [grep options]
   local hits
   [ -d "$1" ] || return 0
-  hits=$(grep -rnE "$2" "$1")
+  hits=$(grep -rnE ${4:-} "$2" "$1")
   if [ -n "$hits" ]; then
     echo "$hits"
     echo "^ $3"
@@ -21,6 +21,11 @@ for d in opf domain schedule store; do
     "the engine links no display library"
   refuse "$d" '#include *"(forms|views|shell|reports|exchange)/' "the engine includes no layer above it"
 done
+# The import engine (importers, carriers' kinds) runs without a display too, from the command line; its windows
+# will live in its windows/ folder.
+refuse exchange '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard)\b)' \
+  "the import engine links no display library" --exclude-dir=windows
+refuse exchange '#include *"(forms|views|shell|reports)/' "the import engine includes no window or report" --exclude-dir=windows
 refuse forms '#include *"(views|shell|reports|exchange)/' "the windows framework includes no layer above it"
 refuse views '#include *"(shell|reports|exchange)/' "the schedule views include no layer above or beside them"
 refuse opf '#include *"(domain|schedule|store)/' "the generic framework knows no program type"

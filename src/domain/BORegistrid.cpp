@@ -172,7 +172,9 @@ Ref<TTLTunnusteList> TTLTunnusteList::create(TBOBase* owner)
 {
     // Loaded only once a reference holds the list: loading hands the list to the data manager.
     Ref<TTLTunnusteList> list(new TTLTunnusteList(owner));
-    list->Load(QStringLiteral("Tooleping=%1").arg(owner ? owner->GetID() : 0), QString(), false);
+    // An owner not stored yet has none to read: a save of many new contracts reads nothing for them.
+    if (owner && owner->GetID() != 0)
+        list->Load(QStringLiteral("Tooleping=%1").arg(owner->GetID()), QString(), false);
     return list;
 }
 
