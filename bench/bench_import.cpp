@@ -61,11 +61,6 @@ QString isikukood(int n)
     return kymme + QString::number(IsikukoodiKontrollnumber(kymme));
 }
 
-QString quoted(const QString& s)
-{
-    return s.isEmpty() ? QString() : u'"' + s + u'"';
-}
-
 // The prepared database of a kind and size: the employees, contracts and schedules the rows need.
 class Template {
 public:

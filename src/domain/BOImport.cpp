@@ -14,10 +14,27 @@ const QStringList& ImpordiLiigiNimed()
     return nimed;
 }
 
+namespace {
+
+// The carrier's Data, for its column map: the importer is no business object, so the table carries no value of it.
+PropInfo dataProperty()
+{
+    PropInfo p;
+    p.name = QStringLiteral("Data");
+    p.kind = PropKind::Interface;
+    p.typeName = QString::fromLatin1(IImporditavStuff::interfaceName());
+    p.refType = IImporditavStuff::iid();
+    p.get = [](TBOBase&) { return PropValue(); };
+    return p;
+}
+
+}  // namespace
+
 const BOClassInfo& TBOImportBOs::staticClass()
 {
     static const BOClassInfo info{QStringLiteral("TBOImportBOs"), &TBOBase::staticClass(),
-                                  PropertyTable(&TBOBase::staticClass().properties, {}), boFactory<TBOImportBOs>()};
+                                  PropertyTable(&TBOBase::staticClass().properties, {dataProperty()}),
+                                  boFactory<TBOImportBOs>()};
     return info;
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/cBaseDataImporter.h"
 
+#include "exchange/ImportTexts.h"
+
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "opf/OPFFilterBuilder.h"
@@ -9,22 +11,6 @@
 #include "opf/uBOUtils.h"
 #include "store/cWEXQuerys.h"
 
-
-QString SuurteTahtedega(const QString& text)
-{
-    QString folded;
-    folded.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        // The server's capital of ß is ß itself, not "SS".
-        const char32_t upper = c == U'ß' ? c : QChar::toUpper(c);
-        folded += QString::fromUcs4(&upper, 1);
-    }
-    qsizetype n = folded.size();
-    while (n > 0 && folded[n - 1] == u' ')
-        --n;
-    folded.truncate(n);
-    return folded;
-}
 
 // --- TKorduvadVotmed
 
@@ -305,35 +291,17 @@ void TImporditavStuff::LisaRegistrisse(IBOBase* bo, TRegistriKordused& kordused,
 
 bool TImporditavStuff::StrToBoolean(const QString& text)
 {
-    static const QStringList jah = {QStringLiteral("T"),  QStringLiteral("Y"),   QStringLiteral("TRUE"), QStringLiteral("YES"),
-                                    QStringLiteral("JA"), QStringLiteral("JAH"), QStringLiteral("1")};
-    for (const QString& s : jah)
-        if (text.compare(s, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return ImpTekstBooleanks(text);
 }
 
 TDateTime TImporditavStuff::StrToKuupaev(const QString& text)
 {
-    try {
-        return StrToDateEx(QStringLiteral("yyyy-mm-dd"), text);
-    } catch (const EAppError&) {
-        return EmptyDate;
-    }
+    return ImpTekstKuupaevaks(text);
 }
 
 TDateTime TImporditavStuff::StrToDateTime(const QString& text)
 {
-    try {
-        // The time is what follows the date: its seconds too (characters 11 to 18 alone would cut "08:30:45" to
-        // "08:30:4").
-        const TDateTime aeg = Str2Time(text.mid(10).trimmed(), EmptyDate);
-        if (isEmptyDate(aeg))
-            return EmptyDate;
-        return StrToDateEx(QStringLiteral("yyyy-mm-dd"), text.left(10)) + aeg;
-    } catch (const EAppError&) {
-        return EmptyDate;
-    }
+    return ImpTekstHetkeks(text);
 }
 
 double TImporditavStuff::StrToExtended(const QString& text, double def)

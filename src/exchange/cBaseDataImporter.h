@@ -10,6 +10,7 @@
 #include "domain/BOAllyksus.h"
 #include "domain/BOImport.h"
 #include "domain/BOTooleping.h"
+#include "exchange/ImportTexts.h"
 #include "opf/cBOList.h"
 
 #include <QHash>
@@ -18,10 +19,6 @@
 #include <initializer_list>
 #include <utility>
 #include <vector>
-
-// Text compared without regard to case the way the database compares it (UPPER over the UTF8 form): each
-// letter by its capital, ß kept as it is; trailing blanks dropped, as the database's comparison ignores them.
-QString SuurteTahtedega(const QString& text);
 
 // Rows filed by a folded key: where a duplicate rule or a lookup finds its first or last match without
 // scanning the rows.

@@ -9,6 +9,7 @@
 #include "exchange/cImpTooline.h"
 #include "opf/fb/Win1252.h"
 #include "schedule/BOLisatasu.h"
+#include "domain/BOCalcParams.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,62 @@ TEST_F(EmployeeImport, TheCollectionReadsTheEmployeesOnce)
         return lauseid() - enne;
     };
     EXPECT_EQ(kulu(read(20, 100)), kulu(read(400, 1000)));
+}
+
+// --- extra pays
+
+class ExtraPayImport : public ImportDb {};
+
+TEST_F(ExtraPayImport, LookupsSumsAndLockedMonths)
+{
+    const Ref<IBOTooline> t = tooline(QStringLiteral("LT"));
+    t->SetExternID(QStringLiteral("T77"));
+    t->Save();
+    Ref<IBOTooleping> l = leping(t, allyksus(QStringLiteral("LT")), amet(QStringLiteral("LT")), d(2010, 1, 1));
+    l->SetLepinguNr(QStringLiteral("L-77"));
+    l->Save();
+    const Ref<IBOLisatasu> preemia = OPFService->CreateNew<IBOLisatasu>();
+    preemia->SetName(QStringLiteral("Preemia"));
+    preemia->SetExternalID(QStringLiteral("PR"));
+    preemia->Save();
+    const Ref<IBOProjekt> p = projekt(QStringLiteral("LP"), d(2010, 1, 1));
+    p->SetExternalID(QStringLiteral("P-LP"));
+    p->SetKuni(d(2010, 12, 31));
+    p->Save();
+
+    const Ref<IImporditavStuff> imp = kogu(ilLisatasu, {
+        {QStringLiteral("T77"), QStringLiteral("L-77"), QStringLiteral("2010-03-05"), QStringLiteral("pr"), QStringLiteral("12,5"),
+         QStringLiteral("90"), QStringLiteral("Üksus LT"), QStringLiteral("P-LP")},
+        {QStringLiteral("T77"), QStringLiteral("L-77"), QStringLiteral("2010-03-06"), QStringLiteral("Tundmatu"), QStringLiteral("1"),
+         QString(), QString(), QString()},
+        // The project is not valid on the date: none.
+        {QStringLiteral("T77"), QStringLiteral("L-77"), QStringLiteral("2011-03-05"), QStringLiteral("PREEMIA"), QStringLiteral("1.25"),
+         QStringLiteral("x"), QString(), QStringLiteral("Projekt LP")},
+    });
+    ASSERT_EQ(imp->GetValidBOs()->GetCount(), 2);
+    const Ref<IBOLisatasuItm> esimene = imp->GetValidBOs()->itemAs<IBOLisatasuItm>(0);
+    EXPECT_EQ(esimene->GetTooleping()->GetID(), l->GetID());
+    EXPECT_EQ(esimene->GetLisatasu()->GetID(), preemia->GetID());
+    EXPECT_EQ(esimene->GetSumma().raw, 125000);
+    EXPECT_EQ(esimene->GetMinuteid(), 90);
+    EXPECT_EQ(esimene->GetAllyksus()->GetID(), l->GetAllyksys()->GetID());
+    EXPECT_EQ(esimene->GetProjekt()->GetID(), p->GetID());
+    const Ref<IBOLisatasuItm> teine = imp->GetValidBOs()->itemAs<IBOLisatasuItm>(1);
+    EXPECT_FALSE(teine->GetProjekt());
+    EXPECT_EQ(teine->GetMinuteid(), 0);
+    EXPECT_EQ(baas(imp).GetInvalidItmVead(0), QStringLiteral("\"Lisatasu\" ei tohi olla väärtustamata"));
+    imp->SetIgnoreInvItm(0, true);
+    salvesta(imp.get());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Kuupaev, Summa, TooAeg, COALESCE(Projekt, 0) FROM TAB_GrLisatasu WHERE Tooleping = %1 "
+                                  "ORDER BY Kuupaev").arg(l->GetID())),
+              (QStringList{QStringLiteral("2010-03-05|12.5000|90|%1").arg(p->GetID()), QStringLiteral("2011-03-05|1.2500|0|0")}));
+
+    // A closed and paid month takes no new pay.
+    SetKuuLukusOlek(2010, 6, true);
+    const Ref<IImporditavStuff> lukus = kogu(ilLisatasu, {{QStringLiteral("T77"), QStringLiteral("L-77"), QStringLiteral("2010-06-30"),
+                                                           QStringLiteral("PR"), QStringLiteral("1"), QString(), QString(), QString()}});
+    EXPECT_EQ(lukus->GetValidBOs()->GetCount(), 0);
+    EXPECT_EQ(baas(lukus).GetInvalidItmVead(0), KuudLukusTeade(d(2010, 7, 1)));
 }
 
 // --- lookups
