@@ -286,7 +286,8 @@ TEST_F(Binder, DecimalsHoursMinutesAndChoicesShowAndCollectTheirProperties)
 {
     QWidget plain;
     TFieldBinder fields(&plain);
-    TDecimalEdit* tariff = fields.Decimal(QStringLiteral("ETariif"), QStringLiteral("Ta&riif"), QStringLiteral("Eelarve"), 0, 1e9, 2);
+    TFieldBinder money(&plain);
+    TDecimalEdit* tariff = money.Decimal(QStringLiteral("ETariif"), QStringLiteral("Ta&riif"), QStringLiteral("Eelarve"), 0, 1e9, 2);
     THoursMinutesEdit* lyhendus = fields.HoursMinutes(QStringLiteral("SEPyhLyh"), QStringLiteral("Lühen&dus"),
                                                       QStringLiteral("PyhadeLyhendus"), 0, 24);
     TRadioChoice* tapsus = fields.Choice(QStringLiteral("RBTapsus"), QStringLiteral("&Täpsus"), QStringLiteral("TooajaKuuluvus"),
@@ -313,12 +314,13 @@ TEST_F(Binder, DecimalsHoursMinutesAndChoicesShowAndCollectTheirProperties)
     // The number setting's decimal separator, either one typed.
     Ref<IBOProjekt> projekt = OPFService->CreateNew<IBOProjekt>();
     projekt->SetEelarve(Currency::fromDouble(1234.5));
-    fields.Show(projekt.get());
+    money.SetReadOnly(false);
+    money.Show(projekt.get());
     EXPECT_EQ(tariff->text(), QString(QStringLiteral("1234") + DecimalSeparator() + QStringLiteral("50")));
     tariff->selectAll();
     QTest::keyClicks(tariff, QStringLiteral("12.25"));
     tariff->interpretText();
-    fields.Collect(projekt.get());
+    money.Collect(projekt.get());
     EXPECT_EQ(projekt->GetEelarve().raw, Currency::fromDouble(12.25).raw);
 }
 

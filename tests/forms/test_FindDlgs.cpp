@@ -127,7 +127,8 @@ TEST_F(FindDlgs, SurnameFindsTheOneEmployeeOnceThoughTheViewRepeatsHim)
 // The contract search as a planner meets it: its fields, then the hits in their columns (the name first).
 TEST_F(FindDlgs, ContractSearchAndItsHitsInPictures)
 {
-    const wextest::LoggedInUser nobody{QString()};
+    wextest::LoggedInUser user(QStringLiteral("anna"));
+    SysSetup->SetFindTLColumns(TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkAllyksus, ctkAmet, ctkKoormus, ctkAlates});
     bool listed = false;
     whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
         wextest::saveWindowShot(dlg, QStringLiteral("FindTooleping"));
@@ -139,8 +140,8 @@ TEST_F(FindDlgs, ContractSearchAndItsHitsInPictures)
         });
         EXPECT_TRUE(wextest::pressOk(dlg));
     });
-    FindTooleping(QStringLiteral("Perenimi=Tamm"));
-    EXPECT_TRUE(listed);
+    const Ref<IBOBase> found = FindTooleping(QStringLiteral("Perenimi=Tamm"));
+    EXPECT_TRUE(listed) << qPrintable(boxes.texts.join(u'|')) << (found ? " one hit" : " none");
 }
 
 TEST_F(FindDlgs, SearchWithoutHitsSaysSoAndGivesNone)

@@ -90,7 +90,7 @@ TEST_F(SettingsDlg, DOROROZOSeesTenPagesAndAPlannerNineWithTheSystemSettingsLock
         ASSERT_NE(general, nullptr);
         EXPECT_EQ(general->ChBAYNimekiri->isEnabled(), c.systemEditable);
         EXPECT_EQ(general->EFirma->isReadOnly(), !c.systemEditable);
-        EXPECT_EQ(goTo<TFTooajadOptWnd>(*dlg, 1)->SEYleHPer->isEnabled(), c.systemEditable);
+        EXPECT_EQ(goTo<TFTooajadOptWnd>(*dlg, 1)->SEYleHPer->isReadOnly(), !c.systemEditable);
         EXPECT_EQ(goTo<TFOptKelmoWnd>(*dlg, 9)->EServer->isReadOnly(), !c.systemEditable);
         EXPECT_EQ(dlg->FocusNode(TFOptionsDlgWnd::ParanoiaNode), c.systemEditable);
         dlg->hide();

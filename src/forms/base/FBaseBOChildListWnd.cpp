@@ -22,6 +22,8 @@ TFBaseBOChildListWnd::TFBaseBOChildListWnd(QWidget* host, const QUuid& type) : T
     m_list->SetEditAction(edit);
     mainLayout()->insertWidget(0, m_list->ButtonRow());
     AddOwnActions(m_list->Actions());
+    // Lists with keys of their own (typing to search) read them here.
+    VTList()->installEventFilter(this);
 }
 
 QMenu* TFBaseBOChildListWnd::PopMListOps() const { return m_list->Menu(); }

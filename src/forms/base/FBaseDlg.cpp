@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 QPushButton* actionButton(QAction* action, QWidget* parent)
@@ -37,6 +38,11 @@ Ref<IBOBase> TFBaseDlgWnd::CreateEmptyBO(const QUuid& type) { return opfService(
 
 void TFBaseDlgWnd::showEvent(QShowEvent* e)
 {
+    // A caption changed by the language (English captions from the shared tables) may take a letter
+    // that another caption has: the later one moves. The language is set first.
+    if (!e->spontaneous())
+        FinishConstruction();
+    MakeMnemonicsUnique(this);
     ArrangeTabOrder(this);
     TFBaseFormWnd::showEvent(e);  // posts the after-show hook, which runs before the focus check below
     QMetaObject::invokeMethod(

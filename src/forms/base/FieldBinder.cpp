@@ -409,6 +409,8 @@ TField<THoursMinutesEdit> TFieldBinder::HoursMinutes(const QString& name, const 
     auto* edit = new THoursMinutesEdit(m_owner);
     edit->SetHourRange(minHours, maxHours);
     TBoundField* f = add(name, label, property, edit);
+    if (f->label)
+        f->label->setBuddy(edit->Hours());  // the label's key goes to the hours
     f->show = [edit, property](IBOBase* bo) { edit->SetMinutes(static_cast<int>(asInt(readProp(bo, property)))); };
     f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(edit->Minutes()))); };
     f->clear = [edit] { edit->SetMinutes(0); };

@@ -1,15 +1,17 @@
 #include "forms/base/TabOrder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
+#include <QSet>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +20,10 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -224,7 +228,8 @@ QWidget* FirstInputField(QWidget* window)
 
 void FocusFirstInputField(QWidget* window)
 {
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own focus child: the window may not be active yet when its after-show steps have run.
+    QWidget* focus = window->focusWidget();
     const bool inside = focus && (focus == window || window->isAncestorOf(focus));
     // A field that takes input (or the inside of one: a spin box's edit) keeps the focus.
     if (inside) {
@@ -234,4 +239,76 @@ void FocusFirstInputField(QWidget* window)
     }
     if (QWidget* first = FirstInputField(window))
         first->setFocus(Qt::TabFocusReason);
+}
+
+namespace {
+
+// The letter after the caption's mnemonic marker ("&&" is a plain ampersand); none without one.
+QChar mnemonicOf(const QString& caption)
+{
+    for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size(); i = caption.indexOf(u'&', i + 2))
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+    return {};
+}
+
+// The caption with its marker before the first letter not yet taken (none when every letter is).
+QString remarked(const QString& caption, const QSet<QChar>& taken)
+{
+    QString plain = caption;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    plain.remove(u'&');
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (plain[i].isLetter() && !taken.contains(plain[i].toLower())) {
+            plain.insert(i, u'&');
+            break;
+        }
+    return plain.replace(u'\x01', QStringLiteral("&&"));
+}
+
+// One caption of the window: how to read it and how to write it.
+struct TCaption {
+    std::function<QString()> get;
+    std::function<void(const QString&)> set;
+};
+
+}  // namespace
+
+void MakeMnemonicsUnique(QWidget* window)
+{
+    QList<TCaption> captions;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() && w != window)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy()) {
+            captions << TCaption{[label] { return label->text(); }, [label](const QString& t) { label->setText(t); }};
+        } else if (auto* tool = qobject_cast<QToolButton*>(w); tool && tool->defaultAction()) {
+            QAction* a = tool->defaultAction();
+            captions << TCaption{[a] { return a->text(); }, [a](const QString& t) { a->setText(t); }};
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            captions << TCaption{[button] { return button->text(); }, [button](const QString& t) { button->setText(t); }};
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            captions << TCaption{[group] { return group->title(); }, [group](const QString& t) { group->setTitle(t); }};
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                captions << TCaption{[tabs, i] { return tabs->tabText(i); }, [tabs, i](const QString& t) { tabs->setTabText(i, t); }};
+        }
+    }
+    QSet<QChar> taken;
+    QList<TCaption*> clashing;
+    for (TCaption& c : captions) {
+        const QChar letter = mnemonicOf(c.get());
+        if (letter.isNull())
+            continue;
+        if (taken.contains(letter))
+            clashing << &c;
+        else
+            taken.insert(letter);
+    }
+    for (TCaption* c : clashing) {
+        const QString moved = remarked(c->get(), taken);
+        c->set(moved);
+        if (const QChar letter = mnemonicOf(moved); !letter.isNull())
+            taken.insert(letter);
+    }
 }

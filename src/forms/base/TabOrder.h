@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard path through a dialog: Tab walks the fields in reading order (as the layouts place them:
+// The keyboard through a dialog: Tab walks the fields in reading order (as the layouts place them:
 // rows from top to bottom, a row from left to right, the pages of a tab widget one after the other),
 // lists after the fields above them, then the buttons with the default one (Salvesta, OK) first and the
 // closing one (Tühista, Sulge) last. A part of the window that orders its own fields (the user's order of
@@ -22,3 +22,6 @@ bool TakesInput(const QWidget* widget);
 QWidget* FirstInputField(QWidget* window);
 // Gives the focus to the first field that takes input unless the focus is on one already.
 void FocusFirstInputField(QWidget* window);
+// No two captions of the window (labels of fields, boxes, groups, tabs, buttons) share a mnemonic: a later
+// caption whose letter is taken moves its mark to the first letter of it still free (or loses it).
+void MakeMnemonicsUnique(QWidget* window);

@@ -32,7 +32,6 @@ THoursMinutesEdit::THoursMinutesEdit(QWidget* parent) : QWidget(parent)
     row->addWidget(m_mins);
     row->addWidget(m_minsUnit);
     row->addStretch(1);
-    setFocusProxy(m_hours);
     SetPartNames(QStringLiteral("SEHours"), QStringLiteral("SEMins"));
     connect(m_hours, &QSpinBox::valueChanged, this, [this](int hours) {
         emit hoursChanged(hours);

@@ -1,7 +1,8 @@
 #pragma once
 // A length of time typed as whole hours and minutes: an hours spin, its unit "h", a minutes spin and its
 // unit "min" in one row. The value is the minutes in all; the program may show hours past the range the
-// user types (an interval of 30 hours), and the field's "readOnly" covers both spins.
+// user types (an interval of 30 hours), and the field's "readOnly" covers both spins. The spins are two
+// fields of the keyboard path (a label names the hours spin as its buddy).
 
 #include <QWidget>
 

@@ -138,6 +138,7 @@ void TFOptionsDlgWnd::enterNode(int node)
     SetHelpContext(page->HelpTopicID());
     page->show();
     // The new page's fields come into the keyboard path after the list of pages.
+    MakeMnemonicsUnique(this);
     ArrangeTabOrder(this);
 }
 
