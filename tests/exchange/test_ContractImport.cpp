@@ -351,6 +351,33 @@ TEST_F(ContractSave, UnsavedCorrectionsGoBackAndASavedAgainCarrierStoresThem)
     EXPECT_NE(uusLeping->GetID(), 0);
 }
 
+TEST_F(ContractSave, ACancelStoresNothingAndTheStoredVersionReadsItsRow)
+{
+    const Ref<IBOTooline> t = tooline(QStringLiteral("CK"));
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("CK"));
+    const Ref<IBOAmet> am = amet(QStringLiteral("CK"));
+    const Ref<IBOTooleping> v = salvesta(t, a, am, QStringLiteral("CK-1"), {d(2010, 1, 1), d(2010, 6, 30)});
+    const QString koik = QStringLiteral("SELECT COUNT(*) || '/' || MAX(Kuni) FROM TAB_Tooleping WHERE Tooline = %1").arg(t->GetID());
+    const QString enne = scalar(koik);
+    const Ref<IImporditavStuff> imp = kogu(ilTooleping, {
+        rida(a, am, QStringLiteral("4CK"), QStringLiteral("CK-1"), {d(2010, 1, 1), d(2010, 9, 30)}),
+        rida(a, am, QStringLiteral("4CK"), QStringLiteral("CK-2"), {d(2011, 1, 1)}),
+    });
+    ASSERT_EQ(imp->GetValidBOs()->GetCount(), 2);
+    const Ref<IBOTooleping> uus = imp->GetValidBOs()->itemAs<IBOTooleping>(1);
+
+    // Cancelled after the correction of the stored version went to the database.
+    TKatkestaja katkestaja(1);
+    EXPECT_EQ(messageOf<EImportKatkestatud>([&] { ImportDb::salvesta(imp.get(), &katkestaja); }), QStringLiteral("Andmeid ei imporditud!"));
+    EXPECT_EQ(scalar(koik), enne);
+    EXPECT_EQ(v->GetKuni(), d(2010, 6, 30));
+    EXPECT_EQ(uus->GetID(), 0);
+
+    ImportDb::salvesta(imp.get());
+    EXPECT_EQ(scalar(koik), QStringLiteral("2/2010-09-30"));
+    EXPECT_EQ(v->GetKuni(), d(2010, 9, 30));
+}
+
 TEST_F(ContractSave, TheCollectionReadsInSets)
 {
     auto kulu = [&](int arv, const QString& key) {
