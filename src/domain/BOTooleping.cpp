@@ -746,32 +746,31 @@ Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline, const std::vector<Re
     return list;
 }
 
-void LaeTootajateLepingud(const std::vector<Ref<IBOTooline>>& tootajad, bool uuesti)
+void LaeToolisteToolepingud(const std::vector<Ref<IBOTooline>>& toolised, bool uuesti)
 {
     std::vector<TBOTooline*> lugemata;
     std::vector<TBOID> ids;
-    std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> versioonid;
-    for (const Ref<IBOTooline>& t : tootajad) {
+    std::unordered_set<TBOID> nahtud;
+    for (const Ref<IBOTooline>& t : toolised) {
         auto* tooline = supports<TBOTooline>(t.get());
-        if (tooline && tooline->GetID() != 0 && (uuesti || !tooline->ToolepingudLoetud())
-            && versioonid.emplace(tooline->GetID(), 0).second) {
+        if (tooline && tooline->GetID() != 0 && (uuesti || !tooline->OnToolepingudLoetud()) && nahtud.insert(tooline->GetID()).second) {
             lugemata.push_back(tooline);
             ids.push_back(tooline->GetID());
         }
     }
-    if (ids.empty())
+    if (lugemata.empty())
         return;
+    // The employees as a set of IDs that the versions are joined to, in the order each one's own list reads.
     const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
-    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
-    list->Load(QStringLiteral("([Tooline] IN ") + opfService().IDSet(IBOTooline::iid(), ids) + u')',
-               QStringLiteral("[Tooline],[Kuni] DESC NULLS FIRST,[Alates]"), false);
-    for (int i = 0; i < list->GetCount(); ++i) {
-        const Ref<IBOTooleping> l = list->itemAs<IBOTooleping>(i);
-        if (const Ref<IBOTooline> t = l->GetTooline())
-            versioonid[t->GetID()].push_back(list->GetItem(i));
-    }
+    const Ref<TBaseBOList> koik = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+    koik->Load(QStringLiteral("([Tooline] IN ") + opfService().IDSet(IBOTooline::iid(), ids) + u')',
+               QStringLiteral("[Kuni] DESC NULLS FIRST,[Alates]"), false);
+    std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> versioonid;
+    for (int i = 0; i < koik->GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = koik->itemAs<IBOTooleping>(i))
+            versioonid[idOf(v->GetTooline())].push_back(Ref<IBOBase>(v.get()));
     for (TBOTooline* tooline : lugemata)
-        tooline->SeaToolepingud(Ref<IToolepingud>(TToolepingud::create(tooline, versioonid[tooline->GetID()]).get()));
+        tooline->SetLoetudToolepingud(TToolepingud::create(tooline, versioonid[tooline->GetID()]).get());
 }
 
 Ref<IBOTooleping> TToolepingud::GetLeping(int index)

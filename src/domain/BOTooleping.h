@@ -162,6 +162,11 @@ public:
     virtual bool Refresh() = 0;
 };
 
+// The contract versions of the stored employees that have not read theirs yet (with uuesti: of every one, in place
+// of what it read before), in a fixed number of statements whatever their number: each one's GetToolepingud then
+// holds them (an employee without versions an empty list).
+void LaeToolisteToolepingud(const std::vector<Ref<IBOTooline>>& toolised, bool uuesti = false);
+
 // --- ending a contract
 
 // The schedule items of the version dated after the day.
@@ -195,9 +200,6 @@ public:
     QString GetIsikukood() override;
     void SetIsikukood(const QString& value) override;
     Ref<IToolepingud> GetToolepingud() override;
-    // A set read handed the employee its versions (see LaeTootajateLepingud); kept until refreshed.
-    void SeaToolepingud(Ref<IToolepingud> lepingud) { m_toolepingud = std::move(lepingud); }
-    bool ToolepingudLoetud() const { return m_toolepingud != nullptr; }
     QString GetTaisNimi() override;
     bool GetOnVaba(TDateTime alates, TDateTime kuni) override;
 
@@ -208,6 +210,9 @@ public:
         return m_isikukood;
     }
     void SetOPFIsikukood(const QString& value) { SetProp(m_isikukood, value); }
+    // The versions read for many employees at once (LaeToolisteToolepingud), kept in place of a list of its own.
+    void SetLoetudToolepingud(IToolepingud* lepingud) { m_toolepingud = lepingud; }
+    bool OnToolepingudLoetud() const { return m_toolepingud != nullptr; }
 
 protected:
     void DoSetEmpty() override;
@@ -327,8 +332,8 @@ class TToolepingud : public TBaseBOList, public virtual IToolepingud {
 public:
     // The employee's versions, loaded now (none for an employee not stored yet).
     static Ref<TToolepingud> create(IBOTooline* tooline);
-    // The employee's versions a set read found, in the order its own read gives them, kept with the texts that
-    // read them alone, so that Refresh reads the same rows.
+    // The employee's versions read with others' (in the list's order), kept with the texts that read them
+    // alone, so that Refresh reads the same rows.
     static Ref<TToolepingud> create(IBOTooline* tooline, const std::vector<Ref<IBOBase>>& versioonid);
 
     int GetCount() override { return TBaseBOList::GetCount(); }
@@ -341,9 +346,4 @@ private:
     TToolepingud();
 };
 
-// The versions of many employees in one statement: each stored employee that does not hold its versions yet (with
-// uuesti: every one, in place of what it read before) is handed them in the order of its own read, an employee
-// without versions an empty list. A month's sums walk an employee's versions where one of them ends inside the
-// month; an export of many contracts and an import's collection read them here instead of employee by employee.
-void LaeTootajateLepingud(const std::vector<Ref<IBOTooline>>& tootajad, bool uuesti = false);
 

@@ -448,7 +448,7 @@ void TImporditavStuff::loeVersioonid(const std::vector<Ref<IBOTooline>>& toolise
             m_versioonidLoetud.insert(t->GetID());
             lugemata.push_back(t);
         }
-    LaeTootajateLepingud(lugemata, true);
+    LaeToolisteToolepingud(lugemata, true);
 }
 
 Ref<IBOTooleping> TImporditavStuff::LeiaSobivLeping(const std::vector<Ref<IBOTooline>>& toolised, TDateTime kuupaev)

@@ -121,7 +121,7 @@ void TImpordiToolepingud::EndCollectingData()
     for (const TRida& r : m_read)
         toolised.push_back(StrToTooline(Tekst(r.tekstid, 5), Tekst(r.tekstid, 13)));
     // Read anew: a list an employee read before this run may lack what was stored since.
-    LaeTootajateLepingud(toolised, true);
+    LaeToolisteToolepingud(toolised, true);
     const std::vector<TRida> read = std::move(m_read);
     m_read.clear();
     for (size_t i = 0; i < read.size(); ++i)

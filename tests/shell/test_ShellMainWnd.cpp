@@ -200,6 +200,9 @@ TEST_F(ShellMainWnd, IdleLogoutWarnsThenClosesWithoutAskingAndLogsOut)
     wnd->IdleTick();
     EXPECT_EQ(alerts(), QStringList{QStringLiteral("Kuna programmi ei ole viimase 1 minuti jooksu kasutatud, siis sulgub see "
                                                    "automaatselt 30 sekundi pärast!")});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("IdleAlert") && w->isVisible())
+            saveWindowShot(w, QStringLiteral("idle-logout-alert"));
     EXPECT_TRUE(wnd->isVisible());
     now += 30000;
     wnd->IdleTick();
