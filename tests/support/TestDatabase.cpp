@@ -52,6 +52,8 @@ QString demoTemplate()
         Ref<TWEXDataManager> dm = loggedIn(p);
         demo::TDemoValikud valikud;
         valikud.suurus = DemoTestSize;
+        valikud.aasta = DemoTestYear;
+        valikud.kuu = DemoTestMonth;
         demo::LooDemo(*dm, valikud);
         dm->clearCaches();
         path = p;
@@ -59,6 +61,14 @@ QString demoTemplate()
     return path;
 }
 }  // namespace
+
+demo::TDemoKuud DemoTestKuud()
+{
+    demo::TDemoValikud valikud;
+    valikud.aasta = DemoTestYear;
+    valikud.kuu = DemoTestMonth;
+    return demo::DemoKuud(valikud);
+}
 
 TestDatabase::TestDatabase(Content content)
 {
