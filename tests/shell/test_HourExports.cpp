@@ -26,6 +26,10 @@ namespace {
 
 class HourExportLines : public ItemDb {
 protected:
+    // The expected lines hold decimal commas; a login before (in another suite of the program) sets the
+    // system's separator.
+    void SetUp() override { SetDecimalSeparator(u','); }
+
     // Before July 2009 the method below still counts evening hours apart.
     static constexpr quint16 Aasta = 2009;
 
