@@ -69,7 +69,8 @@ TEST_F(Regime, PreHolidayDaysOfARequestEndWithTheShortening)
         return t;
     };
     const QStringList tavaline{QStringLiteral("%1:0+480").arg(tlkVaikimisi)};
-    const QStringList lyhendatud{QStringLiteral("%1:0+300").arg(tlkVaikimisi), QStringLiteral("%1:300+180").arg(tlkPyhadeLyhendus)};
+    QStringList lyhendatud{QStringLiteral("%1:0+300").arg(tlkVaikimisi), QStringLiteral("%1:300+180").arg(tlkPyhadeLyhendus)};
+    lyhendatud.sort();
     EXPECT_EQ(tood(22), tavaline);
     EXPECT_EQ(tood(23), lyhendatud);
     EXPECT_EQ(tood(31), lyhendatud);

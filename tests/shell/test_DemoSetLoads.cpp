@@ -84,9 +84,11 @@ protected:
             }
             const Ref<IYHPSummad> p = l->GetYHPSummad(encodeDate(aasta, kuu, 1));
             f << QString::number(p->GetPerioodiYletunnid()->GetNorm()) << QString::number(p->GetPerioodiYletunnid()->GetSaldo());
-            for (int k = 0; k < p->GetPerioodiPikkus(); ++k)
+            for (int k = 0; k < p->GetPerioodiPikkus(); ++k) {
+                // A month of the period the contract does not reach has no items at all.
+                const Ref<IBOList> items = p->GetKuuGraafik(k);
                 f << QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9")
-                         .arg(p->GetKuuGraafik(k)->GetCount())
+                         .arg(items ? items->GetCount() : -1)
                          .arg(p->GetKuuNormtunnid(k))
                          .arg(poo(p->GetKuuTootunnid(k)))
                          .arg(poo(p->GetKuuPyhadeTunnid(k, {})))
@@ -95,6 +97,7 @@ protected:
                          .arg(p->GetKuuYletunnid(k)->GetSaldo())
                          .arg(p->GetPaeviTool(k))
                          .arg(p->GetPaeviHaige(k) * 100 + p->GetPaeviPuhkusel(k));
+            }
             f << poo(kg->GetTootunnid()) << poo(kg->GetPyhadeTootunnid({})) << QString::number(kg->GetPaeviTool());
             read << f.join(u' ');
         }
