@@ -10,7 +10,7 @@
 #include "domain/TypGrView.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"

@@ -15,7 +15,7 @@
 #include "forms/editors/FAYPlaanid.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/OPFBaseDM.h"

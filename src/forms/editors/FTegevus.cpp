@@ -8,7 +8,7 @@
 #include "forms/widgets/AnalyticsCodesEdit.h"
 #include "forms/widgets/ClockEdit.h"
 #include "forms/base/FieldBinder.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/PickerEdit.h"

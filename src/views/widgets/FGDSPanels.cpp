@@ -9,7 +9,7 @@
 #include "domain/TypGrView.h"
 #include "domain/cEVDateServ.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/widgets/PaevaVarvid.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"
