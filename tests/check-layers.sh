@@ -2,14 +2,15 @@
 # Layers call downward only. The engine (opf, domain, schedule, store) runs without a display: no widget
 # headers there, and no engine header includes a layer above it. Inside the engine the generic framework
 # (opf, with fb/) knows no program type, and domain and schedule do not reach the program's own mappers.
+# The report engine (src/reports but dialogs/) is checked the same way: no display, no windows.
 # Usage: check-layers.sh [src-folder]
 set -u
 cd "${1:-$(dirname "$0")/../src}"
 found=0
-refuse() { # refuse FOLDER REGEX WHY
+refuse() { # refuse FOLDER REGEX WHY [EXCLUDED-SUBFOLDER]
   local hits
   [ -d "$1" ] || return 0
-  hits=$(grep -rnE "$2" "$1")
+  hits=$(grep -rnE ${4:+--exclude-dir="$4"} "$2" "$1")
   if [ -n "$hits" ]; then
     echo "$hits"
     echo "^ $3"
@@ -22,6 +23,11 @@ for d in opf domain schedule store; do
   refuse "$d" '#include *"(forms|views|shell|reports|exchange)/' "the engine includes no layer above it"
 done
 refuse forms '#include *"(views|shell|reports|exchange)/' "the windows framework includes no layer above it"
+# The report engine (all of src/reports but its dialogs/ library) runs without a display, beside the views.
+refuse reports '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard|DesktopServices)\b)' \
+  "the report engine links no display library" dialogs
+refuse reports '#include *"(forms|views|shell|exchange|reports/dialogs)/' "the report engine includes no windows and no layer beside or above it" dialogs
+refuse reports/dialogs '#include *"(views|shell|exchange)/' "the report dialogs include no layer beside or above them"
 refuse views '#include *"(shell|reports|exchange)/' "the schedule views include no layer above or beside them"
 refuse opf '#include *"(domain|schedule|store)/' "the generic framework knows no program type"
 refuse domain '#include *"store/' "domain objects reach the mappers through the framework only"

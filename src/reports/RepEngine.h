@@ -9,6 +9,7 @@
 #include "opf/AppError.h"
 #include "opf/BOList.h"
 #include "reports/RepParams.h"
+#include "schedule/BOVaadeFilter.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class IBOFilter;
 class ICalcParameter;
 class IProgressor;
 class TBasePDFReport;

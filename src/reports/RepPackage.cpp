@@ -332,3 +332,11 @@ QString ReportErrorText(const std::exception& e)
         return a->message();
     return TOPFBaseBOManager::exceptionMessage(e);
 }
+
+QByteArray ProgramReportPackages()
+{
+    QFile file(QStringLiteral(":/reports/WEXAruanded.zip"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EAppError(QStringLiteral("Programmi aruandepaketid puuduvad!"));
+    return file.readAll();
+}

@@ -75,5 +75,8 @@ struct TZipImportResult {
 TZipImportResult RegReportsFromZIP(const QString& path);
 TZipImportResult RegReportsFromZIP(const TZipArchive& archive);
 
+// The program's own packages: the zip of all of them that the program carries.
+QByteArray ProgramReportPackages();
+
 // The message of any exception of ours, of the database layer or of the standard library.
 QString ReportErrorText(const std::exception& e);

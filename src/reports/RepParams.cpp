@@ -85,42 +85,6 @@ QString GetListItemValue(const QString& listText, int index)
     return index >= 0 && index < values.size() ? values[index] : QString();
 }
 
-QStringList SplitCommaText(const QString& text)
-{
-    QStringList items;
-    QString current;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    current += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                current += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-            any = true;
-        } else if (c == u',' || c.isSpace()) {
-            if (any || !current.isEmpty())
-                items << current;
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-        }
-    }
-    if (any || !current.isEmpty())
-        items << current;
-    return items;
-}
-
 // --- a parameter
 
 bool TReportParameter::HasValue() const
@@ -171,11 +135,13 @@ QString TReportParameter::ValueAsSQLText() const
 
 QString TReportParameter::CompiledExp() const
 {
-    if (!HasValue())
+    const bool object = Andmetyyp == rptBO || Andmetyyp == rptRegBO;
+    // An object left empty still goes through its expression: with EmptyAct it becomes a test for NULL.
+    if (!HasValue() && !object)
         return EmptyAct != 0 ? QStringLiteral("NULL") : QString();
     QString value = ValueAsSQLText();
     QString exp = Exp;
-    if (Andmetyyp == rptBO || Andmetyyp == rptRegBO) {
+    if (object) {
         bool ok = false;
         const qint64 id = value.toLongLong(&ok);
         if (!ok || id == 0) {
@@ -205,6 +171,16 @@ int TReportParameter::DatePart(int part) const
     }
     default: return 0;
     }
+}
+
+QDate MonthParamDate(const TReportParameter& p, int year, int month)
+{
+    const QDate first(year, month, 1);
+    const int day = p.Filter.trimmed().toInt();
+    const QDate date = day == 0 ? QDate(year, month, first.daysInMonth()) : QDate(year, month, day);
+    if (!date.isValid())
+        throw EConvertError(QStringLiteral("Vigane kuupäev: %1.%2.%3").arg(day).arg(month).arg(year));
+    return date;
 }
 
 QString MinLengthMessage(const TReportParameter& p)

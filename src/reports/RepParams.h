@@ -47,8 +47,6 @@ QDate MakeDate(int code, const QDate& today = QDate::currentDate());
 QStringList GetListItems(const QString& listText);
 QStringList GetListValues(const QString& listText);
 QString GetListItemValue(const QString& listText, int index);
-// A comma text: items separated by commas or blanks, double quotes grouping.
-QStringList SplitCommaText(const QString& text);
 
 class TReportParameter {
 public:
@@ -136,6 +134,10 @@ private:
     QStringList m_first;
     QStringList m_second;
 };
+
+// The value of a month parameter for the chosen year and month: the day of its filter, 0 the month's last
+// day; EConvertError for a day the month does not have.
+QDate MonthParamDate(const TReportParameter& p, int year, int month);
 
 // The refusals of the dialog's OK.
 QString MinLengthMessage(const TReportParameter& p);

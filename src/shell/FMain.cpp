@@ -1,5 +1,7 @@
 #include "shell/FMain.h"
 
+#include "domain/BOSysReport.h"
+
 #include "shell/WEXGlobal.h"
 
 #include "domain/BOSysOpt.h"
@@ -299,8 +301,43 @@ void TFWEXMainWnd::RefreshGraafik() { m_kuuGraafik->RefreshGraafikData(nullptr);
 
 void TFWEXMainWnd::ReBuildReportMenu()
 {
-    // The report definitions fill the menu; until they do it stays empty.
+    mmAruanded->clear();
+    for (QMenu* sub : mmAruanded->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        delete sub;
+    const Ref<IBOList> reports = CurrentSysUser && CurrentSysUser->GetRoll() && MainMenuLaunchers().LaunchReport
+                                     ? CurrentSysUser->GetAruanded()
+                                     : Ref<IBOList>();
+    for (int i = 0; reports && i < reports->GetCount(); ++i) {
+        const Ref<IBOSysReportBase> report = reports->itemAs<IBOSysReportBase>(i);
+        if (!report)
+            continue;
+        const Ref<IBOSysRepCategory> category = report->GetCategory();
+        const QString categoryName = category ? category->GetName() : QString();
+        QMenu* parent = mmAruanded;
+        if (!categoryName.isEmpty()) {
+            parent = nullptr;
+            for (QAction* a : mmAruanded->actions())
+                if (a->menu() && a->text() == categoryName && !a->menu()->actions().isEmpty()) {
+                    parent = a->menu();
+                    break;
+                }
+            if (!parent) {
+                parent = new QMenu(categoryName, mmAruanded);
+                mmAruanded->insertMenu(mmAruanded->actions().value(0), parent);
+            }
+        }
+        QAction* item = parent->addAction(report->GetName());
+        item->setData(report->GetID());
+        connect(item, &QAction::triggered, this, [this, item] { H_LaunchReportBO(item); });
+    }
+    mmAruanded->menuAction()->setVisible(!mmAruanded->actions().isEmpty());
     mmAruanded->menuAction()->setEnabled(!mmAruanded->actions().isEmpty());
+}
+
+void TFWEXMainWnd::H_LaunchReportBO(QAction* item)
+{
+    const TBOID id = item->data().toInt();
+    runGuardedCmd([this, id] { MainMenuLaunchers().LaunchReport(this, id); });
 }
 
 // --- building

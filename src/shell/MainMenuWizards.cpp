@@ -1,5 +1,6 @@
 #include "shell/MainMenuLaunchers.h"
 
+#include "reports/dialogs/ReportCommands.h"
 #include "shell/windows/FDlgOptions.h"
 #include "shell/windows/FDlgSysUsersList.h"
 
@@ -35,4 +36,7 @@ void InstallMainMenuWizards()
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
     l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
     l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };
+    InstallReportDialogs();
+    l.AddReport = [](QWidget* parent, const QString& file) { return RegisterReportFile(file, parent); };
+    l.LaunchReport = [](QWidget* parent, TBOID report) { LaunchReportBO(report, parent); };
 }

@@ -1,0 +1,154 @@
+// The report menu of the main window on the demo organisation: who sees which reports, in which order, a
+// package added from the menu, and the test page run through the menu into the user's folder and gone when
+// the main window closes.
+
+#include "ShellTestSupport.h"
+
+#include "shell/MainMenuLaunchers.h"
+
+#include "domain/BOSysReport.h"
+#include "opf/IniFile.h"
+#include "reports/RepEngine.h"
+#include "reports/dialogs/FDlgPDFRepTestPage.h"
+#include "reports/dialogs/ReportCommands.h"
+
+#include "../reports/ReportTestSupport.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+using namespace wextest;
+
+namespace {
+
+class ShellReports : public ShellTest {
+protected:
+    // The menu's tree: a submenu as "<caption>: <items>", a report as its caption.
+    static QStringList menuTree(QMenu* menu)
+    {
+        QStringList lines;
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                QStringList items;
+                for (QAction* b : a->menu()->actions())
+                    items << b->text();
+                lines << a->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+            } else {
+                lines << a->text();
+            }
+        }
+        return lines;
+    }
+    static QAction* item(QMenu* menu, const QString& text)
+    {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == text)
+                return a;
+            if (a->menu())
+                if (QAction* b = item(a->menu(), text))
+                    return b;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ShellReports, EachRoleSeesItsReportsByCategoryAndName)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    ASSERT_TRUE(login(QStringLiteral("VAATLEJA")));
+    {
+        auto wnd = mainWindow(2024, 3);
+        EXPECT_EQ(menuTree(wnd->mmAruanded),
+                  (QStringList{QStringLiteral("Graafikud: Graafik inforidadena, Tööajatabel, Tööajatabel A4"),
+                               QStringLiteral("PDF Test Lehekülg")}));
+        EXPECT_FALSE(wnd->MenuItem(QStringLiteral("miLisaAruanne")));
+    }
+    ReleaseLogin();
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    {
+        auto wnd = mainWindow(2024, 3);
+        // The categories' submenus come first, the later one's first report by name above; then the rest.
+        const QStringList tree = menuTree(wnd->mmAruanded);
+        ASSERT_EQ(tree.size(), 4) << tree.join(u'\n').toStdString();
+        EXPECT_TRUE(tree[0].startsWith(QStringLiteral("Graafikud: Graafik inforidadena, Lepingu kuude")));
+        EXPECT_TRUE(tree[1].startsWith(QStringLiteral("Summad: Allüksuse töötunnid, ")));
+        EXPECT_EQ(tree.mid(2), (QStringList{QStringLiteral("PDF Test Lehekülg"), QStringLiteral("Töölepingud projektides")}));
+        EXPECT_TRUE(wnd->mmAruanded->menuAction()->isVisible());
+        // A role without reports: no menu.
+        exec(QStringLiteral("DELETE FROM TAB_REP_Roles WHERE Roll = 3"));
+        wnd->ReBuildReportMenu();
+        EXPECT_TRUE(wnd->mmAruanded->actions().isEmpty());
+        EXPECT_FALSE(wnd->mmAruanded->menuAction()->isVisible());
+    }
+}
+
+TEST_F(ShellReports, APackageAddedFromTheMenuJoinsIt)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    auto wnd = mainWindow(2024, 3);
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("paketid.ZIP"));
+    {
+        QFile f(zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reptest::makeZip({{QStringLiteral("uus.vrk"), reptest::makePackage(reptest::setupIni(77, QStringLiteral("Uus aruanne")))},
+                                  {QStringLiteral("katki.vrk"), reptest::makePackage(reptest::setupIni(78, QString()))}}));
+    }
+    QString title, chosen;
+    wnd->SetOpenFileDialog([&](const QString& t, const QString&, const QString&, QString* c) {
+        title = t;
+        chosen = *c;
+        return zip;
+    });
+    boxes.answers.push_back(TMsgAnswer::Yes);
+    wnd->MenuItem(QStringLiteral("miLisaAruanne"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("Vali aruandefail"));
+    EXPECT_TRUE(chosen.startsWith(QStringLiteral("ZIP failid")));
+    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("2 aruandest registreeriti 1\r\n\r\nKas soovid näha veateateid?"),
+                                        QStringLiteral("Vigane aruande kirjeldus:  aruande nimi. (katki.vrk)")}));
+    EXPECT_TRUE(item(wnd->mmAruanded, QStringLiteral("Uus aruanne")));
+}
+
+TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    QTemporaryDir out;
+    TIniFile(GetIniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), out.path());
+    {
+        auto wnd = mainWindow(2024, 3);
+        wnd->show();
+        pumpEvents();
+        QAction* testPage = item(wnd->mmAruanded, QStringLiteral("PDF Test Lehekülg"));
+        ASSERT_TRUE(testPage);
+        whenModal<TFDlgPDFRepTestPageWnd>(qApp, [](TFDlgPDFRepTestPageWnd* dlg) { pressOk(dlg); });
+        testPage->trigger();
+        ASSERT_EQ(opened.size(), 1) << boxes.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(opened[0].startsWith(out.path() + u'/'));
+        EXPECT_TRUE(QFile::exists(opened[0]));
+        const TIniFile ini(GetIniFileName());
+        const QStringList keys = ini.ReadSection(QStringLiteral("DeleteFile"));
+        ASSERT_EQ(keys.size(), 1);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("DeleteFile"), keys[0], {}), opened[0]);
+        // A report whose structure version is newer is not run.
+        exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET DBVer = 151 WHERE UID = 19"));
+        boxes.texts.clear();
+        testPage->trigger();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\nDB 151 vs 150")});
+        EXPECT_EQ(opened.size(), 1);
+        wnd->close();
+    }
+    EXPECT_FALSE(QFile::exists(opened[0]));
+    EXPECT_TRUE(TIniFile(GetIniFileName()).ReadSection(QStringLiteral("DeleteFile")).isEmpty());
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+}
+
+}  // namespace
