@@ -74,9 +74,6 @@ int GetNumberOfWeeks(int year, int month);
 // Splits one CSV line into its fields: quoted fields may hold the separator and doubled quotes;
 // a trailing separator adds an empty last field; nothing is trimmed; an empty line has no fields.
 QStringList CSVParse(const QString& line, QChar quote = u'"', QChar separator = u',');
-// Splits a comma text into its strings: items separated by commas or blanks, double quotes grouping (a
-// doubled quote stands for one), a trailing comma giving an empty last item.
-QStringList SplitCommaText(const QString& text);
 
 // The number of members (set bits) of a set stored in sizeInBytes bytes.
 int ItemsInSet(const void* set, int sizeInBytes);

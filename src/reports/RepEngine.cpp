@@ -395,6 +395,9 @@ const TPDFReportEntry* FindPDFReport(TBOID id)
     return it == pdfReports().end() ? nullptr : &it->second;
 }
 
+TPDFReportEngine::TPDFReportEngine() = default;
+TPDFReportEngine::~TPDFReportEngine() = default;
+
 void TPDFReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
 {
     Report = report;

@@ -149,6 +149,8 @@ const TPDFReportEntry* FindPDFReport(TBOID id);
 
 class TPDFReportEngine : public TBaseReportEngine {
 public:
+    TPDFReportEngine();
+    ~TPDFReportEngine() override;
     void Execute(IBOSysReport* report, TReportParamEng& paramEng) override;
     // A test's seam: runs after the file's layout, before it is made the run's file (throwing stops the run).
     std::function<void()> BeforeCommitForTest;

@@ -186,6 +186,7 @@ Ref<IBOSysRepCategory> GetReportCategory(const TIniDocument& setup)
             category = supports<IBOSysRepCategory>(found->GetItem(0));
     }
     if (category) {
+        category->Refresh();
         if (!name.isEmpty() && name != category->GetName()) {
             category->SetName(name);
             category->Save();
@@ -214,11 +215,13 @@ Ref<IBOSysReport> GetReportObject(TBOID id)
 {
     if (id == 0)
         throw EAppError(BadPackage + QStringLiteral("aruande ID."));
-    Ref<TBaseBOList> found = makeRef<TBaseBOList>(IBOSysReport::iid(), false);
+    Ref<TBaseBOList> found = makeRef<TBaseBOList>(IBOSysReport::iid(), true);
     found->Load(QStringLiteral("UID = ") + QString::number(id), {});
     if (found->GetCount() > 0) {
+        // Read now, as stored (with its roles), whatever an earlier read left in the cache.
         Ref<IBOSysReport> stored = supports<IBOSysReport>(found->GetItem(0));
-        stored->GetName();  // read now
+        stored->Refresh();
+        stored->GetName();
         return stored;
     }
     Ref<TBOSysReport> report = newBO<TBOSysReport>();
@@ -291,6 +294,11 @@ Ref<IBOSysReport> RegistreeriAruanne(const TZipArchive& package)
     }
     report->Save();
     report->Refresh();
+    // The menu reads the headers, the launcher the items: neither may keep what this package replaced.
+    if (auto* dm = supports<IOPFInternalService>(OPFService.get())) {
+        dm->RefreshBOCache(IBOSysReportBase::iid());
+        dm->RefreshBOCache(IBOSysRepItem::iid());
+    }
     return report;
 }
 

@@ -269,6 +269,8 @@ std::unique_ptr<TReportParameter> TReportParamEng::readParameter(const TIniDocum
     p->LabChk = ini.ReadBool(name, QStringLiteral("labchk"), true);
     p->Exp = ini.ReadString(name, QStringLiteral("exp"), QStringLiteral(":val:"));
     p->EmptyAct = ini.ReadInteger(name, QStringLiteral("emptyact"), 0);
+    // A dialog may read the filter of any parameter (a date's "0" asks for the month's last day).
+    p->Filter = ini.ReadString(name, QStringLiteral("filter"), {});
     if (p->Andmetyyp == rptTriBool)
         throw EReportParameterError(QStringLiteral("Parameetritüübi parsimine implementeerimata! rptTriBool : ") + p->Label);
     if (p->Default.startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive)) {

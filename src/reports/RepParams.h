@@ -6,6 +6,7 @@
 
 #include "domain/BOSysReport.h"
 #include "opf/AppError.h"
+#include "opf/CommaText.h"
 
 #include <QDate>
 #include <QStringList>

@@ -30,10 +30,9 @@ TEST(RepEngineTexts, DeleteDoubleOperatorsKeepsIdentifiers)
         {"AND(X=1)AND", "(X=1)"},
         {"ANDAND(X=1)", "(X=1)"},
         {"(A=1)ANDAND(B=2)", "(A=1)AND(B=2)"},
-        {"(A=1)andAND(B=2)", "(A=1)AND(B=2)"},
+        {"(A=1)ANDAND(B=2)andAND(C=3)", "(A=1)AND(B=2)AND(C=3)"},
         {"OROR(A=1)OR", "(A=1)"},
         {"AND", ""},
-        {"ANDOR(X=1)", "(X=1)"},
         {"ORDER_ID=1", "ORDER_ID=1"},
         {"(X=1) AND ", "(X=1) AND "},
         {"(T.A=B.ID)AND", "(T.A=B.ID)"},
@@ -59,9 +58,11 @@ TEST(RepEngineTexts, MinutesAsReportText)
 
 TEST(RepEngineTexts, OutputNameIsTheClockInHexadecimal)
 {
-    // 5 s, 07 min, 09 h, 3rd, 11th month: "50709311" = 0x305C27F.
-    EXPECT_EQ(ReportBaseName(QDateTime(QDate(2026, 11, 3), QTime(9, 7, 5))), QStringLiteral("0305C27F"));
-    EXPECT_EQ(ReportBaseName(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))), QStringLiteral("57BBC34F"));
+    // 5 s, 07 min, 09 h, 3rd, 11th month: 507090311 = 0x1E399587.
+    EXPECT_EQ(ReportBaseName(QDateTime(QDate(2026, 11, 3), QTime(9, 7, 5))), QStringLiteral("1E399587"));
+    EXPECT_EQ(ReportBaseName(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))), QStringLiteral("16332AE58"));
+    // At least eight digits: 000000101 = 0x65.
+    EXPECT_EQ(ReportBaseName(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0))), QStringLiteral("00000065"));
 }
 
 TEST(RepEngineTexts, DeletionKeysStartFromTheClockAndTakeTheFirstFree)

@@ -87,10 +87,14 @@ TEST_F(RepPackage, AFailedItemLeavesTheStoredDefinitionWhole)
     const QString before = tables();
     {
         RefusedRows refuse(QStringLiteral("TAB_REP_Item"), QStringLiteral("NEW.UID = 422"), QStringLiteral("kolmas keelatud"));
-        const QString message = messageOf<EBOError>([&] {
+        QString message;
+        try {
             registerBytes(makePackage(setupIni(42, QStringLiteral("Kolm"), QStringLiteral("ver=5"), items), "p",
                                       {{QStringLiteral("a"), "x"}, {QStringLiteral("b"), "y"}, {QStringLiteral("c"), "z"}}));
-        });
+            ADD_FAILURE() << "registered";
+        } catch (const std::exception& e) {
+            message = ReportErrorText(e);
+        }
         EXPECT_TRUE(message.contains(QStringLiteral("kolmas keelatud"))) << message.toStdString();
     }
     EXPECT_EQ(tables(), before);

@@ -211,8 +211,7 @@ TEST_F(ReportDialogs, ThePDFBaseKeepsTheUsersChoicesAndTheWorkstationsMargins)
         EXPECT_FALSE(dlg.SEMrgTop->maximum() != 50 || dlg.SEMrgTop->minimum() != 0);
         EXPECT_EQ(dlg.CBPaper->currentText(), QStringLiteral("A4"));
         EXPECT_EQ(messageOf<EAppError>([&] { dlg.SetAllyksus({}); }),
-                  QStringLiteral("Concrete<TFBasePDFRepParamsDlgWnd>.SetAllyksus() is not implemented!").replace(
-                      QStringLiteral("Concrete<TFBasePDFRepParamsDlgWnd>"), QString::fromLatin1(dlg.metaObject()->className())));
+                  QStringLiteral("TFBasePDFRepParamsDlgWnd.SetAllyksus() is not implemented!"));
         EXPECT_EQ(dlg.ReplaceVariablePlaceholders(QStringLiteral("{X} ja {y}")), QStringLiteral("#X# ja #y#"));
         TReportParamEng engine(report.get());
         whenModal<TFBasePDFRepParamsDlgWnd>(qApp, [&](TFBasePDFRepParamsDlgWnd* d) {
@@ -429,8 +428,8 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     InstallReportDialogs();
     QStringList opened;
     TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
-    const QByteArray packages = ProgramReportPackages();
-    RegReportsFromZIP(TZipArchive::FromBytes(packages, QStringLiteral("WEXAruanded.zip")));
+    // The demo organisation brings the program's packages.
+    ASSERT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_REP_Aruanne WHERE UID = 19")), QStringLiteral("PDF Test Lehekülg"));
     TIniFile(ini.path()).WriteString(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMLeft"), QStringLiteral("5"));
     whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) {
         EXPECT_EQ(d->SENPMrgLft->value(), 5);  // the workstation's, over the derived ones

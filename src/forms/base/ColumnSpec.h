@@ -5,7 +5,7 @@
 // separate, a doubled quote inside quotes is one quote; an underscore of a caption shows as a blank.
 
 #include "opf/AppError.h"
-#include "opf/uAppUtils.h"  // SplitCommaText
+#include "opf/CommaText.h"
 
 #include <QString>
 #include <QStringList>

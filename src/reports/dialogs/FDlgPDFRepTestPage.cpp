@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
+
 TFDlgPDFRepTestPageWnd::TFDlgPDFRepTestPageWnd(QWidget* parent) : TFBasePDFRepParamsDlgWnd(parent)
 {
     setObjectName(QStringLiteral("FDlgPDFRepTestPage"));
