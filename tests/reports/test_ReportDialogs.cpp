@@ -405,9 +405,9 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
     EXPECT_EQ(out.NPMargins, (TPDFMargins{2, 3, 2, 3}));
     EXPECT_EQ(out.PaperSize, psA3);
     EXPECT_EQ(out.Orientation, poPortrait);  // not passed
-    EXPECT_TRUE(actionEnabled(&dlg, dlg.ActBtnOK()));
     dlg.show();
     pumpEvents();
+    EXPECT_TRUE(actionEnabled(&dlg, dlg.ActBtnOK()));
     saveWindowShot(&dlg, QStringLiteral("report-test-page-dialog"));
     dlg.hide();
     {
