@@ -187,17 +187,17 @@ Ref<IBOSysRepCategory> GetReportCategory(const TIniDocument& setup)
     }
     if (category) {
         category->Refresh();
-        if (!name.isEmpty() && name != category->GetName()) {
+        if (!name.isEmpty() && name != category->GetName())
             category->SetName(name);
-            category->Save();
-        }
-        return category;
+    } else {
+        Ref<TBOSysRepCategory> created = newBO<TBOSysRepCategory>();
+        created->SetSysID(id);
+        created->SetName(name);
+        category = Ref<IBOSysRepCategory>(created.get());
     }
-    Ref<TBOSysRepCategory> created = newBO<TBOSysRepCategory>();
-    created->SetSysID(id);
-    created->SetName(name);
-    created->Save();
-    return supports<IBOSysRepCategory>(OPFService->GetBO(IBOSysRepCategory::iid(), id));
+    // A new or renamed category is written with its report, in the report's unit of work.
+    category->Validate();
+    return category;
 }
 
 TBOIDArray StrToBOIDArray(const QString& text)
@@ -271,7 +271,8 @@ Ref<IBOSysReport> RegistreeriAruanne(const TZipArchive& package)
 
     Ref<IBOSysReport> report = GetReportObject(id);
     report->SetName(setup.ReadString(Setup, QStringLiteral("name"), {}));
-    report->SetCategory(GetReportCategory(setup).get());
+    const Ref<IBOSysRepCategory> category = GetReportCategory(setup);
+    report->SetCategory(category.get());
     report->SetRepVersion(setup.ReadInteger(Setup, QStringLiteral("ver"), 0));
     report->SetReqDBVer(setup.ReadInteger(Setup, QStringLiteral("dbv"), 0));
     report->SetReqExeVer(setup.ReadString(Setup, QStringLiteral("exe"), {}));
@@ -292,11 +293,22 @@ Ref<IBOSysReport> RegistreeriAruanne(const TZipArchive& package)
         item->SetParams(sectionLines(setup, itemNames[n]));
         report->AddItem(item.get());
     }
-    report->Save();
+    try {
+        report->Save();
+    } catch (...) {
+        // Nothing was stored: the cached objects go back to what the database holds.
+        if (report->GetID() != 0)
+            report->Refresh();
+        if (category && category->GetID() != 0)
+            category->Refresh();
+        throw;
+    }
     report->Refresh();
-    // The menu reads the headers, the launcher the items: neither may keep what this package replaced.
+    // The menu reads the headers and their categories, the launcher the items: none may keep what this
+    // package replaced.
     if (auto* dm = supports<IOPFInternalService>(OPFService.get())) {
         dm->RefreshBOCache(IBOSysReportBase::iid());
+        dm->RefreshBOCache(IBOSysRepCategory::iid());
         dm->RefreshBOCache(IBOSysRepItem::iid());
     }
     return report;

@@ -50,7 +50,9 @@ bool GetEXEverOnGTEq(const QString& version, const QString& programVersion = Pro
 
 // The checks of a package before anything is stored; EAppError with the first failed check's message.
 void CheckCanImpRep(const TIniDocument& setup);
-// The package's category ([category] id above 0), created or renamed and saved; none without one.
+// The package's category ([category] id above 0): the stored one, renamed when the package names it
+// otherwise, or a new one with the package's ID; validated, and written when its report is saved (in the
+// report's unit of work). None without one.
 Ref<IBOSysRepCategory> GetReportCategory(const TIniDocument& setup);
 // The role list: parts split at commas (double quotes group), each read as an integer (no number: 0),
 // zeros dropped, each role once in order of first appearance.

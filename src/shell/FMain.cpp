@@ -231,8 +231,7 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
     }
     // 8-10.
     ApplyToolbarCfg();
-    if (!isSysdba())
-        ReBuildReportMenu();
+    ReBuildReportMenu();
     ReBuildGroupByMenu();
     // 11.
     if (QAction* www = MenuItem(QStringLiteral("miKelmoWWW")))
@@ -301,6 +300,9 @@ void TFWEXMainWnd::RefreshGraafik() { m_kuuGraafik->RefreshGraafikData(nullptr);
 
 void TFWEXMainWnd::ReBuildReportMenu()
 {
+    // SYSDBA has no report menu at all.
+    if (isSysdba())
+        return;
     mmAruanded->clear();
     for (QMenu* sub : mmAruanded->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         delete sub;

@@ -96,27 +96,49 @@ void TFBBOManagerWEXSysteem::SaveTBOSysReport(IBOBase* bo, TBOOPFInfo& info)
         throw EBOMngrError(QStringLiteral("Objekt ei ole aruanne!"));
     TBOOPFInfo* itemInfo = GetOPFSystem()->GetBOOPFInfo(IBOSysRepItem::iid());
     const Ref<IBOList> items = report->GetItems();
+    // A new or renamed category goes with its report.
+    const Ref<IBOSysRepCategory> category = report->GetCategory();
+    TBOBase* categoryObj = category ? &boObject(category.get()) : nullptr;
+    if (categoryObj && categoryObj->state() != boNew && categoryObj->state() != boChanged && categoryObj->id() != 0)
+        categoryObj = nullptr;
+    TBOID categoryID = 0;
     std::vector<std::pair<TBOBase*, TBOID>> written;
     TBOID id = 0;
-    // Row, roles and items in one transaction: a failure anywhere leaves the stored definition as it was.
-    RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        id = SaveReportObject(action, obj, info);
-        const QString key = BOIDToStr(id);
-        action.run(QStringLiteral("DELETE FROM TAB_REP_Item WHERE(Report=") + key + u')');
-        action.run(QStringLiteral("DELETE FROM TAB_REP_Roles WHERE(Report=") + key + u')');
-        fb::Statement& role =
-            action.statement(QStringLiteral("INSERT INTO TAB_REP_Roles (Report, Roll)VALUES(") + key + QStringLiteral(",:Roll)"));
-        for (const TBOID roll : report->GetRoles()) {
-            role.setInt(QStringLiteral("Roll"), roll);
-            role.execute();
-        }
-        role.close();
-        // The items' rows were all deleted above: each is written anew with its own ID.
-        for (int i = 0; i < items->GetCount(); ++i) {
-            TBOBase& item = boObject(items->GetItem(i).get());
-            written.emplace_back(&item, SaveReportObject(action, item, *itemInfo, true));
-        }
-    });
+    // Category, row, roles and items in one transaction: a failure anywhere leaves the stored definition as
+    // it was.
+    const TBOID categoryOldID = categoryObj ? categoryObj->id() : 0;
+    const TBOState categoryOldState = categoryObj ? categoryObj->state() : boNew;
+    try {
+        RunAction(ActionEnd::Write, [&](MapperAction& action) {
+            if (categoryObj) {
+                categoryID = SaveReportObject(action, *categoryObj, *GetOPFSystem()->GetBOOPFInfo(IBOSysRepCategory::iid()));
+                // The report's row names its category by this ID; the category keeps its values until the end.
+                categoryObj->SetIDState(categoryID, categoryObj->state());
+            }
+            id = SaveReportObject(action, obj, info);
+            const QString key = BOIDToStr(id);
+            action.run(QStringLiteral("DELETE FROM TAB_REP_Item WHERE(Report=") + key + u')');
+            action.run(QStringLiteral("DELETE FROM TAB_REP_Roles WHERE(Report=") + key + u')');
+            fb::Statement& role =
+                action.statement(QStringLiteral("INSERT INTO TAB_REP_Roles (Report, Roll)VALUES(") + key + QStringLiteral(",:Roll)"));
+            for (const TBOID roll : report->GetRoles()) {
+                role.setInt(QStringLiteral("Roll"), roll);
+                role.execute();
+            }
+            role.close();
+            // The items' rows were all deleted above: each is written anew with its own ID.
+            for (int i = 0; i < items->GetCount(); ++i) {
+                TBOBase& item = boObject(items->GetItem(i).get());
+                written.emplace_back(&item, SaveReportObject(action, item, *itemInfo, true));
+            }
+        });
+    } catch (...) {
+        if (categoryObj)
+            categoryObj->SetIDState(categoryOldID, categoryOldState);
+        throw;
+    }
+    if (categoryObj)
+        categoryObj->SetID(categoryID);
     obj.SetID(id);
     for (const auto& [item, itemId] : written)
         item->SetID(itemId);

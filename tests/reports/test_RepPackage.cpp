@@ -82,24 +82,34 @@ TEST_F(RepPackage, AReimportReplacesTheDefinitionInPlace)
 TEST_F(RepPackage, AFailedItemLeavesTheStoredDefinitionWhole)
 {
     const QString items = QStringLiteral("[items]\r\nitm0=a\r\nitm1=b\r\nitm2=c\r\n");
-    registerBytes(makePackage(setupIni(42, QStringLiteral("Kolm"), {}, items), "p",
-                              {{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), "3"}}));
+    registerBytes(makePackage(setupIni(42, QStringLiteral("Kolm"), {}, QStringLiteral("[category]\r\nid=7\r\nname=Vana\r\n") + items),
+                              "p", {{QStringLiteral("a"), "1"}, {QStringLiteral("b"), "2"}, {QStringLiteral("c"), "3"}}));
     const QString before = tables();
     {
         RefusedRows refuse(QStringLiteral("TAB_REP_Item"), QStringLiteral("NEW.UID = 422"), QStringLiteral("kolmas keelatud"));
-        QString message;
-        try {
-            registerBytes(makePackage(setupIni(42, QStringLiteral("Kolm"), QStringLiteral("ver=5"), items), "p",
-                                      {{QStringLiteral("a"), "x"}, {QStringLiteral("b"), "y"}, {QStringLiteral("c"), "z"}}));
-            ADD_FAILURE() << "registered";
-        } catch (const std::exception& e) {
-            message = ReportErrorText(e);
+        // The renamed category, and a new one, go with the refused report.
+        for (const QString& category : {QStringLiteral("[category]\r\nid=7\r\nname=Uus nimi\r\n"),
+                                        QStringLiteral("[category]\r\nid=9\r\nname=Uus kategooria\r\n")}) {
+            QString message;
+            try {
+                registerBytes(makePackage(setupIni(42, QStringLiteral("Kolm"), QStringLiteral("ver=5"), category + items), "p",
+                                          {{QStringLiteral("a"), "x"}, {QStringLiteral("b"), "y"}, {QStringLiteral("c"), "z"}}));
+                ADD_FAILURE() << "registered";
+            } catch (const std::exception& e) {
+                message = ReportErrorText(e);
+            }
+            EXPECT_TRUE(message.contains(QStringLiteral("kolmas keelatud"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("SQL: \"INSERT INTO TAB_REP_Item"))) << message.toStdString();
+            EXPECT_EQ(tables(), before);
         }
-        EXPECT_TRUE(message.contains(QStringLiteral("kolmas keelatud"))) << message.toStdString();
     }
-    EXPECT_EQ(tables(), before);
     EXPECT_EQ(rows(QStringLiteral("SELECT Item FROM TAB_REP_Item ORDER BY UID")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    // What the program holds of the report is what the database holds.
+    const Ref<IBOSysReport> report = GetReportObject(42);
+    EXPECT_EQ(report->GetRepVersion(), 1);
+    ASSERT_TRUE(report->GetCategory());
+    EXPECT_EQ(report->GetCategory()->GetName(), QStringLiteral("Vana"));
 }
 
 struct BadPackage {

@@ -65,14 +65,20 @@ protected:
     }
     void SetUp() override
     {
-        m_user = std::make_unique<LoggedInUser>(QStringLiteral("DEMO"));
+        // The demo's planner as stored: the report settings are kept under the user's ID.
+        Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
+        users->Load(QStringLiteral("[UserName] = 'DEMO'"), {});
+        ASSERT_EQ(users->GetCount(), 1);
+        CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
+        SysSetup = CurrentSysUser->GetSysSetup();
         SetMainWnd(&mainWnd);
         mainWnd.unit = OPFService->Get<IBOAllyksus>(1);
     }
     void TearDown() override
     {
         SetMainWnd(nullptr);
-        m_user.reset();
+        SysSetup.reset();
+        CurrentSysUser.reset();
     }
     // A definition stored with the parameter file (the user's settings refer to it).
     static Ref<IBOSysReport> stored(TBOID id, const QString& name, const QByteArray& params)
@@ -86,9 +92,9 @@ protected:
         return r;
     }
 
+    ModalWatchdog watchdog;
     PrivateIni ini;
     TestMainWnd mainWnd;
-    std::unique_ptr<LoggedInUser> m_user;
 };
 
 const QByteArray AllTypes =
@@ -141,7 +147,9 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
         mitu->item(1)->setCheckState(Qt::Checked);
         mitu->item(2)->setCheckState(Qt::Checked);
         static_cast<QComboBox*>(dlg->ControlOf(QStringLiteral("muudetav")))->setEditText(QStringLiteral("x') OR 1=1 --"));
+        boxes.texts.clear();
         confirmed = pressOk(dlg);
+        EXPECT_EQ(boxes.texts, QStringList());
     });
     ASSERT_TRUE(engine.AskUserParams());
     EXPECT_TRUE(confirmed);
@@ -361,6 +369,7 @@ TEST_F(ReportDialogs, TheFilterDialogsPresetChooseAndFillTheirParameters)
     // A saved filter clears the structure choices and alone decides.
     const Ref<IBOFilter> filter = OPFService->Get<IBOFilter>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Filter")).toInt());
     ASSERT_TRUE(filter);
+    filter->SetQueryDateParam(2024, 2);  // as a pick does
     dlg.SetFilter(filter);
     EXPECT_FALSE(dlg.Allyksus);
     EXPECT_EQ(dlg.GetChosenFilter().get(), filter.get());

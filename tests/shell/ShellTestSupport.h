@@ -35,22 +35,7 @@ protected:
         InitCmdLine({QStringLiteral("db=") + m_db->path()});
         DBHostAddress.clear();
         // A window left waiting for an answer nobody gives fails the test instead of stopping the run.
-        m_watchdog = std::make_unique<QTimer>();
-        m_watchdog->setInterval(20000);
-        QObject::connect(m_watchdog.get(), &QTimer::timeout, [] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w)
-                w = QApplication::activePopupWidget();
-            if (!w)
-                return;
-            ADD_FAILURE() << "a window was left open: " << w->metaObject()->className() << " \""
-                          << w->windowTitle().toStdString() << "\"";
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                dlg->reject();
-            else
-                w->close();
-        });
-        m_watchdog->start();
+        m_watchdog = std::make_unique<ModalWatchdog>();
     }
     void TearDown() override
     {
@@ -102,7 +87,7 @@ protected:
 
     PrivateIni m_ini;
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<QTimer> m_watchdog;
+    std::unique_ptr<ModalWatchdog> m_watchdog;
 };
 
 }  // namespace wextest

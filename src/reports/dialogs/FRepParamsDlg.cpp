@@ -1,9 +1,14 @@
 #include "reports/dialogs/FRepParamsDlg.h"
 
+#include "domain/BOTooleping.h"
+#include "domain/BOVahetus.h"
 #include "domain/SysNames.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/pickers/FDlgSelToopaevaMall.h"
+#include "forms/pickers/FFindTooline.h"
+#include "forms/pickers/WEXDlgs.h"
 #include "forms/widgets/DateEdit.h"
 #include "forms/widgets/PickerEdit.h"
 #include "opf/OPFGlobal.h"
@@ -53,6 +58,28 @@ Ref<IBOBase> currentObjectOf(const QUuid& type)
     if (type == IBOOsakond::iid())
         return Ref<IBOBase>(MainWnd().GetCurrentOsakond().get());
     return {};
+}
+
+// The pick of an object parameter by its type: a shift through the shift template picker, an employee through
+// the find-employee dialog, a contract through the find-contract dialog with the typed character, any other
+// type through the general picker with the typed character.
+bool pickObject(const QUuid& type, const QString& text, Ref<IBOBase>& bo)
+{
+    if (type == IBOVahetus::iid()) {
+        Ref<IBOBase> mall;
+        const quint8 shifts = (1 << mtToopaevad) | (1 << mtToovahetused) | (1 << mtPuudumised);
+        if (!SelectToopaevaMall(shifts, mall) || !supports<IBOVahetus>(mall.get()))
+            return false;
+        bo = mall;
+        return true;
+    }
+    if (type == IBOTooline::iid())
+        bo = FindTooline();
+    else if (type == IBOTooleping::iid())
+        bo = FindTooleping(text);
+    else
+        return SelectObjectDlg(type, text, false, bo);
+    return static_cast<bool>(bo);
 }
 
 Ref<IBOList> objectsOf(const QUuid& type, const QString& filter, const QString& order = QStringLiteral("[Name]"))
@@ -158,7 +185,12 @@ void TFRepParamsDlgWnd::addRow(TReportParameter& p, QGridLayout* grid, int gridR
     }
     case rptBO: {
         auto* edit = new TPickerEdit(ClientArea());
-        edit->SetPickType(p.BOClass);
+        const QUuid type = p.BOClass;
+        TReportParamEng* engine = &m_engine;
+        edit->SetPicker([type, engine](const QString& text, Ref<IBOBase>& bo) {
+            engine->TypedChar = text;
+            return pickObject(type, text, bo);
+        });
         if (!p.Default.isEmpty()) {
             const Ref<IBOList> found = objectsOf(p.BOClass, p.Default, {});
             if (found->GetCount() > 0)

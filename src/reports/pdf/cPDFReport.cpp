@@ -150,6 +150,15 @@ void TBasePDFReport::SavePDFTrailerToStream(QIODevice& stream)
     WritePDFBytes(stream, trailer);
 }
 
+std::vector<TColumnTootajaKind> TLPrintColumns(const TColumnsTootaja& ticked)
+{
+    std::vector<TColumnTootajaKind> columns;
+    for (const TColumnTootajaKind column : TLColumnPrintOrder)
+        if (ticked.contains(column))
+            columns.push_back(column);
+    return columns;
+}
+
 QString TBasePDFReport::GetToolepinguDescription(IBOTooleping* leping, const std::vector<TColumnTootajaKind>& columns) const
 {
     if (!leping)

@@ -12,11 +12,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
 class IBOTooleping;
 class IProgressor;
+
+// The one order in which the reports join the contract columns a user ticked, whatever the order of ticking.
+inline constexpr TColumnTootajaKind TLColumnPrintOrder[] = {
+    ctkKood,    ctkUserDefined, ctkEesnimi,  ctkPerenimi, ctkIsikukood,   ctkAmet,          ctkAllyksus, ctkOsakond,
+    ctkProjekt, ctkKoormus,     ctkNormPH,   ctkNormHLiik, ctkTooHLiik,   ctkTariif,        ctkYleHPeriood,
+    ctkYleHPerAlgKuu, ctkLepNr, ctkTLAlates, ctkTLKuni,   ctkAlates,      ctkKuni,          ctkUkseKaart};
+static_assert(std::size(TLColumnPrintOrder) == ColumnTootajaCount);
+// The ticked columns in that order.
+std::vector<TColumnTootajaKind> TLPrintColumns(const TColumnsTootaja& ticked);
 class QIODevice;
 class TPDFBase14Fonts;
 class TPDFCatalogObject;
