@@ -24,11 +24,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace wextest;
 using wextest::messageOf;
@@ -46,6 +49,23 @@ public:
     Ref<IBOAllyksus> unit;
     Ref<IBOOsakond> department;
     Ref<IBOTeam> team;
+};
+
+// The demo's planner with English as the interface language, for the scope.
+class EnglishScope {
+public:
+    EnglishScope()
+    {
+        SysSetup->SetUILanguage(uilEnglish);
+        SetTypGrViewLanguage(uilEnglish);
+    }
+    ~EnglishScope()
+    {
+        SetTypGrViewLanguage(uilEstonian);
+        SysSetup->Refresh();
+    }
+    EnglishScope(const EnglishScope&) = delete;
+    EnglishScope& operator=(const EnglishScope&) = delete;
 };
 
 // A concrete dialog of each base with OK enabled, as report dialogs give it.
@@ -226,8 +246,10 @@ TEST_F(ReportDialogs, ThePDFBaseKeepsTheUsersChoicesAndTheWorkstationsMargins)
             // The workstation's margins: 4 each without ini values.
             EXPECT_EQ((std::vector<int>{d->SENPMrgLft->value(), d->SENPMrgTop->value(), d->SENPMrgRgt->value(), d->SENPMrgBtm->value()}),
                       (std::vector<int>{4, 4, 4, 4}));
-            for (QWidget* tab : {d->TabSFilter, d->TabSFontSetup, d->TabSColorSetup, d->TabSPaperSetup}) {
+            const std::vector<QWidget*> tabs = {d->TabSFilter, d->TabSFontSetup, d->TabSColorSetup, d->TabSPaperSetup};
+            for (QWidget* tab : tabs)
                 d->SetTabVisible(tab, true);
+            for (QWidget* tab : tabs) {
                 d->PCMain->setCurrentWidget(tab);
                 saveWindowShot(d, QStringLiteral("report-pdf-base-") + tab->objectName());
             }
@@ -420,14 +442,22 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
     saveWindowShot(&dlg, QStringLiteral("report-test-page-dialog"));
     dlg.hide();
     {
-        LoggedInUser english(QStringLiteral("DEMO"), uilEnglish);
+        EnglishScope english;
         TFDlgPDFRepTestPageWnd en;
         en.show();
         pumpEvents();
         EXPECT_EQ(en.GBMargins->title(), QStringLiteral(" distance from the edge of the paper "));
         EXPECT_EQ(en.ActBtnOK()->text(), QStringLiteral("Print"));
+        EXPECT_EQ(en.ActBtnClose()->text(), GUIText(gtTyhista));
         saveWindowShot(&en, QStringLiteral("report-test-page-dialog-en"));
         en.hide();
+        Concrete<TFBasePDFRepKuuFilterDlgWnd> filter;
+        filter.show();
+        pumpEvents();
+        EXPECT_EQ(filter.findChild<QLabel*>(QStringLiteral("LabCEOsakond"))->text(),
+                  u'&' + GUIConstants().ColumnTootajaCaptions.value(ctkOsakond));
+        saveWindowShot(&filter, QStringLiteral("report-pdf-month-filter-en"));
+        filter.hide();
     }
 }
 
@@ -466,6 +496,26 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Title:\\s+PDF Test Lehekülg")))) << text.toStdString();
     QFile::remove(file);
     TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+
+    // A viewer program of the ini file gets the path as its one argument, blanks and all.
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("minu aruanded"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qputenv("WEX_TEST_VIEWERS", "/opt/vaatajad");
+    TIniFile setup(ini.path());
+    setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), folder);
+    setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("PDFViewer"), QStringLiteral("%WEX_TEST_VIEWERS%/pdf vaataja"));
+    QList<QPair<QString, QStringList>> started;
+    TReportRunHostWnd::StartProgram() = [&](const QString& program, const QStringList& args) { started << qMakePair(program, args); };
+    whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) { pressOk(d); });
+    LaunchReportBO(19, nullptr);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, QStringLiteral("/opt/vaatajad/pdf vaataja"));
+    ASSERT_EQ(started[0].second.size(), 1);
+    EXPECT_TRUE(started[0].second[0].startsWith(folder + u'/')) << started[0].second[0].toStdString();
+    EXPECT_TRUE(QFile::exists(started[0].second[0]));
+    TReportRunHostWnd::StartProgram() = [](const QString&, const QStringList&) {};
+    qunsetenv("WEX_TEST_VIEWERS");
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ TEST_F(ShellReports, EachRoleSeesItsReportsByCategoryAndName)
         EXPECT_TRUE(wnd->mmAruanded->actions().isEmpty());
         EXPECT_FALSE(wnd->mmAruanded->menuAction()->isVisible());
     }
+    ReleaseLogin();
+    // SYSDBA has no report menu, whatever its role would find.
+    exec(QStringLiteral("INSERT INTO TAB_REP_Roles (Report, Roll) SELECT UID, 1 FROM TAB_REP_Aruanne "
+                        "WHERE NOT EXISTS (SELECT 1 FROM TAB_REP_Roles R WHERE R.Report = TAB_REP_Aruanne.UID AND R.Roll = 1)"));
+    ASSERT_TRUE(login(QStringLiteral("SYSDBA")));
+    {
+        auto wnd = mainWindow(2024, 3);
+        EXPECT_FALSE(wnd->MenuItem(QStringLiteral("mmAruanded")));
+        wnd->ReBuildReportMenu();
+    }
 }
 
 TEST_F(ShellReports, APackageAddedFromTheMenuJoinsIt)
@@ -97,7 +107,8 @@ TEST_F(ShellReports, APackageAddedFromTheMenuJoinsIt)
         QFile f(zip);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reptest::makeZip({{QStringLiteral("uus.vrk"), reptest::makePackage(reptest::setupIni(77, QStringLiteral("Uus aruanne")))},
-                                  {QStringLiteral("katki.vrk"), reptest::makePackage(reptest::setupIni(78, QString()))}}));
+                                  {QStringLiteral("katki.vrk"), reptest::makePackage(reptest::setupIni(78, QString()))},
+                                  {QStringLiteral("teine.vrk"), reptest::makePackage(reptest::setupIni(79, QStringLiteral("Teine uus")))}}));
     }
     QString title, chosen;
     wnd->SetOpenFileDialog([&](const QString& t, const QString&, const QString&, QString* c) {
@@ -109,9 +120,22 @@ TEST_F(ShellReports, APackageAddedFromTheMenuJoinsIt)
     wnd->MenuItem(QStringLiteral("miLisaAruanne"))->trigger();
     EXPECT_EQ(title, QStringLiteral("Vali aruandefail"));
     EXPECT_TRUE(chosen.startsWith(QStringLiteral("ZIP failid")));
-    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("2 aruandest registreeriti 1\r\n\r\nKas soovid näha veateateid?"),
+    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("3 aruandest registreeriti 2\r\n\r\nKas soovid näha veateateid?"),
                                         QStringLiteral("Vigane aruande kirjeldus:  aruande nimi. (katki.vrk)")}));
     EXPECT_TRUE(item(wnd->mmAruanded, QStringLiteral("Uus aruanne")));
+    EXPECT_TRUE(item(wnd->mmAruanded, QStringLiteral("Teine uus")));
+    // One package: its own message, and the menu again.
+    const QString single = dir.filePath(QStringLiteral("yks.vrk"));
+    {
+        QFile f(single);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reptest::makePackage(reptest::setupIni(80, QStringLiteral("Üksik"))));
+    }
+    wnd->SetOpenFileDialog([&](const QString&, const QString&, const QString&, QString*) { return single; });
+    boxes.texts.clear();
+    wnd->MenuItem(QStringLiteral("miLisaAruanne"))->trigger();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruanne \"Üksik\" registreeritud!")});
+    EXPECT_TRUE(item(wnd->mmAruanded, QStringLiteral("Üksik")));
 }
 
 TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
@@ -121,8 +145,8 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
     QStringList opened;
     TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
     ASSERT_TRUE(login(QStringLiteral("DEMO")));
-    QTemporaryDir out;
-    TIniFile(GetIniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), out.path());
+    // The user's own folder, as the program makes it.
+    const QString out = ReportTempDir(GetIniFileName());
     {
         auto wnd = mainWindow(2024, 3);
         wnd->show();
@@ -132,7 +156,7 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
         whenModal<TFDlgPDFRepTestPageWnd>(qApp, [](TFDlgPDFRepTestPageWnd* dlg) { pressOk(dlg); });
         testPage->trigger();
         ASSERT_EQ(opened.size(), 1) << boxes.texts.join(u'\n').toStdString();
-        EXPECT_TRUE(opened[0].startsWith(out.path() + u'/'));
+        EXPECT_TRUE(opened[0].startsWith(out));
         EXPECT_TRUE(QFile::exists(opened[0]));
         const TIniFile ini(GetIniFileName());
         const QStringList keys = ini.ReadSection(QStringLiteral("DeleteFile"));
@@ -144,7 +168,9 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
         testPage->trigger();
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\nDB 151 vs 150")});
         EXPECT_EQ(opened.size(), 1);
+        boxes.answers.push_back(TMsgAnswer::Yes);  // when the user's preference asks before closing
         wnd->close();
+        EXPECT_FALSE(wnd->isVisible()) << boxes.texts.join(u'\n').toStdString();
     }
     EXPECT_FALSE(QFile::exists(opened[0]));
     EXPECT_TRUE(TIniFile(GetIniFileName()).ReadSection(QStringLiteral("DeleteFile")).isEmpty());

@@ -41,9 +41,8 @@ QString describe(IBOBase* bo) { return bo ? bo->Description() : QString(); }
 
 TFBasePDFRepFilterDlgWnd::TFBasePDFRepFilterDlgWnd(QWidget* parent) : TFBasePDFRepParamsDlgWnd(parent)
 {
+    // The period variants' fields come first; without them the panel takes no room.
     PnlDateFilter = panel(TabSFilter, "PnlDateFilter");
-    new QVBoxLayout(PnlDateFilter);
-    PnlDateFilter->layout()->setContentsMargins(0, 0, 0, 0);
     PnlStructFilter = panel(TabSFilter, "PnlStructFilter");
     PnlOrderBy = panel(TabSFilter, "PnlOrderBy");
     static_cast<QVBoxLayout*>(TabSFilter->layout())->addStretch(1);

@@ -97,6 +97,7 @@ TFRepParamsDlgWnd::TFRepParamsDlgWnd(TReportParamEng& engine, const QStringList&
     setObjectName(QStringLiteral("FRepParamsDlg"));
     setWindowTitle(QStringLiteral(" \"%1\" parameetrid").arg(engine.Report()->GetName()));
     ActBtnOK()->setText(QStringLiteral("OK"));
+    ActBtnClose()->setText(QStringLiteral("Tühista"));
     m_settings = engine.GetUsersSetup();
     auto* grid = new QGridLayout(ClientArea());
     grid->setColumnStretch(1, 1);
