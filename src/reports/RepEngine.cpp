@@ -1,6 +1,7 @@
 #include "reports/RepEngine.h"
 
 #include "domain/BOCalcParams.h"
+#include "domain/BOTooleping.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUser.h"
 #include "domain/BOSysUserIntf.h"
@@ -331,8 +332,8 @@ void TBaseReportEngine::SetupQuery(const QueryParts& parts)
         Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(BOClass, parts.table, parts.idField);
         list->Load(parts.where, parts.order, true);
         DataList = asList(list);
-        // Contracts outside the user's rights go, whatever the definition's query says.
-        if (CurrentSysUser)
+        // Contracts outside the user's rights go, whatever the definition's query says; other lists stay.
+        if (CurrentSysUser && DataList->IsListOf(IBOTooleping::iid()))
             CurrentSysUser->RemoveNonMatchingItems(DataList.get(), CurYear, CurMonth);
         if (Progressor)
             Progressor->Setup(DataList->GetCount());
@@ -439,7 +440,7 @@ void TPDFReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
     if (const Ref<IBOFilter> filter = dialog->GetChosenFilter()) {
         DataList = filter->GetToolepingud(CurYear, CurMonth);
         // A saved filter reaches no contract the user's rights keep away.
-        if (DataList && CurrentSysUser)
+        if (DataList && CurrentSysUser && DataList->IsListOf(IBOTooleping::iid()))
             CurrentSysUser->RemoveNonMatchingItems(DataList.get(), CurYear, CurMonth);
     }
     if (!DataList)
@@ -451,17 +452,12 @@ void TPDFReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
     if (!temp.open())
         throw EAppError(QStringLiteral("Aruandefaili ei õnnestunud luua kausta \"%1\"!").arg(TempDir));
     temp.close();
+    m_layoutFile = temp.fileName();
     bool done = false;
     try {
         done = ReportRunHost().RunWithProgress(report->GetName(), [&](IProgressor& progressor) {
             Progressor = &progressor;
-            m_report->Toolepingud = DataList;
-            m_report->Progressor = &progressor;
-            checkCancelled();
-            m_report->SaveToFile(temp.fileName());
-            checkCancelled();
-            if (BeforeCommitForTest)
-                BeforeCommitForTest();
+            PrintPreview();
         });
     } catch (const RunCancelled&) {
         done = false;
@@ -492,7 +488,16 @@ void TPDFReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
 
 void TPDFReportEngine::PrintPreview()
 {
-    // The PDF run lays out its file in Execute's job; nothing else to show here.
+    // The job of the progress dialog: the report laid out into the run's temporary file.
+    if (!m_report)
+        return;
+    m_report->Toolepingud = DataList;
+    m_report->Progressor = Progressor;
+    checkCancelled();
+    m_report->SaveToFile(m_layoutFile);
+    checkCancelled();
+    if (BeforeCommitForTest)
+        BeforeCommitForTest();
 }
 
 // --- the launcher

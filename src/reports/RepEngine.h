@@ -158,10 +158,12 @@ public:
     QString ProducedFile;
 
 protected:
+    // Lays the report out into the run's temporary file (the job of the progress dialog).
     void PrintPreview() override;
 
 private:
     std::unique_ptr<TBasePDFReport> m_report;
+    QString m_layoutFile;
 };
 
 // The main window's launcher: one HTML engine kept for the program's life, a PDF engine per run.

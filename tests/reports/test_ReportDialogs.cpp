@@ -3,7 +3,12 @@
 // page's dialog and a run of the test page through the program's run host.
 #include "domain/BOSysReport.h"
 #include "domain/SysNames.h"
+#include "reports/RepParams.h"
+#include "domain/BOTooleping.h"
 #include "forms/base/MainWndServices.h"
+#include "forms/pickers/FFindTooline.h"
+#include "forms/pickers/FDlgSelToopaevaMall.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
 #include "forms/widgets/PickerEdit.h"
 #include "opf/IniFile.h"
 #include "opf/cBOList.h"
@@ -19,6 +24,7 @@
 
 #include "FormsTestSupport.h"
 #include "PdfTestTools.h"
+#include "RecordingRunHost.h"
 #include "ReportTestSupport.h"
 #include "support/TestHelpers.h"
 
@@ -197,6 +203,40 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
         dlg->ActBtnClose()->trigger();
     });
     EXPECT_FALSE(again.AskUserParams());
+}
+
+TEST_F(ReportDialogs, AnObjectParameterPicksByItsType)
+{
+    const Ref<IBOSysReport> report = stored(
+        94, QStringLiteral("Objektid"),
+        "[Objektid]\r\nask=leping,tootaja,vahetus,amet\r\n"
+        "[leping]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\n"
+        "[tootaja]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000001}\r\n"
+        "[vahetus]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000000}\r\n"
+        "[amet]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000A}\r\n");
+    TReportParamEng engine(report.get());
+    QStringList opened;
+    whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
+        auto field = [&](const char* name) { return static_cast<TPickerEdit*>(dlg->ControlOf(QString::fromLatin1(name))); };
+        // Each picker is closed at once; what opened, and with which search text, is kept.
+        auto look = [&opened](QDialog* w, const QString& text) {
+            opened << QString::fromLatin1(w->metaObject()->className()) + u' ' + text;
+            w->reject();
+        };
+        whenModal<TFDlgFindToolineWnd>(qApp, [&](TFDlgFindToolineWnd* d) { look(d, d->EPerenimi()->text()); });
+        field("leping")->Pick(QStringLiteral("K"));
+        whenModal<TFDlgFindToolineWnd>(qApp, [&](TFDlgFindToolineWnd* d) { look(d, d->EPerenimi()->text()); });
+        field("tootaja")->Pick(QStringLiteral("K"));
+        whenModal<TFDlgSelToopaevaMallWnd>(qApp, [&](TFDlgSelToopaevaMallWnd* d) { look(d, {}); });
+        field("vahetus")->Pick(QStringLiteral("K"));
+        whenModal<TFDlgSelFromFilterListWnd>(qApp, [&](TFDlgSelFromFilterListWnd* d) { look(d, {}); });
+        field("amet")->Pick(QStringLiteral("K"));
+        dlg->ActBtnClose()->trigger();
+    });
+    EXPECT_FALSE(engine.AskUserParams());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TFDlgFindToolepingWnd K"), QStringLiteral("TFDlgFindToolineWnd "),
+                                   QStringLiteral("TFDlgSelToopaevaMallWnd "), QStringLiteral("TFDlgSelFromFilterListWnd ")}));
+    EXPECT_EQ(engine.TypedChar, QStringLiteral("K"));
 }
 
 TEST_F(ReportDialogs, TwoDialogsWhenTheFirstAsksOnlySome)
@@ -414,6 +454,137 @@ TEST_F(ReportDialogs, TheFilterDialogsPresetChooseAndFillTheirParameters)
     EXPECT_EQ(range.AskParamValues(engine2), 2);
 }
 
+TEST_F(ReportDialogs, AContractIsNamedByItsTickedColumnsInTheOnePrintOrder)
+{
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping")).toInt());
+    const TColumnsTootaja ticked{ctkAmet, ctkPerenimi, ctkEesnimi};
+    EXPECT_EQ(TLPrintColumns(ticked), (std::vector<TColumnTootajaKind>{ctkEesnimi, ctkPerenimi, ctkAmet}));
+    EXPECT_EQ(TLPrintColumns(TColumnsTootaja{ctkUkseKaart, ctkKood, ctkKuni}),
+              (std::vector<TColumnTootajaKind>{ctkKood, ctkKuni, ctkUkseKaart}));
+    TBasePDFReport pdf;
+    EXPECT_EQ(pdf.GetToolepinguDescription(leping.get(), TLPrintColumns(ticked)),
+              leping->GetTooline()->GetEesnimi() + QStringLiteral(", ") + leping->GetTooline()->GetPerenimi()
+                  + QStringLiteral(", ") + leping->GetAmet()->GetName());
+    EXPECT_EQ(pdf.GetToolepinguDescription(leping.get(), {}), leping->Description());
+}
+
+// A report that keeps the contracts the engine hands it.
+class ContractsReport : public TBasePDFReport {
+public:
+    explicit ContractsReport(QList<TBOID>& seen) : m_seen(seen) {}
+    void SaveToFile(const QString& fileName) override
+    {
+        for (int i = 0; Toolepingud && i < Toolepingud->GetCount(); ++i)
+            m_seen << Toolepingud->GetItem(i)->GetID();
+        Pages().AddPage();
+        TBasePDFReport::SaveToFile(fileName);
+    }
+
+private:
+    QList<TBOID>& m_seen;
+};
+
+// A contract-filter dialog whose user chose the saved filter.
+class FilterChosen : public IPDFRepParamsDialog {
+public:
+    explicit FilterChosen(Ref<IBOFilter> filter) : m_filter(std::move(filter)) {}
+    void InitReportParameters(TBasePDFReport&) override {}
+    int AskParamValues(TReportParamEng&) override { return 1; }
+    void AssignParametersToReport(TBasePDFReport&) override {}
+    Ref<IBOFilter> GetChosenFilter() override { return m_filter; }
+
+private:
+    Ref<IBOFilter> m_filter;
+};
+
+TEST_F(ReportDialogs, ReportRunsReachOnlyTheContractsTheUserMaySee)
+{
+    const Ref<ISystemUser> planner = CurrentSysUser;  // sees every unit
+    // The viewer sees one unit.
+    Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
+    users->Load(QStringLiteral("[UserName] = 'VAATLEJA'"), {});
+    ASSERT_EQ(users->GetCount(), 1);
+    CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
+    const QDate month = MakeDate(6, toQDate(FormToday()));
+    const auto year = static_cast<quint16>(month.year());
+    const auto kuu = static_cast<quint16>(month.month());
+    // What the user may see, asked contract by contract.
+    auto visible = [&](const Ref<IBOList>& all) {
+        QList<TBOID> ids;
+        for (int i = 0; i < all->GetCount(); ++i)
+            if (CurrentSysUser->VoibNahaToolepingut(all->itemAs<IBOTooleping>(i).get(), year, kuu))
+                ids << all->GetItem(i)->GetID();
+        return ids;
+    };
+    auto ids = [](const Ref<IBOList>& list) {
+        QList<TBOID> result;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            result << list->GetItem(i)->GetID();
+        return result;
+    };
+
+    reptest::RecordingRunHost host;
+    const QByteArray params = "[Lepingud]\r\nask=kuu\r\n[kuu]\r\ntype=rptMonth\r\n";
+    Ref<TBOSysReport> report = newBO<TBOSysReport>();
+    report->SetSysID(91);
+    report->SetName(QStringLiteral("Lepingud"));
+    report->SetReportEngine(rePDF);
+    report->SetDataSource(dsBOL);
+    report->SetParams(params);
+    report->SetVarMap("CurYear=kuu\r\nCurMonth=kuu");
+    report->SetQuery("BO={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\nIDF=UID\r\ntable=TAB_Tooleping\r\norder=UID");
+    TReportParamEng eng(report.get());
+    eng.GetParameterByName(QStringLiteral("kuu"))->SetValue(month);
+    {
+        // A definition's list of every contract keeps the user's only.
+        TPDFReportEngine engine;
+        engine.Report = Ref<IBOSysReport>(report.get());
+        engine.ParamEng = &eng;
+        engine.InitGlobalParams();
+        const TBaseReportEngine::QueryParts parts = TBaseReportEngine::InitQueryParts(report.get(), eng);
+        engine.BOClass = QUuid::fromString(parts.bo);
+        engine.SetupQuery(parts);
+        Ref<TBaseBOList> all = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+        all->Load({}, QStringLiteral("UID"));
+        const QList<TBOID> mayBeSeen = visible(asList(all));
+        EXPECT_EQ(ids(engine.DataList), mayBeSeen);
+        EXPECT_FALSE(mayBeSeen.isEmpty());
+        EXPECT_LT(mayBeSeen.size(), all->GetCount());
+    }
+    {
+        // A list of shifts is no contract list: it stays whole.
+        report->SetQuery("BO={21DBC50A-E118-4FC5-BEA1-000000000000}\r\nIDF=UID\r\ntable=TAB_Vahetus");
+        TPDFReportEngine engine;
+        engine.Report = Ref<IBOSysReport>(report.get());
+        engine.ParamEng = &eng;
+        engine.InitGlobalParams();
+        const TBaseReportEngine::QueryParts parts = TBaseReportEngine::InitQueryParts(report.get(), eng);
+        engine.BOClass = QUuid::fromString(parts.bo);
+        engine.SetupQuery(parts);
+        EXPECT_EQ(QString::number(engine.DataList->GetCount()), scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Vahetus")));
+    }
+    {
+        // A saved filter's contracts pass the same rights.
+        const Ref<IBOFilter> filter = OPFService->Get<IBOFilter>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Filter")).toInt());
+        const Ref<ISystemUser> viewer = CurrentSysUser;
+        CurrentSysUser = planner;
+        const Ref<IBOList> chosen = filter->GetToolepingud(year, kuu);
+        CurrentSysUser = viewer;
+        ASSERT_GT(chosen->GetCount(), 0);
+        QList<TBOID> seen;
+        RegisterPDFReport({91, [&seen] { return std::make_unique<ContractsReport>(seen); },
+                           [filter] { return std::make_unique<FilterChosen>(filter); }});
+        report->SetDataSource(dsPar);
+        TPDFReportEngine engine;
+        engine.Execute(report.get(), eng);
+        ASSERT_FALSE(engine.ProducedFile.isEmpty());
+        EXPECT_EQ(seen, visible(chosen));
+        EXPECT_LT(seen.size(), chosen->GetCount());
+        QFile::remove(engine.ProducedFile);
+    }
+    CurrentSysUser.reset();
+}
+
 TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances)
 {
     TFDlgPDFRepTestPageWnd dlg;
@@ -491,7 +662,7 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     const pdftest::ToolResult info = pdftest::runTool(QStringLiteral("pdfinfo"), {file});
     PDFTEST_SKIP_WITHOUT(info, "pdfinfo");
     const QString text = QString::fromUtf8(info.output);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Producer:\\s+WEX")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Producer:\\s+WEX\\n")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Author:\\s+Demo Planeerija \\(DEMO\\)")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Title:\\s+PDF Test Lehekülg")))) << text.toStdString();
     QFile::remove(file);

@@ -9,6 +9,7 @@
 #include "domain/BOSysReport.h"
 #include "opf/IniFile.h"
 #include "reports/RepEngine.h"
+#include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/ReportCommands.h"
 
@@ -168,11 +169,20 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
         testPage->trigger();
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\nDB 151 vs 150")});
         EXPECT_EQ(opened.size(), 1);
+        // One that wants a newer program is run after the warning.
+        exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET DBVer = 150, PrgVer = '99.0.0.0' WHERE UID = 19"));
+        boxes.texts.clear();
+        whenModal<TFDlgPDFRepTestPageWnd>(qApp, [](TFDlgPDFRepTestPageWnd* dlg) { pressOk(dlg); });
+        testPage->trigger();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\n99.0.0.0 vs ")
+                                           + ProgramVersionText()});
+        EXPECT_EQ(opened.size(), 2);
         boxes.answers.push_back(TMsgAnswer::Yes);  // when the user's preference asks before closing
         wnd->close();
         EXPECT_FALSE(wnd->isVisible()) << boxes.texts.join(u'\n').toStdString();
     }
     EXPECT_FALSE(QFile::exists(opened[0]));
+    EXPECT_FALSE(QFile::exists(opened[1]));
     EXPECT_TRUE(TIniFile(GetIniFileName()).ReadSection(QStringLiteral("DeleteFile")).isEmpty());
     TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
 }
