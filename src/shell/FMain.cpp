@@ -94,6 +94,15 @@ qint64 idleNow()
 
 bool isSysdba() { return CurrentSysUser && CurrentSysUser->IsSYSDBA(); }
 bool isAdminUser() { return CurrentSysUser && CurrentSysUser->IsDOROROZO(); }
+// Report definitions: the administrator user, and any login of the administrator role (the database lets both
+// write them).
+bool mayAddReports()
+{
+    if (isAdminUser())
+        return true;
+    const Ref<ISystemRole> role = CurrentSysUser ? CurrentSysUser->GetRoll() : Ref<ISystemRole>();
+    return role && role->GetSysName().compare(QLatin1String("WEX_ADMIN"), Qt::CaseInsensitive) == 0;
+}
 bool userRight(bool (ISystemUser::*right)()) { return CurrentSysUser && (CurrentSysUser.get()->*right)(); }
 
 // A session over a remote desktop connection.
@@ -634,8 +643,10 @@ void TFWEXMainWnd::applyRights()
     if (QAction* a = MenuItem(QStringLiteral("miTeeVarukoopia")))
         a->setVisible(dororozoLogin);
     if (!isAdminUser())
-        for (const char* n : {"miExecScript", "mmiTookuuLukustamine", "miLisaAruanne", "miStandardImport"})
+        for (const char* n : {"miExecScript", "mmiTookuuLukustamine", "miStandardImport"})
             removeItem(QString::fromLatin1(n));
+    if (!mayAddReports())
+        removeItem(QStringLiteral("miLisaAruanne"));
     if (QAction* a = MenuItem(QStringLiteral("miSysKasutajad")))
         a->setVisible(isSysdba() && !IsLocalDB(GetDatabaseName()));
     if (isSysdba())

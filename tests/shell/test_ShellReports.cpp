@@ -96,6 +96,27 @@ TEST_F(ShellReports, EachRoleSeesItsReportsByCategoryAndName)
     }
 }
 
+TEST_F(ShellReports, ReportsAreAddedByTheAdministratorsOnly)
+{
+    // A login of the administrator role, beside the administrator user, the planner and the viewer.
+    exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK) VALUES "
+                        "(GEN_ID(GEN_SYS_WEX_Users, 1), 'HALDUR', 'Hilda', 'Haldur', 3, 3)"));
+    exec(QStringLiteral("GRANT WEX_ADMIN TO USER HALDUR"));
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    for (const auto& [user, sees] : std::vector<std::pair<QString, bool>>{{QStringLiteral("DOROROZO"), true},
+                                                                          {QStringLiteral("HALDUR"), true},
+                                                                          {QStringLiteral("DEMO"), false},
+                                                                          {QStringLiteral("VAATLEJA"), false}}) {
+        ASSERT_TRUE(login(user));
+        {
+            auto wnd = mainWindow(2024, 3);
+            EXPECT_EQ(wnd->MenuItem(QStringLiteral("miLisaAruanne")) != nullptr, sees) << user.toStdString();
+        }
+        ReleaseLogin();
+    }
+}
+
 TEST_F(ShellReports, APackageAddedFromTheMenuJoinsIt)
 {
     MsgRecorder boxes;
