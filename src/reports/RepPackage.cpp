@@ -13,6 +13,8 @@
 
 #include <zip.h>
 
+#include <limits>
+
 // --- archive
 
 struct TZipArchive::Handle {
@@ -213,7 +215,8 @@ TBOIDArray StrToBOIDArray(const QString& text)
 
 Ref<IBOSysReport> GetReportObject(TBOID id)
 {
-    if (id == 0)
+    // The items' IDs (ID times ten plus index) must fit beside the report's.
+    if (id <= 0 || id > (std::numeric_limits<TBOID>::max() - 9) / 10)
         throw EAppError(BadPackage + QStringLiteral("aruande ID."));
     Ref<TBaseBOList> found = makeRef<TBaseBOList>(IBOSysReport::iid(), true);
     found->Load(QStringLiteral("UID = ") + QString::number(id), {});

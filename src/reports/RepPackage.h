@@ -58,7 +58,7 @@ Ref<IBOSysRepCategory> GetReportCategory(const TIniDocument& setup);
 // zeros dropped, each role once in order of first appearance.
 TBOIDArray StrToBOIDArray(const QString& text);
 // The stored definition of that ID, loaded; a new definition with that preset ID when none is stored.
-// ID 0 raises "Vigane aruande kirjeldus:  aruande ID.".
+// An ID of 0 or below, or one whose item IDs would not fit, raises "Vigane aruande kirjeldus:  aruande ID.".
 Ref<IBOSysReport> GetReportObject(TBOID id);
 // The named file of the archive; a missing one raises "Vigane aruande kirjeldus: puudub fail "<name>"!".
 QByteArray LoadFileToStream(const TZipArchive& archive, const QString& fileName);

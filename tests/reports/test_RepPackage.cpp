@@ -9,6 +9,8 @@
 
 #include "ReportTestSupport.h"
 
+#include <random>
+
 using namespace reptest;
 using wextest::messageOf;
 
@@ -163,6 +165,9 @@ TEST_F(RepPackage, BrokenPackagesAreRefusedWithTheirMessageAndStoreNothing)
         {"no roles", makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("roles=0"))),
          QStringLiteral("\"Roles\" ei tohi olla väärtustamata")},
         {"ID 0", makePackage(setupIni(0, QStringLiteral("A"))), QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
+        {"a negative ID", makePackage(setupIni(-4, QStringLiteral("A"))), QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
+        {"an ID whose items' IDs overflow", makePackage(setupIni(214748365, QStringLiteral("A"))),
+         QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
     };
     const QString before = tables();
     for (const BadPackage& c : cases) {
@@ -240,6 +245,97 @@ TEST_F(RepPackage, ARolesReportsAreListedByName)
     for (int i = 0; i < list->GetCount(); ++i)
         names << list->itemAs<IBOSysReportBase>(i)->GetName();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Alfa"), QStringLiteral("Beeta")}));
+}
+
+// The program's own packages mutated at random (a fixed seed, so a failure repeats): each mutant is stored
+// whole or refused with a message, and a refused one leaves the tables as they were.
+TEST_F(RepPackage, MutatedPackagesAreStoredWholeOrRefusedWithAMessage)
+{
+    const TZipArchive all = TZipArchive::FromBytes(ProgramReportPackages(), QStringLiteral("WEXAruanded.zip"));
+    struct Package {
+        QString setup;
+        Entries files;
+    };
+    std::vector<Package> packages;
+    for (const QString& entry : all.EntryNames()) {
+        const TZipArchive one = TZipArchive::FromBytes(all.Read(entry), entry);
+        Package p;
+        for (const QString& name : one.EntryNames()) {
+            if (name == QStringLiteral("setup.ini"))
+                p.setup = QString::fromUtf8(one.Read(name));
+            else
+                p.files << qMakePair(name, one.Read(name));
+        }
+        packages.push_back(p);
+    }
+    ASSERT_GE(packages.size(), 10u);
+    // One with a category and items, which the program's own have none of.
+    packages.push_back({setupIni(90, QStringLiteral("Osadega"), {},
+                                 QStringLiteral("[category]\r\nid=9\r\nname=Osad\r\n[items]\r\nitm0=a.php\r\nitm1=b.png\r\n"
+                                                "[a.php]\r\nx=1\r\n")),
+                        {{QStringLiteral("params.ini"), "[Osadega]\r\nask=\r\n"}, {QStringLiteral("a.php"), "<?php ?>"},
+                         {QStringLiteral("b.png"), QByteArray(300, '\x89')}}});
+    const QStringList hostile{QString(), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("2147483647"),
+                              QStringLiteral("-2147483648"), QStringLiteral("99999999999"), QStringLiteral("x"),
+                              QStringLiteral("'; DELETE FROM TAB_REP_Roles; --"), QString(300, u'ü'),
+                              QStringLiteral("1,,\"3"), QStringLiteral("reHTML"), QStringLiteral("dsSQL"),
+                              QStringLiteral("1.2.3.4.5"), QStringLiteral("\"")};
+    std::mt19937 random(20240229);
+    auto pick = [&random](qsizetype n) { return static_cast<qsizetype>(random() % static_cast<quint32>(std::max<qsizetype>(n, 1))); };
+    int stored = 0, refused = 0;
+    for (int round = 0; round < 240; ++round) {
+        const Package& p = packages[static_cast<size_t>(pick(static_cast<qsizetype>(packages.size())))];
+        QStringList lines = p.setup.split(QStringLiteral("\n"));
+        QByteArray zip;
+        const int kind = round % 4;
+        if (kind == 0) {
+            // A value replaced.
+            const qsizetype at = pick(lines.size());
+            const qsizetype eq = lines[at].indexOf(u'=');
+            if (eq > 0)
+                lines[at] = lines[at].left(eq + 1) + hostile[pick(hostile.size())];
+        } else if (kind == 1) {
+            // Lines dropped or doubled.
+            for (int n = 0; n < 3; ++n) {
+                const qsizetype at = pick(lines.size());
+                if (random() % 2)
+                    lines.removeAt(at);
+                else
+                    lines.insert(pick(lines.size()), lines[at]);
+            }
+        }
+        QByteArray setup = lines.join(u'\n').toUtf8();
+        if (kind == 2)
+            // Bytes of the text flipped.
+            for (int n = 0; n < 4 && !setup.isEmpty(); ++n)
+                setup[pick(setup.size())] = static_cast<char>(random());
+        zip = makeZip(Entries{{QStringLiteral("setup.ini"), setup}} + p.files);
+        if (kind == 3) {
+            // The archive's own bytes damaged or cut.
+            if (random() % 3 == 0)
+                zip.truncate(pick(zip.size()));
+            else
+                for (int n = 0; n < 6; ++n)
+                    zip[pick(zip.size())] = static_cast<char>(random());
+        }
+        const QString before = tables();
+        try {
+            registerBytes(zip);
+            ++stored;
+            EXPECT_LE(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Item I WHERE NOT EXISTS (SELECT 1 FROM "
+                                            "TAB_REP_Aruanne A WHERE I.UID BETWEEN A.UID * 10 AND A.UID * 10 + 9)"))
+                          .toInt(),
+                      0)
+                << "round " << round;
+        } catch (const std::exception& e) {
+            ++refused;
+            EXPECT_FALSE(ReportErrorText(e).trimmed().isEmpty()) << "round " << round;
+            EXPECT_EQ(tables(), before) << "round " << round << ": " << ReportErrorText(e).toStdString();
+        }
+    }
+    // Both ways were taken.
+    EXPECT_GT(stored, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
