@@ -627,8 +627,16 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
         pumpEvents();
         EXPECT_EQ(filter.findChild<QLabel*>(QStringLiteral("LabCEOsakond"))->text(),
                   u'&' + GUIConstants().ColumnTootajaCaptions.value(ctkOsakond));
+        EXPECT_EQ(filter.findChild<QLabel*>(QStringLiteral("LabCBKuu"))->text(), QStringLiteral("&Month"));
         saveWindowShot(&filter, QStringLiteral("report-pdf-month-filter-en"));
         filter.hide();
+        Concrete<TFBasePDFRepKuupaevadFilterDlgWnd> range;
+        range.show();
+        pumpEvents();
+        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuupaev"))->text(), QStringLiteral("&From"));
+        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuni"))->text(), QStringLiteral("&Till"));
+        saveWindowShot(&range, QStringLiteral("report-pdf-date-range-filter-en"));
+        range.hide();
     }
 }
 

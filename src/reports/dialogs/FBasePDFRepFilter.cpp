@@ -283,7 +283,7 @@ void TFBasePDFRepFilterDlgWnd::DoSetFormLanguage(TUILanguage language)
 TFBasePDFRepKuuFilterDlgWnd::TFBasePDFRepKuuFilterDlgWnd(QWidget* parent) : TFBasePDFRepFilterDlgWnd(parent)
 {
     m_dateFields = std::make_unique<TFieldBinder>(PnlDateFilter);
-    CBKuu = m_dateFields->Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
+    CBKuu = m_dateFields->Combo(QStringLiteral("CBKuu"), u'&' + GUIText(gtKuu), {}, {});
     SEAasta = m_dateFields->Spin(QStringLiteral("SEAasta"), GUIText(gtAasta), {}, 1990, 2100);
     SetupMonthCombo(CBKuu);
     CBKuu->setCurrentIndex(MainWnd().GetKuu() - 1);
@@ -322,7 +322,8 @@ QString TFBasePDFRepKuuFilterDlgWnd::GetVariablesValue(const QString& name)
 TFBasePDFRepKuupaevFilterDlgWnd::TFBasePDFRepKuupaevFilterDlgWnd(QWidget* parent) : TFBasePDFRepFilterDlgWnd(parent)
 {
     m_dateFields = std::make_unique<TFieldBinder>(PnlDateFilter);
-    DEKuupaev = m_dateFields->Date(QStringLiteral("DEKuupaev"), QStringLiteral("&Kuupaev"), {});
+    const bool english = FormUILanguage() == uilEnglish;
+    DEKuupaev = m_dateFields->Date(QStringLiteral("DEKuupaev"), english ? QStringLiteral("&Date") : QStringLiteral("&Kuupaev"), {});
     DEKuupaev->SetDate(FormToday());
 }
 
@@ -339,9 +340,10 @@ void TFBasePDFRepKuupaevFilterDlgWnd::CollectParamValues(TReportParamEng& paramE
 TFBasePDFRepKuupaevadFilterDlgWnd::TFBasePDFRepKuupaevadFilterDlgWnd(QWidget* parent)
     : TFBasePDFRepKuupaevFilterDlgWnd(parent)
 {
+    const bool english = FormUILanguage() == uilEnglish;
     if (auto* label = findChild<QLabel*>(QStringLiteral("LabDEKuupaev")))
-        label->setText(QStringLiteral("Alate&s"));
-    DEKuni = m_dateFields->Date(QStringLiteral("DEKuni"), QStringLiteral("&Kuni"), {});
+        label->setText(english ? QStringLiteral("&From") : QStringLiteral("Alate&s"));
+    DEKuni = m_dateFields->Date(QStringLiteral("DEKuni"), english ? QStringLiteral("&Till") : QStringLiteral("&Kuni"), {});
     const QDate first(MainWnd().GetAasta(), MainWnd().GetKuu(), 1);
     DEKuupaev->SetDate(fromQDate(first));
     DEKuni->SetDate(MakeEOMDate(fromQDate(first)));
