@@ -158,6 +158,46 @@ TEST_F(ShellReports, APackageAddedFromTheMenuJoinsIt)
     wnd->MenuItem(QStringLiteral("miLisaAruanne"))->trigger();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruanne \"Üksik\" registreeritud!")});
     EXPECT_TRUE(item(wnd->mmAruanded, QStringLiteral("Üksik")));
+    // The other outcomes of a zip, and a broken single package: a message each, and nothing stored by a failure.
+    struct Outcome {
+        const char* what;
+        QString file;
+        QByteArray bytes;
+        QStringList texts;
+    };
+    const QString none = dir.filePath(QStringLiteral("muu.zip"));
+    const QString bad = dir.filePath(QStringLiteral("katki.vrk"));
+    const std::vector<Outcome> outcomes{
+        {"all registered", dir.filePath(QStringLiteral("kaks.zip")),
+         reptest::makeZip({{QStringLiteral("a.vrk"), reptest::makePackage(reptest::setupIni(81, QStringLiteral("Üks")))},
+                           {QStringLiteral("b.VRK"), reptest::makePackage(reptest::setupIni(82, QStringLiteral("Kaks")))}}),
+         {QStringLiteral("Registreeriti 2 aruannet!")}},
+        {"no packages", none, reptest::makeZip({{QStringLiteral("loe.txt"), "x"}}),
+         {QStringLiteral("Valitud fail (%1) ei sisalda WEXi aruandeid!").arg(none)}},
+        {"none registered", dir.filePath(QStringLiteral("halvad.zip")),
+         reptest::makeZip({{QStringLiteral("x.vrk"), reptest::makePackage(reptest::setupIni(83, QString()))}}),
+         {QStringLiteral("Ühtegi aruannet ei õnnestunud registreerida!\r\n\r\nKas soovid näha veateateid?")}},
+        {"a broken package", bad, "PK\x03\x04 katki", {QStringLiteral("Fail \"%1\" ei ole korrektne ZIP-arhiiv!").arg(bad)}},
+    };
+    for (const Outcome& o : outcomes) {
+        {
+            QFile f(o.file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(o.bytes);
+        }
+        const QString before = scalar(QStringLiteral("SELECT LIST(UID) FROM (SELECT UID FROM TAB_REP_Aruanne ORDER BY UID)"));
+        wnd->SetOpenFileDialog([&o](const QString&, const QString&, const QString&, QString*) { return o.file; });
+        boxes.texts.clear();
+        boxes.answers.push_back(TMsgAnswer::No);
+        wnd->MenuItem(QStringLiteral("miLisaAruanne"))->trigger();
+        EXPECT_EQ(boxes.texts, o.texts) << o.what;
+        if (o.texts.front().startsWith(QStringLiteral("Registreeriti")))
+            EXPECT_TRUE(item(wnd->mmAruanded, QStringLiteral("Kaks")));
+        else
+            EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(UID) FROM (SELECT UID FROM TAB_REP_Aruanne ORDER BY UID)")), before)
+                << o.what;
+        boxes.answers.clear();
+    }
 }
 
 TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
