@@ -14,6 +14,7 @@
 #include "reports/dialogs/ReportCommands.h"
 
 #include "../reports/ReportTestSupport.h"
+#include "support/WindowShots.h"
 
 #include <QFile>
 #include <QMenu>
@@ -78,6 +79,11 @@ TEST_F(ShellReports, EachRoleSeesItsReportsByCategoryAndName)
         EXPECT_TRUE(tree[1].startsWith(QStringLiteral("Summad: Allüksuse töötunnid, ")));
         EXPECT_EQ(tree.mid(2), (QStringList{QStringLiteral("PDF Test Lehekülg"), QStringLiteral("Töölepingud projektides")}));
         EXPECT_TRUE(wnd->mmAruanded->menuAction()->isVisible());
+        wnd->show();
+        wnd->mmAruanded->popup(wnd->mapToGlobal(QPoint(0, 0)));
+        pumpEvents();
+        wextest::saveWindowShot(wnd->mmAruanded, QStringLiteral("report-menu-planner"));
+        wnd->mmAruanded->hide();
         // A role without reports: no menu.
         exec(QStringLiteral("DELETE FROM TAB_REP_Roles WHERE Roll = 3"));
         wnd->ReBuildReportMenu();
