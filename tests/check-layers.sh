@@ -7,7 +7,7 @@
 set -u
 cd "${1:-$(dirname "$0")/../src}"
 found=0
-refuse() { # refuse FOLDER REGEX WHY [EXCLUDED-SUBFOLDER]
+refuse() { # refuse FOLDER REGEX WHY [SUBFOLDER-LEFT-OUT]
   local hits
   [ -d "$1" ] || return 0
   hits=$(grep -rnE ${4:+--exclude-dir="$4"} "$2" "$1")
@@ -28,6 +28,12 @@ refuse reports '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWi
   "the report engine links no display library" dialogs
 refuse reports '#include *"(forms|views|shell|exchange|reports/dialogs)/' "the report engine includes no windows and no layer beside or above it" dialogs
 refuse reports/dialogs '#include *"(views|shell|exchange)/' "the report dialogs include no layer beside or above them"
+# The exchange engine (importers, the payroll file) runs without a display, as a command-line import does; its
+# windows may use the engine and the windows below them, never the reverse.
+refuse exchange '#include *<(QtWidgets/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Wizard|FileDialog)\b)' \
+  "the exchange engine links no widget library" windows
+refuse exchange '#include *"(forms|views|shell|reports|exchange/windows)/' "the exchange engine includes no window" windows
+refuse exchange/windows '#include *"(shell|reports)/' "the exchange windows include no layer above or beside them"
 refuse views '#include *"(shell|reports|exchange)/' "the schedule views include no layer above or beside them"
 refuse opf '#include *"(domain|schedule|store)/' "the generic framework knows no program type"
 refuse domain '#include *"store/' "domain objects reach the mappers through the framework only"

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -726,6 +727,39 @@ Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline)
         list->Load(list->GetFilterBuilder()->SameBO(QStringLiteral("[Tooline]"), tooline),
                    QStringLiteral("[Kuni] DESC NULLS FIRST,[Alates]"), false);
     return list;
+}
+
+Ref<TToolepingud> TToolepingud::create(const std::vector<Ref<IBOBase>>& versioonid)
+{
+    Ref<TToolepingud> list(new TToolepingud());
+    for (const Ref<IBOBase>& v : versioonid)
+        list->Add(v.get());
+    return list;
+}
+
+void LaeTootajateLepingud(const std::vector<Ref<IBOTooline>>& tootajad)
+{
+    std::vector<TBOID> ids;
+    std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> versioonid;
+    for (const Ref<IBOTooline>& t : tootajad) {
+        auto* tooline = supports<TBOTooline>(t.get());
+        if (tooline && tooline->GetID() != 0 && !tooline->ToolepingudLoetud() && versioonid.emplace(tooline->GetID(), 0).second)
+            ids.push_back(tooline->GetID());
+    }
+    if (ids.empty())
+        return;
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+    list->Load(QStringLiteral("([Tooline] IN ") + opfService().IDSet(IBOTooline::iid(), ids) + u')',
+               QStringLiteral("[Tooline],[Kuni] DESC NULLS FIRST,[Alates]"), false);
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const Ref<IBOTooleping> l = list->itemAs<IBOTooleping>(i);
+        if (const Ref<IBOTooline> t = l->GetTooline())
+            versioonid[t->GetID()].push_back(list->GetItem(i));
+    }
+    for (const Ref<IBOTooline>& t : tootajad)
+        if (auto* tooline = supports<TBOTooline>(t.get()); tooline && !tooline->ToolepingudLoetud())
+            tooline->SeaToolepingud(Ref<IToolepingud>(TToolepingud::create(versioonid[tooline->GetID()]).get()));
 }
 
 Ref<IBOTooleping> TToolepingud::GetLeping(int index)

@@ -188,6 +188,9 @@ public:
     QString GetIsikukood() override;
     void SetIsikukood(const QString& value) override;
     Ref<IToolepingud> GetToolepingud() override;
+    // A set read handed the employee its versions (see LaeTootajateLepingud); kept until refreshed.
+    void SeaToolepingud(Ref<IToolepingud> lepingud) { m_toolepingud = std::move(lepingud); }
+    bool ToolepingudLoetud() const { return m_toolepingud != nullptr; }
     QString GetTaisNimi() override;
     bool GetOnVaba(TDateTime alates, TDateTime kuni) override;
 
@@ -317,6 +320,8 @@ class TToolepingud : public TBaseBOList, public virtual IToolepingud {
 public:
     // The employee's versions, loaded now (none for an employee not stored yet).
     static Ref<TToolepingud> create(IBOTooline* tooline);
+    // The versions a set read found, in the order the employee's own read gives them.
+    static Ref<TToolepingud> create(const std::vector<Ref<IBOBase>>& versioonid);
 
     int GetCount() override { return TBaseBOList::GetCount(); }
     Ref<IBOTooleping> GetLeping(int index) override;
@@ -327,3 +332,9 @@ public:
 private:
     TToolepingud();
 };
+
+// The versions of many employees in one statement: each employee that does not hold its versions yet is
+// handed them in the order of its own read. A month's sums walk an employee's versions where one of them ends
+// inside the month; an export of many contracts reads them here instead of employee by employee.
+void LaeTootajateLepingud(const std::vector<Ref<IBOTooline>>& tootajad);
+

@@ -184,6 +184,7 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
     // 1-2: the month window in the middle.
     m_kuuGraafik = CreateKuuGraafikWnd(this);
     buildActions();
+    m_kuuGraafik->SetOnSetMOTootaja([this] { ActSetMOTootaja->trigger(); });
     buildToolBars();
     buildMenu();
     buildStatusBar();

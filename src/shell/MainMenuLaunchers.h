@@ -34,9 +34,12 @@ struct TMainMenuLaunchers {
     TWizardFactory AddTegevus;          // "Tegevuse lisamine graafikusse" (kept hidden)
     TWizardFactory LisatasuAdd;         // "Lisatasude määramine"
     TWizardFactory KinnitaGrPlaan;      // "Kinnita graafiku plaan"
+
+    // "Kelmo Palga importfail" of "Ekspordi andmed".
+    TWizardFactory SaveKelmoPalk;
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
-// Installs the wizards of "Tegevused", the month lock dialog, the settings dialog, the system users list and
-// the report commands.
+// Installs the wizards of "Tegevused" and the payroll file, the month lock dialog, the settings dialog, the system
+// users list and the report commands.
 void InstallMainMenuWizards();

@@ -1,7 +1,12 @@
 #include "domain/BOPyhad.h"
+#include "forms/base/MainWndServices.h"
+#include "schedule/FilterFixture.h"
+#include "schedule/BOFilterTL.h"
+#include "domain/BOTeam.h"
 #include "domain/BOSysUser.h"
 #include "domain/PeopleFixture.h"
 #include "domain/cEVDateServ.h"
+#include "forms/base/ColumnSpec.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/pickers/FFindTooline.h"
 #include "forms/pickers/WEXColumns.h"
@@ -211,8 +216,15 @@ TEST_F(FindDlgs, ContractColumnsLeaveOutTheCriteriaObjects)
 {
     TFDlgFindToolepingWnd dlg;
     const QString all = dlg.GetColumns();
-    EXPECT_EQ(all, QString::fromUtf8("Eesnimi,Tooline.Eesnimi,100,Perenimi,Tooline.Perenimi,100,1,Allüksus,Allyksus,100,"
-                                     "Jaoskond,Osakond,100,Amet,Amet,80,Koormus,Koormus,60,Alates,Alates,80,Kuni,Kuni,80"));
+    // Without the user's own choice: each item quoted, so that the spec holds one column per item.
+    EXPECT_EQ(all, QString::fromUtf8("\"Eesnimi,Tooline.Eesnimi,100\",\"Perenimi,Tooline.Perenimi,100,1\",\"Allüksus,Allyksus,100\","
+                                     "\"Jaoskond,Osakond,100\",\"Amet,Amet,80\",\"Koormus,Koormus,60\",\"Alates,Alates,80\","
+                                     "\"Kuni,Kuni,80\""));
+    std::vector<TColumnDef> columns;
+    try { columns = ParseColumnSpec(all); } catch (const EAppError& e) { ADD_FAILURE() << e.message().toStdString(); }
+    ASSERT_EQ(columns.size(), 8u);
+    EXPECT_EQ(columns[1], (TColumnDef{QStringLiteral("Perenimi"), QStringLiteral("Tooline.Perenimi"), 100, true}));
+    EXPECT_EQ(columns[7], (TColumnDef{QStringLiteral("Kuni"), QStringLiteral("Kuni"), 80, false}));
     dlg.SetAllyksus(Ref<IBOBase>(unitA.get()));
     EXPECT_FALSE(dlg.GetColumns().contains(QStringLiteral(",Allyksus,")));
     EXPECT_TRUE(dlg.GetColumns().contains(QStringLiteral(",Amet,")));
@@ -220,6 +232,70 @@ TEST_F(FindDlgs, ContractColumnsLeaveOutTheCriteriaObjects)
     wextest::LoggedInUser user(QStringLiteral("anna"));
     SysSetup->SetFindTLColumns(TColumnsTootaja{ctkPerenimi, ctkAllyksus, ctkAmet});
     EXPECT_EQ(dlg.GetColumns(), BuildSelectTLepColumnListDefinitionStr(TColumnsTootaja{ctkPerenimi, ctkAmet}));
+}
+
+// With no user (and so no chosen find columns) the hits are listed in the built-in columns, without a box.
+TEST_F(FindDlgs, AContractFoundWithoutAUserIsListedInTheBuiltInColumns)
+{
+    const wextest::LoggedInUser nobody{QString()};
+    bool listed = false;
+    whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
+        dlg->EPerenimi()->setText(QStringLiteral("Tamm"));
+        whenModal<TFSelectListDlgWnd>(&context, [&](TFSelectListDlgWnd* pick) {
+            listed = true;
+            EXPECT_EQ(wextest::headersOf(pick->VTList()),
+                      (QStringList{QStringLiteral("Eesnimi"), QStringLiteral("Perenimi"), QString::fromUtf8("Allüksus"),
+                                   QStringLiteral("Jaoskond"), QStringLiteral("Amet"), QStringLiteral("Koormus"),
+                                   QStringLiteral("Alates"), QStringLiteral("Kuni")}));
+            EXPECT_EQ(pick->VTList()->model()->rowCount(), 3);
+            wextest::saveWindowShot(pick, QStringLiteral("FindTooleping_Tabel"));
+            pick->BtnClose()->click();
+        });
+        EXPECT_TRUE(wextest::pressOk(dlg));
+    });
+    FindTooleping(QString());
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// The user's contract filter is tried on the main window's working month, not on today's.
+TEST_F(FindDlgs, TheContractFilterIsTriedOnTheMainWindowsMonth)
+{
+    // A contract filter that keeps the members of a team: Tamm B's half-time contract is one in March 2024 only.
+    struct TMainWnd : TMainWndServices {
+        int GetAasta() override { return aasta; }
+        int GetKuu() override { return kuu; }
+        int aasta = 2024, kuu = 3;
+    } main;
+    SetMainWnd(&main);
+    const auto uninstall = qScopeGuard([] { SetMainWnd(nullptr); });
+    SetFormToday([] { return d(2024, 9, 15); });
+    const auto today = qScopeGuard([] { SetFormToday({}); });
+    wextest::LoggedInUser user(QStringLiteral("kuu"));
+    CurrentSysUser->SetLPKAllyksused(lpkAll);  // every unit: only the filter narrows
+    const Ref<IBOTooleping> half = OPFService->Get<IBOTooleping>(
+        scalar(QStringLiteral("SELECT UID FROM TAB_Tooleping WHERE Koormus = 0.5")).toInt());
+    ASSERT_TRUE(half);
+    const Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Märtsi brigaad"));
+    team->SetBoss(half.get());
+    const Ref<IBOTeamMember> member = OPFService->CreateNew<IBOTeamMember>();
+    member->SetTeam(team.get());
+    member->SetTooleping(half.get());
+    member->SetAlates(d(2024, 3, 1));
+    member->SetKuni(d(2024, 3, 31));
+    team->GetTeamMembers()->AddTeamMember(member.get());
+    team->Save();
+    std::vector<TFilterItemInfo> items;
+    items.push_back(wextest::cond(fioTooleping, fipTeam, foEqual, Ref<IBOBase>(team.get())));
+    CurrentSysUser->GetTLFilter()->SetQuery(WriteFilterTree(wextest::flat(foAND, std::move(items))));
+    TFindProbe<TFDlgFindToolepingWnd> march;
+    march.EPerenimi()->setText(QStringLiteral("Tamm B"));
+    EXPECT_EQ(march.hits(), QStringList{QStringLiteral("Tamm B/0.5")});
+    main.kuu = 8;
+    TFindProbe<TFDlgFindToolepingWnd> august;
+    august.EPerenimi()->setText(QStringLiteral("Tamm B"));
+    EXPECT_TRUE(august.hits().isEmpty());
 }
 
 TEST_F(FindDlgs, ObjectFieldPicksByTheTypedLetterAndClearsWithDelete)

@@ -368,6 +368,33 @@ TEST_F(PeopleEditors, TheCardShowsContractVersionsAsATree)
     });
 }
 
+// A save refused because another workstation changed the employee keeps what was typed in the card; giving the
+// edit up ("Tühista") then leaves the shared employee, which the registers list, with its stored values.
+TEST_F(PeopleEditors, TheCardGivenUpAfterARefusedSaveLeavesTheEmployeeAsStored)
+{
+    const Ref<IBOTooline> t = tooline(QStringLiteral("loobu"));
+    leping(t.get(), allyksus(QStringLiteral("loobu")).get(), amet(QStringLiteral("loobu")).get(), d(2011, 2, 1))->Save();
+    const QString stored = t->GetPerenimi();
+    bool refused = false;
+    onCard(t.get(), [&](TFBaseEditBODlgWnd* dlg, TFTootajaLepsWnd* card) {
+        // Another workstation writes the row after the card has read it.
+        exec(QStringLiteral("UPDATE TAB_Tootaja SET Eesnimi = Eesnimi WHERE UID = %1").arg(t->GetID()));
+        card->TootajaWnd()->EPerenimi->setText(QStringLiteral("Keeldutud"));
+        EXPECT_TRUE(fire(dlg, dlg->ActBtnSave()));
+        refused = dlg->isVisible();
+        EXPECT_TRUE(boxes.texts.last().startsWith(QStringLiteral("Kirjet on vahepeal muudetud"))) << boxes.texts.join(u'|').toStdString();
+        // The card keeps the input.
+        EXPECT_EQ(card->TootajaWnd()->EPerenimi->text(), QStringLiteral("Keeldutud"));
+        dlg->BtnClose()->click();
+    });
+    ASSERT_TRUE(refused);
+    const Ref<IBOTooline> shared = OPFService->Get<IBOTooline>(t->GetID());
+    EXPECT_EQ(shared.get(), t.get());
+    EXPECT_EQ(shared->GetPerenimi(), stored);
+    EXPECT_NE(shared->GetState(), boChanged);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Perenimi FROM TAB_Tootaja WHERE UID = %1").arg(t->GetID())), stored);
+}
+
 TEST_F(PeopleEditors, AChangeFromADateIsANewVersion)
 {
     const Kolm k = kolmeVersiooniga(QStringLiteral("muutus"));

@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        m_watchdog.reset();
         ReleaseLogin();
         SetKuuGraafikFactory({});
         MainMenuLaunchers() = {};

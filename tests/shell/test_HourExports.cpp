@@ -26,6 +26,20 @@ namespace {
 
 class HourExportLines : public ItemDb {
 protected:
+    // The lines below are written with decimal commas; a login (another suite's) sets the system's separator.
+    void SetUp() override
+    {
+        ItemDb::SetUp();
+        m_separator = DecimalSeparator();
+        SetDecimalSeparator(u',');
+    }
+    void TearDown() override
+    {
+        SetDecimalSeparator(m_separator);
+        ItemDb::TearDown();
+    }
+    QChar m_separator;
+
     // Before July 2009 the method below still counts evening hours apart.
     static constexpr quint16 Aasta = 2009;
 
@@ -104,7 +118,6 @@ TEST_F(HourExportLines, DepartmentLinesInTheUsersTimeFormatWithDecimalCommasKept
         for (const QString& line : read->mid(1))
             EXPECT_EQ(CSVParse(line).size(), 5) << qPrintable(line);
     }
-    SetDecimalSeparator(u',');
 }
 
 TEST_F(HourExportLines, AnalyticsColumnsAreCombinationsInTheOrderTheContractsFirstBringThem)
@@ -344,6 +357,17 @@ TEST_F(HourExportCommands, CancelsFailuresAndAnEmptyMonth)
         ASSERT_TRUE(f.written) << c.item;
         EXPECT_EQ(f.bytes, c.bytes) << c.item;
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Salvestatud faili ") + path}) << c.item;
+    }
+
+    // A name without a suffix is a CSV file all the same: it gets ".csv", and the message names that file.
+    const QString ilma = dir.filePath(QStringLiteral("tunnid-ilma"));
+    for (const char* item : {"Jaoskondadetunnid1", "mmiAnalyytikaTunnid", "miExpAllyksusteTH"}) {
+        boxes.texts.clear();
+        QFile::remove(ilma + QStringLiteral(".csv"));
+        run(*wnd, item, ilma);
+        EXPECT_FALSE(QFileInfo::exists(ilma)) << item;
+        EXPECT_TRUE(QFileInfo::exists(ilma + QStringLiteral(".csv"))) << item;
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Salvestatud faili ") + ilma + QStringLiteral(".csv")}) << item;
     }
 }
 

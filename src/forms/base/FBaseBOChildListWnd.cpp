@@ -98,7 +98,9 @@ void TFBaseBOChildListWnd::SelectRowOf(const Ref<IBOBase>& selected)
     const std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
         for (int row = 0; row < m_proxy.rowCount(parent); ++row) {
             const QModelIndex at = m_proxy.index(row, 0, parent);
-            if (const Ref<IBOBase> bo = ObjectAt(at); bo && bo->GetID() == selected->GetID())
+            // The same object, or a stored one read anew; unsaved rows (ID 0) are told apart by identity.
+            if (const Ref<IBOBase> bo = ObjectAt(at);
+                bo && (bo.get() == selected.get() || (selected->GetID() != 0 && bo->GetID() == selected->GetID())))
                 return at;
             if (const QModelIndex below = find(at); below.isValid())
                 return below;

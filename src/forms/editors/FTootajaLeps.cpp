@@ -16,6 +16,7 @@
 #include "opf/cBOList.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTreeView>
@@ -161,6 +162,22 @@ void TFTootajaLepsWnd::SetAknaOlek(TAknaOlek state)
 }
 
 bool TFTootajaLepsWnd::CanSaveBO() const { return m_tootaja->CanSaveBO(); }
+
+bool TFTootajaLepsWnd::SaveBO()
+{
+    m_saving = true;
+    const auto done = qScopeGuard([this] { m_saving = false; });
+    return TFBaseBOChildListWnd::SaveBO();
+}
+
+void TFTootajaLepsWnd::DoPrepareForEditing(IBOBase* bo)
+{
+    // Entering the edit, the employee's window has just read the employee; a refused save keeps the input.
+    // Called otherwise while editing, the edit is given up: the shared employee drops what the card wrote
+    // into it, so that the register lists do not show refused values.
+    if (GetAknaOlek() == aoMuutmine && !m_saving)
+        TFBaseBOChildListWnd::DoPrepareForEditing(bo);
+}
 
 void TFTootajaLepsWnd::DoClearControls()
 {

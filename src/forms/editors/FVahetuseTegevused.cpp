@@ -325,10 +325,14 @@ void TFVahetuseTegevusedWnd::ActEditTooExecute()
     const Ref<IBOTegevuseKestus> t = GetSelectedToo();
     if (!vt || !t)
         return;
+    // A cancelled dialog has put back what the activity held before it. A stored activity without changes
+    // also goes back to its stored values; one changed by an earlier, accepted edit keeps that edit (its
+    // owner is not saved yet).
+    const bool salvestatud = t->GetID() != 0 && (t->GetState() == boData || t->GetState() == boID);
     if (editTegevus(t.get())) {
         vt->GetTegevused()->TegevusMuutus(t.get());
-    } else if (t->GetID() != 0) {
-        t->Refresh();  // a stored activity goes back to its stored values
+    } else if (salvestatud) {
+        t->Refresh();
     }
     VTTood->viewport()->update();
 }

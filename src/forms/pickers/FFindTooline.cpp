@@ -9,6 +9,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
 #include "forms/base/FormEnv.h"
+#include "forms/base/MainWndServices.h"
 #include "forms/pickers/WEXColumns.h"
 #include "forms/base/DataDlgs.h"
 #include "opf/OPFGlobal.h"
@@ -275,8 +276,8 @@ void TFDlgFindToolineWnd::DoSetFormLanguage(TUILanguage language)
 TFDlgFindToolepingWnd::TFDlgFindToolepingWnd(QWidget* parent) : TFDlgFindToolineWnd(parent)
 {
     setWindowTitle(QStringLiteral("Otsi töölepingut"));
-    const QDate today = toQDate(FormToday());
-    SetKuu(static_cast<quint16>(today.year()), static_cast<quint16>(today.month()));
+    // The user's contract filter is tried on the main window's working month.
+    SetKuu(static_cast<quint16>(MainWnd().GetAasta()), static_cast<quint16>(MainWnd().GetKuu()));
 }
 
 void TFDlgFindToolepingWnd::SetKuu(quint16 year, quint16 month)
@@ -313,6 +314,9 @@ QString TFDlgFindToolepingWnd::GetColumns() const
     if (!Amet())
         items << QStringLiteral("Amet,Amet,80");
     items << QStringLiteral("Koormus,Koormus,60") << QStringLiteral("Alates,Alates,80") << QStringLiteral("Kuni,Kuni,80");
+    // Items built at run time are quoted, each one column of the spec.
+    for (QString& item : items)
+        item = u'"' + item + u'"';
     return items.join(u',');
 }
 

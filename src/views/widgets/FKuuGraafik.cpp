@@ -265,6 +265,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     });
     connect(m_group, &QAbstractItemModel::dataChanged, this, [this] {
         m_footerSummed.clear();
+        if (!m_building && !m_applying)
+            fitSumColumns();
         for (GridTreeView* pane : m_panes)
             pane->Footer()->update();
     });
@@ -889,8 +891,11 @@ void TFKuuGraafikWnd::SetupCurrentVaade()
                 m_colBand[s] = int(b);
     m_building = false;
     applyPanes();
-    if (kind == pokTooleping)
+    if (kind == pokTooleping) {
         GridGraafikResize(m_level->width());
+        // The plan's rows are days: the panel lists the focused day's items.
+        setDetailMode(gdmPaevaItemid);
+    }
     SetEmptyGridMsg();
 }
 
@@ -1020,7 +1025,9 @@ int TFKuuGraafikWnd::columnWidth(int column) const
     switch (m_bands[band].tag) {
     case cbkTootaja: return m_tootajaW[column];
     case cbkKuupaev: return tag >= 1 && tag <= 31 ? m_paevW[tag - 1] : DefaultDayWidth;
-    case cbkSummad: return GetVaade() == vkVahetus ? m_summadW[tag] : 47;
+    // A reload to a month of another length resets the model before the bands are built anew: a column's
+    // tag may then be another band's.
+    case cbkSummad: return GetVaade() == vkVahetus && tag >= 0 && tag < ColumnSummadCount ? m_summadW[tag] : DefaultSumWidth;
     case cbkVahetus: return GetVaade() == vkKuupaev ? 80 : ColumnVahetusWidth(TColumnVahetusKind(column));
     default: return 80;
     }
@@ -1082,7 +1089,7 @@ void TFKuuGraafikWnd::applyPanes()
         pane->SetFooterVisible(m_footer);
     }
     m_applying = false;
-    resizeFixedPanes();
+    fitSumColumns();
     if (const int sort = m_sortColumn; sort >= 0)
         for (GridTreeView* pane : m_panes)
             if (!pane->isColumnHidden(sort))
@@ -1091,6 +1098,31 @@ void TFKuuGraafikWnd::applyPanes()
         pane->header()->setSortIndicatorShown(m_sortColumn >= 0 && !pane->isColumnHidden(m_sortColumn));
     if (GetPeaObjekt() == pokTooleping)
         GridGraafikResize(m_level->width());
+}
+
+void TFKuuGraafikWnd::fitSumColumns()
+{
+    // A column narrower than its footer or group sum would show that sum elided: it gets the room of its
+    // widest sum (a column the user made wider stays so).
+    const int groups = m_group->GroupCount();
+    if ((m_footer || groups > 0) && !ShowsTooline() && m_sort->sourceModel()) {
+        m_applying = true;
+        for (int c = 0; c < int(m_colBand.size()) && c < m_group->columnCount(); ++c) {
+            if (m_colBand[c] <= 0)
+                continue;
+            for (GridTreeView* pane : m_panes) {
+                if (pane->isColumnHidden(c))
+                    continue;
+                int needed = m_footer ? pane->SumTextWidth(FooterText(c)) : 0;
+                for (int g = 0; g < groups; ++g)
+                    needed = std::max(needed, pane->SumTextWidth(GroupSumText(g, c)));
+                if (pane->columnWidth(c) < needed)
+                    pane->setColumnWidth(c, needed);
+            }
+        }
+        m_applying = false;
+    }
+    resizeFixedPanes();
 }
 
 void TFKuuGraafikWnd::resizeFixedPanes()
@@ -1734,6 +1766,8 @@ void TFKuuGraafikWnd::SetFooterVisible(bool visible)
     m_footerSummed.clear();
     for (GridTreeView* pane : m_panes)
         pane->SetFooterVisible(visible);
+    if (visible && !m_building && !m_bands.empty())
+        fitSumColumns();
 }
 
 QString TFKuuGraafikWnd::sumText(int column, const QVariant& value) const
