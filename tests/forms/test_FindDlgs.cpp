@@ -12,6 +12,7 @@
 #include "forms/pickers/WEXColumns.h"
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/pickers/FSelectListDlg.h"
+#include "forms/widgets/DateEdit.h"
 #include "forms/widgets/VekCalendar.h"
 #include "opf/cBOList.h"
 #include "store/WEXDataManager.h"
@@ -126,6 +127,26 @@ TEST_F(FindDlgs, SurnameFindsTheOneEmployeeOnceThoughTheViewRepeatsHim)
     ASSERT_TRUE(found);
     EXPECT_EQ(supports<IBOTooline>(found.get())->GetPerenimi(), QStringLiteral("Tamm A"));
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// The contract search as a planner meets it: its fields, then the hits in their columns (the name first).
+TEST_F(FindDlgs, ContractSearchAndItsHitsInPictures)
+{
+    wextest::LoggedInUser user(QStringLiteral("anna"));
+    SysSetup->SetFindTLColumns(TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkAllyksus, ctkAmet, ctkKoormus, ctkAlates});
+    bool listed = false;
+    whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("FindTooleping"));
+        whenModal<TFSelectListDlgWnd>(&context, [&](TFSelectListDlgWnd* pick) {
+            listed = true;
+            EXPECT_EQ(wextest::headersOf(pick->VTList()).value(0), QStringLiteral("Eesnimi"));
+            wextest::saveWindowShot(pick, QStringLiteral("FindTooleping-hits"));
+            pick->BtnClose()->click();
+        });
+        EXPECT_TRUE(wextest::pressOk(dlg));
+    });
+    const Ref<IBOBase> found = FindTooleping(QStringLiteral("Perenimi=Tamm"));
+    EXPECT_TRUE(listed) << qPrintable(boxes.texts.join(u'|')) << (found ? " one hit" : " none");
 }
 
 TEST_F(FindDlgs, SearchWithoutHitsSaysSoAndGivesNone)
@@ -326,7 +347,7 @@ TEST_F(FindDlgs, EnglishLabels)
     dlg.FinishConstruction();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Find Contract..."));
     EXPECT_EQ(dlg.GetControlByLabel(QStringLiteral("Last name")), dlg.EPerenimi());
-    EXPECT_EQ(dlg.GetControlByLabel(QStringLiteral("Date")), dlg.DEKuupaev());
+    EXPECT_EQ(dlg.GetControlByLabel(QStringLiteral("Date")), static_cast<QWidget*>(dlg.DEKuupaev()));
     EXPECT_EQ(dlg.BtnOK()->text(), QStringLiteral("Find"));
 }
 
@@ -383,7 +404,11 @@ TEST_F(FindDlgs, ContractPickListColumnsKeepTheNameColumn)
     list->Load(QString(), QString());
     TFSelectListDlgWnd pick(Ref<IBOList>(list.get()), BuildSelectTLepColumnListDefinitionStr(SysSetup->GetFindTLColumns()));
     ASSERT_TRUE(pick.ActValiVeerud());
+    pick.resize(640, 320);
+    pick.show();
+    wextest::saveWindowShot(&pick, QStringLiteral("contract-pick-columns"));
     whenModal<TFDlgSelOrderedSetWnd>(&context, [](TFDlgSelOrderedSetWnd* set) {
+        wextest::saveWindowShot(set, QStringLiteral("contract-pick-vali-veerud"));
         EXPECT_EQ(set->VTList()->count(), ColumnTootajaCount);
         set->ActUnCheckAll()->trigger();
         set->VTList()->item(ctkAllyksus)->setCheckState(Qt::Checked);

@@ -3,6 +3,8 @@
 // the end of a contract, the month norms with their lock, and what reaches the database.
 
 #include "forms/widgets/DateEdit.h"
+#include "forms/widgets/DecimalEdit.h"
+#include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FBOListDlg.h"
 #include "forms/base/FBaseDataDlg.h"
@@ -554,8 +556,8 @@ TEST_F(PeopleEditors, ANewContractStartsTodayAndNeedsAUnitJobAndMethod)
             EXPECT_FALSE(e->CETootaja->isVisible());  // the card's employee
             EXPECT_EQ(e->DEAlates->Date(), encodeDate(2012, 6, 15));
             EXPECT_DOUBLE_EQ(e->SEKoormus->value(), 1.0);
-            EXPECT_EQ(e->SENormH->value(), 8);
-            EXPECT_EQ(e->SENormM->value(), 0);
+            EXPECT_EQ(e->SENorm->Hours()->value(), 8);
+            EXPECT_EQ(e->SENorm->Mins()->value(), 0);
             EXPECT_EQ(e->CBNHLiik->currentText(), QStringLiteral("graafiku tööpäevad"));
             EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
             e->CEAllyksus->SetObject(Ref<IBOBase>(a.get()));
@@ -571,14 +573,14 @@ TEST_F(PeopleEditors, ANewContractStartsTodayAndNeedsAUnitJobAndMethod)
             EXPECT_FALSE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
             e->CBNHLiik->setCurrentIndex(TFToolepingEWnd::FixKuuIndex);
             ASSERT_TRUE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
-            EXPECT_EQ(e->SENormH->maximum(), 199);
+            EXPECT_EQ(e->SENorm->Hours()->maximum(), 199);
             e->PCTLLisaInf->setCurrentIndex(TFToolepingEWnd::lhNormtunnid);
             e->VTNormH->setCurrentItem(e->VTNormH->topLevelItem(0)->child(6));
             EXPECT_EQ(TFToolepingEWnd::RowMonth(e->VTNormH->currentItem()), 6);
             EXPECT_FALSE(actionEnabled(e, e->ActSetNormH));
             e->CBNHLiik->setCurrentIndex(0);
             EXPECT_FALSE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
-            EXPECT_EQ(e->SENormH->maximum(), 8);
+            EXPECT_EQ(e->SENorm->Hours()->maximum(), 8);
             e->PCTLLisaInf->setCurrentIndex(TFToolepingEWnd::lhAjaarvestus);
             saveWindowShot(dlg, QStringLiteral("ToolepingEWnd"));
             // An end before the start is refused and writes nothing.
@@ -611,7 +613,7 @@ TEST_F(PeopleEditors, ANewContractStartsTodayAndNeedsAUnitJobAndMethod)
             EXPECT_EQ(e->CBYHAlgKuu->currentIndex(), 5);
             EXPECT_DOUBLE_EQ(e->ETariif->value(), 5.25);
             EXPECT_EQ(e->ELepinguNr->text(), QStringLiteral("L-7"));
-            EXPECT_EQ(e->SENormH->value(), 8);
+            EXPECT_EQ(e->SENorm->Hours()->value(), 8);
             // Stored with another method: switched to the fixed month norm here, its page shows but sets no
             // month norm (the contract is not yet stored so).
             e->CBNHLiik->setCurrentIndex(TFToolepingEWnd::FixKuuIndex);
@@ -674,8 +676,8 @@ TEST_F(PeopleEditors, FixedMonthNormsAreSetInOpenMonthsOfAStoredContract)
             pressOk(mode);
         });
         whenEditor<TFToolepingEWnd>(card, [step](TFBaseEditBODlgWnd* dlg, TFToolepingEWnd* e) {
-            EXPECT_EQ(e->SENormH->value(), 160);
-            EXPECT_EQ(e->SENormH->maximum(), 199);
+            EXPECT_EQ(e->SENorm->Hours()->value(), 160);
+            EXPECT_EQ(e->SENorm->Hours()->maximum(), 199);
             ASSERT_TRUE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
             // Ctrl+3 opens the norm page.
             QTest::keyClick(e->CBNHLiik, Qt::Key_3, Qt::ControlModifier);

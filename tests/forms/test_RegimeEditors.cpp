@@ -586,7 +586,7 @@ TEST_F(TypicalDayEditors, ATypicalDayShowsItsExtraPaysCountWhileItsShiftIsShown)
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tüüppäev"));
         EXPECT_EQ(editor->NameEdit()->text(), QStringLiteral("Öövahetus"));
         EXPECT_EQ(editor->PCChilds->count(), 2);
-        EXPECT_EQ(editor->PCChilds->tabText(0), QStringLiteral("&Vahetus"));
+        EXPECT_EQ(editor->PCChilds->tabText(0), QStringLiteral("Va&hetus"));  // "&Vahetus" is the shift field
         EXPECT_EQ(editor->PCChilds->tabText(1), QStringLiteral("&Lisatasud (2)"));
         auto* vahetus = qobject_cast<TFVahetuseTegevusedWnd*>(editor->InnerEditor());
         ASSERT_TRUE(vahetus);

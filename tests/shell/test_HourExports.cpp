@@ -11,9 +11,11 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "forms/base/FShowProgress.h"
+#include "forms/base/QtLanguage.h"
 #include "opf/fb/Win1252.h"
 #include "store/cWEXQuerys.h"
 
+#include <QFileDialog>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -304,6 +306,17 @@ TEST_F(HourExportCommands, TheThreeItemsWriteTheShownMonthAndSayWhere)
             EXPECT_GT(values, 0);
         }
     }
+    // The save dialog (Qt's own, in Estonian) and the answer, as the user sees them.
+    SetQtLanguage(uilEstonian);
+    {
+        QFileDialog save(wnd.get(), QStringLiteral("Jaoskondade tunnid"), dir.path(), QStringLiteral("CSV failid (*.csv)"));
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        save.show();
+        wextest::saveWindowShot(&save, QStringLiteral("HourExports_Save"));
+    }
+    wextest::saveMessageShot(boxes.texts.value(0), false, QStringLiteral("HourExports_Result"));
+    SetQtLanguage(uilEnglish);
     // The submenu as the user sees it.
     wnd->miEkspordiAndmed->popup(wnd->mapToGlobal(QPoint(0, 0)));
     wextest::saveWindowShot(wnd->miEkspordiAndmed, QStringLiteral("HourExports_Menu"));

@@ -12,6 +12,7 @@
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "forms/base/IniFile.h"
+#include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "store/cWEXQuerys.h"
 #include "views/widgets/KuuGraafikOps.h"
@@ -119,6 +120,9 @@ TEST_F(ShellLogin, ALoginWithoutASystemUserFailsAndSaysWhy)
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kasutajale \"NOBODY\" ei ole programmi kasutajat loodud. Palun "
                                                       "pöördu administraatori poole.")});
     EXPECT_EQ(boxes.kinds, QList<TMsgKind>{TMsgKind::Error});
+    SetQtLanguage(uilEstonian);
+    saveMessageShot(boxes.texts.value(0), false, QStringLiteral("login-no-system-user"));
+    SetQtLanguage(uilEnglish);
 }
 
 TEST_F(ShellLogin, DororozoIsKnownWhateverTheCase)
@@ -178,6 +182,9 @@ TEST_F(ShellLogin, TheLoginDialogRemembersTheLastUserAndStaysOpenAfterAFailure)
     saveWindowShot(&dlg, QStringLiteral("login"));
     dlg.BtnOK->click();
     EXPECT_EQ(boxes.texts.size(), 1);
+    SetQtLanguage(uilEstonian);
+    saveMessageShot(boxes.texts.value(0), false, QStringLiteral("login-failed"));
+    SetQtLanguage(uilEnglish);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
 
@@ -196,6 +203,7 @@ protected:
         SetSysNamesLocale_EE();
         SetTypGrViewLanguage(uilEstonian);
         SetWEXColumnsLanguage(uilEstonian);
+        SetQtLanguage(uilEnglish);
         ShellTest::TearDown();
     }
 };
@@ -248,6 +256,33 @@ TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
     EXPECT_TRUE(wnd->ActSetMOTootaja->isChecked());
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     saveWindowShot(wnd.get(), QStringLiteral("Shell_English_TootajaKuuVaade"));
+}
+
+TEST_F(ShellEnglish, AnEstonianLoginAfterAnEnglishOneInTheSameRunIsEstonianAgain)
+{
+    const auto setLanguage = [this](const char* value) {
+        exec(QStringLiteral("DELETE FROM SYS_ParamUsr WHERE Name = 'UILanguage' AND UserID = "
+                            "(SELECT UID FROM SYS_WEX_Users WHERE UserName = 'DEMO')"));
+        exec(QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) SELECT GEN_ID(GEN_SYS_ParamUsr, 1), UID, "
+                            "'UILanguage', '%1' FROM SYS_WEX_Users WHERE UserName = 'DEMO'")
+                 .arg(QLatin1String(value)));
+    };
+    MsgRecorder boxes;
+    setLanguage("uilEnglish");
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    EXPECT_EQ(GUIText(gtTootaja), QStringLiteral("Employee"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    ReleaseLogin();
+
+    setLanguage("uilEstonian");
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    ASSERT_EQ(FormUILanguage(), uilEstonian);
+    EXPECT_EQ(LongMonthName(10), QStringLiteral("oktoober"));
+    EXPECT_EQ(GUIText(gtTootaja), QStringLiteral("Töötaja"));
+    EXPECT_EQ(GUIConstants().ColumnTootajaCaptions.value(ctkAllyksus), QStringLiteral("Allüksus"));
+    EXPECT_TRUE(WEXColumns().nimi.contains(QStringLiteral("Nimi"))) << qPrintable(WEXColumns().nimi);
+    EXPECT_EQ(GUITimeFormatCaption(), QStringLiteral("Aja formaat"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Jah"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "forms/base/WexStyle.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -73,8 +75,12 @@ private:
 int main(int argc, char** argv)
 {
     wextest::prepareProcess();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a run asks for a real display (pictures on Xvfb: QT_QPA_PLATFORM=xcb).
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's look, as main() gives it: row heights and read-only fields are part of what is tested.
+    InstallWexStyle();
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();

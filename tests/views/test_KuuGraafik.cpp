@@ -403,6 +403,7 @@ TEST_F(KuuGraafik, GroupingByDepartmentNamesTheUnsetGroupAndSumsEachGroup)
     // The unset group sorts first, its caption as collapsed and as expanded.
     EXPECT_EQ(w->GroupCaption(0, false), QStringLiteral(" {määramata} (3)"));
     EXPECT_EQ(w->GroupCaption(0, true), QStringLiteral(" Jaoskond määramata"));
+    wextest::saveWindowShot(w, QStringLiteral("KuuGraafik-jaoskonnad-maaramata"));
     int total = 0;
     for (int i = 0; i < g->GroupCount(); ++i)
         total += g->rowCount(g->index(i, 0));

@@ -224,7 +224,7 @@ TEST_F(WizardBase, OneContractPerEmployeeIsCheckedWhereAnEmployeeHasTwo)
     page.MnuKoormus()->actions().last()->trigger();  // 0,5: the radio rows take one of the employee's two
     EXPECT_TRUE(page.IsRowChecked(0));
     EXPECT_NE(page.IsRowChecked(1), page.IsRowChecked(2));
-    EXPECT_EQ(page.MnuKoormus()->actions().last()->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(page.MnuKoormus()->actions().last()->text(), QStringLiteral("0,50"));  // loads as everywhere
     saveWindowShot(&page, QStringLiteral("SelToolepingudWnd"));
 
     // With free choice both of the employee's contracts can be checked, and one workload hides its submenu.

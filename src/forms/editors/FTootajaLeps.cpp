@@ -67,17 +67,9 @@ TFTootajaLepsWnd::TFTootajaLepsWnd(QWidget* host, const QUuid& type) : TFBaseBOC
     m_treeModel.SetChildrenFunc(earlierVersions);
     VTList()->setUniformRowHeights(true);
 
-    const QList<QAction*> childOps = ActListChildOps();
-    const struct {
-        const char* text;
-        const char* hint;
-    } captions[] = {{"Lisa tööleping", "Sisesta töötajale uus tööleping"},
-                    {"Muuda töölepingut", "Muuda valtud töölepingu andmeid"},
-                    {"Kustuta tööleping", "Kustuta valitud tööleping"}};
-    for (int i = 0; i < childOps.size(); ++i) {
-        childOps[i]->setText(QString::fromUtf8(captions[i].text));
-        childOps[i]->setToolTip(QString::fromUtf8(captions[i].hint));
-    }
+    SetActionTexts({QStringLiteral("Lisa tööleping"), QStringLiteral("Muuda töölepingut"), QStringLiteral("Kustuta tööleping")},
+                   {QStringLiteral("Sisesta töötajale uus tööleping"), QStringLiteral("Muuda valtud töölepingu andmeid"),
+                    QStringLiteral("Kustuta valitud tööleping")});
     ActRefresh = newAction(this, "ActRefresh", QStringLiteral("Värskenda"), {}, QKeySequence(Qt::Key_F5));
     ActDBFind = newAction(this, "ActDBFind", QStringLiteral("Otsi..."), {}, QKeySequence::Find);
     ActEndLeping = newAction(this, "ActEndLeping", QStringLiteral("Lõpeta tööleping"));

@@ -16,6 +16,7 @@
 #include "forms/filters/FDlgBuildMargistusFilter.h"
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/base/IniFile.h"
+#include "forms/base/WexIcons.h"
 #include "forms/widgets/PaevaVarvid.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/DateFormat.h"
@@ -310,7 +311,12 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     right->setContentsMargins(0, 0, 0, 0);
     SplitMainVert->setStretchFactor(0, 1);
     SplitMainVert->setStretchFactor(1, 0);
-    SplitMainVert->setSizes({800, 185});
+    // The details panel opens wide enough for its longest caption beside a figure of the month.
+    int widestCaption = 0;
+    for (const QString& c : GUIConstants().LepinguSummaItemCaptions)
+        widestCaption = std::max(widestCaption, fontMetrics().horizontalAdvance(c));
+    const int detailsWidth = std::max(185, widestCaption + fontMetrics().horizontalAdvance(QStringLiteral("-1001:00")) + 56);
+    SplitMainVert->setSizes({800, detailsWidth});
 
     // The group-by actions, each tagged with the column it groups by.
     const auto groupBy = [this](QAction*& action, const char* name, const QString& caption, int tag) {
@@ -1786,7 +1792,7 @@ QString TFKuuGraafikWnd::sumText(int column, const QVariant& value) const
     case cckVahH:
     case cckPaevH: return value.toLongLong() == 0 ? QString() : MakeMinsToTimeStr(int(value.toLongLong()));
     case cckCount: return value.toLongLong() == 0 ? QString() : QString::number(value.toLongLong());
-    case cckLisatasu: return value.toDouble() == 0 ? QString() : QString::asprintf("%.2f", value.toDouble());
+    case cckLisatasu: return value.toDouble() == 0 ? QString() : FormAmount(value.toDouble());
     default: return {};
     }
 }
@@ -2105,17 +2111,16 @@ void TFKuuGraafikWnd::paintCalendarCell(QPainter* p, const QStyleOptionViewItem&
     // Figures: the work hours at the left, the extra pays from the middle.
     const int figTop = r.top() + 20;
     const int figH = QFontMetrics(option.font).height();
-    const QStyle* st = m_toolineView->style();
     if (rec->minutid > 0) {
-        st->standardIcon(QStyle::SP_BrowserReload).paint(p, QRect(r.left() + 2, figTop, 14, 14));
+        WexIcon(TWexIcon::Clock).paint(p, QRect(r.left() + 2, figTop, 14, 14));
         p->setPen(textColour);
         p->drawText(QRect(r.left() + 18, figTop, r.width() / 2 - 18, figH), Qt::AlignLeft | Qt::AlignVCenter, MakeMinsToTimeStr(rec->minutid));
     }
     if (rec->lisatasud.raw != 0) {
         const double sum = rec->lisatasud.toDouble();
-        st->standardIcon(QStyle::SP_DialogApplyButton).paint(p, QRect(r.center().x(), figTop, 14, 14));
+        WexIcon(TWexIcon::Money).paint(p, QRect(r.center().x(), figTop, 14, 14));
         p->setPen(sum > 0 ? m_numPos : m_numNeg);
-        p->drawText(QRect(r.center().x() + 16, figTop, r.width() / 2 - 16, figH), Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%.2f", sum));
+        p->drawText(QRect(r.center().x() + 16, figTop, r.width() / 2 - 16, figH), Qt::AlignLeft | Qt::AlignVCenter, rec->lisatasud.twoDecimalText());
     }
     const int barsTop = figTop + figH + 2;
     const int barsBottom = r.bottom() - 5;
