@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Layers call downward only. The engine (opf, domain, schedule, store) runs without a display: no widget
-# headers there, and no engine header includes a layer above it. Inside the engine the generic framework
+# Layers call downward only. The engine (opf, domain, schedule, store) and the import engine (exchange) run
+# without a display: no widget headers there, and no engine header includes a layer above it. Inside the engine the generic framework
 # (opf, with fb/) knows no program type, and domain and schedule do not reach the program's own mappers.
 # Usage: check-layers.sh [src-folder]
 set -u
@@ -24,8 +24,8 @@ done
 refuse forms '#include *"(views|shell|reports|exchange)/' "the windows framework includes no layer above it"
 # The exchange engine (importers, the payroll file) runs without a display, as a command-line import does; its
 # windows may use the engine and the windows below them, never the reverse.
-refuse exchange '#include *<(QtWidgets/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Wizard|FileDialog)\b)' \
-  "the exchange engine links no widget library" windows
+refuse exchange '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard|FileDialog)\b)' \
+  "the exchange engine links no display library" windows
 refuse exchange '#include *"(forms|views|shell|reports|exchange/windows)/' "the exchange engine includes no window" windows
 refuse exchange/windows '#include *"(shell|reports)/' "the exchange windows include no layer above or beside them"
 refuse views '#include *"(shell|reports|exchange)/' "the schedule views include no layer above or beside them"

@@ -301,7 +301,7 @@ void TExportKelmoXML::laeKuud(IBOList* toolepingud)
         if (const Ref<IBOTooleping> leping = supports<IBOTooleping>(toolepingud->GetItem(i)))
             if (!isEmptyDate(leping->GetKuni()) || leping->GetEelmineVersioon())
                 tootajad.push_back(leping->GetTooline());
-    LaeTootajateLepingud(tootajad);
+    LaeToolisteToolepingud(tootajad);
     LaeLepinguteKuuGraafikud(toolepingud, Aasta, Kuu);
     LaeTootasRegistrites(toolepingud, Aasta, Kuu, true);
 }
