@@ -121,7 +121,7 @@ TEST_F(PanelFigures, TheMonthSumsShowOvertimeAndExtraPaysWithTheirSignsColours)
         QColor colour;
     } cases[] = {
         {"over the norm", yle, 24 * 60, 600, 14 * 60, "15.50", blue()},
-        {"under the norm", ala, 8 * 60, 1200, -12 * 60, "-2.25", red()},
+        {"under the norm", ala, 8 * 60, 1200, -12 * 60, "-2.25", red()},  // money with the number setting's separator
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
