@@ -1,6 +1,5 @@
 #include "schedule/BOGraafikuJatkamine.h"
 
-#include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
@@ -67,7 +66,6 @@ void TBOGraafikuJatkamine::DoValidate()
         ValidationError(QStringLiteral("Aasta"), bekRequired);
     if (GetKuu() == 0)
         ValidationError(QStringLiteral("Kuu"), bekRequired);
-    KontrolliKuuLukk(GetAlates());
 }
 
 void TBOGraafikuJatkamine::DoSetEmpty()

@@ -121,20 +121,14 @@ void TBaseTegevuseKestus::validateTegevustest(IBOErrorList* errors, ITegevusteLi
 {
     if (!GetTooliik())
         return;
-    const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused);
+    const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused, true);
     if (w && OnErinevadVaartused(w->GetTasuliik(), GetTasuliik()))
         errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" tasuliik peab olema sama mis tegevusel \"%2\" (Tasuliik: \"%3\")!")
                                      .arg(Description(), w->Description(), tasuliigiNimi(w->GetTasuliik())),
                                  bekMessage));
 }
 
-bool TBaseTegevuseKestus::onSama(IBOTegevuseKestus* teine)
-{
-    // Unsaved activities (all ID 0) are told apart by which object they are, stored ones by ID.
-    return teine == static_cast<IBOTegevuseKestus*>(this) || (GetID() != 0 && teine->GetID() == GetID());
-}
-
-Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, ITegevusteList* tegevused)
+Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, ITegevusteList* tegevused, bool uuedKoos)
 {
     const bool vahendab = VahendabTootunde(this);
     const int count = tegevused ? tegevused->GetCount() : 0;
@@ -142,13 +136,10 @@ Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, 
         const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
         if (!a || VahendabTootunde(a) != vahendab)
             continue;
-        if (onSama(a))
+        if (a->GetID() == GetID() && (GetID() != 0 || !uuedKoos || a.get() == static_cast<IBOTegevuseKestus*>(this)))
             continue;
-        // One finding is enough: a list of thousands of copies would otherwise give millions.
-        if (Overlap(a)) {
+        if (Overlap(a))
             errors->Add(CreateErrInf(QStringLiteral("Tegevuse toimumisaeg kattub tegevusega ") + a->Description(), bekMessage));
-            break;
-        }
     }
     if (!vahendab) {
         if (GetAlgIntervall() >= 1440)
@@ -194,12 +185,10 @@ void TBaseTegevuseKestus::validateTavaline(IBOErrorList* errors, ITegevusteList*
     const int count = tegevused ? tegevused->GetCount() : 0;
     for (int i = count - 1; i >= 0; --i) {
         const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
-        if (!a || onSama(a))
+        if (!a || a->GetID() == GetID())
             continue;
-        if (Overlap(a)) {
+        if (Overlap(a))
             errors->Add(CreateErrInf(QStringLiteral("Tegevus kattub tegevusega ") + a->Description(), bekMessage));
-            break;
-        }
     }
 }
 

@@ -942,9 +942,8 @@ void TFWEXMainWnd::StatusPanelDoubleClick(int panel)
 {
     if (panel == 1) {
         const Ref<ICalcParameter> p = sysOptions().GetKuuCalcParameetrid(dateOf(FormToday()));
-        // With no month locked every month is open: today's is as good as any.
-        const TDateTime avatud = p ? p->GetAvatudKuu() : EmptyDate;
-        SetCurrentMonth(isEmptyDate(avatud) ? dateOf(FormToday()) : avatud);
+        if (p)
+            SetCurrentMonth(p->GetAvatudKuu());
     } else if (panel == 2) {
         SetCurrentMonth(dateOf(FormToday()));
     }
