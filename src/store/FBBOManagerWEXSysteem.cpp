@@ -7,5 +7,4 @@ TFBBOManagerWEXSysteem::TFBBOManagerWEXSysteem(IOPFInternalService* dataManager)
     registerCalendarActions();
     registerUserActions();
     registerImportActions();
-    registerReportActions();
 }

@@ -1,4 +1,4 @@
-#include "opf/IniFile.h"
+#include "forms/base/IniFile.h"
 
 #include "opf/AppError.h"
 
@@ -29,12 +29,15 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 }  // namespace
 
-void TIniDocument::SetText(const QString& source)
+TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
 {
-    QString text = source;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;  // a missing file reads as empty
+    QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    m_lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
     for (QString& line : m_lines)
@@ -42,21 +45,7 @@ void TIniDocument::SetText(const QString& source)
             line.chop(1);
 }
 
-QString TIniDocument::GetText() const
-{
-    return m_lines.isEmpty() ? QString() : m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-}
-
-TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
-{
-    SetDequote(true);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;  // a missing file reads as empty
-    SetText(QString::fromUtf8(file.readAll()));
-}
-
-TIniDocument::Place TIniDocument::find(const QString& section) const
+TIniFile::Place TIniFile::find(const QString& section) const
 {
     Place place;
     const QString wanted = section.trimmed();
@@ -91,7 +80,7 @@ int keyLine(const QStringList& lines, int from, int to, const QString& key)
 
 }  // namespace
 
-QString TIniDocument::ReadString(const QString& section, const QString& key, const QString& def) const
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const Place place = find(section);
     if (place.header < 0)
@@ -102,13 +91,13 @@ QString TIniDocument::ReadString(const QString& section, const QString& key, con
     const QString& text = m_lines[line];
     QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
     // Like the profile functions, a value wrapped in matching quotes is given without them.
-    if (m_dequote && value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
         && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
 }
 
-int TIniDocument::ReadInteger(const QString& section, const QString& key, int def) const
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
     QString text = ReadString(section, key, QString()).trimmed();
     if (text.isEmpty())
@@ -124,12 +113,12 @@ int TIniDocument::ReadInteger(const QString& section, const QString& key, int de
     return ok ? value : def;
 }
 
-bool TIniDocument::ReadBool(const QString& section, const QString& key, bool def) const
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
 {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void TIniDocument::WriteString(const QString& section, const QString& key, const QString& value)
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString line = key.trimmed() + QLatin1Char('=') + value;
     const Place place = find(section);
@@ -146,28 +135,28 @@ void TIniDocument::WriteString(const QString& section, const QString& key, const
             --insertAt;
         m_lines.insert(insertAt, line);
     }
-    Changed();
+    changed();
 }
 
-void TIniDocument::WriteInteger(const QString& section, const QString& key, int value)
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
 {
     WriteString(section, key, QString::number(value));
 }
 
-void TIniDocument::WriteBool(const QString& section, const QString& key, bool value)
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniDocument::SectionExists(const QString& section) const { return find(section).header >= 0; }
+bool TIniFile::SectionExists(const QString& section) const { return find(section).header >= 0; }
 
-bool TIniDocument::ValueExists(const QString& section, const QString& key) const
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
     const Place place = find(section);
     return place.header >= 0 && keyLine(m_lines, place.header + 1, place.end, key) >= 0;
 }
 
-QStringList TIniDocument::ReadSection(const QString& section) const
+QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
     const Place place = find(section);
@@ -177,46 +166,27 @@ QStringList TIniDocument::ReadSection(const QString& section) const
     return keys;
 }
 
-void TIniDocument::EraseSection(const QString& section)
+void TIniFile::EraseSection(const QString& section)
 {
     const Place place = find(section);
     if (place.header < 0)
         return;
     m_lines.erase(m_lines.begin() + place.header, m_lines.begin() + place.end);
-    Changed();
+    changed();
 }
 
-void TIniDocument::DeleteKey(const QString& section, const QString& key)
+void TIniFile::DeleteKey(const QString& section, const QString& key)
 {
     const Place place = find(section);
     if (place.header < 0)
         return;
     if (const int at = keyLine(m_lines, place.header + 1, place.end, key); at >= 0) {
         m_lines.removeAt(at);
-        Changed();
+        changed();
     }
 }
 
-QStringList TIniDocument::ReadSections() const
-{
-    QStringList names;
-    for (const QString& line : m_lines)
-        if (const QString trimmed = line.trimmed(); isHeader(trimmed))
-            names << headerName(trimmed);
-    return names;
-}
-
-QStringList TIniDocument::ReadSectionValues(const QString& section) const
-{
-    QStringList values;
-    const Place place = find(section);
-    for (int i = place.header + 1; place.header >= 0 && i < place.end; ++i)
-        if (!keyOf(m_lines[i]).isEmpty())
-            values << m_lines[i].trimmed();
-    return values;
-}
-
-void TIniFile::Changed()
+void TIniFile::changed()
 {
     m_dirty = true;
     if (!m_held)
@@ -229,7 +199,7 @@ void TIniFile::UpdateFile()
         return;
     QSaveFile file(m_fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(lines().join(QLatin1Char('\n')).toUtf8());
+        file.write(m_lines.join(QLatin1Char('\n')).toUtf8());
         file.write("\n");
         if (file.commit()) {
             m_dirty = false;

@@ -1,4 +1,4 @@
-#include "opf/IniFile.h"
+#include "forms/base/IniFile.h"
 
 #include "opf/AppError.h"
 
