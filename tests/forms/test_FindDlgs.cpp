@@ -217,7 +217,7 @@ TEST_F(FindDlgs, ContractColumnsLeaveOutTheCriteriaObjects)
 {
     TFDlgFindToolepingWnd dlg;
     const QString all = dlg.GetColumns();
-    // Without the user's own choice: each item quoted, so that the spec holds one column per item.
+    // Without the user's own choice: each item quoted, so that the column list holds one column per item.
     EXPECT_EQ(all, QString::fromUtf8("\"Eesnimi,Tooline.Eesnimi,100\",\"Perenimi,Tooline.Perenimi,100,1\",\"Allüksus,Allyksus,100\","
                                      "\"Jaoskond,Osakond,100\",\"Amet,Amet,80\",\"Koormus,Koormus,60\",\"Alates,Alates,80\","
                                      "\"Kuni,Kuni,80\""));
