@@ -1,5 +1,7 @@
 #include "shell/DemoBuild.h"
 
+#include "reports/RepPackage.h"
+
 #include "shell/DemoData.h"
 
 #include "domain/BOAllyksus.h"
@@ -73,6 +75,7 @@ const QStringList& DemoSammud()
         QStringLiteral("Plaan ja lukustus"),
         QStringLiteral("Kasutajad"),
         QStringLiteral("Filter ja märgistus"),
+        QStringLiteral("Aruanded"),
     };
     return sammud;
 }
@@ -204,6 +207,7 @@ public:
             {[this] { plaanJaLukustus(); }},
             {[this] { kasutajad(); }},
             {[this] { filterJaMargistus(); }},
+            {[this] { aruanded(); }},
         };
         const QStringList& nimed = DemoSammud();
         for (size_t i = 0; i < sammud.size(); ++i)
@@ -211,6 +215,15 @@ public:
     }
 
 private:
+    // The program's own report packages, so that the report menu of the demo's users is filled.
+    void aruanded()
+    {
+        const TZipImportResult tulemus =
+            RegReportsFromZIP(TZipArchive::FromBytes(ProgramReportPackages(), QStringLiteral("WEXAruanded.zip")));
+        if (!tulemus.errors.isEmpty())
+            throw EBOError(tulemus.errors.join(QStringLiteral("\r\n")));
+    }
+
     // One step in one unit of work: all of it is stored, or (on an error or a cancel) none of it. A step that
     // runs a script of the database's own has the script's transaction instead.
     void samm(const QString& nimi, const std::function<void()>& too, bool yksTehing)

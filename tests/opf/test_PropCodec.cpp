@@ -289,3 +289,39 @@ TEST(WinCodes, QtKeysBecomeWindowsShortCuts)
         }
     }
 }
+
+// Saved report settings keep colours as texts: a name when the colour has one, else "$" and eight digits.
+TEST(WinCodes, ColoursAsSavedTexts)
+{
+    const struct {
+        const char* text;
+        qint32 color;
+        const char* written;  // what the colour is written back as
+    } cases[] = {
+        {"clSilver", 0xC0C0C0, "clSilver"},
+        {"$00C0C0C0", 0xC0C0C0, "clSilver"},
+        {"clgray", 0x808080, "clGray"},
+        {"clNone", 0x1FFFFFFF, "clNone"},
+        {"$1FFFFFFF", 0x1FFFFFFF, "clNone"},
+        {"clDefault", 0x20000000, "clDefault"},
+        {"clRed", 0x0000FF, "clRed"},
+        {"$00C0C1C2", 0xC0C1C2, "$00C0C1C2"},
+        {"0x00102030", 0x102030, "$00102030"},
+        {"32768", 0x008000, "clGreen"},
+        {"clBtnFace", static_cast<qint32>(0xFF00000F), "clBtnFace"},
+        {"$FF00000F", static_cast<qint32>(0xFF00000F), "clBtnFace"},
+        {"$80000005", static_cast<qint32>(0x80000005), "$80000005"},
+    };
+    for (const auto& c : cases) {
+        qint32 color = -1;
+        ASSERT_TRUE(tryTextToColor(QString::fromLatin1(c.text), color)) << c.text;
+        EXPECT_EQ(color, c.color) << c.text;
+        EXPECT_EQ(colorToText(color), QString::fromLatin1(c.written)) << c.text;
+    }
+    for (const char* bad : {"", "clPink", "$", "$1FFFFFFFF", "12x", "0xZZ"}) {
+        qint32 color = 7;
+        EXPECT_FALSE(tryTextToColor(QString::fromLatin1(bad), color)) << bad;
+        EXPECT_EQ(color, 7) << bad;
+        EXPECT_EQ(textToColor(QString::fromLatin1(bad), qint32(0x808080)), 0x808080) << bad;
+    }
+}

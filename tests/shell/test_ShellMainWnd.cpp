@@ -13,7 +13,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "views/widgets/KuuGraafikOps.h"
 
 #include <QCheckBox>

@@ -366,6 +366,29 @@ Statement::FieldType Statement::paramType(int index) const
     }
 }
 
+Statement::FieldType Statement::columnType(int index) const
+{
+    const Column& c = col(index);
+    switch (c.type) {
+    case SQL_TEXT: return FieldType::Char;
+    case SQL_VARYING: return FieldType::Varchar;
+    case SQL_SHORT: return c.scale < 0 ? FieldType::Numeric : FieldType::Smallint;
+    case SQL_LONG: return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64: return c.scale < 0 ? FieldType::Numeric : FieldType::Int64;
+    case SQL_FLOAT: return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_TYPE_DATE: return FieldType::Date;
+    case SQL_TYPE_TIME: return FieldType::Time;
+    case SQL_TIMESTAMP: return FieldType::Timestamp;
+    case SQL_BLOB: return FieldType::Blob;
+    case SQL_QUAD: return FieldType::Quad;
+    case SQL_ARRAY: return FieldType::Array;
+    case SQL_BOOLEAN: return FieldType::Boolean;
+    default: return FieldType::Unknown;
+    }
+}
+
 int Statement::paramCharLength(int index) const
 {
     paramName(index);  // range check
