@@ -2,6 +2,7 @@
 
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
+#include "opf/RegisterNameLength.h"
 #include "opf/cBOList.h"
 
 QStringList ReportEngineNames()
@@ -127,6 +128,11 @@ bool TBOSysReport::IsValid(IBOErrorList* errors)
     TBOSysReportBase::IsValid(errors);
     if (GetRoles().empty())
         errors->Add(CreateErrInf(QStringLiteral("Roles"), bekRequired));
+    // The items are written with the report: a bad one stops the save before anything is written.
+    if (m_items)
+        for (int i = 0; i < m_items->GetCount(); ++i)
+            if (const Ref<IBOBase> item = m_items->GetItem(i))
+                item->IsValid(errors);
     return errors->GetCount() == 0;
 }
 
@@ -208,6 +214,7 @@ bool TBOSysRepItem::IsValid(IBOErrorList* errors)
     // Items of different reports may share a file name: only a name and an owner are asked for.
     if (GetName().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
+    CheckRegisterNameLength(*this, errors);
     if (!GetReport())
         errors->Add(CreateErrInf(QStringLiteral("Report"), bekRequired));
     return errors->GetCount() == 0;

@@ -2,6 +2,8 @@
 
 #include "opf/BOList.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/RegisterNameLength.h"
 #include "opf/OPFGlobal.h"
 #include "opf/OwnerLink.h"
 #include "opf/PropCodec.h"
@@ -339,9 +341,21 @@ bool TBORegister::IsValid(IBOErrorList* errors)
 {
     if (GetName().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
+    CheckRegisterNameLength(*this, errors);
     if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), GetName())))
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));
     return errors->GetCount() == 0;
+}
+
+void CheckRegisterNameLength(TBORegister& bo, IBOErrorList* errors)
+{
+    const qsizetype length = bo.GetName().size();
+    if (length > TOPFFireBirdFilterBuilder::NameLength)
+        errors->Add(makeRef<TBOErrorInfo>(&bo, bekMessage,
+                                          QStringLiteral("%1: nimi on liiga pikk (%2 märki, lubatud kuni %3)!")
+                                              .arg(bo.BOName())
+                                              .arg(length)
+                                              .arg(TOPFFireBirdFilterBuilder::NameLength)));
 }
 
 void TBORegister::DoValidate()

@@ -5,6 +5,7 @@
 #include "opf/cBOList.h"
 #include "reports/RepPackage.h"
 #include "schedule/BOSystemUser.h"
+#include "store/DBCreate.h"
 #include "support/TestHelpers.h"
 
 #include "ReportTestSupport.h"
@@ -142,7 +143,9 @@ TEST_F(RepPackage, BrokenPackagesAreRefusedWithTheirMessageAndStoreNothing)
          QStringLiteral("Vigane aruande kirjeldus:  datasource (dsXML).")},
         {"dbv 0", makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("dbv=0"))),
          QStringLiteral("Vigane aruande kirjeldus:  minimaalne DBVer.")},
-        {"dbv too new", makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("dbv=151"))), need + QStringLiteral(" (151 vs 150)")},
+        {"dbv too new",
+         makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("dbv=%1").arg(wexdb::CurrentDBVersion + 1))),
+         need + QStringLiteral(" (%1 vs %2)").arg(wexdb::CurrentDBVersion + 1).arg(wexdb::CurrentDBVersion)},
         {"exe newer", makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("exe=99.0.0.0"))),
          need + QStringLiteral("\r\n(99.0.0.0 vs ") + ProgramVersionText() + u')'},
         {"exe of three parts", makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("exe=1.2.3"))),
@@ -164,6 +167,16 @@ TEST_F(RepPackage, BrokenPackagesAreRefusedWithTheirMessageAndStoreNothing)
          QStringLiteral("\"RepVersion\" ei tohi olla väärtustamata")},
         {"no roles", makePackage(setupIni(50, QStringLiteral("A"), QStringLiteral("roles=0"))),
          QStringLiteral("\"Roles\" ei tohi olla väärtustamata")},
+        // The names fit their columns and the name check's index, or the package is told why.
+        {"a name of 101 characters", makePackage(setupIni(50, QString(101, u'ä'))),
+         QStringLiteral("Aruanne: nimi on liiga pikk (101 märki, lubatud kuni 100)!")},
+        {"an item name of 101 characters",
+         makePackage(setupIni(50, QStringLiteral("A"), {}, QStringLiteral("[items]\r\nitm0=%1\r\n").arg(QString(101, u'f'))), "p",
+                     {{QString(101, u'f'), QByteArray("x")}}),
+         QStringLiteral("Aruande fail: nimi on liiga pikk (101 märki, lubatud kuni 100)!")},
+        {"a category name of 101 characters",
+         makePackage(setupIni(50, QStringLiteral("A"), {}, QStringLiteral("[category]\r\nid=9\r\nname=%1\r\n").arg(QString(101, u'k')))),
+         QStringLiteral("Aruandekategooria: nimi on liiga pikk (101 märki, lubatud kuni 100)!")},
         {"ID 0", makePackage(setupIni(0, QStringLiteral("A"))), QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
         {"a negative ID", makePackage(setupIni(-4, QStringLiteral("A"))), QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
         {"an ID whose items' IDs overflow", makePackage(setupIni(214748365, QStringLiteral("A"))),
@@ -189,10 +202,23 @@ TEST_F(RepPackage, VersionChecksAcceptTheProgramsOwnVersionAndTheCurrentStructur
     EXPECT_TRUE(GetEXEverOnGTEq(QStringLiteral("1.2.x.9"), QStringLiteral("1.2.1.0")));
     EXPECT_FALSE(GetEXEverOnGTEq(QStringLiteral("1.10.0.0"), QStringLiteral("1.9.9.9")));
     registerBytes(makePackage(setupIni(51, QStringLiteral("Praegune"),
-                                       QStringLiteral("dbv=150\r\nexe=") + ProgramVersionText())));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DBVer FROM TAB_REP_Aruanne WHERE UID=51")), QStringLiteral("150"));
+                                       QStringLiteral("dbv=%1\r\nexe=").arg(wexdb::CurrentDBVersion) + ProgramVersionText())));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DBVer FROM TAB_REP_Aruanne WHERE UID=51")), QString::number(wexdb::CurrentDBVersion));
     EXPECT_EQ(StrToBOIDArray(QStringLiteral("3,0,3,5")), (TBOIDArray{3, 5}));
     EXPECT_EQ(StrToBOIDArray(QStringLiteral("\"4\",x, 2")), (TBOIDArray{4, 2}));
+}
+
+TEST_F(RepPackage, NamesAsLongAsTheColumnsHoldAreStoredWhole)
+{
+    const QString name = QString(99, u'ä') + u'Z';
+    const QString file = QString(99, u'f') + u'Z';
+    const QString category = QString(99, u'k') + u'Z';
+    registerBytes(makePackage(setupIni(52, name, {},
+                                       QStringLiteral("[category]\r\nid=9\r\nname=%1\r\n[items]\r\nitm0=%2\r\n").arg(category, file)),
+                              "p", {{file, QByteArray("x")}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT a.Nimi, k.Name, i.Name FROM TAB_REP_Aruanne a JOIN TAB_REP_Kategooria k ON k.UID = a.Kateg "
+                                  "JOIN TAB_REP_Item i ON i.Report = a.UID WHERE a.UID = 52")),
+              QStringList{name + u'|' + category + u'|' + file});
 }
 
 TEST_F(RepPackage, AZipOfPackagesRegistersEachAndCollectsTheFailures)

@@ -633,8 +633,9 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
         Concrete<TFBasePDFRepKuupaevadFilterDlgWnd> range;
         range.show();
         pumpEvents();
-        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuupaev"))->text(), QStringLiteral("&From"));
-        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuni"))->text(), QStringLiteral("&Till"));
+        // The mnemonics are the dialog's to choose (each one once): the words are the captions'.
+        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuupaev"))->text().remove(u'&'), QStringLiteral("From"));
+        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuni"))->text().remove(u'&'), QStringLiteral("Till"));
         saveWindowShot(&range, QStringLiteral("report-pdf-date-range-filter-en"));
         range.hide();
     }

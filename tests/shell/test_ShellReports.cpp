@@ -12,6 +12,7 @@
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/ReportCommands.h"
+#include "store/DBCreate.h"
 
 #include "../reports/ReportTestSupport.h"
 #include "support/WindowShots.h"
@@ -231,13 +232,15 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
         ASSERT_EQ(keys.size(), 1);
         EXPECT_EQ(ini.ReadString(QStringLiteral("DeleteFile"), keys[0], {}), opened[0]);
         // A report whose structure version is newer is not run.
-        exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET DBVer = 151 WHERE UID = 19"));
+        exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET DBVer = %1 WHERE UID = 19").arg(wexdb::CurrentDBVersion + 1));
         boxes.texts.clear();
         testPage->trigger();
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\nDB 151 vs 150")});
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\nDB %1 vs %2")
+                                               .arg(wexdb::CurrentDBVersion + 1)
+                                               .arg(wexdb::CurrentDBVersion)});
         EXPECT_EQ(opened.size(), 1);
         // One that wants a newer program is run after the warning.
-        exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET DBVer = 150, PrgVer = '99.0.0.0' WHERE UID = 19"));
+        exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET DBVer = %1, PrgVer = '99.0.0.0' WHERE UID = 19").arg(wexdb::CurrentDBVersion));
         boxes.texts.clear();
         whenModal<TFDlgPDFRepTestPageWnd>(qApp, [](TFDlgPDFRepTestPageWnd* dlg) { pressOk(dlg); });
         testPage->trigger();
