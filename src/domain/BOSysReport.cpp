@@ -29,6 +29,13 @@ TBOID TBaseReportObject::GetSysID()
     return id() != 0 ? id() : m_sysID;
 }
 
+bool TBaseReportObject::IsValid(IBOErrorList* errors)
+{
+    TBORegister::IsValid(errors);
+    CheckRegisterNameLength(*this, errors);
+    return errors->GetCount() == 0;
+}
+
 // --- category
 
 const BOClassInfo& TBOSysRepCategory::staticClass()
@@ -80,7 +87,7 @@ void TBOSysReportBase::DoSetEmpty()
 
 bool TBOSysReportBase::IsValid(IBOErrorList* errors)
 {
-    TBORegister::IsValid(errors);
+    TBaseReportObject::IsValid(errors);
     if (GetReportEngine() == reUnknown)
         errors->Add(CreateErrInf(QStringLiteral("Engine"), bekRequired));
     if (GetReqExeVer().isEmpty())

@@ -112,6 +112,8 @@ class TBaseReportObject : public TBORegister, public virtual IBaseReportObject {
 public:
     TBOID GetSysID() override;
     void SetSysID(TBOID id) { m_sysID = id; }
+    // Names come from package files, not from an editor that stops at the columns' length.
+    bool IsValid(IBOErrorList* errors) override;
 
 private:
     TBOID m_sysID = 0;

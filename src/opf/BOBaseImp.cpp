@@ -3,10 +3,10 @@
 #include "opf/BOList.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFFilterBuilder.h"
-#include "opf/RegisterNameLength.h"
 #include "opf/OPFGlobal.h"
 #include "opf/OwnerLink.h"
 #include "opf/PropCodec.h"
+#include "opf/RegisterNameLength.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
@@ -341,7 +341,6 @@ bool TBORegister::IsValid(IBOErrorList* errors)
 {
     if (GetName().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
-    CheckRegisterNameLength(*this, errors);
     if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), GetName())))
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));
     return errors->GetCount() == 0;
