@@ -31,7 +31,8 @@ public:
     virtual Ref<IPersistentBOList> GetPYHIgnoreeriTasuliigid() = 0;
     // Activity types left out of full-time-equivalent figures: activity type 9 (a new list each call).
     virtual Ref<IPersistentBOList> GetFTEIgnoreeriTooliigid() = 0;
-    // The first day of the first month that is not locked.
+    // The first day of the month after the newest locked month: every month before it is locked. The empty
+    // date when no month is locked (every month is open).
     virtual TDateTime GetAvatudKuu() = 0;
     // Ordinary plus pre-holiday days of the month, counted once and kept.
     virtual qint32 GetAripaevi() = 0;
@@ -115,3 +116,6 @@ TDateTime EsimeseAvatudKuuAlgus();
 // What refuses a change of locked months: "Kõik kuud enne <year> <month in the partitive> on lukustatud ja
 // nende andmeid muuta ei saa.", naming the first open month.
 QString KuudLukusTeade(TDateTime avatudKuu);
+// EBOValidateError with KuudLukusTeade when the date lies in a locked month, read from the database (in the
+// caller's unit of work when one is open), not from the cached month objects; nothing for the empty date.
+void KontrolliKuuLukk(TDateTime kuupaev);
