@@ -40,18 +40,6 @@ TDateTime firstValueDate(const QString& sql)
     return dateValue(executeSql(sql)->GetValue());
 }
 
-// Months are locked from the past on, so the border is the month after the newest locked one. With nothing
-// locked every month reads open, however far back: there is no first open month then (the stored rows of a
-// new database begin in its creation year, but the months before them read open too).
-TDateTime avatudKuu()
-{
-    const TDateTime lukus =
-        firstValueDate(QStringLiteral("SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE(Lukus='T')ORDER BY Kuupaev DESC"));
-    if (isEmptyDate(lukus))
-        return EmptyDate;
-    return fromQDate(toQDate(lukus).addMonths(1));
-}
-
 // Month objects read their lock again after the database moved it.
 void kuudLoeUuesti()
 {
@@ -162,7 +150,7 @@ Ref<IPersistentBOList> TCalcParameter::GetFTEIgnoreeriTooliigid()
 
 TDateTime TCalcParameter::GetAvatudKuu()
 {
-    return avatudKuu();
+    return EsimeseAvatudKuuAlgus();
 }
 
 qint32 TCalcParameter::GetAripaevi()
@@ -253,16 +241,9 @@ void KontrolliKuuLukk(TDateTime kuupaev)
     if (isEmptyDate(kuupaev))
         return;
     // Read in the caller's transaction, not from the cached month: another workstation may have locked it.
-    // Months are locked from the past on, so a month is locked exactly when a locked month is stored from its
-    // first day on (the month before the first open one always is): one read off the date index.
-    int aasta = 0, kuu = 0, paev = 0;
-    decodeDate(kuupaev, aasta, kuu, paev);
-    const TDateTime lukus = firstValueDate(
-        QStringLiteral("SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE(Kuupaev>='%1-%2-01')AND(Lukus='T')")
-            .arg(aasta, 4, 10, QLatin1Char('0'))
-            .arg(kuu, 2, 10, QLatin1Char('0')));
-    if (!isEmptyDate(lukus))
-        throw EBOValidateError(KuudLukusTeade(avatudKuu()));
+    const TDateTime avatud = EsimeseAvatudKuuAlgus();
+    if (!isEmptyDate(avatud) && dateOf(kuupaev) < avatud)
+        throw EBOValidateError(KuudLukusTeade(avatud));
 }
 
 QString KuudLukusTeade(TDateTime avatudKuu)
