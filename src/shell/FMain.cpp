@@ -942,8 +942,9 @@ void TFWEXMainWnd::StatusPanelDoubleClick(int panel)
 {
     if (panel == 1) {
         const Ref<ICalcParameter> p = sysOptions().GetKuuCalcParameetrid(dateOf(FormToday()));
-        if (p)
-            SetCurrentMonth(p->GetAvatudKuu());
+        // With no month locked every month is open: today's is as good as any.
+        const TDateTime avatud = p ? p->GetAvatudKuu() : EmptyDate;
+        SetCurrentMonth(isEmptyDate(avatud) ? dateOf(FormToday()) : avatud);
     } else if (panel == 2) {
         SetCurrentMonth(dateOf(FormToday()));
     }

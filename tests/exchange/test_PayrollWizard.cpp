@@ -45,7 +45,7 @@ public:
 protected:
     void SetUp() override
     {
-        const demo::TDemoKuud kuud = demo::DemoKuud({});
+        const demo::TDemoKuud kuud = wextest::DemoTestKuud();
         aasta = kuud.aasta;
         kuu = kuud.kuu;
         user = std::make_unique<LoggedInUser>(QStringLiteral("DEMO"));

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using wextest::messageOf;
@@ -240,6 +243,21 @@ TEST(Codec, UnreadableTextsNameTheValue)
     EXPECT_EQ(messageOf<EFBBOMngrError>([] { codec::fromText(prop("Andmed"), QStringLiteral("x"), false, "TKlass"); }),
               QStringLiteral("Objekti \"TKlass\" välja \"Andmed\" lugemisel tundmatu andmetüüp!\r\n"
                              "(Andmed: TMemoryStream [tkClass])"));
+}
+
+// NaN and the infinities are no values: a text of them is refused like any unreadable one, and none of them
+// becomes a statement's literal (where "nan" or "inf" would read as a column's name).
+TEST(Codec, NaNAndInfinityReachNoFieldAndNoStatement)
+{
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity"})
+        EXPECT_TRUE(messageOf<EFBBOMngrError>([&] { codec::fromText(prop("Murd"), QString::fromLatin1(text), false, "TKlass"); })
+                        .contains(QStringLiteral("välja \"Murd\" väärtus")))
+            << text;
+    LiteralMapper m;
+    for (const double x : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(messageOf<EBOMngrError>([&] { codec::toLiteral(m, prop("Murd"), PropValue(x), codec::LiteralUse::Filter); }),
+                  QStringLiteral("SQL-i arvväärtus peab olema arv (mitte NaN ega lõpmatus)!"));
+    EXPECT_EQ(m.DoubleToStr(0.25), QStringLiteral("0.25"));
 }
 
 // What a settings row is written as reads back as the same value.

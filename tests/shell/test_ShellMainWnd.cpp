@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/DBUpgrade.h"
+#include "shell/DemoBuild.h"
 #include "shell/MainMenuLaunchers.h"
 #include "shell/windows/FDlgOptions.h"
 #include "shell/windows/FOptParanoia.h"
@@ -134,9 +135,12 @@ TEST_F(ShellMainWnd, TheMonthStepsOverTheYearAndTheViewsShowTheirCellTexts)
     wnd->ActPrevMonth->trigger();
     wnd->ActPrevMonth->trigger();
     EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()), std::make_pair(2014, 11));
-    // Changing the month by hand reaches the month window too.
-    wnd->SEAasta->setValue(2016);
-    EXPECT_EQ(wnd->KuuGraafik().GetAasta(), 2016);
+    // Changing the month by hand reaches the month window too: November of the demo's year, a month of its
+    // schedules.
+    const demo::TDemoKuud kuud = DemoTestKuud();
+    ASSERT_EQ(kuud.eelmineKuu, 11);
+    wnd->SEAasta->setValue(kuud.eelmineAasta);
+    EXPECT_EQ(wnd->KuuGraafik().GetAasta(), kuud.eelmineAasta);
 
     // The unit's contracts are listed; the count caption follows the view.
     EXPECT_GT(shownContracts(*wnd).size(), 0);

@@ -2,6 +2,7 @@
 
 #include "opf/fb/FbApi.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
@@ -151,6 +152,19 @@ void Statement::fail(Status& st)
         for (const QString& lit : literals)
             if (!found)
                 found = check(lit);
+    }
+    // Say which value is longer than its column instead of the engine's "string right truncation".
+    if (e.hasCode(isc_string_truncation)) {
+        for (int i = 0; i < paramCount(); ++i) {
+            const Param& p = m_params[static_cast<size_t>(i)];
+            const int room = p.kind == Param::Text ? paramCharLength(i) : -1;
+            const int length = static_cast<int>(p.text.toUcs4().size());
+            if (room < 0 || length <= room)
+                continue;
+            e = Error(tooLongMessage(m_positional.names[static_cast<size_t>(i)], room, length), e.iscCode(), e.sqlCode(),
+                      e.codes());
+            break;
+        }
     }
     e.setStatement(m_shown);
     throw e;
