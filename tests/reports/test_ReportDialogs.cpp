@@ -505,7 +505,8 @@ TEST_F(ReportDialogs, ReportRunsReachOnlyTheContractsTheUserMaySee)
     users->Load(QStringLiteral("[UserName] = 'VAATLEJA'"), {});
     ASSERT_EQ(users->GetCount(), 1);
     CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
-    const QDate month = MakeDate(6, toQDate(FormToday()));
+    // A month of the demo's schedules, whatever today is.
+    const QDate month(wextest::DemoTestYear, wextest::DemoTestMonth, 6);
     const auto year = static_cast<quint16>(month.year());
     const auto kuu = static_cast<quint16>(month.month());
     // What the user may see, asked contract by contract.

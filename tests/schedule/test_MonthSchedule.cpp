@@ -342,6 +342,9 @@ TEST_F(MonthSchedule, AnItemsOverlapCheckReadsTheEmployeesItemsOffIndexes)
     for (const QString& lause : traced) {
         if (!lause.startsWith(QLatin1String("SELECT")) || lause.startsWith(QLatin1String("SELECT GEN_ID")))
             continue;
+        // The month-lock check asks the open month of a procedure, whose plan is always NATURAL: no table scan.
+        if (lause == QLatin1String("SELECT Avatud FROM AvatudKuu"))
+            continue;
         fb::Statement st(tr, lause);
         EXPECT_FALSE(st.plan().contains(QStringLiteral("NATURAL"))) << lause.toStdString() << '\n' << st.plan().toStdString();
         ++loetud;
