@@ -918,6 +918,7 @@ private:
         vaatleja->SetAllyksused(yksused);
         vaatleja->SetNaebIsikukoodi(false);
         vaatleja->SetLisatasuMaaramine(false);
+        vaatleja->SetGrMuutmine(false);
         vaatleja->Save();
     }
 

@@ -152,7 +152,8 @@ void writeNetOpConfig(const QString& fileName, const QString& firma, const QStri
     while (xml.endsWith('\n'))
         xml.chop(1);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // It holds the gateway's password in the clear: for its owner only.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EBOError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
     file.write("\xEF\xBB\xBF" + xml);
     if (!file.commit())

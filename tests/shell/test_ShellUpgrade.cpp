@@ -1,6 +1,7 @@
 // The structure version check at login, the chain of upgrade scripts and the administrator's script run.
 
 #include "ShellTestSupport.h"
+#include "StructureFixture.h"
 
 #include "shell/DBUpgrade.h"
 #include "shell/FDlgUpgradeDBProgr.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,7 +49,7 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             continue;
         QStringList steps;
         for (const QString& line : QString::fromUtf8(*stream).split(u'\n'))
-            if (line.startsWith(QStringLiteral("/*")))
+            if (line.startsWith(QStringLiteral("/*")) && !line.contains(QStringLiteral("cmd:")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
         EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='150', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
@@ -159,7 +161,15 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     EXPECT_TRUE(run.log.contains(QStringLiteral("Tabeli muutmine 147-148"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("SP muutmine 148-149"))) << run.log.toStdString();
     // The objects are there already (a new database has them): the step leaves them as they are.
-    EXPECT_TRUE(run.log.contains(QStringLiteral("ID hulgad 149-150"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Struktuur 149-150"))) << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("Lisatud"))) << run.log.toStdString();
+    // Each step's version once the step is in, and a copy of the database taken before the first.
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Andmebaasi struktuuri versioon on nüüd 148\nSP muutmine 148-149")))
+        << run.log.toStdString();
+    const QString backup = run.log.section(QStringLiteral("Andmebaasi varukoopia: "), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(backup.startsWith(QFileInfo(path()).dir().filePath(QFileInfo(path()).completeBaseName() + QStringLiteral("-147-"))))
+        << backup.toStdString();
+    EXPECT_GT(QFileInfo(backup).size(), 0);
     EXPECT_EQ(version(), QStringLiteral("150"));
     // The login procedure the script made again still writes its log for a planner.
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
@@ -184,6 +194,31 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
     exec(QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE PROCEDURE TeeIDHulk(7, '                   5                  12'); "
                         "IF ((SELECT COUNT(*) FROM TMP_IDHulk WHERE Hulk = 7 AND SetID IN (5, 12)) <> 2) THEN "
                         "EXCEPTION EXP_UM 'hulk'; END"));
+}
+
+// Databases labelled 149 were made by several creation scripts: the step to 150 brings each what a new
+// database of 150 has (its tables, columns, views, procedures, triggers and rights), keeping its rows and
+// its switched-off schedule log.
+TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANew150DatabaseHas)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    makeOlder149(db());
+    const QString employees = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja"));
+    ASSERT_NE(structureOf(db()), want);
+    const Run run = upgradeAsDororozo();
+    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+    EXPECT_EQ(version(), QStringLiteral("150"));
+    const QStringList have = structureOf(db());
+    EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+    EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud tabel TAB_GRAAFIKULUKK"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud veerg TAB_TSOONILOGBATCH.INPUTSRC"))) << run.log.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja")), employees);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'GR_LOGCHANGE'")),
+              QStringLiteral("1"));
+    // The composition guard is there for a planner's login.
+    exec(QStringLiteral("INSERT INTO TAB_GraafikuLukk (UID) SELECT FIRST 1 UID FROM TAB_Tootaja"));
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

@@ -172,10 +172,8 @@ bool TFBaseDataWnd::SaveBO()
         BOValidateError(e);
         return false;
     } catch (...) {
-        // A stored object goes back to what is stored, a new one keeps what was typed; the caller shows
-        // the error.
-        if (DiscardChanges())
-            ShowBO(m_currentBO);
+        // The window keeps what was typed, for the user to correct or to save again after reading the record
+        // anew; giving the edit up (Cancel) brings the stored values back. The caller shows the error.
         throw;
     }
     SetAknaOlek(aoVaatamine);
@@ -187,7 +185,6 @@ bool TFBaseDataWnd::SaveBOExplained(const std::function<QString(const EBOMngrErr
     try {
         return TFBaseDataWnd::SaveBO();
     } catch (const EBOMngrError& e) {
-        // The stored values are shown again.
         const QString text = explain(e);
         if (text.isEmpty())
             throw;

@@ -44,7 +44,8 @@ public:
     void ClearControls();
     void CollectData(IBOBase* bo) { DoCollectData(bo); }
     void AddBO();
-    // True when the object was saved; a validation error is shown and gives false.
+    // True when the object was saved; a validation error is shown and gives false. A save the database
+    // refuses raises, and the window keeps what was typed.
     virtual bool SaveBO();
     virtual bool CanSaveBO() const;
     // Drops what the window wrote into a stored current object, which its other holders share: it goes
