@@ -6,6 +6,7 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -23,7 +24,8 @@ struct Token {
     bool quoted = false;
 };
 
-// The views that take the table numbers a killed run left behind.
+// The views that take the table numbers a killed run left behind. They stay: the pages of such a number were
+// never written whole, and dropping the view would have the engine free them.
 const QString NumberView = QStringLiteral("WEX_NUMBER_");
 
 bool wordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -106,7 +108,6 @@ public:
                 statement(item.text);
         m_tr->commit();
         m_tr.reset();
-        dropNumberViews();
     }
 
 private:
@@ -135,9 +136,27 @@ private:
     }
 
     // The roles the script makes lose every right before the script grants theirs again, so that a right an
-    // older structure gave and this one does not is gone (the session revokes what anyone granted).
+    // older structure gave and this one does not is gone. Each right is revoked by name, in its grantor's name:
+    // REVOKE ALL ON ALL would open the server's security database, which another engine may hold.
     void revokeRoles(const std::vector<fb::ScriptItem>& items)
     {
+        static const QHash<QString, QString> privileges{{QStringLiteral("S"), QStringLiteral("SELECT")},
+                                                        {QStringLiteral("I"), QStringLiteral("INSERT")},
+                                                        {QStringLiteral("U"), QStringLiteral("UPDATE")},
+                                                        {QStringLiteral("D"), QStringLiteral("DELETE")},
+                                                        {QStringLiteral("R"), QStringLiteral("REFERENCES")},
+                                                        {QStringLiteral("X"), QStringLiteral("EXECUTE")},
+                                                        {QStringLiteral("G"), QStringLiteral("USAGE")}};
+        static const QHash<int, QString> objectKinds{{0, QString()},
+                                                     {1, QString()},
+                                                     {5, QStringLiteral("PROCEDURE ")},
+                                                     {7, QStringLiteral("EXCEPTION ")},
+                                                     {14, QStringLiteral("GENERATOR ")},
+                                                     {15, QStringLiteral("FUNCTION ")},
+                                                     {18, QStringLiteral("PACKAGE ")}};
+        const auto quoted = [](const QString& name) {
+            return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        };
         fb::Transaction tr(m_db);
         for (const fb::ScriptItem& item : items) {
             if (item.kind != fb::ScriptItem::Statement)
@@ -145,13 +164,28 @@ private:
             const std::vector<Token> t = tokens(item.text);
             if (t.size() < 3 || t[0].text != u"CREATE" || t[1].text != u"ROLE")
                 continue;
-            fb::Statement check(tr, QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :N AND RDB$USER_TYPE = 13"));
-            check.setString(QStringLiteral("N"), t[2].text);
-            check.execute();
-            const bool granted = check.hasRow();
-            check.close();
-            if (granted)
-                fb::Statement(tr, QStringLiteral("REVOKE ALL ON ALL FROM ROLE ") + t[2].text, fb::Statement::Markers::Raw).execute();
+            QStringList revokes;
+            {
+                fb::Statement st(tr, QStringLiteral("SELECT DISTINCT RDB$PRIVILEGE, RDB$RELATION_NAME, RDB$OBJECT_TYPE, "
+                                                    "RDB$FIELD_NAME, RDB$GRANTOR FROM RDB$USER_PRIVILEGES "
+                                                    "WHERE RDB$USER = :N AND RDB$USER_TYPE = 13"));
+                st.setString(QStringLiteral("N"), t[2].text);
+                st.open();
+                while (st.fetch()) {
+                    const QString privilege = privileges.value(st.asString(0).trimmed());
+                    const auto kind = objectKinds.constFind(st.asInt(2));
+                    if (privilege.isEmpty() || kind == objectKinds.cend())
+                        continue;  // not one the script grants
+                    const QString field = st.isNull(3) ? QString() : st.asString(3).trimmed();
+                    revokes << QStringLiteral("REVOKE %1%2 ON %3%4 FROM ROLE %5 GRANTED BY %6")
+                                   .arg(privilege, field.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(quoted(field)),
+                                        *kind, quoted(st.asString(1).trimmed()), quoted(t[2].text),
+                                        quoted(st.asString(4).trimmed()));
+                }
+                st.close();
+            }
+            for (const QString& revoke : revokes)
+                fb::Statement(tr, revoke, fb::Statement::Markers::Raw).execute();
         }
         tr.commit();
     }
@@ -242,7 +276,7 @@ private:
 
     // A run killed while it committed a new table leaves the pages of the table's number (they are written
     // at once, not with the transaction), and the engine gives that number to the next new table again, which
-    // then can never be made. A view takes each such number first; it is dropped at the end, and the number
+    // then can never be made. A view takes each such number first (it holds nothing and stays), and the number
     // is not given again.
     void skipLeftOverNumbers()
     {
@@ -271,24 +305,6 @@ private:
                 .execute();
             tr.commit();
         }
-    }
-
-    // The views that took numbers, of this run and of one killed after its tables were in.
-    void dropNumberViews()
-    {
-        fb::Transaction tr(m_db);
-        QStringList views;
-        {
-            fb::Statement st(tr, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH '%1' "
-                                                "AND RDB$VIEW_BLR IS NOT NULL").arg(NumberView));
-            st.open();
-            while (st.fetch())
-                views << st.asString(0).trimmed();
-            st.close();
-        }
-        for (const QString& view : views)
-            fb::Statement(tr, QStringLiteral("DROP VIEW ") + view, fb::Statement::Markers::Raw).execute();
-        tr.commit();
     }
 
     // A named constraint the table lacks. A run killed while it committed a table can leave the constraint's

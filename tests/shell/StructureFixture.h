@@ -13,7 +13,8 @@ namespace wextest {
 // by a hash of their compiled form (the source text is not kept by every database); what the database
 // numbers by itself (the names of unnamed constraints, column positions, who granted a right, who owns an
 // object) is left out, and so are whether a trigger is active (the schedule log's switch is a setting) and the
-// roles of the program's users.
+// roles of the program's users. The views that hold the table numbers a killed upgrade left behind
+// (WEX_NUMBER_*) hold nothing and are left out too.
 inline QStringList structureOf(fb::Database& db)
 {
     QStringList lines;
@@ -22,13 +23,13 @@ inline QStringList structureOf(fb::Database& db)
             lines << QString::fromLatin1(kind) + u'|' + row;
     };
     add("relation", QStringLiteral("SELECT RDB$RELATION_NAME, COALESCE(RDB$RELATION_TYPE, 0), HASH(RDB$VIEW_BLR) "
-                                   "FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+                                   "FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME NOT STARTING WITH 'WEX_NUMBER_'"));
     add("column", QStringLiteral("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, "
                                  "F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_SET_ID, COALESCE(RF.RDB$NULL_FLAG, 0), "
                                  "HASH(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE)), HASH(F.RDB$COMPUTED_BLR) "
                                  "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                  "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-                                 "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"));
+                                 "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$RELATION_NAME NOT STARTING WITH 'WEX_NUMBER_'"));
     add("procedure", QStringLiteral("SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_TYPE, HASH(RDB$PROCEDURE_BLR) FROM RDB$PROCEDURES "
                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     add("parameter", QStringLiteral("SELECT P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_NAME, P.RDB$PARAMETER_TYPE, "

@@ -12,7 +12,6 @@
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -117,25 +116,13 @@ TEST_P(KilledUpgrade, TheNextUpgradeCompletesIt)
         child->waitForFinished();
     }
 
-    QFile::remove(QStringLiteral("/tmp/frx/killed.fdb"));
-    QFile::copy(target.path(), QStringLiteral("/tmp/frx/killed.fdb"));
     // The next upgrade goes through from where the killed one stopped.
     {
         std::unique_ptr<QProcess> again(startChild(target.path()));
-        if (!again->waitForFinished(60000)) {
-            QProcess gdb;
-            gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(again->processId()), QStringLiteral("-batch"),
-                                               QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25")});
-            gdb.waitForFinished(120000);
-            QFile f(QStringLiteral("/tmp/frx/hang.txt"));
-            f.open(QIODevice::WriteOnly);
-            f.write(again->readAllStandardOutput());
-            f.write(gdb.readAllStandardOutput());
+        if (!again->waitForFinished(120000)) {
             again->kill();
             again->waitForFinished();
-            QFile::remove(QStringLiteral("/tmp/frx/hung.fdb"));
-            QFile::copy(target.path(), QStringLiteral("/tmp/frx/hung.fdb"));
-            FAIL() << "hung";
+            FAIL() << "the next upgrade did not end: " << QString::fromUtf8(again->readAllStandardOutput()).toStdString();
         }
         const QString out = QString::fromUtf8(again->readAllStandardOutput());
         ASSERT_EQ(again->exitCode(), 0) << out.toStdString() << QString::fromUtf8(again->readAllStandardError()).toStdString();
