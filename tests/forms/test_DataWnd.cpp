@@ -251,11 +251,16 @@ TEST_F(DataWnd, ASaveTheDatabaseRefusesKeepsWhatWasTypedAndPassesTheErrorOn)
     wnd.code->setText(QStringLiteral("V2"));
     EXPECT_TRUE(wnd.SaveBO());
     EXPECT_EQ(names(), QStringList{QStringLiteral("Valvur/V2")});
+    bar.enabled();  // the actions follow the saves made without them
     bar[Edit]->trigger();
+    ASSERT_EQ(wnd.GetAknaOlek(), aoMuutmine);
     wnd.code->setText(QString(60, QLatin1Char('y')));
     EXPECT_THROW(wnd.SaveBO(), EAppError);
+    EXPECT_EQ(wnd.code->text(), QString(60, QLatin1Char('y')));
+    bar.enabled();
     bar[Cancel]->trigger();
     EXPECT_EQ(wnd.code->text(), QStringLiteral("V2"));
+    EXPECT_EQ(wnd.GetAknaOlek(), aoVaatamine);
 }
 
 TEST_F(DataWnd, ANewObjectTheDatabaseRefusesKeepsWhatWasTyped)

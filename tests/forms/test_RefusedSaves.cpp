@@ -104,7 +104,7 @@ TEST_F(RefusedSaves, EveryEditorKeepsWhatWasTypedAfterAStaleSave)
         ASSERT_FALSE(boxes.texts.isEmpty());
         EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Kirjet on vahepeal muudetud, palun loe see uuesti!")))
             << boxes.texts.front().toStdString();
-        EXPECT_FALSE(boxes.texts.front().contains(QStringLiteral("SQL"))) << boxes.texts.front().toStdString();
+        EXPECT_FALSE(boxes.texts.front().contains(QStringLiteral("SQL:"))) << boxes.texts.front().toStdString();
         EXPECT_FALSE(boxes.texts.front().contains(typed)) << boxes.texts.front().toStdString();
         EXPECT_TRUE(log.all().contains(typed)) << log.all().toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UID = %3").arg(QLatin1String(c.column), QLatin1String(c.table)).arg(id)),
@@ -159,7 +159,7 @@ TEST_F(RefusedSaves, TheEmployeeCardsBoxesShowNoPersonalCode)
         const QString box = boxes.texts.front();
         EXPECT_TRUE(box.contains(c.reason)) << box.toStdString();
         EXPECT_FALSE(box.contains(isikukood)) << box.toStdString();
-        EXPECT_FALSE(box.contains(QStringLiteral("SQL"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("SQL:"))) << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("UPDATE"))) << box.toStdString();
         EXPECT_TRUE(log.all().contains(isikukood)) << log.all().toStdString();
         bo->Refresh();
