@@ -48,6 +48,8 @@ private:
     // pseudo-key of the schedule-log switch); none for an object never read.
     using ConfigValues = QHash<QString, QString>;
     ConfigValues* configRead(TBOBase& bo);
+    // The values a save wrote become the object's values as read when its transaction commits.
+    void rememberSaved(MapperAction& action, TBOBase& bo, ConfigValues saved);
     // The object's parameter text of every map entry.
     ConfigValues configValues(TBOBase& bo, const TBOOPFInfo& info);
     std::map<std::pair<QString, TBOID>, ConfigValues> m_configRead;

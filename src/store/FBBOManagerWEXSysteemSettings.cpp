@@ -68,6 +68,15 @@ TFBBOManagerWEXSysteem::ConfigValues* TFBBOManagerWEXSysteem::configRead(TBOBase
     return found == m_configRead.end() ? nullptr : &found->second;
 }
 
+void TFBBOManagerWEXSysteem::rememberSaved(MapperAction& action, TBOBase& bo, ConfigValues saved)
+{
+    // Taken as read only once the rows are in: a save the unit of work rolls back still has its changes to
+    // write.
+    action.tr().afterCommit([this, key = std::make_pair(bo.BOClass().name, bo.id()), saved = std::move(saved)] {
+        m_configRead[key] = saved;
+    });
+}
+
 TFBBOManagerWEXSysteem::ConfigValues TFBBOManagerWEXSysteem::configValues(TBOBase& bo, const TBOOPFInfo& info)
 {
     ConfigValues values;
@@ -156,10 +165,10 @@ void TFBBOManagerWEXSysteem::SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info)
         if (switchLog)
             for (const char* trigger : scheduleLogTriggers)
                 action.run(QStringLiteral("ALTER TRIGGER %1 %2").arg(QLatin1String(trigger), on ? u"ACTIVE" : u"INACTIVE"));
+        ConfigValues saved = configValues(obj, info);
+        saved.insert(ScheduleLogKey, QString::number(on ? 1 : 0));
+        rememberSaved(action, obj, std::move(saved));
     });
-    ConfigValues saved = configValues(obj, info);
-    saved.insert(ScheduleLogKey, QString::number(on ? 1 : 0));
-    m_configRead[{obj.BOClass().name, obj.id()}] = std::move(saved);
 }
 
 void TFBBOManagerWEXSysteem::DeleteTBOSysOptions(IBOBase*, TBOOPFInfo&)
@@ -193,8 +202,8 @@ void TFBBOManagerWEXSysteem::SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
                      QStringLiteral("INSERT INTO SYS_ParamUsr(UID, UserID, Name, ParVal, CHANGED) "
                                     "VALUES(GEN_ID(GEN_SYS_ParamUsr,1), :UsrID, :Name, :ParVal,CURRENT_TIMESTAMP)"),
                      [userID](fb::Statement& st) { st.setInt(QStringLiteral("UsrID"), userID); });
+        rememberSaved(action, obj, configValues(obj, info));
     });
-    m_configRead[{obj.BOClass().name, obj.id()}] = configValues(obj, info);
 }
 
 // --- free SQL

@@ -166,13 +166,13 @@ TEST_F(SettingsDlg, SalvestaStoresThePreferencesAndTheSystemSettingsOfEveryVisit
 TEST_F(SettingsDlg, SalvestaWritesOnlyWhatChangedAndTheStartMonthIsReadBack)
 {
     logInAs(Doro);
-    // Another workstation saves after this one read its settings.
-    setSysParam(QStringLiteral("DBName"), QStringLiteral("Teise jaama nimi"));
-    setSysParam(QStringLiteral("DefaultYleHPer"), QStringLiteral("4"));
-    setPref(Doro, QStringLiteral("GrItmSeparator"), QStringLiteral("#"));
     wextest::MsgRecorder msgs;
     QObject context;
     wextest::whenModal<TFOptionsDlgWnd>(&context, [&](TFOptionsDlgWnd* dlg) {
+        // Another workstation saves while this one has the settings open.
+        setSysParam(QStringLiteral("DBName"), QStringLiteral("Teise jaama nimi"));
+        setSysParam(QStringLiteral("DefaultYleHPer"), QStringLiteral("4"));
+        setPref(Doro, QStringLiteral("GrItmSeparator"), QStringLiteral("#"));
         qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage())->RBTunnid->click();
         auto* tooajad = goTo<TFTooajadOptWnd>(*dlg, 1);
         EXPECT_EQ(tooajad->SEYleHPer->value(), 3);  // as read

@@ -85,14 +85,18 @@ TEST(ShellServer, ALoginWithoutOneRoleIsToldSoAndNothingElse)
     fb::Database admin;
     admin.attach(file);
     const QString password = QStringLiteral("Mari-Parool1");
-    for (const char* name : {"MARI", "\"mari\""}) {
-        try {
-            fb::dropUser(admin, QString::fromLatin1(name));
-        } catch (const fb::Error&) {
+    // The program makes no quoted login names: the server's own statements make this one.
+    const auto dropUsers = [&] {
+        for (const char* sql : {"DROP USER MARI", "DROP USER \"mari\""}) {
+            try {
+                wextest::exec(admin, QString::fromLatin1(sql));
+            } catch (const fb::Error&) {
+            }
         }
-    }
-    fb::createUser(admin, {QStringLiteral("MARI"), password, QStringLiteral("Mari"), QStringLiteral("Maasikas")});
-    fb::createUser(admin, {QStringLiteral("\"mari\""), password, QStringLiteral("Mari"), QStringLiteral("Väike")});
+    };
+    dropUsers();
+    wextest::exec(admin, QStringLiteral("CREATE USER MARI PASSWORD '%1'").arg(password));
+    wextest::exec(admin, QStringLiteral("CREATE USER \"mari\" PASSWORD '%1'").arg(password));
     wextest::exec(admin, QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK) VALUES "
                                         "(GEN_ID(GEN_SYS_WEX_Users, 1), 'MARI', 'Mari', 'Maasikas', 3, 3)"));
     wextest::PrivateIni ini;
@@ -125,8 +129,7 @@ TEST(ShellServer, ALoginWithoutOneRoleIsToldSoAndNothingElse)
     EXPECT_TRUE(ok) << texts.join(u'\n').toStdString();
     EXPECT_TRUE(texts.isEmpty()) << texts.join(u'\n').toStdString();
 
-    for (const char* name : {"MARI", "\"mari\""})
-        fb::dropUser(admin, QString::fromLatin1(name));
+    dropUsers();
     admin.drop();
 }
 

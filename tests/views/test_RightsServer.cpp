@@ -218,7 +218,12 @@ TEST_F(RightsOnServer, EveryMainObjectKindShowsOnlyTheUnitsContracts)
         EXPECT_EQ(source(s.get())->GetRecordCount(), 0);
     }
     {
-        const TBOID projekt = scalar(QStringLiteral("SELECT UID FROM TAB_Projekt WHERE Nimi = '%1'").arg(QString::fromUtf8(demo::Projekt))).toInt();
+        // The project with people of the planner's unit and of others.
+        const TBOID projekt = scalar(QStringLiteral("SELECT FIRST 1 Projekt FROM TAB_Tooleping WHERE Projekt IS NOT NULL GROUP BY Projekt "
+                                                    "HAVING COUNT(DISTINCT Allyksus) > 1 AND MAX(IIF(Allyksus = %1, 1, 0)) = 1")
+                                         .arg(tootmine()))
+                                  .toInt();
+        ASSERT_NE(projekt, 0);
         Ref<TGrViewSetup> s = TGrViewSetup::Create(pokProjekt);
         s->SetProjekt(OPFService->Get<IBOProjekt>(projekt).get());
         const auto ds = source(s.get());
@@ -258,8 +263,8 @@ TEST_F(RightsOnServer, EveryMainObjectKindShowsOnlyTheUnitsContracts)
     {
         // Another user's own filter: refused when stored, nothing when given.
         const TBOID demoUser = scalar(QStringLiteral("SELECT UID FROM SYS_WEX_Users WHERE UserName = '%1'").arg(QString::fromUtf8(demo::DemoKasutaja))).toInt();
-        exec(*s_admin, QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi, Kasutaja, Filter) SELECT GEN_ID(GEN_TAB_Filter, 1), "
-                                      "'Teise oma', %1, Filter FROM TAB_Filter WHERE Nimi = '%2'")
+        exec(*s_admin, QStringLiteral("INSERT INTO TAB_Filter (UID, Nimi, Kasutaja, Paring) SELECT GEN_ID(GEN_TAB_Filter, 1), "
+                                      "'Teise oma', %1, Paring FROM TAB_Filter WHERE Nimi = '%2'")
                            .arg(demoUser)
                            .arg(QString::fromUtf8(demo::VaateFilter)));
         const TBOID teise = scalar(QStringLiteral("SELECT UID FROM TAB_Filter WHERE Nimi = 'Teise oma'")).toInt();
