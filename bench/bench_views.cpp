@@ -1,11 +1,13 @@
-// The month schedule window against the engine's set load of the same month, measured side by side in one
-// run on a fresh embedded database, offscreen. A unit of 1,000 contracts with an item every day of two
-// months; each round drops the cached objects first. For each line it prints the median, min and max over
+// The month schedule window and the payroll program's month file against the engine's set load of the same
+// month, measured side by side in one run on a fresh embedded database, offscreen. A unit of 1,000 contracts
+// with an item every day of two months; each round drops the cached objects first. For each line it prints the median, min and max over
 // the rounds, the ratio of the median to the set load's median, the goal, and the statements it ran.
 // Usage: bench_views [rounds], rounds at least 3 (default 5); with WEX_BENCH_TRACE set it also lists the
 // statements of a switch to a month not read yet.
 
 #include "domain/BOAllyksus.h"
+#include "domain/BORegistrid.h"
+#include "exchange/cExpKelmoXML.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
@@ -22,6 +24,7 @@
 #include "MonthSeed.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -99,8 +102,13 @@ int main(int argc, char** argv)
         const TBOID shift = saveDayShift();
         seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
         seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
-        // The sum columns read each contract's overtime period: a month, norms by the working days.
-        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
+        // The sum columns read each contract's overtime period: a month, norms by the working days. The payroll
+        // file wants the job title every valid contract has.
+        Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
+        amet->SetName(QStringLiteral("Amet"));
+        amet->Save();
+        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0, Amet = %1")
+                                         .arg(amet->GetID()));
 
         std::printf("The month window against the engine's set load, %d contracts x 31 days, %d timed rounds, the\n"
                     "cached objects dropped each round; window 1600x1000 offscreen. Times: median [min .. max];\n"
@@ -113,6 +121,7 @@ int main(int argc, char** argv)
         Line backMonth{QStringLiteral("4. window: back to the month, painted"), 2.0, {}, 0, {}};
         Line scrolling{QStringLiteral("5. window: page by page to the last row, each page painted"), 0, {}, 0, {}};
         Line footer{QStringLiteral("6. window: the footer over all rows, painted"), 3.0, {}, 0, {}};
+        Line payroll{QStringLiteral("7. payroll file: the unit's contracts and their month as the payroll program's file"), 2.0, {}, 0, {}};
 
         TFKuuGraafikWnd window;
         window.resize(1600, 1000);
@@ -120,6 +129,18 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         window.SetCurrentDate(2011, 1);
         const auto unit = [](TBOID id) { return OPFService->Get<IBOAllyksus>(id); };
+        // The unit's payroll file written in memory; its size.
+        const auto payrollFile = [&](TBOID id) {
+            const Ref<IBOList> lepingud = unit(id)->GetToolepingud(2011, 1, nullptr);
+            QBuffer file;
+            file.open(QIODevice::WriteOnly);
+            TExportKelmoXML x;
+            x.Aasta = 2011;
+            x.Kuu = 1;
+            x.Export(file, lepingud);
+            return file.size();
+        };
+        qint64 payrollSize = 0;
         for (int round = 1; round <= rounds; ++round) {
             int statements = 0;
             dropScheduleObjects(*dm);
@@ -130,6 +151,10 @@ int main(int argc, char** argv)
                 },
                 statements));
             setLoad.statements = statements;
+
+            dropScheduleObjects(*dm);
+            payroll.times.push_back(timed([&] { payrollSize = payrollFile(Unit); }, statements));
+            payroll.statements = statements;
 
             window.SetFooterVisible(false);
             window.SetAllyksus(nullptr);
@@ -216,9 +241,16 @@ int main(int argc, char** argv)
             small);
         nextMonth.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3)").arg(SmallContracts).arg(small).arg(Contracts);
         scrolling.note = QStringLiteral("goal: no statement");
+        dropScheduleObjects(*dm);
+        timed([&] { payrollFile(SmallUnit); }, small);
+        payroll.note = QStringLiteral("file %1 bytes; statements for %2 contracts: %3 (goal: the same as for %4)")
+                           .arg(payrollSize)
+                           .arg(SmallContracts)
+                           .arg(small)
+                           .arg(Contracts);
 
         const double base = stats(setLoad.times).median;
-        for (const Line* line : {&setLoad, &firstPaint, &nextMonth, &backMonth, &scrolling, &footer})
+        for (const Line* line : {&setLoad, &firstPaint, &nextMonth, &backMonth, &scrolling, &footer, &payroll})
             print(*line, base);
         window.hide();
     } catch (const EAppError& e) {

@@ -32,7 +32,9 @@ function(wex_add_test name)
   wex_warnings(${name})
   # Every run shuffles the cases (a time-based seed, printed at the top of the output): a case that only
   # passes after another one shows up. Rerun one order with GTEST_RANDOM_SEED=N in the environment.
+  # The run's template databases come from its fixture entry "test_templates" (tests/support).
   set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Tallinn;GTEST_SHUFFLE=1")
+  list(APPEND env "WEX_TEST_TEMPLATES=${PROJECT_BINARY_DIR}/test-templates")
   if(WEX_SANITIZE)
     set(sanitizers "${PROJECT_SOURCE_DIR}/tests/sanitizers")
     # Leak checks are off: LeakSanitizer's tracer itself crashes at exit in some runs of the embedded
@@ -46,7 +48,8 @@ function(wex_add_test name)
 
   if(ARG_WRAPPER)
     add_test(NAME ${name} COMMAND "${ARG_WRAPPER}" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT ${timeout})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT ${timeout}
+                         FIXTURES_REQUIRED wex_templates)
     return()
   endif()
 
@@ -67,7 +70,7 @@ function(wex_add_test name)
     string(REGEX REPLACE \"\\\\.\\\\*$\" \"\" title \"\${entry}\")
     add_test(\"${name}:\${title}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${entry}\")
     set_tests_properties(\"${name}:\${title}\" PROPERTIES ENVIRONMENT \"${env}\"
-                         LABELS \"${ARG_LABELS}\" TIMEOUT ${timeout})
+                         LABELS \"${ARG_LABELS}\" TIMEOUT ${timeout} FIXTURES_REQUIRED wex_templates)
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Layers call downward only. The engine (opf, domain, schedule, store) runs without a display: no widget
-# headers there, and no engine header includes a layer above it. Inside the engine the generic framework
+# Layers call downward only. The engine (opf, domain, schedule, store) and the import engine (exchange) run
+# without a display: no widget headers there, and no engine header includes a layer above it. Inside the engine the generic framework
 # (opf, with fb/) knows no program type, and domain and schedule do not reach the program's own mappers.
 # Usage: check-layers.sh [src-folder]
 set -u
 cd "${1:-$(dirname "$0")/../src}"
 found=0
-refuse() { # refuse FOLDER REGEX WHY
+refuse() { # refuse FOLDER REGEX WHY [SUBFOLDER-LEFT-OUT]
   local hits
   [ -d "$1" ] || return 0
-  hits=$(grep -rnE "$2" "$1")
+  hits=$(grep -rnE ${4:+--exclude-dir="$4"} "$2" "$1")
   if [ -n "$hits" ]; then
     echo "$hits"
     echo "^ $3"
@@ -22,6 +22,12 @@ for d in opf domain schedule store; do
   refuse "$d" '#include *"(forms|views|shell|reports|exchange)/' "the engine includes no layer above it"
 done
 refuse forms '#include *"(views|shell|reports|exchange)/' "the windows framework includes no layer above it"
+# The exchange engine (importers, the payroll file) runs without a display, as a command-line import does; its
+# windows may use the engine and the windows below them, never the reverse.
+refuse exchange '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard|FileDialog)\b)' \
+  "the exchange engine links no display library" windows
+refuse exchange '#include *"(forms|views|shell|reports|exchange/windows)/' "the exchange engine includes no window" windows
+refuse exchange/windows '#include *"(shell|reports)/' "the exchange windows include no layer above or beside them"
 refuse views '#include *"(shell|reports|exchange)/' "the schedule views include no layer above or beside them"
 refuse opf '#include *"(domain|schedule|store)/' "the generic framework knows no program type"
 refuse domain '#include *"store/' "domain objects reach the mappers through the framework only"

@@ -1,4 +1,4 @@
-/* WEX database, structure version 150.
+/* WEX database, structure version 151.
 
    Run on a new, empty database created with page size 8192, SQL dialect 3 and
    default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
@@ -2136,7 +2136,7 @@ INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK,
 
 /* System settings: the defaults of the settings object, the structure version and
    work-hours method 4 for new contracts */
-INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '150');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '151');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');
@@ -3814,37 +3814,37 @@ BEGIN
     EXECUTE PROCEDURE AddTsooniTegevusToGr(:Leping, :Eelmine, :EelmineHetk, NEW.ActHetk);
 END^
 
-/* Enters or removes an absence (shift Puudumine) in the schedule of an employee for Paevi days from Alates,
-   on each day in the contract of the employee that is valid on it. Mode 1: working days only (Monday to
-   Friday that are no public holiday), 2: every day; both replace the contract's rows of the day. Mode 0
-   removes the contract's rows of the day that have that shift. Any other mode raises EXP_UM. */
+/* Enters or removes an absence (shift Puudumine) in the schedules of an employee for Paevi days from Alates, on
+   each day in every contract of the employee valid on it. Mode 1 puts it on the days whose schedule holds a
+   shift of a working-day kind (1, 4, 7, 8, 10), mode 2 on every day; both replace the contract's rows of the
+   day. Mode 0 removes the contract's rows of the day that have that shift. A day before the first open month
+   raises EXP_KuuLukus and changes nothing: a locked month is closed and paid. Any other mode raises EXP_UM. */
 CREATE PROCEDURE PaneToolinePuuduma (Tooline INTEGER, Puudumine INTEGER, Alates DATE, Paevi INTEGER, Viis INTEGER)
 AS
 DECLARE VARIABLE D DATE;
 DECLARE VARIABLE Leping INTEGER;
-DECLARE VARIABLE Wd INTEGER;
-DECLARE VARIABLE Pyha SMALLINT;
+DECLARE VARIABLE Avatud DATE;
 BEGIN
   IF (Viis IS NULL OR Viis NOT IN (0, 1, 2)) THEN
     EXCEPTION EXP_UM 'Tundmatu puudumise viis: ' || COALESCE(Viis, 'NULL');
-  DELETE FROM TMP_Pyhapaevad;
+  IF (Alates IS NULL OR Paevi IS NULL OR Paevi < 1) THEN
+    EXIT;
+  SELECT Avatud FROM AvatudKuu INTO :Avatud;
+  IF (Avatud IS NOT NULL AND Alates < Avatud) THEN
+    EXCEPTION EXP_KuuLukus 'Kuu ' || EXTRACT(MONTH FROM Alates) || '.' || EXTRACT(YEAR FROM Alates)
+      || ' on lukus: puudumist ei saa sinna panna ega sealt eemaldada';
   D = Alates;
   WHILE (D < Alates + Paevi) DO
   BEGIN
-    Leping = NULL;
-    SELECT FIRST 1 UID FROM TAB_Tooleping
+    FOR SELECT UID FROM TAB_Tooleping
      WHERE Tooline = :Tooline AND (Alates IS NULL OR Alates <= :D) AND (Kuni IS NULL OR Kuni >= :D)
-     ORDER BY UID DESC
-      INTO :Leping;
-    Wd = EXTRACT(WEEKDAY FROM D);
-    Pyha = 0;
-    IF (Leping IS NOT NULL AND Viis = 1 AND Wd BETWEEN 1 AND 5) THEN
-      EXECUTE PROCEDURE OnPyhapaev(D) RETURNING_VALUES :Pyha;
-    IF (Leping IS NOT NULL) THEN
+      INTO :Leping
+    DO
     BEGIN
       IF (Viis = 0) THEN
         DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D AND Vahetus = :Puudumine;
-      ELSE IF (Viis = 2 OR (Wd BETWEEN 1 AND 5 AND Pyha = 0)) THEN
+      ELSE IF (Viis = 2 OR EXISTS (SELECT 1 FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+                                    WHERE G.Tooleping = :Leping AND G.Kuupaev = :D AND V.Liik IN (1, 4, 7, 8, 10))) THEN
       BEGIN
         DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D;
         INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping)
@@ -3874,10 +3874,11 @@ GRANT USAGE ON GENERATOR GEN_TAB_ActionLogi TO TRIGGER TTL_AddTTLogItem;
 GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO TRIGGER TTL_AddTTLogItem;
 GRANT SELECT ON TAB_Tooleping TO PROCEDURE PaneToolinePuuduma;
 GRANT SELECT, INSERT, DELETE ON TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
-GRANT DELETE ON TMP_Pyhapaevad TO PROCEDURE PaneToolinePuuduma;
-GRANT EXECUTE ON PROCEDURE OnPyhapaev TO PROCEDURE PaneToolinePuuduma;
+GRANT SELECT ON TAB_Vahetus TO PROCEDURE PaneToolinePuuduma;
+GRANT EXECUTE ON PROCEDURE AvatudKuu TO PROCEDURE PaneToolinePuuduma;
 GRANT USAGE ON GENERATOR GEN_TAB_Graafik TO PROCEDURE PaneToolinePuuduma;
 GRANT USAGE ON EXCEPTION EXP_UM TO PROCEDURE PaneToolinePuuduma;
+GRANT USAGE ON EXCEPTION EXP_KuuLukus TO PROCEDURE PaneToolinePuuduma;
 GRANT EXECUTE ON PROCEDURE AddTsooniTegevusToGr TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 GRANT EXECUTE ON PROCEDURE PaneToolinePuuduma TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, USER DOROROZO;
 COMMIT WORK;

@@ -239,6 +239,11 @@ void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus)
     kuudLoeUuesti();
 }
 
+TDateTime EsimeseAvatudKuuAlgus()
+{
+    return firstValueDate(QStringLiteral("SELECT Avatud FROM AvatudKuu"));
+}
+
 QString KuudLukusTeade(TDateTime avatudKuu)
 {
     int aasta = 0, kuu = 0, paev = 0;

@@ -108,6 +108,10 @@ void LukustaVanaKuu();
 // every month before the first open month locked and every later one open; cached month parameters read
 // their lock again.
 void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus);
+// The first day of the first open month as the database's own guards hold it (AvatudKuu): the month after the
+// last locked one; the empty date while no month is locked. (GetAvatudKuu names the first month stored open,
+// which on a database with no locked month is the first month it stores, although the months before are open.)
+TDateTime EsimeseAvatudKuuAlgus();
 // What refuses a change of locked months: "Kõik kuud enne <year> <month in the partitive> on lukustatud ja
 // nende andmeid muuta ei saa.", naming the first open month.
 QString KuudLukusTeade(TDateTime avatudKuu);

@@ -172,7 +172,13 @@ Ref<TTLTunnusteList> TTLTunnusteList::create(TBOBase* owner)
 {
     // Loaded only once a reference holds the list: loading hands the list to the data manager.
     Ref<TTLTunnusteList> list(new TTLTunnusteList(owner));
-    list->Load(QStringLiteral("Tooleping=%1").arg(owner ? owner->GetID() : 0), QString(), false);
+    const QString filter = QStringLiteral("Tooleping=%1").arg(owner ? owner->GetID() : 0);
+    // An owner not stored yet has none to read (a save of many new contracts reads nothing for them); its list
+    // keeps the text that would read them.
+    if (owner && owner->GetID() != 0)
+        list->Load(filter, QString(), false);
+    else
+        list->KeepLoadTexts(filter, QString(), false);
     return list;
 }
 

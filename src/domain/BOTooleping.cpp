@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -154,6 +155,15 @@ QString TBOTooline::Description()
 
 bool TBOTooline::IsValid(IBOErrorList* errors)
 {
+    // Without regard to case, in the form the codes' indexes hold them: a save reads one index entry, not
+    // every employee.
+    return KontrolliAndmed(errors, [this](const QString& property, const QString& value) {
+        return CheckForDublicate(GetFilterBuilder()->EqualNames(u'[' + property + u']', value));
+    });
+}
+
+bool TBOTooline::KontrolliAndmed(IBOErrorList* errors, const std::function<bool(const QString&, const QString&)>& kordub)
+{
     BeforeGetProperty();
     if (m_eesnimi.isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Eesnimi"), bekRequired));
@@ -161,13 +171,11 @@ bool TBOTooline::IsValid(IBOErrorList* errors)
         errors->Add(CreateErrInf(QStringLiteral("Perenimi"), bekRequired));
     if (m_isikukood.isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekRequired));
-    // Without regard to case, in the form the codes' indexes hold them: a save reads one index entry, not
-    // every employee.
     if (!sysOptions().GetIsikukoodiksOnExtID()) {
-        if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Isikukood]"), m_isikukood)))
+        if (kordub(QStringLiteral("Isikukood"), m_isikukood))
             errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekDuplicate));
     } else if (!m_externID.isEmpty()) {
-        if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[ExternID]"), m_externID)))
+        if (kordub(QStringLiteral("ExternID"), m_externID))
             errors->Add(CreateErrInf(QStringLiteral("ExternID"), bekDuplicate));
     } else {
         errors->Add(CreateErrInf(QStringLiteral("ExternID"), bekRequired));
@@ -726,6 +734,43 @@ Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline)
         list->Load(list->GetFilterBuilder()->SameBO(QStringLiteral("[Tooline]"), tooline),
                    QStringLiteral("[Kuni] DESC NULLS FIRST,[Alates]"), false);
     return list;
+}
+
+Ref<TToolepingud> TToolepingud::create(IBOTooline* tooline, const std::vector<Ref<IBOBase>>& versioonid)
+{
+    Ref<TToolepingud> list(new TToolepingud());
+    for (const Ref<IBOBase>& v : versioonid)
+        list->Add(v.get());
+    list->KeepLoadTexts(list->GetFilterBuilder()->SameBO(QStringLiteral("[Tooline]"), tooline),
+                        QStringLiteral("[Kuni] DESC NULLS FIRST,[Alates]"), false);
+    return list;
+}
+
+void LaeToolisteToolepingud(const std::vector<Ref<IBOTooline>>& toolised, bool uuesti)
+{
+    std::vector<TBOTooline*> lugemata;
+    std::vector<TBOID> ids;
+    std::unordered_set<TBOID> nahtud;
+    for (const Ref<IBOTooline>& t : toolised) {
+        auto* tooline = supports<TBOTooline>(t.get());
+        if (tooline && tooline->GetID() != 0 && (uuesti || !tooline->OnToolepingudLoetud()) && nahtud.insert(tooline->GetID()).second) {
+            lugemata.push_back(tooline);
+            ids.push_back(tooline->GetID());
+        }
+    }
+    if (lugemata.empty())
+        return;
+    // The employees as a set of IDs that the versions are joined to, in the order each one's own list reads.
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
+    const Ref<TBaseBOList> koik = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+    koik->Load(QStringLiteral("([Tooline] IN ") + opfService().IDSet(IBOTooline::iid(), ids) + u')',
+               QStringLiteral("[Kuni] DESC NULLS FIRST,[Alates]"), false);
+    std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> versioonid;
+    for (int i = 0; i < koik->GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = koik->itemAs<IBOTooleping>(i))
+            versioonid[idOf(v->GetTooline())].push_back(Ref<IBOBase>(v.get()));
+    for (TBOTooline* tooline : lugemata)
+        tooline->SetLoetudToolepingud(TToolepingud::create(tooline, versioonid[tooline->GetID()]).get());
 }
 
 Ref<IBOTooleping> TToolepingud::GetLeping(int index)

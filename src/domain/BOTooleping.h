@@ -11,6 +11,9 @@
 #include "domain/TypGrView.h"
 #include "domain/IToolepinguGraafikud.h"
 
+#include <functional>
+#include <vector>
+
 class ILepinguKuuLisatasud;
 class IToolepingud;
 class IYHPSummad;
@@ -159,6 +162,11 @@ public:
     virtual bool Refresh() = 0;
 };
 
+// The contract versions of the stored employees that have not read theirs yet (with uuesti: of every one, in place
+// of what it read before), in a fixed number of statements whatever their number: each one's GetToolepingud then
+// holds them (an employee without versions an empty list).
+void LaeToolisteToolepingud(const std::vector<Ref<IBOTooline>>& toolised, bool uuesti = false);
+
 // --- ending a contract
 
 // The schedule items of the version dated after the day.
@@ -180,6 +188,10 @@ public:
     // "Isikukood" shows only to a user who may see personal codes.
     QString PropAsText(const QString& propName, const QString& format = QString()) override;
     bool IsValid(IBOErrorList* errors) override;
+    // The same rules with the stored-duplicate checks answered by kordub (property, value): whether another
+    // stored employee holds the value, compared without regard to case as the database compares. An import
+    // that holds every stored employee answers them without a statement per row.
+    bool KontrolliAndmed(IBOErrorList* errors, const std::function<bool(const QString&, const QString&)>& kordub);
 
     // Names and the payroll code are compared exactly and kept as given.
     WEX_FIELD(QString, Eesnimi, m_eesnimi, SetProp)
@@ -198,6 +210,9 @@ public:
         return m_isikukood;
     }
     void SetOPFIsikukood(const QString& value) { SetProp(m_isikukood, value); }
+    // The versions read for many employees at once (LaeToolisteToolepingud), kept in place of a list of its own.
+    void SetLoetudToolepingud(IToolepingud* lepingud) { m_toolepingud = lepingud; }
+    bool OnToolepingudLoetud() const { return m_toolepingud != nullptr; }
 
 protected:
     void DoSetEmpty() override;
@@ -317,6 +332,9 @@ class TToolepingud : public TBaseBOList, public virtual IToolepingud {
 public:
     // The employee's versions, loaded now (none for an employee not stored yet).
     static Ref<TToolepingud> create(IBOTooline* tooline);
+    // The employee's versions read with others' (in the list's order), kept with the texts that read them
+    // alone, so that Refresh reads the same rows.
+    static Ref<TToolepingud> create(IBOTooline* tooline, const std::vector<Ref<IBOBase>>& versioonid);
 
     int GetCount() override { return TBaseBOList::GetCount(); }
     Ref<IBOTooleping> GetLeping(int index) override;
@@ -327,3 +345,5 @@ public:
 private:
     TToolepingud();
 };
+
+

@@ -590,6 +590,15 @@ fb::Statement& MapperAction::statement(const QString& sql)
     return keep(std::make_unique<fb::Statement>(m_tr.get(), sql));
 }
 
+fb::Statement& MapperAction::prepared(const QString& sql)
+{
+    if (fb::Statement* st = m_prepared.value(sql))
+        return *st;
+    fb::Statement& st = statement(sql);
+    m_prepared.insert(sql, &st);
+    return st;
+}
+
 fb::Statement& MapperAction::rawStatement(const QString& sql)
 {
     return keep(std::make_unique<fb::Statement>(m_tr.get(), sql, fb::Statement::Markers::Raw));

@@ -58,6 +58,9 @@ public:
     fb::Statement& statement(const QString& sql);
     // A statement sent as written (DDL, procedure sources).
     fb::Statement& rawStatement(const QString& sql);
+    // The action's statement of that text (':Name' parameters) made on its first call and handed out again on
+    // the next ones: a save that runs one text for every row prepares it once.
+    fb::Statement& prepared(const QString& sql);
     // Makes and runs a statement without parameters.
     void run(const QString& sql);
     void runRaw(const QString& sql);
@@ -72,6 +75,7 @@ private:
 
     fb::JoinedTransaction m_tr;
     std::vector<std::unique_ptr<fb::Statement>> m_statements;
+    QHash<QString, fb::Statement*> m_prepared;
 };
 
 // The objects a set load's rows refer to that are still references (boID): fetched after the set, one

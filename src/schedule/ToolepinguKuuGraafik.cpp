@@ -252,6 +252,8 @@ void TToolepinguKuuGraafik::SetEmpty()
     m_yhpAlgus = EmptyDate;
     m_tootasAllyksustes.reset();
     m_tootasOsakondades.reset();
+    m_tasuliigid.reset();
+    m_tootasProjektides.reset();
 }
 
 void TToolepinguKuuGraafik::KustutaGraafik()
@@ -821,6 +823,8 @@ Ref<IBOList> TToolepinguKuuGraafik::GetAnalyytikakoodid()
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTasuliigid()
 {
+    if (m_tasuliigid)
+        return m_tasuliigid;
     return objektid(IBOTasuliik::iid(), QStringLiteral("Tasuliik"), kuuFilter() + QStringLiteral("AND(Tasuliik IS NOT NULL)"));
 }
 
@@ -839,15 +843,27 @@ Ref<IBOList> TToolepinguKuuGraafik::GetTootasOsakondades()
     return objektid(IBOOsakond::iid(), QStringLiteral("Osakond"), kuuFilter() + QStringLiteral("AND(Osakond IS NOT NULL)"));
 }
 
-void TToolepinguKuuGraafik::SeaTootasRegistrites(Ref<IBOList> allyksused, Ref<IBOList> osakonnad)
+void TToolepinguKuuGraafik::SeaTootasRegistrites(Ref<IBOList> allyksused, Ref<IBOList> osakonnad, Ref<IBOList> tasuliigid,
+                                                  Ref<IBOList> projektid)
 {
     m_tootasAllyksustes = std::move(allyksused);
     m_tootasOsakondades = std::move(osakonnad);
+    m_tasuliigid = std::move(tasuliigid);
+    m_tootasProjektides = std::move(projektid);
 }
 
 Ref<IBOList> TToolepinguKuuGraafik::GetTootasProjektides()
 {
-    const Ref<IBOList> list = objektid(IBOProjekt::iid(), QStringLiteral("Projekt"), kuuFilter() + QStringLiteral("AND(Projekt IS NOT NULL)"));
+    // A handed list is copied: the contract's own project is added to what is returned.
+    Ref<IBOList> list;
+    if (m_tootasProjektides) {
+        const Ref<TBaseBOList> koopia = makeRef<TBaseBOList>(IBOProjekt::iid(), false);
+        for (int i = 0; i < m_tootasProjektides->GetCount(); ++i)
+            koopia->Add(m_tootasProjektides->GetItem(i).get());
+        list = asList(koopia);
+    } else {
+        list = objektid(IBOProjekt::iid(), QStringLiteral("Projekt"), kuuFilter() + QStringLiteral("AND(Projekt IS NOT NULL)"));
+    }
     // The contract's own project belongs to its month even when nobody booked it.
     const Ref<IBOProjekt> oma = leping() ? leping()->GetProjekt() : Ref<IBOProjekt>();
     if (oma) {

@@ -141,9 +141,9 @@ public:
     void SeaReziim(const Ref<IBOTyypgraafik>& reziim, TDateTime kuupaev);
     // A set load read the contract's stored norm of the month; -1: none is stored.
     void SeaKuuNormH(qint32 minutid) { m_kuuNormH = minutid; }
-    // A set read the units and the departments the month's rows name (see LaeTootasRegistrites); kept until
-    // the month changes.
-    void SeaTootasRegistrites(Ref<IBOList> allyksused, Ref<IBOList> osakonnad);
+    // A set read the units, departments, pay types and projects the month's rows name (see
+    // LaeTootasRegistrites); kept until the month changes.
+    void SeaTootasRegistrites(Ref<IBOList> allyksused, Ref<IBOList> osakonnad, Ref<IBOList> tasuliigid, Ref<IBOList> projektid);
     bool TootasRegistritesAntud() const { return m_tootasAllyksustes != nullptr; }
     // The month condition over the schedule view's moments, for a set read of many months' rows.
     const QString& KuuTingimus() { return kuuFilter(); }
@@ -186,7 +186,7 @@ private:
     Ref<IBOToolepinguKuuPlaan> m_plaan;
     bool m_plaanLoetud = false;
     qint32 m_kuuNormH = -2;  // the stored norm of a fixed-month contract: -2 not read, -1 none stored
-    Ref<IBOList> m_tootasAllyksustes, m_tootasOsakondades;  // handed by a set read
+    Ref<IBOList> m_tootasAllyksustes, m_tootasOsakondades, m_tasuliigid, m_tootasProjektides;  // handed by a set read
 };
 
 // A shortfall (a negative balance) made up by downtime, then by lateness, never beyond zero. Each is asked for

@@ -164,15 +164,16 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
     SetRemembersBounds(true);
     resize(1100, 700);
     m_saveDlg = [this](const QString& title, const QString& filter, const QString& proposed, QString* chosen) {
-        return QFileDialog::getSaveFileName(this, title, proposed, filter, chosen);
+        return QFileDialog::getSaveFileName(this, title, proposed, filter, chosen, QFileDialog::DontUseNativeDialog);
     };
     m_openDlg = [this](const QString& title, const QString& filter, const QString&, QString* chosen) {
-        return QFileDialog::getOpenFileName(this, title, QString(), filter, chosen);
+        return QFileDialog::getOpenFileName(this, title, QString(), filter, chosen, QFileDialog::DontUseNativeDialog);
     };
 
     // 1-2: the month window in the middle.
     m_kuuGraafik = CreateKuuGraafikWnd(this);
     buildActions();
+    m_kuuGraafik->SetOnSetMOTootaja([this] { ActSetMOTootaja->trigger(); });
     buildToolBars();
     buildMenu();
     buildStatusBar();

@@ -192,6 +192,14 @@ void TFWEXMainWnd::buildMenu()
     addItem(mmFail, QStringLiteral("miExecScript"), QStringLiteral("Käivita skript..."), [this] { miExecScriptClick(); });
     sep(mmFail);
     miEkspordiAndmed = menu(mmFail, "miEkspordiAndmed", QStringLiteral("Ekspordi andmed"));
+    if (l.SaveKelmoPalk)
+        addItem(miEkspordiAndmed, QStringLiteral("miSaveAsKelmoPalgaXML"), QStringLiteral("Kelmo Palga importfail"),
+                [this] {
+                    // Writes a file only: the grid stays as it is.
+                    if (const auto dlg = MainMenuLaunchers().SaveKelmoPalk(m_kuuGraafik->GetAasta(), m_kuuGraafik->GetKuu(),
+                                                                           m_kuuGraafik->CurrentPeaobjectBO(), this))
+                        dlg->exec();
+                });
     addItem(miEkspordiAndmed, QStringLiteral("miSalvestaGraafik"), QStringLiteral("Salvesta graafik..."),
             [this] { miSalvestaGraafikClick(); });
     addItem(miEkspordiAndmed, QStringLiteral("Jaoskondadetunnid1"), QStringLiteral("Jaoskondade tunnid"),
@@ -434,7 +442,8 @@ void TFWEXMainWnd::afterScriptRun()
 
 void TFWEXMainWnd::miSalvestaGraafikClick()
 {
-    const QStringList filters = {QStringLiteral("Excel (*.xls)"), QStringLiteral("HTML (*.html)"), QStringLiteral("XML (*.xml)"),
+    // The spreadsheet is an Excel workbook (.xlsx); a name without a suffix gets the chosen kind's.
+    const QStringList filters = {QStringLiteral("Excel (*.xlsx)"), QStringLiteral("HTML (*.html)"), QStringLiteral("XML (*.xml)"),
                                  QStringLiteral("Tekst (*.txt)")};
     QString chosen = filters.front();
     const QString proposed = QString::asprintf("WEX%.4d%.2d", GetAasta(), GetKuu());

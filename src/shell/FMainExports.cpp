@@ -7,6 +7,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
+#include "opf/FileReplace.h"
 #include "store/cWEXQuerys.h"
 
 #include <exception>
@@ -23,7 +24,8 @@ void runHourExport(QWidget* parent, const TFWEXMainWnd::TFileDialog& fileDialog,
         return;
     const QString filter = QStringLiteral("CSV failid (*.csv)");
     QString chosen = filter;
-    const QString path = fileDialog(title, filter, QString(), &chosen);
+    // The file is comma-separated text whatever the name: a name without a suffix gets ".csv".
+    const QString path = WithDefaultSuffix(fileDialog(title, filter, QString(), &chosen), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     std::optional<QStringList> read;

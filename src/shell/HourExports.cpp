@@ -4,6 +4,7 @@
 #include "domain/BOTooleping.h"
 #include "opf/AppError.h"
 #include "opf/BOList.h"
+#include "opf/FileReplace.h"
 #include "opf/Progressor.h"
 #include "opf/fb/Win1252.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -11,8 +12,6 @@
 #include "schedule/TootasRegistrites.h"
 #include "schedule/YHPSummad.h"
 #include "schedule/cTLAnalyys.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -32,26 +31,6 @@ void laeKuud(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progres
     LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
     if (progressor)
         progressor->Setup(lepingud->GetCount());
-}
-
-// The units and departments the lines name, for the contracts' months (and with versioonid those of every
-// version of the contract in the month, which its period sums join) in one read.
-void laeRegistrid(IBOList* lepingud, quint16 aasta, quint16 kuu, bool versioonid)
-{
-    std::vector<Ref<IKuuGraafikTooleping>> kuud;
-    for (int i = 0; i < lepingud->GetCount(); ++i) {
-        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
-        const Ref<IKuuGraafikTooleping> graafik = leping ? leping->GetGraafik(aasta, kuu) : nullptr;
-        if (!graafik)
-            continue;
-        kuud.push_back(graafik);
-        if (const Ref<IYHPSummad> summad = versioonid ? graafik->GetYHPSummad() : nullptr) {
-            const int index = summad->GetKuuIndex(aasta, kuu);
-            for (int v = 0; v < summad->GetKuuLepinguMuudatusi(index); ++v)
-                kuud.push_back(summad->GetKuuLepinguMuudatus(index, v));
-        }
-    }
-    LaeTootasRegistrites(kuud);
 }
 
 bool katkestatud(IProgressor* progressor)
@@ -95,7 +74,7 @@ std::optional<QStringList> veergudega(IBOList* lepingud, quint16 aasta, quint16 
     std::vector<TVeerg> veerud;
     laeKuud(lepingud, aasta, kuu, progressor);
     if (yksused)
-        laeRegistrid(lepingud, aasta, kuu, true);
+        LaeTootasRegistrites(lepingud, aasta, kuu, true);
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         if (katkestatud(progressor))
             return std::nullopt;
@@ -145,7 +124,7 @@ std::optional<QStringList> JaoskondadeTunnid(IBOList* lepingud, quint16 aasta, q
 {
     QStringList read;
     laeKuud(lepingud, aasta, kuu, progressor);
-    laeRegistrid(lepingud, aasta, kuu, false);
+    LaeTootasRegistrites(lepingud, aasta, kuu, false);
     const auto aeg = [formaat](qint32 minutid) { return CsvValjaTekst(MinsToTimeStr(minutid, formaat)); };
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         if (katkestatud(progressor))
@@ -227,8 +206,5 @@ QByteArray HourExportBytes(const QStringList& lines)
 void SaveHourExport(const QString& fileName, const QStringList& lines)
 {
     // Written beside the target and renamed over it when complete: a failed write leaves an older file intact.
-    QSaveFile file(fileName);
-    const QByteArray data = HourExportBytes(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+    ReplaceFile(fileName, HourExportBytes(lines));
 }

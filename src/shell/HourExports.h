@@ -31,5 +31,5 @@ QString CsvValjaTekst(const QString& text);
 
 // The lines as the file holds them: each ended by CR LF, in Windows-1252.
 QByteArray HourExportBytes(const QStringList& lines);
-// Replaces the file with the lines; the file system's error as EAppError when it cannot be written.
+// Replaces the file with the lines (ReplaceFile); the file system's error as EAppError when it cannot be written.
 void SaveHourExport(const QString& fileName, const QStringList& lines);

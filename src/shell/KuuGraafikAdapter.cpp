@@ -55,6 +55,7 @@ void TKuuGraafikAdapter::ReBuildCellMenus(TBOID vahetuseLiik)
 }
 
 void TKuuGraafikAdapter::SaveGraafik(const QString& fileName, int kind) { m_wnd->SaveGraafik(fileName, kind); }
+void TKuuGraafikAdapter::SetOnSetMOTootaja(std::function<void()> hook) { m_wnd->OnSetMOTootaja = std::move(hook); }
 
 namespace {
 

@@ -50,6 +50,7 @@ public:
     void RefreshCfgInfo() override;
     void ReBuildCellMenus(TBOID vahetuseLiik = 0) override;
     void SaveGraafik(const QString& fileName, int kind) override;
+    void SetOnSetMOTootaja(std::function<void()> hook) override;
 
 private:
     // The month window places itself into its host's layout: a host of its own keeps it out of the main

@@ -78,6 +78,9 @@ public:
     virtual void ReBuildCellMenus(TBOID vahetuseLiik = 0) = 0;
     // Writes the month grid to a file: kind 0 spreadsheet, 1 HTML, 2 XML, 3 text.
     virtual void SaveGraafik(const QString& fileName, int kind) = 0;
+    // What "Ava töötaja kuu vaade" runs once the contract is the one-contract kind's: the main window's
+    // switch to that kind, so that its tool bar and views follow.
+    virtual void SetOnSetMOTootaja(std::function<void()> hook) = 0;
 };
 
 using TKuuGraafikFactory = std::function<std::unique_ptr<IKuuGraafikWnd>(QWidget* parent)>;

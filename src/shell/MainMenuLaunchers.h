@@ -29,8 +29,12 @@ struct TMainMenuLaunchers {
     TWizardFactory AddTegevus;          // "Tegevuse lisamine graafikusse" (kept hidden)
     TWizardFactory LisatasuAdd;         // "Lisatasude määramine"
     TWizardFactory KinnitaGrPlaan;      // "Kinnita graafiku plaan"
+
+    // "Kelmo Palga importfail" of "Ekspordi andmed".
+    TWizardFactory SaveKelmoPalk;
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
-// Installs the wizards of "Tegevused", the month lock dialog, the settings dialog and the system users list.
+// Installs the wizards of "Tegevused" and the payroll file, the month lock dialog, the settings dialog and the
+// system users list.
 void InstallMainMenuWizards();

@@ -1,5 +1,6 @@
 #include "shell/MainMenuLaunchers.h"
 
+#include "exchange/windows/FWizDlgSaveKelmoPalk.h"
 #include "shell/windows/FDlgOptions.h"
 #include "shell/windows/FDlgSysUsersList.h"
 
@@ -32,6 +33,7 @@ void InstallMainMenuWizards()
     l.AddTegevus = wizard<TFWizDlgAddTegevusWnd>();
     l.LisatasuAdd = wizard<TFWizDlgLisatasuAddWnd>();
     l.KinnitaGrPlaan = wizard<TFWizDlgKinnitaGrPlaanWnd>();
+    l.SaveKelmoPalk = wizard<TFWizDlgSaveKelmoPalkWnd>();
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
     l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
     l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };

@@ -16,6 +16,7 @@
 #include "domain/cEVDateServ.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "opf/AppError.h"
 #include "opf/OPFBaseDM.h"
@@ -340,12 +341,13 @@ void SetLocalNames()
     const TUILanguage language = SysSetup ? SysSetup->GetUILanguage() : uilEstonian;
     // Numbers follow the system's regional format; names are always the program's own.
     SetDecimalSeparator(QLocale::system().decimalPoint().front());
-    if (language == uilEnglish) {
+    // Both ways: a login after one in the other language of the same run gets its own texts back.
+    if (language == uilEnglish)
         SetSysNamesLocale_EN();
-        SetGUIConstantsLanguage_EN();
-    } else {
+    else
         SetSysNamesLocale_EE();
-    }
+    SetGUIConstantsLanguage(language);
+    SetQtLanguage(language);
 }
 
 QString GUITimeFormatItems()

@@ -1,10 +1,11 @@
 #include "shell/lngEN.h"
 
-#include "domain/TypGrView.h"
 #include "forms/pickers/WEXColumns.h"
 
-void SetGUIConstantsLanguage_EN()
+void SetGUIConstantsLanguage(TUILanguage language)
 {
-    SetTypGrViewLanguage(uilEnglish);
-    SetWEXColumnsLanguage(uilEnglish);
+    SetTypGrViewLanguage(language);
+    SetWEXColumnsLanguage(language);
 }
+
+void SetGUIConstantsLanguage_EN() { SetGUIConstantsLanguage(uilEnglish); }

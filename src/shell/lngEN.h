@@ -1,6 +1,10 @@
 #pragma once
-// The English interface texts: the login switches the shared caption tables once for the run.
+// The interface texts of the login's language: the login switches the shared caption tables for the run.
 
-// Writes the English forms of the shared tables (interface words, contract, shift and sum column
-// captions, the register dialogs' column specs); nothing writes the Estonian ones back during the run.
+#include "domain/TypGrView.h"
+
+// Writes the shared tables (interface words, contract, shift and sum column captions, the register
+// dialogs' column specs) in the language; a later login in another language writes its own again.
+void SetGUIConstantsLanguage(TUILanguage language);
+// The English tables.
 void SetGUIConstantsLanguage_EN();

@@ -10,6 +10,8 @@
 
 #include "forms/base/FormEnv.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/base/QtLanguage.h"
+#include "forms/base/WexStyle.h"
 #include "store/cWEXQuerys.h"
 
 #include <QApplication>
@@ -21,8 +23,13 @@
 
 int main(int argc, char** argv)
 {
+    // Qt's own file and colour dialogs, which speak the program's language (the desktop's do not).
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("WEX"));
+    InstallWexStyle();
+    // Estonian from the first box on (the login's); the login switches to the user's language.
+    SetQtLanguage(uilEstonian);
     InitCmdLine(QApplication::arguments().mid(1));
     SetIniFileName(ComputeIniFileName());
     // Help pages lie beside the program: help/<context>.html, else the contents.

@@ -28,7 +28,8 @@ void setText(fb::Statement& st, const QString& name, const QString& value)
 
 TBOID TFBBOManagerWEXRegister::SalvestaTooleping(MapperAction& action, IBOTooleping* leping)
 {
-    fb::Statement& st = action.statement(QStringLiteral(
+    // Prepared once for an action that saves many versions (an import).
+    fb::Statement& st = action.prepared(QStringLiteral(
         "SELECT LepinguID FROM AddOrUpdateTooleping(:UID, :PrevTLep, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, "
         ":TooHLiik, :NormHLiik, :NormPH, :ExtID, :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni)"));
     st.setInt(QStringLiteral("UID"), leping->GetID());
@@ -60,18 +61,19 @@ TBOID TFBBOManagerWEXRegister::SalvestaTooleping(MapperAction& action, IBOToolep
 
     const Ref<ITunnusteList> tunnused = leping->GetTunnused();
     if (const Ref<IBOList> kustutatud = tunnused->GetKustutatudItemid(); kustutatud && kustutatud->GetCount() > 0) {
-        fb::Statement& del = action.statement(
-            QStringLiteral("DELETE FROM TAB_TLTunnused WHERE(Tooleping=%1)AND(Tunnus=:Tunnus)").arg(id));
+        fb::Statement& del =
+            action.prepared(QStringLiteral("DELETE FROM TAB_TLTunnused WHERE(Tooleping=:Tooleping)AND(Tunnus=:Tunnus)"));
         for (int i = 0; i < kustutatud->GetCount(); ++i) {
+            del.setInt(QStringLiteral("Tooleping"), id);
             del.setInt(QStringLiteral("Tunnus"), kustutatud->GetItem(i)->GetID());
             del.execute();
         }
         del.close();
     }
     if (tunnused->GetCount() > 0) {
-        fb::Statement& add =
-            action.statement(QStringLiteral("EXECUTE PROCEDURE LisaToolepinguleTunnus(%1, :Tunnus)").arg(id));
+        fb::Statement& add = action.prepared(QStringLiteral("EXECUTE PROCEDURE LisaToolepinguleTunnus(:Tooleping, :Tunnus)"));
         for (int i = 0; i < tunnused->GetCount(); ++i) {
+            add.setInt(QStringLiteral("Tooleping"), id);
             add.setInt(QStringLiteral("Tunnus"), tunnused->GetTunnus(i)->GetID());
             add.execute();
         }

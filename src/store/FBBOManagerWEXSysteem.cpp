@@ -6,4 +6,5 @@ TFBBOManagerWEXSysteem::TFBBOManagerWEXSysteem(IOPFInternalService* dataManager)
     registerSettingsActions();
     registerCalendarActions();
     registerUserActions();
+    registerImportActions();
 }

@@ -3,6 +3,7 @@
 // holidays with their generated date procedures, reports, filters, import results, free SQL.
 
 #include "domain/BOSysUserIntf.h"
+#include "opf/Progressor.h"
 #include "store/FBBOManagerWEX.h"
 
 #include <QHash>
@@ -86,4 +87,18 @@ private:
     // listed access class, removed for the others.
     void SaveUsrStruYksused(MapperAction& action, IBOList* list, const QString& name, TBOID userID,
                             TLigipaasuKlass access);
+
+    // --- import carriers (FBBOManagerWEXSysteemImport.cpp)
+    void registerImportActions();
+    // The importer's objects to store, in one transaction of their kind's: absences through the schedule
+    // procedure, contract versions through the contract store, any other type by one INSERT a row; nothing for
+    // none. A cancel of the carrier's progressor between rows raises EImportKatkestatud and stores nothing; the
+    // objects get their IDs after the commit.
+    void SaveTBOImportBOs(IBOBase* bo, TBOOPFInfo& info);
+    // PaneToolinePuuduma for each absence: mode 1 (scheduled working days) or 2 (every day) to add, 0 to remove.
+    void SaveImportPuudumised(IBOList* objektid, bool ainultToopaevadele, IProgressor* progressor);
+    // SalvestaTooleping for each version, with "Salvestan... [ n / count ]" and a step each.
+    void SaveImportToolepingud(IBOList* objektid, IProgressor* progressor);
+    // One INSERT of the type's columns, prepared once; after door-log lines the lines older than 90 days go.
+    void SaveImportObjektid(IBOList* objektid, const QUuid& tyyp, IProgressor* progressor);
 };

@@ -3,6 +3,9 @@
 #include "domain/BOAllyksus.h"
 #include "domain/BOAnalyytika.h"
 #include "domain/BOCalcParams.h"
+#include "domain/BOImpPuudumine.h"
+#include "domain/BOImpUkseLogItm.h"
+#include "domain/BOImport.h"
 #include "domain/BOPyhad.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
@@ -230,6 +233,9 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOFilter"), [] { return &TBOFilter::staticClass(); }},
         {QStringLiteral("TBOSisestusRutiin"), [] { return &TBOSisestusRutiin::staticClass(); }},
         {QStringLiteral("TBORutiiniTegevus"), [] { return &TBORutiiniTegevus::staticClass(); }},
+        {QStringLiteral("TBOImportBOs"), [] { return &TBOImportBOs::staticClass(); }},
+        {QStringLiteral("TBOImportPuudumine"), [] { return &TBOImportPuudumine::staticClass(); }},
+        {QStringLiteral("TBOImportUkseLogItem"), [] { return &TBOImportUkseLogItem::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

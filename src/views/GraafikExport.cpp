@@ -1,19 +1,17 @@
 #include "views/GraafikExport.h"
 
 #include "opf/AppError.h"
+#include "opf/FileReplace.h"
 #include "opf/Progressor.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 #include <xlsxwriter.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -70,11 +68,11 @@ bool collectRows(const QAbstractItemModel& model, const QModelIndex& parent, con
     return !(progressor && progressor->GetIsCancelled());
 }
 
-void writeXlsx(const QString& path, const TExportTable& table)
+void writeXlsx(const QString& path, const TExportTable& table, const QString& target)
 {
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
-        throw EAppError(writeError(path));
+        throw EAppError(writeError(target));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Graafik");
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -92,7 +90,7 @@ void writeXlsx(const QString& path, const TExportTable& table)
         ++r;
     }
     if (workbook_close(book) != LXW_NO_ERROR)
-        throw EAppError(writeError(path));
+        throw EAppError(writeError(target));
 }
 
 QByteArray html(const TExportTable& table)
@@ -177,35 +175,28 @@ bool SaveGraafik(const QString& fileName, int kind, const QAbstractItemModel& mo
     if (!collectRows(model, {}, cols, table, progressor))
         return false;
 
-    if (kind == gekXls) {
-        // The library writes its own file: a temporary one beside the target, renamed when complete.
-        const QFileInfo target(fileName);
-        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!temp.open())
-            throw EAppError(writeError(fileName));
-        temp.close();
-        writeXlsx(temp.fileName(), table);
-        if (progressor && progressor->GetIsCancelled())
-            return false;
-        // rename(2) replaces an older target in one step.
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(), QFile::encodeName(fileName).toStdString(), error);
-        if (error)
-            throw EAppError(writeError(fileName));
-        temp.setAutoRemove(false);
-        return true;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EAppError(writeError(fileName));
+    const QString target = WithDefaultSuffix(fileName, GraafikExportSuffix(kind));
+    const auto cancelled = [progressor] { return progressor && progressor->GetIsCancelled(); };
+    if (kind == gekXls)
+        // The library writes the file by its path: the new file beside the target.
+        return ReplaceFileWith(target, [&](const QString& path) {
+            writeXlsx(path, table, target);
+            return !cancelled();
+        });
     const QByteArray data = kind == gekHtml ? html(table) : kind == gekXml ? xml(table) : text(table);
-    if (file.write(data) != data.size() || (progressor && progressor->GetIsCancelled())) {
-        file.cancelWriting();
-        if (progressor && progressor->GetIsCancelled())
-            return false;
-        throw EAppError(writeError(fileName));
-    }
-    if (!file.commit())
-        throw EAppError(writeError(fileName));
+    if (cancelled())
+        return false;
+    ReplaceFile(target, data);
     return true;
+}
+
+QString GraafikExportSuffix(int kind)
+{
+    switch (kind) {
+    case gekXls: return QStringLiteral("xlsx");
+    case gekHtml: return QStringLiteral("html");
+    case gekXml: return QStringLiteral("xml");
+    case gekText: return QStringLiteral("txt");
+    default: return {};
+    }
 }

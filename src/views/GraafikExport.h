@@ -1,8 +1,8 @@
 #pragma once
 // The month grid written to a file: every row of the model, group rows followed by all their rows (as if
 // expanded), the given columns with their header captions. Kind 0 a spreadsheet (.xlsx), 1 HTML, 2 XML,
-// 3 plain text with fixed-width columns. The file is written beside the target under a temporary name and
-// renamed over it when complete, so a cancelled or failed export leaves no file and an older target intact.
+// 3 plain text with fixed-width columns; a name without a suffix gets the kind's. The file replaces the
+// target as one step (ReplaceFile), so a cancelled or failed export leaves no file and an older target intact.
 
 #include <QList>
 #include <QString>
@@ -16,3 +16,5 @@ enum TGraafikExportKind : int { gekXls = 0, gekHtml = 1, gekXml = 2, gekText = 3
 // cannot be written. Other kinds write nothing and return false. No columns given: every column.
 bool SaveGraafik(const QString& fileName, int kind, const QAbstractItemModel& model, const QList<int>& columns = {},
                  IProgressor* progressor = nullptr);
+// The suffix the kind's files get ("xlsx", "html", "xml", "txt"), empty for another kind.
+QString GraafikExportSuffix(int kind);

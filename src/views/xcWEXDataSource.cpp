@@ -301,8 +301,43 @@ QVariant TxcWEXBaseDataSource::celliAndmed(const QModelIndex& index, int role)
             return style->text;
         return {};
     case Qt::TextAlignmentRole: return QVariant::fromValue(self->GetAlignment(index.column()));
+    case Qt::ToolTipRole: {
+        const QString hint = self->CellHint(index.row(), index.column());
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
     default: return {};
     }
+}
+
+QString TxcWEXBaseDataSource::CellHint(int record, int column)
+{
+    const Ref<IBOList> items = GetGridCellDataList(record, column);
+    QStringList lines;
+    const auto kellad = [](TDateTime alg, TDateTime lop) {
+        return isEmptyDate(alg) ? QString()
+                                : formatDateTime(QStringLiteral("hh:nn"), alg) + QStringLiteral("–")
+                                      + formatDateTime(QStringLiteral("hh:nn"), lop);
+    };
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        const Ref<IVahetusToodega> item = items->itemAs<IVahetusToodega>(i);
+        if (!item)
+            continue;
+        const Ref<IBOVahetus> vahetus = item->GetVahetus();
+        if (vahetus) {
+            const QString ajad = kellad(vahetus->GetAlgKell(), vahetus->GetLopKell());
+            lines << (ajad.isEmpty() ? vahetus->GetName() : vahetus->GetName() + QStringLiteral("  ") + ajad);
+        }
+        const Ref<ITegevusteList> tegevused = item->GetTegevused();
+        for (int t = 0; tegevused && t < tegevused->GetCount(); ++t)
+            if (const Ref<IBOTegevuseKestus> tegevus = tegevused->GetTegevus(t)) {
+                const Ref<IBOTooLiik> liik = tegevus->GetTooliik();
+                lines << QStringLiteral("    ") + (liik ? liik->GetName() : QString()) + QStringLiteral("  ")
+                             + kellad(tegevus->GetAlgKell(), tegevus->GetLopKell());
+            }
+    }
+    if (!lines.isEmpty())
+        return lines.join(u'\n');
+    return GetDisplayText(record, column).trimmed();
 }
 
 QVariant TxcWEXBaseDataSource::headerData(int section, Qt::Orientation orientation, int role) const

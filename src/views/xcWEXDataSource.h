@@ -106,6 +106,9 @@ protected:
     virtual Qt::Alignment GetAlignment(int column);
     // data() for a valid index.
     QVariant celliAndmed(const QModelIndex& index, int role);
+    // The tooltip of a cell: for each schedule item of it, the shift's name and clock times and each
+    // activity with its type and times; of any other cell its whole text (which the column may cut).
+    QString CellHint(int record, int column);
 
     // Tells the views that rows and columns may all have changed; scopes nest, the outermost one resets.
     class ResetScope {

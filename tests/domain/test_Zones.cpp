@@ -205,11 +205,17 @@ TEST_F(Zones, AbsencesEnterAndLeaveTheSchedule)
     const QString paevad = QStringLiteral("SELECT EXTRACT(DAY FROM Kuupaev) FROM TAB_Graafik WHERE Tooleping=%1 AND Vahetus=7 ORDER BY Kuupaev")
                                .arg(l->GetID());
     const TBOID isik = l->GetTooline()->GetID();
-    // Monday 22 to Sunday 28 February 2010; Wednesday 24 is a public holiday.
+    // Monday 22 to Sunday 28 February 2010. The schedule holds work on Tuesday 23, on Wednesday 24 (a public
+    // holiday) and on Saturday 27, and a day off (shift 17, not a working-day kind) on Thursday 25.
+    for (const auto& [paev, vahetus] : std::initializer_list<std::pair<int, int>>{{23, 10}, {24, 11}, {27, 12}, {25, 17}})
+        exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (GEN_ID(GEN_TAB_Graafik, 1), "
+                            "'2010-02-%1', %2, %3)").arg(paev).arg(vahetus).arg(l->GetID()));
+    // Mode 1: the scheduled working days, whatever the weekday or holiday.
     exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 7, 1)").arg(isik));
-    EXPECT_EQ(column(paevad), (QStringList{QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("25"), QStringLiteral("26")}));
+    EXPECT_EQ(column(paevad), (QStringList{QStringLiteral("23"), QStringLiteral("24"), QStringLiteral("27")}));
     exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 7, 2)").arg(isik));
     EXPECT_EQ(column(paevad).size(), 7);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1").arg(l->GetID())), QStringLiteral("7"));
     exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 3, 0)").arg(isik));
     EXPECT_EQ(column(paevad).size(), 4);
     EXPECT_TRUE(messageOf<EAppError>([&] { exec(QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, '2010-02-22', 1, 5)").arg(isik)); })

@@ -408,15 +408,46 @@ TEST_F(ActivityEditors, ALockedMonthTakesNoChange)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// The template picker's kinds the user sees.
+QStringList shownRoots(QTreeWidget* tree)
+{
+    QStringList roots;
+    for (int k = 0; k < tree->topLevelItemCount(); ++k)
+        if (!tree->topLevelItem(k)->isHidden())
+            roots << tree->topLevelItem(k)->text(0);
+    return roots;
+}
+
+// A kind shows as a root only when its list has entries: an empty kind is no choice.
+TEST_F(ActivityEditors, TheTemplatePickerLeavesOutAKindWithoutEntries)
+{
+    const bool reziime = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tyypgraafik")).toInt() > 0;
+    const bool tyyppaevi = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TyypPaev")).toInt() > 0;
+    ASSERT_FALSE(reziime && tyyppaevi) << "the case needs a kind without entries";
+    QStringList expected{QStringLiteral("Puudumised")};
+    if (reziime)
+        expected << QStringLiteral("Reziimid");
+    if (tyyppaevi)
+        expected << QString::fromUtf8("Tüüppäevad");
+    QObject context;
+    QStringList roots;
+    wextest::whenModal<TFDlgSelToopaevaMallWnd>(&context, [&](TFDlgSelToopaevaMallWnd* picker) {
+        roots = shownRoots(picker->VTList());
+        wextest::saveWindowShot(picker, QStringLiteral("SelToopaevaMall_Tyhjadeta"));
+        picker->BtnClose()->click();
+    });
+    Ref<IBOBase> mall;
+    EXPECT_FALSE(SelectToopaevaMall((1 << mtPuudumised) | (1 << mtReziimid) | (1 << mtTyyppaevad), mall));
+    EXPECT_EQ(roots, expected);
+}
+
 TEST_F(ActivityEditors, TheTemplatePickerOffersTheMaskedKindsAndOtherShiftsComeWithAnActivity)
 {
     QObject context;
     QStringList roots;
     wextest::whenModal<TFDlgSelToopaevaMallWnd>(&context, [&](TFDlgSelToopaevaMallWnd* picker) {
         QTreeWidget* tree = picker->VTList();
-        for (int k = 0; k < tree->topLevelItemCount(); ++k)
-            if (!tree->topLevelItem(k)->isHidden())
-                roots << tree->topLevelItem(k)->text(0);
+        roots = shownRoots(tree);
         EXPECT_TRUE(tree->topLevelItem(mtPuudumised)->isExpanded());
         EXPECT_FALSE(wextest::actionEnabled(picker, picker->ActBtnOK()));  // a kind is no template
         picker->BtnClose()->click();

@@ -7,6 +7,7 @@
 #include "forms/base/DataDlgs.h"
 #include "forms/base/FieldBinder.h"
 #include "forms/base/FBaseDataDlg.h"
+#include "forms/base/WexStyle.h"
 #include "opf/OPFGlobal.h"
 
 #include "FormsTestSupport.h"
@@ -14,6 +15,10 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -272,3 +277,132 @@ TEST_F(Binder, EveryKindOfFieldShowsAndCollectsItsProperty)
 }  // namespace
 
 #include "test_Binder.moc"
+
+namespace {
+
+// A contract's load, a method's shortening and a user's time format: a decimal, an hours-and-minutes and a
+// choice field.
+TEST_F(Binder, DecimalsHoursMinutesAndChoicesShowAndCollectTheirProperties)
+{
+    QWidget plain;
+    TFieldBinder fields(&plain);
+    TFieldBinder money(&plain);
+    TDecimalEdit* tariff = money.Decimal(QStringLiteral("ETariif"), QStringLiteral("Ta&riif"), QStringLiteral("Eelarve"), 0, 1e9, 2);
+    THoursMinutesEdit* lyhendus = fields.HoursMinutes(QStringLiteral("SEPyhLyh"), QStringLiteral("Lühen&dus"),
+                                                      QStringLiteral("PyhadeLyhendus"), 0, 24);
+    TRadioChoice* tapsus = fields.Choice(QStringLiteral("RBTapsus"), QStringLiteral("&Täpsus"), QStringLiteral("TooajaKuuluvus"),
+                                         {QStringLiteral("&A"), QStringLiteral("&B"), QStringLiteral("&C")})
+                               .Values({vtkLoppKuu, vtkTapneKuu, vtkAlgKuu});
+    fields.SetReadOnly(false);
+    // The units stand beside the parts.
+    EXPECT_EQ(lyhendus->HoursUnit()->text(), QStringLiteral("h"));
+    EXPECT_EQ(lyhendus->MinsUnit()->text(), QStringLiteral("min"));
+
+    Ref<IBOTooHMeetod> meetod = OPFService->CreateNew<IBOTooHMeetod>();
+    meetod->SetPyhadeLyhendus(75);
+    meetod->SetTooajaKuuluvus(vtkAlgKuu);
+    fields.Show(meetod.get());
+    EXPECT_EQ(lyhendus->Hours()->value(), 1);
+    EXPECT_EQ(lyhendus->Mins()->value(), 15);
+    EXPECT_EQ(tapsus->Index(), 2);
+    lyhendus->Hours()->setValue(2);
+    tapsus->Button(0)->click();
+    fields.Collect(meetod.get());
+    EXPECT_EQ(meetod->GetPyhadeLyhendus(), 135);
+    EXPECT_EQ(meetod->GetTooajaKuuluvus(), vtkLoppKuu);
+
+    // The number setting's decimal separator, either one typed.
+    Ref<IBOProjekt> projekt = OPFService->CreateNew<IBOProjekt>();
+    projekt->SetEelarve(Currency::fromDouble(1234.5));
+    money.SetReadOnly(false);
+    money.Show(projekt.get());
+    EXPECT_EQ(tariff->text(), QString(QStringLiteral("1234") + DecimalSeparator() + QStringLiteral("50")));
+    tariff->selectAll();
+    QTest::keyClicks(tariff, QStringLiteral("12.25"));
+    tariff->interpretText();
+    money.Collect(projekt.get());
+    EXPECT_EQ(projekt->GetEelarve().raw, Currency::fromDouble(12.25).raw);
+}
+
+// Required fields carry their mark on the label; a disabled Salvesta says in its tooltip which is empty.
+TEST_F(Binder, RequiredFieldsAreMarkedAndADisabledSaveNamesTheEmptyOne)
+{
+    TFBaseEditBODlgWnd dlg(dataWndClass<TBinderProjektWnd>());
+    auto* wnd = static_cast<TBinderProjektWnd*>(dlg.Editor());
+    EXPECT_TRUE(wnd->Fields().Field(QStringLiteral("ENimi"))->label->font().bold());
+    EXPECT_TRUE(wnd->Fields().Field(QStringLiteral("DEAlates"))->label->font().bold());
+    EXPECT_FALSE(wnd->Fields().Field(QStringLiteral("EKood"))->label->font().bold());
+    QStringList tips;
+    wextest::whenShown(&dlg, [&] {
+        dlg.UpdateActions();
+        tips << dlg.findChild<QPushButton*>(QStringLiteral("BtnSave"))->toolTip();
+        wnd->name->setText(QStringLiteral("Katus"));
+        dlg.UpdateActions();
+        tips << dlg.findChild<QPushButton*>(QStringLiteral("BtnSave"))->toolTip();
+        wnd->from->SetDate(day(2024, 3, 1));
+        dlg.UpdateActions();
+        tips << dlg.findChild<QPushButton*>(QStringLiteral("BtnSave"))->toolTip();
+        dlg.BtnClose()->click();
+    });
+    dlg.EditBO(OPFService->CreateNewBO(IBOProjekt::iid()));
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("Täida enne salvestamist väli \"Nimi\""),
+                                 QStringLiteral("Täida enne salvestamist väli \"Alates\""), QString()}));
+}
+
+// A shown (not edited) object: every declared field looks read-only, text fields included.
+TEST_F(Binder, FieldsOfAShownObjectLookReadOnly)
+{
+    TBinderProjektWnd wnd(nullptr, {});
+    wnd.show();
+    pumpEvents();
+    wnd.SetCurrentBO(OPFService->GetBO(IBOProjekt::iid(), 9500));
+    ASSERT_EQ(wnd.GetAknaOlek(), aoVaatamine);
+    const auto shownOnly = [](QWidget* w) {
+        if (!w->isEnabled())
+            return true;
+        const QList<QLineEdit*> edits = w->findChildren<QLineEdit*>();
+        QLineEdit* edit = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : edits.value(0);
+        return edit && TWexStyle::LooksReadOnly(edit);
+    };
+    for (const char* name : {"ENimi", "EKood", "EEelarve", "DEAlates", "DEKuni", "CEProjekt"})
+        EXPECT_TRUE(shownOnly(wnd.Fields().Field(QLatin1String(name))->widget)) << name;
+    wnd.SetAknaOlek(aoMuutmine);
+    for (const char* name : {"ENimi", "EKood", "DEAlates", "CEProjekt"})
+        EXPECT_FALSE(shownOnly(wnd.Fields().Field(QLatin1String(name))->widget)) << name;
+    wextest::saveWindowShot(&wnd, QStringLiteral("BinderProjektMuutmine"));
+}
+
+// A settings page's fields: the user's preferences and the system settings, which only show for a user who
+// may not write them.
+TEST_F(Binder, SettingsFieldsReadAndWriteTheirSettingsObject)
+{
+    QWidget page;
+    TFieldBinder fields(&page);
+    QLineEdit* name = fields.Text(QStringLiteral("EProjekt"), QStringLiteral("&Projekt"), QStringLiteral("Name"));
+    fields.SystemSettings();
+    QLineEdit* code = fields.Text(QStringLiteral("EMeetod"), QStringLiteral("&Meetod"), QStringLiteral("Name"));
+    fields.UserSettings();
+    Ref<IBOProjekt> user = OPFService->CreateNew<IBOProjekt>();
+    user->SetName(QStringLiteral("Kasutaja"));
+    Ref<IBOTooHMeetod> system = OPFService->CreateNew<IBOTooHMeetod>();
+    system->SetName(QStringLiteral("Süsteem"));
+
+    fields.SetReadOnly(false);
+    fields.SetSystemReadOnly(true);
+    fields.Show(user.get(), system.get());
+    EXPECT_EQ(name->text(), QStringLiteral("Kasutaja"));
+    EXPECT_EQ(code->text(), QStringLiteral("Süsteem"));
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_TRUE(code->isReadOnly());
+    name->setText(QStringLiteral("Uus"));
+    code->setText(QStringLiteral("Muudetud"));
+    fields.Collect(user.get(), system.get());
+    EXPECT_EQ(user->GetName(), QStringLiteral("Uus"));
+    EXPECT_EQ(system->GetName(), QStringLiteral("Süsteem"));
+
+    fields.SetSystemReadOnly(false);
+    fields.Collect(user.get(), system.get());
+    EXPECT_EQ(system->GetName(), QStringLiteral("Muudetud"));
+}
+
+}  // namespace

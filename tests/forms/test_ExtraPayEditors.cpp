@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,37 @@ TEST_F(ExtraPayEditors, TheCalculatorWithoutATimeGivesNothing)
     ilma.ETooH->setText(QStringLiteral("08:00"));
     ilma.EProtsent->setText(QStringLiteral("50"));
     EXPECT_EQ(ilma.GetLisatasuSumma(), Currency{});  // no contract, no tariff
+}
+
+TEST_F(ExtraPayEditors, TheCalculatorsTimeIsTypedWholeAndTheSumFollowsWhenItIsLeft)
+{
+    // A contract on a day without work: the time starts as 00:00 and the user types the work time.
+    const Ref<IBOTooleping> l = leping10(QStringLiteral("KALKT"));
+    TFCalcPrcLTasuDlgWnd calc;
+    calc.SetKuupaev(d(2010, 3, 9));
+    calc.SetTooleping(l.get());
+    calc.show();
+    wextest::pumpEvents();
+    EXPECT_EQ(calc.ETooH->text(), QStringLiteral("00:00"));
+    calc.EProtsent->setText(QStringLiteral("50"));
+    EXPECT_EQ(calc.LabSumma->text(), QStringLiteral("0.00"));
+    calc.ETooH->setFocus();
+    calc.ETooH->selectAll();
+    QTest::keyClicks(calc.ETooH, QStringLiteral("0730"));
+    // Each keystroke stays where it was typed; the sum waits for the field to be left.
+    EXPECT_EQ(calc.ETooH->text(), QStringLiteral("07:30"));
+    EXPECT_EQ(calc.LabSumma->text(), QStringLiteral("0.00"));
+    emit calc.ETooH->editingFinished();  // the field is left
+    EXPECT_EQ(calc.LabSumma->text(), QStringLiteral("37.50"));
+    // An unfinished time is completed when the field is left, and the sum follows it.
+    calc.ETooH->setFocus();
+    calc.ETooH->selectAll();
+    QTest::keyClicks(calc.ETooH, QStringLiteral("8"));
+    EXPECT_EQ(calc.ETooH->text(), QStringLiteral("8"));
+    emit calc.ETooH->editingFinished();
+    EXPECT_EQ(calc.ETooH->text(), QStringLiteral("08:00"));
+    EXPECT_EQ(calc.LabSumma->text(), QStringLiteral("40.00"));
+    wextest::saveWindowShot(&calc, QStringLiteral("CalcPrcLTasuDlgWnd_Sisestatud"));
 }
 
 TEST_F(ExtraPayEditors, AZeroAmountIsAskedAndNoWritesNothing)

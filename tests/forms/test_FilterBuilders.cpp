@@ -357,6 +357,42 @@ TEST_F(FilterBuilders, ARefusedSaveKeepsTheDialogAndItsTreeAndTheStoredFilter)
     own->Delete();
 }
 
+// A stored filter opened, given another condition and OR, and accepted: the database holds the new tree, and
+// the filter read anew and opened again shows it.
+TEST_F(FilterBuilders, AStoredFilterWhoseConditionsAreEditedIsReadBackAsTheNewTree)
+{
+    const Ref<IBOFilter> own = storedFilter(QStringLiteral("Muudetav"), Planner, bytes(UnitIsKookStream));
+    QByteArray accepted;
+    whenModal<TFDlgBuildQueryFilterWnd>(&context, [&](TFDlgBuildQueryFilterWnd* dlg) {
+        ASSERT_EQ(dlg->Tree().Nodes.size(), 1u);
+        dlg->AppendItem(cond(fioTooleping, fipAmet, foNULL));
+        dlg->SetItemOperation(foOR);
+        accepted = dlg->SaveFilterToStream();
+        EXPECT_TRUE(pressOk(dlg));
+    });
+    EXPECT_TRUE(EditQueryFilterDlg(own, true));
+    const QByteArray stored = value(QStringLiteral("SELECT Paring FROM TAB_Filter WHERE UID = %1").arg(own->GetID())).toByteArray();
+    EXPECT_EQ(stored.toHex(' '), accepted.toHex(' '));
+    const TFilterTree tree = ReadFilterStream(stored);
+    EXPECT_EQ(tree.ListOp, foOR);
+    ASSERT_EQ(tree.Nodes.size(), 2u);
+    EXPECT_EQ(tree.Nodes[0].Item.Prop, fipAllyksus);
+    EXPECT_EQ(tree.Nodes[1].Item.Prop, fipAmet);
+    EXPECT_EQ(tree.Nodes[1].Item.Op, foNULL);
+
+    own->Refresh();
+    EXPECT_EQ(own->GetQuery().toHex(' '), accepted.toHex(' '));
+    whenModal<TFDlgBuildQueryFilterWnd>(&context, [&](TFDlgBuildQueryFilterWnd* dlg) {
+        ASSERT_EQ(dlg->VTItems()->topLevelItemCount(), 2);
+        EXPECT_EQ(dlg->VTItems()->topLevelItem(0)->text(0), kookDescription());
+        EXPECT_TRUE(dlg->RBtnOR()->isChecked());
+        shot(dlg, QStringLiteral("FilterEdited"));
+        dlg->ActBtnClose()->trigger();
+    });
+    EXPECT_FALSE(EditQueryFilterDlg(own, true));
+    own->Delete();
+}
+
 TEST_F(FilterBuilders, ARefusedStreamOpensNoDialogAndChangesNothing)
 {
     struct Case {

@@ -97,6 +97,7 @@ TEST_F(FilterItemDlgs, AContractsScheduleConditionNeedsItsActivityConditionAndLo
             EXPECT_EQ(texts(nested->CBOperation()), (QStringList{QStringLiteral("on"), QStringLiteral("ei ole")}));
             choose(nested->CBOperation(), foEqual);
             nested->CEObject()->SetObject(seisak());
+            saveWindowShot(nested, QStringLiteral("filter-nested-activity-condition"));
             EXPECT_TRUE(pressOk(nested));
         });
         dlg->CEObject()->Button()->click();

@@ -1,12 +1,18 @@
 #include "domain/BOPyhad.h"
+#include "forms/base/MainWndServices.h"
+#include "schedule/FilterFixture.h"
+#include "schedule/BOFilterTL.h"
+#include "domain/BOTeam.h"
 #include "domain/BOSysUser.h"
 #include "domain/PeopleFixture.h"
 #include "domain/cEVDateServ.h"
+#include "forms/base/ColumnSpec.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/pickers/FFindTooline.h"
 #include "forms/pickers/WEXColumns.h"
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/pickers/FSelectListDlg.h"
+#include "forms/widgets/DateEdit.h"
 #include "forms/widgets/VekCalendar.h"
 #include "opf/cBOList.h"
 #include "store/WEXDataManager.h"
@@ -123,6 +129,26 @@ TEST_F(FindDlgs, SurnameFindsTheOneEmployeeOnceThoughTheViewRepeatsHim)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// The contract search as a planner meets it: its fields, then the hits in their columns (the name first).
+TEST_F(FindDlgs, ContractSearchAndItsHitsInPictures)
+{
+    wextest::LoggedInUser user(QStringLiteral("anna"));
+    SysSetup->SetFindTLColumns(TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkAllyksus, ctkAmet, ctkKoormus, ctkAlates});
+    bool listed = false;
+    whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
+        wextest::saveWindowShot(dlg, QStringLiteral("FindTooleping"));
+        whenModal<TFSelectListDlgWnd>(&context, [&](TFSelectListDlgWnd* pick) {
+            listed = true;
+            EXPECT_EQ(wextest::headersOf(pick->VTList()).value(0), QStringLiteral("Eesnimi"));
+            wextest::saveWindowShot(pick, QStringLiteral("FindTooleping-hits"));
+            pick->BtnClose()->click();
+        });
+        EXPECT_TRUE(wextest::pressOk(dlg));
+    });
+    const Ref<IBOBase> found = FindTooleping(QStringLiteral("Perenimi=Tamm"));
+    EXPECT_TRUE(listed) << qPrintable(boxes.texts.join(u'|')) << (found ? " one hit" : " none");
+}
+
 TEST_F(FindDlgs, SearchWithoutHitsSaysSoAndGivesNone)
 {
     whenModal<TFDlgFindToolepingWnd>(&context, [](TFDlgFindToolepingWnd* dlg) {
@@ -211,8 +237,15 @@ TEST_F(FindDlgs, ContractColumnsLeaveOutTheCriteriaObjects)
 {
     TFDlgFindToolepingWnd dlg;
     const QString all = dlg.GetColumns();
-    EXPECT_EQ(all, QString::fromUtf8("Eesnimi,Tooline.Eesnimi,100,Perenimi,Tooline.Perenimi,100,1,Allüksus,Allyksus,100,"
-                                     "Jaoskond,Osakond,100,Amet,Amet,80,Koormus,Koormus,60,Alates,Alates,80,Kuni,Kuni,80"));
+    // Without the user's own choice: each item quoted, so that the spec holds one column per item.
+    EXPECT_EQ(all, QString::fromUtf8("\"Eesnimi,Tooline.Eesnimi,100\",\"Perenimi,Tooline.Perenimi,100,1\",\"Allüksus,Allyksus,100\","
+                                     "\"Jaoskond,Osakond,100\",\"Amet,Amet,80\",\"Koormus,Koormus,60\",\"Alates,Alates,80\","
+                                     "\"Kuni,Kuni,80\""));
+    std::vector<TColumnDef> columns;
+    try { columns = ParseColumnSpec(all); } catch (const EAppError& e) { ADD_FAILURE() << e.message().toStdString(); }
+    ASSERT_EQ(columns.size(), 8u);
+    EXPECT_EQ(columns[1], (TColumnDef{QStringLiteral("Perenimi"), QStringLiteral("Tooline.Perenimi"), 100, true}));
+    EXPECT_EQ(columns[7], (TColumnDef{QStringLiteral("Kuni"), QStringLiteral("Kuni"), 80, false}));
     dlg.SetAllyksus(Ref<IBOBase>(unitA.get()));
     EXPECT_FALSE(dlg.GetColumns().contains(QStringLiteral(",Allyksus,")));
     EXPECT_TRUE(dlg.GetColumns().contains(QStringLiteral(",Amet,")));
@@ -220,6 +253,70 @@ TEST_F(FindDlgs, ContractColumnsLeaveOutTheCriteriaObjects)
     wextest::LoggedInUser user(QStringLiteral("anna"));
     SysSetup->SetFindTLColumns(TColumnsTootaja{ctkPerenimi, ctkAllyksus, ctkAmet});
     EXPECT_EQ(dlg.GetColumns(), BuildSelectTLepColumnListDefinitionStr(TColumnsTootaja{ctkPerenimi, ctkAmet}));
+}
+
+// With no user (and so no chosen find columns) the hits are listed in the built-in columns, without a box.
+TEST_F(FindDlgs, AContractFoundWithoutAUserIsListedInTheBuiltInColumns)
+{
+    const wextest::LoggedInUser nobody{QString()};
+    bool listed = false;
+    whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
+        dlg->EPerenimi()->setText(QStringLiteral("Tamm"));
+        whenModal<TFSelectListDlgWnd>(&context, [&](TFSelectListDlgWnd* pick) {
+            listed = true;
+            EXPECT_EQ(wextest::headersOf(pick->VTList()),
+                      (QStringList{QStringLiteral("Eesnimi"), QStringLiteral("Perenimi"), QString::fromUtf8("Allüksus"),
+                                   QStringLiteral("Jaoskond"), QStringLiteral("Amet"), QStringLiteral("Koormus"),
+                                   QStringLiteral("Alates"), QStringLiteral("Kuni")}));
+            EXPECT_EQ(pick->VTList()->model()->rowCount(), 3);
+            wextest::saveWindowShot(pick, QStringLiteral("FindTooleping_Tabel"));
+            pick->BtnClose()->click();
+        });
+        EXPECT_TRUE(wextest::pressOk(dlg));
+    });
+    FindTooleping(QString());
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// The user's contract filter is tried on the main window's working month, not on today's.
+TEST_F(FindDlgs, TheContractFilterIsTriedOnTheMainWindowsMonth)
+{
+    // A contract filter that keeps the members of a team: Tamm B's half-time contract is one in March 2024 only.
+    struct TMainWnd : TMainWndServices {
+        int GetAasta() override { return aasta; }
+        int GetKuu() override { return kuu; }
+        int aasta = 2024, kuu = 3;
+    } main;
+    SetMainWnd(&main);
+    const auto uninstall = qScopeGuard([] { SetMainWnd(nullptr); });
+    SetFormToday([] { return d(2024, 9, 15); });
+    const auto today = qScopeGuard([] { SetFormToday({}); });
+    wextest::LoggedInUser user(QStringLiteral("kuu"));
+    CurrentSysUser->SetLPKAllyksused(lpkAll);  // every unit: only the filter narrows
+    const Ref<IBOTooleping> half = OPFService->Get<IBOTooleping>(
+        scalar(QStringLiteral("SELECT UID FROM TAB_Tooleping WHERE Koormus = 0.5")).toInt());
+    ASSERT_TRUE(half);
+    const Ref<IBOTeam> team = OPFService->CreateNew<IBOTeam>();
+    team->SetName(QStringLiteral("Märtsi brigaad"));
+    team->SetBoss(half.get());
+    const Ref<IBOTeamMember> member = OPFService->CreateNew<IBOTeamMember>();
+    member->SetTeam(team.get());
+    member->SetTooleping(half.get());
+    member->SetAlates(d(2024, 3, 1));
+    member->SetKuni(d(2024, 3, 31));
+    team->GetTeamMembers()->AddTeamMember(member.get());
+    team->Save();
+    std::vector<TFilterItemInfo> items;
+    items.push_back(wextest::cond(fioTooleping, fipTeam, foEqual, Ref<IBOBase>(team.get())));
+    CurrentSysUser->GetTLFilter()->SetQuery(WriteFilterTree(wextest::flat(foAND, std::move(items))));
+    TFindProbe<TFDlgFindToolepingWnd> march;
+    march.EPerenimi()->setText(QStringLiteral("Tamm B"));
+    EXPECT_EQ(march.hits(), QStringList{QStringLiteral("Tamm B/0.5")});
+    main.kuu = 8;
+    TFindProbe<TFDlgFindToolepingWnd> august;
+    august.EPerenimi()->setText(QStringLiteral("Tamm B"));
+    EXPECT_TRUE(august.hits().isEmpty());
 }
 
 TEST_F(FindDlgs, ObjectFieldPicksByTheTypedLetterAndClearsWithDelete)
@@ -250,7 +347,7 @@ TEST_F(FindDlgs, EnglishLabels)
     dlg.FinishConstruction();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Find Contract..."));
     EXPECT_EQ(dlg.GetControlByLabel(QStringLiteral("Last name")), dlg.EPerenimi());
-    EXPECT_EQ(dlg.GetControlByLabel(QStringLiteral("Date")), dlg.DEKuupaev());
+    EXPECT_EQ(dlg.GetControlByLabel(QStringLiteral("Date")), static_cast<QWidget*>(dlg.DEKuupaev()));
     EXPECT_EQ(dlg.BtnOK()->text(), QStringLiteral("Find"));
 }
 
@@ -307,7 +404,11 @@ TEST_F(FindDlgs, ContractPickListColumnsKeepTheNameColumn)
     list->Load(QString(), QString());
     TFSelectListDlgWnd pick(Ref<IBOList>(list.get()), BuildSelectTLepColumnListDefinitionStr(SysSetup->GetFindTLColumns()));
     ASSERT_TRUE(pick.ActValiVeerud());
+    pick.resize(640, 320);
+    pick.show();
+    wextest::saveWindowShot(&pick, QStringLiteral("contract-pick-columns"));
     whenModal<TFDlgSelOrderedSetWnd>(&context, [](TFDlgSelOrderedSetWnd* set) {
+        wextest::saveWindowShot(set, QStringLiteral("contract-pick-vali-veerud"));
         EXPECT_EQ(set->VTList()->count(), ColumnTootajaCount);
         set->ActUnCheckAll()->trigger();
         set->VTList()->item(ctkAllyksus)->setCheckState(Qt::Checked);

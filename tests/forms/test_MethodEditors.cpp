@@ -6,6 +6,7 @@
 #include "domain/BOTooHMeetod.h"
 #include "forms/widgets/AnalyticsCodesEdit.h"
 #include "forms/widgets/ClockEdit.h"
+#include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/editors/FAnalyytikaGrupp.h"
 #include "forms/base/FBOListDlg.h"
 #include "forms/base/FBaseDataDlg.h"
@@ -79,7 +80,7 @@ QString windows(TFTooHMeetodWnd* e)
         const auto& t = e->Timeset(aken);
         parts << QStringLiteral("%1-%2 %3:%4").arg(t.alg->text(), t.lop->text()).arg(t.hr->value()).arg(t.mi->value());
     }
-    parts << QStringLiteral("%1:%2").arg(e->SEPyhLyhH->value()).arg(e->SEPyhLyhM->value());
+    parts << QStringLiteral("%1:%2").arg(e->SEPyhLyh->Hours()->value()).arg(e->SEPyhLyh->Mins()->value());
     return parts.join(u' ');
 }
 

@@ -3,6 +3,8 @@
 // the end of a contract, the month norms with their lock, and what reaches the database.
 
 #include "forms/widgets/DateEdit.h"
+#include "forms/widgets/DecimalEdit.h"
+#include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FBOListDlg.h"
 #include "forms/base/FBaseDataDlg.h"
@@ -368,6 +370,33 @@ TEST_F(PeopleEditors, TheCardShowsContractVersionsAsATree)
     });
 }
 
+// A save refused because another workstation changed the employee keeps what was typed in the card; giving the
+// edit up ("Tühista") then leaves the shared employee, which the registers list, with its stored values.
+TEST_F(PeopleEditors, TheCardGivenUpAfterARefusedSaveLeavesTheEmployeeAsStored)
+{
+    const Ref<IBOTooline> t = tooline(QStringLiteral("loobu"));
+    leping(t.get(), allyksus(QStringLiteral("loobu")).get(), amet(QStringLiteral("loobu")).get(), d(2011, 2, 1))->Save();
+    const QString stored = t->GetPerenimi();
+    bool refused = false;
+    onCard(t.get(), [&](TFBaseEditBODlgWnd* dlg, TFTootajaLepsWnd* card) {
+        // Another workstation writes the row after the card has read it.
+        exec(QStringLiteral("UPDATE TAB_Tootaja SET Eesnimi = Eesnimi WHERE UID = %1").arg(t->GetID()));
+        card->TootajaWnd()->EPerenimi->setText(QStringLiteral("Keeldutud"));
+        EXPECT_TRUE(fire(dlg, dlg->ActBtnSave()));
+        refused = dlg->isVisible();
+        EXPECT_TRUE(boxes.texts.last().startsWith(QStringLiteral("Kirjet on vahepeal muudetud"))) << boxes.texts.join(u'|').toStdString();
+        // The card keeps the input.
+        EXPECT_EQ(card->TootajaWnd()->EPerenimi->text(), QStringLiteral("Keeldutud"));
+        dlg->BtnClose()->click();
+    });
+    ASSERT_TRUE(refused);
+    const Ref<IBOTooline> shared = OPFService->Get<IBOTooline>(t->GetID());
+    EXPECT_EQ(shared.get(), t.get());
+    EXPECT_EQ(shared->GetPerenimi(), stored);
+    EXPECT_NE(shared->GetState(), boChanged);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Perenimi FROM TAB_Tootaja WHERE UID = %1").arg(t->GetID())), stored);
+}
+
 TEST_F(PeopleEditors, AChangeFromADateIsANewVersion)
 {
     const Kolm k = kolmeVersiooniga(QStringLiteral("muutus"));
@@ -527,8 +556,8 @@ TEST_F(PeopleEditors, ANewContractStartsTodayAndNeedsAUnitJobAndMethod)
             EXPECT_FALSE(e->CETootaja->isVisible());  // the card's employee
             EXPECT_EQ(e->DEAlates->Date(), encodeDate(2012, 6, 15));
             EXPECT_DOUBLE_EQ(e->SEKoormus->value(), 1.0);
-            EXPECT_EQ(e->SENormH->value(), 8);
-            EXPECT_EQ(e->SENormM->value(), 0);
+            EXPECT_EQ(e->SENorm->Hours()->value(), 8);
+            EXPECT_EQ(e->SENorm->Mins()->value(), 0);
             EXPECT_EQ(e->CBNHLiik->currentText(), QStringLiteral("graafiku tööpäevad"));
             EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
             e->CEAllyksus->SetObject(Ref<IBOBase>(a.get()));
@@ -544,14 +573,14 @@ TEST_F(PeopleEditors, ANewContractStartsTodayAndNeedsAUnitJobAndMethod)
             EXPECT_FALSE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
             e->CBNHLiik->setCurrentIndex(TFToolepingEWnd::FixKuuIndex);
             ASSERT_TRUE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
-            EXPECT_EQ(e->SENormH->maximum(), 199);
+            EXPECT_EQ(e->SENorm->Hours()->maximum(), 199);
             e->PCTLLisaInf->setCurrentIndex(TFToolepingEWnd::lhNormtunnid);
             e->VTNormH->setCurrentItem(e->VTNormH->topLevelItem(0)->child(6));
             EXPECT_EQ(TFToolepingEWnd::RowMonth(e->VTNormH->currentItem()), 6);
             EXPECT_FALSE(actionEnabled(e, e->ActSetNormH));
             e->CBNHLiik->setCurrentIndex(0);
             EXPECT_FALSE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
-            EXPECT_EQ(e->SENormH->maximum(), 8);
+            EXPECT_EQ(e->SENorm->Hours()->maximum(), 8);
             e->PCTLLisaInf->setCurrentIndex(TFToolepingEWnd::lhAjaarvestus);
             saveWindowShot(dlg, QStringLiteral("ToolepingEWnd"));
             // An end before the start is refused and writes nothing.
@@ -584,7 +613,7 @@ TEST_F(PeopleEditors, ANewContractStartsTodayAndNeedsAUnitJobAndMethod)
             EXPECT_EQ(e->CBYHAlgKuu->currentIndex(), 5);
             EXPECT_DOUBLE_EQ(e->ETariif->value(), 5.25);
             EXPECT_EQ(e->ELepinguNr->text(), QStringLiteral("L-7"));
-            EXPECT_EQ(e->SENormH->value(), 8);
+            EXPECT_EQ(e->SENorm->Hours()->value(), 8);
             // Stored with another method: switched to the fixed month norm here, its page shows but sets no
             // month norm (the contract is not yet stored so).
             e->CBNHLiik->setCurrentIndex(TFToolepingEWnd::FixKuuIndex);
@@ -647,8 +676,8 @@ TEST_F(PeopleEditors, FixedMonthNormsAreSetInOpenMonthsOfAStoredContract)
             pressOk(mode);
         });
         whenEditor<TFToolepingEWnd>(card, [step](TFBaseEditBODlgWnd* dlg, TFToolepingEWnd* e) {
-            EXPECT_EQ(e->SENormH->value(), 160);
-            EXPECT_EQ(e->SENormH->maximum(), 199);
+            EXPECT_EQ(e->SENorm->Hours()->value(), 160);
+            EXPECT_EQ(e->SENorm->Hours()->maximum(), 199);
             ASSERT_TRUE(e->PCTLLisaInf->isTabVisible(TFToolepingEWnd::lhNormtunnid));
             // Ctrl+3 opens the norm page.
             QTest::keyClick(e->CBNHLiik, Qt::Key_3, Qt::ControlModifier);

@@ -15,6 +15,7 @@
 #include "forms/widgets/MaskEdit.h"
 #include "forms/editors/FTyypGrPaevEx.h"
 #include "forms/editors/FTyypgraafik.h"
+#include "forms/editors/FTegevus.h"
 #include "forms/editors/FTyyppaev.h"
 #include "forms/editors/FVahetuseTegevused.h"
 #include "forms/widgets/GraafikuEelvaade.h"
@@ -585,7 +586,7 @@ TEST_F(TypicalDayEditors, ATypicalDayShowsItsExtraPaysCountWhileItsShiftIsShown)
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tüüppäev"));
         EXPECT_EQ(editor->NameEdit()->text(), QStringLiteral("Öövahetus"));
         EXPECT_EQ(editor->PCChilds->count(), 2);
-        EXPECT_EQ(editor->PCChilds->tabText(0), QStringLiteral("&Vahetus"));
+        EXPECT_EQ(editor->PCChilds->tabText(0), QStringLiteral("Va&hetus"));  // "&Vahetus" is the shift field
         EXPECT_EQ(editor->PCChilds->tabText(1), QStringLiteral("&Lisatasud (2)"));
         auto* vahetus = qobject_cast<TFVahetuseTegevusedWnd*>(editor->InnerEditor());
         ASSERT_TRUE(vahetus);
@@ -680,6 +681,58 @@ TEST_F(TypicalDayEditors, AUserWhoMayNotSeeExtraPaysGetsNoExtraPaysPage)
         EXPECT_EQ(editor->PCChilds->count(), 1);
         EXPECT_EQ(editor->PCChilds->indexOf(editor->TSLisatasud), -1);
     });
+}
+
+// An activity changed in the day and then opened again and cancelled keeps the first, accepted change: the
+// day is not saved yet, so the stored values are not what the activity held before the second dialog.
+TEST_F(TypicalDayEditors, ACancelledSecondEditOfAnActivityKeepsTheFirstAcceptedOne)
+{
+    exec(QStringLiteral("INSERT INTO TAB_TyypPaevaTood (UID, AlgMin, Kestus, Tegevus, Paev) VALUES (9401, 60, 120, 8, 9201)"));
+    refreshAllCaches();
+    withTypicalDay(false, [&](TFBaseEditBODlgWnd* dlg, TFTyyppaevWnd* editor) {
+        auto* vahetus = qobject_cast<TFVahetuseTegevusedWnd*>(editor->InnerEditor());
+        ASSERT_TRUE(vahetus);
+        ASSERT_EQ(vahetus->VTTood->model()->rowCount(), 1);
+        wextest::selectRow(vahetus->VTTood, 0);
+        bool first = false, second = false;
+        whenEditor<TFTegevusWnd>(&context, [&](TFBaseEditBODlgWnd* tooDlg, TFTegevusWnd* too) {
+            first = true;
+            EXPECT_EQ(too->SEKestusH->value(), 2);
+            too->SEKestusH->setValue(3);
+            tooDlg->ActBtnSave()->trigger();
+            EXPECT_FALSE(tooDlg->isVisible()) << boxes.texts.join(u'|').toStdString();
+        });
+        run(vahetus, vahetus->ActEditToo);
+        whenEditor<TFTegevusWnd>(&context, [&](TFBaseEditBODlgWnd* tooDlg, TFTegevusWnd* too) {
+            second = true;
+            EXPECT_EQ(too->SEKestusH->value(), 3);
+            too->SEKestusH->setValue(5);
+            wextest::saveWindowShot(tooDlg, QStringLiteral("TyyppaevWnd_Tegevus"));
+            tooDlg->BtnClose()->click();
+        });
+        run(vahetus, vahetus->ActEditToo);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(shown(vahetus->VTTood).value(0).contains(QStringLiteral("|03:00|"))) << shown(vahetus->VTTood).join(u'/').toStdString();
+        dlg->ActBtnSave()->trigger();
+        EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
+    });
+    EXPECT_EQ(rows(QStringLiteral("SELECT AlgMin, Kestus FROM TAB_TyypPaevaTood")), QStringList{QStringLiteral("60|180")});
+}
+
+TEST_F(TypicalDayEditors, ANameOfBlanksIsRefusedAsNoName)
+{
+    withTypicalDay(false, [&](TFBaseEditBODlgWnd* dlg, TFTyyppaevWnd* editor) {
+        editor->NameEdit()->setText(QStringLiteral("   "));
+        dlg->ActBtnSave()->trigger();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(boxes.texts.size(), 1);
+        boxes.texts.clear();
+        // Blanks around a name are dropped.
+        editor->NameEdit()->setText(QStringLiteral("  Öö  "));
+        dlg->ActBtnSave()->trigger();
+        EXPECT_FALSE(dlg->isVisible()) << boxes.texts.join(u'|').toStdString();
+    });
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_TyypPaev")), QStringList{QStringLiteral("Öö")});
 }
 
 TEST_F(TypicalDayEditors, ANewTypicalDayIsStoredWithItsShiftAndANamelessOneIsRefused)

@@ -6,6 +6,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOVahetus.h"
 #include "forms/widgets/ClockEdit.h"
+#include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/editors/FTooLiik.h"
 #include "forms/editors/FVahetus.h"
 #include "forms/base/FBOListDlg.h"
@@ -62,7 +63,7 @@ protected:
         ShowVahetusEditDlg(kind(kindID).get());
         EXPECT_TRUE(ran);
     }
-    static QString length(TFVahetusWnd* e) { return QStringLiteral("%1 h %2 min").arg(e->SEHours->value()).arg(e->SEMins->value()); }
+    static QString length(TFVahetusWnd* e) { return QStringLiteral("%1 h %2 min").arg(e->SEKestus->Hours()->value()).arg(e->SEKestus->Mins()->value()); }
 
     wextest::PrivateIni ini;
     wextest::MsgRecorder boxes;
@@ -82,7 +83,7 @@ TEST_F(ShiftEditors, StartLengthAndEndFollowEachOtherAndANewShiftIsAUserShiftOfT
             EXPECT_EQ(e->ETahis->text(), QStringLiteral("Ö"));  // the first free mark of the name's letters
 
             e->EAlgKell->setText(QStringLiteral("22:00"));
-            e->SEHours->setValue(4);
+            e->SEKestus->Hours()->setValue(4);
             EXPECT_EQ(e->ELopKell->text(), QStringLiteral("02:00"));
             e->ELopKell->setText(QStringLiteral("06:00"));
             EXPECT_EQ(length(e), QStringLiteral("8 h 0 min"));
@@ -182,7 +183,7 @@ TEST_F(ShiftEditors, ANewShiftWithTheTimesOfStoredShiftsIsSavedOnlyWhenTheUserSa
                 e->ENimi->setText(QLatin1String(c.name));
                 e->ETahis->setText(QLatin1String(c.name));
                 e->EAlgKell->setText(QLatin1String(c.start));
-                e->SEHours->setValue(c.hours);
+                e->SEKestus->Hours()->setValue(c.hours);
                 pressSave(dlg);
                 const bool saved = c.question.isEmpty() || c.answer == TMsgAnswer::Yes;
                 EXPECT_EQ(dlg->isVisible(), !saved);

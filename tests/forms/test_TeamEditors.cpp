@@ -184,6 +184,52 @@ TEST_F(TeamEditors, ANewTeamNeedsANameAndALeaderAndIsSavedWithItsMembers)
                                       QStringLiteral("Öine brigaad|9601|2024-04-01|-")}));
 }
 
+// Two members not saved yet (both without an ID): the one edited stays the selected row.
+TEST_F(TeamEditors, AnEditedUnsavedMemberStaysSelected)
+{
+    bool ran = false;
+    wextest::whenModal<TFBOListDlgWnd>(&context, [&](TFBOListDlgWnd* list) {
+        onTeamEditor(list, QStringLiteral("ActDBAdd"), [&](TFBaseEditBODlgWnd* dlg, TFTeamWnd* editor) {
+            ran = true;
+            editor->ENimi->setText(QStringLiteral("Valik"));
+            findContract(QStringLiteral("Tamm"));
+            editor->CEBrigadir->Pick();
+            const auto member = [&](int action, const char* perenimi, const char* alates, const char* kuni) {
+                wextest::whenModal<TFBaseEditBODlgWnd>(dlg, [&, perenimi, alates, kuni](TFBaseEditBODlgWnd* memberDlg) {
+                    auto* m = qobject_cast<TFTeamMemberWnd*>(memberDlg->Editor());
+                    ASSERT_TRUE(m);
+                    if (perenimi) {
+                        findContract(QString::fromUtf8(perenimi));
+                        m->CETootaja->Pick();
+                        typeDate(m->DEAlates, QString::fromLatin1(alates));
+                    }
+                    typeDate(m->DEKuni, QString::fromLatin1(kuni));
+                    ASSERT_TRUE(wextest::actionEnabled(memberDlg, memberDlg->ActBtnSave()));
+                    memberDlg->ActBtnSave()->trigger();
+                });
+                QAction* a = memberAction(editor, action);
+                ASSERT_TRUE(a->isEnabled());
+                a->trigger();
+            };
+            member(0, "Mets", "01.04.2024", "");
+            member(0, "Aas", "01.02.2024", "");
+            ASSERT_EQ(editor->MembersList()->VTList()->model()->rowCount(), 2);
+            // The second row's member is changed: the selection stays on it, whatever the rows' order.
+            wextest::selectRow(editor->MembersList()->VTList(), 1);
+            const Ref<IBOBase> edited = editor->MembersList()->GetSelectedBO();
+            ASSERT_TRUE(edited);
+            ASSERT_EQ(edited->GetID(), 0);
+            member(1, nullptr, nullptr, "31.05.2024");
+            EXPECT_EQ(editor->MembersList()->GetSelectedBO().get(), edited.get());
+            EXPECT_TRUE(rowsOf(editor->MembersList()->VTList()).join(u'/').contains(QStringLiteral("31.05.2024")));
+            wextest::saveWindowShot(dlg, QStringLiteral("TeamWnd_Valitud"));
+        });
+        list->BtnClose()->click();
+    });
+    ShowBrigaadidListDlg();
+    ASSERT_TRUE(ran);
+}
+
 // Dates outside the contract: the questions, both answers, and an end before the start in dates.
 TEST_F(TeamEditors, MembershipDatesKeepToTheContract)
 {
@@ -220,6 +266,10 @@ TEST_F(TeamEditors, MembershipDatesKeepToTheContract)
         {"end after the contract, No", kask, "01.02.2024", "", true, "31.12.2024", TMsgAnswer::No,
          {afterEnd, QStringLiteral("Töötaja ei saa olla brigaadi liige peale töölepingu lõppkuupäeva (30 juuni 2024)")}, ""},
         {"end of an open contract", mets, "01.04.2024", "", true, "31.12.2030", TMsgAnswer::No, {}, "31.12.2030"},
+        // The contract's own first and last day are in it.
+        {"start on the contract's first day", mets, "", "", false, "01.03.2024", TMsgAnswer::No, {}, "01.03.2024"},
+        {"end on the contract's last day", kask, "01.02.2024", "", true, "30.06.2024", TMsgAnswer::No, {}, "30.06.2024"},
+        {"the whole contract", kask, "01.01.2023", "", true, "30.06.2024", TMsgAnswer::No, {}, "30.06.2024"},
         // The dates as dates, not as day numbers.
         {"end before the start", mets, "01.03.2024", "", true, "01.02.2024", TMsgAnswer::No,
          {QStringLiteral("Alguskuupäev ei saa olla hilisem kui lõppkuupäev! 01.03.2024 > 01.02.2024")}, ""},

@@ -494,7 +494,7 @@ TEST_F(UnitEditors, PlansUpToDecemberOfferJanuaryAndShowTheDifferences)
                                             .replace(u'.', u','))}));
         QAction* lisa = wnd->ActListChildOps()[0];
         EXPECT_EQ(lisa->text(), QStringLiteral("Lisa kuu"));
-        EXPECT_EQ(lisa->toolTip(), QStringLiteral("Lisa uue kuu andmed"));
+        EXPECT_EQ(lisa->toolTip(), QStringLiteral("Lisa uue kuu andmed (Ins)"));  // the key named
         wnd->UpdateActions();
         shot(host, QStringLiteral("AYPlaanidWnd"));
         edit<TFAYKuuPlaanWnd>(wnd, lisa, [&](TFBaseEditBODlgWnd* dlg, TFAYKuuPlaanWnd* editor) {

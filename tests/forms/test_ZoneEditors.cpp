@@ -138,7 +138,7 @@ TEST_F(ZoneEditors, TheOutsideHasNoActivitiesAndKeepsItsNameWhileHallShowsItsDoo
         EXPECT_TRUE(editor->PageControl->isTabVisible(editor->PageControl->indexOf(editor->TSTegevused)));
         EXPECT_EQ(rowsOf(editor->UsteList()->VTList()), QStringList{QStringLiteral("Välisuks|S1|V1|Väljas")});
         EXPECT_EQ(childAction(editor->UsteList(), 0)->text(), QStringLiteral("Lisa uks"));
-        EXPECT_EQ(childAction(editor->UsteList(), 0)->toolTip(), QStringLiteral("Lisa tsoonile sisse- või väljapääs"));
+        EXPECT_EQ(childAction(editor->UsteList(), 0)->toolTip(), QStringLiteral("Lisa tsoonile sisse- või väljapääs (Ins)"));
         EXPECT_TRUE(childAction(editor->TegevusteList(), 0)->isEnabled());
         EXPECT_EQ(childAction(editor->TegevusteList(), 0)->text(), QStringLiteral("Lisa tegevus"));
         // A renamed code and name, saved.

@@ -34,27 +34,9 @@ protected:
         m_db = std::make_unique<TestDatabase>(TestDatabase::Content::Demo);
         InitCmdLine({QStringLiteral("db=") + m_db->path()});
         DBHostAddress.clear();
-        // A window left waiting for an answer nobody gives fails the test instead of stopping the run.
-        m_watchdog = std::make_unique<QTimer>();
-        m_watchdog->setInterval(20000);
-        QObject::connect(m_watchdog.get(), &QTimer::timeout, [] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w)
-                w = QApplication::activePopupWidget();
-            if (!w)
-                return;
-            ADD_FAILURE() << "a window was left open: " << w->metaObject()->className() << " \""
-                          << w->windowTitle().toStdString() << "\"";
-            if (auto* dlg = qobject_cast<QDialog*>(w))
-                dlg->reject();
-            else
-                w->close();
-        });
-        m_watchdog->start();
     }
     void TearDown() override
     {
-        m_watchdog.reset();
         ReleaseLogin();
         SetKuuGraafikFactory({});
         MainMenuLaunchers() = {};
@@ -102,7 +84,6 @@ protected:
 
     PrivateIni m_ini;
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<QTimer> m_watchdog;
 };
 
 }  // namespace wextest

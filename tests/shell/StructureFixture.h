@@ -70,7 +70,7 @@ inline QStringList missingFrom(const QStringList& have, const QStringList& want)
     return missing;
 }
 
-// A database of structure 150 turned into one an older creation script labelled 149 made: objects and
+// A database of the current structure turned into one an older creation script labelled 149 made: objects and
 // columns later scripts added are missing, a procedure has an older body, a view an older column list, the
 // viewer holds rights it lost since and the planner lacks one it got, and the log trigger is switched off.
 inline void makeOlder149(fb::Database& db)

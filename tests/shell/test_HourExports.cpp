@@ -11,9 +11,11 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "forms/base/FShowProgress.h"
+#include "forms/base/QtLanguage.h"
 #include "opf/fb/Win1252.h"
 #include "store/cWEXQuerys.h"
 
+#include <QFileDialog>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -26,6 +28,20 @@ namespace {
 
 class HourExportLines : public ItemDb {
 protected:
+    // The lines below are written with decimal commas; a login (another suite's) sets the system's separator.
+    void SetUp() override
+    {
+        ItemDb::SetUp();
+        m_separator = DecimalSeparator();
+        SetDecimalSeparator(u',');
+    }
+    void TearDown() override
+    {
+        SetDecimalSeparator(m_separator);
+        ItemDb::TearDown();
+    }
+    QChar m_separator;
+
     // Before July 2009 the method below still counts evening hours apart.
     static constexpr quint16 Aasta = 2009;
 
@@ -104,7 +120,6 @@ TEST_F(HourExportLines, DepartmentLinesInTheUsersTimeFormatWithDecimalCommasKept
         for (const QString& line : read->mid(1))
             EXPECT_EQ(CSVParse(line).size(), 5) << qPrintable(line);
     }
-    SetDecimalSeparator(u',');
 }
 
 TEST_F(HourExportLines, AnalyticsColumnsAreCombinationsInTheOrderTheContractsFirstBringThem)
@@ -291,6 +306,17 @@ TEST_F(HourExportCommands, TheThreeItemsWriteTheShownMonthAndSayWhere)
             EXPECT_GT(values, 0);
         }
     }
+    // The save dialog (Qt's own, in Estonian) and the answer, as the user sees them.
+    SetQtLanguage(uilEstonian);
+    {
+        QFileDialog save(wnd.get(), QStringLiteral("Jaoskondade tunnid"), dir.path(), QStringLiteral("CSV failid (*.csv)"));
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        save.show();
+        wextest::saveWindowShot(&save, QStringLiteral("HourExports_Save"));
+    }
+    wextest::saveMessageShot(boxes.texts.value(0), false, QStringLiteral("HourExports_Result"));
+    SetQtLanguage(uilEnglish);
     // The submenu as the user sees it.
     wnd->miEkspordiAndmed->popup(wnd->mapToGlobal(QPoint(0, 0)));
     wextest::saveWindowShot(wnd->miEkspordiAndmed, QStringLiteral("HourExports_Menu"));
@@ -344,6 +370,17 @@ TEST_F(HourExportCommands, CancelsFailuresAndAnEmptyMonth)
         ASSERT_TRUE(f.written) << c.item;
         EXPECT_EQ(f.bytes, c.bytes) << c.item;
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Salvestatud faili ") + path}) << c.item;
+    }
+
+    // A name without a suffix is a CSV file all the same: it gets ".csv", and the message names that file.
+    const QString ilma = dir.filePath(QStringLiteral("tunnid-ilma"));
+    for (const char* item : {"Jaoskondadetunnid1", "mmiAnalyytikaTunnid", "miExpAllyksusteTH"}) {
+        boxes.texts.clear();
+        QFile::remove(ilma + QStringLiteral(".csv"));
+        run(*wnd, item, ilma);
+        EXPECT_FALSE(QFileInfo::exists(ilma)) << item;
+        EXPECT_TRUE(QFileInfo::exists(ilma + QStringLiteral(".csv"))) << item;
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Salvestatud faili ") + ilma + QStringLiteral(".csv")}) << item;
     }
 }
 

@@ -1,6 +1,7 @@
 // The settings dialog "Seaded" and its pages as DOROROZO and as a planner: what each page shows and takes
 // over, what "Salvesta" stores (both objects or neither), "Tühista", the pages that cannot be left.
 
+#include "forms/base/QtLanguage.h"
 #include "shell/windows/FDlgOptions.h"
 #include "shell/windows/FOptGeneral.h"
 #include "shell/windows/FOptGraafik.h"
@@ -89,7 +90,7 @@ TEST_F(SettingsDlg, DOROROZOSeesTenPagesAndAPlannerNineWithTheSystemSettingsLock
         ASSERT_NE(general, nullptr);
         EXPECT_EQ(general->ChBAYNimekiri->isEnabled(), c.systemEditable);
         EXPECT_EQ(general->EFirma->isReadOnly(), !c.systemEditable);
-        EXPECT_EQ(goTo<TFTooajadOptWnd>(*dlg, 1)->SEYleHPer->isEnabled(), c.systemEditable);
+        EXPECT_EQ(goTo<TFTooajadOptWnd>(*dlg, 1)->SEYleHPer->isReadOnly(), !c.systemEditable);
         EXPECT_EQ(goTo<TFOptKelmoWnd>(*dlg, 9)->EServer->isReadOnly(), !c.systemEditable);
         EXPECT_EQ(dlg->FocusNode(TFOptionsDlgWnd::ParanoiaNode), c.systemEditable);
         dlg->hide();
@@ -238,6 +239,11 @@ TEST_F(SettingsDlg, TuhistaAsksAndYesForgetsEveryChange)
         goTo<TFOptGraafikWnd>(*dlg, 4);
         dlg->BtnClose()->click();
         EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Kas tõesti soovid muutusi mitte salvestada?")});
+        if (answer == TMsgAnswer::Yes) {
+            SetQtLanguage(uilEstonian);
+            wextest::saveMessageShot(msgs.texts.value(0), true, QStringLiteral("settings-cancel-question"));
+            SetQtLanguage(uilEnglish);
+        }
         EXPECT_EQ(allPrefs(Doro), before);
         EXPECT_EQ(allSysParams(), sysBefore);
         if (answer == TMsgAnswer::Yes) {

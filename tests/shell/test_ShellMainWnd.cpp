@@ -14,9 +14,13 @@
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
 #include "forms/base/IniFile.h"
+#include "views/widgets/KuuGraafikOps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QLabel>
@@ -49,6 +53,12 @@ protected:
     {
         QAction* a = wnd.MenuItem(QString::fromLatin1(name));
         return a && a->isVisible();
+    }
+    // The latest month the demo has schedules in.
+    std::pair<quint16, quint16> demoMonth()
+    {
+        const QDate last = QDate::fromString(scalar(QStringLiteral("SELECT MAX(Kuupaev) FROM TAB_Graafik")), Qt::ISODate);
+        return {quint16(last.year()), quint16(last.month())};
     }
     static QStringList comboItems(QComboBox* box)
     {
@@ -190,6 +200,9 @@ TEST_F(ShellMainWnd, IdleLogoutWarnsThenClosesWithoutAskingAndLogsOut)
     wnd->IdleTick();
     EXPECT_EQ(alerts(), QStringList{QStringLiteral("Kuna programmi ei ole viimase 1 minuti jooksu kasutatud, siis sulgub see "
                                                    "automaatselt 30 sekundi pärast!")});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("IdleAlert") && w->isVisible())
+            saveWindowShot(w, QStringLiteral("idle-logout-alert"));
     EXPECT_TRUE(wnd->isVisible());
     now += 30000;
     wnd->IdleTick();
@@ -235,7 +248,7 @@ TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("Kuupäev 14.02.2014"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("WEX.exe ")));
-    EXPECT_EQ(lines[2], QStringLiteral("DB kood 150:150"));
+    EXPECT_EQ(lines[2], QStringLiteral("DB kood 151:151"));
     EXPECT_EQ(lines[3], QStringLiteral("Exp XML 19"));
     EXPECT_EQ(lines[4], QStringLiteral("ConStr  %1 []").arg(path()));
     EXPECT_EQ(lines[5], QStringLiteral("DEMO:WEX_PLANEERIJA"));
@@ -251,8 +264,8 @@ TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)
     });
     wnd->miSalvestaGraafikClick();
     EXPECT_EQ(proposed, QStringLiteral("WEX201402"));
-    EXPECT_EQ(chosen, QStringLiteral("Excel (*.xls)"));
-    EXPECT_EQ(filter, QStringLiteral("Excel (*.xls);;HTML (*.html);;XML (*.xml);;Tekst (*.txt)"));
+    EXPECT_EQ(chosen, QStringLiteral("Excel (*.xlsx)"));
+    EXPECT_EQ(filter, QStringLiteral("Excel (*.xlsx);;HTML (*.html);;XML (*.xml);;Tekst (*.txt)"));
 }
 
 TEST_F(ShellMainWnd, BackupStoresItsDateOnlyWhenItSucceeds)
@@ -508,6 +521,7 @@ TEST_F(ShellMainWnd, TheInstalledWizardsOpenFromTheMenuOnTheShownMonth)
     } cases[] = {
         {"miMaaraTooliseVahetus", "TFWizDlgToolisedVahetusseWnd"},
         {"miKinnitaGrPlaan", "TFWizDlgKinnitaGrPlaanWnd"},
+        {"miSaveAsKelmoPalgaXML", "TFWizDlgSaveKelmoPalkWnd"},
     };
     for (const auto& c : cases) {
         QAction* item = wnd->MenuItem(QString::fromLatin1(c.item));
@@ -525,6 +539,30 @@ TEST_F(ShellMainWnd, TheInstalledWizardsOpenFromTheMenuOnTheShownMonth)
         EXPECT_EQ(month, std::make_pair(2024, 3)) << c.item;
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// "Kelmo Palga importfail" stands first under "Ekspordi andmed" for a user with the export right or the login
+// DOROROZO, and is left out for anybody else.
+TEST_F(ShellMainWnd, ThePayrollFileIsOnTheExportMenuForTheExportRight)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    const struct {
+        const char* login;
+        bool shown;
+    } cases[] = {{"DEMO", true}, {"VAATLEJA", false}, {"DOROROZO", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(QString::fromLatin1(c.login))) << c.login;
+        auto wnd = mainWindow(2024, 3, 0);
+        QAction* item = wnd->MenuItem(QStringLiteral("miSaveAsKelmoPalgaXML"));
+        EXPECT_EQ(item != nullptr, c.shown) << c.login;
+        if (item) {
+            EXPECT_EQ(item->text(), QStringLiteral("Kelmo Palga importfail"));
+            EXPECT_EQ(wnd->miEkspordiAndmed->actions().value(0), item) << c.login;
+        }
+        wnd.reset();
+        ReleaseLogin();
+    }
 }
 
 TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
@@ -626,3 +664,74 @@ TEST_F(ShellMainWnd, CtrlAAndCtrlKReachTheWindowFromAFocusedLineEdit)
 }
 
 }  // namespace
+
+TEST_F(ShellMainWnd, TheEmployeesMonthViewFromTheContractPopupSwitchesTheMainWindowToTheContract)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    const auto [aasta, kuu] = demoMonth();
+    auto wnd = mainWindow(aasta, kuu);
+    wnd->show();
+    pumpEvents();
+    TFKuuGraafikWnd& m = monthWnd(*wnd);
+    const QList<Ref<IBOTooleping>> shown = shownContracts(*wnd);
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_TRUE(wnd->ActSetMOYksus->isChecked());
+    QMenu* menu = m.CellPopupMenu(0, ctkUserDefined, &m);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(m.Ops()->ActOpnMOTootaja->isVisible());
+    ASSERT_TRUE(m.Ops()->ActOpnMOTootaja->isEnabled());
+    m.Ops()->ActOpnMOTootaja->trigger();
+    pumpEvents();
+    // The month window shows the contract, and the main window follows: its kind, tool bar and views.
+    EXPECT_EQ(m.GetPeaObjekt(), pokTooleping);
+    EXPECT_EQ(idOf(m.GetTooleping().get()), shown[0]->GetID());
+    EXPECT_TRUE(wnd->ActSetMOTootaja->isChecked());
+    EXPECT_FALSE(wnd->ActSetMOYksus->isChecked());
+    EXPECT_EQ(wnd->LabAllyksus->text(), QStringLiteral("Töötaja "));
+    EXPECT_EQ(wnd->CEMainObjText->text(), shown[0]->GetTooline()->Description());
+    EXPECT_EQ(wnd->CBAmet->count(), shown[0]->GetTooline()->GetToolepingud()->GetCount());
+    EXPECT_TRUE(wnd->ActViewPlaan->isVisible());
+    EXPECT_FALSE(wnd->ActViewTLeping->isVisible());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    saveWindowShot(wnd.get(), QStringLiteral("Shell_TootajaKuuVaade"));
+}
+
+TEST_F(ShellMainWnd, TheScheduleExportWritesTheChosenKindAndGivesANameWithoutASuffixTheKinds)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    const auto [aasta, kuu] = demoMonth();
+    auto wnd = mainWindow(aasta, kuu);
+    QTemporaryDir dir;
+    const struct {
+        const char* filter;
+        const char* name;
+        const char* file;
+        QByteArray start;
+    } cases[] = {
+        {"Excel (*.xlsx)", "graafik", "graafik.xlsx", QByteArray("PK")},
+        {"HTML (*.html)", "graafik", "graafik.html", QByteArray("<!DOCTYPE html>")},
+        {"XML (*.xml)", "graafik", "graafik.xml", QByteArray("<?xml")},
+        {"Tekst (*.txt)", "graafik", "graafik.txt", QByteArray()},
+        {"Tekst (*.txt)", "graafik.lst", "graafik.lst", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const QString name = dir.filePath(QString::fromLatin1(c.name));
+        wnd->SetSaveFileDialog([&](const QString&, const QString&, const QString&, QString* chosen) {
+            *chosen = QString::fromLatin1(c.filter);
+            return name;
+        });
+        wnd->miSalvestaGraafikClick();
+        QFile file(dir.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.left(40).toStdString();
+        EXPECT_GT(bytes.size(), 100);
+        if (qstrcmp(c.file, c.name) != 0) {
+            EXPECT_FALSE(QFileInfo::exists(name)) << "a file without a suffix";
+        }
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}

@@ -12,6 +12,7 @@
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "forms/base/IniFile.h"
+#include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "store/cWEXQuerys.h"
 
@@ -118,6 +119,9 @@ TEST_F(ShellLogin, ALoginWithoutASystemUserFailsAndSaysWhy)
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kasutajale \"NOBODY\" ei ole programmi kasutajat loodud. Palun "
                                                       "pöördu administraatori poole.")});
     EXPECT_EQ(boxes.kinds, QList<TMsgKind>{TMsgKind::Error});
+    SetQtLanguage(uilEstonian);
+    saveMessageShot(boxes.texts.value(0), false, QStringLiteral("login-no-system-user"));
+    SetQtLanguage(uilEnglish);
 }
 
 // A login the server attaches without a role reads nothing the program keeps: two roles (the program sees
@@ -242,6 +246,9 @@ TEST_F(ShellLogin, TheLoginDialogRemembersTheLastUserAndStaysOpenAfterAFailure)
     saveWindowShot(&dlg, QStringLiteral("login"));
     dlg.BtnOK->click();
     EXPECT_EQ(boxes.texts.size(), 1);
+    SetQtLanguage(uilEstonian);
+    saveMessageShot(boxes.texts.value(0), false, QStringLiteral("login-failed"));
+    SetQtLanguage(uilEnglish);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
 
@@ -260,6 +267,7 @@ protected:
         SetSysNamesLocale_EE();
         SetTypGrViewLanguage(uilEstonian);
         SetWEXColumnsLanguage(uilEstonian);
+        SetQtLanguage(uilEnglish);
         ShellTest::TearDown();
     }
 };
@@ -297,6 +305,33 @@ TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
     EXPECT_EQ(wnd->MenuItem(QStringLiteral("miTooVahetused"))->text(), QStringLiteral("Shifts"));
     // Not translated: the export submenu's items.
     EXPECT_EQ(wnd->MenuItem(QStringLiteral("miSalvestaGraafik"))->text(), QStringLiteral("Salvesta graafik..."));
+}
+
+TEST_F(ShellEnglish, AnEstonianLoginAfterAnEnglishOneInTheSameRunIsEstonianAgain)
+{
+    const auto setLanguage = [this](const char* value) {
+        exec(QStringLiteral("DELETE FROM SYS_ParamUsr WHERE Name = 'UILanguage' AND UserID = "
+                            "(SELECT UID FROM SYS_WEX_Users WHERE UserName = 'DEMO')"));
+        exec(QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) SELECT GEN_ID(GEN_SYS_ParamUsr, 1), UID, "
+                            "'UILanguage', '%1' FROM SYS_WEX_Users WHERE UserName = 'DEMO'")
+                 .arg(QLatin1String(value)));
+    };
+    MsgRecorder boxes;
+    setLanguage("uilEnglish");
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    EXPECT_EQ(GUIText(gtTootaja), QStringLiteral("Employee"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    ReleaseLogin();
+
+    setLanguage("uilEstonian");
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    ASSERT_EQ(FormUILanguage(), uilEstonian);
+    EXPECT_EQ(LongMonthName(10), QStringLiteral("oktoober"));
+    EXPECT_EQ(GUIText(gtTootaja), QStringLiteral("Töötaja"));
+    EXPECT_EQ(GUIConstants().ColumnTootajaCaptions.value(ctkAllyksus), QStringLiteral("Allüksus"));
+    EXPECT_TRUE(WEXColumns().nimi.contains(QStringLiteral("Nimi"))) << qPrintable(WEXColumns().nimi);
+    EXPECT_EQ(GUITimeFormatCaption(), QStringLiteral("Aja formaat"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Jah"));
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         bool found;
         QStringList steps;
     } cases[] = {
-        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150")}},
-        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150")}},
-        {149, true, {QStringLiteral("149-150")}},
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151")}},
+        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151")}},
+        {150, true, {QStringLiteral("150-151")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -52,7 +53,7 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             if (line.startsWith(QStringLiteral("/*")) && !line.contains(QStringLiteral("cmd:")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
-        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='150', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
+        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='151', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
                                      "'DBVersioon');COMMIT WORK;\n"));
     }
 }
@@ -73,7 +74,7 @@ TEST_F(ShellUpgrade, ADatabaseNoScriptLeavesStopsTheLogin)
     MsgRecorder boxes;
     EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 150; kasutusel: 129), "))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 151; kasutusel: 129), "))) << boxes.texts.front().toStdString();
     EXPECT_EQ(version(), QStringLiteral("129"));
 }
 
@@ -163,6 +164,7 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     // The objects are there already (a new database has them): the step leaves them as they are.
     EXPECT_TRUE(run.log.contains(QStringLiteral("Struktuur 149-150"))) << run.log.toStdString();
     EXPECT_FALSE(run.log.contains(QStringLiteral("Lisatud"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
     // Each step's version once the step is in, and a copy of the database taken before the first.
     EXPECT_TRUE(run.log.contains(QStringLiteral("Andmebaasi struktuuri versioon on nüüd 148\nSP muutmine 148-149")))
         << run.log.toStdString();
@@ -170,7 +172,7 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     EXPECT_TRUE(backup.startsWith(QFileInfo(path()).dir().filePath(QFileInfo(path()).completeBaseName() + QStringLiteral("-147-"))))
         << backup.toStdString();
     EXPECT_GT(QFileInfo(backup).size(), 0);
-    EXPECT_EQ(version(), QStringLiteral("150"));
+    EXPECT_EQ(version(), QStringLiteral("151"));
     // The login procedure the script made again still writes its log for a planner.
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
     const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt();
@@ -187,7 +189,7 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
     setVersion(149);
     const Run run = upgradeAsDororozo();
     EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
-    EXPECT_EQ(version(), QStringLiteral("150"));
+    EXPECT_EQ(version(), QStringLiteral("151"));
     EXPECT_EQ(idSetGrants(), grants);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TMP_IDHULK'")), QStringLiteral("1"));
     // A set written and joined as the set loads do.
@@ -196,10 +198,10 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
                         "EXCEPTION EXP_UM 'hulk'; END"));
 }
 
-// Databases labelled 149 were made by several creation scripts: the step to 150 brings each what a new
-// database of 150 has (its tables, columns, views, procedures, triggers and rights), keeping its rows and
+// Databases labelled 149 were made by several creation scripts: the upgrade brings each what a new
+// database has (its tables, columns, views, procedures, triggers and rights), keeping its rows and
 // its switched-off schedule log.
-TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANew150DatabaseHas)
+TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANewDatabaseHas)
 {
     TestDatabase fresh(TestDatabase::Content::Wex);
     const QStringList want = structureOf(fresh.db());
@@ -208,7 +210,7 @@ TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANew150DatabaseHas)
     ASSERT_NE(structureOf(db()), want);
     const Run run = upgradeAsDororozo();
     EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
-    EXPECT_EQ(version(), QStringLiteral("150"));
+    EXPECT_EQ(version(), QStringLiteral("151"));
     const QStringList have = structureOf(db());
     EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
     EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
@@ -219,6 +221,55 @@ TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANew150DatabaseHas)
               QStringLiteral("1"));
     // The composition guard is there for a planner's login.
     exec(QStringLiteral("INSERT INTO TAB_GraafikuLukk (UID) SELECT FIRST 1 UID FROM TAB_Tootaja"));
+}
+
+// A database of structure 150 has the absence procedure that put an absence on one contract only, on
+// weekdays that are no holidays, and into locked months too. Run twice, the step leaves the same procedure.
+TEST_F(ShellUpgradeRun, TheAbsenceStepBringsTheProcedureOfTheScheduledDays)
+{
+    exec(QStringLiteral(
+        "CREATE OR ALTER PROCEDURE PaneToolinePuuduma (Tooline INTEGER, Puudumine INTEGER, Alates DATE, Paevi INTEGER, Viis INTEGER) AS "
+        "DECLARE VARIABLE D DATE; DECLARE VARIABLE Leping INTEGER; BEGIN D = Alates; WHILE (D < Alates + Paevi) DO BEGIN "
+        "Leping = NULL; SELECT FIRST 1 UID FROM TAB_Tooleping WHERE Tooline = :Tooline AND Alates <= :D "
+        "AND (Kuni IS NULL OR Kuni >= :D) ORDER BY UID DESC INTO :Leping; IF (Leping IS NOT NULL AND Viis > 0) THEN BEGIN "
+        "DELETE FROM TAB_Graafik WHERE Tooleping = :Leping AND Kuupaev = :D; INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, "
+        "Tooleping) VALUES (GEN_ID(GEN_TAB_Graafik, 1), :D, :Puudumine, :Leping); END D = D + 1; END END"));
+    for (const char* grant : {"SELECT ON TAB_Vahetus", "EXECUTE ON PROCEDURE AvatudKuu", "USAGE ON EXCEPTION EXP_KuuLukus"})
+        exec(QStringLiteral("REVOKE %1 FROM PROCEDURE PaneToolinePuuduma").arg(QString::fromLatin1(grant)));
+    for (int kord = 0; kord < 2; ++kord) {
+        setVersion(150);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
+        EXPECT_EQ(version(), QStringLiteral("151"));
+    }
+
+    // A person with two contracts open in the first open month: the absence goes on both.
+    const QStringList leping = rows(db(), QStringLiteral(
+        "SELECT FIRST 1 L.Tooline, L.UID FROM TAB_Tooleping L WHERE L.Kuni IS NULL AND L.Alates < (SELECT Avatud FROM AvatudKuu) "
+        "ORDER BY L.UID")).value(0).split(u'|');
+    ASSERT_EQ(leping.size(), 2);
+    exec(QStringLiteral("INSERT INTO TAB_Tooleping (UID, Tooline, Amet, Allyksus, TooHLiik, Koormus, NormHLiik, NormPH, Tariif, "
+                        "OsalKoef, YHPeriood, YHPAlgKuu, Alates) SELECT GEN_ID(GEN_TAB_Tooleping, 1), Tooline, Amet, Allyksus, "
+                        "TooHLiik, 0.5, NormHLiik, NormPH, 0, 0, YHPeriood, YHPAlgKuu, Alates FROM TAB_Tooleping WHERE UID = %1")
+             .arg(leping[1]));
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE A DATE; BEGIN SELECT Avatud FROM AvatudKuu INTO :A; "
+                        "EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, A + 14, 2, 2); END").arg(leping[0]));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik G JOIN TAB_Tooleping L ON L.UID = G.Tooleping "
+                                    "WHERE L.Tooline = %1 AND G.Vahetus = 7 AND G.Kuupaev IN ((SELECT Avatud + 14 FROM AvatudKuu), "
+                                    "(SELECT Avatud + 15 FROM AvatudKuu))").arg(leping[0])),
+              QStringLiteral("4"));
+    // Nothing into the locked month before.
+    const QString enne = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik"));
+    QString viga;
+    try {
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE A DATE; BEGIN SELECT Avatud FROM AvatudKuu INTO :A; "
+                            "EXECUTE PROCEDURE PaneToolinePuuduma(%1, 7, A - 3, 5, 2); END").arg(leping[0]));
+    } catch (const EAppError& e) {
+        viga = e.message();
+    }
+    EXPECT_TRUE(viga.contains(QStringLiteral("lukus"))) << viga.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

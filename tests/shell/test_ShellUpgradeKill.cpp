@@ -130,7 +130,7 @@ TEST_P(KilledUpgrade, TheNextUpgradeCompletesIt)
     }
     fb::Database db;
     db.attach(target.params());
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBVersioon'")), QStringLiteral("150"));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBVersioon'")), QString::number(RequiredDBVersion));
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users")), users);
     const QStringList have = structureOf(db);
     EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";

@@ -8,27 +8,25 @@
 #include "shell/DemoBuild.h"
 #include "store/WEXDataManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
 namespace wextest {
 
 namespace {
-// The WEX database is made once per test process and copied for each suite: a copy of a closed file is
-// a valid database and costs milliseconds instead of running the creation script again.
-QString wexTemplate()
+
+// The file made in folder; its name is given while it is built, so that a half-made one is never taken.
+void buildFile(const QString& path, const std::function<void(const QString& part)>& build)
 {
-    static QTemporaryDir dir;
-    static QString path;
-    if (path.isEmpty()) {
-        const QString p = dir.filePath(QStringLiteral("template.fdb"));
-        fb::ConnectParams params;
-        params.database = p;
-        wexdb::createDatabase(params);
-        path = p;
-    }
-    return path;
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    build(part);
+    QFile::remove(path);
+    if (!QFile::rename(part, path))
+        throw std::runtime_error("cannot name the template database");
 }
 
 Ref<TWEXDataManager> loggedIn(const QString& path)
@@ -39,26 +37,82 @@ Ref<TWEXDataManager> loggedIn(const QString& path)
     return dm;
 }
 
-// The demo organisation is built once per test process on a copy of the WEX template and copied in turn.
+void buildWex(const QString& path)
+{
+    fb::ConnectParams params;
+    params.database = path;
+    wexdb::createDatabase(params);
+}
+
+// The demo organisation on a copy of the WEX template.
+void buildDemo(const QString& wex, const QString& path)
+{
+    if (!QFile::copy(wex, path))
+        throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Ref<TWEXDataManager> dm = loggedIn(path);
+    demo::TDemoValikud valikud;
+    valikud.suurus = DemoTestSize;
+    demo::LooDemo(*dm, valikud);
+    dm->clearCaches();
+}
+
+const QString WexName = QStringLiteral("template.fdb");
+const QString DemoName = QStringLiteral("demo.fdb");
+
+// The template a ctest run made once for all its programs (WEX_TEST_TEMPLATES, the run's fixture), or none.
+QString runTemplate(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("WEX_TEST_TEMPLATES");
+    if (folder.isEmpty())
+        return {};
+    const QString path = QDir(folder).filePath(name);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+// The WEX database is made once (per run, or else per test process) and copied for each suite: a copy of a
+// closed file is a valid database and costs milliseconds instead of running the creation script again.
+QString wexTemplate()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        QString p = runTemplate(WexName);
+        if (p.isEmpty()) {
+            p = dir.filePath(WexName);
+            buildWex(p);
+        }
+        path = p;
+    }
+    return path;
+}
+
+// The demo organisation likewise, built on a copy of the WEX template.
 QString demoTemplate()
 {
     static QTemporaryDir dir;
     static QString path;
     if (path.isEmpty()) {
-        const QString p = dir.filePath(QStringLiteral("demo.fdb"));
-        if (!QFile::copy(wexTemplate(), p))
-            throw std::runtime_error("cannot copy the template database");
-        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
-        Ref<TWEXDataManager> dm = loggedIn(p);
-        demo::TDemoValikud valikud;
-        valikud.suurus = DemoTestSize;
-        demo::LooDemo(*dm, valikud);
-        dm->clearCaches();
+        QString p = runTemplate(DemoName);
+        if (p.isEmpty()) {
+            p = dir.filePath(DemoName);
+            buildDemo(wexTemplate(), p);
+        }
         path = p;
     }
     return path;
 }
 }  // namespace
+
+void BuildTemplates(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot make the template folder");
+    const QDir dir(folder);
+    const QString wex = dir.filePath(WexName);
+    buildFile(wex, buildWex);
+    buildFile(dir.filePath(DemoName), [&](const QString& part) { buildDemo(wex, part); });
+}
 
 TestDatabase::TestDatabase(Content content)
 {

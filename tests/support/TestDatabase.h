@@ -35,6 +35,11 @@ private:
     fb::Database m_db;
 };
 
+// Makes the WEX and demo templates in the folder, once for a whole ctest run (the fixture entry
+// "test_templates"); the test programs of the run copy them (WEX_TEST_TEMPLATES names the folder) instead of
+// each making its own.
+void BuildTemplates(const QString& folder);
+
 // SQL on an attachment for setting up and checking data, each call in its own committed transaction (a
 // procedure may write rows). The text goes to the server as written: no parameters, DDL and PSQL bodies intact.
 void exec(fb::Database& db, const QString& sql);

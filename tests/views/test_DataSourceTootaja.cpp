@@ -135,6 +135,45 @@ TEST_F(DataSourceTootaja, ThePlanViewSumsTheDaysItemsAndTakesTheEarliestTimes)
     EXPECT_EQ(s->headerData(TDataSourceTootaja::KuupaevaVeerg, Qt::Horizontal).toString(), QStringLiteral("Kuupäev"));
 }
 
+// The plan view's evening and night columns by the contract's work-hours method (day 06-18, evening 18-22,
+// night 22-06, in a month before July 2009, when evening hours were still counted apart): a shift from 18:00
+// to 02:00 and one from 19:00 to 02:00, each counted on its own day.
+TEST_F(DataSourceTootaja, ThePlanViewsEveningAndNightColumnsFollowTheMethod)
+{
+    const QString k = key("ON");
+    const Ref<IBOTooleping> l = lepingUksuses(allyksus(k), k, 1);
+    salvestatud(l, vahetus(vhlToovahetus, 18 * 60, 480), d(2009, 5, 7));
+    salvestatud(l, vahetus(vhlToovahetus, 19 * 60, 420), d(2009, 5, 9));
+    auto s = allikas<TDataSourceTootaja>(2009, 5, lepinguSetup(l, vkToolepinguPlaan));
+    const auto graafik = [&](TColumnVahetusKind kind) {
+        return TDataSourceTootaja::GraafikuVeerud + ColumnVahetusCount - 1 - int(kind);
+    };
+    const auto value = [&](int row, TColumnVahetusKind kind) {
+        return s->data(s->index(row, graafik(kind)), int(TxcWEXBaseDataSource::Role::Value)).toInt();
+    };
+    const struct {
+        int row;
+        int too, paev, ohtu, oo;
+        const char* ohtuText;
+        const char* ooText;
+    } cases[] = {
+        {6, 480, 0, 240, 240, "04:00", "04:00"},
+        {8, 420, 0, 180, 240, "03:00", "04:00"},
+        {7, 0, 0, 0, 0, "", ""},  // the morning after: nothing of the night before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row + 1);
+        EXPECT_EQ(value(c.row, cvkTooH), c.too);
+        EXPECT_EQ(value(c.row, cvkPaH), c.paev);
+        EXPECT_EQ(value(c.row, cvkOhH), c.ohtu);
+        EXPECT_EQ(value(c.row, cvkOoH), c.oo);
+        EXPECT_EQ(s->data(s->index(c.row, graafik(cvkOhH))).toString(), QString::fromLatin1(c.ohtuText));
+        EXPECT_EQ(s->data(s->index(c.row, graafik(cvkOoH))).toString(), QString::fromLatin1(c.ooText));
+    }
+    EXPECT_EQ(s->headerData(graafik(cvkOhH), Qt::Horizontal).toString(), QStringLiteral("Õh h"));
+    EXPECT_EQ(s->headerData(graafik(cvkOoH), Qt::Horizontal).toString(), QStringLiteral("Öö h"));
+}
+
 TEST_F(DataSourceTootaja, CellStylesComeFromTheDaysItemsAndTheContract)
 {
     const QString k = key("DS");

@@ -12,6 +12,8 @@
 
 #include <set>
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -284,6 +286,45 @@ TEST_F(DayCells, StylesComeFromSystemShiftsValidityAndWeekends)
     EXPECT_EQ(TxcWEXBaseDataSource::GetVahetuseStyle(haigus), TxcWEXBaseDataSource::GetVahetuseStyle(haigus));
     EXPECT_EQ(TxcWEXBaseDataSource::GetVahetuseStyle(OPFService->Get<IBOVahetus>(suurSysteemne)), nullptr);
     EXPECT_EQ(TxcWEXBaseDataSource::GetVahetuseStyle(nullptr), nullptr);
+}
+
+// Sundays are weekend days too: an empty one has the weekend's background, one after the contract ended the
+// grey of days outside it; the contract's last day, a Sunday, is still its own.
+TEST_F(DayCells, SundaysAreWeekendsAndDaysAfterTheContractAreGrey)
+{
+    auto s = paevad(cckVahH);
+    ASSERT_EQ(QDate(2024, 3, 17).dayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(tekst(s.get(), m_rida, 17), QString());
+    EXPECT_EQ(taust(s.get(), m_rida, 17), QColor(Qt::yellow));
+    EXPECT_EQ(taust(s.get(), m_rida, 24), QColor(Qt::yellow));
+    const int lopp = reaNumber(s.get(), lopetanud);
+    ASSERT_GE(lopp, 0);
+    EXPECT_EQ(taust(s.get(), lopp, 10), QColor(Qt::yellow));  // its last day
+    EXPECT_EQ(taust(s.get(), lopp, 17), QColor(Qt::gray));
+    EXPECT_EQ(taust(s.get(), lopp, 11), QColor(Qt::gray));
+    EXPECT_EQ(taust(s.get(), lopp, 9), QColor(Qt::yellow));  // a Saturday it was valid on
+}
+
+// A shift ending at midnight belongs to its day alone: its clock text, its hours, nothing on the next day.
+TEST_F(DayCells, AShiftEndingAtMidnightStaysOnItsDay)
+{
+    const Ref<IBOTooleping> kesk = lepingUksuses(u, key("Kesköö"));
+    salvestatud(kesk, vahetus(vhlToopaev, 16 * 60, 480), d(2024, 3, 26));
+    const auto cells = [&](TCellTextKind kind) {
+        m_setup = yksuseSetup(u, vkVahetus, kind);
+        return allikas(2024, 3, m_setup);
+    };
+    auto kellad = cells(cckKellad);
+    const int rida = reaNumber(kellad.get(), kesk);
+    ASSERT_GE(rida, 0);
+    EXPECT_EQ(tekst(kellad.get(), rida, 26), QStringLiteral("16..0"));
+    EXPECT_EQ(tekst(kellad.get(), rida, 27), QString());
+    auto paevaH = cells(cckPaevH);
+    EXPECT_EQ(vaartus(paevaH.get(), rida, 21 + 26).toInt(), 480);
+    EXPECT_EQ(tekst(paevaH.get(), rida, 27), QString());
+    auto tunnid = cells(cckVahH);
+    EXPECT_EQ(tekst(tunnid.get(), rida, 26), QStringLiteral("08:00"));
+    EXPECT_EQ(tekst(tunnid.get(), rida, 27), QString());
 }
 
 TEST_F(DayCells, SumsAreTheContractMonths)

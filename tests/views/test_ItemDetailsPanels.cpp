@@ -239,7 +239,8 @@ TEST_F(ItemDetails, ExtraPaysAreAddedChangedAndDeletedThroughTheirPanel)
     EXPECT_EQ(tasud(it.get()), liikId + QStringLiteral("|12.5000"));
     ASSERT_EQ(w->Count(), 1);
     EXPECT_EQ(w->VTTasud->topLevelItem(0)->text(2), liik->GetName());
-    EXPECT_EQ(w->VTTasud->topLevelItem(0)->text(3), QStringLiteral("12.50"));
+    // Money with the number setting's separator.
+    EXPECT_EQ(w->VTTasud->topLevelItem(0)->text(3), QStringLiteral("12") + DecimalSeparator() + QStringLiteral("50"));
 
     // A negative amount is drawn in red.
     select(w->VTTasud, 0);
@@ -253,7 +254,7 @@ TEST_F(ItemDetails, ExtraPaysAreAddedChangedAndDeletedThroughTheirPanel)
     saveWindowShot(p, QStringLiteral("ItemDetails_Lisatasud"));
 
     select(w->VTTasud, 0);
-    deleteAsked(w, w->ActDelTasu, deleteQuestion(it.get()) + QStringLiteral(" lisatasu \"") + liik->GetName() + QStringLiteral(" -3.00\"?"),
+    deleteAsked(w, w->ActDelTasu, deleteQuestion(it.get()) + QStringLiteral(" lisatasu \"") + liik->GetName() + QStringLiteral(" -3") + DecimalSeparator() + QStringLiteral("00\"?"),
                 [w] { return w->Count(); });
     EXPECT_EQ(tasud(it.get()), QString());
 

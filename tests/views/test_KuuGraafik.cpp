@@ -31,6 +31,8 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -401,6 +403,7 @@ TEST_F(KuuGraafik, GroupingByDepartmentNamesTheUnsetGroupAndSumsEachGroup)
     // The unset group sorts first, its caption as collapsed and as expanded.
     EXPECT_EQ(w->GroupCaption(0, false), QStringLiteral(" {määramata} (3)"));
     EXPECT_EQ(w->GroupCaption(0, true), QStringLiteral(" Jaoskond määramata"));
+    wextest::saveWindowShot(w, QStringLiteral("KuuGraafik-jaoskonnad-maaramata"));
     int total = 0;
     for (int i = 0; i < g->GroupCount(); ++i)
         total += g->rowCount(g->index(i, 0));
@@ -819,3 +822,117 @@ TEST_F(KuuGraafikOps, TheSpreadsheetExportOfTheWindowHoldsEveryContractRow)
 }
 
 }  // namespace
+
+// --- sums on screen, the contract popup's delete, the plan's details
+
+TEST_F(KuuGraafik, EverySumShowsItsWholeValueOrEndsInAnEllipsis)
+{
+    // A large grid font makes the month's sums wider than the columns' default widths.
+    sysSetup().GetGraafikuFont().setSize(18);
+    TFKuuGraafikWnd* w = ladu();
+    w->RefreshCfgInfo();
+    w->SetFooterVisible(true);
+    w->ActGBTOsakond->trigger();
+    pumpEvents();
+    const int paevi = QDate(aasta, kuu, 1).daysInMonth();
+    const int tooH = ColumnTootajaCount + paevi + cskTooH;
+    GridTreeView* right = w->Pane(TFKuuGraafikWnd::paneRight);
+    ASSERT_FALSE(right->isColumnHidden(tooH));
+    // The test is only worth its name while the month's sum is wider than its column was.
+    ASSERT_GT(right->SumTextWidth(w->FooterText(tooH)), w->SumWidth(cskTooH)) << w->FooterText(tooH).toStdString();
+    GroupingProxyModel* g = w->GroupModel();
+    ASSERT_GE(g->GroupCount(), 1);
+    int sums = 0;
+    for (int p = 0; p < 3; ++p) {
+        GridTreeView* pane = w->Pane(TFKuuGraafikWnd::TPane(p));
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (pane->isColumnHidden(c) || c == w->firstShownColumn())
+                continue;
+            QStringList texts{w->FooterText(c)};
+            for (int i = 0; i < g->GroupCount(); ++i)
+                texts << w->GroupSumText(i, c);
+            for (const QString& text : texts)
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(pane->ShownSumText(text, c), text) << "column " << c << " width " << pane->columnWidth(c);
+                    ++sums;
+                }
+        }
+    }
+    EXPECT_GT(sums, paevi);
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Summad_Suur"));
+
+    // A column the user narrows shows the sum's start and "…", never a number cut at its edge.
+    right->header()->resizeSection(tooH, right->SumTextWidth(w->FooterText(tooH)) / 2);
+    const QString shown = right->ShownSumText(w->FooterText(tooH), tooH);
+    EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+    EXPECT_TRUE(w->FooterText(tooH).startsWith(shown.chopped(1))) << shown.toStdString();
+    pumpEvents();
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Summad_Kitsas"));
+}
+
+TEST_F(KuuGraafik, TheContractPopupOffersDeletingTheMonthWhereItMayBeDeleted)
+{
+    TFKuuGraafikWnd* w = ladu();
+    // An update without a contract first (the employees view has none), as the window's start makes one.
+    w->SetVaade(vkTooline);
+    w->FocusCell(0, ColumnVahetusCount + 2);
+    w->SetVaade(vkVahetus);
+    const QString kustuta = QStringLiteral("Kustuta kuu graafik");
+    const struct {
+        const char* what;
+        bool muutmine;
+        bool lukus;
+        bool offered;
+    } cases[] = {
+        {"open month, may change", true, false, true},
+        {"without the change right", false, false, false},
+        {"locked month", true, true, false},
+        {"open month again", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentSysUser->SetGrMuutmine(c.muutmine);
+        w->SetCurrentDate(c.lukus ? lukusAasta : aasta, c.lukus ? lukusKuu : kuu);
+        ASSERT_EQ(w->KuuLukus(), c.lukus);
+        QMenu* menu = w->CellPopupMenu(0, ctkUserDefined, w);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menuTexts(menu).contains(kustuta), c.offered) << menuTexts(menu).join(u'|').toStdString();
+        EXPECT_EQ(w->Ops()->ActDelKuuGraafik->isEnabled(), c.offered);
+        if (c.offered) {
+            menu->popup(w->mapToGlobal(QPoint(40, 60)));
+            pumpEvents();
+            saveWindowShot(menu, QStringLiteral("KuuGraafik_LepinguMenyy"));
+            menu->hide();
+        }
+    }
+}
+
+TEST_F(KuuGraafik, ThePlansDetailsListTheFocusedDaysItems)
+{
+    TFKuuGraafikWnd* w = ladu();
+    // A contract of the unit and a day of the month with one of its items.
+    Ref<IBOTooleping> leping;
+    int day = 0;
+    for (int r = 0; r < w->DataSourceVahetus()->GetRecordCount() && !day; ++r)
+        for (int d = 0; d < QDate(aasta, kuu, 1).daysInMonth() && !day; ++d)
+            if (const Ref<IBOList> items = w->DataSourceVahetus()->GetCellDataList(r, d); items && items->GetCount() == 1) {
+                leping = w->CurrentTooleping(r);
+                day = d + 1;
+            }
+    ASSERT_GT(day, 0);
+    w->Setup(pokTooleping)->SetTooleping(leping.get());
+    w->SetPeaObjekt(pokTooleping);
+    w->SetVaade(vkToolepinguPlaan);
+    pumpEvents();
+    TFGrDetailsVTWnd* details = w->Details();
+    EXPECT_EQ(details->DetailMode(), gdmPaevaItemid);
+    EXPECT_EQ(details->PnlMain->text(), QStringLiteral("Vahetused"));
+    ASSERT_TRUE(w->ColumnShown(TDataSourceTootaja::GraafikuVeerud + 9));
+    w->FocusCell(day - 1, TDataSourceTootaja::GraafikuVeerud + 9);
+    pumpEvents();
+    ASSERT_EQ(details->VTCellDetails->topLevelItemCount(), 1);
+    const Ref<IBOList> items = w->CurrentCellList();
+    ASSERT_TRUE(items && items->GetCount() == 1);
+    EXPECT_EQ(details->VTCellDetails->topLevelItem(0)->text(0), items->itemAs<IBOGraafikuItm>(0)->GetVahetus()->GetName());
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Plaan_Detailid"));
+}

@@ -19,6 +19,9 @@
 #include <QTreeView>
 #include <QWizardPage>
 
+#include <QProgressBar>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -221,7 +224,7 @@ TEST_F(WizardBase, OneContractPerEmployeeIsCheckedWhereAnEmployeeHasTwo)
     page.MnuKoormus()->actions().last()->trigger();  // 0,5: the radio rows take one of the employee's two
     EXPECT_TRUE(page.IsRowChecked(0));
     EXPECT_NE(page.IsRowChecked(1), page.IsRowChecked(2));
-    EXPECT_EQ(page.MnuKoormus()->actions().last()->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(page.MnuKoormus()->actions().last()->text(), QStringLiteral("0,50"));  // loads as everywhere
     saveWindowShot(&page, QStringLiteral("SelToolepingudWnd"));
 
     // With free choice both of the employee's contracts can be checked, and one workload hides its submenu.
@@ -350,6 +353,46 @@ TEST_F(WizardBase, APeriodWithoutPreHolidayDaysNeverShowsTheShorteningsPage)
             w->back();
         EXPECT_EQ(w->currentPage(), wiz.WPEsileht()) << kuu;
     }
+}
+
+// The progress dialog that runs the save says, while its closing message is up, how the save ended.
+TEST_F(WizardBase, TheProgressDialogSaysHowTheSaveEnded)
+{
+    const Ref<IBOVahetus> shift = vahetus(vhlToopaev, 8 * 60, 480);
+    const Ref<IBOTooleping> a = isik(QStringLiteral("Teade A"));
+    // Each box over the progress dialog: its text, the dialog's caption and text, whether it was on screen.
+    QStringList seen;
+    const TMsgHandler recorder = SetMsgHandler({});
+    SetMsgHandler([&](QWidget* parent, const TMsgRequest& r) {
+        if (auto* dlg = qobject_cast<TFDlgShowProgressWnd*>(parent))
+            seen << QStringList{r.text, dlg->LabCaption()->text(), dlg->LabInfo()->text(), dlg->isVisible() ? QStringLiteral("näha") : QString(),
+                                dlg->ProgressBar()->value() == dlg->ProgressBar()->maximum() ? QStringLiteral("täis") : QString()}
+                        .join(u'|');
+        return recorder(parent, r);
+    });
+    const auto restore = qScopeGuard([&] { SetMsgHandler(recorder); });
+    const auto run = [&](bool cancel, TDateTime day) {
+        TTestGrWizard wiz(2010, 11);
+        wiz.mall = paevMall(shift.get());
+        wiz.kuupaevad = {day, day + 1};
+        wiz.lepingud = listOf({a.get()});
+        wiz.show();
+        wiz.WizardObj()->next();
+        ASSERT_EQ(wiz.WizardObj()->currentPage(), wiz.WPSave());
+        msgs.answers = {TMsgAnswer::Yes};
+        if (cancel)
+            cancelProgressWhenShown(&wiz);
+        seen.clear();
+        finish(wiz);
+    };
+    run(true, d(2010, 11, 2));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?|Graafikut salvestatakse, palun oota...|"
+                                                "Graafikut salvestatakse...|näha|"),
+                                 QStringLiteral("Graafikut ei salvestatud!|Graafikut salvestatakse, palun oota...|"
+                                                "Graafiku salvestamine katkestati.|näha|")}));
+    run(false, d(2010, 11, 8));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Graafik on salvestatud!|Graafikut salvestatakse, palun oota...|"
+                                               "Valmis! Graafik on salvestatud.|näha|täis")});
 }
 
 TEST_F(WizardBase, TheSaveWritesTheComposedDaysOrNothingWhenCancelled)

@@ -5,14 +5,18 @@
 #include "forms/base/FBOListWnd.h"
 
 class QMenu;
+class TActionList;
 
 class TFBaseBOChildListWnd : public TFBOListWnd {
     Q_OBJECT
 public:
     explicit TFBaseBOChildListWnd(QWidget* host = nullptr, const QUuid& type = {});
 
-    QMenu* PopMListOps() const { return m_popup; }
-    QList<QAction*> ActListChildOps() const { return m_actions; }
+    QMenu* PopMListOps() const;
+    QList<QAction*> ActListChildOps() const;
+    // The captions (an empty one keeps "Lisa uus", "Muuda", "Kustuta") and hints of Add, Edit and Delete;
+    // the tooltips name the keys.
+    void SetActionTexts(const QStringList& captions, const QStringList& hints);
     // The object of the selected row, or none.
     virtual Ref<IBOBase> GetSelectedBO() const;
     // The rows come again from the list; the same object (by ID) stays selected, else the first row.
@@ -28,7 +32,6 @@ public slots:
     virtual void ActDelChildUpdate(QAction* action);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // The editor class of the child objects; none here.
     virtual TDataWndClass GetChildEditorClass() const { return {}; }
     // The owner the child's editor asks for; none here.
@@ -40,7 +43,5 @@ protected:
     TFBaseDataWnd::TGetBOEvent ownerCallback();
 
 private:
-
-    QMenu* m_popup = nullptr;
-    QList<QAction*> m_actions;
+    TActionList* m_list = nullptr;
 };

@@ -1,7 +1,11 @@
 #include "forms/base/FBaseDataDlg.h"
 
+#include "forms/base/FieldBinder.h"
+
 #include "forms/base/BOSnapshot.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/base/WexIcons.h"
+#include "forms/widgets/ActionList.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -32,28 +36,26 @@ TFBaseDataDlgWnd::TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<
     const struct {
         const char* name;
         const char* hint;
-        QStyle::StandardPixmap icon;
+        TWexIcon icon;
         QKeySequence key;
         bool separatorAfter;
     } rows[] = {
-        {"ActDBGoToFirst", "Mine nimekirja algusesse", QStyle::SP_MediaSkipBackward, {}, false},
-        {"ActDBGoToPrev", "Mine eelmisele", QStyle::SP_MediaSeekBackward, {}, false},
-        {"ActDBGoToNext", "Mine järgmisele", QStyle::SP_MediaSeekForward, {}, false},
-        {"ActDBGoToLast", "Mine nimekirja lõppu", QStyle::SP_MediaSkipForward, {}, true},
-        {"ActDBAdd", "Lisa uus", QStyle::SP_FileIcon, QKeySequence(Qt::Key_Insert), false},
-        {"ActDBEdit", "Muuda", QStyle::SP_FileDialogDetailedView, QKeySequence(Qt::Key_F2), false},
-        {"ActDBDelete", "Kustuta", QStyle::SP_TrashIcon, QKeySequence(QKeySequence::Delete), true},
-        {"ActDBRefresh", "Värskenda andmeid", QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F5), true},
-        {"ActDBFind", "Otsi tingimusele vastavat kirjet", QStyle::SP_FileDialogContentsView, QKeySequence::Find, false},
+        {"ActDBGoToFirst", "Mine nimekirja algusesse", TWexIcon::First, {}, false},
+        {"ActDBGoToPrev", "Mine eelmisele", TWexIcon::Previous, {}, false},
+        {"ActDBGoToNext", "Mine järgmisele", TWexIcon::Next, {}, false},
+        {"ActDBGoToLast", "Mine nimekirja lõppu", TWexIcon::Last, {}, true},
+        {"ActDBAdd", "Lisa uus", TWexIcon::Add, QKeySequence(Qt::Key_Insert), false},
+        {"ActDBEdit", "Muuda", TWexIcon::Edit, QKeySequence(Qt::Key_F2), false},
+        {"ActDBDelete", "Kustuta", TWexIcon::Delete, QKeySequence(QKeySequence::Delete), true},
+        {"ActDBRefresh", "Värskenda andmeid", TWexIcon::Refresh, QKeySequence(Qt::Key_F5), true},
+        {"ActDBFind", "Otsi tingimusele vastavat kirjet", TWexIcon::Find, QKeySequence::Find, false},
     };
     for (const auto& row : rows) {
-        auto* action = new QAction(style()->standardIcon(row.icon), QString(), this);
+        auto* action = new QAction(WexIcon(row.icon), QString::fromUtf8(row.hint), this);
         action->setObjectName(QString::fromLatin1(row.name));
         action->setShortcut(row.key);
         // The toolbar shows icons only: the tooltip names the operation and its key.
-        action->setToolTip(row.key.isEmpty() ? QString::fromUtf8(row.hint)
-                                             : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(row.hint),
-                                                                             row.key.toString(QKeySequence::NativeText)));
+        SetActionToolTip(action, QString::fromUtf8(row.hint));
         action->setEnabled(false);
         m_toolbar->addAction(action);
         m_actions << action;
@@ -211,7 +213,14 @@ void TFBaseEditBODlgWnd::collect()
     }
 }
 
-void TFBaseEditBODlgWnd::ActBtnSaveUpdate(QAction* action) { action->setEnabled(m_editor->CanSaveBO()); }
+void TFBaseEditBODlgWnd::ActBtnSaveUpdate(QAction* action)
+{
+    const bool can = m_editor->CanSaveBO();
+    action->setEnabled(can);
+    // A disabled Salvesta says which required field is still empty.
+    const QString missing = can ? QString() : m_editor->Fields().Missing();
+    action->setToolTip(missing.isEmpty() ? QString() : QStringLiteral("Täida enne salvestamist väli \"%1\"").arg(missing));
+}
 
 void TFBaseEditBODlgWnd::DoSetFormLanguage(TUILanguage language)
 {

@@ -1,5 +1,6 @@
 #include "forms/base/FBaseDlg.h"
 
+#include "forms/base/TabOrder.h"
 #include "opf/OPFGlobal.h"
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 QPushButton* actionButton(QAction* action, QWidget* parent)
@@ -20,6 +22,9 @@ QPushButton* actionButton(QAction* action, QWidget* parent)
         button->setText(action->text());
         button->setEnabled(action->isEnabled());
         button->setVisible(action->isVisible());
+        // Only a tooltip the action was given (an action without one answers its text).
+        const QString tip = action->toolTip();
+        button->setToolTip(tip == QString(action->text()).remove(u'&') ? QString() : tip);
     });
     return button;
 }
@@ -30,6 +35,19 @@ TFBaseDlgWnd::TFBaseDlgWnd(QWidget* parent) : TFBaseFormWnd(parent)
 }
 
 Ref<IBOBase> TFBaseDlgWnd::CreateEmptyBO(const QUuid& type) { return opfService().CreateNewBO(type); }
+
+void TFBaseDlgWnd::showEvent(QShowEvent* e)
+{
+    // A caption changed by the language (English captions from the shared tables) may take a letter
+    // that another caption has: the later one moves. The language is set first.
+    if (!e->spontaneous())
+        FinishConstruction();
+    MakeMnemonicsUnique(this);
+    ArrangeTabOrder(this);
+    TFBaseFormWnd::showEvent(e);  // posts the after-show hook, which runs before the focus check below
+    QMetaObject::invokeMethod(
+        this, [this] { FocusFirstInputField(this); }, Qt::QueuedConnection);
+}
 
 void TFBaseDlgWnd::SetSizeAccordingTo(QWidget* control)
 {
@@ -91,8 +109,10 @@ void TFBaseBtnDlgWnd::ActBtnCloseUpdate(QAction* action) { action->setEnabled(tr
 void TFBaseBtnDlgWnd::DoSetFormLanguage(TUILanguage language)
 {
     TFBaseDlgWnd::DoSetFormLanguage(language);
-    if (language == uilEnglish)
-        m_actClose->setText(QStringLiteral("Close"));
+    if (language != uilEnglish)
+        return;
+    // The button keeps its meaning: where a dialog made it "Tühista", English says Cancel, not Close.
+    m_actClose->setText(m_actClose->text() == QStringLiteral("Tühista") ? QStringLiteral("Cancel") : QStringLiteral("Close"));
 }
 
 // --- OK and Cancel

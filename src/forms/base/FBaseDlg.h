@@ -20,6 +20,11 @@ public:
     static Ref<IBOBase> CreateEmptyBO(const QUuid& type);
     // The dialog cannot be made smaller than the control's minimum size.
     void SetSizeAccordingTo(QWidget* control);
+
+protected:
+    // Each show links the fields and buttons in reading order (TabOrder.h) and, once the window's own
+    // after-show steps have run, gives the first field the focus unless one has it.
+    void showEvent(QShowEvent* e) override;
 };
 
 class TFBaseBtnDlgWnd : public TFBaseDlgWnd {

@@ -50,6 +50,7 @@ public:
     explicit TWizardSavePage(TFBaseWizardDlgWnd* owner) : m_owner(owner) {}
     bool validatePage() override { return m_owner->CanFinish(); }
     void initializePage() override { m_owner->DoEnterSavePage(); }
+    bool isComplete() const override { return QWizardPage::isComplete() && m_owner->SaveEnabled(); }
 
 private:
     TFBaseWizardDlgWnd* m_owner;
@@ -215,6 +216,8 @@ TDateTime TFBaseWizardDlgWnd::GetEOMDate() const
 {
     return kuuLopp(static_cast<quint16>(m_aasta), static_cast<quint16>(m_kuu));
 }
+
+void TFBaseWizardDlgWnd::SaveEnabledChanged() { emit m_wpSave->completeChanged(); }
 
 void TFBaseWizardDlgWnd::CantLeavePage(const QString& message) { ShowInfoMsg(message, this); }
 

@@ -46,6 +46,9 @@ public:
     virtual bool CanFinish() { return true; }
     // Runs each time the save page is entered, before it shows.
     virtual void DoEnterSavePage() {}
+    // Whether "Salvesta" can be pressed on the save page; SaveEnabledChanged tells the wizard it changed.
+    virtual bool SaveEnabled() const { return true; }
+    void SaveEnabledChanged();
 
 protected:
     // The page flow of a subclass, asked by the wizard control. The page after the current one (-1: none):

@@ -94,9 +94,9 @@ void TFDlgShowProgressWnd::DoAfterShow()
         }
     }
     m_running = false;
-    if (m_error)
+    if (m_error || m_cancelled)
         done(QDialog::Rejected);
-    else if (finished && !m_cancelled)
+    else if (finished)
         done(QDialog::Accepted);
 }
 
@@ -113,8 +113,10 @@ void TFDlgShowProgressWnd::ActBtnCloseExecute()
     if (m_progressor)
         m_progressor->SetIsCancelled(true);
     SetClosedByButton(true);
-    // The modal loop ends once the job, which pumps events from below it, has returned.
-    done(QDialog::Rejected);
+    // A running job reads the cancel and returns; the dialog stays up until then (it may say how the job
+    // ended) and closes after it. A job that is not running any more (it failed and waits) closes now.
+    if (!m_running)
+        done(QDialog::Rejected);
 }
 
 bool TFDlgShowProgressWnd::FormCloseQuery()

@@ -3,9 +3,12 @@
 #include "forms/base/FBaseData.h"
 #include "opf/BOBaseImp.h"
 
+#include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -88,7 +91,60 @@ void setReadOnlyProperty(QWidget* w, bool readOnly)
         w->setEnabled(!readOnly);
 }
 
+// The item of a value among the items' values (the index itself when they stand for their index).
+int itemOf(const TBoundField& field, qint64 value)
+{
+    return field.values.isEmpty() ? static_cast<int>(value) : static_cast<int>(field.values.indexOf(value));
+}
+
+qint64 valueOf(const TBoundField& field, int item)
+{
+    return field.values.isEmpty() ? item : field.values.value(item);
+}
+
 }  // namespace
+
+// --- radio choice
+
+TRadioChoice::TRadioChoice(const QStringList& captions, Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), m_group(new QButtonGroup(this))
+{
+    QBoxLayout* box = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(this))
+                                                  : static_cast<QBoxLayout*>(new QHBoxLayout(this));
+    box->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(captions.at(i), this);
+        m_group->addButton(button, i);
+        box->addWidget(button);
+    }
+    if (orientation == Qt::Horizontal)
+        box->addStretch(1);
+    connect(m_group, &QButtonGroup::idClicked, this, &TRadioChoice::indexChanged);
+}
+
+int TRadioChoice::Index() const { return m_group->checkedId(); }
+
+void TRadioChoice::SetIndex(int index)
+{
+    // A value of no item chooses none.
+    m_group->setExclusive(false);
+    for (QAbstractButton* b : m_group->buttons())
+        b->setChecked(m_group->id(b) == index);
+    m_group->setExclusive(true);
+}
+
+QRadioButton* TRadioChoice::Button(int index) const { return static_cast<QRadioButton*>(m_group->button(index)); }
+
+int TRadioChoice::Count() const { return static_cast<int>(m_group->buttons().size()); }
+
+void MarkRequired(TBoundField& field)
+{
+    if (!field.label)
+        return;
+    QFont font = field.label->font();
+    font.setBold(field.required);
+    field.label->setFont(font);
+}
 
 TFieldBinder::TFieldBinder(QWidget* owner) : m_owner(owner) {}
 
@@ -116,14 +172,30 @@ QFormLayout* TFieldBinder::Form()
     return m_form;
 }
 
-QGroupBox* TFieldBinder::Group(const QString& title, const QString& name)
+namespace {
+
+QFormLayout* newForm(QWidget* on)
+{
+    auto* form = new QFormLayout(on);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    return form;
+}
+
+}  // namespace
+
+QGroupBox* TFieldBinder::Group(const QString& title, const QString& name, QBoxLayout* in)
 {
     auto* box = new QGroupBox(title, m_owner);
     box->setObjectName(name);
-    m_form = new QFormLayout(box);
-    m_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    MainLayout()->addWidget(box);
+    m_form = newForm(box);
+    (in ? in : MainLayout())->addWidget(box);
     return box;
+}
+
+QFormLayout* TFieldBinder::Page(QWidget* page)
+{
+    m_form = newForm(page);
+    return m_form;
 }
 
 QLabel* TFieldBinder::Row(const QString& label, const QList<QWidget*>& widgets)
@@ -147,6 +219,7 @@ TBoundField* TFieldBinder::add(const QString& name, const QString& label, const 
     field->caption = captionOf(label);
     field->property = property;
     field->widget = widget;
+    field->source = m_source;
     widget->setObjectName(name);
     if (!label.isEmpty() && !qobject_cast<QCheckBox*>(widget)) {
         field->label = new QLabel(label, m_owner);
@@ -293,10 +366,10 @@ TField<QComboBox> TFieldBinder::Combo(const QString& name, const QString& label,
     combo->addItems(items);
     combo->setCurrentIndex(-1);
     TBoundField* f = add(name, label, property, combo);
-    f->show = [combo, property](IBOBase* bo) { combo->setCurrentIndex(static_cast<int>(asInt(readProp(bo, property)))); };
-    f->collect = [combo, property](IBOBase* bo) {
+    f->show = [combo, property, f](IBOBase* bo) { combo->setCurrentIndex(itemOf(*f, asInt(readProp(bo, property)))); };
+    f->collect = [combo, property, f](IBOBase* bo) {
         if (combo->currentIndex() >= 0)  // no item chosen: the object keeps its value
-            writeProp(bo, property, PropValue(qint64(combo->currentIndex())));
+            writeProp(bo, property, PropValue(valueOf(*f, combo->currentIndex())));
     };
     f->clear = [combo] { combo->setCurrentIndex(-1); };
     f->filled = [combo] { return combo->currentIndex() >= 0; };
@@ -315,8 +388,93 @@ TField<QSpinBox> TFieldBinder::Spin(const QString& name, const QString& label, c
     return TField<QSpinBox>(f);
 }
 
+TField<TDecimalEdit> TFieldBinder::Decimal(const QString& name, const QString& label, const QString& property, double min,
+                                           double max, int decimals, double step)
+{
+    auto* edit = new TDecimalEdit(m_owner);
+    edit->setDecimals(decimals);
+    edit->setRange(min, max);
+    edit->setSingleStep(step);
+    TBoundField* f = add(name, label, property, edit);
+    f->show = [edit, property](IBOBase* bo) { edit->setValue(asDouble(readProp(bo, property))); };
+    f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(edit->value())); };
+    f->clear = [edit] { edit->setValue(std::max(0.0, edit->minimum())); };
+    f->filled = [edit] { return edit->value() != 0; };
+    return TField<TDecimalEdit>(f);
+}
+
+TField<THoursMinutesEdit> TFieldBinder::HoursMinutes(const QString& name, const QString& label, const QString& property,
+                                                     int minHours, int maxHours)
+{
+    auto* edit = new THoursMinutesEdit(m_owner);
+    edit->SetHourRange(minHours, maxHours);
+    TBoundField* f = add(name, label, property, edit);
+    if (f->label)
+        f->label->setBuddy(edit->Hours());  // the label's key goes to the hours
+    f->show = [edit, property](IBOBase* bo) { edit->SetMinutes(static_cast<int>(asInt(readProp(bo, property)))); };
+    f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(edit->Minutes()))); };
+    f->clear = [edit] { edit->SetMinutes(0); };
+    f->filled = [edit] { return edit->Minutes() > 0; };
+    return TField<THoursMinutesEdit>(f);
+}
+
+TField<TRadioChoice> TFieldBinder::Choice(const QString& name, const QString& label, const QString& property,
+                                          const QStringList& captions, Qt::Orientation orientation)
+{
+    auto* choice = new TRadioChoice(captions, orientation, m_owner);
+    TBoundField* f = add(name, label, property, choice);
+    for (int i = 0; i < choice->Count(); ++i)
+        choice->Button(i)->setObjectName(name + QString::number(i));
+    if (f->label)
+        f->label->setBuddy(choice->Button(0));
+    f->show = [choice, property, f](IBOBase* bo) { choice->SetIndex(itemOf(*f, asInt(readProp(bo, property)))); };
+    f->collect = [choice, property, f](IBOBase* bo) {
+        if (choice->Index() >= 0)
+            writeProp(bo, property, PropValue(valueOf(*f, choice->Index())));
+    };
+    f->clear = [choice] { choice->SetIndex(-1); };
+    f->filled = [choice] { return choice->Index() >= 0; };
+    return TField<TRadioChoice>(f);
+}
+
+TField<TColourPickerButton> TFieldBinder::Colour(const QString& name, const QString& label, const QString& property)
+{
+    auto* button = new TColourPickerButton(m_owner);
+    TBoundField* f = add(name, label, property, button);
+    f->show = [button, property](IBOBase* bo) { button->SetColour(static_cast<quint32>(asInt(readProp(bo, property)))); };
+    f->collect = [button, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(qint32(button->Colour())))); };
+    f->clear = [] {};
+    f->filled = [] { return true; };
+    return TField<TColourPickerButton>(f);
+}
+
+TActionList* TFieldBinder::List(QAbstractItemView* view, const QString& label, Qt::Orientation buttons)
+{
+    auto* list = new TActionList(view, m_owner, buttons);
+    if (m_unplaced) {
+        m_unplaced = false;
+    } else if (label.isEmpty()) {
+        MainLayout()->addWidget(list->Part(), 1);
+    } else {
+        auto* caption = new QLabel(label, m_owner);
+        caption->setObjectName(QStringLiteral("Lab") + view->objectName());
+        caption->setBuddy(view);
+        Form()->addRow(caption, list->Part());
+    }
+    return list;
+}
+
+void TFieldBinder::SetSystemReadOnly(bool readOnly)
+{
+    m_systemReadOnly = readOnly;
+    for (const auto& f : m_fields)
+        f->setReadOnly(readOnlyOf(*f));
+}
+
 bool TFieldBinder::readOnlyOf(const TBoundField& field) const
 {
+    if (field.source == TFieldSource::System && m_systemReadOnly)
+        return true;
     return m_readOnly || field.alwaysReadOnly || (field.readOnlyIf && field.readOnlyIf());
 }
 
@@ -327,17 +485,21 @@ void TFieldBinder::Clear()
             f->clear();
 }
 
+void TFieldBinder::showField(TBoundField& f, IBOBase* bo)
+{
+    if (f.show)
+        f.show(bo);
+    // A rule may read the object just shown (the fixed zone's name).
+    if (f.readOnlyIf)
+        f.setReadOnly(readOnlyOf(f));
+}
+
 void TFieldBinder::Show(IBOBase* bo)
 {
     if (!bo)
         return;
-    for (const auto& f : m_fields) {
-        if (f->show)
-            f->show(bo);
-        // A rule may read the object just shown (the fixed zone's name).
-        if (f->readOnlyIf)
-            f->setReadOnly(readOnlyOf(*f));
-    }
+    for (const auto& f : m_fields)
+        showField(*f, bo);
 }
 
 void TFieldBinder::Collect(IBOBase* bo)
@@ -349,6 +511,23 @@ void TFieldBinder::Collect(IBOBase* bo)
             f->collect(bo);
 }
 
+void TFieldBinder::Show(IBOBase* user, IBOBase* system)
+{
+    for (const auto& f : m_fields)
+        if (IBOBase* bo = f->source == TFieldSource::System ? system : user)
+            showField(*f, bo);
+}
+
+void TFieldBinder::Collect(IBOBase* user, IBOBase* system)
+{
+    for (const auto& f : m_fields) {
+        IBOBase* bo = f->source == TFieldSource::System ? system : user;
+        const bool shownOnly = f->showOnly || f->alwaysReadOnly || (f->source == TFieldSource::System && m_systemReadOnly);
+        if (bo && f->collect && !shownOnly)
+            f->collect(bo);
+    }
+}
+
 void TFieldBinder::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -356,12 +535,14 @@ void TFieldBinder::SetReadOnly(bool readOnly)
         f->setReadOnly(readOnlyOf(*f));
 }
 
-bool TFieldBinder::RequiredFilled() const
+bool TFieldBinder::RequiredFilled() const { return Missing().isEmpty(); }
+
+QString TFieldBinder::Missing() const
 {
     for (const auto& f : m_fields)
         if (f->required && f->filled && !f->filled())
-            return false;
-    return true;
+            return f->caption.isEmpty() ? f->name : f->caption;
+    return {};
 }
 
 bool TFieldBinder::Check()

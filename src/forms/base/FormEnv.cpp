@@ -3,10 +3,13 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
+#include "opf/Currency.h"
 #include "opf/DateFormat.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cstdlib>
 
 namespace {
 
@@ -87,4 +90,25 @@ QString FormDateText(const QString& picture, TDateTime date)
         i += run;
     }
     return formatDateTime(rewritten, date);
+}
+
+QString FormDate(TDateTime date) { return FormDateText(QStringLiteral("dd.mm.yyyy"), date); }
+
+QString FormDecimal(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(u'-') && text.mid(1).toDouble() == 0)
+        text.remove(0, 1);  // no "-0,00"
+    return text.replace(u'.', DecimalSeparator());
+}
+
+QString FormAmount(double value) { return Currency::fromDouble(value).twoDecimalText(); }
+
+QString FormDuration(int minutes)
+{
+    const int whole = std::abs(minutes);
+    return QStringLiteral("%1%2:%3")
+        .arg(minutes < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 60)
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }

@@ -37,3 +37,13 @@ void SetFormToday(std::function<TDateTime()> today);
 // the interface language); the other letters as the date pictures elsewhere (dd.mm.yyyy). Empty for the
 // empty date.
 QString FormDateText(const QString& picture, TDateTime date);
+
+// One display form per kind of value, wherever the windows leave the choice:
+// a date as day.month.year ("31.01.2025"; empty for the empty date);
+QString FormDate(TDateTime date);
+// a decimal number with that many decimals and the decimal separator of the number setting ("1234,50");
+QString FormDecimal(double value, int decimals);
+// money and a contract's load with two decimals ("12,50", "1,00"), as Currency::twoDecimalText writes them;
+QString FormAmount(double value);
+// a length of time as hours and minutes ("8:30", "1001:00", "-0:45"), whatever the user's time format.
+QString FormDuration(int minutes);

@@ -101,11 +101,8 @@ TFAYPlaanidWnd::TFAYPlaanidWnd(QWidget* host, const QUuid& type) : TFBaseBOChild
     connect(CEAllyksus, &TPickerEdit::userChanged, this,
             [this] { SetAllyksus(CEAllyksus->ObjectAs<IBOAllyksus>()); });
 
-    const QList<QAction*> actions = ActListChildOps();
-    actions[0]->setText(QStringLiteral("Lisa kuu"));
-    actions[0]->setToolTip(QStringLiteral("Lisa uue kuu andmed"));
-    actions[1]->setToolTip(QStringLiteral("Muuda valitud kuu andmeid"));
-    actions[2]->setToolTip(QStringLiteral("Kustuta valitud kuu andmed"));
+    SetActionTexts({QStringLiteral("Lisa kuu")}, {QStringLiteral("Lisa uue kuu andmed"), QStringLiteral("Muuda valitud kuu andmeid"),
+                                                  QStringLiteral("Kustuta valitud kuu andmed")});
 
     SetCellTextProc(planText);
     SetColumnMap(PlaanideVeerud);

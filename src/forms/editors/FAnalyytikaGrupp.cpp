@@ -42,11 +42,9 @@ TFAnalyytikaGruppWnd::TFAnalyytikaGruppWnd(QWidget* host, const QUuid& type) : T
         row->insertWidget(1, EName, 4);
         row->insertSpacing(2, 8);
     }
+    SetActionTexts({QStringLiteral("Lisa kood"), {}, QStringLiteral("Kustuta kood")},
+                   {QStringLiteral("Lisa gruppi uus analüütikakood"), {}, QStringLiteral("Kustuta kood grupist")});
     const QList<QAction*> actions = ActListChildOps();
-    actions[0]->setText(QStringLiteral("Lisa kood"));
-    actions[0]->setToolTip(QStringLiteral("Lisa gruppi uus analüütikakood"));
-    actions[2]->setText(QStringLiteral("Kustuta kood"));
-    actions[2]->setToolTip(QStringLiteral("Kustuta kood grupist"));
     actions[1]->setVisible(false);
     actions[1]->setEnabled(false);
     SetColumnMap(QStringLiteral("\"Analüütika,AnalKood.Name,200,1\",\"Kood,AnalKood.ExternalID,90\""));

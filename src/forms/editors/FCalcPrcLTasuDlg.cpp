@@ -53,11 +53,19 @@ TFCalcPrcLTasuDlgWnd::TFCalcPrcLTasuDlgWnd(QWidget* parent) : TFBaseBtn2DlgWnd(p
     form->addRow(QStringLiteral("Tariif"), LabTariif);
     form->addRow(QStringLiteral("Summa"), LabSumma);
 
+    // The sum follows the time once it is left (the completion rewrites the text, which must not happen
+    // under the user's typing) and the percentage as it changes.
     connect(ETooH, &QLineEdit::editingFinished, this, [this] { ETooHComplete(); });
-    connect(ETooH, &QLineEdit::textChanged, this, [this] { UpdateSumma(); });
     connect(EProtsent, &QLineEdit::textChanged, this, [this] { UpdateSumma(); });
     connect(EProtsent, &QLineEdit::editingFinished, this, [this] { UpdateSumma(); });
     setMinimumWidth(260);
+}
+
+TFCalcPrcLTasuDlgWnd::~TFCalcPrcLTasuDlgWnd()
+{
+    // The fields lose the focus as the dialog goes: the dialog's handlers are gone by then.
+    disconnect(ETooH, nullptr, this, nullptr);
+    disconnect(EProtsent, nullptr, this, nullptr);
 }
 
 void TFCalcPrcLTasuDlgWnd::SetTooleping(IBOTooleping* tooleping)
@@ -74,7 +82,11 @@ void TFCalcPrcLTasuDlgWnd::SetTooleping(IBOTooleping* tooleping)
     UpdateSumma();
 }
 
-void TFCalcPrcLTasuDlgWnd::SetMinutes(int minutes) { ETooH->setText(aegTekst(minutes)); }
+void TFCalcPrcLTasuDlgWnd::SetMinutes(int minutes)
+{
+    ETooH->setText(aegTekst(minutes));
+    UpdateSumma();
+}
 
 void TFCalcPrcLTasuDlgWnd::complete()
 {

@@ -15,6 +15,7 @@ class TFCalcPrcLTasuDlgWnd : public TFBaseBtn2DlgWnd {
     Q_OBJECT
 public:
     explicit TFCalcPrcLTasuDlgWnd(QWidget* parent = nullptr);
+    ~TFCalcPrcLTasuDlgWnd() override;
 
     // The day the contract's work time is read for (set before the contract).
     void SetKuupaev(TDateTime kuupaev) { m_kuupaev = kuupaev; }

@@ -39,7 +39,8 @@ void TFNamedObjectWnd::DoCollectData(IBOBase* bo)
     if (!named)
         return;
     m_inner->CollectData(bo);
-    named->SetName(m_eNimi->text());
+    // Blanks around a name are no part of it: a name of blanks is refused as an empty one is.
+    named->SetName(m_eNimi->text().trimmed());
 }
 
 void TFNamedObjectWnd::DoShowBO(IBOBase* bo)

@@ -75,10 +75,8 @@ TFProjektEkrWnd::TFProjektEkrWnd(QWidget* host, const QUuid& type) : TFBaseBOChi
     m_projekt = new TFProjektWnd(top, IBOProjekt::iid());
     m_projekt->m_embedded = true;
     m_projekt->SetOnGetOwnerBO([this](TFBaseDataWnd*, Ref<IBOBase>& bo) { bo = GetOwnerBO(); });
+    SetActionTexts({QStringLiteral("Lisa Alamprojekt"), QStringLiteral("Muuda Alamprojekti"), QStringLiteral("Kustuta Alamprojekt")}, {});
     const QList<QAction*> actions = ActListChildOps();
-    actions[0]->setText(QStringLiteral("Lisa Alamprojekt"));
-    actions[1]->setText(QStringLiteral("Muuda Alamprojekti"));
-    actions[2]->setText(QStringLiteral("Kustuta Alamprojekt"));
     // Insert, F2 and Delete work in the list of sub-projects; in the project's fields they are the fields'.
     for (QAction* action : actions) {
         removeAction(action);

@@ -11,6 +11,7 @@
 #include "schedule/uFilterTyps.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -105,6 +106,12 @@ TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataW
         {&ChBProjekt, "ChBProjekt", "&Projekt", &IBORutiiniTegevus::GetKysiProjekt, &IBORutiiniTegevus::SetKysiProjekt,
          &CEProjekt, "CEProjekt", "Projekt", IBOProjekt::iid()},
     };
+    // The column of boxes says what a tick means: the value is asked when the routine runs.
+    auto* kysi = new QLabel(QStringLiteral("<i>Küsi käivitamisel:</i>"), this);
+    kysi->setObjectName(QStringLiteral("LabKysi"));
+    auto* kindel = new QLabel(QStringLiteral("<i>või kindel väärtus:</i>"), this);
+    kindel->setObjectName(QStringLiteral("LabKindel"));
+    f.Form()->addRow(kysi, kindel);
     for (const auto& r : rows) {
         auto* box = new QCheckBox(QString::fromUtf8(r.caption), this);
         box->setObjectName(QString::fromLatin1(r.boxName));
@@ -112,7 +119,7 @@ TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataW
                      .OnShow([box, get = r.get](IBOBase* bo) { box->setChecked((supports<IBORutiiniTegevus>(bo)->*get)()); })
                      .OnCollect([box, set = r.set](IBOBase* bo) { (supports<IBORutiiniTegevus>(bo)->*set)(box->isChecked()); })
                      .OnClear([box] { box->setChecked(false); })
-                     .Hint(QStringLiteral("Küsitakse rutiini käivitamisel"));
+                     .Hint(QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus"));
         *r.edit = f.Unplaced().Picker(QString::fromLatin1(r.editName), {}, QString::fromLatin1(r.property), r.type);
         f.Form()->addRow(box, *r.edit);
         connect(box, &QCheckBox::toggled, this, [this] { ChBOptionalPropChange(); });

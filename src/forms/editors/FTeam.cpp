@@ -133,24 +133,9 @@ TFTeamMembersListWnd::TFTeamMembersListWnd(QWidget* host, const QUuid& type) : T
     header->setSortIndicator(-1, Qt::AscendingOrder);  // the team's own order until a click
     connect(header, &QHeaderView::sectionClicked, this, &TFTeamMembersListWnd::VTListHeaderClick);
 
-    const QList<QAction*> actions = ActListChildOps();
-    const struct {
-        const char* caption;
-        const char* hint;
-    } texts[] = {{"Lisa Töötaja", "Lisa brigaadi uus liige"},
-                 {"Muuda", "Muuda aktiivse brigaadiliikme andmeid"},
-                 {"Kustuta Töötaja", "Kustuta aktiivne liige brigaadist"}};
-    for (int i = 0; i < actions.size(); ++i) {
-        actions[i]->setText(QString::fromUtf8(texts[i].caption));
-        actions[i]->setToolTip(QString::fromUtf8(texts[i].hint));
-    }
-    // A double click edits through the team's action, as Enter does.
-    connect(VTList(), &QAbstractItemView::doubleClicked, this, [this] {
-        QAction* edit = ActListChildOps().value(1);
-        UpdateActions({edit});
-        if (edit->isEnabled())
-            edit->trigger();
-    });
+    SetActionTexts({QStringLiteral("Lisa Töötaja"), QStringLiteral("Muuda"), QStringLiteral("Kustuta Töötaja")},
+                   {QStringLiteral("Lisa brigaadi uus liige"), QStringLiteral("Muuda aktiivse brigaadiliikme andmeid"),
+                    QStringLiteral("Kustuta aktiivne liige brigaadist")});
 }
 
 void TFTeamMembersListWnd::SetMemberActions(std::function<void()> add, std::function<bool()> canAdd,

@@ -7,10 +7,12 @@
 #include "domain/cEVDateServ.h"
 #include "forms/widgets/AnalyticsCodesEdit.h"
 #include "forms/widgets/ClockEdit.h"
+#include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/base/FieldBinder.h"
 #include "forms/base/IniFile.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/base/TabOrder.h"
 #include "forms/widgets/PickerEdit.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/OPFGlobal.h"
@@ -39,23 +41,6 @@ Ref<IVahetusToodega> omanik(IBOBase* bo)
 {
     auto* owned = supports<IOwnedBO>(bo);
     return owned ? Ref<IVahetusToodega>(supports<IVahetusToodega>(owned->GetOwner())) : Ref<IVahetusToodega>();
-}
-
-QSpinBox* newSpin(QWidget* parent, const char* name, int max, const QString& hint)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(0, max);
-    spin->setAlignment(Qt::AlignRight);
-    spin->setToolTip(hint);
-    return spin;
-}
-
-// Shows a value, letting the program go past the maximum the user may type (an interval of 30 hours).
-void setSpin(QSpinBox* spin, int value, int typedMax)
-{
-    spin->setMaximum(std::max(typedMax, value));
-    spin->setValue(value);
 }
 
 // The object of a register field as its interface.
@@ -93,51 +78,56 @@ TFTegevusWnd::TFTegevusWnd(QWidget* host, const QUuid&) : TFBaseDataWnd(host, IB
                     .Required();
 
     // Start and interval in one row, end and length in the next; the rules write them, the object
-    // takes the interval and the length only.
-    EAlgKell = new TClockEdit(this);
-    EAlgKell->setObjectName(QStringLiteral("EAlgKell"));
-    // The six time fields are shown together; the type (shown before them) has placed them already.
-    m_labAlgKell = f.Unplaced()
-                       .Widget(EAlgKell, QStringLiteral("&Alates"))
-                       .Hint(QStringLiteral("Tegevuse alguskellaaeg"))
-                       .OnShow([this](IBOBase* bo) { showAjad(bo); })
-                       .OnClear([this] { setAjad({}); })
-                       .label();
-    SEHours = newSpin(this, "SEHours", 23, QStringLiteral("Algintervalli tunnid"));
-    m_labIntervall = f.Unplaced().Widget(SEHours, QStringLiteral("Alg &intervall"))
-                         .Hint(QStringLiteral("Tegevuse algusaja intervall vahetuse algusest"))
-                         .label();
-    SEHours->setToolTip(QStringLiteral("Algintervalli tunnid"));
-    SEMins = newSpin(this, "SEMins", 59, QStringLiteral("Algintervalli minutid"));
-    f.Unplaced().Widget(SEMins);
-    ELopKell = new TClockEdit(this);
-    ELopKell->setObjectName(QStringLiteral("ELopKell"));
-    m_labLopKell = f.Unplaced().Widget(ELopKell, QStringLiteral("K&uni")).Hint(QStringLiteral("Tegevuse lõppkellaaeg")).label();
-    SEKestusH = newSpin(this, "SEKestusH", 24, QStringLiteral("Kestuse tunnid"));
-    m_labKestus = f.Unplaced().Widget(SEKestusH, QStringLiteral("&Kestus"))
-                      .Hint(QStringLiteral("Tegevuse kestus (pikkus tundides ja minutites)"))
-                      .label();
-    SEKestusH->setToolTip(QStringLiteral("Kestuse tunnid"));
-    SEKestusM = newSpin(this, "SEKestusM", 59, QStringLiteral("Kestuse minutid"));
-    f.Unplaced().Widget(SEKestusM);
-    auto row = [this](QWidget* clock, QLabel* label, QSpinBox* hours, const QString& h, QSpinBox* mins) {
+    // takes the interval and the length only. The six time fields are shown together; the type (shown
+    // before them) has placed them already.
+    // Clocks the rules read as they are typed: a time that is not whole is left to them.
+    const auto newClock = [this](const char* name) {
+        auto* edit = new TClockEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        return edit;
+    };
+    EAlgKell = f.Unplaced().Widget(newClock("EAlgKell"), QStringLiteral("&Alates"))
+                   .Hint(QStringLiteral("Tegevuse alguskellaaeg"))
+                   .OnShow([this](IBOBase* bo) { showAjad(bo); })
+                   .OnClear([this] { setAjad({}); });
+    SEIntervall = f.Unplaced().HoursMinutes(QStringLiteral("SEIntervall"), QStringLiteral("Alg &intervall"), {}, 0, 23)
+                      .Hint(QStringLiteral("Tegevuse algusaja intervall vahetuse algusest"))
+                      .ShowOnly()
+                      .OnShow([](IBOBase*) {})
+                      .OnClear([] {});
+    SEIntervall->SetPartNames(QStringLiteral("SEHours"), QStringLiteral("SEMins"));
+    SEIntervall->SetPartHints(QStringLiteral("Algintervalli tunnid"), QStringLiteral("Algintervalli minutid"));
+    ELopKell = f.Unplaced().Widget(newClock("ELopKell"), QStringLiteral("K&uni")).Hint(QStringLiteral("Tegevuse lõppkellaaeg"));
+    SEKestus = f.Unplaced().HoursMinutes(QStringLiteral("SEKestus"), QStringLiteral("&Kestus"), {}, 0, 24)
+                   .Hint(QStringLiteral("Tegevuse kestus (pikkus tundides ja minutites)"))
+                   .ShowOnly()
+                   .OnShow([](IBOBase*) {})
+                   .OnClear([] {});
+    SEKestus->SetPartNames(QStringLiteral("SEKestusH"), QStringLiteral("SEKestusM"));
+    SEKestus->SetPartHints(QStringLiteral("Kestuse tunnid"), QStringLiteral("Kestuse minutid"));
+    SEHours = SEIntervall->Hours();
+    SEMins = SEIntervall->Mins();
+    SEKestusH = SEKestus->Hours();
+    SEKestusM = SEKestus->Mins();
+    const auto label = [&f](const char* field) { return f.Field(QString::fromLatin1(field))->label; };
+    m_labAlgKell = label("EAlgKell");
+    m_labIntervall = label("SEIntervall");
+    m_labLopKell = label("ELopKell");
+    m_labKestus = label("SEKestus");
+    const auto row = [this](QWidget* clock, QLabel* caption, THoursMinutesEdit* length) {
         auto* w = new QWidget(this);
         auto* box = new QHBoxLayout(w);
         box->setContentsMargins(0, 0, 0, 0);
         clock->setMaximumWidth(60);
         box->addWidget(clock);
         box->addSpacing(12);
-        box->addWidget(label);
-        box->addWidget(hours);
-        auto* unit = new QLabel(h, w);
-        unit->setBuddy(mins);
-        box->addWidget(unit);
-        box->addWidget(mins);
+        box->addWidget(caption);
+        box->addWidget(length);
         box->addStretch(1);
         return w;
     };
-    m_rowAlgus = row(EAlgKell, m_labIntervall, SEHours, QStringLiteral("h"), SEMins);
-    m_rowLopp = row(ELopKell, m_labKestus, SEKestusH, QStringLiteral("&h"), SEKestusM);
+    m_rowAlgus = row(EAlgKell, m_labIntervall, SEIntervall);
+    m_rowLopp = row(ELopKell, m_labKestus, SEKestus);
     m_form->addRow(m_labAlgKell, m_rowAlgus);
     m_form->addRow(m_labLopKell, m_rowLopp);
 
@@ -193,13 +183,12 @@ TFTegevusWnd::TFTegevusWnd(QWidget* host, const QUuid&) : TFBaseDataWnd(host, IB
     });
     connect(EAlgKell, &QLineEdit::textChanged, this, [this] { kellaMuutus(EAlgKell, tiiAlgKell); });
     connect(ELopKell, &QLineEdit::textChanged, this, [this] { kellaMuutus(ELopKell, tiiLopKell); });
-    const auto spin = [this](QSpinBox* s, TTooInputItem item) {
-        connect(s, &QSpinBox::valueChanged, this, [this, item](int value) { aegMuutus(item, QString::number(value)); });
+    const auto part = [this](THoursMinutesEdit* edit, TTooInputItem hours, TTooInputItem minutes) {
+        connect(edit, &THoursMinutesEdit::hoursChanged, this, [this, hours](int v) { aegMuutus(hours, QString::number(v)); });
+        connect(edit, &THoursMinutesEdit::minsChanged, this, [this, minutes](int v) { aegMuutus(minutes, QString::number(v)); });
     };
-    spin(SEHours, tiiAlgTund);
-    spin(SEMins, tiiAlgMinut);
-    spin(SEKestusH, tiiKestusTund);
-    spin(SEKestusM, tiiKestusMinut);
+    part(SEIntervall, tiiAlgTund, tiiAlgMinut);
+    part(SEKestus, tiiKestusTund, tiiKestusMinut);
 
     CETegevus->SetPicker([this](const QString& text, Ref<IBOBase>& bo) {
         const Ref<IBOBase> current = GetCurrentBO();
@@ -230,6 +219,8 @@ TFTegevusWnd::TFTegevusWnd(QWidget* host, const QUuid&) : TFBaseDataWnd(host, IB
     });
 
     applyTabOrder();
+    // The times follow the order the user chose, not the form's.
+    SetOwnTabOrder(this);
 }
 
 QUuid TFTegevusWnd::GetBOGUID() const { return IBOTegevuseKestus::iid(); }
@@ -370,10 +361,8 @@ void TFTegevusWnd::setAjad(const TTegevuseAjad& ajad)
         EAlgKell->setText(ajad.algKell);
     if (ELopKell->text() != ajad.lopKell)
         ELopKell->setText(ajad.lopKell);
-    setSpin(SEHours, ajad.algTund, 23);
-    setSpin(SEMins, ajad.algMinut, 59);
-    setSpin(SEKestusH, ajad.kestusTund, 24);
-    setSpin(SEKestusM, ajad.kestusMinut, 59);
+    SEIntervall->SetMinutes(ajad.algTund * 60 + ajad.algMinut);
+    SEKestus->SetMinutes(ajad.kestusTund * 60 + ajad.kestusMinut);
 }
 
 void TFTegevusWnd::aegMuutus(TTooInputItem field, const QString& text)
@@ -414,7 +403,7 @@ void TFTegevusWnd::placeTimes()
     const TTegevusePaigutus p = PaigutaTyybiJargi(raam(), Ajad());
     for (QWidget* w : {static_cast<QWidget*>(m_labAlgKell), static_cast<QWidget*>(EAlgKell)})
         w->setEnabled(p.algusLubatud);
-    for (QWidget* w : {static_cast<QWidget*>(m_labIntervall), static_cast<QWidget*>(SEHours), static_cast<QWidget*>(SEMins)})
+    for (QWidget* w : {static_cast<QWidget*>(m_labIntervall), static_cast<QWidget*>(SEIntervall)})
         w->setEnabled(p.intervallLubatud);
     for (QWidget* w : {static_cast<QWidget*>(m_labLopKell), static_cast<QWidget*>(ELopKell)})
         w->setEnabled(p.lopLubatud);
@@ -480,7 +469,7 @@ void TFTegevusWnd::DoCollectData(IBOBase* bo)
 
 bool TFTegevusWnd::CanSaveBO() const
 {
-    if (!TFBaseDataWnd::CanSaveBO() || CETegevus->IsEmpty() || SEKestusH->value() + SEKestusM->value() == 0)
+    if (!TFBaseDataWnd::CanSaveBO() || CETegevus->IsEmpty() || SEKestus->Minutes() == 0)
         return false;
     return !OnKuuLukus(item().get());
 }

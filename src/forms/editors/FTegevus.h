@@ -23,6 +23,7 @@ class QLabel;
 class QSpinBox;
 class TAnalyticsCodesEdit;
 class TClockEdit;
+class THoursMinutesEdit;
 class TPickerEdit;
 
 using TTooInputItemArray = QList<TTooInputItem>;
@@ -66,9 +67,12 @@ public:
 
     TPickerEdit* CETegevus = nullptr;
     TClockEdit* EAlgKell = nullptr;
+    THoursMinutesEdit* SEIntervall = nullptr;
+    TClockEdit* ELopKell = nullptr;
+    THoursMinutesEdit* SEKestus = nullptr;
+    // The parts of the interval and the length (each a field of its own in the user's order).
     QSpinBox* SEHours = nullptr;
     QSpinBox* SEMins = nullptr;
-    TClockEdit* ELopKell = nullptr;
     QSpinBox* SEKestusH = nullptr;
     QSpinBox* SEKestusM = nullptr;
     TPickerEdit* CETasuliik = nullptr;

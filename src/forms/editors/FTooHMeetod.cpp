@@ -2,6 +2,7 @@
 
 #include "domain/BOTooHMeetod.h"
 #include "forms/widgets/ClockEdit.h"
+#include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/base/FieldBinder.h"
 #include "opf/uAppUtils.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include <functional>
 
 namespace {
 
@@ -18,11 +18,8 @@ namespace {
 struct TAkenProps {
     const char* algus;
     const char* kestus;
-    void (IBOTooHMeetod::*setKestus)(quint16);
 };
-constexpr TAkenProps AkenProps[3] = {{"PaevAlgus", "PaevKestus", &IBOTooHMeetod::SetPaevKestus},
-                                     {"OhtuAlgus", "OhtuKestus", &IBOTooHMeetod::SetOhtuKestus},
-                                     {"OineAlgus", "OineKestus", &IBOTooHMeetod::SetOineKestus}};
+constexpr TAkenProps AkenProps[3] = {{"PaevAlgus", "PaevKestus"}, {"OhtuAlgus", "OhtuKestus"}, {"OineAlgus", "OineKestus"}};
 
 // The window's start and length in minutes, as stored.
 std::pair<int, int> aknaAeg(IBOTooHMeetod* m, int aken)
@@ -49,33 +46,19 @@ TFTooHMeetodWnd::TFTooHMeetodWnd(QWidget* host, const QUuid& type) : TFRegisterW
     CBTapsus = f.Combo(QStringLiteral("CBTapsus"), QStringLiteral("&Täpsus"), QStringLiteral("TooajaKuuluvus"),
                        VahetuseTooajaKuuluvusNimed());
     addTimeset(akPaev, QStringLiteral(" &Päevased tunnid "), QStringLiteral("Paev"),
-               {QStringLiteral("&Alates"), QStringLiteral("&Kuni"), QStringLiteral("K&estus"), QStringLiteral("h"),
-                QStringLiteral("m")});
+               {QStringLiteral("&Alates"), QStringLiteral("&Kuni"), QStringLiteral("K&estus")});
     addTimeset(akOhtu, QStringLiteral(" Õ&htused tunnid "), QStringLiteral("Ohtu"),
-               {QStringLiteral("A&lates"), QStringLiteral("K&uni"), QStringLiteral("Kestu&s"), QStringLiteral("h"),
-                QStringLiteral("m")});
-    addTimeset(akOo, QStringLiteral(" Öi&sed tunnid "), QStringLiteral("Oo"),
-               {QStringLiteral("Ala&tes"), QStringLiteral("Kun&i"), QStringLiteral("Kestus"), QStringLiteral("h"),
-                QStringLiteral("&m")});
+               {QStringLiteral("A&lates"), QStringLiteral("K&uni"), QStringLiteral("Kestu&s")});
+    addTimeset(akOo, QStringLiteral(" &Öised tunnid "), QStringLiteral("Oo"),
+               {QStringLiteral("Alates"), QStringLiteral("Kun&i"), QStringLiteral("Kestus")});
     EAlgPaev = m_aknad[akPaev].alg, ELopPaev = m_aknad[akPaev].lop, SEPaevHr = m_aknad[akPaev].hr, SEPaevMi = m_aknad[akPaev].mi;
     EAlgOhtu = m_aknad[akOhtu].alg, ELopOhtu = m_aknad[akOhtu].lop, SEOhtuHr = m_aknad[akOhtu].hr, SEOhtuMi = m_aknad[akOhtu].mi;
     EAlgOo = m_aknad[akOo].alg, ELopOo = m_aknad[akOo].lop, SEOoHr = m_aknad[akOo].hr, SEOoMi = m_aknad[akOo].mi;
 
     f.Group(QStringLiteral(" Riigipühad "), QStringLiteral("GBPyhad"));
-    SEPyhLyhH = f.Unplaced()
-                    .Spin(QStringLiteral("SEPyhLyhH"), {}, QStringLiteral("PyhadeLyhendus"), 0, 24)
-                    .OnShow([this](IBOBase* bo) { SEPyhLyhH->setValue(supports<IBOTooHMeetod>(bo)->GetPyhadeLyhendus() / 60); })
-                    .OnCollect([this](IBOBase* bo) {
-                        supports<IBOTooHMeetod>(bo)->SetPyhadeLyhendus(
-                            static_cast<quint16>(SEPyhLyhH->value() * 60 + SEPyhLyhM->value()));
-                    });
-    SEPyhLyhM = f.Unplaced()
-                    .Spin(QStringLiteral("SEPyhLyhM"), {}, {}, 0, 59)
-                    .OnShow([this](IBOBase* bo) { SEPyhLyhM->setValue(supports<IBOTooHMeetod>(bo)->GetPyhadeLyhendus() % 60); })
-                    .OnCollect([](IBOBase*) {});
-    auto* lyhM = new QLabel(QStringLiteral("m"), this);
-    f.Row(QStringLiteral("Pühadeelne tööpäev on lühendatu&d"), {SEPyhLyhH, new QLabel(QStringLiteral("h"), this), SEPyhLyhM, lyhM})
-        ->setObjectName(QStringLiteral("LabPyhLyh"));
+    SEPyhLyh = f.HoursMinutes(QStringLiteral("SEPyhLyh"), QStringLiteral("Pühadeelne tööpäev on lühendatu&d"),
+                              QStringLiteral("PyhadeLyhendus"), 0, 24);
+    SEPyhLyh->SetPartNames(QStringLiteral("SEPyhLyhH"), QStringLiteral("SEPyhLyhM"));
     // A cleared window leaves both boxes ticked, as a new method has them.
     ChBAlatiLyhenda = f.Check(QStringLiteral("ChBAlatiLyhenda"),
                               QStringLiteral("Normtunde vähendatakse ka siis kui vahetus lõppeb pühal"),
@@ -90,8 +73,7 @@ TFTooHMeetodWnd::TFTooHMeetodWnd(QWidget* host, const QUuid& type) : TFRegisterW
         const TTimeset& t = m_aknad[aken];
         connect(t.alg, &QLineEdit::textChanged, this, [this, aken] { EAlgkellaaegChange(aken); });
         connect(t.lop, &QLineEdit::textChanged, this, [this, aken] { ELopkellaaegChange(aken); });
-        connect(t.hr, &QSpinBox::valueChanged, this, [this, aken] { SEKestusChange(aken); });
-        connect(t.mi, &QSpinBox::valueChanged, this, [this, aken] { SEKestusChange(aken); });
+        connect(t.kestus, &THoursMinutesEdit::valueChanged, this, [this, aken] { SEKestusChange(aken); });
     }
     setMinimumSize(460, 420);
 }
@@ -99,7 +81,7 @@ TFTooHMeetodWnd::TFTooHMeetodWnd(QWidget* host, const QUuid& type) : TFRegisterW
 void TFTooHMeetodWnd::addTimeset(TAken aken, const QString& title, const QString& name, const QStringList& labels)
 {
     TFieldBinder& f = Fields();
-    QGroupBox* box = f.Group(title, QStringLiteral("GB") + name);
+    f.Group(title, QStringLiteral("GB") + name);
     TTimeset& t = m_aknad[aken];
     const TAkenProps& p = AkenProps[aken];
     auto alg = f.Unplaced().Clock(QStringLiteral("EAlg") + name, labels[0], QString::fromLatin1(p.algus));
@@ -114,18 +96,14 @@ void TFTooHMeetodWnd::addTimeset(TAken aken, const QString& title, const QString
                    });
     t.lop = lop;
     // The lengths come from the clocks when a method is shown; they are stored as they stand.
-    auto hr = f.Unplaced()
-                  .Spin(QStringLiteral("SE") + name + QStringLiteral("Hr"), labels[2], QString::fromLatin1(p.kestus), 0, 24)
-                  .OnShow([](IBOBase*) {})
-                  .OnCollect([this, aken](IBOBase* bo) {
-                      const quint16 minutid = static_cast<quint16>(kestus(aken));
-                      std::invoke(AkenProps[aken].setKestus, supports<IBOTooHMeetod>(bo), minutid);
-                  });
-    t.hr = hr;
-    auto mi = f.Unplaced().Spin(QStringLiteral("SE") + name + QStringLiteral("Mi"), labels[4], {}, 0, 59)
-                  .OnShow([](IBOBase*) {})
-                  .OnCollect([](IBOBase*) {});
-    t.mi = mi;
+    auto kestus = f.Unplaced()
+                      .HoursMinutes(QStringLiteral("SE") + name + QStringLiteral("Kestus"), labels[2],
+                                    QString::fromLatin1(p.kestus), 0, 24)
+                      .OnShow([](IBOBase*) {});
+    t.kestus = kestus;
+    t.kestus->SetPartNames(QStringLiteral("SE") + name + QStringLiteral("Hr"), QStringLiteral("SE") + name + QStringLiteral("Mi"));
+    t.hr = t.kestus->Hours();
+    t.mi = t.kestus->Mins();
 
     auto* row = new QHBoxLayout;
     row->addWidget(alg.label());
@@ -134,13 +112,8 @@ void TFTooHMeetodWnd::addTimeset(TAken aken, const QString& title, const QString
     row->addWidget(lop.label());
     row->addWidget(t.lop);
     row->addSpacing(8);
-    row->addWidget(hr.label());
-    row->addWidget(t.hr);
-    auto* h = new QLabel(labels[3], box);
-    row->addWidget(h);
-    row->addWidget(t.mi);
-    row->addWidget(mi.label());
-    row->addStretch(1);
+    row->addWidget(kestus.label());
+    row->addWidget(t.kestus);
     for (TClockEdit* clock : {t.alg, t.lop})
         clock->setMaximumWidth(clock->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
     f.Form()->addRow(row);
@@ -148,17 +121,15 @@ void TFTooHMeetodWnd::addTimeset(TAken aken, const QString& title, const QString
 
 QUuid TFTooHMeetodWnd::GetBOGUID() const { return IBOTooHMeetod::iid(); }
 
-int TFTooHMeetodWnd::kestus(TAken aken) const { return m_aknad[aken].hr->value() * 60 + m_aknad[aken].mi->value(); }
+int TFTooHMeetodWnd::kestus(TAken aken) const { return m_aknad[aken].kestus->Minutes(); }
 
 void TFTooHMeetodWnd::setKestus(TAken aken, int minutes)
 {
     if (minutes == kestus(aken))
         return;
     {
-        const QSignalBlocker hr(m_aknad[aken].hr);
-        const QSignalBlocker mi(m_aknad[aken].mi);
-        m_aknad[aken].hr->setValue(minutes / 60);
-        m_aknad[aken].mi->setValue(minutes % 60);
+        const QSignalBlocker quiet(m_aknad[aken].kestus);
+        m_aknad[aken].kestus->SetMinutes(minutes);
     }
     SEKestusChange(aken);
 }

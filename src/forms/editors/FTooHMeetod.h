@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QSpinBox;
 class TClockEdit;
+class THoursMinutesEdit;
 
 class TFTooHMeetodWnd : public TFRegisterWnd {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     struct TTimeset {
         TClockEdit* alg = nullptr;
         TClockEdit* lop = nullptr;
+        THoursMinutesEdit* kestus = nullptr;
+        // Its hours and minutes.
         QSpinBox* hr = nullptr;
         QSpinBox* mi = nullptr;
     };
@@ -37,8 +40,7 @@ public:
                *ELopOo = nullptr;
     QSpinBox *SEPaevHr = nullptr, *SEPaevMi = nullptr, *SEOhtuHr = nullptr, *SEOhtuMi = nullptr, *SEOoHr = nullptr,
              *SEOoMi = nullptr;
-    QSpinBox* SEPyhLyhH = nullptr;
-    QSpinBox* SEPyhLyhM = nullptr;
+    THoursMinutesEdit* SEPyhLyh = nullptr;
     QCheckBox* ChBAlatiLyhenda = nullptr;
     QCheckBox* ChBPyhaTHTapne = nullptr;
 

@@ -20,7 +20,7 @@ TFTooLiikWnd::TFTooLiikWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(hos
     });
     ChBVahNormH = f.Check(QStringLiteral("ChBVahNormH"), QStringLiteral("Vähendab n&ormtunde"),
                           QStringLiteral("VahendabNormtunde"));
-    ChBVahTooH = f.Check(QStringLiteral("ChBVahTooH"), QStringLiteral("Ei lähe kirja &tööajana"),
+    ChBVahTooH = f.Check(QStringLiteral("ChBVahTooH"), QStringLiteral("Ei lähe &kirja tööajana"),
                          QStringLiteral("VahendabTootunde"));
     CETasuliik->SetNextFocus(ChBVahNormH);
     setMinimumSize(330, 130);

@@ -10,6 +10,7 @@
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FieldBinder.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/cBOList.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -17,18 +18,13 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -49,55 +45,14 @@ bool koigile(TLigipaasuKlass (ISystemUser::*klass)())
     return CurrentSysUser && (CurrentSysUser.get()->*klass)() == TLigipaasuKlass::lpkAll;
 }
 
-QDoubleSpinBox* decimalSpin(QWidget* parent, const QString& name, double min, double max, double step)
+// A list page: the list with its actions' buttons above it.
+QTreeWidget* listTree(QWidget* page, const QString& name, const QStringList& headers)
 {
-    auto* spin = new QDoubleSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setDecimals(4);
-    spin->setRange(min, max);
-    spin->setSingleStep(step);
-    spin->setAlignment(Qt::AlignRight);
-    return spin;
-}
-
-QFormLayout* pageForm(QWidget* page)
-{
-    auto* form = new QFormLayout(page);
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return form;
-}
-
-// A group box of a page with the form its fields go into.
-QFormLayout* groupForm(QVBoxLayout* page, const QString& title, const QString& name)
-{
-    auto* box = new QGroupBox(title, page->parentWidget());
-    box->setObjectName(name);
-    page->addWidget(box);
-    return pageForm(box);
-}
-
-// A list page: the list with a button row of its actions above it and a popup menu of them.
-QTreeWidget* listPage(QWidget* page, const QString& name, const QStringList& headers, const QList<QAction*>& actions)
-{
-    auto* layout = new QVBoxLayout(page);
-    auto* buttons = new QHBoxLayout;
-    for (QAction* a : actions) {
-        auto* button = new QToolButton(page);
-        button->setDefaultAction(a);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
     auto* tree = new QTreeWidget(page);
     tree->setObjectName(name);
     tree->setHeaderLabels(headers);
     tree->setRootIsDecorated(false);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
-    tree->addActions(actions);
-    layout->addWidget(tree, 1);
     return tree;
 }
 
@@ -143,9 +98,10 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     });
 
     // --- where and as what
-    f.SetForm(pageForm(new QWidget(this)));
-    main->addWidget(f.Form()->parentWidget());
-    f.Form()->parentWidget()->setObjectName(QStringLiteral("PnlGeneral"));
+    auto* general = new QWidget(this);
+    general->setObjectName(QStringLiteral("PnlGeneral"));
+    main->addWidget(general);
+    f.Page(general);
     CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("&Allüksus"), QStringLiteral("Allyksus"),
                           IBOAllyksus::iid())
                      .Required();
@@ -157,12 +113,7 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
         return SelectObjectDlg(IBOOsakond::iid(), text, koigile(&ISystemUser::GetLPKOsakonnad), bo);
     });
     CBAmet = f.Picker(QStringLiteral("CBAmet"), QStringLiteral("A&met"), QStringLiteral("Amet"), IBOAmet::iid(), true).Required();
-    ETariif = f.Widget(decimalSpin(this, QStringLiteral("ETariif"), 0, 1e9, 1), QStringLiteral("Ta&riif"))
-                  .OnShow([this](IBOBase* bo) { ETariif->setValue(supports<IBOTooleping>(bo)->GetTariif().toDouble()); })
-                  .OnCollect([this](IBOBase* bo) {
-                      supports<IBOTooleping>(bo)->SetTariif(Currency::fromDouble(ETariif->value()));
-                  })
-                  .OnClear([this] { ETariif->setValue(0); });
+    ETariif = f.Decimal(QStringLiteral("ETariif"), QStringLiteral("Ta&riif"), QStringLiteral("Tariif"), 0, 1e9, 4);
     EParool = f.Text(QStringLiteral("EParool"), QStringLiteral("Kaar&di nr"), QStringLiteral("Parool")).MaxLength(TekstiLength);
     ELepinguNr =
         f.Text(QStringLiteral("ELepinguNr"), QStringLiteral("Leping&u nr"), QStringLiteral("LepinguNr")).MaxLength(TekstiLength);
@@ -179,15 +130,15 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     aeg->setObjectName(QStringLiteral("TSAjaarvestus"));
     auto* aegLayout = new QVBoxLayout(aeg);
     PCTLLisaInf->addTab(aeg, QStringLiteral("Ajaarvestus"));
-    f.SetForm(groupForm(aegLayout, QStringLiteral(" Tööleping kehtib "), QStringLiteral("GBKehtib")));
+    f.Group(QStringLiteral(" Tööleping kehtib "), QStringLiteral("GBKehtib"), aegLayout);
     DEAlates = f.Date(QStringLiteral("DEAlates"), QStringLiteral("Ala&tes"), QStringLiteral("Alates"))
                    .Hint(QStringLiteral("Kuupäev millest alates antud tööleping kehtib"))
                    .Required();
     DEAlates->SetShowButton(false);
-    DEKuni = f.Date(QStringLiteral("DEKuni"), QStringLiteral("K&uni"), QStringLiteral("Kuni"))
+    DEKuni = f.Date(QStringLiteral("DEKuni"), QStringLiteral("Kun&i"), QStringLiteral("Kuni"))
                  .Hint(QStringLiteral("Kuupäev milleni antud tööleping kehtib"));
 
-    f.SetForm(groupForm(aegLayout, QStringLiteral(" Ületunnid "), QStringLiteral("GBYletunnid")));
+    f.Group(QStringLiteral(" Ületunnid "), QStringLiteral("GBYletunnid"), aegLayout);
     SEYHPeriood = f.Spin(QStringLiteral("SEYHPeriood"), QStringLiteral("P&eriood"), QStringLiteral("YleHPeriood"), 1, 12)
                       .Hint(QStringLiteral("Ületundide periood"))
                       .OnClear([this] { SEYHPeriood->setValue(1); });
@@ -195,53 +146,20 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     for (int k = 1; k <= 12; ++k)
         kuud << LongMonthName(k);
     CBYHAlgKuu = f.Combo(QStringLiteral("CBYHAlgKuu"), QStringLiteral("Al&gkuu"), QStringLiteral("YleHPerAlgKuu"), kuud)
-                     .OnShow([this](IBOBase* bo) {
-                         CBYHAlgKuu->setCurrentIndex(int(supports<IBOTooleping>(bo)->GetYleHPerAlgKuu()) - 1);
-                     })
-                     .OnCollect([this](IBOBase* bo) {
-                         const int index = CBYHAlgKuu->currentIndex();
-                         supports<IBOTooleping>(bo)->SetYleHPerAlgKuu(quint16(index < 0 ? 1 : index + 1));
-                     });
+                     .Values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     CBYHAlgKuu->setMaxVisibleItems(12);
 
-    f.SetForm(groupForm(aegLayout, QStringLiteral(" Normtunnid "), QStringLiteral("GBNormtunnid")));
+    f.Group(QStringLiteral(" Normtunnid "), QStringLiteral("GBNormtunnid"), aegLayout);
     CBNHLiik = f.Combo(QStringLiteral("CBNHLiik"), QStringLiteral("Meet&od"), QStringLiteral("NormHLiik"), NormtundideLiikCaptions())
                    .Hint(QStringLiteral("Normtundide arvutamise meetod"))
                    .Required();
-    SENormH = new QSpinBox(this);
-    SENormH->setObjectName(QStringLiteral("SENormH"));
-    SENormH->setToolTip(QStringLiteral("Tunnid"));
-    SENormH->setRange(1, 8);
-    SENormH->setAlignment(Qt::AlignRight);
-    SENormM = new QSpinBox(this);
-    SENormM->setObjectName(QStringLiteral("SENormM"));
-    SENormM->setToolTip(QStringLiteral("Minutid"));
-    SENormM->setRange(0, 59);
-    SENormM->setAlignment(Qt::AlignRight);
-    QLabel* normLabel = f.Row(QStringLiteral("&Norm"), {SENormH, SENormM});
-    normLabel->setObjectName(QStringLiteral("LabNorm"));
-    f.Widget(SENormH, {}, false)
-        .OnShow([this](IBOBase* bo) {
-            const int norm = supports<IBOTooleping>(bo)->GetNormpaevaH();
-            SENormH->setValue(norm / 60);
-            SENormM->setValue(norm % 60);
-        })
-        .OnCollect([this](IBOBase* bo) { supports<IBOTooleping>(bo)->SetNormpaevaH(SENormH->value() * 60 + SENormM->value()); })
-        .OnClear([this] {
-            SENormH->setValue(SENormH->minimum());
-            SENormM->setValue(0);
-        });
-    f.Widget(SENormM, {}, false);
-    SEKoormus = f.Widget(decimalSpin(this, QStringLiteral("SEKoormus"), 0, 1, 0.125), QStringLiteral("&Koormus"))
-                    .OnShow([this](IBOBase* bo) { SEKoormus->setValue(supports<IBOTooleping>(bo)->GetKoormus().toDouble()); })
-                    .OnCollect([this](IBOBase* bo) {
-                        supports<IBOTooleping>(bo)->SetKoormus(Currency::fromDouble(SEKoormus->value()));
-                    })
-                    .OnClear([this] { SEKoormus->setValue(0); })
-                    .Filled([this] { return SEKoormus->value() > 0; })
+    SENorm = f.HoursMinutes(QStringLiteral("SENorm"), QStringLiteral("&Norm"), QStringLiteral("NormpaevaH"), 1, 8);
+    SENorm->SetPartNames(QStringLiteral("SENormH"), QStringLiteral("SENormM"));
+    SENorm->SetPartHints(QStringLiteral("Tunnid"), QStringLiteral("Minutid"));
+    SEKoormus = f.Decimal(QStringLiteral("SEKoormus"), QStringLiteral("&Koormus"), QStringLiteral("Koormus"), 0, 1, 4, 0.125)
                     .Required();
 
-    f.SetForm(groupForm(aegLayout, QStringLiteral(" Töötunnid "), QStringLiteral("GBTootunnid")));
+    f.Group(QStringLiteral(" Töötunnid "), QStringLiteral("GBTootunnid"), aegLayout);
     CETooHMeetod = f.Picker(QStringLiteral("CETooHMeetod"), QStringLiteral("Meetod"), QStringLiteral("TooHMeetod"),
                             IBOTooHMeetod::iid())
                        .Required();
@@ -250,30 +168,27 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     connect(CBNHLiik, &QComboBox::currentIndexChanged, this, [this] { normMethodChanged(); });
 
     // --- features
-    ActAddTunnus = new QAction(QStringLiteral("Lisa Tunnus"), this);
-    ActAddTunnus->setObjectName(QStringLiteral("ActAddTunnus"));
-    ActAddTunnus->setToolTip(QStringLiteral("Lisa töölepingule tunnus"));
-    ActAddTunnus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActDelTunnus = new QAction(QStringLiteral("Kustuta Tunnus"), this);
-    ActDelTunnus->setObjectName(QStringLiteral("ActDelTunnus"));
-    ActDelTunnus->setToolTip(QStringLiteral("Kustuta töölepingult tunnus"));
-    ActDelTunnus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     auto* tunnused = new QWidget(PCTLLisaInf);
     tunnused->setObjectName(QStringLiteral("TSTunnused"));
-    VTTunnused = listPage(tunnused, QStringLiteral("VTTunnused"), {QStringLiteral("Tunnuse nimi")}, {ActAddTunnus, ActDelTunnus});
+    VTTunnused = listTree(tunnused, QStringLiteral("VTTunnused"), {QStringLiteral("Tunnuse nimi")});
+    TActionList* tunnusteTegevused = f.Unplaced().List(VTTunnused);
+    ActAddTunnus = tunnusteTegevused->Add(QStringLiteral("ActAddTunnus"), QStringLiteral("Lisa Tunnus"),
+                                          QStringLiteral("Lisa töölepingule tunnus"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActDelTunnus = tunnusteTegevused->Add(QStringLiteral("ActDelTunnus"), QStringLiteral("Kustuta Tunnus"),
+                                          QStringLiteral("Kustuta töölepingult tunnus"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    (new QVBoxLayout(tunnused))->addWidget(tunnusteTegevused->Part());
     PCTLLisaInf->addTab(tunnused, QStringLiteral("Tunnused"));
 
     // --- month norms
-    ActSetNormH = new QAction(QStringLiteral("Määra normtunnid"), this);
-    ActSetNormH->setObjectName(QStringLiteral("ActSetNormH"));
-    ActSetNormH->setToolTip(QStringLiteral("Määra valitud kuu normtunnid"));
-    ActDefNormH = new QAction(QStringLiteral("Vaikimisi normtunnid"), this);
-    ActDefNormH->setObjectName(QStringLiteral("ActDefNormH"));
-    ActDefNormH->setToolTip(QStringLiteral("Taasta antud kuu normtundidena töölepingus määratud normtundide arv"));
     auto* normid = new QWidget(PCTLLisaInf);
     normid->setObjectName(QStringLiteral("TSNormtunnid"));
-    VTNormH = listPage(normid, QStringLiteral("VTNormH"), {QStringLiteral("Aasta / kuu"), QStringLiteral("Norm h")},
-                       {ActSetNormH, ActDefNormH});
+    VTNormH = listTree(normid, QStringLiteral("VTNormH"), {QStringLiteral("Aasta / kuu"), QStringLiteral("Norm h")});
+    TActionList* normiTegevused = f.Unplaced().List(VTNormH);
+    ActSetNormH = normiTegevused->Add(QStringLiteral("ActSetNormH"), QStringLiteral("Määra normtunnid"),
+                                      QStringLiteral("Määra valitud kuu normtunnid"));
+    ActDefNormH = normiTegevused->Add(QStringLiteral("ActDefNormH"), QStringLiteral("Vaikimisi normtunnid"),
+                                      QStringLiteral("Taasta antud kuu normtundidena töölepingus määratud normtundide arv"));
+    normiTegevused->SetEditAction(ActSetNormH);
     VTNormH->setRootIsDecorated(true);
     VTNormH->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     VTNormH->header()->resizeSection(0, 160);
@@ -284,14 +199,16 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
                               normid);
     LabNormHInfo->setObjectName(QStringLiteral("LabNormHInfo"));
     LabNormHInfo->setWordWrap(true);
-    static_cast<QVBoxLayout*>(normid->layout())->insertWidget(0, LabNormHInfo);
+    auto* normidLayout = new QVBoxLayout(normid);
+    normidLayout->addWidget(LabNormHInfo);
+    normidLayout->addWidget(normiTegevused->Part(), 1);
     PCTLLisaInf->addTab(normid, QStringLiteral("Normtunnid"));
     connect(VTNormH, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { fillYear(item); });
 
     // --- project
     auto* projekt = new QWidget(PCTLLisaInf);
     projekt->setObjectName(QStringLiteral("TSProjekt"));
-    f.SetForm(pageForm(projekt));
+    f.Page(projekt);
     CEProjekt = f.Picker(QStringLiteral("CEProjekt"), QStringLiteral("&Projekt"), QStringLiteral("Projekt"), IBOProjekt::iid(), true);
     PCTLLisaInf->addTab(projekt, QStringLiteral("Projekt"));
     connect(PCTLLisaInf, &QTabWidget::currentChanged, this, [this](int page) {
@@ -309,10 +226,6 @@ TFToolepingEWnd::TFToolepingEWnd(QWidget* host, const QUuid& type) : TFBaseDataW
         addAction(page);
     }
 
-    for (QAction* a : {ActAddTunnus, ActDelTunnus, ActSetNormH, ActDefNormH}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
     AddOwnActions({ActAddTunnus, ActDelTunnus, ActSetNormH, ActDefNormH});
     // The pages' groups need their full height; the pickers some width.
     setMinimumSize(sizeHint().expandedTo(QSize(460, 0)));
@@ -396,10 +309,9 @@ void TFToolepingEWnd::normMethodChanged()
     if (index < 0)
         return;
     const bool fix = index == FixKuuIndex;
-    SENormH->setRange(fix ? 0 : 1, fix ? 199 : 8);
+    SENorm->SetHourRange(fix ? 0 : 1, fix ? 199 : 8);
     const QString hint = fix ? QStringLiteral("Kuu normtunnid") : QStringLiteral("Normtööpäeva pikkus");
-    if (auto* label = findChild<QLabel*>(QStringLiteral("LabNorm")))
-        label->setToolTip(hint);
+    Fields().Field(QStringLiteral("SENorm"))->label->setToolTip(hint);
     PCTLLisaInf->setTabVisible(lhNormtunnid, fix);
 }
 

@@ -10,7 +10,6 @@
 #include "opf/BOList.h"
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -18,6 +17,8 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDateEdit;
+class TDecimalEdit;
+class THoursMinutesEdit;
 class TPickerEdit;
 
 class TFToolepingEWnd : public TFBaseDataWnd {
@@ -40,7 +41,7 @@ public:
     TPickerEdit* CEAllyksus = nullptr;
     TPickerEdit* CEOsakond = nullptr;
     TPickerEdit* CBAmet = nullptr;
-    QDoubleSpinBox* ETariif = nullptr;
+    TDecimalEdit* ETariif = nullptr;
     QLineEdit* EParool = nullptr;
     QLineEdit* ELepinguNr = nullptr;
     QTabWidget* PCTLLisaInf = nullptr;
@@ -49,9 +50,9 @@ public:
     QSpinBox* SEYHPeriood = nullptr;
     QComboBox* CBYHAlgKuu = nullptr;
     QComboBox* CBNHLiik = nullptr;
-    QSpinBox* SENormH = nullptr;
-    QSpinBox* SENormM = nullptr;
-    QDoubleSpinBox* SEKoormus = nullptr;
+    // The norm day's length, or with a fixed month norm the month's hours.
+    THoursMinutesEdit* SENorm = nullptr;
+    TDecimalEdit* SEKoormus = nullptr;
     TPickerEdit* CETooHMeetod = nullptr;
     QTreeWidget* VTTunnused = nullptr;
     QTreeWidget* VTNormH = nullptr;

@@ -16,6 +16,7 @@
 #include "opf/cBOList.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTreeView>
@@ -66,17 +67,9 @@ TFTootajaLepsWnd::TFTootajaLepsWnd(QWidget* host, const QUuid& type) : TFBaseBOC
     m_treeModel.SetChildrenFunc(earlierVersions);
     VTList()->setUniformRowHeights(true);
 
-    const QList<QAction*> childOps = ActListChildOps();
-    const struct {
-        const char* text;
-        const char* hint;
-    } captions[] = {{"Lisa tööleping", "Sisesta töötajale uus tööleping"},
-                    {"Muuda töölepingut", "Muuda valtud töölepingu andmeid"},
-                    {"Kustuta tööleping", "Kustuta valitud tööleping"}};
-    for (int i = 0; i < childOps.size(); ++i) {
-        childOps[i]->setText(QString::fromUtf8(captions[i].text));
-        childOps[i]->setToolTip(QString::fromUtf8(captions[i].hint));
-    }
+    SetActionTexts({QStringLiteral("Lisa tööleping"), QStringLiteral("Muuda töölepingut"), QStringLiteral("Kustuta tööleping")},
+                   {QStringLiteral("Sisesta töötajale uus tööleping"), QStringLiteral("Muuda valtud töölepingu andmeid"),
+                    QStringLiteral("Kustuta valitud tööleping")});
     ActRefresh = newAction(this, "ActRefresh", QStringLiteral("Värskenda"), {}, QKeySequence(Qt::Key_F5));
     ActDBFind = newAction(this, "ActDBFind", QStringLiteral("Otsi..."), {}, QKeySequence::Find);
     ActEndLeping = newAction(this, "ActEndLeping", QStringLiteral("Lõpeta tööleping"));
@@ -161,6 +154,22 @@ void TFTootajaLepsWnd::SetAknaOlek(TAknaOlek state)
 }
 
 bool TFTootajaLepsWnd::CanSaveBO() const { return m_tootaja->CanSaveBO(); }
+
+bool TFTootajaLepsWnd::SaveBO()
+{
+    m_saving = true;
+    const auto done = qScopeGuard([this] { m_saving = false; });
+    return TFBaseBOChildListWnd::SaveBO();
+}
+
+void TFTootajaLepsWnd::DoPrepareForEditing(IBOBase* bo)
+{
+    // Entering the edit, the employee's window has just read the employee; a refused save keeps the input.
+    // Called otherwise while editing, the edit is given up: the shared employee drops what the card wrote
+    // into it, so that the register lists do not show refused values.
+    if (GetAknaOlek() == aoMuutmine && !m_saving)
+        TFBaseBOChildListWnd::DoPrepareForEditing(bo);
+}
 
 void TFTootajaLepsWnd::DoClearControls()
 {

@@ -21,6 +21,7 @@ public:
     void SetCurrentBO(const Ref<IBOBase>& bo) override;
     void SetAknaOlek(TAknaOlek state) override;
     bool CanSaveBO() const override;
+    bool SaveBO() override;
     // The newest version of each of the employee's contracts.
     Ref<IBOList> GetBOList() override;
     // Reads the employee (and so its contracts) again and rebuilds the tree.
@@ -59,8 +60,9 @@ protected:
     void DoCollectData(IBOBase* bo) override;
     void DoSetControlsReadOnly(bool readOnly) override;
     bool DoGUIValidation(IBOBase* bo) override;
-    // The employee's window reads the employee again when editing starts.
-    void DoPrepareForEditing(IBOBase*) override {}
+    // The employee's window reads the employee again when editing starts, and a refused save keeps what was
+    // typed; an edit given up (the dialog's "Tühista") reads the employee here.
+    void DoPrepareForEditing(IBOBase* bo) override;
     void DoSetFormLanguage(TUILanguage language) override;
     void ReloadRows() override;
     Ref<IBOBase> objectAtSource(const QModelIndex& sourceIndex) const override;
@@ -75,4 +77,5 @@ private:
     TFTootajaWnd* m_tootaja = nullptr;
     TBOTreeModel m_treeModel;
     bool m_earlierVersions = false;
+    bool m_saving = false;
 };

@@ -93,16 +93,6 @@ void TFTsooniChildListWnd::GetOwnerBOForChild(TFBaseDataWnd*, Ref<IBOBase>& bo)
         bo = Ref<IBOBase>(owner.get());
 }
 
-void TFTsooniChildListWnd::SetActionTexts(const QStringList& captions, const QStringList& hints)
-{
-    const QList<QAction*> actions = ActListChildOps();
-    for (int i = 0; i < actions.size(); ++i) {
-        if (!captions.value(i).isEmpty())
-            actions[i]->setText(captions.value(i));
-        actions[i]->setToolTip(hints.value(i).isEmpty() ? actions[i]->text() : hints.value(i));
-    }
-}
-
 // --- doors
 
 namespace {

@@ -52,8 +52,6 @@ public:
 
 protected:
     void GetOwnerBOForChild(TFBaseDataWnd* sender, Ref<IBOBase>& bo) override;
-    // The captions and hints of add, edit and delete.
-    void SetActionTexts(const QStringList& captions, const QStringList& hints);
 
 private:
     std::function<Ref<IBOTootsoon>()> m_owner;

@@ -10,6 +10,7 @@
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/ObjectListView.h"
 #include "forms/widgets/OrderedMoves.h"
+#include "forms/widgets/ActionList.h"
 #include "opf/BOBaseImp.h"
 #include "schedule/BOTyypGr.h"
 
@@ -20,12 +21,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -159,9 +158,9 @@ TFTyypgraafikWnd::TFTyypgraafikWnd(QWidget* host, const QUuid& type) : TFBaseDat
     auto* grupp = new QGroupBox(QStringLiteral(" &Tööpäevad "), definitsioon);
     grupp->setObjectName(QStringLiteral("GBTööpäevad"));
     auto* gruppLayout = new QHBoxLayout(grupp);
-    auto* paevad = new QGridLayout;
+    auto* nadal = new QGridLayout;
     auto* valikud = new QVBoxLayout;
-    gruppLayout->addLayout(paevad);
+    gruppLayout->addLayout(nadal);
     gruppLayout->addSpacing(16);
     gruppLayout->addLayout(valikud, 1);
     for (int i = 0; i < 7; ++i) {
@@ -169,11 +168,11 @@ TFTyypgraafikWnd::TFTyypgraafikWnd(QWidget* host, const QUuid& type) : TFBaseDat
                                  .Check(QString::fromLatin1(Nadalapaevad[i].name), QString::fromUtf8(Nadalapaevad[i].caption),
                                         QString::fromLatin1(Nadalapaevad[i].property))
                                  .OnClear([i, this] { ChBNadalapaevad[i]->setChecked(i < 5); });
-        paevad->addWidget(ChBNadalapaevad[i], i % 4, i / 4);
+        nadal->addWidget(ChBNadalapaevad[i], i % 4, i / 4);
         connect(ChBNadalapaevad[i], &QCheckBox::toggled, this, [this] { UpdateActions({ActAddDay, ActAddVabaPaev}); });
     }
     ChBPyhad = f.Unplaced().Check(QStringLiteral("ChBPyhad"), QStringLiteral("Pühadel tööl"), QStringLiteral("Pyhadel"));
-    paevad->addWidget(ChBPyhad, 3, 1);
+    nadal->addWidget(ChBPyhad, 3, 1);
     ChBSoltubPT = f.Unplaced().Check(QStringLiteral("ChBSoltubPT"), QStringLiteral("Graafik sõltub nädalapäevast ja / või pühadest"),
                                      QStringLiteral("SoltubPaevatyybist"));
     ChBSkipPyhaVahetus = f.Unplaced()
@@ -195,78 +194,27 @@ TFTyypgraafikWnd::TFTyypgraafikWnd(QWidget* host, const QUuid& type) : TFBaseDat
     VTGraafik->header()->setSectionResizeMode(TReziimiPaevadModel::ColVahetus, QHeaderView::Stretch);
     VTGraafik->setColumnWidth(TReziimiPaevadModel::ColPaev, 40);
     VTGraafik->setColumnWidth(TReziimiPaevadModel::ColTooH, 60);
-    defLayout->addWidget(VTGraafik, 1);
-
-    const struct {
-        QAction** action;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        QKeySequence key;
-    } actions[] = {
-        {&ActAddDay, "ActAddDay", "Lisa päev", "Lisa graafikusse päev", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-        {&ActAddVabaPaev, "ActAddVabaPaev", "Lisa Vaba paev", "Lisa Vaba paev", {}},
-        {&ActDayClone, "ActDayClone", "Klooni päev", "Lisa uus samasugune päev", {}},
-        {&ActEditDay, "ActEditDay", "Muuda päeva", "Muuda päeva andmeid", QKeySequence(Qt::Key_F2)},
-        {&ActDelDay, "ActDelDay", "Kustuta päev", "Kustuta päev graafikust", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {&ActDayMoveUp, "ActDayMoveUp", "Liiguta üles", "Liiguta päeva ühe positsiooni võrra üles", {}},
-        {&ActDayMoveDown, "ActDayMoveDown", "Liiguta alla", "Liiguta päeva ühe positsiooni võrra alla", {}},
-    };
-    PopMPaevad = new QMenu(this);
-    PopMPaevad->setObjectName(QStringLiteral("PopMPaevad"));
-    QList<QAction*> own;
-    for (const auto& a : actions) {
-        auto* action = new QAction(QString::fromUtf8(a.caption), this);
-        action->setObjectName(QString::fromLatin1(a.name));
-        action->setToolTip(QString::fromUtf8(a.hint));
-        action->setStatusTip(action->toolTip());
-        if (!a.key.isEmpty()) {
-            action->setShortcut(a.key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
-        VTGraafik->addAction(action);
-        *a.action = action;
-        own << action;
-    }
-    PopMPaevad->addActions({ActAddDay, ActAddVabaPaev, ActDayClone, ActEditDay});
-    PopMPaevad->addSeparator();
-    PopMPaevad->addAction(ActDelDay);
-    PopMPaevad->addSeparator();
-    PopMPaevad->addActions({ActDayMoveUp, ActDayMoveDown});
-    AddOwnActions(own);
-
-    auto* nupud = new QWidget(definitsioon);
-    nupud->setObjectName(QStringLiteral("PnlNupud"));
-    auto* nupuRida = new QHBoxLayout(nupud);
-    nupuRida->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        QAction* action;
-        const char* name;
-    } buttons[] = {{ActAddDay, "BtnLisaPaev"}, {ActEditDay, "BtnMuudaPaev"}, {ActDelDay, "BtnKustutaPaev"},
-                   {ActDayMoveUp, "BtnPaevYles"}, {ActDayMoveDown, "BtnPaevAlla"}};
-    for (const auto& b : buttons) {
-        auto* button = new QToolButton(nupud);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setDefaultAction(b.action);
-        nupuRida->addWidget(button);
-        if (b.action == ActDelDay)
-            nupuRida->addStretch(1);
-    }
-    defLayout->addWidget(nupud);
-
-    VTGraafik->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VTGraafik, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (const QModelIndex at = VTGraafik->indexAt(pos); at.isValid())
-            VTGraafik->setCurrentIndex(at);  // a right click selects
-        UpdateActions(PopMPaevad->actions());
-        PopMPaevad->popup(VTGraafik->viewport()->mapToGlobal(pos));
-    });
-    connect(VTGraafik, &QAbstractItemView::doubleClicked, this, [this] {
-        UpdateActions({ActEditDay});
-        if (ActEditDay->isEnabled())
-            runGuarded([this] { ActEditDayExecute(); });
-    });
-    VTGraafik->installEventFilter(this);
+    TActionList* paevad = f.Unplaced().List(VTGraafik);
+    ActAddDay = paevad->Add(QStringLiteral("ActAddDay"), QStringLiteral("Lisa päev"), QStringLiteral("Lisa graafikusse päev"),
+                            QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActAddVabaPaev = paevad->Add(QStringLiteral("ActAddVabaPaev"), QStringLiteral("Lisa Vaba paev"), {}, {}, TActionList::InMenu);
+    ActDayClone = paevad->Add(QStringLiteral("ActDayClone"), QStringLiteral("Klooni päev"), QStringLiteral("Lisa uus samasugune päev"),
+                              {}, TActionList::InMenu);
+    ActEditDay = paevad->Add(QStringLiteral("ActEditDay"), QStringLiteral("Muuda päeva"), QStringLiteral("Muuda päeva andmeid"),
+                             QKeySequence(Qt::Key_F2));
+    paevad->AddSeparator(TActionList::InMenu);
+    ActDelDay = paevad->Add(QStringLiteral("ActDelDay"), QStringLiteral("Kustuta päev"), QStringLiteral("Kustuta päev graafikust"),
+                            QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    paevad->AddSeparator(TActionList::InMenu);
+    paevad->AddStretch();
+    ActDayMoveUp = paevad->Add(QStringLiteral("ActDayMoveUp"), QStringLiteral("Liiguta üles"),
+                               QStringLiteral("Liiguta päeva ühe positsiooni võrra üles"));
+    ActDayMoveDown = paevad->Add(QStringLiteral("ActDayMoveDown"), QStringLiteral("Liiguta alla"),
+                                 QStringLiteral("Liiguta päeva ühe positsiooni võrra alla"));
+    paevad->SetEditAction(ActEditDay);
+    PopMPaevad = paevad->Menu();
+    AddOwnActions(paevad->Actions());
+    defLayout->addWidget(paevad->Part(), 1);
     m_moves = new TOrderedMoves(VTGraafik, [this](int row, int delta) { moveDay(row, delta); }, ActDayMoveUp->toolTip(),
                                 ActDayMoveDown->toolTip());
     PCRezVaated->addTab(definitsioon, QStringLiteral("Reziimi &definitsioon"));
@@ -425,21 +373,6 @@ bool TFTyypgraafikWnd::DoGUIValidation(IBOBase* bo)
     default: ShowValidateError(first ? first->GetMessage() : QString()); break;
     }
     return false;
-}
-
-bool TFTyypgraafikWnd::eventFilter(QObject* watched, QEvent* e)
-{
-    // Enter on a day changes it instead of reaching the dialog's default button.
-    if (watched == VTGraafik && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            UpdateActions({ActEditDay});
-            if (ActEditDay->isEnabled())
-                runGuarded([this] { ActEditDayExecute(); });
-            return true;
-        }
-    }
-    return TFBaseDataWnd::eventFilter(watched, e);
 }
 
 void TFTyypgraafikWnd::collectIntoGraafik()

@@ -82,7 +82,6 @@ protected:
     void DoSetupDefaultBOValues(IBOBase* bo) override;
     void DoSetControlsReadOnly(bool readOnly) override;
     bool DoGUIValidation(IBOBase* bo) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     IBOTyypgraafik* graafik() const;

@@ -59,7 +59,7 @@ TFTyyppaevWnd::TFTyyppaevWnd(QWidget* host, const QUuid& type)
     vahetusLayout->setContentsMargins(0, 0, 0, 0);
     inner->setParent(TSVahetus);
     vahetusLayout->addWidget(inner);
-    PCChilds->addTab(TSVahetus, QStringLiteral("&Vahetus"));
+    PCChilds->addTab(TSVahetus, QStringLiteral("Va&hetus"));
 
     TSLisatasud = new QWidget(PCChilds);
     TSLisatasud->setObjectName(QStringLiteral("TSLisatasud"));

@@ -23,15 +23,6 @@ int tahisLength()
     return setting > 0 ? std::min(setting, TahisColumnLength) : TahisColumnLength;
 }
 
-QSpinBox* lengthSpin(QWidget* owner, const char* name, int max)
-{
-    auto* spin = new QSpinBox(owner);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(0, max);
-    spin->setAlignment(Qt::AlignCenter);
-    return spin;
-}
-
 }  // namespace
 
 TFVahetusWnd::TFVahetusWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
@@ -47,21 +38,9 @@ TFVahetusWnd::TFVahetusWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(hos
                    .OnCollect([this](IBOBase* bo) {
                        supports<IBOVahetus>(bo)->SetAlgMinut(static_cast<quint16>(std::max(EAlgKell->Minutes(), 0)));
                    });
-    SEHours = f.Widget(lengthSpin(this, "SEHours", 71), {}, false)
-                  .OnShow([this](IBOBase* bo) { SEHours->setValue(supports<IBOVahetus>(bo)->GetKestusHours()); })
-                  .OnCollect([this](IBOBase* bo) { supports<IBOVahetus>(bo)->SetKestus(static_cast<quint16>(kestus())); })
-                  .OnClear([this] { SEHours->setValue(0); });
-    SEMins = f.Widget(lengthSpin(this, "SEMins", 59), {}, false)
-                 .OnShow([this](IBOBase* bo) { SEMins->setValue(supports<IBOVahetus>(bo)->GetKestusMins()); })
-                 .OnClear([this] { SEMins->setValue(0); });
-    auto* tundi = new QLabel(QStringLiteral("t&undi"), this);
-    tundi->setBuddy(SEHours);
-    auto* minutit = new QLabel(QStringLiteral("&minutit"), this);
-    minutit->setBuddy(SEMins);
-    QLabel* kestusLabel = f.Row(QStringLiteral("K&estus"), {SEHours, tundi, SEMins, minutit});
-    kestusLabel->setObjectName(QStringLiteral("LabKestus"));
-    for (QWidget* w : std::initializer_list<QWidget*>{kestusLabel, SEHours, SEMins})
-        w->setToolTip(QStringLiteral("Vahetuse pikkus tundides ja minutites"));
+    SEKestus = f.HoursMinutes(QStringLiteral("SEKestus"), QStringLiteral("K&estus"), QStringLiteral("Kestus"), 0, 71)
+                   .Hint(QStringLiteral("Vahetuse pikkus tundides ja minutites"));
+    SEKestus->SetPartNames(QStringLiteral("SEHours"), QStringLiteral("SEMins"));
     // The end is never stored: it follows from the start and the length.
     auto* lopp = new TClockEdit(this);
     lopp->setObjectName(QStringLiteral("ELopKell"));
@@ -72,8 +51,7 @@ TFVahetusWnd::TFVahetusWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(hos
                  .Hint(QStringLiteral("Vahetuse lühike tähis"))
                  .MaxLength(tahisLength());
 
-    connect(SEHours, &QSpinBox::valueChanged, this, [this] { KestusChange(); });
-    connect(SEMins, &QSpinBox::valueChanged, this, [this] { KestusChange(); });
+    connect(SEKestus, &THoursMinutesEdit::valueChanged, this, [this] { KestusChange(); });
     connect(EAlgKell, &QLineEdit::textChanged, this, [this] { EAlgKellChange(); });
     connect(ELopKell, &QLineEdit::textChanged, this, [this] { ELopKellChange(); });
     connect(ENimi, &QLineEdit::editingFinished, this, [this] { ENimiExit(); });
@@ -82,7 +60,7 @@ TFVahetusWnd::TFVahetusWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(hos
 
 QUuid TFVahetusWnd::GetBOGUID() const { return IBOVahetus::iid(); }
 
-int TFVahetusWnd::kestus() const { return SEHours->value() * 60 + SEMins->value(); }
+int TFVahetusWnd::kestus() const { return SEKestus->Minutes(); }
 
 void TFVahetusWnd::KestusChange()
 {
@@ -107,10 +85,8 @@ void TFVahetusWnd::ELopKellChange()
     const int length = (end - start + 1440) % 1440;
     const int caret = ELopKell->cursorPosition();
     {
-        const QSignalBlocker hours(SEHours);
-        const QSignalBlocker mins(SEMins);
-        SEHours->setValue(length / 60);
-        SEMins->setValue(length % 60);
+        const QSignalBlocker quiet(SEKestus);
+        SEKestus->SetMinutes(length);
     }
     // The end is written back as the length gives it (25:30 becomes 01:30).
     KestusChange();

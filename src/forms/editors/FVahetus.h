@@ -7,8 +7,8 @@
 #include "forms/base/FBaseData.h"
 
 class QLineEdit;
-class QSpinBox;
 class TClockEdit;
+class THoursMinutesEdit;
 
 class TFVahetusWnd : public TFBaseDataWnd {
     Q_OBJECT
@@ -24,8 +24,7 @@ public:
 
     QLineEdit* ENimi = nullptr;
     TClockEdit* EAlgKell = nullptr;
-    QSpinBox* SEHours = nullptr;
-    QSpinBox* SEMins = nullptr;
+    THoursMinutesEdit* SEKestus = nullptr;
     TClockEdit* ELopKell = nullptr;
     QLineEdit* ETahis = nullptr;
 

@@ -7,6 +7,7 @@
 #include "forms/base/FieldBinder.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/ObjectListView.h"
 #include "forms/widgets/PickerEdit.h"
 #include "forms/pickers/WEXDlgs.h"
@@ -15,10 +16,7 @@
 #include "schedule/BOTyypGr.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QToolButton>
+#include <QBoxLayout>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -94,69 +92,18 @@ TFVahetuseTegevusedWnd::TFVahetuseTegevusedWnd(QWidget* host, const QUuid& type)
     VTTood->setModel(m_model);
     ApplyColumnWidths(VTTood, m_model->Columns());
     VTTood->setEnabled(false);
-    f.MainLayout()->addWidget(VTTood, 1);
-
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("PnlButtons"));
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* popup = new QMenu(this);
-    const struct {
-        QAction** action;
-        const char* name;
-        const char* caption;
-        QKeySequence key;
-    } actions[] = {{&ActAddToo, "ActAddToo", "Lisa tegevus", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-                   {&ActEditToo, "ActEditToo", "Muuda tegevust", QKeySequence(Qt::Key_F2)},
-                   {&ActDelToo, "ActDelToo", "Kustuta tegevus", QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
-    for (const auto& a : actions) {
-        auto* action = new QAction(QString::fromUtf8(a.caption), this);
-        action->setObjectName(QString::fromLatin1(a.name));
-        action->setShortcut(a.key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        auto* button = new QToolButton(buttons);
-        button->setDefaultAction(action);
-        row->addWidget(button);
-        popup->addAction(action);
-        *a.action = action;
-    }
-    row->addStretch(1);
-    f.MainLayout()->addWidget(buttons);
-    AddOwnActions({ActAddToo, ActEditToo, ActDelToo});
-
-    VTTood->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VTTood, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
-        if (const QModelIndex at = VTTood->indexAt(pos); at.isValid())
-            VTTood->setCurrentIndex(at);  // a right click selects
-        UpdateActions({ActAddToo, ActEditToo, ActDelToo});
-        popup->popup(VTTood->viewport()->mapToGlobal(pos));
-    });
-    connect(VTTood, &QAbstractItemView::doubleClicked, this, [this] {
-        UpdateActions({ActEditToo});
-        if (ActEditToo->isEnabled())
-            runGuarded([this] { ActEditTooExecute(); });
-    });
-    VTTood->installEventFilter(this);
+    TActionList* tood = f.List(VTTood);
+    ActAddToo = tood->Add(QStringLiteral("ActAddToo"), QStringLiteral("Lisa tegevus"), {}, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActEditToo = tood->Add(QStringLiteral("ActEditToo"), QStringLiteral("Muuda tegevust"), {}, QKeySequence(Qt::Key_F2));
+    ActDelToo = tood->Add(QStringLiteral("ActDelToo"), QStringLiteral("Kustuta tegevus"), {}, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    tood->SetEditAction(ActEditToo);
+    // The buttons under the list, as they were designed.
+    static_cast<QBoxLayout*>(tood->Part()->layout())->addWidget(tood->ButtonRow());
+    AddOwnActions(tood->Actions());
     resize(360, 260);
 }
 
 TFVahetuseTegevusedWnd::~TFVahetuseTegevusedWnd() = default;
-
-bool TFVahetuseTegevusedWnd::eventFilter(QObject* watched, QEvent* e)
-{
-    // Enter on a row changes its activity instead of reaching the dialog's default button.
-    if (watched == VTTood && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            UpdateActions({ActEditToo});
-            if (ActEditToo->isEnabled())
-                runGuarded([this] { ActEditTooExecute(); });
-            return true;
-        }
-    }
-    return TFBaseDataWnd::eventFilter(watched, e);
-}
 
 IVahetusToodega* TFVahetuseTegevusedWnd::current() const { return supports<IVahetusToodega>(GetCurrentBO().get()); }
 
@@ -325,10 +272,14 @@ void TFVahetuseTegevusedWnd::ActEditTooExecute()
     const Ref<IBOTegevuseKestus> t = GetSelectedToo();
     if (!vt || !t)
         return;
+    // A cancelled dialog has put back what the activity held before it. A stored activity without changes
+    // also goes back to its stored values; one changed by an earlier, accepted edit keeps that edit (its
+    // owner is not saved yet).
+    const bool salvestatud = t->GetID() != 0 && (t->GetState() == boData || t->GetState() == boID);
     if (editTegevus(t.get())) {
         vt->GetTegevused()->TegevusMuutus(t.get());
-    } else if (t->GetID() != 0) {
-        t->Refresh();  // a stored activity goes back to its stored values
+    } else if (salvestatud) {
+        t->Refresh();
     }
     VTTood->viewport()->update();
 }

@@ -60,7 +60,6 @@ protected:
     // Never read-only: the hosts decide what may change.
     void DoSetControlsReadOnly(bool) override {}
     void DoPrepareForEditing(IBOBase* bo) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     IVahetusToodega* current() const;

@@ -2,10 +2,13 @@
 
 #include "forms/widgets/ObjectListView.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 TFBOFilterListWnd::TFBOFilterListWnd(QWidget* host, const QUuid& type) : TFBOListWnd(host, type)
 {
@@ -128,6 +131,33 @@ void TFBOFilterTreeWnd::ReloadRows()
 {
     m_opened.clear();
     m_treeModel.SetList(GetBOList());
+    fitNameColumn();
+}
+
+void TFBOFilterTreeWnd::fitNameColumn()
+{
+    // The names with the indent of their depth: a sub-project's name is not cut by its parents' steps.
+    const QFontMetrics fm = VTList()->fontMetrics();
+    const int indent = VTList()->indentation();
+    int widest = 0;
+    const std::function<void(const QModelIndex&, int)> visit = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < m_treeModel.rowCount(parent); ++row) {
+            const QModelIndex at = m_treeModel.index(row, 0, parent);
+            widest = std::max(widest, (depth + 1) * indent + fm.horizontalAdvance(at.data().toString()) + 24);
+            visit(at, depth + 1);
+        }
+    };
+    visit({}, 0);
+    QHeaderView* header = VTList()->header();
+    if (header->count() == 0 || widest <= header->sectionSize(0))
+        return;
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->resizeSection(0, widest);
+    header->setStretchLastSection(true);
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c)
+        total += header->sectionSize(c);
+    VTList()->setMinimumWidth(std::min(total + 8, 900));
 }
 
 Ref<IBOBase> TFBOFilterTreeWnd::objectAtSource(const QModelIndex& sourceIndex) const

@@ -59,6 +59,9 @@ protected:
     void selectFirstMatch() override;
 
 private:
+    // The name column as wide as the widest name at its depth.
+    void fitNameColumn();
+
     TBOTreeModel m_treeModel;
     // Nodes the user opened show their whole subtree whatever the filter.
     QSet<const void*> m_opened;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QBoxLayout>
 #include <QVBoxLayout>
 
 TFDlgSelFromFilterListWnd::TFDlgSelFromFilterListWnd(QWidget* parent) : TFBaseBtn2DlgWnd(parent)
@@ -19,8 +20,13 @@ TFDlgSelFromFilterListWnd::TFDlgSelFromFilterListWnd(QWidget* parent) : TFBaseBt
     m_actAddNew = new QAction(QStringLiteral("Lisa"), this);
     m_actAddNew->setObjectName(QStringLiteral("ActAddNewBO"));
     m_actAddNew->setToolTip(QStringLiteral("Lisa registrisse uus kirje"));
-    m_btnAddNew = AddPanelButton(m_actAddNew, QDialogButtonBox::ActionRole);
+    // "Lisa" stands on the left of the panel, apart from OK and Tühista.
+    m_btnAddNew = actionButton(m_actAddNew, ButtonPanel());
     m_btnAddNew->setObjectName(QStringLiteral("BtnAddNewBO"));
+    m_btnAddNew->setAutoDefault(false);
+    auto* row = static_cast<QBoxLayout*>(ButtonPanel()->layout());
+    row->insertWidget(0, m_btnAddNew);
+    row->insertStretch(1, 1);
     AddOwnActions({m_actAddNew});
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 4, 4, 4);

@@ -97,7 +97,11 @@ void TFDlgSelToopaevaMallWnd::fillRoots()
         root->setData(0, RoleLevel, 0);
         root->setData(0, RoleKind, kind);
         root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        root->setHidden((m_mask >> kind & 1u) == 0);
+        // A kind shows when the mask asks for it and its list has entries.
+        const bool asked = (m_mask >> kind & 1u) != 0;
+        if (asked)
+            runGuarded([&] { expand(root); });
+        root->setHidden(!asked || root->childCount() == 0);
         if (!first && !root->isHidden())
             first = root;
     }

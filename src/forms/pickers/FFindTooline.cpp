@@ -8,27 +8,22 @@
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/base/FormEnv.h"
+#include "forms/base/MainWndServices.h"
 #include "forms/pickers/WEXColumns.h"
 #include "forms/base/DataDlgs.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOFilterTL.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace {
 
 const QString PickSpec = QStringLiteral(R"("Nimetus,Name,200,1")");
-const QDate NoDate(1899, 12, 30);
 
 // The hits are read from the type's own table by the IDs that the view gives for the criteria: the view
 // repeats an employee once per contract and shares column names with the tables, so its columns are
@@ -63,39 +58,31 @@ Ref<IBOList> everyObject(const QUuid& type)
     return Ref<IBOList>(list.get());
 }
 
-QLineEdit* textField(const QString& name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
 }  // namespace
 
-TFDlgFindToolineWnd::TFDlgFindToolineWnd(QWidget* parent) : TFBaseFindDlgWnd(parent)
+TFDlgFindToolineWnd::TFDlgFindToolineWnd(QWidget* parent)
+    : TFBaseFindDlgWnd(parent), m_fields(std::make_unique<TFieldBinder>(ClientArea()))
 {
     setWindowTitle(QStringLiteral("Otsi töölist..."));
-    auto* form = new QFormLayout(ClientArea());
-    const auto addRow = [&](const QString& caption, QWidget* field, int englishColumn) {
-        auto* label = new QLabel(caption, ClientArea());
-        label->setBuddy(field);
-        form->addRow(label, field);
-        if (englishColumn >= 0)
-            m_englishLabels.append({label, englishColumn});
-        return label;
+    // The search fields: each a caption with its mnemonic over a field; the English captions are the
+    // contract columns' (-1: its own).
+    TFieldBinder& f = *m_fields;
+    const auto english = [this, &f](const char* field, int column) {
+        m_englishLabels.append({f.Field(QLatin1String(field))->label, column});
     };
-    m_eesnimi = textField(QStringLiteral("EEesnimi"), ClientArea());
-    m_perenimi = textField(QStringLiteral("EPerenimi"), ClientArea());
-    m_isikukood = textField(QStringLiteral("EIsikukood"), ClientArea());
-    m_kood = textField(QStringLiteral("EKood"), ClientArea());
-    m_kood->setToolTip(QStringLiteral("Töölise kood väliste andmebaasidega sünkroniseerimiseks"));
-    m_lepNr = textField(QStringLiteral("ELepNr"), ClientArea());
-    addRow(QStringLiteral("&Eesnimi"), m_eesnimi, ctkEesnimi);
-    addRow(QStringLiteral("&Perenimi"), m_perenimi, ctkPerenimi);
-    addRow(QStringLiteral("&Isikukood"), m_isikukood, ctkIsikukood);
-    addRow(QStringLiteral("&Tabeli nr"), m_kood, ctkKood)->setToolTip(m_kood->toolTip());
-    addRow(QStringLiteral("&Lepingu nr"), m_lepNr, ctkLepNr);
+    m_eesnimi = f.Text(QStringLiteral("EEesnimi"), QStringLiteral("&Eesnimi"), {});
+    m_perenimi = f.Text(QStringLiteral("EPerenimi"), QStringLiteral("&Perenimi"), {});
+    m_isikukood = f.Text(QStringLiteral("EIsikukood"), QStringLiteral("&Isikukood"), {});
+    m_kood = f.Text(QStringLiteral("EKood"), QStringLiteral("&Tabeli nr"), {})
+                 .Hint(QStringLiteral("Töölise kood väliste andmebaasidega sünkroniseerimiseks"));
+    m_lepNr = f.Text(QStringLiteral("ELepNr"), QStringLiteral("&Lepingu nr"), {});
+    english("EEesnimi", ctkEesnimi);
+    english("EPerenimi", ctkPerenimi);
+    english("EIsikukood", ctkIsikukood);
+    english("EKood", ctkKood);
+    english("ELepNr", ctkLepNr);
 
+    // The object fields pick from their lists with the typed letter and move on to the next field.
     const struct {
         const char* name;
         const char* caption;
@@ -105,52 +92,39 @@ TFDlgFindToolineWnd::TFDlgFindToolineWnd(QWidget* parent) : TFBaseFindDlgWnd(par
                           {"CBAmet", "A&met", ctkAmet},
                           {"CEProjekt", "P&rojekt", -1}};
     for (int kind = 0; kind < okCount; ++kind) {
-        QLineEdit* edit = textField(QString::fromLatin1(objects[kind].name), ClientArea());
-        edit->setReadOnly(true);
-        QAction* button = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-        button->setText(QStringLiteral("..."));
-        connect(button, &QAction::triggered, this, [this, edit] { PickObject(edit, QString()); });
-        edit->installEventFilter(this);
-        m_objects[kind].edit = edit;
-        addRow(QString::fromUtf8(objects[kind].caption), edit, objects[kind].column);
+        TPickerEdit* edit = f.Picker(QString::fromLatin1(objects[kind].name), QString::fromUtf8(objects[kind].caption), {}, {});
+        edit->SetPicker([this, kind](const QString& text, Ref<IBOBase>& bo) {
+            return SelectBOFromList(PickSpec, startingWith(pickSource(kind), text), bo);
+        });
+        m_objects[kind] = edit;
+        if (objects[kind].column >= 0)
+            english(objects[kind].name, objects[kind].column);
     }
-
-    m_koormus = new QDoubleSpinBox(ClientArea());
-    m_koormus->setObjectName(QStringLiteral("SEKoormus"));
-    m_koormus->setRange(0, 10);
-    m_koormus->setDecimals(2);
-    m_koormus->setSingleStep(0.25);
-    addRow(QStringLiteral("K&oormus"), m_koormus, ctkKoormus);
-    m_kuupaev = new QDateEdit(ClientArea());
-    m_kuupaev->setObjectName(QStringLiteral("DEKuupaev"));
-    m_kuupaev->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_kuupaev->setMinimumDate(NoDate);
-    m_kuupaev->setSpecialValueText(QStringLiteral(" "));
-    m_kuupaev->setCalendarPopup(true);
-    m_labKuupaev = addRow(QStringLiteral("K&uupäev"), m_kuupaev, -1);
+    m_koormus = f.Decimal(QStringLiteral("SEKoormus"), QStringLiteral("K&oormus"), {}, 0, 10, 2, 0.25);
+    english("SEKoormus", ctkKoormus);
+    for (int kind = 0; kind < okCount; ++kind)
+        m_objects[kind]->SetNextFocus(kind + 1 < okCount ? static_cast<QWidget*>(m_objects[kind + 1]) : m_koormus);
+    m_kuupaev = f.Date(QStringLiteral("DEKuupaev"), QStringLiteral("K&uupäev"), {});
+    m_labKuupaev = f.Field(QStringLiteral("DEKuupaev"))->label;
     m_labKuupaev->setToolTip(QStringLiteral("Kuupäev milleni isik on tööl"));
-    m_puudub = new QCheckBox(QStringLiteral("puu&dub leping sel kuupäeval"), ClientArea());
-    m_puudub->setObjectName(QStringLiteral("ChBPuudubLepKuup"));
-    form->addRow(QString(), m_puudub);
-    SetKuupaev(EmptyDate);
+    m_puudub = f.Check(QStringLiteral("ChBPuudubLepKuup"), QStringLiteral("puu&dub leping sel kuupäeval"), {});
+    f.SetReadOnly(false);
 }
 
-TDateTime TFDlgFindToolineWnd::Kuupaev() const
-{
-    const QDate date = m_kuupaev->date();
-    return date == NoDate ? EmptyDate : fromQDate(date);
-}
+TFDlgFindToolineWnd::~TFDlgFindToolineWnd() = default;
 
-void TFDlgFindToolineWnd::SetKuupaev(TDateTime date)
-{
-    m_kuupaev->setDate(isEmptyDate(date) ? NoDate : toQDate(date));
-}
+TDateTime TFDlgFindToolineWnd::Kuupaev() const { return m_kuupaev->Date(); }
 
-void TFDlgFindToolineWnd::setObject(int kind, const Ref<IBOBase>& bo)
-{
-    m_objects[kind].bo = bo;
-    m_objects[kind].edit->setText(bo ? bo->Description() : QString());
-}
+void TFDlgFindToolineWnd::SetKuupaev(TDateTime date) { m_kuupaev->SetDate(date); }
+
+QLineEdit* TFDlgFindToolineWnd::CEAllyksus() const { return m_objects[okAllyksus]->Edit(); }
+QLineEdit* TFDlgFindToolineWnd::CEOsakond() const { return m_objects[okOsakond]->Edit(); }
+QLineEdit* TFDlgFindToolineWnd::CBAmet() const { return m_objects[okAmet]->Edit(); }
+QLineEdit* TFDlgFindToolineWnd::CEProjekt() const { return m_objects[okProjekt]->Edit(); }
+
+Ref<IBOBase> TFDlgFindToolineWnd::object(int kind) const { return m_objects[kind]->Object(); }
+
+void TFDlgFindToolineWnd::setObject(int kind, const Ref<IBOBase>& bo) { m_objects[kind]->SetObject(bo); }
 
 Ref<IBOList> TFDlgFindToolineWnd::pickSource(int kind) const
 {
@@ -162,48 +136,13 @@ Ref<IBOList> TFDlgFindToolineWnd::pickSource(int kind) const
     }
 }
 
-void TFDlgFindToolineWnd::PickObject(QLineEdit* field, const QString& filterText)
-{
-    int kind = 0;
-    while (kind < okCount && m_objects[kind].edit != field)
-        ++kind;
-    if (kind == okCount)
-        return;
-    Ref<IBOBase> chosen;
-    if (!SelectBOFromList(PickSpec, startingWith(pickSource(kind), filterText), chosen))
-        return;
-    setObject(kind, chosen);
-    QWidget* next = kind + 1 < okCount ? static_cast<QWidget*>(m_objects[kind + 1].edit) : m_koormus;
-    next->setFocus();
-}
-
-bool TFDlgFindToolineWnd::eventFilter(QObject* watched, QEvent* e)
-{
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
-            for (int kind = 0; kind < okCount; ++kind)
-                if (m_objects[kind].edit == field)
-                    setObject(kind, {});
-            return true;
-        }
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).isPrint()) {
-            runGuarded([&] { PickObject(field, text); });
-            return true;
-        }
-    }
-    return TFBaseFindDlgWnd::eventFilter(watched, e);
-}
-
 void TFDlgFindToolineWnd::ActBtnOKUpdate(QAction* action)
 {
     bool any = m_koormus->value() > 0 || !isEmptyDate(Kuupaev());
     for (const QLineEdit* edit : {m_eesnimi, m_perenimi, m_isikukood, m_kood, m_lepNr})
         any = any || !edit->text().isEmpty();
-    for (const TObjectField& object : m_objects)
-        any = any || static_cast<bool>(object.bo);
+    for (const TPickerEdit* object : m_objects)
+        any = any || !object->IsEmpty();
     action->setEnabled(any);
 }
 
@@ -229,8 +168,8 @@ QString TFDlgFindToolineWnd::Criteria() const
             parts << fb->StartingWith(QStringLiteral("VTL.") + QString::fromLatin1(column), edit->text(), false);
     const char* objectColumns[okCount] = {"VTL.Allyksus", "VTL.Osakond", "VTL.Amet", "VTL.Projekt"};
     for (int kind = 0; kind < okCount; ++kind)
-        if (m_objects[kind].bo)
-            parts << fb->Expression(QString::fromLatin1(objectColumns[kind]), fb->BOIDToStr(m_objects[kind].bo.get()), fekEqual);
+        if (const Ref<IBOBase> bo = object(kind))
+            parts << fb->Expression(QString::fromLatin1(objectColumns[kind]), fb->BOIDToStr(bo.get()), fekEqual);
     const TDateTime date = Kuupaev();
     if (!isEmptyDate(date)) {
         if (m_puudub->isChecked())
@@ -275,8 +214,8 @@ void TFDlgFindToolineWnd::DoSetFormLanguage(TUILanguage language)
 TFDlgFindToolepingWnd::TFDlgFindToolepingWnd(QWidget* parent) : TFDlgFindToolineWnd(parent)
 {
     setWindowTitle(QStringLiteral("Otsi töölepingut"));
-    const QDate today = toQDate(FormToday());
-    SetKuu(static_cast<quint16>(today.year()), static_cast<quint16>(today.month()));
+    // The user's contract filter is tried on the main window's working month.
+    SetKuu(static_cast<quint16>(MainWnd().GetAasta()), static_cast<quint16>(MainWnd().GetKuu()));
 }
 
 void TFDlgFindToolepingWnd::SetKuu(quint16 year, quint16 month)
@@ -313,6 +252,9 @@ QString TFDlgFindToolepingWnd::GetColumns() const
     if (!Amet())
         items << QStringLiteral("Amet,Amet,80");
     items << QStringLiteral("Koormus,Koormus,60") << QStringLiteral("Alates,Alates,80") << QStringLiteral("Kuni,Kuni,80");
+    // Items built at run time are quoted, each one column of the spec.
+    for (QString& item : items)
+        item = u'"' + item + u'"';
     return items.join(u',');
 }
 

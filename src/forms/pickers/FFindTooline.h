@@ -6,34 +6,40 @@
 #include "forms/base/FBaseFindDlg.h"
 #include "opf/TDateTime.h"
 
+#include <memory>
+
 class QCheckBox;
-class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class TDateEdit;
+class TFieldBinder;
+class TPickerEdit;
 
 class TFDlgFindToolineWnd : public TFBaseFindDlgWnd {
     Q_OBJECT
 public:
     explicit TFDlgFindToolineWnd(QWidget* parent = nullptr);
+    ~TFDlgFindToolineWnd() override;
 
     QLineEdit* EEesnimi() const { return m_eesnimi; }
     QLineEdit* EPerenimi() const { return m_perenimi; }
     QLineEdit* EIsikukood() const { return m_isikukood; }
     QLineEdit* EKood() const { return m_kood; }
     QLineEdit* ELepNr() const { return m_lepNr; }
-    QLineEdit* CEAllyksus() const { return m_objects[okAllyksus].edit; }
-    QLineEdit* CEOsakond() const { return m_objects[okOsakond].edit; }
-    QLineEdit* CBAmet() const { return m_objects[okAmet].edit; }
-    QLineEdit* CEProjekt() const { return m_objects[okProjekt].edit; }
+    // The object fields' texts (they open their pick lists with a typed letter).
+    QLineEdit* CEAllyksus() const;
+    QLineEdit* CEOsakond() const;
+    QLineEdit* CBAmet() const;
+    QLineEdit* CEProjekt() const;
     QDoubleSpinBox* SEKoormus() const { return m_koormus; }
-    QDateEdit* DEKuupaev() const { return m_kuupaev; }
+    TDateEdit* DEKuupaev() const { return m_kuupaev; }
     QCheckBox* ChBPuudubLepKuup() const { return m_puudub; }
 
-    Ref<IBOBase> Allyksus() const { return m_objects[okAllyksus].bo; }
-    Ref<IBOBase> Osakond() const { return m_objects[okOsakond].bo; }
-    Ref<IBOBase> Amet() const { return m_objects[okAmet].bo; }
-    Ref<IBOBase> Projekt() const { return m_objects[okProjekt].bo; }
+    Ref<IBOBase> Allyksus() const { return object(okAllyksus); }
+    Ref<IBOBase> Osakond() const { return object(okOsakond); }
+    Ref<IBOBase> Amet() const { return object(okAmet); }
+    Ref<IBOBase> Projekt() const { return object(okProjekt); }
     void SetAllyksus(const Ref<IBOBase>& bo) { setObject(okAllyksus, bo); }
     void SetOsakond(const Ref<IBOBase>& bo) { setObject(okOsakond, bo); }
     void SetAmet(const Ref<IBOBase>& bo) { setObject(okAmet, bo); }
@@ -42,8 +48,6 @@ public:
     TDateTime Kuupaev() const;
     void SetKuupaev(TDateTime date);
 
-    // Opens the pick list of an object field with the filter text; the chosen object is kept.
-    void PickObject(QLineEdit* field, const QString& filterText);
     QString GetFilter() const override;
     // The conditions on the view's columns (alias VTL), joined by AND; empty without any.
     virtual QString Criteria() const;
@@ -60,25 +64,22 @@ protected:
     Ref<IEditableBOList> CreateBOList() const override;
     // The view's column that gives the listed objects' IDs.
     virtual QString IDColumn() const;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void DoSetFormLanguage(TUILanguage language) override;
 
 private:
-    struct TObjectField {
-        QLineEdit* edit = nullptr;
-        Ref<IBOBase> bo;
-    };
+    Ref<IBOBase> object(int kind) const;
     void setObject(int kind, const Ref<IBOBase>& bo);
     Ref<IBOList> pickSource(int kind) const;
 
+    std::unique_ptr<TFieldBinder> m_fields;
     QLineEdit* m_eesnimi = nullptr;
     QLineEdit* m_perenimi = nullptr;
     QLineEdit* m_isikukood = nullptr;
     QLineEdit* m_kood = nullptr;
     QLineEdit* m_lepNr = nullptr;
-    TObjectField m_objects[okCount];
+    TPickerEdit* m_objects[okCount] = {};
     QDoubleSpinBox* m_koormus = nullptr;
-    QDateEdit* m_kuupaev = nullptr;
+    TDateEdit* m_kuupaev = nullptr;
     QCheckBox* m_puudub = nullptr;
     QList<QPair<QLabel*, int>> m_englishLabels;  // label, contract column
     QLabel* m_labKuupaev = nullptr;

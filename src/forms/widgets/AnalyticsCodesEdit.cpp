@@ -3,6 +3,7 @@
 #include "forms/base/DataDlgs.h"
 #include "forms/base/IniFile.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/ObjectListView.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/OPFGlobal.h"
@@ -81,70 +82,42 @@ TAnalyticsCodesEdit::TAnalyticsCodesEdit(QWidget* parent) : QWidget(parent)
     m_tree->setModel(m_model);
     m_tree->setColumnWidth(0, 134);
     m_tree->setColumnWidth(1, 100);
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(m_tree, 1);
 
-    m_actAdd = new QAction(QStringLiteral("Lisa"), this);
-    m_actAdd->setObjectName(QStringLiteral("ActAddAnal"));
-    m_actAdd->setToolTip(QStringLiteral("Lisa analüütikakood"));
-    m_actAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    m_actAddGroup = new QAction(QStringLiteral("Lisa Analüütikagrupp"), this);
-    m_actAddGroup->setObjectName(QStringLiteral("ActAddGroup"));
-    m_actAddGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    m_actAddCode = new QAction(QStringLiteral("Lisa Analüütikakood"), this);
-    m_actAddCode->setObjectName(QStringLiteral("ActAddCode"));
-    m_actAddCode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_actions = new TActionList(m_tree, this, Qt::Vertical);
+    m_actions->SetUpdater([this](const QList<QAction*>&) { updateActions(); });
+    m_actions->Menu()->setObjectName(QStringLiteral("PopMAnalOps"));
+    m_actAdd = m_actions->Add(QStringLiteral("ActAddAnal"), QStringLiteral("Lisa"), QStringLiteral("Lisa analüütikakood"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Insert), TActionList::InRow);
+    m_actAddGroup = m_actions->Add(QStringLiteral("ActAddGroup"), QStringLiteral("Lisa Analüütikagrupp"), {},
+                                   QKeySequence(Qt::CTRL | Qt::Key_G), TActionList::InMenu);
+    m_actAddCode = m_actions->Add(QStringLiteral("ActAddCode"), QStringLiteral("Lisa Analüütikakood"), {},
+                                  QKeySequence(Qt::CTRL | Qt::Key_K), TActionList::InMenu);
     auto* mode = new QActionGroup(this);
     for (QAction* a : {m_actAddGroup, m_actAddCode}) {
         a->setCheckable(true);
         mode->addAction(a);
     }
     m_actAddCode->setChecked(true);
-    m_actDel = new QAction(QStringLiteral("Kustuta analüütikakood"), this);
-    m_actDel->setObjectName(QStringLiteral("ActDelAnal"));
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actDel = m_actions->Add(QStringLiteral("ActDelAnal"), QStringLiteral("Kustuta analüütikakood"),
+                              QStringLiteral("Kustuta analüütikakood"));
     m_actDel->setIconText(QStringLiteral("Kustuta"));
-    m_actDel->setToolTip(QStringLiteral("Kustuta analüütikakood"));
-    m_actDefGroup = new QAction(QStringLiteral("Defineeri analüütikagrupp"), this);
-    m_actDefGroup->setObjectName(QStringLiteral("ActDefGroup"));
-    m_actDefGroup->setToolTip(QStringLiteral("Lisa antud analüütikakoodid analüütikagruppide registrisse"));
+    m_defSeparator = m_actions->AddSeparator(TActionList::InMenu);
+    m_defSeparator->setVisible(false);
+    m_actDefGroup = m_actions->Add(QStringLiteral("ActDefGroup"), QStringLiteral("Defineeri analüütikagrupp"),
+                                   QStringLiteral("Lisa antud analüütikakoodid analüütikagruppide registrisse"), {},
+                                   TActionList::InMenu);
     m_actDefGroup->setVisible(false);
-    addActions({m_actAdd, m_actAddGroup, m_actAddCode, m_actDel, m_actDefGroup});
-
-    auto* buttons = new QVBoxLayout;
-    m_btnAdd = new QToolButton(this);
-    m_btnAdd->setObjectName(QStringLiteral("BtnAddAnal"));
-    m_btnAdd->setDefaultAction(m_actAdd);
+    m_btnAdd = m_actions->ButtonOf(m_actAdd);
     m_btnAdd->setPopupMode(QToolButton::MenuButtonPopup);
     auto* addMenu = new QMenu(m_btnAdd);
     addMenu->setObjectName(QStringLiteral("PopMAddAnal"));
     addMenu->addActions({m_actAddGroup, m_actAddCode});
     m_btnAdd->setMenu(addMenu);
-    m_btnDel = new QToolButton(this);
-    m_btnDel->setObjectName(QStringLiteral("BtnDelAnal"));
-    m_btnDel->setDefaultAction(m_actDel);
-    for (QToolButton* b : {m_btnAdd, m_btnDel}) {
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_btnDel = m_actions->ButtonOf(m_actDel);
+    for (QToolButton* b : {m_btnAdd, m_btnDel})
         b->setMinimumWidth(75);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopMAnalOps"));
-    m_popup->addActions({m_actAddGroup, m_actAddCode});
-    m_popup->addSeparator();
-    m_popup->addAction(m_actDel);
-    m_defSeparator = m_popup->addSeparator();
-    m_defSeparator->setVisible(false);
-    m_popup->addAction(m_actDefGroup);
-    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        // A right click selects the row under it first.
-        if (const QModelIndex at = m_tree->indexAt(pos); at.isValid())
-            m_tree->setCurrentIndex(at);
-        updateActions();
-        m_popup->popup(m_tree->viewport()->mapToGlobal(pos));
-    });
+    layout->addWidget(m_actions->Part(), 1);
 
     auto guarded = [this](void (TAnalyticsCodesEdit::*op)()) {
         return [this, op] {

@@ -14,6 +14,7 @@ class QAbstractTableModel;
 class QAction;
 class QMenu;
 class QToolButton;
+class TActionList;
 class QTreeView;
 class TIniFile;
 
@@ -75,7 +76,7 @@ private:
     QTreeView* m_tree = nullptr;
     QToolButton* m_btnAdd = nullptr;
     QToolButton* m_btnDel = nullptr;
-    QMenu* m_popup = nullptr;
+    TActionList* m_actions = nullptr;
     QAction* m_actAdd = nullptr;
     QAction* m_actAddGroup = nullptr;
     QAction* m_actAddCode = nullptr;

@@ -108,7 +108,8 @@ void TColourPickerButton::SetColour(quint32 colour)
 
 void TColourPickerButton::ChooseCustomColour()
 {
-    const QColor chosen = QColorDialog::getColor(qColourOf(m_colour), window(), QStringLiteral("Vali värvus..."));
+    const QColor chosen = QColorDialog::getColor(qColourOf(m_colour), window(), QStringLiteral("Vali värvus..."),
+                                                QColorDialog::DontUseNativeDialog);
     if (chosen.isValid())
         SetColour(winColourOf(chosen));
 }

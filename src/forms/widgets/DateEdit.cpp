@@ -47,7 +47,7 @@ private:
 TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), this));
-    setPlaceholderText(QStringLiteral("pp.kk.aaaa"));
+    setPlaceholderText(FormUILanguage() == uilEnglish ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("pp.kk.aaaa"));
     m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     m_button->setObjectName(QStringLiteral("ActCalendar"));
     connect(m_button, &QAction::triggered, this, &TDateEdit::showCalendar);

@@ -48,6 +48,7 @@ void TPickerEdit::SetReadOnly(bool value)
 {
     m_readOnly = value;
     m_button->setEnabled(!value);
+    m_edit->update();  // its ground shows whether the field takes a pick
 }
 
 void TPickerEdit::Pick(const QString& text)

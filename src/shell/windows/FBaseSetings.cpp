@@ -1,32 +1,42 @@
 #include "shell/windows/FBaseSetings.h"
 
+#include "domain/BOSysOpt.h"
+#include "domain/BOSysUserIntf.h"
+#include "domain/RunGlobals.h"
+#include "forms/base/FieldBinder.h"
+
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 TFBaseSetingsWnd::TFBaseSetingsWnd(QWidget* host) : TFBaseChildWnd(host) {}
 
-QVBoxLayout* TFBaseSetingsWnd::PageLayout()
+TFBaseSetingsWnd::~TFBaseSetingsWnd() = default;
+
+TFieldBinder& TFBaseSetingsWnd::Fields()
 {
-    if (!m_layout) {
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(8, 8, 8, 8);
+    if (!m_fields) {
+        m_fields = std::make_unique<TFieldBinder>(this);
+        m_fields->MainLayout()->setContentsMargins(8, 8, 8, 8);
     }
-    return m_layout;
+    return *m_fields;
 }
+
+QVBoxLayout* TFBaseSetingsWnd::PageLayout() { return Fields().MainLayout(); }
 
 QFormLayout* TFBaseSetingsWnd::Group(const QString& title, const QString& name)
 {
-    auto* box = new QGroupBox(title, this);
-    box->setObjectName(name);
-    PageLayout()->addWidget(box);
-    return new QFormLayout(box);
+    Fields().Group(title, name);
+    return Fields().Form();
 }
 
-QVBoxLayout* TFBaseSetingsWnd::GroupColumn(const QString& title, const QString& name)
+bool TFBaseSetingsWnd::CfgInfoIsValid() { return Fields().RequiredFilled() && Fields().Check(); }
+
+void TFBaseSetingsWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
 {
-    auto* box = new QGroupBox(title, this);
-    box->setObjectName(name);
-    PageLayout()->addWidget(box);
-    return new QVBoxLayout(box);
+    TFieldBinder& f = Fields();
+    f.SetReadOnly(false);
+    f.SetSystemReadOnly(!CurrentUserIsDOROROZO());
+    f.Show(&setup, &options);
 }
+
+void TFBaseSetingsWnd::GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) { Fields().Collect(&setup, &options); }

@@ -1,32 +1,43 @@
 #pragma once
-// A page of the settings dialog: copies values between its controls and the logged-in user's preferences
-// and the system settings, in memory only (the dialog alone saves them).
+// A page of the settings dialog: its fields declared once on the field binder, each bound to a setting of
+// the logged-in user's preferences or (after SystemSettings()) of the system settings, which only the
+// administrator writes; the page copies them in memory only (the dialog alone saves them). A page adds
+// only what no single setting holds (its couplings, the examples it shows).
 
 #include "forms/base/FBaseChild.h"
 
+#include <memory>
+
 class IBOSysOptions;
 class IBOSysUser;
+class QFormLayout;
+class QVBoxLayout;
+class TFieldBinder;
 
 class TFBaseSetingsWnd : public TFBaseChildWnd {
     Q_OBJECT
 public:
     explicit TFBaseSetingsWnd(QWidget* host = nullptr);
+    ~TFBaseSetingsWnd() override;
 
     // The page's help context.
     virtual int HelpTopicID() const { return 0; }
-    // Whether the controls hold values that may be taken over.
-    virtual bool CfgInfoIsValid() = 0;
-    virtual void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) = 0;
-    virtual void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) = 0;
+    // Whether the controls hold values that may be taken over: the fields' own checks.
+    virtual bool CfgInfoIsValid();
+    // Into the settings: every field of the user's preferences, and of the system settings for the
+    // administrator.
+    virtual void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options);
+    // From the settings into the fields.
+    virtual void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options);
+
+    TFieldBinder& Fields();
 
 protected:
-    // The page's column of groups and rows, made on first use.
-    class QVBoxLayout* PageLayout();
-    // A titled box appended to the page, with a form for its rows.
-    class QFormLayout* Group(const QString& title, const QString& name = {});
-    // A box appended to the page with a column for its controls.
-    QVBoxLayout* GroupColumn(const QString& title, const QString& name = {});
+    // The page's column of groups and rows.
+    QVBoxLayout* PageLayout();
+    // A titled box appended to the page: the next fields go into its form, which is returned.
+    QFormLayout* Group(const QString& title, const QString& name = {});
 
 private:
-    QVBoxLayout* m_layout = nullptr;
+    std::unique_ptr<TFieldBinder> m_fields;
 };

@@ -4,6 +4,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/base/TabOrder.h"
 #include "opf/OPFGlobal.h"
 #include "shell/windows/FBaseSetings.h"
 #include "shell/windows/FOptGeneral.h"
@@ -136,6 +137,9 @@ void TFOptionsDlgWnd::enterNode(int node)
     runGuarded([page] { page->SetCfgInfo(sysSetup(), sysOptions()); });
     SetHelpContext(page->HelpTopicID());
     page->show();
+    // The new page's fields come into the keyboard path after the list of pages.
+    MakeMnemonicsUnique(this);
+    ArrangeTabOrder(this);
 }
 
 void TFOptionsDlgWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(true); }

@@ -2,8 +2,8 @@
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
-#include "domain/RunGlobals.h"
 #include "forms/base/FBaseData.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/editors/FBuildToolineFormat.h"
 
 #include <QCheckBox>
@@ -18,6 +18,7 @@
 
 namespace {
 
+// The search fields' items and the values the preference keeps of them.
 const QStringList& otsiItems()
 {
     static const QStringList items{QStringLiteral("Eesnimi"), QStringLiteral("Perenimi"), QStringLiteral("Isikukood"),
@@ -25,122 +26,88 @@ const QStringList& otsiItems()
     return items;
 }
 
-constexpr int KoodItem = 3;
+const QStringList& otsiValues()
+{
+    static const QStringList values{QStringLiteral("Eesnimi"), QStringLiteral("Perenimi"), QStringLiteral("Isikukood"),
+                                    QStringLiteral("Kood")};
+    return values;
+}
 
 }  // namespace
 
 TFGeneralOptWnd::TFGeneralOptWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FGeneralOptWnd"));
-    const bool doro = CurrentUserIsDOROROZO();
+    TFieldBinder& f = Fields();
+    CBLanguage = f.Combo(QStringLiteral("CBLanguage"), QStringLiteral("&Keel"), QStringLiteral("UILanguage"),
+                         {QStringLiteral("Eesti keel"), QStringLiteral("English")})
+                     .Required();
+    EFirma = f.SystemSettings().Text(QStringLiteral("EFirma"), QStringLiteral("&Firma"), QStringLiteral("Firma"));
+    f.UserSettings();
 
-    auto* top = new QFormLayout;
-    PageLayout()->addLayout(top);
-    CBLanguage = new QComboBox(this);
-    CBLanguage->setObjectName(QStringLiteral("CBLanguage"));
-    auto* labKeel = new QLabel(QStringLiteral("&Keel"), this);
-    labKeel->setBuddy(CBLanguage);
-    top->addRow(labKeel, CBLanguage);
-    EFirma = new QLineEdit(this);
-    EFirma->setObjectName(QStringLiteral("EFirma"));
-    EFirma->setReadOnly(!doro);
-    auto* labFirma = new QLabel(QStringLiteral("&Firma"), this);
-    labFirma->setBuddy(EFirma);
-    top->addRow(labFirma, EFirma);
-
-    QVBoxLayout* aeg = GroupColumn(QStringLiteral(" Aja formaat "), QStringLiteral("GBAjaFormaat"));
-    auto* buttons = new QHBoxLayout;
-    RBKellaaeg = new QRadioButton(QStringLiteral("&Kellaaeg"), this);
+    Group(QStringLiteral(" Aja formaat "), QStringLiteral("GBAjaFormaat"));
+    TRadioChoice* formaat = f.Choice(QStringLiteral("RBAjaFormaat"), {}, QStringLiteral("TooajaFormaat"),
+                                     {QStringLiteral("&Kellaaeg"), QStringLiteral("&Tunnid")}, Qt::Horizontal)
+                                .Values({tsTime, tsFloat})
+                                .Required();
+    RBKellaaeg = formaat->Button(0);
     RBKellaaeg->setObjectName(QStringLiteral("RBKellaaeg"));
-    RBTunnid = new QRadioButton(QStringLiteral("&Tunnid"), this);
+    RBTunnid = formaat->Button(1);
     RBTunnid->setObjectName(QStringLiteral("RBTunnid"));
-    buttons->addWidget(RBKellaaeg);
-    buttons->addWidget(RBTunnid);
-    buttons->addStretch(1);
-    aeg->addLayout(buttons);
-    aeg->addWidget(new QLabel(QStringLiteral("Näiteks 8 tundi ja 30 minutit"), this));
+    f.Form()->addRow(new QLabel(QStringLiteral("Näiteks 8 tundi ja 30 minutit"), this));
     LabAjaFNaide = new QLabel(this);
     LabAjaFNaide->setObjectName(QStringLiteral("LabAjaFNaide"));
     QFont bold = LabAjaFNaide->font();
     bold.setBold(true);
     LabAjaFNaide->setFont(bold);
-    aeg->addWidget(LabAjaFNaide);
-    connect(RBKellaaeg, &QRadioButton::clicked, this, &TFGeneralOptWnd::showExample);
-    connect(RBTunnid, &QRadioButton::clicked, this, &TFGeneralOptWnd::showExample);
+    f.Form()->addRow(LabAjaFNaide);
+    connect(formaat, &TRadioChoice::indexChanged, this, &TFGeneralOptWnd::showExample);
 
-    QFormLayout* tootaja = Group(QStringLiteral(" Töötaja "), QStringLiteral("GBTootaja"));
-    auto* formatRow = new QHBoxLayout;
+    Group(QStringLiteral(" Töötaja "), QStringLiteral("GBTootaja"));
     CEToolineFormat = new QLineEdit(this);
     CEToolineFormat->setObjectName(QStringLiteral("CEToolineFormat"));
     CEToolineFormat->setReadOnly(true);
     CEToolineFormatBtn = new QToolButton(this);
     CEToolineFormatBtn->setObjectName(QStringLiteral("CEToolineFormatBtn"));
     CEToolineFormatBtn->setText(QStringLiteral("..."));
-    formatRow->addWidget(CEToolineFormat, 1);
-    formatRow->addWidget(CEToolineFormatBtn);
-    auto* labNimi = new QLabel(QStringLiteral("&Nimi"), this);
-    labNimi->setBuddy(CEToolineFormat);
-    tootaja->addRow(labNimi, formatRow);
+    CEToolineFormatBtn->setToolTip(QStringLiteral("Töölise identifitseerimine"));
+    auto* formatRow = new QWidget(this);
+    formatRow->setObjectName(QStringLiteral("PnlToolineFormat"));
+    auto* formatBox = new QHBoxLayout(formatRow);
+    formatBox->setContentsMargins(0, 0, 0, 0);
+    formatBox->addWidget(CEToolineFormat, 1);
+    formatBox->addWidget(CEToolineFormatBtn);
+    // The format is built in its own dialog; the field shows it with the parts' names.
+    f.Widget(formatRow, QStringLiteral("&Nimi"))
+        .OnShow([this](IBOBase* bo) {
+            m_format = supports<IBOSysUser>(bo)->GetTooliseNimeFormaat();
+            showFormat();
+        })
+        .OnCollect([this](IBOBase* bo) { supports<IBOSysUser>(bo)->SetTooliseNimeFormaat(m_format); });
+    f.Field(QStringLiteral("PnlToolineFormat"))->label->setBuddy(CEToolineFormat);
     connect(CEToolineFormatBtn, &QToolButton::clicked, this, &TFGeneralOptWnd::CEToolineFormatButtonClick);
-    CBOtsiTootajaFld = new QComboBox(this);
-    CBOtsiTootajaFld->setObjectName(QStringLiteral("CBOtsiTootajaFld"));
-    CBOtsiTootajaFld->addItems(otsiItems());
-    auto* labOtsi = new QLabel(QStringLiteral("&Otsi"), this);
-    labOtsi->setBuddy(CBOtsiTootajaFld);
-    tootaja->addRow(labOtsi, CBOtsiTootajaFld);
+    CBOtsiTootajaFld = f.Combo(QStringLiteral("CBOtsiTootajaFld"), QStringLiteral("&Otsi"), {}, otsiItems())
+                           .OnShow([this](IBOBase* bo) {
+                               CBOtsiTootajaFld->setCurrentIndex(otsiValues().indexOf(supports<IBOSysUser>(bo)->GetFldOtsiTooline()));
+                           })
+                           .OnCollect([this](IBOBase* bo) {
+                               const int otsi = CBOtsiTootajaFld->currentIndex();
+                               supports<IBOSysUser>(bo)->SetFldOtsiTooline(otsiValues().value(otsi, otsiValues().first()));
+                           });
 
-    ChBAYNimekiri = new QCheckBox(QStringLiteral("Allüksuse nimekirjas näita kõiki seal töötanuid"), this);
-    ChBAYNimekiri->setObjectName(QStringLiteral("ChBAYNimekiri"));
-    ChBAYAjaarvestus = new QCheckBox(QStringLiteral("Lumivere allüksuste lõikes"), this);
-    ChBAYAjaarvestus->setObjectName(QStringLiteral("ChBAYAjaarvestus"));
-    for (QCheckBox* box : {ChBAYNimekiri, ChBAYAjaarvestus}) {
-        box->setEnabled(doro);
-        PageLayout()->addWidget(box);
-    }
+    f.SetForm(nullptr);
+    f.SystemSettings();
+    ChBAYNimekiri = f.Check(QStringLiteral("ChBAYNimekiri"), QStringLiteral("Allüksuse nimekirjas näita kõiki seal töötanuid"),
+                            QStringLiteral("AYNimekirjasKoikTootanud"));
+    ChBAYAjaarvestus = f.Check(QStringLiteral("ChBAYAjaarvestus"), QStringLiteral("Lumivere allüksuste lõikes"),
+                               QStringLiteral("AllyksuseAjaarvestus"));
     PageLayout()->addStretch(1);
-}
-
-bool TFGeneralOptWnd::CfgInfoIsValid()
-{
-    return (RBKellaaeg->isChecked() || RBTunnid->isChecked()) && CBLanguage->currentIndex() >= 0;
 }
 
 void TFGeneralOptWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
 {
-    CBLanguage->clear();
-    CBLanguage->addItems({QStringLiteral("Eesti keel"), QStringLiteral("English")});
-    CBLanguage->setCurrentIndex(static_cast<int>(setup.GetUILanguage()));
-    const TTimeStrKind formaat = setup.GetTooajaFormaat();
-    // A stored value of neither kind checks neither button.
-    RBKellaaeg->setAutoExclusive(false);
-    RBTunnid->setAutoExclusive(false);
-    RBKellaaeg->setChecked(formaat == tsTime);
-    RBTunnid->setChecked(formaat == tsFloat);
-    RBKellaaeg->setAutoExclusive(true);
-    RBTunnid->setAutoExclusive(true);
-    m_format = setup.GetTooliseNimeFormaat();
-    const QString otsi = setup.GetFldOtsiTooline();
-    CBOtsiTootajaFld->setCurrentIndex(otsi == QLatin1String("Kood") ? KoodItem : otsiItems().indexOf(otsi));
-    ChBAYNimekiri->setChecked(options.GetAYNimekKoik());
-    ChBAYAjaarvestus->setChecked(options.GetAllyksuseAjaarvestus());
-    EFirma->setText(options.GetFirma());
+    TFBaseSetingsWnd::SetCfgInfo(setup, options);
     showExample();
-    showFormat();
-}
-
-void TFGeneralOptWnd::GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
-{
-    setup.SetUILanguage(static_cast<TUILanguage>(CBLanguage->currentIndex()));
-    setup.SetTooajaFormaat(RBKellaaeg->isChecked() ? tsTime : tsFloat);
-    setup.SetTooliseNimeFormaat(m_format);
-    const int otsi = CBOtsiTootajaFld->currentIndex();
-    setup.SetFldOtsiTooline(otsi == KoodItem ? QStringLiteral("Kood") : otsi < 0 ? QStringLiteral("Eesnimi")
-                                                                                  : otsiItems().at(otsi));
-    if (CurrentUserIsDOROROZO()) {
-        options.SetAYNimekKoik(ChBAYNimekiri->isChecked());
-        options.SetAllyksuseAjaarvestus(ChBAYAjaarvestus->isChecked());
-        options.SetFirma(EFirma->text());
-    }
 }
 
 void TFGeneralOptWnd::CEToolineFormatButtonClick()

@@ -17,8 +17,6 @@ public:
     explicit TFGeneralOptWnd(QWidget* host = nullptr);
 
     int HelpTopicID() const override { return 1206; }
-    bool CfgInfoIsValid() override;
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
     void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     // The employee name format the page holds.

@@ -16,8 +16,6 @@ public:
     explicit TFOptGraafikWnd(QWidget* host = nullptr);
 
     int HelpTopicID() const override { return 1209; }
-    bool CfgInfoIsValid() override;
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
     void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     QFontComboBox* CBFontName;

@@ -1,54 +1,29 @@
 #include "shell/windows/FOptKelmo.h"
 
-#include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
+#include "forms/base/FieldBinder.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 TFOptKelmoWnd::TFOptKelmoWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FOptKelmoWnd"));
-    QFormLayout* form = Group(QStringLiteral(" Kaughooldus "), QStringLiteral("GBKaughooldus"));
-    EServer = new QLineEdit(this);
-    EServer->setObjectName(QStringLiteral("EServer"));
-    EPort = new QLineEdit(this);
-    EPort->setObjectName(QStringLiteral("EPort"));
+    TFieldBinder& f = Fields();
+    f.SystemSettings();
+    Group(QStringLiteral(" Kaughooldus "), QStringLiteral("GBKaughooldus"));
+    EServer = f.Text(QStringLiteral("EServer"), QStringLiteral("&Server"), QStringLiteral("KaughooldusAddr"));
+    EPort = f.Text(QStringLiteral("EPort"), QStringLiteral("&Port"), QStringLiteral("KaughooldusPort"));
     EPort->setMaximumWidth(80);
-    auto* labServer = new QLabel(QStringLiteral("&Server"), this);
-    labServer->setBuddy(EServer);
-    auto* labPort = new QLabel(QStringLiteral("&Port"), this);
-    labPort->setBuddy(EPort);
-    form->addRow(labServer, EServer);
-    form->addRow(labPort, EPort);
-    QVBoxLayout* imp = GroupColumn(QStringLiteral(" Import "), QStringLiteral("GBImport"));
-    ChBImpPuudubATP = new QCheckBox(QStringLiteral("Impordi puudumised ainult graafikus olevatele tööpäevadele"), this);
-    ChBImpPuudubATP->setObjectName(QStringLiteral("ChBImpPuudubATP"));
-    imp->addWidget(ChBImpPuudubATP);
+    Group(QStringLiteral(" Import "), QStringLiteral("GBImport"));
+    ChBImpPuudubATP = f.Check(QStringLiteral("ChBImpPuudubATP"),
+                              QStringLiteral("Impordi puudumised ainult graafikus olevatele tööpäevadele"),
+                              QStringLiteral("ImpPuudumisedAinultTooP"));
     PageLayout()->addStretch(1);
-    const bool doro = CurrentUserIsDOROROZO();
-    EServer->setReadOnly(!doro);
-    EPort->setReadOnly(!doro);
-    ChBImpPuudubATP->setEnabled(doro);
 }
 
-bool TFOptKelmoWnd::CfgInfoIsValid() { return !CurrentUserIsDOROROZO() || !EServer->text().trimmed().isEmpty(); }
-
-void TFOptKelmoWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
+bool TFOptKelmoWnd::CfgInfoIsValid()
 {
-    EServer->setText(options.GetKaughooldusAddr());
-    EPort->setText(options.GetKaughooldusPort());
-    ChBImpPuudubATP->setChecked(options.GetImpPuudumisedAinultTooP());
-}
-
-void TFOptKelmoWnd::GetCfgInfo(IBOSysUser&, IBOSysOptions& options)
-{
-    if (!CurrentUserIsDOROROZO())
-        return;
-    options.SetKaughooldusAddr(EServer->text());
-    options.SetKaughooldusPort(EPort->text());
-    options.SetImpPuudumisedAinultTooP(ChBImpPuudubATP->isChecked());
+    return TFBaseSetingsWnd::CfgInfoIsValid() && (!CurrentUserIsDOROROZO() || !EServer->text().trimmed().isEmpty());
 }

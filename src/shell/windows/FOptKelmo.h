@@ -13,8 +13,6 @@ public:
 
     // A user who may not edit the page is never held on it by an empty server.
     bool CfgInfoIsValid() override;
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
-    void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     QLineEdit* EServer;
     QLineEdit* EPort;

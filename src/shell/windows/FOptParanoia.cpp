@@ -1,7 +1,7 @@
 #include "shell/windows/FOptParanoia.h"
 
 #include "domain/BOSysOpt.h"
-#include "domain/RunGlobals.h"
+#include "forms/base/FieldBinder.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,20 +18,35 @@ void showSpin(QSpinBox* spin, bool on, int value)
     spin->setValue(on ? value : spin->minimum());
 }
 
+// A row of widgets (a box, a spin and their words) as one field.
+QWidget* row(QWidget* parent, const char* name, const QList<QWidget*>& widgets, int indent = 0)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    auto* box = new QHBoxLayout(w);
+    box->setContentsMargins(indent, 0, 0, 0);
+    for (QWidget* part : widgets)
+        box->addWidget(part);
+    box->addStretch(1);
+    return w;
+}
+
 }  // namespace
 
 TFOptParanoiaWnd::TFOptParanoiaWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FOptParanoiaWnd"));
-    QVBoxLayout* reg = GroupColumn(QStringLiteral(" Registreeri "), QStringLiteral("GBRegistreeri"));
-    ChBLogiLoginOut = new QCheckBox(QStringLiteral("süsteemi sisenemised ja väljumised"), this);
-    ChBLogiLoginOut->setObjectName(QStringLiteral("ChBLogiLoginOut"));
-    ChBLogiGraafik = new QCheckBox(QStringLiteral("graafikus tehtud muudatused"), this);
-    ChBLogiGraafik->setObjectName(QStringLiteral("ChBLogiGraafik"));
-    reg->addWidget(ChBLogiLoginOut);
-    reg->addWidget(ChBLogiGraafik);
+    TFieldBinder& f = Fields();
+    f.SystemSettings();
+    Group(QStringLiteral(" Registreeri "), QStringLiteral("GBRegistreeri"));
+    ChBLogiLoginOut = f.Check(QStringLiteral("ChBLogiLoginOut"), QStringLiteral("süsteemi sisenemised ja väljumised"),
+                              QStringLiteral("Logi_Login"));
+    ChBLogiGraafik = f.Check(QStringLiteral("ChBLogiGraafik"), QStringLiteral("graafikus tehtud muudatused"),
+                             QStringLiteral("Logi_Graafik"));
 
-    auto* lockRow = new QHBoxLayout;
+    // An interval of 0 is off; only what the user changed is taken over, so that a stored value the spins
+    // cannot show exactly (a timeout of 90 seconds) stays as it is after a mere visit.
+    f.SetForm(nullptr);
     ChBAutoLock = new QCheckBox(QStringLiteral("&Lukusta automaatselt"), this);
     ChBAutoLock->setObjectName(QStringLiteral("ChBAutoLock"));
     SEAutoLock = new QSpinBox(this);
@@ -39,30 +54,47 @@ TFOptParanoiaWnd::TFOptParanoiaWnd(QWidget* host) : TFBaseSetingsWnd(host)
     SEAutoLock->setRange(1, 12);
     LabAutoLock = new QLabel(QStringLiteral("&kuu vanused graafikud"), this);
     LabAutoLock->setBuddy(SEAutoLock);
-    lockRow->addWidget(ChBAutoLock);
-    lockRow->addWidget(SEAutoLock);
-    lockRow->addWidget(LabAutoLock);
-    lockRow->addStretch(1);
-    PageLayout()->addLayout(lockRow);
+    f.Widget(row(this, "PnlAutoLock", {ChBAutoLock, SEAutoLock, LabAutoLock}))
+        .OnShow([this](IBOBase* bo) {
+            const int lock = supports<IBOSysOptions>(bo)->GetAutoLockInterval();
+            ChBAutoLock->setChecked(lock != 0);
+            showSpin(SEAutoLock, lock != 0, lock);
+            m_lockShown = ChBAutoLock->isChecked();
+            m_lockValueShown = SEAutoLock->value();
+        })
+        .OnCollect([this](IBOBase* bo) {
+            if (ChBAutoLock->isChecked() != m_lockShown || SEAutoLock->value() != m_lockValueShown)
+                supports<IBOSysOptions>(bo)->SetAutoLockInterval(quint16(ChBAutoLock->isChecked() ? SEAutoLock->value() : 0));
+        });
 
     ChBAutoLogout = new QCheckBox(QStringLiteral("Logi kasutaja automaatselt süsteemist välja kui"), this);
     ChBAutoLogout->setObjectName(QStringLiteral("ChBAutoLogout"));
-    PageLayout()->addWidget(ChBAutoLogout);
-    auto* logoutRow = new QHBoxLayout;
     LabAutoLogout1 = new QLabel(QStringLiteral("programmi ei ole kasutatud"), this);
     SEAutoLogout = new QSpinBox(this);
     SEAutoLogout->setObjectName(QStringLiteral("SEAutoLogout"));
     SEAutoLogout->setRange(2, 120);
     LabAutoLogout2 = new QLabel(QStringLiteral("minutit"), this);
-    logoutRow->addSpacing(20);
-    logoutRow->addWidget(LabAutoLogout1);
-    logoutRow->addWidget(SEAutoLogout);
-    logoutRow->addWidget(LabAutoLogout2);
-    logoutRow->addStretch(1);
-    PageLayout()->addLayout(logoutRow);
+    auto* logout = new QWidget(this);
+    logout->setObjectName(QStringLiteral("PnlAutoLogout"));
+    auto* logoutColumn = new QVBoxLayout(logout);
+    logoutColumn->setContentsMargins(0, 0, 0, 0);
+    logoutColumn->addWidget(ChBAutoLogout);
+    logoutColumn->addWidget(row(logout, "PnlAutoLogoutAeg", {LabAutoLogout1, SEAutoLogout, LabAutoLogout2}, 20));
+    f.Widget(logout)
+        .OnShow([this](IBOBase* bo) {
+            const quint32 timeout = supports<IBOSysOptions>(bo)->GetAutoLogoutTimeout();
+            ChBAutoLogout->setChecked(timeout != 0);
+            showSpin(SEAutoLogout, timeout != 0, static_cast<int>(timeout / 60000));
+            m_logoutShown = ChBAutoLogout->isChecked();
+            m_logoutValueShown = SEAutoLogout->value();
+        })
+        .OnCollect([this](IBOBase* bo) {
+            if (ChBAutoLogout->isChecked() != m_logoutShown || SEAutoLogout->value() != m_logoutValueShown)
+                supports<IBOSysOptions>(bo)->SetAutoLogoutTimeout(
+                    ChBAutoLogout->isChecked() ? static_cast<quint32>(SEAutoLogout->value()) * 60000 : 0);
+        });
     PageLayout()->addStretch(1);
 
-    SEAutoLock->setReadOnly(!CurrentUserIsDOROROZO());
     connect(ChBAutoLock, &QCheckBox::clicked, this, [this](bool on) {
         showSpin(SEAutoLock, on, SEAutoLock->value());
         showEnabled();
@@ -81,34 +113,8 @@ void TFOptParanoiaWnd::showEnabled()
         w->setEnabled(ChBAutoLogout->isChecked());
 }
 
-void TFOptParanoiaWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
+void TFOptParanoiaWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
 {
-    ChBLogiLoginOut->setChecked(options.GetLogi_Login());
-    ChBLogiGraafik->setChecked(options.GetLogi_Graafik());
-    const int lock = options.GetAutoLockInterval();
-    ChBAutoLock->setChecked(lock != 0);
-    showSpin(SEAutoLock, lock != 0, lock);
-    const quint32 timeout = options.GetAutoLogoutTimeout();
-    ChBAutoLogout->setChecked(timeout != 0);
-    showSpin(SEAutoLogout, timeout != 0, static_cast<int>(timeout / 60000));
-    m_lockShown = ChBAutoLock->isChecked();
-    m_lockValueShown = SEAutoLock->value();
-    m_logoutShown = ChBAutoLogout->isChecked();
-    m_logoutValueShown = SEAutoLogout->value();
+    TFBaseSetingsWnd::SetCfgInfo(setup, options);
     showEnabled();
-}
-
-void TFOptParanoiaWnd::GetCfgInfo(IBOSysUser&, IBOSysOptions& options)
-{
-    options.SetLogi_Login(ChBLogiLoginOut->isChecked());
-    options.SetLogi_Graafik(ChBLogiGraafik->isChecked());
-    // Only what the user changed: a stored value the spins cannot show exactly (a timeout of 90 seconds)
-    // stays as it is after a mere visit.
-    const bool lockChanged = ChBAutoLock->isChecked() != m_lockShown || SEAutoLock->value() != m_lockValueShown;
-    if (!SEAutoLock->isReadOnly() && lockChanged)
-        options.SetAutoLockInterval(static_cast<quint16>(ChBAutoLock->isChecked() ? SEAutoLock->value() : 0));
-    const bool logoutChanged =
-        ChBAutoLogout->isChecked() != m_logoutShown || SEAutoLogout->value() != m_logoutValueShown;
-    if (logoutChanged)
-        options.SetAutoLogoutTimeout(ChBAutoLogout->isChecked() ? static_cast<quint32>(SEAutoLogout->value()) * 60000 : 0);
 }

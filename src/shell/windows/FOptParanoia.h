@@ -12,8 +12,6 @@ class TFOptParanoiaWnd : public TFBaseSetingsWnd {
 public:
     explicit TFOptParanoiaWnd(QWidget* host = nullptr);
 
-    bool CfgInfoIsValid() override { return true; }
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
     void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     QCheckBox* ChBLogiLoginOut;

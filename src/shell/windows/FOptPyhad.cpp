@@ -3,6 +3,7 @@
 #include "domain/BOPyhad.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/DataDlgs.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/BOBase.h"
@@ -11,6 +12,7 @@
 #include "shell/windows/FPyha.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,20 +21,12 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int HelpPyhad = 1215;
-
-QAction* newAction(const char* name, const QString& text, QObject* parent)
-{
-    auto* action = new QAction(text, parent);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
 
 // A wildcard pattern ("*text*") as the server's error texts are matched.
 bool matchesWildcard(const QString& text, const QString& pattern)
@@ -71,39 +65,19 @@ TFOptPyhadWnd::TFOptPyhadWnd(QWidget* host) : TFBaseSetingsWnd(host)
     VTPyhad->setHeaderLabels({QStringLiteral("Kuupäev"), QStringLiteral("Püha")});
     VTPyhad->header()->resizeSection(0, 80);
     VTPyhad->header()->setStretchLastSection(true);
-    VTPyhad->setContextMenuPolicy(Qt::CustomContextMenu);
-    PageLayout()->addWidget(VTPyhad, 1);
-
-    ActLisa = newAction("ActLisa", QStringLiteral("Lisa uus püha"), this);
-    ActLisa->setShortcut(Qt::Key_Insert);
-    ActMuuda = newAction("ActMuuda", QStringLiteral("Muuda püha andmeid"), this);
-    ActMuuda->setShortcut(Qt::Key_F2);
-    ActKustuta = newAction("ActKustuta", QStringLiteral("Kustuta valitud püha"), this);
-    ActKustuta->setShortcut(Qt::Key_Delete);
-    for (QAction* a : {ActLisa, ActMuuda, ActKustuta})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addActions({ActLisa, ActMuuda, ActKustuta});
-    PopMPyhad = new QMenu(this);
+    TActionList* pyhad = Fields().Unplaced().List(VTPyhad);
+    ActLisa = pyhad->Add(QStringLiteral("ActLisa"), QStringLiteral("Lisa uus püha"), {}, QKeySequence(Qt::Key_Insert));
+    pyhad->AddSeparator(TActionList::InMenu);
+    ActMuuda = pyhad->Add(QStringLiteral("ActMuuda"), QStringLiteral("Muuda püha andmeid"), {}, QKeySequence(Qt::Key_F2));
+    pyhad->AddSeparator(TActionList::InMenu);
+    ActKustuta = pyhad->Add(QStringLiteral("ActKustuta"), QStringLiteral("Kustuta valitud püha"), {}, QKeySequence(Qt::Key_Delete));
+    pyhad->SetEditAction(ActMuuda);
+    PopMPyhad = pyhad->Menu();
     PopMPyhad->setObjectName(QStringLiteral("PopMPyhad"));
-    PopMPyhad->addAction(ActLisa);
-    PopMPyhad->addSeparator();
-    PopMPyhad->addAction(ActMuuda);
-    PopMPyhad->addSeparator();
-    PopMPyhad->addAction(ActKustuta);
-    connect(VTPyhad, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        UpdateActions({ActLisa, ActMuuda, ActKustuta});
-        PopMPyhad->popup(VTPyhad->viewport()->mapToGlobal(at));
-    });
-    auto* buttons = new QHBoxLayout;
-    for (QAction* a : {ActLisa, ActMuuda, ActKustuta}) {
-        auto* b = new QToolButton(this);
-        b->setDefaultAction(a);
-        b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    PageLayout()->addLayout(buttons);
-    AddOwnActions({ActLisa, ActMuuda, ActKustuta});
+    // The buttons under the list.
+    static_cast<QBoxLayout*>(pyhad->Part()->layout())->addWidget(pyhad->ButtonRow());
+    PageLayout()->addWidget(pyhad->Part(), 1);
+    AddOwnActions(pyhad->Actions());
 
     Ref<TBaseBOList> liigid = makeRef<TBaseBOList>(IBOPyhaLiik::iid(), false);
     liigid->Load({}, QStringLiteral("UID"));
@@ -116,10 +90,6 @@ TFOptPyhadWnd::TFOptPyhadWnd(QWidget* host) : TFBaseSetingsWnd(host)
 
     connect(SEAasta, &QSpinBox::valueChanged, this, [this] { runGuarded([this] { RebuildList(); }); });
     connect(CBFilter, &QComboBox::currentIndexChanged, this, [this] { runGuarded([this] { RebuildList(); }); });
-    connect(VTPyhad, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (ActMuuda->isEnabled())
-            ActMuuda->trigger();
-    });
 }
 
 void TFOptPyhadWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions&) { RebuildList(); }

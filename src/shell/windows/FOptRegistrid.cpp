@@ -1,8 +1,8 @@
 #include "shell/windows/FOptRegistrid.h"
 
-#include "domain/BOSysOpt.h"
-#include "domain/RunGlobals.h"
+#include "forms/base/FieldBinder.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -10,29 +10,15 @@
 TFOptRegistridWnd::TFOptRegistridWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FOptRegistridWnd"));
-    QVBoxLayout* box = GroupColumn(QStringLiteral(" Töötaja "), QStringLiteral("GBTootaja"));
-    box->addWidget(new QLabel(QStringLiteral("Töötaja identifitseerimiseks kasuta"), this));
-    RBIsikukood = new QRadioButton(QStringLiteral("isikukoodi"), this);
+    TFieldBinder& f = Fields();
+    f.SystemSettings();
+    Group(QStringLiteral(" Töötaja "), QStringLiteral("GBTootaja"));
+    f.Form()->addRow(new QLabel(QStringLiteral("Töötaja identifitseerimiseks kasuta"), this));
+    TRadioChoice* valik = f.Choice(QStringLiteral("RBIsikukoodiks"), {}, QStringLiteral("IsikukoodiksOnExtID"),
+                                   {QStringLiteral("isikukoodi"), QStringLiteral("tabelinumbrit")});
+    RBIsikukood = valik->Button(0);
     RBIsikukood->setObjectName(QStringLiteral("RBIsikukood"));
-    RBTabNr = new QRadioButton(QStringLiteral("tabelinumbrit"), this);
+    RBTabNr = valik->Button(1);
     RBTabNr->setObjectName(QStringLiteral("RBTabNr"));
-    box->addWidget(RBIsikukood);
-    box->addWidget(RBTabNr);
     PageLayout()->addStretch(1);
-    const bool doro = CurrentUserIsDOROROZO();
-    RBIsikukood->setEnabled(doro);
-    RBTabNr->setEnabled(doro);
-}
-
-void TFOptRegistridWnd::SetCfgInfo(IBOSysUser&, IBOSysOptions& options)
-{
-    const bool tabNr = options.GetIsikukoodiksOnExtID();
-    RBTabNr->setChecked(tabNr);
-    RBIsikukood->setChecked(!tabNr);
-}
-
-void TFOptRegistridWnd::GetCfgInfo(IBOSysUser&, IBOSysOptions& options)
-{
-    if (CurrentUserIsDOROROZO())
-        options.SetIsikukoodiksOnExtID(RBTabNr->isChecked());
 }

@@ -10,9 +10,6 @@ class TFOptRegistridWnd : public TFBaseSetingsWnd {
 public:
     explicit TFOptRegistridWnd(QWidget* host = nullptr);
 
-    bool CfgInfoIsValid() override { return true; }
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
-    void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     QRadioButton* RBIsikukood;
     QRadioButton* RBTabNr;

@@ -1,6 +1,7 @@
 #include "shell/windows/FOptTegevus.h"
 
 #include "domain/BOSysUserIntf.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/widgets/TegevuseAjad.h"
 
@@ -13,20 +14,32 @@
 TFOptTegevusWnd::TFOptTegevusWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FOptTegevusWnd"));
-    auto* label = new QLabel(QStringLiteral("Tegevuse algus- ja lõppaja sisestamise väljade järjekord"), this);
-    PageLayout()->addWidget(label);
-    auto* row = new QHBoxLayout;
     CEFldOrder = new QLineEdit(this);
     CEFldOrder->setObjectName(QStringLiteral("CEFldOrder"));
     CEFldOrder->setReadOnly(true);
     CEFldOrderBtn = new QToolButton(this);
     CEFldOrderBtn->setObjectName(QStringLiteral("CEFldOrderBtn"));
     CEFldOrderBtn->setText(QStringLiteral("..."));
+    CEFldOrderBtn->setToolTip(QStringLiteral("Vali väljad ja nende järjekord"));
+    auto* order = new QWidget(this);
+    order->setObjectName(QStringLiteral("PnlFldOrder"));
+    auto* row = new QHBoxLayout(order);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(CEFldOrder, 1);
     row->addWidget(CEFldOrderBtn);
-    PageLayout()->addLayout(row);
+    // The order is chosen in its own dialog; a mere visit writes nothing.
+    PageLayout()->addWidget(new QLabel(QStringLiteral("Tegevuse algus- ja lõppaja sisestamise väljade järjekord"), this));
+    Fields()
+        .Widget(order)
+        .OnShow([this](IBOBase* bo) {
+            m_order = supports<IBOSysUser>(bo)->GetTegevusDlgTabOrd();
+            showOrder();
+        })
+        .OnCollect([this](IBOBase* bo) {
+            if (m_order != supports<IBOSysUser>(bo)->GetTegevusDlgTabOrd())
+                supports<IBOSysUser>(bo)->SetTegevusDlgTabOrd(m_order);
+        });
     PageLayout()->addStretch(1);
-    label->setBuddy(CEFldOrder);
     connect(CEFldOrderBtn, &QToolButton::clicked, this, &TFOptTegevusWnd::CEFldOrderButtonClick);
 }
 
@@ -45,16 +58,4 @@ void TFOptTegevusWnd::CEFldOrderButtonClick()
         m_order = order;
         showOrder();
     }
-}
-
-void TFOptTegevusWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions&)
-{
-    m_order = setup.GetTegevusDlgTabOrd();
-    showOrder();
-}
-
-void TFOptTegevusWnd::GetCfgInfo(IBOSysUser& setup, IBOSysOptions&)
-{
-    if (m_order != setup.GetTegevusDlgTabOrd())
-        setup.SetTegevusDlgTabOrd(m_order);
 }

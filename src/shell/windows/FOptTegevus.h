@@ -13,9 +13,6 @@ class TFOptTegevusWnd : public TFBaseSetingsWnd {
 public:
     explicit TFOptTegevusWnd(QWidget* host = nullptr);
 
-    bool CfgInfoIsValid() override { return true; }
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
-    void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
     // The ellipsis: the ordered choice of the fields; OK replaces the list.
     void CEFldOrderButtonClick();
 

@@ -14,8 +14,6 @@ public:
 
     int HelpTopicID() const override { return 1207; }
     bool CfgInfoIsValid() override;
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
-    void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     TPickerEdit* CETooHLiik;
     QSpinBox* SEYleHPer;

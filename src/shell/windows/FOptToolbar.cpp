@@ -1,6 +1,7 @@
 #include "shell/windows/FOptToolbar.h"
 
 #include "domain/BOSysUserIntf.h"
+#include "forms/base/FieldBinder.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -8,21 +9,28 @@
 TFOptToolbarWnd::TFOptToolbarWnd(QWidget* host) : TFBaseSetingsWnd(host)
 {
     setObjectName(QStringLiteral("FOptToolbarWnd"));
-    auto box = [this](const char* name, const QString& caption) {
-        auto* b = new QCheckBox(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    QVBoxLayout* kuu = GroupColumn(QStringLiteral(" Töökuu "), QStringLiteral("GBTookuu"));
-    ChBAllowCngCurMonth = box("ChBAllowCngCurMonth", QStringLiteral("Luba muuta aktiivset töökuud"));
-    ChBPNMonthBtns = box("ChBPNMonthBtns", QStringLiteral("Nupud eelmise ja järgmise kuu aktiveerimiseks"));
-    ChBSelMonthBtn = box("ChBSelMonthBtn", QStringLiteral("Nupp töökuu valimiseks"));
-    for (QCheckBox* b : {ChBAllowCngCurMonth, ChBPNMonthBtns, ChBSelMonthBtn})
-        kuu->addWidget(b);
-    ChBRegTootajad = box("ChBRegTootajad", QStringLiteral("Töötajate registri avamise nupp tööriistaribal"));
-    ChBTBFilterLabels = box("ChBTBFilterLabels", QStringLiteral("Näita filtri tööriistaribal selgitavaid silte"));
-    PageLayout()->addWidget(ChBRegTootajad);
-    PageLayout()->addWidget(ChBTBFilterLabels);
+    TFieldBinder& f = Fields();
+    Group(QStringLiteral(" Töökuu "), QStringLiteral("GBTookuu"));
+    ChBAllowCngCurMonth = f.Check(QStringLiteral("ChBAllowCngCurMonth"), QStringLiteral("Luba muuta aktiivset töökuud"),
+                                  QStringLiteral("TBarAllowMonthChange"));
+    // Each month button only goes with its own choice of whether the month may change.
+    ChBPNMonthBtns = f.Check(QStringLiteral("ChBPNMonthBtns"), QStringLiteral("Nupud eelmise ja järgmise kuu aktiveerimiseks"),
+                             QStringLiteral("TBarChangeMonthBtns"))
+                         .OnCollect([this](IBOBase* bo) {
+                             supports<IBOSysUser>(bo)->SetTBarChangeMonthBtns(ChBPNMonthBtns->isChecked()
+                                                                              && ChBAllowCngCurMonth->isChecked());
+                         });
+    ChBSelMonthBtn = f.Check(QStringLiteral("ChBSelMonthBtn"), QStringLiteral("Nupp töökuu valimiseks"),
+                             QStringLiteral("TBarSelectMonthBtn"))
+                         .OnCollect([this](IBOBase* bo) {
+                             supports<IBOSysUser>(bo)->SetTBarSelectMonthBtn(ChBSelMonthBtn->isChecked()
+                                                                             && !ChBAllowCngCurMonth->isChecked());
+                         });
+    f.SetForm(nullptr);
+    ChBRegTootajad = f.Check(QStringLiteral("ChBRegTootajad"), QStringLiteral("Töötajate registri avamise nupp tööriistaribal"),
+                             QStringLiteral("TBarToolisteRegister"));
+    ChBTBFilterLabels = f.Check(QStringLiteral("ChBTBFilterLabels"), QStringLiteral("Näita filtri tööriistaribal selgitavaid silte"),
+                                QStringLiteral("TBarFilterLabels"));
     PageLayout()->addStretch(1);
     connect(ChBAllowCngCurMonth, &QCheckBox::clicked, this, &TFOptToolbarWnd::allowChanged);
 }
@@ -35,22 +43,4 @@ void TFOptToolbarWnd::allowChanged()
     for (QCheckBox* b : {ChBPNMonthBtns, ChBSelMonthBtn})
         if (!b->isEnabled())
             b->setChecked(false);
-}
-
-void TFOptToolbarWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions&)
-{
-    ChBAllowCngCurMonth->setChecked(setup.GetTBarAllowMonthChange());
-    ChBPNMonthBtns->setChecked(setup.GetTBarChangeMonthBtns());
-    ChBSelMonthBtn->setChecked(setup.GetTBarSelectMonthBtn());
-    ChBRegTootajad->setChecked(setup.GetTBarToolisteRegister());
-    ChBTBFilterLabels->setChecked(setup.GetTBarFilterLabels());
-}
-
-void TFOptToolbarWnd::GetCfgInfo(IBOSysUser& setup, IBOSysOptions&)
-{
-    setup.SetTBarAllowMonthChange(ChBAllowCngCurMonth->isChecked());
-    setup.SetTBarChangeMonthBtns(ChBPNMonthBtns->isChecked() && ChBAllowCngCurMonth->isChecked());
-    setup.SetTBarSelectMonthBtn(ChBSelMonthBtn->isChecked() && ChBSelMonthBtn->isEnabled());
-    setup.SetTBarToolisteRegister(ChBRegTootajad->isChecked());
-    setup.SetTBarFilterLabels(ChBTBFilterLabels->isChecked());
 }

@@ -11,9 +11,6 @@ public:
     explicit TFOptToolbarWnd(QWidget* host = nullptr);
 
     int HelpTopicID() const override { return 1210; }
-    bool CfgInfoIsValid() override { return true; }
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
-    void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     QCheckBox* ChBAllowCngCurMonth;
     QCheckBox* ChBPNMonthBtns;

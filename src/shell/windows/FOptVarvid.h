@@ -12,8 +12,6 @@ public:
     explicit TFOptVarvidWnd(QWidget* host = nullptr);
 
     int HelpTopicID() const override { return 1208; }
-    bool CfgInfoIsValid() override { return true; }
-    void GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
     void SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) override;
 
     TColourPickerButton* BtnNVColor;

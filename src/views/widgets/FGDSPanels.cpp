@@ -8,6 +8,7 @@
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "domain/cEVDateServ.h"
+#include "forms/widgets/WholeTextTips.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/IniFile.h"
 #include "forms/widgets/PaevaVarvid.h"
@@ -47,7 +48,7 @@ void setForeground(QTreeWidgetItem* row, int column, const QColor& color)
 
 QString minutid(qint64 m) { return TFBaseChildWnd::MakeMinsToTimeStr(static_cast<int>(m)); }
 QString minutidTyhi(qint64 m) { return m == 0 ? QString() : minutid(m); }
-QString summa2(const Currency& c) { return QString::asprintf("%.2f", c.toDouble()); }
+QString summa2(const Currency& c) { return c.twoDecimalText(); }
 
 QString nimi(IBOBase* bo) { return ObjektiNimi(bo); }
 
@@ -231,6 +232,8 @@ QTreeWidget* TFGDSBaseCPWnd::AddList(const QString& name, const QList<std::tuple
         if (right)
             list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // A figure cut by a narrow panel shows "…"; its whole text comes as a tooltip.
+    ShowWholeTextInTips(list);
     m_body->addWidget(list, 1);
     return list;
 }
@@ -282,9 +285,11 @@ TFGDSNormHKalWnd::TFGDSNormHKalWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     LabMonth = new QLabel(this);
     LabMonth->setObjectName(QStringLiteral("LabMonth"));
     LabMonth->setTextFormat(Qt::RichText);
+    LabMonth->setWordWrap(true);
     LabLeping = new QLabel(this);
     LabLeping->setObjectName(QStringLiteral("LabLeping"));
     LabLeping->setTextFormat(Qt::RichText);
+    LabLeping->setWordWrap(true);
     Body()->addWidget(LabMonth);
     Body()->addWidget(LabLeping);
     VTCal = AddList(QStringLiteral("VTCal"), {{QStringLiteral("Päev"), 57, false}, {QStringLiteral("Norm.h"), 46, true},
@@ -315,7 +320,7 @@ void TFGDSNormHKalWnd::RefreshData()
             text += QStringLiteral(": ") + minutid(leping->GetNormpaevaH());
         }
         LabMonth->setText(text);
-        LabLeping->setText(QStringLiteral("Koormus ") + QString::number(leping->GetKoormus().toDouble()) +
+        LabLeping->setText(QStringLiteral("Koormus ") + leping->GetKoormus().twoDecimalText() +
                            QStringLiteral(" : <b>") + (summad ? minutid(summad->GetKuuNormtunnid(m_aasta, m_kuu)) : QString()) +
                            QStringLiteral("</b> h"));
     }

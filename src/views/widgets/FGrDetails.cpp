@@ -6,6 +6,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
+#include "forms/widgets/WholeTextTips.h"
 #include "forms/base/DataDlgs.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FBaseData.h"
@@ -187,6 +188,7 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
     VTCellDetails->setRootIsDecorated(false);
     VTCellDetails->setUniformRowHeights(true);
     VTCellDetails->header()->setStretchLastSection(false);
+    ShowWholeTextInTips(VTCellDetails);
     VTCellDetails->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(VTCellDetails->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!PopMListCfg->isEmpty())
@@ -616,7 +618,7 @@ void TFGrDetailsVTWnd::fillRow(QTreeWidgetItem* row, int index)
         qint64 deciding = 0;
         switch (item) {
         case lsiLisatasuSum:
-            text = QString::asprintf("%.2f", static_cast<double>(s.Vaartus) / 10000.0);
+            text = Currency::fromRaw(s.Vaartus).twoDecimalText();
             deciding = s.Vaartus / 10;
             break;
         case lsiPlaanTooH:

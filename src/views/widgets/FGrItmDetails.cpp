@@ -518,7 +518,7 @@ void TFGrItemTasudWnd::RefreshTasudeList()
         row->setText(0, nimi(t->GetAllyksus()));
         row->setText(1, nimi(t->GetProjekt()));
         row->setText(2, nimi(t->GetLisatasu()));
-        row->setText(3, QString::asprintf("%.2f", t->GetSumma().toDouble()));
+        row->setText(3, t->GetSumma().twoDecimalText());
         row->setText(4, MakeMinsToTimeStr(t->GetMinuteid()));
         for (int c : {3, 4})
             row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -620,7 +620,7 @@ void TFGrItemTasudWnd::ActDelTasuExecute()
     const QString q = QStringLiteral("Kas tõesti soovid töötajalt ") + (tooline ? tooline->GetEesnimi() : QString()) + u' ' +
                       (tooline ? tooline->GetPerenimi() : QString()) + QStringLiteral(" kustutada kuupäeval ") +
                       FormDateText(QStringLiteral("dddd, dd mmmm yyyy"), t->GetKuupaev()) + QStringLiteral(" lisatasu \"") +
-                      nimi(t->GetLisatasu()) + u' ' + QString::asprintf("%.2f", t->GetSumma().toDouble()) + QStringLiteral("\"?");
+                      nimi(t->GetLisatasu()) + u' ' + t->GetSumma().twoDecimalText() + QStringLiteral("\"?");
     if (!AskYesNo(q, this))
         return;
     VTTasud->clear();

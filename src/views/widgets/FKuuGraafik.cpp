@@ -16,6 +16,7 @@
 #include "forms/filters/FDlgBuildMargistusFilter.h"
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/base/IniFile.h"
+#include "forms/base/WexIcons.h"
 #include "forms/widgets/PaevaVarvid.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/DateFormat.h"
@@ -265,6 +266,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     });
     connect(m_group, &QAbstractItemModel::dataChanged, this, [this] {
         m_footerSummed.clear();
+        if (!m_building && !m_applying)
+            fitSumColumns();
         for (GridTreeView* pane : m_panes)
             pane->Footer()->update();
     });
@@ -308,7 +311,12 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     right->setContentsMargins(0, 0, 0, 0);
     SplitMainVert->setStretchFactor(0, 1);
     SplitMainVert->setStretchFactor(1, 0);
-    SplitMainVert->setSizes({800, 185});
+    // The details panel opens wide enough for its longest caption beside a figure of the month.
+    int widestCaption = 0;
+    for (const QString& c : GUIConstants().LepinguSummaItemCaptions)
+        widestCaption = std::max(widestCaption, fontMetrics().horizontalAdvance(c));
+    const int detailsWidth = std::max(185, widestCaption + fontMetrics().horizontalAdvance(QStringLiteral("-1001:00")) + 56);
+    SplitMainVert->setSizes({800, detailsWidth});
 
     // The group-by actions, each tagged with the column it groups by.
     const auto groupBy = [this](QAction*& action, const char* name, const QString& caption, int tag) {
@@ -889,8 +897,11 @@ void TFKuuGraafikWnd::SetupCurrentVaade()
                 m_colBand[s] = int(b);
     m_building = false;
     applyPanes();
-    if (kind == pokTooleping)
+    if (kind == pokTooleping) {
         GridGraafikResize(m_level->width());
+        // The plan's rows are days: the panel lists the focused day's items.
+        setDetailMode(gdmPaevaItemid);
+    }
     SetEmptyGridMsg();
 }
 
@@ -1020,7 +1031,9 @@ int TFKuuGraafikWnd::columnWidth(int column) const
     switch (m_bands[band].tag) {
     case cbkTootaja: return m_tootajaW[column];
     case cbkKuupaev: return tag >= 1 && tag <= 31 ? m_paevW[tag - 1] : DefaultDayWidth;
-    case cbkSummad: return GetVaade() == vkVahetus ? m_summadW[tag] : 47;
+    // A reload to a month of another length resets the model before the bands are built anew: a column's
+    // tag may then be another band's.
+    case cbkSummad: return GetVaade() == vkVahetus && tag >= 0 && tag < ColumnSummadCount ? m_summadW[tag] : DefaultSumWidth;
     case cbkVahetus: return GetVaade() == vkKuupaev ? 80 : ColumnVahetusWidth(TColumnVahetusKind(column));
     default: return 80;
     }
@@ -1082,7 +1095,7 @@ void TFKuuGraafikWnd::applyPanes()
         pane->SetFooterVisible(m_footer);
     }
     m_applying = false;
-    resizeFixedPanes();
+    fitSumColumns();
     if (const int sort = m_sortColumn; sort >= 0)
         for (GridTreeView* pane : m_panes)
             if (!pane->isColumnHidden(sort))
@@ -1091,6 +1104,31 @@ void TFKuuGraafikWnd::applyPanes()
         pane->header()->setSortIndicatorShown(m_sortColumn >= 0 && !pane->isColumnHidden(m_sortColumn));
     if (GetPeaObjekt() == pokTooleping)
         GridGraafikResize(m_level->width());
+}
+
+void TFKuuGraafikWnd::fitSumColumns()
+{
+    // A column narrower than its footer or group sum would show that sum elided: it gets the room of its
+    // widest sum (a column the user made wider stays so).
+    const int groups = m_group->GroupCount();
+    if ((m_footer || groups > 0) && !ShowsTooline() && m_sort->sourceModel()) {
+        m_applying = true;
+        for (int c = 0; c < int(m_colBand.size()) && c < m_group->columnCount(); ++c) {
+            if (m_colBand[c] <= 0)
+                continue;
+            for (GridTreeView* pane : m_panes) {
+                if (pane->isColumnHidden(c))
+                    continue;
+                int needed = m_footer ? pane->SumTextWidth(FooterText(c)) : 0;
+                for (int g = 0; g < groups; ++g)
+                    needed = std::max(needed, pane->SumTextWidth(GroupSumText(g, c)));
+                if (pane->columnWidth(c) < needed)
+                    pane->setColumnWidth(c, needed);
+            }
+        }
+        m_applying = false;
+    }
+    resizeFixedPanes();
 }
 
 void TFKuuGraafikWnd::resizeFixedPanes()
@@ -1735,6 +1773,8 @@ void TFKuuGraafikWnd::SetFooterVisible(bool visible)
     m_footerSummed.clear();
     for (GridTreeView* pane : m_panes)
         pane->SetFooterVisible(visible);
+    if (visible && !m_building && !m_bands.empty())
+        fitSumColumns();
 }
 
 QString TFKuuGraafikWnd::sumText(int column, const QVariant& value) const
@@ -1753,7 +1793,7 @@ QString TFKuuGraafikWnd::sumText(int column, const QVariant& value) const
     case cckVahH:
     case cckPaevH: return value.toLongLong() == 0 ? QString() : MakeMinsToTimeStr(int(value.toLongLong()));
     case cckCount: return value.toLongLong() == 0 ? QString() : QString::number(value.toLongLong());
-    case cckLisatasu: return value.toDouble() == 0 ? QString() : QString::asprintf("%.2f", value.toDouble());
+    case cckLisatasu: return value.toDouble() == 0 ? QString() : FormAmount(value.toDouble());
     default: return {};
     }
 }
@@ -2072,17 +2112,16 @@ void TFKuuGraafikWnd::paintCalendarCell(QPainter* p, const QStyleOptionViewItem&
     // Figures: the work hours at the left, the extra pays from the middle.
     const int figTop = r.top() + 20;
     const int figH = QFontMetrics(option.font).height();
-    const QStyle* st = m_toolineView->style();
     if (rec->minutid > 0) {
-        st->standardIcon(QStyle::SP_BrowserReload).paint(p, QRect(r.left() + 2, figTop, 14, 14));
+        WexIcon(TWexIcon::Clock).paint(p, QRect(r.left() + 2, figTop, 14, 14));
         p->setPen(textColour);
         p->drawText(QRect(r.left() + 18, figTop, r.width() / 2 - 18, figH), Qt::AlignLeft | Qt::AlignVCenter, MakeMinsToTimeStr(rec->minutid));
     }
     if (rec->lisatasud.raw != 0) {
         const double sum = rec->lisatasud.toDouble();
-        st->standardIcon(QStyle::SP_DialogApplyButton).paint(p, QRect(r.center().x(), figTop, 14, 14));
+        WexIcon(TWexIcon::Money).paint(p, QRect(r.center().x(), figTop, 14, 14));
         p->setPen(sum > 0 ? m_numPos : m_numNeg);
-        p->drawText(QRect(r.center().x() + 16, figTop, r.width() / 2 - 16, figH), Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%.2f", sum));
+        p->drawText(QRect(r.center().x() + 16, figTop, r.width() / 2 - 16, figH), Qt::AlignLeft | Qt::AlignVCenter, rec->lisatasud.twoDecimalText());
     }
     const int barsTop = figTop + figH + 2;
     const int barsBottom = r.bottom() - 5;

@@ -219,6 +219,7 @@ private:
     void buildDatesBands(std::vector<TGridBand>& bands);
     void buildPlanBands(std::vector<TGridBand>& bands);
     void resizeFixedPanes();
+    void fitSumColumns();
     void focusChanged(const QModelIndex& current, const QModelIndex& previous);
     void updateActions();
     void showPopup(GridTreeView* pane, const QPoint& pos);

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 // The sums row under the rows, cell by cell under the header's sections.
 class GridFooter : public QWidget {
 public:
@@ -34,9 +36,13 @@ protected:
                 continue;
             p.setPen(palette().text().color());
             // The count under the caption pane names what it counts and may run past its column.
-            const bool wide = m_view->m_captionPane && fontMetrics().horizontalAdvance(text) > cell.width() - 6;
-            const QRect textRect = wide ? QRect(cell.left() + 3, cell.top(), width() - cell.left(), cell.height()) : cell.adjusted(3, 0, -3, 0);
-            p.drawText(textRect, Qt::AlignVCenter | (wide ? Qt::AlignLeft : Qt::AlignRight), text);
+            const bool wide = m_view->m_captionPane && fontMetrics().horizontalAdvance(text) > cell.width() - 2 * GridTreeView::SumMargin;
+            if (wide)
+                p.drawText(QRect(cell.left() + GridTreeView::SumMargin, cell.top(), width() - cell.left(), cell.height()),
+                           Qt::AlignVCenter | Qt::AlignLeft, text);
+            else
+                p.drawText(cell.adjusted(GridTreeView::SumMargin, 0, -GridTreeView::SumMargin, 0), Qt::AlignVCenter | Qt::AlignRight,
+                           m_view->ShownSumText(text, logical));
         }
     }
 
@@ -71,6 +77,21 @@ void GridTreeView::SetFooterVisible(bool visible)
     m_footerVisible = visible;
     placeFooter();
     m_footer->update();
+}
+
+int GridTreeView::SumTextWidth(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text) + 2 * SumMargin;
+}
+
+QString GridTreeView::ShownSumText(const QString& text, int column) const
+{
+    // A right-aligned figure cut at the cell's left edge reads as a smaller number (1001:00 as "001:00"):
+    // what does not fit ends in "…".
+    const int room = columnWidth(column) - 2 * SumMargin;
+    if (fontMetrics().horizontalAdvance(text) <= room)
+        return text;
+    return fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
 }
 
 void GridTreeView::SetEmptyText(const QString& text)
@@ -165,7 +186,7 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
             painter->setPen(palette().mid().color());
             painter->drawLine(cell.topLeft(), cell.bottomLeft());
             painter->restore();
-            painter->drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+            painter->drawText(cell.adjusted(SumMargin, 0, -SumMargin, 0), Qt::AlignRight | Qt::AlignVCenter, ShownSumText(text, c));
         }
     }
     if (m_captionPane) {

@@ -25,6 +25,12 @@ public:
     void SetFooterVisible(bool visible);
     bool FooterVisible() const { return m_footerVisible; }
     QWidget* Footer() const { return m_footer; }
+    // A sum (the footer's or a collapsed group's) as its cell in the column shows it: the whole text, or
+    // where the column is too narrow its start and "…".
+    QString ShownSumText(const QString& text, int column) const;
+    // The column width that shows the sum text whole.
+    int SumTextWidth(const QString& text) const;
+    static constexpr int SumMargin = 3;
     void SetEmptyText(const QString& text);
     QString EmptyText() const { return m_emptyText; }
     // The width the shown columns need (the fixed panes take it).

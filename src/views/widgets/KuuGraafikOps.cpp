@@ -622,8 +622,10 @@ void TKuuGraafikOps::UpdateActions()
 
     const Ref<IBOTooleping> l = tooleping();
     const TPeaObjektKind kind = source() ? source()->GetPeaObjekt() : pokAllyksus;
-    ActDelKuuGraafik->setEnabled(l && kind != pokProjekt && vaade() == vkVahetus && open && muudab);
-    ActDelKuuGraafik->setVisible(ActDelKuuGraafik->isEnabled());
+    // Visible exactly when enabled; Qt does not enable a hidden action, so both follow the rule itself.
+    const bool kustutab = l && kind != pokProjekt && vaade() == vkVahetus && open && muudab;
+    ActDelKuuGraafik->setVisible(kustutab);
+    ActDelKuuGraafik->setEnabled(kustutab);
     const bool fixKuu = l && l->GetNormHLiik() == nhlFixKuu;
     ActSetNormH->setVisible(fixKuu);
     ActSetNormH->setEnabled(fixKuu && open);

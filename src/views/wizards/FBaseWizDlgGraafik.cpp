@@ -7,6 +7,7 @@
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
+#include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "views/widgets/FGrEelvaade.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWizard>
 #include <QWizardPage>
@@ -217,21 +219,34 @@ bool TFBaseWizDlgGraafikWnd::salvesta()
 {
     if (!m_graafik)
         return false;
-    const TWizardJobResult tulemus =
-        RunWizardJob(this, QStringLiteral("Graafikut salvestatakse..."),
-                     QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?"), [this](IProgressor& progressor) {
-                         // The request's save is one unit of work and stops where it reads the cancel.
-                         m_graafik->SetProgressor(&progressor);
-                         try {
-                             m_graafik->Save();
-                         } catch (...) {
-                             m_graafik->SetProgressor(nullptr);
-                             throw;
-                         }
-                         m_graafik->SetProgressor(nullptr);
-                     });
-    if (!SaveJobEnded(this, tulemus, QStringLiteral("Graafikut ei salvestatud!")))
-        return false;
-    ShowInfoMsg(QStringLiteral("Graafik on salvestatud!"), this);
-    return true;
+    // The progress dialog says how the save ended while its closing message is up.
+    const auto ending = [](TFDlgShowProgressWnd& dlg, const TWizardJobResult& tulemus) {
+        if (!tulemus.error.isEmpty())
+            return;
+        if (tulemus.stopped) {
+            dlg.LabInfo()->setText(QStringLiteral("Graafiku salvestamine katkestati."));
+            ShowInfoMsg(QStringLiteral("Graafikut ei salvestatud!"), &dlg);
+            return;
+        }
+        dlg.ProgressBar()->setValue(dlg.ProgressBar()->maximum());
+        dlg.LabInfo()->setText(QStringLiteral("Valmis! Graafik on salvestatud."));
+        ShowInfoMsg(QStringLiteral("Graafik on salvestatud!"), &dlg);
+    };
+    const TWizardJobResult tulemus = RunWizardJob(
+        this, QStringLiteral("Graafikut salvestatakse, palun oota..."),
+        QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?"),
+        [this](IProgressor& progressor) {
+            progressor.SetInfoMsg(QStringLiteral("Graafikut salvestatakse..."));
+            // The request's save is one unit of work and stops where it reads the cancel.
+            m_graafik->SetProgressor(&progressor);
+            try {
+                m_graafik->Save();
+            } catch (...) {
+                m_graafik->SetProgressor(nullptr);
+                throw;
+            }
+            m_graafik->SetProgressor(nullptr);
+        },
+        ending);
+    return SaveJobEnded(this, tulemus, QString());
 }

@@ -65,10 +65,7 @@ public:
     }
 };
 
-QString koormuseTekst(const Currency& c)
-{
-    return QString::number(c.toDouble(), 'g', 10).replace(u'.', DecimalSeparator());
-}
+QString koormuseTekst(const Currency& c) { return c.twoDecimalText(); }
 
 Ref<IBOTooline> toolineOf(IBOList* list, int i)
 {

@@ -34,7 +34,7 @@ private:
 }  // namespace
 
 TWizardJobResult RunWizardJob(QWidget* parent, const QString& caption, const QString& cancelQuestion,
-                              const std::function<void(IProgressor&)>& job)
+                              const std::function<void(IProgressor&)>& job, const TWizardJobEnding& ending)
 {
     TWizardJobResult result;
     TFDlgShowProgressWnd dlg(parent);
@@ -50,6 +50,8 @@ TWizardJobResult RunWizardJob(QWidget* parent, const QString& caption, const QSt
             result.error = e.message();
         }
         result.stopped = result.error.isEmpty() && progressor.read();
+        if (ending)
+            ending(dlg, result);
     });
     return result;
 }
@@ -62,7 +64,8 @@ bool SaveJobEnded(QDialog* wizard, const TWizardJobResult& result, const QString
         return false;
     }
     if (result.stopped) {
-        ShowInfoMsg(notSaved, wizard);
+        if (!notSaved.isEmpty())
+            ShowInfoMsg(notSaved, wizard);
         wizard->done(QDialog::Rejected);
         return false;
     }

@@ -24,12 +24,17 @@ struct TWizardJobResult {
     QString error;         // the job failed: nothing of it is written
 };
 
+class TFDlgShowProgressWnd;
+
+// Runs in the still open dialog once the job has ended (what the dialog says of the end, a closing message).
+using TWizardJobEnding = std::function<void(TFDlgShowProgressWnd& dialog, const TWizardJobResult& result)>;
+
 // The dialog shows the caption; "Katkesta" asks the question (Yes cancels).
 TWizardJobResult RunWizardJob(QWidget* parent, const QString& caption, const QString& cancelQuestion,
-                              const std::function<void(IProgressor&)>& job);
+                              const std::function<void(IProgressor&)>& job, const TWizardJobEnding& ending = {});
 
-// After a save: an error is shown and the page stays (false); a stop says notSaved and ends the wizard with
-// Cancel (false); true when the job was written.
+// After a save: an error is shown and the page stays (false); a stop says notSaved (unless empty: the job's
+// ending said it) and ends the wizard with Cancel (false); true when the job was written.
 bool SaveJobEnded(QDialog* wizard, const TWizardJobResult& result, const QString& notSaved);
 // After a check: an error is shown; true when the check went through (not stopped, no error).
 bool CheckJobEnded(QWidget* parent, const TWizardJobResult& result);

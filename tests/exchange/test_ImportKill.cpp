@@ -1,0 +1,236 @@
+// An import's save of 10,000 rows killed with SIGKILL half way: the database validates clean and holds none of the
+// batch. The test runs this executable again as the child that imports (ImportKillChild, which only runs when
+// WEX_IMPORT_KILL_CHILD names its case) and kills it once half of the rows are written.
+
+#include "ImportFixture.h"
+
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace wextest;
+
+namespace {
+
+constexpr int kRidu = 10000;
+
+// Tells the parent where half of the rows are, then slows down so that the kill lands inside the transaction.
+class TAeglustaja : public IProgressor {
+public:
+    bool GetIsCancelled() const override { return false; }
+    void SetInfoMsg(const QString&) override {}
+    void Setup(int) override {}
+    void StepIt() override
+    {
+        if (++m_samme == kRidu / 2) {
+            std::printf("HALF\n");
+            std::fflush(stdout);
+        }
+        if (m_samme >= kRidu / 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    void JumpIt(int) override {}
+
+private:
+    int m_samme = 0;
+};
+
+class ImportKillChild : public ImportDb {
+protected:
+    bool lapsena(const char* juhtum)
+    {
+        return qEnvironmentVariable("WEX_IMPORT_KILL_CHILD") == QLatin1String(juhtum);
+    }
+
+    // Employees stored through the employee import, with their personal codes from the given number on.
+    static void toolised(int arv, int algus, const QString& perenimi)
+    {
+        Read read;
+        for (int i = 0; i < arv; ++i)
+            read.push_back({QStringLiteral("Töötaja%1").arg(i), perenimi, QString(), isikukood(algus + i)});
+        const Ref<IImporditavStuff> imp = kogu(ilTootaja, read);
+        ASSERT_EQ(imp->GetValidBOs()->GetCount(), arv);
+        salvesta(imp.get());
+    }
+    static QStringList leping(IBOAllyksus* a, IBOAmet* am, int i, const QString& nr)
+    {
+        return {a->GetName(), am->GetName(), QStringLiteral("1"), QStringLiteral("2010-01-01"), QString(), isikukood(i),
+                QString(), QString(), QString(), QString(), QString(), QString(), nr, QString()};
+    }
+    void salvestaTapetavana(IImporditavStuff* imp)
+    {
+        std::printf("DB %s\n", qPrintable(database().path()));
+        std::fflush(stdout);
+        TAeglustaja aeglustaja;
+        salvesta(imp, &aeglustaja);
+    }
+};
+
+TEST_F(ImportKillChild, Employees)
+{
+    if (!lapsena("Employees"))
+        GTEST_SKIP() << "runs as the child of ImportKill only";
+    Read read;
+    for (int i = 0; i < kRidu; ++i)
+        read.push_back({QStringLiteral("Eesnimi%1").arg(i), QStringLiteral("Tapetud"), QString(), isikukood(i)});
+    const Ref<IImporditavStuff> imp = kogu(ilTootaja, read);
+    ASSERT_EQ(imp->GetValidBOs()->GetCount(), kRidu);
+    salvestaTapetavana(imp.get());
+}
+
+TEST_F(ImportKillChild, Contracts)
+{
+    if (!lapsena("Contracts"))
+        GTEST_SKIP() << "runs as the child of ImportKill only";
+    toolised(kRidu, 0, QStringLiteral("Lepinguga"));
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("KL"));
+    const Ref<IBOAmet> am = amet(QStringLiteral("KL"));
+    Read read;
+    for (int i = 0; i < kRidu; ++i)
+        read.push_back(leping(a, am, i, QStringLiteral("KT-%1").arg(i)));
+    const Ref<IImporditavStuff> imp = kogu(ilTooleping, read);
+    ASSERT_EQ(imp->GetValidBOs()->GetCount(), kRidu);
+    salvestaTapetavana(imp.get());
+}
+
+TEST_F(ImportKillChild, Absences)
+{
+    if (!lapsena("Absences"))
+        GTEST_SKIP() << "runs as the child of ImportKill only";
+    // 2,000 people with a contract and the working days of January in their schedules; five absences each.
+    constexpr int inimesi = kRidu / 5;
+    toolised(inimesi, 0, QStringLiteral("Puuduja"));
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("PA"));
+    const Ref<IBOAmet> am = amet(QStringLiteral("PA"));
+    Read lepingud;
+    for (int i = 0; i < inimesi; ++i)
+        lepingud.push_back(leping(a, am, i, QStringLiteral("PA-%1").arg(i)));
+    salvesta(kogu(ilTooleping, lepingud).get());
+    const Ref<IBOVahetus> too = vahetus(vhlToopaev, 480, 480);
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE L INTEGER; DECLARE D DATE; BEGIN FOR SELECT UID FROM TAB_Tooleping INTO :L DO "
+                        "BEGIN D = '2010-01-01'; WHILE (D <= '2010-01-31') DO BEGIN "
+                        "INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (GEN_ID(GEN_TAB_Graafik, 1), :D, %1, :L); "
+                        "D = D + 1; END END END").arg(too->GetID()));
+    Read read;
+    for (int i = 0; i < inimesi; ++i)
+        for (int n = 0; n < 5; ++n)
+            read.push_back({isikukood(i), QString(), QStringLiteral("7"), QStringLiteral("2010-01-%1").arg(n * 6 + 1, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("2010-01-%1").arg(n * 6 + 5, 2, 10, QLatin1Char('0')), QStringLiteral("L")});
+    const Ref<IImporditavStuff> imp = kogu(ilPuudumine, read);
+    ASSERT_EQ(imp->GetValidBOs()->GetCount(), kRidu);
+    std::printf("GRAAFIK %s\n", qPrintable(scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(UID) || '/' || SUM(Vahetus) FROM TAB_Graafik"))));
+    salvestaTapetavana(imp.get());
+}
+
+// Runs the child case, kills it half way and returns its database (and the schedule's figures it printed).
+QString tapa(const char* juhtum, QString* graafik = nullptr)
+{
+    static QTemporaryDir childTmp;  // what the killed child leaves lies in here
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WEX_IMPORT_KILL_CHILD"), QString::fromLatin1(juhtum));
+    env.insert(QStringLiteral("WEX_TEST_SHARED_LOCK"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), childTmp.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImportKillChild.") + QString::fromLatin1(juhtum)});
+    EXPECT_TRUE(child.waitForStarted());
+    QString path;
+    bool half = false;
+    while (!half && child.state() == QProcess::Running) {
+        if (!child.canReadLine() && !child.waitForReadyRead(300000))
+            break;
+        while (child.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(child.readLine()).trimmed();
+            if (line.startsWith(QStringLiteral("DB ")))
+                path = line.mid(3);
+            else if (line.startsWith(QStringLiteral("GRAAFIK ")) && graafik)
+                *graafik = line.mid(8);
+            else if (line == QStringLiteral("HALF"))
+                half = true;
+        }
+    }
+    EXPECT_TRUE(half) << "the child did not reach half of the rows";
+    EXPECT_EQ(child.state(), QProcess::Running) << "the save finished before it could be killed";
+    child.kill();  // SIGKILL
+    child.waitForFinished();
+    EXPECT_FALSE(path.isEmpty());
+    return path;
+}
+
+// The killed database's validation finds no error. A killed process leaves the pages it had allocated unused
+// (orphan-page warnings) and, where an index page was being split, index pages that miss a node or point to
+// a sibling that is not yet theirs (index-page warnings); the engine reads past both, and a validation reports
+// them as warnings, not errors, each time until the database is mended or swept.
+void kontrolliKehtivust(const QString& path)
+{
+    QTemporaryDir lock;
+    QProcess gfix;
+    QProcessEnvironment gfixEnv = QProcessEnvironment::systemEnvironment();
+    gfixEnv.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
+    gfix.setProcessEnvironment(gfixEnv);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+    EXPECT_TRUE(gfix.waitForFinished(120000));
+    EXPECT_EQ(gfix.exitCode(), 0);
+    for (QString line : QString::fromLocal8Bit(gfix.readAllStandardOutput() + gfix.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts)) {
+        line = line.simplified();
+        EXPECT_TRUE(line == QStringLiteral("Summary of validation errors") || line.startsWith(QStringLiteral("Number of database page warnings"))
+                    || line.startsWith(QStringLiteral("Number of index page warnings")))
+            << line.toStdString();
+    }
+}
+
+QString loe(const QString& path, const QString& sql)
+{
+    fb::ConnectParams params;
+    params.database = path;
+    fb::Database db;
+    db.attach(params);
+    QString value;
+    {
+        fb::Transaction tr(db);
+        fb::Statement st(tr, sql);
+        st.execute();
+        value = st.value(0).toString();
+    }
+    db.detach();
+    return value;
+}
+
+TEST(ImportKill, KilledEmployeeImportLeavesNoEmployee)
+{
+    const QString path = tapa("Employees");
+    ASSERT_FALSE(path.isEmpty());
+    kontrolliKehtivust(path);
+    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Tapetud'")), QStringLiteral("0"));
+}
+
+TEST(ImportKill, KilledContractImportLeavesNoContract)
+{
+    const QString path = tapa("Contracts");
+    ASSERT_FALSE(path.isEmpty());
+    kontrolliKehtivust(path);
+    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping WHERE ExtID STARTING WITH 'KT-'")), QStringLiteral("0"));
+    // The employees the child stored before stay.
+    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Lepinguga'")), QString::number(kRidu));
+}
+
+TEST(ImportKill, KilledAbsenceImportLeavesTheSchedulesAsBefore)
+{
+    QString graafik;
+    const QString path = tapa("Absences", &graafik);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(graafik.isEmpty());
+    kontrolliKehtivust(path);
+    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) || '/' || SUM(UID) || '/' || SUM(Vahetus) FROM TAB_Graafik")), graafik);
+}
+
+}  // namespace
