@@ -1,56 +1,9 @@
-// Any text of an imported row ends in a value (or, for a clock text with more than two colons, in the one error
-// an importer lets out), never in a crash, and the results keep the properties the importers rely on.
+// libFuzzer entry of the importers' text rules.
 
-#include "exchange/ImportTexts.h"
-#include "opf/AppError.h"
+#include "ImportTextsCheck.h"
 
-#include <cstdint>
-#include <cstring>
-
-namespace {
-
-void check(bool condition)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (!condition)
-        __builtin_trap();
-}
-
-void fuzzDates(const QString& text)
-{
-    const TDateTime d = ImpTekstKuupaevaks(text);
-    check(isEmptyDate(d) || (isDateInRange(d) && d == dateOf(d)));
-    const TDateTime h = ImpTekstHetkeks(text);
-    check(isEmptyDate(h) || isDateInRange(h));
-    // A moment has the date of its first ten characters (and its time may run into later days).
-    if (!isEmptyDate(h))
-        check(dateOf(h) >= ImpTekstKuupaevaks(text.left(10)) && !isEmptyDate(ImpTekstKuupaevaks(text.left(10))));
-}
-
-void fuzzFold(const QString& text)
-{
-    const QString f = SuurteTahtedega(text);
-    check(SuurteTahtedega(f) == f);
-    check(!f.endsWith(u' '));
-}
-
-void fuzzDuration(const QString& a, const QString& b, quint16 start)
-{
-    try {
-        VahetuseKestus(a, start, b, 3);
-    } catch (const EConvertError& e) {
-        check(e.message() == QStringLiteral("Rida 3: Üle mõistuse palju kellaajaeraldajaid!"));
-    }
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    ImpTekstBooleanks(text);
-    fuzzDates(text);
-    fuzzFold(text);
-    const qsizetype half = text.size() / 2;
-    fuzzDuration(text.left(half), text.mid(half), size > 0 ? quint16(data[0] * 6) : 1440);
+    checkImportTexts(data, size);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "domain/cEVDateServ.h"
 #include "opf/AppError.h"
 #include "opf/BOList.h"
+#include "opf/FileReplace.h"
 #include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
 #include "opf/fb/Win1252.h"
@@ -23,7 +24,7 @@
 #include "schedule/YHPSummad.h"
 #include "schedule/cTLAnalyys.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include <algorithm>
 
@@ -210,18 +211,18 @@ QString AnalyytikaSection(IAnalGruppTasu* grupp)
 
 bool TExportKelmoXML::Export(const QString& fileName, IBOList* toolepingud)
 {
-    // Written beside the target and renamed over it when complete: a cancel or an error leaves an older file as
-    // it was, and the payroll program never meets half a file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
-    if (!Export(file, toolepingud)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
-    return true;
+    // Written beside the target and put in its place when complete: a cancel or an error leaves an older file
+    // as it was, and the payroll program never meets half a file.
+    return ReplaceFileWith(fileName, [&](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+        if (!Export(file, toolepingud))
+            return false;
+        if (!file.flush())
+            throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+        return true;
+    });
 }
 
 bool TExportKelmoXML::Export(QIODevice& stream, IBOList* toolepingud)

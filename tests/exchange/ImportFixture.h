@@ -15,6 +15,28 @@
 
 namespace wextest {
 
+// Steps counted; the cancel set at the given step.
+class TKatkestaja : public IProgressor {
+public:
+    explicit TKatkestaja(int samm = 0) : m_samm(samm) {}
+    bool GetIsCancelled() const override { return m_katkestatud; }
+    void SetInfoMsg(const QString& text) override { teated << text; }
+    void Setup(int) override {}
+    void StepIt() override
+    {
+        if (++samme == m_samm)
+            m_katkestatud = true;
+    }
+    void JumpIt(int n) override { samme += n; }
+
+    int samme = 0;
+    QStringList teated;
+
+private:
+    int m_samm;
+    bool m_katkestatud = false;
+};
+
 class ImportDb : public ItemDb {
 public:
     // The settings' defaults a contract row takes: method 4, the seed records' other defaults.

@@ -21,6 +21,7 @@ struct Versioon {
     TBOID meetod = 4;
     double tariif = 0;
     double osalKoef = 0;
+    const char* nr = nullptr;  // nullptr: the case's contract number
 };
 
 // A row of the case's employee and contract number.
@@ -85,7 +86,7 @@ protected:
         l->SetTooHMeetod(OPFService->Get<IBOTooHMeetod>(v.meetod));
         l->SetTariif(Currency::fromDouble(v.tariif));
         l->SetOsalKoef(Currency::fromDouble(v.osalKoef));
-        l->SetLepinguNr(nr);
+        l->SetLepinguNr(v.nr ? QString::fromUtf8(v.nr) : nr);
         l->Save();
         return OPFService->Get<IBOTooleping>(l->GetID());
     }
@@ -172,6 +173,30 @@ TEST_F(ContractImport, WhatEachRowBecomes)
         {"a second row continues the run's own new version", {}, {},
          {{d(2010, 1, 1), d(2010, 5, 31)}, {d(2010, 6, 1), EmptyDate, "0,75"}},
          {{-1, d(2010, 1, 1), d(2010, 5, 31), 10000}, {-1, d(2010, 6, 1), EmptyDate, 7500}}},
+    });
+}
+
+// A row that continues no version of its number may repeat a stored version that has no number yet: the one
+// that differs from it least, and only in its dates, tariff, coefficient, period start, password or number.
+TEST_F(ContractImport, ASimilarVersionWithoutANumberTakesTheRow)
+{
+    kontrolli({
+        {"similar: but for the number: the number is set", {{d(2010, 1, 1), EmptyDate, 1, 4, 0, 0, ""}}, {},
+         {{d(2010, 1, 1)}}, {{0, d(2010, 1, 1), EmptyDate, 10000}}},
+        {"similar: a later end: the end and the number", {{d(2010, 1, 1), d(2010, 6, 30), 1, 4, 0, 0, ""}}, {},
+         {{d(2010, 1, 1), d(2010, 9, 30)}}, {{0, d(2010, 1, 1), d(2010, 9, 30), 10000}}},
+        {"similar: but another stored number: a new contract", {{d(2010, 1, 1), EmptyDate, 1, 4, 0, 0, "MUU"}}, {},
+         {{d(2010, 1, 1)}}, {{-1, d(2010, 1, 1), EmptyDate, 10000, -1}}},
+        {"similar: another workload is no repeat: a new contract", {{d(2010, 1, 1), EmptyDate, 1, 4, 0, 0, ""}}, {},
+         {{d(2010, 1, 1), EmptyDate, "0,5"}}, {{-1, d(2010, 1, 1), EmptyDate, 5000, -1}}},
+        {"similar: the version with the fewest differences wins",
+         {{d(2010, 1, 1), EmptyDate, 1, 4, 0, 0, ""}, {d(2011, 1, 1), EmptyDate, 1, 4, 0, 0, ""}}, {},
+         {{d(2011, 1, 1)}}, {{1, d(2011, 1, 1), EmptyDate, 10000}}},
+        {"similar: a tie goes to the earlier version",
+         {{d(2010, 1, 1), EmptyDate, 1, 4, 0, 0, ""}, {d(2012, 1, 1), EmptyDate, 1, 4, 0, 0, ""}}, {},
+         {{d(2011, 1, 1)}}, {{0, d(2010, 1, 1), EmptyDate, 10000}}},
+        {"similar: none outside the row's period", {{d(2010, 1, 1), d(2010, 6, 30), 1, 4, 0, 0, ""}}, {},
+         {{d(2011, 1, 1)}}, {{-1, d(2011, 1, 1), EmptyDate, 10000, -1}}},
     });
 }
 
@@ -352,6 +377,33 @@ TEST_F(ContractSave, UnsavedCorrectionsGoBackAndASavedAgainCarrierStoresThem)
     EXPECT_EQ(scalar(koik), QStringLiteral("2/2010-09-30"));
     EXPECT_EQ(v->GetKuni(), d(2010, 9, 30));
     EXPECT_NE(uusLeping->GetID(), 0);
+}
+
+TEST_F(ContractSave, ACancelStoresNothingAndTheStoredVersionReadsItsRow)
+{
+    const Ref<IBOTooline> t = tooline(QStringLiteral("CK"));
+    const Ref<IBOAllyksus> a = allyksus(QStringLiteral("CK"));
+    const Ref<IBOAmet> am = amet(QStringLiteral("CK"));
+    const Ref<IBOTooleping> v = salvesta(t, a, am, QStringLiteral("CK-1"), {d(2010, 1, 1), d(2010, 6, 30)});
+    const QString koik = QStringLiteral("SELECT COUNT(*) || '/' || MAX(Kuni) FROM TAB_Tooleping WHERE Tooline = %1").arg(t->GetID());
+    const QString enne = scalar(koik);
+    const Ref<IImporditavStuff> imp = kogu(ilTooleping, {
+        rida(a, am, QStringLiteral("4CK"), QStringLiteral("CK-1"), {d(2010, 1, 1), d(2010, 9, 30)}),
+        rida(a, am, QStringLiteral("4CK"), QStringLiteral("CK-2"), {d(2011, 1, 1)}),
+    });
+    ASSERT_EQ(imp->GetValidBOs()->GetCount(), 2);
+    const Ref<IBOTooleping> uus = imp->GetValidBOs()->itemAs<IBOTooleping>(1);
+
+    // Cancelled after the correction of the stored version went to the database.
+    TKatkestaja katkestaja(1);
+    EXPECT_EQ(messageOf<EImportKatkestatud>([&] { ImportDb::salvesta(imp.get(), &katkestaja); }), QStringLiteral("Andmeid ei imporditud!"));
+    EXPECT_EQ(scalar(koik), enne);
+    EXPECT_EQ(v->GetKuni(), d(2010, 6, 30));
+    EXPECT_EQ(uus->GetID(), 0);
+
+    ImportDb::salvesta(imp.get());
+    EXPECT_EQ(scalar(koik), QStringLiteral("2/2010-09-30"));
+    EXPECT_EQ(v->GetKuni(), d(2010, 9, 30));
 }
 
 TEST_F(ContractSave, TheCollectionReadsInSets)

@@ -45,6 +45,19 @@ private:
 };
 
 class ImportKillChild : public ImportDb {
+public:
+    // Outside the child its cases only skip: no database for them.
+    static void SetUpTestSuite()
+    {
+        if (!qEnvironmentVariableIsEmpty("WEX_IMPORT_KILL_CHILD"))
+            ImportDb::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        if (!qEnvironmentVariableIsEmpty("WEX_IMPORT_KILL_CHILD"))
+            ImportDb::TearDownTestSuite();
+    }
+
 protected:
     bool lapsena(const char* juhtum)
     {

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +442,18 @@ TEST_F(PayrollFile, TheFileIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(p.maximum, 5);
     EXPECT_EQ(p.m_steps, 3);
     EXPECT_EQ(p.texts, (QStringList{QStringLiteral("XML header"), a->Description(), b->Description(), QStringLiteral("Valmis!")}));
+
+    // A symbolic link in the name's place gives way to the file; what it pointed to stays as it was.
+    write("vana fail");
+    const QString viide = dir.filePath(QStringLiteral("viide.xml"));
+    ASSERT_TRUE(QFile::link(path, viide));
+    TExportKelmoXML y = palgafail(2010, 8);
+    ASSERT_TRUE(y.Export(viide, list));
+    EXPECT_EQ(read(), QByteArray("vana fail"));
+    EXPECT_FALSE(QFileInfo(viide).isSymLink());
+    QFile f(viide);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), palgafailiBaidid(list, 2010, 8));
 }
 
 // --- statements

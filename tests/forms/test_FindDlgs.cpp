@@ -129,26 +129,6 @@ TEST_F(FindDlgs, SurnameFindsTheOneEmployeeOnceThoughTheViewRepeatsHim)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
-// The contract search as a planner meets it: its fields, then the hits in their columns (the name first).
-TEST_F(FindDlgs, ContractSearchAndItsHitsInPictures)
-{
-    wextest::LoggedInUser user(QStringLiteral("anna"));
-    SysSetup->SetFindTLColumns(TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkAllyksus, ctkAmet, ctkKoormus, ctkAlates});
-    bool listed = false;
-    whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
-        wextest::saveWindowShot(dlg, QStringLiteral("FindTooleping"));
-        whenModal<TFSelectListDlgWnd>(&context, [&](TFSelectListDlgWnd* pick) {
-            listed = true;
-            EXPECT_EQ(wextest::headersOf(pick->VTList()).value(0), QStringLiteral("Eesnimi"));
-            wextest::saveWindowShot(pick, QStringLiteral("FindTooleping-hits"));
-            pick->BtnClose()->click();
-        });
-        EXPECT_TRUE(wextest::pressOk(dlg));
-    });
-    const Ref<IBOBase> found = FindTooleping(QStringLiteral("Perenimi=Tamm"));
-    EXPECT_TRUE(listed) << qPrintable(boxes.texts.join(u'|')) << (found ? " one hit" : " none");
-}
-
 TEST_F(FindDlgs, SearchWithoutHitsSaysSoAndGivesNone)
 {
     whenModal<TFDlgFindToolepingWnd>(&context, [](TFDlgFindToolepingWnd* dlg) {
@@ -237,7 +217,7 @@ TEST_F(FindDlgs, ContractColumnsLeaveOutTheCriteriaObjects)
 {
     TFDlgFindToolepingWnd dlg;
     const QString all = dlg.GetColumns();
-    // Without the user's own choice: each item quoted, so that the spec holds one column per item.
+    // Without the user's own choice: each item quoted, so that the column list holds one column per item.
     EXPECT_EQ(all, QString::fromUtf8("\"Eesnimi,Tooline.Eesnimi,100\",\"Perenimi,Tooline.Perenimi,100,1\",\"Allüksus,Allyksus,100\","
                                      "\"Jaoskond,Osakond,100\",\"Amet,Amet,80\",\"Koormus,Koormus,60\",\"Alates,Alates,80\","
                                      "\"Kuni,Kuni,80\""));
@@ -262,6 +242,7 @@ TEST_F(FindDlgs, AContractFoundWithoutAUserIsListedInTheBuiltInColumns)
     bool listed = false;
     whenModal<TFDlgFindToolepingWnd>(&context, [&](TFDlgFindToolepingWnd* dlg) {
         dlg->EPerenimi()->setText(QStringLiteral("Tamm"));
+        wextest::saveWindowShot(dlg, QStringLiteral("FindTooleping"));
         whenModal<TFSelectListDlgWnd>(&context, [&](TFSelectListDlgWnd* pick) {
             listed = true;
             EXPECT_EQ(wextest::headersOf(pick->VTList()),

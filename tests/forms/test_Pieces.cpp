@@ -1,9 +1,10 @@
 // The shared pieces of the editors, without a database: the object picker field, clock, date and masked
-// fields, the depth guard of coupled fields, date texts with the program's names, the main window and
+// fields, the action list of a list, the depth guard of coupled fields, date texts with the program's names, the main window and
 // "today" seams and the host dialog.
 
 #include "domain/BORegistrid.h"
 #include "domain/SysNames.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/ClockEdit.h"
 #include "forms/base/CouplingGuard.h"
 #include "forms/widgets/DateEdit.h"
@@ -17,7 +18,10 @@
 #include "FormsTestSupport.h"
 #include "support/QtPrinters.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -361,3 +365,68 @@ TEST(HostDialog, ShowsTheChildWindowUnderItsCaptionAndClosesWithSulge)
 }  // namespace
 
 #include "test_Pieces.moc"
+
+// The action list of a list: each action once, as a button of the row and an item of the menu with its
+// key in the tooltip; a right click selects the row under it; a double click and Enter run the edit
+// action only while the window's update handlers leave it enabled, and Enter does not reach the dialog's
+// default button.
+TEST(ActionList, ButtonsMenuRightClickDoubleClickAndEnterServeTheList)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QListWidget(&dialog);
+    view->setObjectName(QStringLiteral("VTList"));
+    view->addItems({QStringLiteral("Öö"), QStringLiteral("Päev"), QStringLiteral("Õhtu")});
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    int accepted = 0;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&accepted] { ++accepted; });
+    TActionList actions(view, &dialog);
+    layout->addWidget(actions.Part());
+    layout->addWidget(ok);
+    bool editable = false;
+    int updates = 0;
+    QAction* add = actions.Add(QStringLiteral("ActLisa"), QStringLiteral("&Lisa"), {}, QKeySequence(Qt::Key_Insert));
+    QAction* edit = actions.Add(QStringLiteral("ActMuuda"), QStringLiteral("&Muuda"), QStringLiteral("Muuda valitud rida"),
+                                QKeySequence(Qt::Key_F2));
+    actions.SetEditAction(edit);
+    actions.SetUpdater([&](const QList<QAction*>& which) {
+        ++updates;
+        if (which.contains(edit))
+            edit->setEnabled(editable);
+    });
+    QStringList edited;
+    QObject::connect(edit, &QAction::triggered, view, [&] { edited << view->currentItem()->text(); });
+    dialog.show();
+    pumpEvents();
+
+    // One button and one menu item each, the key named in the tooltip.
+    ASSERT_NE(actions.ButtonOf(add), nullptr);
+    EXPECT_EQ(actions.ButtonOf(edit)->objectName(), QStringLiteral("BtnMuuda"));
+    EXPECT_EQ(actions.Menu()->actions(), (QList<QAction*>{add, edit}));
+    EXPECT_EQ(add->toolTip(), QStringLiteral("Lisa (Ins)"));
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Muuda valitud rida (F2)"));
+
+    // A right click on the third row selects it and refreshes the actions before the menu shows.
+    view->setCurrentRow(0);
+    const QPoint third = view->visualItemRect(view->item(2)).center();
+    actions.PopupAt(third);
+    EXPECT_EQ(view->currentRow(), 2);
+    EXPECT_GT(updates, 0);
+    actions.Menu()->hide();
+
+    // Disabled by the window: neither a double click nor Enter edits, and Enter stays in the list.
+    view->setFocus();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_EQ(accepted, 0);
+
+    // Enabled: both edit the current row.
+    editable = true;
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third);
+    view->setCurrentRow(1);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(edited, (QStringList{QStringLiteral("Õhtu"), QStringLiteral("Päev")}));
+    EXPECT_EQ(accepted, 0);
+}

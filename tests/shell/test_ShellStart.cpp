@@ -15,7 +15,9 @@
 #include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "store/cWEXQuerys.h"
+#include "views/widgets/KuuGraafikOps.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QProcess>
 #include <QMenuBar>
@@ -289,7 +291,9 @@ TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
     EXPECT_EQ(GUIConstants().ColumnTootajaCaptions.value(ctkUkseKaart), QStringLiteral("Ukse kaart"));
     EXPECT_EQ(GUITimeFormatCaption(), QStringLiteral("Time format"));
 
-    auto wnd = mainWindow(2024, 3);
+    // The latest month the demo has schedules in.
+    const QDate last = QDate::fromString(scalar(QStringLiteral("SELECT MAX(Kuupaev) FROM TAB_Graafik")), Qt::ISODate);
+    auto wnd = mainWindow(quint16(last.year()), quint16(last.month()));
     wnd->FinishConstruction();
     QStringList menus;
     for (QAction* a : wnd->MFMainMenu->actions())
@@ -305,6 +309,19 @@ TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
     EXPECT_EQ(wnd->MenuItem(QStringLiteral("miTooVahetused"))->text(), QStringLiteral("Shifts"));
     // Not translated: the export submenu's items.
     EXPECT_EQ(wnd->MenuItem(QStringLiteral("miSalvestaGraafik"))->text(), QStringLiteral("Salvesta graafik..."));
+
+    // The month window in English, the unit's and then one employee's month.
+    wnd->show();
+    pumpEvents();
+    saveWindowShot(wnd.get(), QStringLiteral("Shell_English"));
+    TFKuuGraafikWnd& m = monthWnd(*wnd);
+    ASSERT_TRUE(m.CellPopupMenu(0, ctkUserDefined, &m));
+    ASSERT_TRUE(m.Ops()->ActOpnMOTootaja->isEnabled());
+    m.Ops()->ActOpnMOTootaja->trigger();
+    pumpEvents();
+    EXPECT_TRUE(wnd->ActSetMOTootaja->isChecked());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    saveWindowShot(wnd.get(), QStringLiteral("Shell_English_TootajaKuuVaade"));
 }
 
 TEST_F(ShellEnglish, AnEstonianLoginAfterAnEnglishOneInTheSameRunIsEstonianAgain)

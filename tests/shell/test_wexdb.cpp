@@ -116,7 +116,7 @@ TEST(Wexdb, CreateDemoPrintsALineAStepAndMakesASoundDatabase)
         EXPECT_TRUE(lines[i].endsWith(QStringLiteral(" lauset"))) << lines[i].toStdString();
     }
     EXPECT_EQ(demo, demo::DemoSammud());
-    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Näidisandmed loodud: 18 sammu, "))) << r.out.toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Näidisandmed loodud: %1 sammu, ").arg(demo::DemoSammud().size()))) << r.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Andmebaas loodud ("))) << r.out.toStdString();
 
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("demo.fdb")});

@@ -5,6 +5,7 @@
 #include "domain/BOSysUser.h"
 #include "domain/BOVahetus.h"
 #include "opf/cBOList.h"
+#include "opf/uAppUtils.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ItemFixture.h"
@@ -120,7 +121,7 @@ TEST_F(PanelFigures, TheMonthSumsShowOvertimeAndExtraPaysWithTheirSignsColours)
         QColor colour;
     } cases[] = {
         {"over the norm", yle, 24 * 60, 600, 14 * 60, "15.50", blue()},
-        {"under the norm", ala, 8 * 60, 1200, -12 * 60, "-2.25", red()},
+        {"under the norm", ala, 8 * 60, 1200, -12 * 60, "-2.25", red()},  // money with the number setting's separator
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,7 +137,8 @@ TEST_F(PanelFigures, TheMonthSumsShowOvertimeAndExtraPaysWithTheirSignsColours)
         EXPECT_EQ(periood.text, TFBaseChildWnd::FormatMinutes(c.yle));
         EXPECT_EQ(periood.colour, c.colour);
         const TShown tasud = row(p, QStringLiteral("Lisatasud"));
-        EXPECT_EQ(tasud.text, QString::fromLatin1(c.lisatasud));
+        // Money with the number setting's decimal separator.
+        EXPECT_EQ(tasud.text, QString::fromLatin1(c.lisatasud).replace(u'.', DecimalSeparator()));
         EXPECT_EQ(tasud.colour, c.colour);
         saveWindowShot(p, QStringLiteral("PanelFigures_Summad_%1").arg(c.yle < 0 ? QStringLiteral("ala") : QStringLiteral("yle")));
     }

@@ -252,7 +252,7 @@ QString TFDlgFindToolepingWnd::GetColumns() const
     if (!Amet())
         items << QStringLiteral("Amet,Amet,80");
     items << QStringLiteral("Koormus,Koormus,60") << QStringLiteral("Alates,Alates,80") << QStringLiteral("Kuni,Kuni,80");
-    // Items built at run time are quoted, each one column of the spec.
+    // Items built at run time are quoted, each one column of the column list.
     for (QString& item : items)
         item = u'"' + item + u'"';
     return items.join(u',');

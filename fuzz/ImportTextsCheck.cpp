@@ -1,0 +1,51 @@
+#include "ImportTextsCheck.h"
+
+#include "exchange/ImportTexts.h"
+#include "opf/AppError.h"
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+void checkDates(const QString& text)
+{
+    const TDateTime d = ImpTekstKuupaevaks(text);
+    check(isEmptyDate(d) || (isDateInRange(d) && d == dateOf(d)));
+    const TDateTime h = ImpTekstHetkeks(text);
+    check(isEmptyDate(h) || isDateInRange(h));
+    // A moment has the date of its first ten characters (and its time may run into later days).
+    if (!isEmptyDate(h))
+        check(dateOf(h) >= ImpTekstKuupaevaks(text.left(10)) && !isEmptyDate(ImpTekstKuupaevaks(text.left(10))));
+}
+
+void checkFold(const QString& text)
+{
+    const QString f = SuurteTahtedega(text);
+    check(SuurteTahtedega(f) == f);
+    check(!f.endsWith(u' '));
+}
+
+void checkDuration(const QString& a, const QString& b, quint16 start)
+{
+    try {
+        VahetuseKestus(a, start, b, 3);
+    } catch (const EConvertError& e) {
+        check(e.message() == QStringLiteral("Rida 3: Üle mõistuse palju kellaajaeraldajaid!"));
+    }
+}
+
+}  // namespace
+
+void checkImportTexts(const std::uint8_t* data, std::size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    ImpTekstBooleanks(text);
+    checkDates(text);
+    checkFold(text);
+    const qsizetype half = text.size() / 2;
+    checkDuration(text.left(half), text.mid(half), size > 0 ? quint16(data[0] * 6) : 1440);
+}
