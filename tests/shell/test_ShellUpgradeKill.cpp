@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KillPoint{"Struktuur 149-150", 1, 150},
                       KillPoint{"Struktuur 149-150", 1, 400},
                       KillPoint{"Struktuur 149-150", 1, 900},
+                      KillPoint{"versioon on nüüd 150", 1, 0},              // after the structure step
+                      KillPoint{"Puudumiste import 150-151", 1, 0},         // inside the last step
+                      KillPoint{"Puudumiste import 150-151", 1, 100},
                       KillPoint{"Serveri protseduuride uuendamine", 1, 0}));  // after the last step, before its version
 
 }  // namespace
