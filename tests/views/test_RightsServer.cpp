@@ -218,7 +218,14 @@ TEST_F(RightsOnServer, EveryMainObjectKindShowsOnlyTheUnitsContracts)
         EXPECT_EQ(source(s.get())->GetRecordCount(), 0);
     }
     {
-        // The project with people of the planner's unit and of others.
+        // The project with people of the planner's unit and of others: the demo keeps its projects within
+        // units, so one of its projects takes in a contract of another unit.
+        const Ref<IBOTooleping> omaLeping = leping(true), muuLeping = leping(false);
+        ASSERT_TRUE(omaLeping && muuLeping);
+        const QString yhine = scalar(QStringLiteral("SELECT FIRST 1 UID FROM TAB_Projekt ORDER BY UID"));
+        ASSERT_FALSE(yhine.isEmpty());
+        wextest::exec(*s_admin, QStringLiteral("UPDATE TAB_Tooleping SET Projekt = %1 WHERE UID IN (%2, %3)")
+                                    .arg(yhine).arg(omaLeping->GetID()).arg(muuLeping->GetID()));
         const TBOID projekt = scalar(QStringLiteral("SELECT FIRST 1 Projekt FROM TAB_Tooleping WHERE Projekt IS NOT NULL GROUP BY Projekt "
                                                     "HAVING COUNT(DISTINCT Allyksus) > 1 AND MAX(IIF(Allyksus = %1, 1, 0)) = 1")
                                          .arg(tootmine()))

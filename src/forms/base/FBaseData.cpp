@@ -166,15 +166,14 @@ bool TFBaseDataWnd::SaveBO()
     if (!DoGUIValidation(m_currentBO.get()))
         return false;
     DoCollectData(m_currentBO.get());
+    // A save the database refuses passes on with the window keeping what was typed, for the user to correct
+    // or to save again after reading the record anew; giving the edit up (Cancel) brings the stored values
+    // back. The caller shows the error.
     try {
         m_currentBO->Save();
     } catch (const EBOValidateError& e) {
         BOValidateError(e);
         return false;
-    } catch (...) {
-        // The window keeps what was typed, for the user to correct or to save again after reading the record
-        // anew; giving the edit up (Cancel) brings the stored values back. The caller shows the error.
-        throw;
     }
     SetAknaOlek(aoVaatamine);
     return true;
@@ -188,6 +187,10 @@ bool TFBaseDataWnd::SaveBOExplained(const std::function<QString(const EBOMngrErr
         const QString text = explain(e);
         if (text.isEmpty())
             throw;
+        // A rule of the stored record refuses the very values typed (a shift's times while schedules use
+        // it): the stored values are shown again, so that the rest of the edit can still be saved.
+        if (DiscardChanges())
+            ShowBO(m_currentBO);
         ShowErrorMsg(text, this, helpContext);
         return false;
     }

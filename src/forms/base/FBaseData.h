@@ -99,7 +99,8 @@ protected:
     void ShowFieldErrors(const EBOValidateError& e, const QString& heading,
                          const std::function<QString(IBOErrorInfo& error)>& line = {});
     // The inherited save, where a refusal of the data manager that explain() puts in plain words (it
-    // answers empty for any other error, which passes on) is shown with the help page: false then.
+    // answers empty for any other error, which passes on) is shown with the help page and the stored values
+    // shown again: false then.
     bool SaveBOExplained(const std::function<QString(const EBOMngrError&)>& explain, int helpContext);
 
     void DoAfterCreate() override;
