@@ -1,4 +1,4 @@
-/* WEX database, structure version 151.
+/* WEX database, structure version 152.
 
    Run on a new, empty database created with page size 8192, SQL dialect 3 and
    default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
@@ -1639,6 +1639,8 @@ GRANT ALL ON TAB_SisestusRutiin TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX
 GRANT ALL ON TAB_SisestusRutiiniToo TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
 GRANT ALL ON TAB_StdImport TO ROLE WEX_ADMIN;
 GRANT SELECT, REFERENCES ON TAB_StdImport TO ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
+/* A run records its file in the definition: the import roles write that column alone. */
+GRANT UPDATE (DataDir) ON TAB_StdImport TO ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
 GRANT ALL ON TAB_Tyypgraafik TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
 GRANT ALL ON TAB_TyypGrPaev TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
 GRANT ALL ON TAB_TyypGrPaevaTood TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA;
@@ -2136,7 +2138,7 @@ INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK,
 
 /* System settings: the defaults of the settings object, the structure version and
    work-hours method 4 for new contracts */
-INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '151');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '152');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');

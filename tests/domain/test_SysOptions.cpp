@@ -189,7 +189,7 @@ private:
 
 TEST_F(SysOptionsTest, LoadsTheSettingsOfANewDatabase)
 {
-    EXPECT_EQ(m_options->GetDBVersion(), 151);
+    EXPECT_EQ(m_options->GetDBVersion(), 152);
     EXPECT_EQ(m_options->GetState(), boData);
     EXPECT_EQ(m_options->GetBackupInterval(), 30);
     EXPECT_EQ(m_options->GetAutoLockInterval(), 0);
@@ -370,18 +370,18 @@ TEST_F(SysOptionsTest, MissingAutoLockRowReadsNotSetAndBlocksSavingUntilSet)
     exec(QStringLiteral("DELETE FROM SYS_ParamSys WHERE Name = 'AutoLockInt'"));
     m_options->Refresh();
     EXPECT_EQ(m_options->GetAutoLockInterval(), 65535);
-    m_options->SetDBVersion(152);
+    m_options->SetDBVersion(999);
     try {
         m_options->Save();
         FAIL() << "saved";
     } catch (const EBOValidateError& e) {
         EXPECT_EQ(e.message(), MsgAutoLock);
     }
-    EXPECT_NE(parVal(QStringLiteral("DBVersioon")), QStringLiteral("152"));
+    EXPECT_NE(parVal(QStringLiteral("DBVersioon")), QStringLiteral("999"));
     m_options->SetAutoLockInterval(0);
     m_options->Save();
     EXPECT_EQ(parVal(QStringLiteral("AutoLockInt")), QStringLiteral("0"));
-    EXPECT_EQ(parVal(QStringLiteral("DBVersioon")), QStringLiteral("152"));
+    EXPECT_EQ(parVal(QStringLiteral("DBVersioon")), QStringLiteral("999"));
 }
 
 TEST_F(SysOptionsTest, ScheduleLogFollowsGrLogChangeAndSavingSwitchesAllFourTriggers)

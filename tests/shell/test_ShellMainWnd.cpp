@@ -248,7 +248,7 @@ TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("Kuupäev 14.02.2014"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("WEX.exe ")));
-    EXPECT_EQ(lines[2], QStringLiteral("DB kood 151:151"));
+    EXPECT_EQ(lines[2], QStringLiteral("DB kood 152:152"));
     EXPECT_EQ(lines[3], QStringLiteral("Exp XML 19"));
     EXPECT_EQ(lines[4], QStringLiteral("ConStr  %1 []").arg(path()));
     EXPECT_EQ(lines[5], QStringLiteral("DEMO:WEX_PLANEERIJA"));

@@ -6,6 +6,7 @@
 #include "shell/FDlgUpgradeDBProgr.h"
 
 #include "domain/BOSysOpt.h"
+#include "opf/fb/FbScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,10 +35,11 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         bool found;
         QStringList steps;
     } cases[] = {
-        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151")}},
-        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151")}},
-        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151")}},
-        {150, true, {QStringLiteral("150-151")}},
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {151, true, {QStringLiteral("151-152")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -51,7 +53,7 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             if (line.startsWith(QStringLiteral("/*")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
-        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='151', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
+        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='152', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
                                      "'DBVersioon');COMMIT WORK;\n"));
     }
 }
@@ -72,7 +74,7 @@ TEST_F(ShellUpgrade, ADatabaseNoScriptLeavesStopsTheLogin)
     MsgRecorder boxes;
     EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 151; kasutusel: 129), "))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 152; kasutusel: 129), "))) << boxes.texts.front().toStdString();
     EXPECT_EQ(version(), QStringLiteral("129"));
 }
 
@@ -162,7 +164,7 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     // The objects are there already (a new database has them): the step leaves them as they are.
     EXPECT_TRUE(run.log.contains(QStringLiteral("ID hulgad 149-150"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
-    EXPECT_EQ(version(), QStringLiteral("151"));
+    EXPECT_EQ(version(), QStringLiteral("152"));
     // The login procedure the script made again still writes its log for a planner.
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
     const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt();
@@ -179,7 +181,7 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
     setVersion(149);
     const Run run = upgradeAsDororozo();
     EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
-    EXPECT_EQ(version(), QStringLiteral("151"));
+    EXPECT_EQ(version(), QStringLiteral("152"));
     EXPECT_EQ(idSetGrants(), grants);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TMP_IDHULK'")), QStringLiteral("1"));
     // A set written and joined as the set loads do.
@@ -206,7 +208,7 @@ TEST_F(ShellUpgradeRun, TheAbsenceStepBringsTheProcedureOfTheScheduledDays)
         const Run run = upgradeAsDororozo();
         EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
         EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
-        EXPECT_EQ(version(), QStringLiteral("151"));
+        EXPECT_EQ(version(), QStringLiteral("152"));
     }
 
     // A person with two contracts open in the first open month: the absence goes on both.
@@ -235,6 +237,43 @@ TEST_F(ShellUpgradeRun, TheAbsenceStepBringsTheProcedureOfTheScheduledDays)
     }
     EXPECT_TRUE(viga.contains(QStringLiteral("lukus"))) << viga.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
+}
+
+// A database of structure 151 lets only the administrator write a standard import, so a planner's run could not
+// record its file; the step grants the import roles that one column where the upgrading user may give it: not
+// DOROROZO on a database made by SYSDBA (the upgrade goes on without it), but SYSDBA running the step again.
+// Run twice, it leaves the same rights.
+TEST_F(ShellUpgradeRun, TheStandardImportStepLetsTheImportRolesWriteTheFileColumnOnly)
+{
+    const auto rights = [this] {
+        QStringList v = column(db(), QStringLiteral(
+            "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || COALESCE(TRIM(RDB$FIELD_NAME), '*') "
+            "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'TAB_STDIMPORT' AND RDB$PRIVILEGE = 'U' "
+            "AND RDB$USER STARTING WITH 'WEX_'"));
+        v.sort();
+        return v;
+    };
+    const QStringList admin = {QStringLiteral("WEX_ADMIN U *")};
+    const QStringList expected = admin + QStringList{QStringLiteral("WEX_ARVESTAJA U DATADIR"), QStringLiteral("WEX_PLANEERIJA U DATADIR"),
+                                                     QStringLiteral("WEX_SISESTAJA U DATADIR")};
+    EXPECT_EQ(rights(), expected);
+    exec(QStringLiteral("REVOKE UPDATE (DataDir) ON TAB_StdImport FROM ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA"));
+    ASSERT_EQ(rights(), admin);
+
+    setVersion(151);
+    const Run run = upgradeAsDororozo();
+    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Standardimport 151-152"))) << run.log.toStdString();
+    EXPECT_EQ(version(), QStringLiteral("152"));
+    EXPECT_EQ(rights(), admin);
+
+    QFile step(QStringLiteral(":/dbus/DBUS_151_152.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(step.readAll());
+    for (int kord = 0; kord < 2; ++kord) {
+        fb::ScriptRunner(db()).run(script);
+        EXPECT_EQ(rights(), expected);
+    }
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

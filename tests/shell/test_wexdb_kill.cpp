@@ -34,7 +34,7 @@ void killAfterLines(const QStringList& options, int lineCount, const QStringList
     EXPECT_FALSE(QFileInfo::exists(path)) << "killed after " << lines << " lines";
     const wextest::WexdbResult r = runWexdb(QStringList{QStringLiteral("create"), path} + again);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(structureVersion(path), QStringLiteral("151"));
+    EXPECT_EQ(structureVersion(path), QStringLiteral("152"));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("wex.fdb")});
 }
 
