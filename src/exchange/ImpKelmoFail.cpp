@@ -31,7 +31,9 @@ QString TVahelejaetud::Tekst() const
     for (const TVahelejaetudRida& r : m_esimesed) {
         QString pohjus = r.pohjus;
         pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
-        read << QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(r.objektid, pohjus);
+        // An importer that files a row only once the collection ends leaves its line unknown.
+        read << (r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(r.objektid, pohjus)
+                            : QStringLiteral("%1: %2").arg(r.objektid, pohjus));
     }
     if (m_arv > int(m_esimesed.size()))
         read << QStringLiteral("... ja veel %1 rida").arg(m_arv - int(m_esimesed.size()));
