@@ -180,6 +180,8 @@ void TFImpKelmoFailDlgWnd::impordi()
     naitaVahelejaetud();
     m_lopetatud = true;
     m_btnCancel->setText(QStringLiteral("Sulge"));
+    // Rows the importers skip take no step: the bar ends full all the same.
+    m_progressBar->setValue(m_progressBar->maximum());
     m_progressor->SetInfoMsg(QStringLiteral("Valmis!"));
     ShowInfoMsg(QStringLiteral("Andmed on imporditud!"), this);
 }
