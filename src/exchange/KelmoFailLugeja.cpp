@@ -107,6 +107,16 @@ QStringList loeZip(zip_t* za, const QString& file, const QStringList& columns, c
         if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(importtext::MaxImportSize))
             throw EAppError(importtext::tooLargeMessage(file + QStringLiteral(": ") + nimi));
         const bool kaitstud = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        // A protection libzip cannot undo (a damaged or "strong encryption" entry) is refused before libzip tries:
+        // its failed attempt leaks what it set up.
+        if (kaitstud && !zip_encryption_method_supported(st.encryption_method, 0)) {
+            zip_error_t viga;
+            zip_error_init_with_code(&viga, ZIP_ER_ENCRNOTSUPP);
+            if (veateade)
+                veateade(zipiViga(&viga, file, nimi));
+            zip_error_fini(&viga);
+            continue;
+        }
         if (kaitstud && !kysitud) {
             kysitud = true;
             if (parool)
