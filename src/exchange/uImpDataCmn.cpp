@@ -15,28 +15,6 @@
 #include "exchange/cImpUkseLogItm.h"
 #include "exchange/cImpVahetus.h"
 
-QString ImpordiLiigiKuvanimi(TImpordiLiik liik)
-{
-    switch (liik) {
-    case ilAllyksus: return QStringLiteral("Allüksused");
-    case ilOsakond: return QStringLiteral("Jaoskonnad");
-    case ilAmet: return QStringLiteral("Ametid");
-    case ilTootaja: return QStringLiteral("Töölised");
-    case ilTooleping: return QStringLiteral("Töölepingud");
-    case ilTooliik: return QStringLiteral("Tööliigid");
-    case ilVahetus: return QStringLiteral("Vahetused");
-    case ilAnalKood: return QStringLiteral("Analüütikakoodid");
-    case ilLisaTLiik: return QStringLiteral("Lisatasu liigid");
-    case ilTasuliik: return QStringLiteral("Tasuliigid");
-    case ilLisatasu: return QStringLiteral("Lisatasud");
-    case ilPuudumine: return QStringLiteral("Puudumised");
-    case ilProjekt: return QStringLiteral("Projektid");
-    case ilUkseSLogi: return QStringLiteral("Uksesüsteemi logi");
-    case ilUnknown: break;
-    }
-    return {};
-}
-
 Ref<IImporditavStuff> CreateImporter(int liik)
 {
     switch (liik) {

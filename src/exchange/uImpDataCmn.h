@@ -1,14 +1,11 @@
 #pragma once
-// The import kinds: their display names, the importer of each kind and the list the import windows offer.
+// The import kinds: the importer of each kind and the list the import windows offer.
 
 #include "domain/BOImport.h"
 
 #include <QStringList>
 
 #include <vector>
-
-// The kind's display name ("Allüksused" ... "Uksesüsteemi logi"); empty for ilUnknown and values past the kinds.
-QString ImpordiLiigiKuvanimi(TImpordiLiik liik);
 
 // A new importer of the kind (1 to 14); none for any other value.
 Ref<IImporditavStuff> CreateImporter(int liik);

@@ -208,6 +208,21 @@ void TFWEXMainWnd::buildMenu()
             [this] { mmiAnalyytikaTunnidClick(); });
     addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
             [this] { miExpAllyksusteTHClick(); });
+    if (l.ImpordiPuudumised || l.ImpordiIsikud)
+        miImpordiAndmed = menu(mmFail, "miImpordiAndmed", QStringLiteral("Impordi andmed"));
+    if (l.ImpordiPuudumised)
+        addItem(miImpordiAndmed, QStringLiteral("miImpordiPuudumisedKelmoFailist"), QStringLiteral("Impordi puudumised Kelmo failist"),
+                [this] {
+                    // The absences change schedules: the grid reads its month again whatever the dialog's end.
+                    MainMenuLaunchers().ImpordiPuudumised(this);
+                    RefreshGraafik();
+                });
+    if (l.ImpordiIsikud)
+        addItem(miImpordiAndmed, QStringLiteral("miImpordiIsikudKelmoFailist"), QStringLiteral("Impordi töötajad Kelmo failist"),
+                [this] {
+                    if (MainMenuLaunchers().ImpordiIsikud(this) == QDialog::Accepted)
+                        ReloadAllyksused();
+                });
     sep(mmFail);
     if (l.AddReport)
         addItem(mmFail, QStringLiteral("miLisaAruanne"), QStringLiteral("Lisa aruanne..."), [this] { miLisaAruanneClick(); });

@@ -7,6 +7,7 @@
 #include "shell/FDlgUpgradeDBProgr.h"
 
 #include "domain/BOSysOpt.h"
+#include "opf/fb/FbScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,6 +315,42 @@ TEST_F(ShellUpgradeRun, TheReportNameStepShortensTheColumnsAndIndexesTheNames)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IX_REP_KATEGOORIA_UNIMI', "
                                         "'IX_REP_ARUANNE_UNIMI', 'IX_REP_ITEM_UNIMI')")),
                   QStringLiteral("3"));
+    }
+}
+
+// A database of structure 151 lets only the administrator write a standard import, so a planner's run could not
+// record its file; the step grants the import roles that one column where the upgrading user may give it: not
+// DOROROZO on a database made by SYSDBA (the upgrade goes on without it), but SYSDBA running the step again.
+// Run twice, it leaves the same rights.
+TEST_F(ShellUpgradeRun, TheStandardImportStepLetsTheImportRolesWriteTheFileColumnOnly)
+{
+    const auto rights = [this] {
+        QStringList v = column(db(), QStringLiteral(
+            "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || COALESCE(TRIM(RDB$FIELD_NAME), '*') "
+            "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'TAB_STDIMPORT' AND RDB$PRIVILEGE = 'U' "
+            "AND RDB$USER STARTING WITH 'WEX_'"));
+        v.sort();
+        return v;
+    };
+    const QStringList admin = {QStringLiteral("WEX_ADMIN U *")};
+    const QStringList expected = admin + QStringList{QStringLiteral("WEX_ARVESTAJA U DATADIR"), QStringLiteral("WEX_PLANEERIJA U DATADIR"),
+                                                     QStringLiteral("WEX_SISESTAJA U DATADIR")};
+    EXPECT_EQ(rights(), expected);
+    exec(QStringLiteral("REVOKE UPDATE (DataDir) ON TAB_StdImport FROM ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA"));
+    ASSERT_EQ(rights(), admin);
+
+    setVersion(151);
+    const Run run = upgradeAsDororozo();
+    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
+    EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+    EXPECT_EQ(rights(), admin);
+
+    QFile step(QStringLiteral(":/dbus/DBUS_151_152.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(step.readAll());
+    for (int kord = 0; kord < 2; ++kord) {
+        fb::ScriptRunner(db()).run(script);
+        EXPECT_EQ(rights(), expected);
     }
 }
 
