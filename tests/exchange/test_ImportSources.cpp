@@ -3,13 +3,15 @@
 // schema.ini settings; the helper's crash, stall and cancel; errors that name the file.
 
 #include "SourceFixtures.h"
+#include "SourceReadersCheck.h"
+#include "support/CorpusReplay.h"
 #include "support/QtPrinters.h"
 
 #include "exchange/sources/DbfSource.h"
 #include "exchange/sources/HelperSource.h"
 #include "exchange/sources/ImportSource.h"
 #include "exchange/sources/OdbcSource.h"
-#include "exchange/sources/TextSource.h"
+#include "exchange/sources/TextTable.h"
 #include "opf/AppError.h"
 
 #include <QDir>
@@ -471,4 +473,11 @@ TEST(SourceHelper, ACancelEndsTheHelper)
     EXPECT_EQ(errorOf([&] { ImportSource::open(QStringLiteral("Access"), sourceFiles().mdbJet3, options)->tableNames(); }),
               importCancelledMessage());
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(SourceCorpus, EveryFuzzerInputEndsInATableOrAnErrorNamingTheFile)
+{
+    wextest::replayCorpus(QStringLiteral(IMPORT_SOURCE_CORPUS "/textsource"), checkTextSource);
+    wextest::replayCorpus(QStringLiteral(IMPORT_SOURCE_CORPUS "/dbfsource"), checkDbfSource);
+    wextest::replayCorpus(QStringLiteral(IMPORT_SOURCE_CORPUS "/xlsxsource"), checkXlsxSource);
 }

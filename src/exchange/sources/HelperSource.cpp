@@ -72,13 +72,12 @@ QStringList HelperSource::tableNames()
 
 SourceTable HelperSource::readTable(const QString& name)
 {
-    const QString table = findTable(name);
-    if (table.isEmpty())
-        throwCannotRead(m_file, QStringLiteral("tabelit \"%1\" ei ole.").arg(name));
-    SourceTable out = run({QStringLiteral("table"), table,
+    // One run: the helper finds the table without regard to case and names it as the file does.
+    QStringList found;
+    SourceTable out = run({QStringLiteral("table"), name,
                            firstRowNames(m_options.parameters) ? QStringLiteral("hdr=yes") : QStringLiteral("hdr=no")},
-                          nullptr);
-    out.name = table;
+                          &found);
+    out.name = found.value(0, name);
     return out;
 }
 

@@ -31,21 +31,6 @@ bool firstRowNames(const QString& parameters)
     return true;
 }
 
-QString importCancelledMessage()
-{
-    return QStringLiteral("Andmete lugemine katkestati.");
-}
-
-QString brokenFileMessage(const QString& file)
-{
-    return importtext::cannotReadMessage(file, QStringLiteral("fail on vigane või loetamatu."));
-}
-
-void throwCannotRead(const QString& file, const QString& reason)
-{
-    throw EAppError(importtext::cannotReadMessage(file, reason));
-}
-
 static bool startsWith(const QString& driver, const char* prefix)
 {
     return driver.trimmed().startsWith(QLatin1String(prefix), Qt::CaseInsensitive);

@@ -3,6 +3,7 @@
 // tables, Access databases, ODBC data sources): open one by driver type and database, list its tables, read a
 // table or run a SELECT over it. Every failure is an EAppError in Estonian that names the file.
 
+#include "exchange/sources/SourceErrors.h"
 #include "exchange/sources/SourceTable.h"
 
 #include <QString>
@@ -29,12 +30,6 @@ bool firstRowNames(const QString& parameters);
 
 // The driver names a definition may carry.
 QStringList driverNames();
-
-// "Andmete lugemine katkestati."
-QString importCancelledMessage();
-// "Faili \"{file}\" ei saa lugeda: fail on vigane või loetamatu."
-QString brokenFileMessage(const QString& file);
-[[noreturn]] void throwCannotRead(const QString& file, const QString& reason);
 
 class ImportSource {
 public:

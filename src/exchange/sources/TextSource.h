@@ -7,13 +7,6 @@
 
 namespace sources {
 
-// The key=value lines of the file's section of schema.ini in folder (found without regard to case); empty
-// when there is no schema.ini or no such section.
-QStringList schemaSection(const QString& folder, const QString& fileName);
-
-// The table in the file's bytes, read by the section's settings; file names the errors.
-SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file);
-
 class TextSource : public ImportSource {
 public:
     // database: the folder, or a file in it.

@@ -1,30 +1,11 @@
 #pragma once
-// .xlsx workbooks (Office Open XML), read from their zip with libzip and QXmlStreamReader: the sheets of
-// workbook.xml as tables "Sheet1$", shared and inline strings, Booleans, and dates by the cell's number format.
+// The spreadsheet driver on an .xlsx workbook: its sheets are the tables.
 
 #include "exchange/sources/ImportSource.h"
 
-#include <QByteArray>
-
 namespace sources {
 
-// The workbook in a file's bytes; file names the errors.
-class XlsxWorkbook {
-public:
-    XlsxWorkbook(const QByteArray& bytes, const QString& file);
-    ~XlsxWorkbook();
-    XlsxWorkbook(const XlsxWorkbook&) = delete;
-    XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
-
-    // "Name$" for each sheet, in the workbook's order.
-    QStringList sheetNames() const;
-    // The sheet as a table: names from its first row when firstRowNames, else F1..Fn.
-    SourceTable readSheet(const QString& tableName, bool firstRowNames) const;
-
-private:
-    struct Data;
-    Data* d;
-};
+class XlsxWorkbook;
 
 class XlsxSource : public ImportSource {
 public:

@@ -46,6 +46,15 @@ void send(const QByteArray& bytes)
     _exit(0);
 }
 
+// The table named without regard to case; -1 when there is none.
+int indexOf(const QStringList& names, const QString& name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 void emitColumns(const QStringList& names, const QList<ColumnKind>& kinds)
 {
     QList<int> ints;
@@ -117,9 +126,10 @@ int readXls(const QString& file, const QStringList& args)
         send(srcread::frame(Frame::Done));
         return 0;
     }
-    const int index = int(sheets.indexOf(args.value(1)));
+    const int index = indexOf(sheets, args.value(1));
     if (index < 0)
         fail(QStringLiteral("lehte \"%1\" ei ole.").arg(args.value(1)));
+    send(srcread::frame(Frame::Tables, QStringList{sheets[index]}));
     const bool header = args.value(2) != QLatin1String("hdr=no");
     if (freexl_select_active_worksheet(xls.handle, static_cast<unsigned short>(index)) != FREEXL_OK)
         fail(QStringLiteral("lehte \"%1\" ei saa lugeda.").arg(args.value(1)));
@@ -218,9 +228,10 @@ int readAccess(const QString& file, const QStringList& args)
         send(srcread::frame(Frame::Done));
         return 0;
     }
-    const int index = int(tables.indexOf(args.value(1)));
+    const int index = indexOf(tables, args.value(1));
     if (index < 0)
         fail(QStringLiteral("tabelit \"%1\" ei ole.").arg(args.value(1)));
+    send(srcread::frame(Frame::Tables, QStringList{tables[index]}));
     MdbTableDef* table = mdb_read_table(entries[index]);
     if (!table)
         fail(QStringLiteral("tabelit \"%1\" ei saa lugeda.").arg(args.value(1)));
