@@ -148,8 +148,9 @@ struct XlsxWorkbook::Data {
                 break;
             total += n;
         }
-        const bool ok = total == zip_int64_t(st.size) && zip_fclose(f) == 0;
-        if (!ok)
+        // Closed whatever the read gave (a short entry must not leave its inflater open).
+        const bool closed = zip_fclose(f) == 0;
+        if (total != zip_int64_t(st.size) || !closed)
             fail(QStringLiteral("%1 ei ole terve.").arg(name));
         return out;
     }
