@@ -14,10 +14,13 @@
 #include "exchange/cImpToolepingud.h"
 #include "exchange/cImpUkseLogItm.h"
 #include "exchange/cImpVahetus.h"
+#include "opf/AppError.h"
 #include "opf/Progressor.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -135,4 +138,18 @@ void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTabl
         throw;
     }
     importer->EndCollectingData();
+}
+
+QString QueryForFile(const QString& sql, const QString& filePath)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{file_name\\}"), QRegularExpression::CaseInsensitiveOption);
+    if (!sql.contains(placeholder))
+        return sql;
+    const QString name = QFileInfo(filePath).fileName();
+    for (const QChar c : name)
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u']' || c == u'`' || c == u';' || c.category() == QChar::Other_Control)
+            throw EAppError(QStringLiteral("Faili nimi \"%1\" ei sobi päringusse.").arg(name));
+    QString out = sql;
+    out.replace(placeholder, name);
+    return out;
 }

@@ -40,3 +40,8 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind);
 // case; the rows collected before a cancel stay in the importer's lists.
 void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
                            const TDBFieldsArray& fields, IProgressor* progressor);
+
+// The query with every "{file_name}" (in any case of letters) replaced by the file's name without its folder.
+// A name with a quote, a bracket, a semicolon or a control character could change the query and is refused
+// ("Faili nimi \"{name}\" ei sobi päringusse.") when the query uses the placeholder.
+QString QueryForFile(const QString& sql, const QString& filePath);

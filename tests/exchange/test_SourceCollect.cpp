@@ -3,6 +3,7 @@
 
 #include "ImportFixture.h"
 #include "support/QtPrinters.h"
+#include "support/TestHelpers.h"
 
 #include "exchange/sources/ImportSource.h"
 #include "exchange/uImpDataCmn.h"
@@ -105,4 +106,16 @@ TEST(SourceValueTexts, AreTheImportersForms)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SourceValueText(c.value, c.kind), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(SourceQueryForFile, PutsTheFileNameInAndRefusesNamesThatWouldChangeTheQuery)
+{
+    EXPECT_EQ(QueryForFile(QStringLiteral("SELECT * FROM [{FILE_NAME}] WHERE x <> '{file_name}'"), QStringLiteral("/srv/uksed/tana.txt")),
+              QStringLiteral("SELECT * FROM [tana.txt] WHERE x <> 'tana.txt'"));
+    EXPECT_EQ(QueryForFile(QStringLiteral("SELECT * FROM laod"), QStringLiteral("/x/a'b.dbf")), QStringLiteral("SELECT * FROM laod"));
+    for (const char* name : {"a'b.txt", "a]b.txt", "a[b.txt", "a;b.txt", "a\"b.txt", "a\tb.txt", "a`b.txt"}) {
+        const QString file = QStringLiteral("/srv/") + QString::fromUtf8(name);
+        EXPECT_EQ(wextest::messageOf<EAppError>([&] { QueryForFile(QStringLiteral("SELECT * FROM [{file_name}]"), file); }),
+                  QStringLiteral("Faili nimi \"%1\" ei sobi päringusse.").arg(QString::fromUtf8(name)));
+    }
 }
