@@ -274,6 +274,22 @@ TEST(SourceSelectRefuses, WritesAttachmentsOtherTablesAndSecondStatements)
     }
 }
 
+TEST(SourceSelectRefuses, OdbcGetsOneSelectOnly)
+{
+    const QString dsn = sourceFiles().odbcDsn;
+    for (const char* sql : {"DELETE FROM uksed", "SELECT 1; DELETE FROM uksed", "UPDATE uksed SET kogus = 1",
+                            "select kaart from uksed where kaart = ';'; drop table uksed"}) {
+        SCOPED_TRACE(sql);
+        auto source = ImportSource::open(QStringLiteral("ODBC"), dsn);
+        EXPECT_EQ(errorOf([&] { source->query(QString::fromUtf8(sql)); }),
+                  QStringLiteral("Faili \"%1\" ei saa lugeda: lubatud on üks SELECT lause.").arg(dsn));
+    }
+    EXPECT_EQ(ImportSource::open(QStringLiteral("ODBC"), dsn)
+                  ->query(QStringLiteral("SELECT count(*) AS n FROM uksed WHERE kaart <> ';';"))
+                  .rows,
+              (QList<QVariantList>{{qint64(2)}}));
+}
+
 TEST(SourceSelectRefuses, ARecursiveQueryIsCancelled)
 {
     SourceOptions options;

@@ -160,8 +160,35 @@ SourceTable OdbcSource::readTable(const QString& name)
     return out;
 }
 
+// Some drivers (SQLite's among them) ignore the read-only mode, so a statement other than one SELECT never
+// reaches them: it begins with SELECT or WITH, and no semicolon outside quotes is followed by more text.
+static bool isOneSelect(const QString& sql)
+{
+    const QString text = sql.trimmed();
+    if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+        && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+        return false;
+    QChar quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u';') {
+            return text.mid(i + 1).trimmed().isEmpty();
+        }
+    }
+    return true;
+}
+
 SourceTable OdbcSource::query(const QString& sql)
 {
+    if (!isOneSelect(sql))
+        throwCannotRead(m_file, QStringLiteral("lubatud on üks SELECT lause."));
     Statement st;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m->dbc, &st.handle)))
         throwCannotRead(m_file, diagnostics(SQL_HANDLE_DBC, m->dbc));
