@@ -240,6 +240,7 @@ int readAccess(const QString& file, const QStringList& args)
     const int count = int(table->num_cols);
     QStringList names;
     QList<ColumnKind> kinds;
+    QList<int> types;
     QList<QByteArray> buffers(count);
     QList<int> lengths(count, 0);
     // Date-time columns read as dates when every value is at midnight, as times when every value is on day zero.
@@ -249,6 +250,7 @@ int readAccess(const QString& file, const QStringList& args)
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
         names << QString::fromUtf8(col->name);
         kinds << mdbKind(col->col_type);
+        types << col->col_type;
         buffers[c] = QByteArray(MDB_BIND_SIZE + 1, '\0');
         mdb_bind_column(table, c + 1, buffers[c].data(), &lengths[c]);
     }
@@ -286,7 +288,8 @@ int readAccess(const QString& file, const QStringList& args)
                 break;
             }
             default:
-                if (len > 0)
+                // Pictures and other binary data are no text: they read as NULL.
+                if (len > 0 && types[c] != MDB_OLE && types[c] != MDB_BINARY)
                     v = text;
                 break;
             }
