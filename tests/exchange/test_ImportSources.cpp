@@ -72,6 +72,15 @@ QStringList rowsOf(const SourceTable& table)
     return QStringLiteral("(no error)");
 }
 
+// A case's title as the name ctest shows.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& param)
+{
+    QString name = QString::fromUtf8(param.param.title);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
 struct ReadCase {
     const char* title;
     const char* driver;
@@ -139,11 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ODBC", "ODBC", &wextest::SourceFiles::odbcDsn, "uksed", "",
                  "kaart:text kuupaev:date kell:time summa:dec kogus:int",
                  {"Šveitsi 1|2014-02-14|08:30:00|0.75|12", "tühi|NULL|NULL|NULL|NULL"}}),
-    [](const ::testing::TestParamInfo<ReadCase>& param) {
-        QString name = QString::fromUtf8(param.param.title);
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-        return name.toStdString();
-    });
+    caseName<ReadCase>);
 
 TEST(SourceTables, EachSourceListsItsTables)
 {
@@ -240,11 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT NIMI, KUUP FROM laod WHERE KUUP IS NULL", "NIMI:text KUUP:date", {"Ääre tänav|NULL"}},
         SelectCase{"ODBC goes to the driver", "ODBC", &wextest::SourceFiles::odbcDsn,
                    "SELECT kaart, kell FROM uksed WHERE kogus = 12", "kaart:text kell:time", {"Šveitsi 1|08:30:00"}}),
-    [](const ::testing::TestParamInfo<SelectCase>& param) {
-        QString name = QString::fromUtf8(param.param.title);
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-        return name.toStdString();
-    });
+    caseName<SelectCase>);
 
 TEST(SourceSelectRefuses, WritesAttachmentsOtherTablesAndSecondStatements)
 {
@@ -355,11 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"a,b\",,a\n1,\"2\"\"\",3\n", "a,b:text F2:text a:text", {"1|2\"|3"}},
         TextCase{"dates without a format", {"Col1=P Date"}, "P\n2014-02-14\n14.02.2014\n", "P:date",
                  {"2014-02-14", "2014-02-14"}}),
-    [](const ::testing::TestParamInfo<TextCase>& param) {
-        QString name = QString::fromUtf8(param.param.title);
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-        return name.toStdString();
-    });
+    caseName<TextCase>);
 
 TEST(SourceErrors, NameTheFileAndSayWhy)
 {

@@ -9,15 +9,8 @@
 namespace sources {
 
 DbfSource::DbfSource(const QString& database, const SourceOptions& options)
-    : ImportSource(database, options)
+    : ImportSource(database, options), m_folder(folderOf(database))
 {
-    const QFileInfo info(database);
-    if (info.isDir())
-        m_folder = info.absoluteFilePath();
-    else if (info.isFile())
-        m_folder = info.absolutePath();
-    else
-        throwCannotRead(database, QStringLiteral("faili ega kausta ei ole."));
 }
 
 QStringList DbfSource::tableNames()

@@ -82,6 +82,16 @@ QString ImportSource::findTable(const QString& name)
     return {};
 }
 
+QString ImportSource::folderOf(const QString& database)
+{
+    const QFileInfo info(database);
+    if (info.isDir())
+        return info.absoluteFilePath();
+    if (!info.isFile())
+        throwCannotRead(database, QStringLiteral("faili ega kausta ei ole."));
+    return info.absolutePath();
+}
+
 void ImportSource::checkCancelled() const
 {
     if (m_options.cancelled && m_options.cancelled())

@@ -55,6 +55,8 @@ protected:
     // The source's name for a table named without regard to case (the text driver's "file#txt" too);
     // empty when it has none.
     virtual QString findTable(const QString& name);
+    // The folder of a folder source: the database itself, or the folder of the file it names.
+    static QString folderOf(const QString& database);
     // Between records: the cancel request.
     void checkCancelled() const;
 
