@@ -424,6 +424,8 @@ TEST(SourceErrors, NameTheFileAndSayWhy)
                   }),
                   QStringLiteral("Faili \"%1\" ei saa lugeda: %2").arg(c.file, c.reason));
     }
+    EXPECT_EQ(errorOf([] { parseTextTable(QByteArray(2000, ','), {}, QStringLiteral("/x/lai.csv")); }),
+              QStringLiteral("Faili \"/x/lai.csv\" ei saa lugeda: failis on üle 1024 veeru."));
     const QString unknownDsn = errorOf([] { ImportSource::open(QStringLiteral("ODBC"), QStringLiteral("puuduv_allikas")); });
     EXPECT_TRUE(unknownDsn.startsWith(QStringLiteral("Faili \"puuduv_allikas\" ei saa lugeda: "))) << unknownDsn.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "exchange/ImportTextFile.h"
 #include "exchange/sources/SourceErrors.h"
 #include "exchange/sources/CodePages.h"
+#include "opf/AppError.h"
 #include "opf/uAppUtils.h"
 
 #include <QDate>
@@ -18,6 +19,10 @@
 namespace sources {
 
 namespace {
+
+constexpr int MaxTextColumns = 1024;
+// Each value takes some 40 bytes in memory: a file of more is refused before its rows are made.
+constexpr qint64 MaxTextCells = 20'000'000;
 
 QString valueOf(const QStringList& schema, const QString& key)
 {
@@ -305,6 +310,11 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     }
     if (specs.isEmpty())
         count = std::max(count, int(names.size()));
+    // A line of separators alone would otherwise make a table wider than memory holds.
+    if (count > MaxTextColumns)
+        throwCannotRead(file, QStringLiteral("failis on üle %1 veeru.").arg(MaxTextColumns));
+    if (qint64(rows.size()) * count > MaxTextCells)
+        throw EAppError(importtext::tooLargeMessage(file));
 
     SourceTable table;
     QStringList columnNames;
