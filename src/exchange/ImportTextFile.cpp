@@ -33,7 +33,7 @@ QString decode(const QByteArray& bytes)
 {
     const QByteArrayView b(bytes);
     // The four-byte marks first: UTF-32 LE begins with the UTF-16 LE mark.
-    if (b.startsWith("\xFF\xFE\x00\x00"))
+    if (b.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
         return decodeAs(QStringConverter::Utf32LE, b.sliced(4));
     if (b.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
         return decodeAs(QStringConverter::Utf32BE, b.sliced(4));
