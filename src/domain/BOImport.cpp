@@ -14,6 +14,28 @@ const QStringList& ImpordiLiigiNimed()
     return nimed;
 }
 
+QString ImpordiLiigiKuvanimi(TImpordiLiik liik)
+{
+    switch (liik) {
+    case ilAllyksus: return QStringLiteral("Allüksused");
+    case ilOsakond: return QStringLiteral("Jaoskonnad");
+    case ilAmet: return QStringLiteral("Ametid");
+    case ilTootaja: return QStringLiteral("Töölised");
+    case ilTooleping: return QStringLiteral("Töölepingud");
+    case ilTooliik: return QStringLiteral("Tööliigid");
+    case ilVahetus: return QStringLiteral("Vahetused");
+    case ilAnalKood: return QStringLiteral("Analüütikakoodid");
+    case ilLisaTLiik: return QStringLiteral("Lisatasu liigid");
+    case ilTasuliik: return QStringLiteral("Tasuliigid");
+    case ilLisatasu: return QStringLiteral("Lisatasud");
+    case ilPuudumine: return QStringLiteral("Puudumised");
+    case ilProjekt: return QStringLiteral("Projektid");
+    case ilUkseSLogi: return QStringLiteral("Uksesüsteemi logi");
+    case ilUnknown: break;
+    }
+    return {};
+}
+
 namespace {
 
 // The carrier's Data, for its column map: the importer is no business object, so the table carries no value of it.

@@ -42,6 +42,8 @@ enum TImpordiLiik : quint8 {
 
 // Value names of TImpordiLiik ("ilUnknown" .. "ilUkseSLogi"), indexed by its value.
 const QStringList& ImpordiLiigiNimed();
+// The kind's display name ("Allüksused" ... "Uksesüsteemi logi"); empty for ilUnknown and values past the kinds.
+QString ImpordiLiigiKuvanimi(TImpordiLiik liik);
 
 // An importer: receives each source row as texts, builds one business object from it and files it among the
 // valid or the invalid rows; the caller then marks rows to ignore and saves the rest through TBOImportBOs.

@@ -8,6 +8,8 @@
 #include "opf/BOList.h"
 #include "opf/uAppUtils.h"
 
+class IBOAllyksus;
+class IBOOsakond;
 class IBOTooleping;
 class IBOToolepinguteFilter;
 
@@ -88,6 +90,18 @@ public:
     virtual bool VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint16 kuu) = 0;
     // Deletes from a contract list what the user may not see in the month.
     virtual void RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu) = 0;
+    // Whether the units and departments let the user see the contract version, whatever the month (the
+    // contract filter aside).
+    virtual bool LubabToolepingut(IBOTooleping* leping) = 0;
+    // Whether the user may see the unit: an access class of all, or the unit listed for the user.
+    virtual bool VoibNahaAllyksust(IBOAllyksus* yksus) = 0;
+    // Whether the user may see the department; none stands for the contracts without a department, which
+    // the class lpkListEx lets the user see.
+    virtual bool VoibNahaOsakonda(IBOOsakond* osakond) = 0;
+    // Whether the user may see the saved view filter: one for all users, or the user's own.
+    virtual bool VoibNahaFiltrit(IBOBase* filter) = 0;
+    // Whether the user sees every contract: an access class of all and no contract filter.
+    virtual bool NaebKoikiToolepinguid() = 0;
 };
 
 class TGraafikuFont;

@@ -14,28 +14,16 @@
 #include "exchange/cImpToolepingud.h"
 #include "exchange/cImpUkseLogItm.h"
 #include "exchange/cImpVahetus.h"
+#include "opf/AppError.h"
+#include "opf/Progressor.h"
 
-QString ImpordiLiigiKuvanimi(TImpordiLiik liik)
-{
-    switch (liik) {
-    case ilAllyksus: return QStringLiteral("Allüksused");
-    case ilOsakond: return QStringLiteral("Jaoskonnad");
-    case ilAmet: return QStringLiteral("Ametid");
-    case ilTootaja: return QStringLiteral("Töölised");
-    case ilTooleping: return QStringLiteral("Töölepingud");
-    case ilTooliik: return QStringLiteral("Tööliigid");
-    case ilVahetus: return QStringLiteral("Vahetused");
-    case ilAnalKood: return QStringLiteral("Analüütikakoodid");
-    case ilLisaTLiik: return QStringLiteral("Lisatasu liigid");
-    case ilTasuliik: return QStringLiteral("Tasuliigid");
-    case ilLisatasu: return QStringLiteral("Lisatasud");
-    case ilPuudumine: return QStringLiteral("Puudumised");
-    case ilProjekt: return QStringLiteral("Projektid");
-    case ilUkseSLogi: return QStringLiteral("Uksesüsteemi logi");
-    case ilUnknown: break;
-    }
-    return {};
-}
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cmath>
 
 Ref<IImporditavStuff> CreateImporter(int liik)
 {
@@ -65,4 +53,81 @@ int GetImportItems(std::vector<TImpordiLiigiRida>& items)
     for (int liik = ilAllyksus; liik <= ilUkseSLogi; ++liik)
         items.push_back({ImpordiLiigiKuvanimi(TImpordiLiik(liik)), TImpordiLiik(liik)});
     return static_cast<int>(items.size());
+}
+
+bool SetupDBFields(const sources::SourceTable& table, IImporditavStuff* importer, TDBFieldsArray& fields)
+{
+    fields = TDBFieldsArray(importer->GetFieldCount(), -1);
+    for (int column = 0; column < table.columns.size(); ++column) {
+        const int field = importer->IsHeaderElement(table.columns[column].name);
+        if (field >= 0 && field < fields.size() && fields[field] < 0)
+            fields[field] = column;
+    }
+    return !fields.contains(-1);
+}
+
+QString SourceValueText(const QVariant& value, sources::ColumnKind kind)
+{
+    using sources::ColumnKind;
+    if (value.isNull())
+        return {};
+    switch (kind) {
+    case ColumnKind::Date: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // The importers read clock texts; minutes as digits ("510") would read as 510 hours.
+    case ColumnKind::Time: return value.toTime().toString(QStringLiteral("HH:mm"));
+    case ColumnKind::DateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    case ColumnKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ColumnKind::Decimal: {
+        const double v = value.toDouble();
+        if (v == std::floor(v) && std::fabs(v) < 1e15)
+            return QString::number(qint64(v));
+        QString text = QString::number(v, 'f', 10);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        return text;
+    }
+    default: return value.toString().trimmed();
+    }
+}
+
+void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
+                           const TDBFieldsArray& fields, IProgressor* progressor)
+{
+    QStringList values;
+    importer->StartCollectingData();
+    try {
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QVariantList& row = table.rows[r];
+            values.clear();
+            for (int f = 0; f < fields.size(); ++f) {
+                const int column = fields[f];
+                values << (column >= 0 && column < row.size() ? SourceValueText(row[column], table.columns[column].kind)
+                                                               : QString());
+            }
+            importer->AddRecord(values, r + 1);
+            if (progressor) {
+                if (progressor->GetIsCancelled())
+                    break;
+                progressor->StepIt();
+            }
+        }
+    } catch (...) {
+        importer->EndCollectingData();
+        throw;
+    }
+    importer->EndCollectingData();
+}
+
+QString QueryForFile(const QString& sql, const QString& filePath)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{file_name\\}"), QRegularExpression::CaseInsensitiveOption);
+    if (!sql.contains(placeholder))
+        return sql;
+    const QString name = QFileInfo(filePath).fileName();
+    for (const QChar c : name)
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u']' || c == u'`' || c == u';' || c.category() == QChar::Other_Control)
+            throw EAppError(QStringLiteral("Faili nimi \"%1\" ei sobi päringusse.").arg(name));
+    QString out = sql;
+    out.replace(placeholder, name);
+    return out;
 }

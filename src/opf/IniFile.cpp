@@ -228,7 +228,9 @@ void TIniFile::UpdateFile()
     if (!m_dirty)
         return;
     QSaveFile file(m_fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // The file keeps the remote-support gateway's password: for its owner only.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         file.write(lines().join(QLatin1Char('\n')).toUtf8());
         file.write("\n");
         if (file.commit()) {

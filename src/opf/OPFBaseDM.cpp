@@ -414,14 +414,19 @@ QString TOPFFireBirdDBConnection::GuessUserRole(const QString& user, const QStri
     QString role;
     {
         fb::Transaction tr(db);
-        // The login name is a parameter: a typed name never becomes part of the statement.
-        fb::Statement st(tr, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES "
-                                            "WHERE(RDB$USER=UPPER(:UserName))and(RDB$PRIVILEGE='M')"));
-        st.setString(QStringLiteral("UserName"), user);
-        st.execute();
-        if (st.hasRow())
-            role = st.asString(0).trimmed();
+        // The session's own name as the server holds it: a typed name never becomes part of the statement,
+        // and a quoted login keeps the case of its letters.
+        fb::Statement st(tr, QStringLiteral("SELECT DISTINCT RDB$RELATION_NAME FROM RDB$USER_PRIVILEGES "
+                                            "WHERE(RDB$USER=CURRENT_USER)AND(RDB$USER_TYPE=8)AND(RDB$PRIVILEGE='M')"));
+        st.open();
+        QStringList roles;
+        while (st.fetch())
+            roles << st.asString(0).trimmed();
+        st.close();
         tr.rollback();
+        // Several roles: the program sees none (the user's role is one), and the session takes none either.
+        if (roles.size() == 1)
+            role = roles.front();
     }
     db.detach();
     return role;

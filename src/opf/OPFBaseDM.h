@@ -100,12 +100,14 @@ public:
                              bool isLocal = false);
     ~TOPFFireBirdDBConnection() override;
 
-    // With an empty role the user's first granted role is used.
+    // With an empty role the user's one granted role is used (none when it has none or several).
     bool Login(const QString& user, const QString& password, const QString& role) override;
     QString GetUserName() override { return m_params.user; }
+    QString GetRoleName() override { return m_params.role; }
     fb::Database& GetDataBase() override { return m_db; }
 
-    // The first role granted to the user, or empty; connects and disconnects again.
+    // The role granted to the login as the server knows it (a quoted name keeps its case), or empty when it
+    // has none or several, which the program would not tell apart; connects and disconnects again.
     QString GuessUserRole(const QString& user, const QString& password);
     const fb::ConnectParams& connectParams() const { return m_params; }
 

@@ -16,11 +16,15 @@
 
 #include <cxxabi.h>
 
+#include <QLoggingCategory>
+
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSql, "wex.opf.sql")
 
 void setValue(TBOBase& bo, const PropInfo& p, const PropValue& value)
 {
@@ -232,11 +236,11 @@ QString TOPFBaseBOManager::exceptionMessage(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-QString TOPFBaseBOManager::withStatement(const QString& message, const QString& sql)
+QString TOPFBaseBOManager::loggedStatement(const QString& message, const QString& statement)
 {
-    if (sql.isEmpty())
-        return message;
-    return QStringLiteral("%1\r\n\r\nSQL: \"%2\"").arg(message, fb::shownStatement(sql));
+    if (!statement.isEmpty())
+        qCWarning(lcSql).noquote() << message << "\nSQL:" << fb::shownStatement(statement);
+    return message;
 }
 
 QString TOPFBaseBOManager::exceptionClassName(const std::exception& e)
@@ -427,9 +431,9 @@ void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(Mapp
             // Without the statement object the description falls back to its text.
             const fb::Statement* st = action.failing(e);
             const QString sql = action.failingSql(e);
-            HandleError(e, message + QStringLiteral("\r\n\r\n") + (st || sql.isEmpty() ? GetSQLDescription(st) : sql));
+            HandleError(e, loggedStatement(message, st || sql.isEmpty() ? GetSQLDescription(st) : sql));
         }
-        HandleError(e, withStatement(message, action.failingSql(e)));
+        HandleError(e, loggedStatement(message, action.failingSql(e)));
     }
 }
 

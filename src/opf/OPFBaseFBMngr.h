@@ -143,8 +143,9 @@ public:
 
     // The message of any exception of ours or of the database layer.
     static QString exceptionMessage(const std::exception& e);
-    // "<message>\r\n\r\nSQL: \"<sql>\"" (the message alone when no statement was built yet).
-    static QString withStatement(const QString& message, const QString& sql);
+    // The message for the user: the failed statement (which may carry personal codes and other values the
+    // user may not see) goes to the log, category "wex.opf.sql", never into a message a box may show.
+    static QString loggedStatement(const QString& message, const QString& statement);
     // The exception's class name for messages ("fb::Error", "EBOMngrError").
     static QString exceptionClassName(const std::exception& e);
 
@@ -266,8 +267,8 @@ protected:
     // commit then rolling back. Inside a shared transaction (fb::TransactionScope) every action joins it
     // and leaves the ending to the scope.
     enum class ActionEnd { Write, Read, WritingRead };
-    // What a failure's message gets appended: "SQL: \"<statement>\"", or the statement's description with
-    // its parameters (GetSQLDescription).
+    // What a failure logs beside its message (loggedStatement): the statement, or the statement's description
+    // with its parameters (GetSQLDescription).
     enum class ActionReport { Statement, Description };
     // Runs a hand-written action's body in a transaction of its own and ends it; a failure is mapped
     // through HandleError with its statement (EActionError passes as raised).

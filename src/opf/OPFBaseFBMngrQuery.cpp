@@ -332,7 +332,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
         try {
             st = std::make_unique<fb::Statement>(tr.get(), sql);
         } catch (const std::exception& e) {
-            HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + sql);
+            HandleError(e, loggedStatement(exceptionMessage(e), sql));
         }
         hidden.clear();
         for (const QString& name : st->paramNames()) {
@@ -376,7 +376,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
         }
         st->close();
     } catch (const std::exception& e) {
-        HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + GetSQLDescription(st.get(), hidden));
+        HandleError(e, loggedStatement(exceptionMessage(e), GetSQLDescription(st.get(), hidden)));
     }
     st.reset();
     tr.commit();

@@ -97,6 +97,8 @@ public:
     virtual bool Login(const QString& user, const QString& password, const QString& role) = 0;
     virtual QString GetConnectPath() = 0;
     virtual QString GetUserName() = 0;
+    // The role the session was attached with; empty when it has none.
+    virtual QString GetRoleName() = 0;
 };
 
 class IFireBirdDBConnection : public virtual IDBConnection {

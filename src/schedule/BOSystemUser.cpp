@@ -10,6 +10,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/fb/FbNames.h"
+#include "schedule/BOVaadeFilter.h"
 
 const QStringList& LigipaasuKlassNimed()
 {
@@ -95,9 +96,10 @@ Ref<ISystemRole> TSystemUser::GetRoll()
     Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(
         ISystemRole::iid(), QStringLiteral("SYS_Rollid SR JOIN RDB$USER_PRIVILEGES UP ON(UP.RDB$RELATION_NAME = UPPER(SR.SysName))"),
         QStringLiteral("SR.UID"));
+    // A role granted twice (by two grantors) is still one role.
     list->Load(GetFilterBuilder()->EqualStrings(QStringLiteral("UP.RDB$USER"), m_userName)
-                   + QStringLiteral("AND(UP.RDB$PRIVILEGE='M')"),
-               QString());
+                   + QStringLiteral("AND(UP.RDB$PRIVILEGE='M')AND(UP.RDB$USER_TYPE=8)"),
+               QString(), true);
     if (list->GetCount() == 1)
         m_roll = list->itemAs<ISystemRole>(0);
     return m_roll;
@@ -245,7 +247,16 @@ bool TSystemUser::GetLisatasuMaaramine()
 bool TSystemUser::GetGrMuutmine()
 {
     BeforeGetProperty();
+    // The viewer's role writes no schedule in the database: its stored flag offers nothing it could save.
+    if (m_grMuutmine && onVaatleja())
+        return false;
     return m_grMuutmine;
+}
+
+bool TSystemUser::onVaatleja()
+{
+    const Ref<ISystemRole> roll = id() != 0 ? GetRoll() : m_roll;
+    return roll && roll->GetID() == VaatlejaRollID;
 }
 
 void TSystemUser::SetGrMuutmine(bool value)
@@ -259,7 +270,9 @@ void TSystemUser::SetGrMuutmine(bool value)
     if (value == m_grMuutmine)
         return;
     const Ref<ISystemRole> roll = GetRoll();
-    m_grMuutmine = (roll && roll->GetID() != SisestajaRollID) ? true : value;
+    // Only the input operator (or a user without a role) is given the choice; the viewer never changes
+    // schedules, every other role always may.
+    m_grMuutmine = !roll || roll->GetID() == SisestajaRollID ? value : roll->GetID() != VaatlejaRollID;
     AfterSetProperty();
 }
 
@@ -344,6 +357,48 @@ void TSystemUser::RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 k
     // The stored filter narrows what access allows, reading what it asks of the contracts for the list at once.
     if (m_tlFilter)
         m_tlFilter->RemoveNonMatchingItems(list, aasta, kuu);
+}
+
+bool TSystemUser::LubabToolepingut(IBOTooleping* leping)
+{
+    return leping && accessAllows(leping);
+}
+
+bool TSystemUser::VoibNahaAllyksust(IBOAllyksus* yksus)
+{
+    BeforeGetProperty();
+    if (m_lpkAllyksused == lpkAll || m_lpkOsakonnad == lpkAll)
+        return true;
+    const Ref<IBOList> listed = m_lpkAllyksused == lpkNone ? Ref<IBOList>() : GetAllyksused();
+    return yksus && listed && listed->IndexOf(yksus->GetID()) >= 0;
+}
+
+bool TSystemUser::VoibNahaOsakonda(IBOOsakond* osakond)
+{
+    BeforeGetProperty();
+    if (m_lpkAllyksused == lpkAll || m_lpkOsakonnad == lpkAll)
+        return true;
+    if (!osakond)
+        return m_lpkOsakonnad == lpkListEx;
+    const Ref<IBOList> listed = m_lpkOsakonnad == lpkNone ? Ref<IBOList>() : GetOsakonnad();
+    return listed && listed->IndexOf(osakond->GetID()) >= 0;
+}
+
+bool TSystemUser::VoibNahaFiltrit(IBOBase* filter)
+{
+    const Ref<IBOFilter> f = supports<IBOFilter>(filter);
+    if (!f)
+        return false;
+    const qint32 omanik = f->GetKasutajaID();
+    return omanik == 0 || omanik == id();
+}
+
+bool TSystemUser::NaebKoikiToolepinguid()
+{
+    BeforeGetProperty();
+    if (m_lpkAllyksused != lpkAll && m_lpkOsakonnad != lpkAll)
+        return false;
+    return !m_tlFilter || m_tlFilter->GetQuery().isEmpty();
 }
 
 int TSystemUser::GetLPKAYksOrd()

@@ -80,6 +80,11 @@ public:
     Ref<IBOToolepinguteFilter> GetTLFilter() override;
     bool VoibNahaToolepingut(IBOTooleping* leping, quint16 aasta, quint16 kuu) override;
     void RemoveNonMatchingItems(IBOList* list, quint16 aasta, quint16 kuu) override;
+    bool LubabToolepingut(IBOTooleping* leping) override;
+    bool VoibNahaAllyksust(IBOAllyksus* yksus) override;
+    bool VoibNahaOsakonda(IBOOsakond* osakond) override;
+    bool VoibNahaFiltrit(IBOBase* filter) override;
+    bool NaebKoikiToolepinguid() override;
 
     // The stored contract filter's stream (column TLFDef); setting it marks the user changed.
     QByteArray GetTLFDef();
@@ -112,6 +117,8 @@ private:
     void setGranted(Ref<IBOList>& granted, IBOList* value);
     // Whether the access classes let the user see the contract (the contract filter aside).
     bool accessAllows(IBOTooleping* leping);
+    // Whether the user's role is the viewer's.
+    bool onVaatleja();
 
     QString m_userName;
     QString m_password;

@@ -244,9 +244,39 @@ QString TObjektiKuuGraafik::tabeliItemid()
     return sql + QStringLiteral(") G");
 }
 
+void TObjektiKuuGraafik::PiiraLepingutega(TLepinguTingimus tingimus)
+{
+    m_lepinguTingimusFn = std::move(tingimus);
+    m_lubatudLepingud.clear();
+}
+
+bool TObjektiKuuGraafik::lubatud(IBOGraafikuItm* item)
+{
+    if (!m_lepinguTingimusFn)
+        return true;
+    const Ref<IBOTooleping> leping = item ? item->GetTooleping() : Ref<IBOTooleping>();
+    if (!leping)
+        return false;
+    const auto [found, uus] = m_lubatudLepingud.try_emplace(leping->GetID(), false);
+    if (uus)
+        found->second = m_lepinguTingimusFn(leping.get());
+    return found->second;
+}
+
+Ref<IBOList> TObjektiKuuGraafik::piiratud(const Ref<IBOList>& list)
+{
+    if (!m_lepinguTingimusFn || !list)
+        return list;
+    const Ref<TBaseBOList> result = makeRef<TBaseBOList>(list->GetBOGUID(), false);
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (lubatud(itemAt(list, i).get()))
+            result->Add(list->GetItem(i).get());
+    return asList(result);
+}
+
 Ref<IBOList> TObjektiKuuGraafik::kuuSlot(IBOList* loetud)
 {
-    const Ref<IBOList> list = alguseJarjekorras(loetud);
+    const Ref<IBOList> list = alguseJarjekorras(piiratud(Ref<IBOList>(loetud)));
     m_omanikuCache.SetDay(m_paevi + 1, list);
     return list;
 }
@@ -387,7 +417,7 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(IBOVahetus* vahetus)
                          + QStringLiteral(")AND")
                          + opfService().GetFilterBuilder()->InDateRange(QStringLiteral("Kuupaev"), QStringLiteral("Kuupaev"),
                                                                         paevaAlgus(1), paevaAlgus(m_paevi));
-    const Ref<IBOList> list = loeItemid(filter, QStringLiteral("Kuupaev"), false);
+    const Ref<IBOList> list = piiratud(loeItemid(filter, QStringLiteral("Kuupaev"), false));
     cache.SetDay(kuuSlot, list);
     return list;
 }
@@ -413,7 +443,7 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(IBOVahetus* vahetus, quint16 paev)
     m_varuList->Load(GetVahetuseFilter(paev, vahetus), QString(), true);
     Ref<IBOList> result;
     if (m_varuList->GetCount() > 0) {
-        result = asList(m_varuList);
+        result = piiratud(asList(m_varuList));
         m_varuList.reset();
     }
     cache.SetDay(paev, result);
@@ -459,7 +489,8 @@ void TObjektiKuuGraafik::seaJargmiseEsimene(IBOList* items)
     const TDateTime ylejargmine = jargmine + daysInMonth(m_kuu == 12 ? m_aasta + 1 : m_aasta, m_kuu == 12 ? 1 : m_kuu + 1);
     const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
     for (int i = 0; i < items->GetCount(); ++i)
-        if (const Ref<IBOGraafikuItm> item = itemAt(items, i); item->GetKuupaev() == jargmine && kuuItem(item.get(), jargmine, ylejargmine))
+        if (const Ref<IBOGraafikuItm> item = itemAt(items, i);
+            item->GetKuupaev() == jargmine && kuuItem(item.get(), jargmine, ylejargmine) && lubatud(item.get()))
             list->Add(items->GetItem(i).get());
     m_jargmiseEsimene = alguseJarjekorras(asList(list));
     m_jargmiseEsimeneLoetud = true;
@@ -488,7 +519,7 @@ Ref<IBOList> TObjektiKuuGraafik::GetJargmisesKuusLoppevadItemid()
     if (const Ref<IBOList> aknast = jargmisseAknast())
         return aknast;
     const Ref<IObjektiKuuGraafik> jargmine = jargmiseKuuGraafik();
-    return jargmine ? jargmine->GetGraafik(quint16(0)) : Ref<IBOList>();
+    return jargmine ? piiratud(jargmine->GetGraafik(quint16(0))) : Ref<IBOList>();
 }
 
 Ref<IBOList> TObjektiKuuGraafik::jargmisseAknast()
@@ -502,7 +533,8 @@ Ref<IBOList> TObjektiKuuGraafik::jargmisseAknast()
     const Ref<TBaseBOList> list = makeRef<TBaseBOList>(GetGrItmClassGUID(), false);
     for (int i = 0; i < m_aken->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = itemAt(m_aken, i);
-        if (item->GetKuupaev() < jargmine && item->GetKuupaev() >= jargmine - 7 && kuuItem(item.get(), jargmine, ylejargmine))
+        if (item->GetKuupaev() < jargmine && item->GetKuupaev() >= jargmine - 7 && kuuItem(item.get(), jargmine, ylejargmine)
+            && lubatud(item.get()))
             list->Add(m_aken->GetItem(i).get());
     }
     m_jargmisse = alguseJarjekorras(asList(list));

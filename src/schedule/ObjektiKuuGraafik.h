@@ -8,10 +8,12 @@
 #include "domain/IScheduleOwner.h"
 #include "opf/BOBase.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
 class IBOGraafikuItm;
+class IBOTooleping;
 class TExQueryBOList;
 
 // The cached item lists of one owner or one shift: slot 0 the items dated before the month that reach into
@@ -95,6 +97,14 @@ public:
     // next month read whole; a month that has its own keeps them.
     void SeaJargmiseKuuAken(const std::vector<Ref<IBOBase>>& items);
 
+    // Whether a contract's items belong to what this month shows.
+    using TLepinguTingimus = std::function<bool(IBOTooleping*)>;
+    // Keeps only the items of the contracts the condition lets through in the lists of the month, its days
+    // and its shifts, the next month's first day and what runs into the next month, and so in every sum over
+    // them: a month made for one viewer's rights (the month an owner keeps is everybody's). Set before the
+    // month reads anything; the condition is asked once a contract.
+    void PiiraLepingutega(TLepinguTingimus tingimus);
+
     // Creates the schedule of the class and runs its owner condition; the constructor calls no virtuals.
     template <class T>
     static Ref<T> Create(quint16 aasta, quint16 kuu, IBOBase* omanik)
@@ -167,6 +177,10 @@ private:
     Ref<IBOList> jargmiseEsimeneAknast();
     // Keeps the items of the next month's first day among the items, in start order.
     void seaJargmiseEsimene(IBOList* items);
+    // Whether the item passes the contract condition (always without one).
+    bool lubatud(IBOGraafikuItm* item);
+    // The list without the items the contract condition keeps out (the list itself without one).
+    Ref<IBOList> piiratud(const Ref<IBOList>& list);
     // Each item's minutes added up; the filter is checked by the caller.
     template <class Fn>
     static qint32 summa(IBOList* items, Fn&& minutid);
@@ -188,6 +202,8 @@ private:
     Ref<IBOList> m_jargmiseEsimene;
     bool m_jargmiseEsimeneLoetud = false;
     bool m_aknaEsimeneKehtib = false;  // the window's first day of the next month has not changed since it was read
+    TLepinguTingimus m_lepinguTingimusFn;
+    std::map<TBOID, bool> m_lubatudLepingud;  // the condition's answers by contract
 };
 
 // A list of the item type from a view or table: a full list fills its items with their activities, and their

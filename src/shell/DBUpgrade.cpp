@@ -20,12 +20,6 @@ namespace {
 
 QString resourceName(int from, int to) { return QStringLiteral(":/dbus/DBUS_%1_%2.sql").arg(from).arg(to); }
 
-QByteArray versionUpdateText(int version)
-{
-    return QByteArrayLiteral("\nUPDATE SYS_ParamSys SET ParVal='") + QByteArray::number(version) +
-           QByteArrayLiteral("', CHANGED=CURRENT_TIMESTAMP WHERE(Name = 'DBVersioon');COMMIT WORK;\n");
-}
-
 }  // namespace
 
 void AddScriptToStream(const QString& name, QByteArray& stream)
@@ -46,7 +40,7 @@ std::optional<QByteArray> BuildUpgradeScriptStream(int from, int to)
             if (!stream)
                 stream.emplace();
             AddScriptToStream(resourceName(a, b), *stream);
-            *stream += versionUpdateText(b);
+            *stream += wexdb::versionStoreText(b).toUtf8();
             a = b;
             b = to;
         } else {

@@ -1035,6 +1035,7 @@ private:
         vaatleja->SetAllyksused(yksused);
         vaatleja->SetNaebIsikukoodi(false);
         vaatleja->SetLisatasuMaaramine(false);
+        vaatleja->SetGrMuutmine(false);
         vaatleja->Save();
     }
 

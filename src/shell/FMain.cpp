@@ -266,7 +266,7 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
     // 14.
     refreshStatusBar();
     if (!(CurrentSysUser && CurrentSysUser->GetRoll()))
-        QTimer::singleShot(0, this, [this] { ShowErrorMsg(QStringLiteral("Kasutajele ei ole määratud rolli!"), this); });
+        QTimer::singleShot(0, this, [this] { ShowErrorMsg(NoRoleMessage(), this); });
 }
 
 TFWEXMainWnd::~TFWEXMainWnd()

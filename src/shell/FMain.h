@@ -124,6 +124,7 @@ public:
     QMenu* mmAruanded;
     QMenu* mmAbi;
     QMenu* miEkspordiAndmed;
+    QMenu* miImpordiAndmed = nullptr;
     QMenu* miLahtriSisu;
     QMenu* miGrupeeri;
     QMenu* miMargistaPaevad;

@@ -152,7 +152,8 @@ void writeNetOpConfig(const QString& fileName, const QString& firma, const QStri
     while (xml.endsWith('\n'))
         xml.chop(1);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // It holds the gateway's password in the clear: for its owner only.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EBOError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
     file.write("\xEF\xBB\xBF" + xml);
     if (!file.commit())
@@ -207,6 +208,21 @@ void TFWEXMainWnd::buildMenu()
             [this] { mmiAnalyytikaTunnidClick(); });
     addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
             [this] { miExpAllyksusteTHClick(); });
+    if (l.ImpordiPuudumised || l.ImpordiIsikud)
+        miImpordiAndmed = menu(mmFail, "miImpordiAndmed", QStringLiteral("Impordi andmed"));
+    if (l.ImpordiPuudumised)
+        addItem(miImpordiAndmed, QStringLiteral("miImpordiPuudumisedKelmoFailist"), QStringLiteral("Impordi puudumised Kelmo failist"),
+                [this] {
+                    // The absences change schedules: the grid reads its month again whatever the dialog's end.
+                    MainMenuLaunchers().ImpordiPuudumised(this);
+                    RefreshGraafik();
+                });
+    if (l.ImpordiIsikud)
+        addItem(miImpordiAndmed, QStringLiteral("miImpordiIsikudKelmoFailist"), QStringLiteral("Impordi töötajad Kelmo failist"),
+                [this] {
+                    if (MainMenuLaunchers().ImpordiIsikud(this) == QDialog::Accepted)
+                        ReloadAllyksused();
+                });
     sep(mmFail);
     if (l.AddReport)
         addItem(mmFail, QStringLiteral("miLisaAruanne"), QStringLiteral("Lisa aruanne..."), [this] { miLisaAruanneClick(); });

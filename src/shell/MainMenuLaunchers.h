@@ -37,9 +37,14 @@ struct TMainMenuLaunchers {
 
     // "Kelmo Palga importfail" of "Ekspordi andmed".
     TWizardFactory SaveKelmoPalk;
+
+    // "Impordi puudumised Kelmo failist" and "Impordi töötajad Kelmo failist" of "Impordi andmed": the personnel
+    // file's dialog, its modal result.
+    std::function<int(QWidget* parent)> ImpordiPuudumised;
+    std::function<int(QWidget* parent)> ImpordiIsikud;
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
-// Installs the wizards of "Tegevused" and the payroll file, the month lock dialog, the settings dialog, the system
-// users list and the report commands.
+// Installs the wizards of "Tegevused", the payroll file and the personnel file, the month lock dialog, the settings
+// dialog, the system users list and the report commands.
 void InstallMainMenuWizards();

@@ -1,5 +1,6 @@
 #include "shell/MainMenuLaunchers.h"
 
+#include "exchange/windows/FImpKelmoFail.h"
 #include "exchange/windows/FWizDlgSaveKelmoPalk.h"
 #include "reports/dialogs/ReportCommands.h"
 #include "shell/windows/FDlgOptions.h"
@@ -35,6 +36,8 @@ void InstallMainMenuWizards()
     l.LisatasuAdd = wizard<TFWizDlgLisatasuAddWnd>();
     l.KinnitaGrPlaan = wizard<TFWizDlgKinnitaGrPlaanWnd>();
     l.SaveKelmoPalk = wizard<TFWizDlgSaveKelmoPalkWnd>();
+    l.ImpordiPuudumised = [](QWidget* parent) { return TFImpKelmoFailDlgWnd::ImpordiPuudumised(parent); };
+    l.ImpordiIsikud = [](QWidget* parent) { return TFImpKelmoFailDlgWnd::ImpordiIsikud(parent); };
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
     l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
     l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };

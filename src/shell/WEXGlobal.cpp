@@ -90,6 +90,19 @@ void executeSql(const QString& sql)
     q->Execute();
 }
 
+// Whether the session may read what the program keeps: it was attached with a role, or it is one of the
+// built-in logins, which hold their rights themselves.
+bool sessionHasRights(const QString& user)
+{
+    auto* internal = supports<IOPFInternalService>(OPFService.get());
+    IDBConnection* connection = internal ? internal->GetDBConnection() : nullptr;
+    if (!connection)
+        return false;
+    if (!connection->GetRoleName().isEmpty())
+        return true;
+    return user.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0 || CurrentUserIsDOROROZO();
+}
+
 QString programPath()
 {
     const QString path = QCoreApplication::applicationFilePath();
@@ -200,6 +213,8 @@ Ref<ISystemUser> GetSystemUserObj(const QString& userName)
     return list->itemAs<ISystemUser>(0);
 }
 
+QString NoRoleMessage() { return QStringLiteral("Kasutajele ei ole määratud rolli!"); }
+
 bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth)
 {
     InitOPF(connection);
@@ -216,6 +231,12 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
             text += QStringLiteral("\n\n") + hint;
         text += QStringLiteral("\n\n") + error;
         ShowErrorMsg(text);
+        return false;
+    }
+    // A login the server gives no one role (none granted, several, or one revoked since) could read nothing
+    // the program keeps: said as it is, not as the first statement refused.
+    if (!sessionHasRights(user)) {
+        ShowErrorMsg(NoRoleMessage());
         return false;
     }
 
@@ -266,12 +287,16 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
 bool LogintoSystem(int& exitCode)
 {
     exitCode = 0;
-    // The password may come from the environment, which the process list does not show.
+    // The password may come from the environment, which the process list does not show. It is taken out of
+    // the environment once read: every program started later (the remote-support client, the help viewer)
+    // would inherit it.
+    const bool inEnvironment = qEnvironmentVariableIsSet("WEX_PASSWORD");
+    const QString fromEnvironment = QString::fromLocal8Bit(qgetenv("WEX_PASSWORD"));
+    qunsetenv("WEX_PASSWORD");
     const bool haveUser = hasOption(OptUsr);
-    const bool havePassword = hasOption(OptPsw) || qEnvironmentVariableIsSet("WEX_PASSWORD");
+    const bool havePassword = hasOption(OptPsw) || inEnvironment;
     if (haveUser && havePassword) {
-        const QString password =
-            hasOption(OptPsw) ? option(OptPsw) : QString::fromLocal8Bit(qgetenv("WEX_PASSWORD"));
+        const QString password = hasOption(OptPsw) ? option(OptPsw) : fromEnvironment;
         if (LogintoWEX(option(OptUsr), password, GetDatabaseName(), 0))
             return true;
         exitCode = ExitLoginFailed;

@@ -47,7 +47,11 @@ bool IsLocalDB(const QString& connection);
 void InitOPF(const QString& connection);
 // Releases the run-wide objects, the data manager and its connection (a new login or the end of the run).
 void ReleaseLogin();
+// What a user is told who has no one role of the program's (at the login and in the main window).
+QString NoRoleMessage();
 // Logs in and fills the run-wide objects; depth is 0 for every outside caller. Failures are shown in a box.
+// A login the server attaches without a role (none granted, several, one revoked) is refused with
+// NoRoleMessage, unless it is one of the built-in logins SYSDBA and DOROROZO.
 bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth = 0);
 // The start-up login: silent with usr and psw (the password from WEX_PASSWORD when psw is absent), else
 // the login dialog. False ends the program with exitCode (0 after a cancelled dialog, 2989 after a failed

@@ -21,12 +21,10 @@ QString creationScript()
     return QString::fromUtf8(f.readAll());
 }
 
-namespace {
-
 // The server procedures are those every upgrade ends with, so new and upgraded databases agree. The
 // upgrades run as DOROROZO, who owns none of the objects: the rights the server script grants its procedure
 // are DOROROZO's to pass on.
-QString fullScript()
+QString structureScript()
 {
     return creationScript() + QStringLiteral("\n") + TWEXDataManager::serverScript(QStringLiteral("UCS_GT_11_0"))
          + QStringLiteral("\nGRANT SELECT ON SYS_ParamSys TO USER DOROROZO WITH GRANT OPTION;\n"
@@ -38,6 +36,15 @@ QString fullScript()
                           "COMMIT WORK;\n");
 }
 
+QString versionStoreText(int version)
+{
+    return QStringLiteral("\nUPDATE SYS_ParamSys SET ParVal='%1', CHANGED=CURRENT_TIMESTAMP WHERE(Name = 'DBVersioon');"
+                          "COMMIT WORK;\n")
+        .arg(version);
+}
+
+namespace {
+
 void create(const fb::ConnectParams& params, const QString& script, const std::function<void(const QString&)>& progress,
             const DatabaseFill& fill);
 
@@ -45,13 +52,13 @@ void create(const fb::ConnectParams& params, const QString& script, const std::f
 
 void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress)
 {
-    create(params, fullScript(), progress, {});
+    create(params, structureScript(), progress, {});
 }
 
 void createDatabase(const fb::ConnectParams& params, const std::function<void(const QString&)>& progress,
                     const DatabaseFill& fill)
 {
-    create(params, fullScript(), progress, fill);
+    create(params, structureScript(), progress, fill);
 }
 
 void createDatabase(const fb::ConnectParams& params, const QString& script,

@@ -12,6 +12,13 @@ inline constexpr int CurrentDBVersion = 152;
 
 // The creation script built into the program.
 QString creationScript();
+// The creation script with what every upgrade ends with (the server procedures and the rights they need),
+// as a new database is made: the structure of the program's version.
+QString structureScript();
+
+// The text after an upgrade step's script that records the version the step brings: one statement and its
+// commit, on lines of their own.
+QString versionStoreText(int version);
 
 // Creates the database and runs the creation script; progress gets the script's section comments.
 // An existing database is never overwritten, and a failed creation leaves no database behind. A local

@@ -6,4 +6,5 @@ TFBBOManagerWEXRegister::TFBBOManagerWEXRegister(IOPFInternalService* dataManage
     registerAnalActions();
     registerLepingActions();
     registerRutiinActions();
+    registerStdImportActions();
 }

@@ -42,4 +42,10 @@ private:
     void SaveTBOTooleping(IBOBase* bo, TBOOPFInfo& info);
     // The team row, every member in the list, then the removed members; one transaction.
     void SaveTBOTeam(IBOBase* bo, TBOOPFInfo& info);
+
+    // --- standard imports (FBBOManagerWEXRegisterStdImp.cpp)
+    void registerStdImportActions();
+    // The definition's row by its UID in a read transaction of its own: the kind by its identifier, the blobs
+    // as text, FRCN through StrToBoolean.
+    void LoadTBOStandardImport(IBOBase* bo, TBOOPFInfo& info);
 };

@@ -6,6 +6,10 @@
 #include "opf/Progressor.h"
 #include "store/FBBOManagerWEX.h"
 
+#include <QHash>
+
+#include <map>
+
 class TFBBOManagerWEXSysteem : public TFBBOManagerWEX {
 public:
     explicit TFBBOManagerWEXSysteem(IOPFInternalService* dataManager);
@@ -15,28 +19,41 @@ private:
     void registerSettingsActions();
     // The rows of SYS_ParamSys, then Logi_Graafik from the state of the trigger Gr_LogChange.
     void LoadTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
-    // Every setting as a row (updated or inserted), then the four schedule-log triggers switched; the ID
-    // stays.
+    // Every setting changed since it was read as a row (updated or inserted), then the four schedule-log
+    // triggers switched when that setting changed; the ID stays.
     void SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
     // Refused: the settings are rows of names, and the generic delete would remove the row that happens to
     // have UID 1.
     void DeleteTBOSysOptions(IBOBase* bo, TBOOPFInfo& info);
     // A user's preference rows (none for the database administrator, ID 1).
     void LoadTBOSysUser(IBOBase* bo, TBOOPFInfo& info);
-    // Every preference as a row of the user (updated or inserted); nothing for ID 1; the ID stays.
+    // Every preference changed since it was read as a row of the user (updated or inserted); nothing for
+    // ID 1; the ID stays.
     void SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info);
     // Runs the object's command and keeps the values of the first result row.
     void LoadTBOExecuteSQL(IBOBase* bo, TBOOPFInfo& info);
     // Name/value rows (columns Name, ParVal) read by the statement into the properties the record maps the
-    // names to; names outside the map are skipped. bind sets the statement's parameters, if any.
+    // names to; names outside the map are skipped. bind sets the statement's parameters, if any. What the
+    // object then holds is kept as read (configRead).
     void LoadConfigBO(TBOBase& bo, const TBOOPFInfo& info, const QString& sql,
                       const std::function<void(fb::Statement&)>& bind = {});
-    // Every map entry, from the last to the first, as a name/value row in the action: existsSql finds the
-    // row (parameter :Name), then updateSql or insertSql (parameters :Name, :ParVal) writes the property's
-    // parameter text, NULL for an empty text. bind sets any further parameters (the user of a preference row).
+    // Every map entry whose value differs from the one read, from the last to the first, as a name/value row
+    // in the action: existsSql finds the row (parameter :Name), then updateSql or insertSql (parameters
+    // :Name, :ParVal) writes the property's parameter text, NULL for an empty text. bind sets any further
+    // parameters (the user of a preference row). An object never read writes every entry. Several
+    // workstations share these rows: writing only what this one changed keeps what the others saved since.
     void SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info, const QString& existsSql,
                       const QString& updateSql, const QString& insertSql,
                       const std::function<void(fb::Statement&)>& bind = {});
+    // The parameter texts of a name/value object as read, or as last saved, by map column (and the
+    // pseudo-key of the schedule-log switch); none for an object never read.
+    using ConfigValues = QHash<QString, QString>;
+    ConfigValues* configRead(TBOBase& bo);
+    // The values a save wrote become the object's values as read when its transaction commits.
+    void rememberSaved(MapperAction& action, TBOBase& bo, ConfigValues saved);
+    // The object's parameter text of every map entry.
+    ConfigValues configValues(TBOBase& bo, const TBOOPFInfo& info);
+    std::map<std::pair<QString, TBOID>, ConfigValues> m_configRead;
 
     // --- month parameters and holidays (FBBOManagerWEXSysteemCalendar.cpp)
     void registerCalendarActions();

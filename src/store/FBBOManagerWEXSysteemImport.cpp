@@ -153,7 +153,7 @@ void TFBBOManagerWEXSysteem::SaveImportPuudumised(IBOList* objektid, bool ainult
     } catch (const EImportKatkestatud&) {
         throw;
     } catch (const std::exception& e) {
-        HandleError(e, withStatement(exceptionMessage(e), rida));
+        HandleError(e, loggedStatement(exceptionMessage(e), rida));
     }
     // The schedules changed: the employees' versions read their months again.
     loeUuesti(toolised);
@@ -194,7 +194,8 @@ void TFBBOManagerWEXSysteem::SaveImportToolepingud(IBOList* objektid, IProgresso
     } catch (const EImportKatkestatud&) {
         throw;
     } catch (const std::exception& e) {
-        QString text = exceptionMessage(e) + QStringLiteral("\r\n\r\nSQL: ") + action.failingSql(e);
+        // The contract the row was for tells the user which one failed; the statement goes to the log.
+        QString text = loggedStatement(exceptionMessage(e), action.failingSql(e));
         if (praegune) {
             const Ref<IBOTooleping> eelmine = praegune->GetEelmineVersioon();
             text += QStringLiteral("\r\n") + praegune->Description() + QStringLiteral("\r\nPrevVer: ")

@@ -10,6 +10,13 @@ namespace {
 
 // The schedule-log triggers, switched together; the first one's state is the setting.
 const char* const scheduleLogTriggers[] = {"Gr_LogChange", "GPT_LogChange", "GTA_LogChange", "GLT_LogChange"};
+// The switch's key among the values read (no map column has this name).
+const QString ScheduleLogKey = QStringLiteral("*LOGI_GRAAFIK");
+
+bool scheduleLogOn(TBOBase& obj)
+{
+    return codec::intOf(obj.getProperty(QStringLiteral("Logi_Graafik"))) != 0;
+}
 
 }  // namespace
 
@@ -52,6 +59,33 @@ void TFBBOManagerWEXSysteem::LoadConfigBO(TBOBase& bo, const TBOOPFInfo& info, c
         }
         st.close();
     });
+    m_configRead[{className, bo.id()}] = configValues(bo, info);
+}
+
+TFBBOManagerWEXSysteem::ConfigValues* TFBBOManagerWEXSysteem::configRead(TBOBase& bo)
+{
+    const auto found = m_configRead.find({bo.BOClass().name, bo.id()});
+    return found == m_configRead.end() ? nullptr : &found->second;
+}
+
+void TFBBOManagerWEXSysteem::rememberSaved(MapperAction& action, TBOBase& bo, ConfigValues saved)
+{
+    // Taken as read only once the rows are in: a save the unit of work rolls back still has its changes to
+    // write.
+    action.tr().afterCommit([this, key = std::make_pair(bo.BOClass().name, bo.id()), saved = std::move(saved)] {
+        m_configRead[key] = saved;
+    });
+}
+
+TFBBOManagerWEXSysteem::ConfigValues TFBBOManagerWEXSysteem::configValues(TBOBase& bo, const TBOOPFInfo& info)
+{
+    ConfigValues values;
+    for (size_t i = 0; i < info.mapped.size(); ++i) {
+        const PropInfo& p = mappedProperty(bo, info, i);
+        if (const std::optional<QString> value = codec::toParamText(p, p.get(bo)))
+            values.insert(info.mapped[i].column.toUpper(), *value);
+    }
+    return values;
 }
 
 void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info,
@@ -59,11 +93,23 @@ void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, con
                                           const QString& insertSql,
                                           const std::function<void(fb::Statement&)>& bind)
 {
+    const ConfigValues* read = configRead(bo);
     fb::Statement& exists = action.statement(existsSql);
     fb::Statement& update = action.statement(updateSql);
     fb::Statement& insert = action.statement(insertSql);
     for (size_t i = info.mapped.size(); i-- > 0;) {
         const QString& name = info.mapped[i].column;
+        // The empty date, an empty text: NULL, which reads back as empty.
+        const PropInfo& p = mappedProperty(bo, info, i);
+        const std::optional<QString> value = codec::toParamText(p, p.get(bo));
+        if (!value)
+            throw EBOMngrError(codec::unknownWriteKind(bo.BOClass().name, p));
+        // What this workstation did not change stays as the others may have saved it since.
+        if (read) {
+            const auto was = read->find(name.toUpper());
+            if (was != read->end() && *was == *value)
+                continue;
+        }
         exists.setString(QStringLiteral("Name"), name);
         if (bind)
             bind(exists);
@@ -73,11 +119,6 @@ void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, con
 
         fb::Statement& st = found ? update : insert;
         st.setString(QStringLiteral("Name"), name);
-        // The empty date, an empty text: NULL, which reads back as empty.
-        const PropInfo& p = mappedProperty(bo, info, i);
-        const std::optional<QString> value = codec::toParamText(p, p.get(bo));
-        if (!value)
-            throw EBOMngrError(codec::unknownWriteKind(bo.BOClass().name, p));
         if (value->isEmpty())
             st.setNull(QStringLiteral("ParVal"));
         else
@@ -106,19 +147,27 @@ void TFBBOManagerWEXSysteem::LoadTBOSysOptions(IBOBase* bo, TBOOPFInfo& info)
         st.close();
     });
     obj.setProperty(QStringLiteral("Logi_Graafik"), PropValue(qint64(active ? 1 : 0)));
+    if (ConfigValues* read = configRead(obj))
+        read->insert(ScheduleLogKey, QString::number(active ? 1 : 0));
 }
 
 void TFBBOManagerWEXSysteem::SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info)
 {
     TBOBase& obj = boObject(bo);
+    const bool on = scheduleLogOn(obj);
+    const ConfigValues* read = configRead(obj);
+    const bool switchLog = !read || read->value(ScheduleLogKey) != QString::number(on ? 1 : 0);
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
         SaveConfigBO(action, obj, info, QStringLiteral("SELECT 1 FROM SYS_ParamSys WHERE(Name=:Name)"),
                      QStringLiteral("UPDATE SYS_ParamSys SET ParVal=:ParVal, CHANGED=CURRENT_TIMESTAMP WHERE(Name=:Name)"),
                      QStringLiteral("INSERT INTO SYS_ParamSys(UID, Name, ParVal, CHANGED) VALUES(GEN_ID(GEN_SYS_ParamSys,1), "
                                     ":Name, :ParVal,CURRENT_TIMESTAMP)"));
-        const bool on = codec::intOf(obj.getProperty(QStringLiteral("Logi_Graafik"))) != 0;
-        for (const char* trigger : scheduleLogTriggers)
-            action.run(QStringLiteral("ALTER TRIGGER %1 %2").arg(QLatin1String(trigger), on ? u"ACTIVE" : u"INACTIVE"));
+        if (switchLog)
+            for (const char* trigger : scheduleLogTriggers)
+                action.run(QStringLiteral("ALTER TRIGGER %1 %2").arg(QLatin1String(trigger), on ? u"ACTIVE" : u"INACTIVE"));
+        ConfigValues saved = configValues(obj, info);
+        saved.insert(ScheduleLogKey, QString::number(on ? 1 : 0));
+        rememberSaved(action, obj, std::move(saved));
     });
 }
 
@@ -153,6 +202,7 @@ void TFBBOManagerWEXSysteem::SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
                      QStringLiteral("INSERT INTO SYS_ParamUsr(UID, UserID, Name, ParVal, CHANGED) "
                                     "VALUES(GEN_ID(GEN_SYS_ParamUsr,1), :UsrID, :Name, :ParVal,CURRENT_TIMESTAMP)"),
                      [userID](fb::Statement& st) { st.setInt(QStringLiteral("UsrID"), userID); });
+        rememberSaved(action, obj, configValues(obj, info));
     });
 }
 

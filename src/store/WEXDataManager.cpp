@@ -1,5 +1,7 @@
 #include "store/WEXDataManager.h"
 
+#include "store/DBCreate.h"
+#include "store/DBStructure.h"
 #include "opf/BOBaseImp.h"
 #include "store/FBBOManagerWEXGraafik.h"
 #include "store/FBBOManagerWEXRegister.h"
@@ -11,9 +13,13 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +112,8 @@ void TWEXDataManager::DoDBUpdateProgress(const QString& comment)
             const QUuid type(comment.mid(11, 38));
             if (isProgramType(type) && GetBOOPFInfo(type))
                 RefreshBOCache(type);
+        } else if (comment.mid(4).trimmed() == QStringLiteral("structure")) {
+            wexdb::reconcileStructure(database(), wexdb::structureScript(), m_progress);
         }
         return;
     }
@@ -131,13 +139,108 @@ void TWEXDataManager::UpgradeDatabase(const QString& script, ProgressCallback pr
                                       "ja proovi uuesti.").arg(count));
     }
     m_progress = std::move(progress);
-    if (m_progress)
-        m_progress(QStringLiteral("Alustan andmebaasi uuendamist..."));
-    ExecuteScript(script);
-    Sys_UpgradeDatabase();
-    m_fbConnection->GetDataBase().detach();
-    if (m_progress)
-        m_progress(QStringLiteral("Uuendus edukalt lõpetatud!"));
+    const auto report = [this](const QString& text) {
+        if (m_progress)
+            m_progress(text);
+    };
+    report(QStringLiteral("Alustan andmebaasi uuendamist..."));
+    const std::vector<UpgradeStep> steps = upgradeSteps(script);
+    const bool structure = std::any_of(steps.begin(), steps.end(), [](const UpgradeStep& s) { return s.version != 0; });
+    if (!structure) {
+        ExecuteScript(script);
+        Sys_UpgradeDatabase();
+        db.detach();
+        report(QStringLiteral("Uuendus edukalt lõpetatud!"));
+        return;
+    }
+    report(QStringLiteral("Andmebaasi varukoopia: %1").arg(backupBeforeUpgrade()));
+    const fb::ConnectParams own = db.params();
+    if (db.isEmbedded()) {
+        fb::ConnectParams owner = own;
+        owner.user = QStringLiteral("SYSDBA");
+        owner.role.clear();
+        db.detach();
+        db.attach(owner);
+    }
+    // The connection goes back to its own login, closed, whatever happens.
+    struct Restore {
+        fb::Database& db;
+        const fb::ConnectParams& own;
+        ~Restore()
+        {
+            try {
+                db.detach();
+                if (db.params().user != own.user) {
+                    db.attach(own);
+                    db.detach();
+                }
+            } catch (const std::exception&) {
+                // The next login attaches anew.
+            }
+        }
+    } restore{db, own};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        ExecuteScript(steps[i].script);
+        if (i + 1 == steps.size())
+            Sys_UpgradeDatabase();
+        if (steps[i].version != 0) {
+            ExecuteScript(wexdb::versionStoreText(steps[i].version));
+            report(QStringLiteral("Andmebaasi struktuuri versioon on nüüd %1").arg(steps[i].version));
+        }
+    }
+    report(QStringLiteral("Uuendus edukalt lõpetatud!"));
+}
+
+std::vector<TWEXDataManager::UpgradeStep> TWEXDataManager::upgradeSteps(const QString& stream)
+{
+    // The version texts as the stream's builder wrote them, the version in place of 0.
+    static const QRegularExpression versionText([] {
+        const QString text = wexdb::versionStoreText(0);
+        const qsizetype zero = text.indexOf(QStringLiteral("='0'")) + 2;
+        return QRegularExpression::escape(text.left(zero)) + QStringLiteral("(\\d+)")
+               + QRegularExpression::escape(text.mid(zero + 1));
+    }());
+    std::vector<UpgradeStep> steps;
+    qsizetype from = 0;
+    for (auto it = versionText.globalMatch(stream); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        steps.push_back({stream.mid(from, m.capturedStart() - from), m.captured(1).toInt()});
+        from = m.capturedEnd();
+    }
+    const QString rest = stream.mid(from);
+    if (steps.empty() || !rest.trimmed().isEmpty())
+        steps.push_back({rest, 0});
+    return steps;
+}
+
+QString TWEXDataManager::backupBeforeUpgrade()
+{
+    QString version;
+    {
+        fb::Transaction tr(database());
+        fb::Statement st(tr, QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBVersioon'"));
+        st.execute();
+        version = st.hasRow() && !st.isNull(0) ? st.asString(0).trimmed() : QStringLiteral("0");
+        st.close();
+        tr.rollback();
+    }
+    // Beside the database file as the engine sees it (on a server, the server's path): a new name every time,
+    // so that a second try never writes over the copy taken before the first.
+    const QString file = database().info().fileName;
+    const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+    QString base = file.mid(slash + 1);
+    if (base.contains(u'.'))
+        base = base.left(base.lastIndexOf(u'.'));
+    const QString backup = file.left(slash + 1) + QStringLiteral("%1-%2-%3.fbk")
+                                                     .arg(base, version,
+                                                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    try {
+        BackupDatabase(backup);
+    } catch (const std::exception& e) {
+        throw EBOError(QStringLiteral("Andmebaasist ei õnnestunud enne uuendamist varukoopiat teha, uuendust ei alustatud!"
+                                      "\r\n\r\n%1").arg(QString::fromUtf8(e.what())));
+    }
+    return backup;
 }
 
 QString TWEXDataManager::serverScriptName(int odsMajor, int odsMinor)

@@ -7,6 +7,7 @@
 #include "domain/BOImpUkseLogItm.h"
 #include "domain/BOImport.h"
 #include "domain/BOPyhad.h"
+#include "domain/BOStdImpDef.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysReport.h"
@@ -242,6 +243,7 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TBOImportBOs"), [] { return &TBOImportBOs::staticClass(); }},
         {QStringLiteral("TBOImportPuudumine"), [] { return &TBOImportPuudumine::staticClass(); }},
         {QStringLiteral("TBOImportUkseLogItem"), [] { return &TBOImportUkseLogItem::staticClass(); }},
+        {QStringLiteral("TBOStandardImport"), [] { return &TBOStandardImport::staticClass(); }},
     };
     const auto it = classes.find(QLatin1String(entry.className));
     return it == classes.end() ? nullptr : (*it)();

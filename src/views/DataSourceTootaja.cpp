@@ -50,6 +50,14 @@ void TDataSourceTootaja::SetCurrentMonth(quint16 aasta, quint16 kuu)
     tyhjenda();
     TxcWEXBaseDataSource::SetCurrentMonth(aasta, kuu);
     nadalaid();
+    naidatavLeping();
+}
+
+void TDataSourceTootaja::naidatavLeping()
+{
+    // A contract the user may not see in the month (a stored view or another version of the employee can
+    // name one) shows nothing, and its cells offer no contract to work on.
+    m_leping = KasutajaNaebPeaObjekti(m_setup.get(), m_aasta, m_kuu) ? m_setup->GetTooleping() : Ref<IBOTooleping>();
 }
 
 int TDataSourceTootaja::nadalaid()
@@ -125,7 +133,7 @@ TDateTime TDataSourceTootaja::GetCellDate(int record, int column)
 
 Ref<IBOList> TDataSourceTootaja::paevaItemid(TDateTime kuupaev)
 {
-    const Ref<IBOTooleping> leping = m_setup->GetTooleping();
+    const Ref<IBOTooleping> leping = m_leping;
     if (!leping || isEmptyDate(kuupaev))
         return {};
     int y = 0, m = 0, p = 0;
@@ -138,7 +146,7 @@ Ref<IBOList> TDataSourceTootaja::GetGridCellDataList(int record, int column)
     switch (m_setup->GetVaade()) {
     case vkVahetus: return paevaItemid(GetCellDate(record, column));
     case vkToolepinguPlaan: {
-        const Ref<IBOTooleping> leping = m_setup->GetTooleping();
+        const Ref<IBOTooleping> leping = m_leping;
         if (!leping || record < 0 || record >= m_paevi)
             return {};
         const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(m_aasta, m_kuu);
@@ -160,7 +168,7 @@ const TDataSourceTootaja::TCellRecord* TDataSourceTootaja::GetCellData(int recor
     if (m_setup->GetVaade() != vkVahetus || record < 0 || record >= nadalaid() || column < 0 || column > 6)
         return nullptr;
     TCellRecord& kirje = m_kirjed[record][column];
-    const Ref<IBOTooleping> leping = m_setup->GetTooleping();
+    const Ref<IBOTooleping> leping = m_leping;
     if (isEmptyDate(kirje.kuupaev) && leping) {
         const TDateTime kuupaev = GetCellDate(record, column);
         kirje.items = paevaItemid(kuupaev);
@@ -254,13 +262,14 @@ TGridStyleRef TDataSourceTootaja::GetCellcxStyle(int record, int column)
     if (record < 0 || record >= GetRecordCount() || column < 0 || column >= columnCount())
         return {};
     const Ref<IBOList> items = GetGridCellDataList(record, column);
-    return ValiLahtricxStyle(m_setup->GetTooleping(), items, GetCellDate(record, column));
+    return ValiLahtricxStyle(m_leping, items, GetCellDate(record, column));
 }
 
 void TDataSourceTootaja::ReloadData()
 {
     ResetScope reset(this);
     tyhjenda();
+    naidatavLeping();
 }
 
 void TDataSourceTootaja::RefreshData(IBOTooleping*)

@@ -41,6 +41,8 @@ public:
     int GetColumnVahetus(int column);
     // The Monday on or before day 1; counted with the weeks.
     TDateTime GetNadalaAlgus();
+    // The contract the source shows: the setup's, when the user may see it in the month.
+    Ref<IBOTooleping> GetTooleping() const { return m_leping; }
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
 
@@ -54,11 +56,14 @@ protected:
 
 private:
     void tyhjenda();
+    // m_leping for the setup and the month.
+    void naidatavLeping();
     int nadalaid();
     // The items of the date from the contract's month of that date.
     Ref<IBOList> paevaItemid(TDateTime kuupaev);
     QVariant vahetusteVaartus(IBOList* items, TColumnVahetusKind kind);
 
+    Ref<IBOTooleping> m_leping;
     int m_nadalaid = 0;
     TDateTime m_nadalaAlgus = EmptyDate;
     std::array<std::array<TCellRecord, 7>, 6> m_kirjed;

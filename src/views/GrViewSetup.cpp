@@ -6,6 +6,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/BOTeam.h"
 #include "domain/BOTooleping.h"
+#include "domain/RunGlobals.h"
 #include "opf/OPFGlobal.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOVaadeFilter.h"
@@ -328,7 +329,44 @@ Ref<TGrViewSetup> LoadGrViewSetup(IBOSysUser* kasutaja, TPeaObjektKind peaObjekt
         case pokFilter: text = kasutaja->GetViewFilter(); break;
         }
     }
-    return TGrViewSetup::Create(peaObjekt, text);
+    const Ref<TGrViewSetup> setup = TGrViewSetup::Create(peaObjekt, text);
+    // Refused here rather than shown: the user's role writes the user's own preference rows.
+    if (ISystemUser* k = CurrentSysUser.get()) {
+        if (const Ref<IBOAllyksus> u = setup->GetAllyksus(); u && !k->VoibNahaAllyksust(u.get()))
+            setup->SetAllyksus(nullptr);
+        if (const Ref<IBOOsakond> o = setup->GetOsakond(); o && !k->VoibNahaOsakonda(o.get()))
+            setup->SetOsakond(nullptr);
+        if (const Ref<IBOFilter> f = setup->GetFilter(); f && !k->VoibNahaFiltrit(f.get()))
+            setup->SetFilter(nullptr);
+        if (const Ref<IBOTooleping> l = setup->GetTooleping(); l && !k->LubabToolepingut(l.get()))
+            setup->SetTooleping(nullptr);
+    }
+    return setup;
+}
+
+bool KasutajaNaebPeaObjekti(IGraafikViewSetup* setup, quint16 aasta, quint16 kuu)
+{
+    ISystemUser* k = CurrentSysUser.get();
+    if (!k || !setup)
+        return true;
+    switch (setup->GetPeaObjekt()) {
+    case pokAllyksus: {
+        const Ref<IBOAllyksus> u = setup->GetAllyksus();
+        return !u || k->VoibNahaAllyksust(u.get());
+    }
+    case pokOsakond: return k->VoibNahaOsakonda(setup->GetOsakond().get());
+    case pokFilter: {
+        const Ref<IBOFilter> f = setup->GetFilter();
+        return !f || k->VoibNahaFiltrit(f.get());
+    }
+    case pokTooleping: {
+        const Ref<IBOTooleping> l = setup->GetTooleping();
+        return !l || k->VoibNahaToolepingut(l.get(), aasta, kuu);
+    }
+    case pokProjekt:
+    case pokTeam: return true;
+    }
+    return true;
 }
 
 void StoreGrViewSetup(IBOSysUser* kasutaja, IGraafikViewSetup* setup)

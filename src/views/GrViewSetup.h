@@ -169,7 +169,12 @@ private:
 class IBOSysUser;
 
 // The setup of the main object kind from the user's stored text (ViewYksus, ViewProjekt, ViewTeam,
-// ViewTooline, ViewOsakond, ViewFilter); the defaults without preferences.
+// ViewTooline, ViewOsakond, ViewFilter); the defaults without preferences. A unit, department, saved filter
+// or contract the logged-in user may not see is left out: the text is the user's own to write.
 Ref<TGrViewSetup> LoadGrViewSetup(IBOSysUser* kasutaja, TPeaObjektKind peaObjekt);
+// Whether the logged-in user (anyone when nobody is logged in) may see the setup's main object in the month:
+// a unit, department or saved filter of the user's, a contract the user may see in the month. Projects and
+// teams have no rights of their own: their contracts are cut one by one.
+bool KasutajaNaebPeaObjekti(IGraafikViewSetup* setup, quint16 aasta, quint16 kuu);
 // Writes the setup's text to the user's setting of its main object kind (the caller saves the preferences).
 void StoreGrViewSetup(IBOSysUser* kasutaja, IGraafikViewSetup* setup);

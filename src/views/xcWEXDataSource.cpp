@@ -436,18 +436,40 @@ void TDataSourceVahetus::ReloadData()
     m_lepingud.reset();
     m_vahetused.reset();
     const quint16 y = m_aasta, m = m_kuu;
-    const auto omanikuGraafik = [&](IBOBase* omanik) {
+    // The user's rights: a unit, department or saved filter the user may not see (a stored view can still
+    // name one) shows nothing, and every kind's contracts are cut to those the user may see in the month.
+    const Ref<ISystemUser> kasutaja = CurrentSysUser;
+    if (kasutaja && !KasutajaNaebPeaObjekti(m_setup.get(), y, m)) {
+        qCInfo(lcDataSource) << "the user may not see the main object of kind" << int(GetPeaObjekt());
+        m_vahetused = EnsureWEXQuerys().GetVahetused(true, false, 0);
+        return;
+    }
+    // Where the rights cut the contracts, the month the shifts view reads is the user's own copy, which holds
+    // only the contracts the user may see; the owner's month is everybody's.
+    const bool piirata = kasutaja && !kasutaja->NaebKoikiToolepinguid();
+    const auto oma = [&](Ref<TObjektiKuuGraafik> kg) {
+        kg->PiiraLepingutega([kasutaja, y, m](IBOTooleping* leping) { return kasutaja->VoibNahaToolepingut(leping, y, m); });
+        return Ref<IObjektiKuuGraafik>(kg.get());
+    };
+    const auto omanikuGraafik = [&](auto* omanik, auto uusKoopia) {
+        if (piirata)
+            return oma(uusKoopia(omanik));
         const Ref<IScheduleOwner> o(supports<IScheduleOwner>(omanik));
         return o ? o->GetKuuGraafik(y, m) : Ref<IObjektiKuuGraafik>();
+    };
+    const auto koopia = [&](auto tyyp) {
+        using T = typename decltype(tyyp)::type;
+        return [y, m](IBOBase* omanik) { return Ref<TObjektiKuuGraafik>(TObjektiKuuGraafik::Create<T>(y, m, omanik).get()); };
     };
     switch (GetPeaObjekt()) {
     case pokAllyksus:
         if (m_allyksus) {
             m_lepingud = SysOptions && SysOptions->GetAYNimekKoik() ? m_allyksus->GetToolKainud(y, m, amet())
                                                                      : m_allyksus->GetToolepingud(y, m, amet());
-            m_kuuGraafik = omanikuGraafik(m_allyksus);
+            m_kuuGraafik = omanikuGraafik(m_allyksus.get(), koopia(std::type_identity<TAllyksuseKuuGraafik>()));
         } else if (m_vaade == vkTooline) {
-            m_kuuGraafik = TObjektiKuuGraafik::Create<TAllyksuseKuuGraafik>(y, m, nullptr).get();
+            const Ref<TObjektiKuuGraafik> koik(TObjektiKuuGraafik::Create<TAllyksuseKuuGraafik>(y, m, nullptr).get());
+            m_kuuGraafik = piirata ? oma(koik) : Ref<IObjektiKuuGraafik>(koik.get());
         }
         break;
     case pokProjekt:
@@ -458,20 +480,24 @@ void TDataSourceVahetus::ReloadData()
             } else {
                 m_lepingud = m_projekt->GetToolepingud(y, m, nullptr);
             }
-            m_kuuGraafik = omanikuGraafik(m_projekt);
+            m_kuuGraafik = omanikuGraafik(m_projekt.get(), koopia(std::type_identity<TProjektiKuuGraafik>()));
         }
         break;
     case pokTeam:
         if (m_team) {
             m_lepingud = m_team->GetToolepingud(y, m, amet());
-            m_kuuGraafik = omanikuGraafik(m_team);
+            m_kuuGraafik = omanikuGraafik(m_team.get(), koopia(std::type_identity<TTeamiKuuGraafik>()));
         }
         break;
     case pokOsakond: {
         const Ref<IBOOsakond> osakond = m_setup->GetOsakond();
         m_lepingud = EnsureWEXQuerys().GetOsakonnaToolepingud(y, m, osakond, amet());
-        m_kuuGraafik = osakond ? omanikuGraafik(osakond)
-                               : Ref<IObjektiKuuGraafik>(TObjektiKuuGraafik::Create<TOsakonnaKuuGraafik>(y, m, nullptr).get());
+        if (osakond) {
+            m_kuuGraafik = omanikuGraafik(osakond.get(), koopia(std::type_identity<TOsakonnaKuuGraafik>()));
+        } else {
+            const Ref<TObjektiKuuGraafik> koik(TObjektiKuuGraafik::Create<TOsakonnaKuuGraafik>(y, m, nullptr).get());
+            m_kuuGraafik = piirata ? oma(koik) : Ref<IObjektiKuuGraafik>(koik.get());
+        }
         break;
     }
     case pokFilter:
@@ -482,10 +508,11 @@ void TDataSourceVahetus::ReloadData()
         break;
     default: break;
     }
-    // What the user may not see goes; the months of the rest are read as one set.
+    // What the user may not see goes: the units and departments, then the user's contract filter; the
+    // months of the rest are read as one set.
     if (m_lepingud) {
-        if (CurrentSysUser)
-            CurrentSysUser->GetTLFilter()->RemoveNonMatchingItems(m_lepingud, y, m);
+        if (piirata)
+            kasutaja->RemoveNonMatchingItems(m_lepingud, y, m);
         LaeLepinguteKuuGraafikud(m_lepingud, y, m);
     }
     if (m_kuuGraafik)

@@ -12,6 +12,7 @@ static void PrintTo(TBOState s, std::ostream* os)
 
 namespace {
 
+using wextest::LogRecorder;
 using wextest::messageOf;
 
 class AnalyticsTest : public wextest::SqlDbTest {
@@ -214,8 +215,10 @@ TEST_F(AnalyticsTest, AFailedSaveStoresNothing)
     Ref<IBOAnalGrupp> g = OPFService->CreateNew<IBOAnalGrupp>();
     g->SetName(QStringLiteral("Katki"));
     g->GetAnalyytikad()->LisaKood(ghost);
+    LogRecorder log("wex.opf.sql");
     const QString message = messageOf<EBOMngrError>([&] { g->Save(); });
-    EXPECT_TRUE(message.contains(QStringLiteral("SQL: \"INSERT INTO TAB_AnalGrItem(UID,Grupp,Kood)"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("INSERT INTO"))) << message.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: INSERT INTO TAB_AnalGrItem(UID,Grupp,Kood)"))) << log.all().toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM TAB_AnalGrupp")).value(0), before);
     EXPECT_EQ(g->GetState(), boNew);
 }

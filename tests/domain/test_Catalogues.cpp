@@ -59,10 +59,13 @@ TEST_F(Catalogues, ANameWithANulCharacterIsRefusedWithAClearMessage)
     const QString before = scalar(rowCount);
     Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
     amet->SetName(QStringLiteral("Ko") + QChar(0) + QStringLiteral("kk"));
+    wextest::LogRecorder log("wex.opf.sql");
     const QString message = messageOf<EBOMngrError>([&] { amet->Save(); });
     EXPECT_TRUE(message.contains(QStringLiteral("NUL-märk (kood 0)"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("'Ko\\0kk'"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QChar(0)));
+    // The statement, with the character shown, goes to the log.
+    EXPECT_TRUE(log.all().contains(QStringLiteral("'Ko\\0kk'"))) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(QChar(0)));
     EXPECT_EQ(amet->GetState(), boNew);
     EXPECT_EQ(scalar(rowCount), before);
 }

@@ -221,10 +221,14 @@ TEST_F(Contracts, ARefusedSaveLeavesTheDatabaseAsItWasAndHidesThePassword)
     Ref<IBOTooleping> v2 = leping(t, a, am, d(2009, 3, 1));
     v2->SetEelmineVersioon(v1);
     v2->SetParool(QStringLiteral("Salas0na"));
+    wextest::LogRecorder log("wex.opf.sql");
     const QString message = messageOf<EBOMngrError>([&] { v2->Save(); });
     EXPECT_TRUE(message.contains(QStringLiteral("peab algama hiljem"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("AddOrUpdateTooleping"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("AddOrUpdateTooleping"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("Salas0na"))) << message.toStdString();
+    // The statement and its parameters go to the log, the password as stars.
+    EXPECT_TRUE(log.all().contains(QStringLiteral("AddOrUpdateTooleping"))) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(QStringLiteral("Salas0na"))) << log.all().toStdString();
     EXPECT_EQ(v2->GetID(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT UID, Kuni FROM TAB_Tooleping WHERE Tooline = %1").arg(t->GetID())),
               QStringList{QStringLiteral("%1|<NULL>").arg(v1->GetID())});

@@ -9,6 +9,7 @@
 
 #include <QDate>
 
+using wextest::LogRecorder;
 using wextest::messageOf;
 using wextest::rule;
 
@@ -346,8 +347,9 @@ TEST_F(Holidays, FailedSaveWritesNeitherRuleNorProcedure)
     const QString procsBefore = scalar(procs);
     // Kind 77 does not exist: the holiday row fails on its reference after the rule was written.
     Ref<IBOPyha> p = uusPyha(QStringLiteral("Olematu liik"), rule(calEaster, 0, 5, 1), 77);
+    LogRecorder log("wex.opf.sql");
     const QString msg = messageOf<EBOMngrError>([&] { p->Save(); });
-    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"INSERT INTO TAB_Pyhad"))) << msg.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: INSERT INTO TAB_Pyhad"))) << log.all().toStdString();
     EXPECT_EQ(p->GetCalcAlgoID(), 0);
     EXPECT_EQ(p->GetState(), boNew);
     EXPECT_EQ(scalar(rules), rulesBefore);
@@ -386,8 +388,10 @@ TEST_F(Holidays, RuleWhoseProcedureCannotBeDroppedKeepsItsRow)
                         "SUSPEND; END")
              .arg(user, name));
 
+    LogRecorder log("wex.opf.sql");
     const QString msg = messageOf<EBOMngrError>([&] { OPFService->DeleteBO(r); });
-    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"DROP PROCEDURE %1\"").arg(name))) << msg.toStdString();
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: DROP PROCEDURE %1").arg(name))) << log.all().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT FncName FROM TAB_PyhaCalcAlgo WHERE UID = %1").arg(id)), name);
     EXPECT_TRUE(procedureExists(name));
     EXPECT_EQ(r->GetID(), id);
@@ -584,10 +588,11 @@ TEST_P(HolidayWithoutProcedure, FailsTheYearLoadWithTheStatement)
         .execute();
     tr.commit();
     Ref<IBOSysAastaPyhad> y = OPFService->Get<IBOSysAastaPyhad>(aasta);
+    LogRecorder log("wex.opf.sql");
     const QString msg = messageOf<EBOMngrError>([&] { y->GetKuuPyhad(1, 0); });
     EXPECT_TRUE(msg.contains(QStringLiteral("Püha kuupäeva protseduur puudub"))) << msg.toStdString();
-    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"SELECT UID,Kuupaev FROM KalendriaastaPyhad(%1)ORDER BY Kuupaev\"").arg(aasta)))
-        << msg.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: SELECT UID,Kuupaev FROM KalendriaastaPyhad(%1)ORDER BY Kuupaev").arg(aasta)))
+        << log.all().toStdString();
     EXPECT_EQ(y->GetState(), boID);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Pyhad WHERE UID = %1").arg(c.uid)), "1");
 }

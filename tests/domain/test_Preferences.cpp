@@ -102,7 +102,9 @@ protected:
     }
 };
 
-TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
+// A save writes the preferences changed since they were read (another session of the same user may have
+// saved others meanwhile), each row in place.
+TEST_F(PreferencesDb, SaveWritesTheChangedRowsAndReadsBackInPlace)
 {
     Ref<TBOSysUser> p = preferencesOfNewUser(QStringLiteral("EELISTUS1"));
     const TBOID id = p->GetID();
@@ -119,12 +121,11 @@ TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
     p->SetNegNumColor(0x123456);
     p->Save();
     EXPECT_EQ(row(id, QStringLiteral("VisibleDetColSets")), "1:5,3");
-    EXPECT_EQ(row(id, QStringLiteral("FontGraafik")), "Arial,10");
+    EXPECT_EQ(row(id, QStringLiteral("FontGraafik")), "");  // not changed: no row
     EXPECT_EQ(row(id, QStringLiteral("TegevusDlgTabOrder")), "4,2,7");
     EXPECT_EQ(row(id, QStringLiteral("TooajaFormaat")), "tsMinutes");
     EXPECT_EQ(row(id, QStringLiteral("VanaVoti")), "jääb");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1").arg(id)), "37");
-    const QString uid = scalar(QStringLiteral("SELECT UID FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'FontGraafik'").arg(id));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1").arg(id)), "6");
 
     // A change of the font itself marks the loaded preferences changed; the row is updated in place.
     p->Refresh();
@@ -133,10 +134,17 @@ TEST_F(PreferencesDb, SaveWritesEveryRowAndReadsBackInPlace)
     EXPECT_EQ(p->GetNegNumColor(), 0x123456);
     EXPECT_EQ(p->GetTegevusDlgTabOrd(), (TIntegerArray{4, 2, 7}));
     EXPECT_EQ(p->GetState(), boData);
+    // Another session of the user saves a preference meanwhile: this one's next save leaves it.
+    exec(QStringLiteral("UPDATE SYS_ParamUsr SET ParVal = '|' WHERE UserID = %1 AND Name = 'VK_Prefix'").arg(id));
     p->GetGraafikuFont().setName(QStringLiteral("Tahoma"));
     EXPECT_EQ(p->GetState(), boChanged);
     p->Save();
     EXPECT_EQ(row(id, QStringLiteral("FontGraafik")), "Tahoma,10");
+    EXPECT_EQ(row(id, QStringLiteral("VK_Prefix")), "|");
+    const QString uid = scalar(QStringLiteral("SELECT UID FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'FontGraafik'").arg(id));
+    p->GetGraafikuFont().setName(QStringLiteral("Verdana"));
+    p->Save();
+    EXPECT_EQ(row(id, QStringLiteral("FontGraafik")), "Verdana,10");
     EXPECT_EQ(scalar(QStringLiteral("SELECT UID FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'FontGraafik'").arg(id)), uid);
 }
 

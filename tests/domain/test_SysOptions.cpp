@@ -207,6 +207,9 @@ TEST_F(SysOptionsTest, LoadsTheSettingsOfANewDatabase)
 
 TEST_F(SysOptionsTest, EmptyBackupDateIsSavedSoThatItLoadsAgain)
 {
+    m_options->SetBackupDate(encodeDate(2024, 5, 6));
+    m_options->Save();
+    m_options->SetBackupDate(EmptyDate);
     m_options->SetBackupInterval(45);
     m_options->Save();
     EXPECT_EQ(parVal(QStringLiteral("DBBUpDate")), QStringLiteral("<NULL>"));
@@ -253,6 +256,8 @@ TEST_F(SysOptionsTest, BackupDatesOutsideYears1To9999AreRefusedAndTheSettingsSti
     setRow(QStringLiteral("DBBUpDate"), QStringLiteral("NULL"));
 }
 
+// Several workstations share the rows: a save writes the settings changed since they were read, a missing
+// row when its setting changed, and leaves the rest as the others may have saved them.
 TEST_F(SysOptionsTest, SaveUpdatesRowsInPlaceInsertsMissingOnesAndLeavesOthers)
 {
     exec(QStringLiteral("DELETE FROM SYS_ParamSys WHERE Name = 'RemOpAdr'"));
@@ -260,21 +265,25 @@ TEST_F(SysOptionsTest, SaveUpdatesRowsInPlaceInsertsMissingOnesAndLeavesOthers)
     const QString intervalUid = column(QStringLiteral("SELECT UID FROM SYS_ParamSys WHERE Name = 'DBBUpInterval'")).value(0);
     const int maxUid = column(QStringLiteral("SELECT MAX(UID) FROM SYS_ParamSys")).value(0).toInt();
 
+    // Another workstation saves a setting after this one read them.
+    m_options->GetDBVersion();
+    setRow(QStringLiteral("DBName"), QStringLiteral("'Teine jaam'"));
     m_options->SetKaughooldusAddr(QStringLiteral("  tugi.example.ee  "));
     m_options->Save();
+    EXPECT_EQ(parVal(QStringLiteral("DBName")), QStringLiteral("Teine jaam"));
 
     EXPECT_EQ(column(QStringLiteral("SELECT UID FROM SYS_ParamSys WHERE Name = 'DBBUpInterval'")).value(0), intervalUid);
     EXPECT_GT(column(QStringLiteral("SELECT UID FROM SYS_ParamSys WHERE Name = 'RemOpAdr'")).value(0).toInt(), maxUid);
     EXPECT_EQ(parVal(QStringLiteral("RemOpAdr")), QStringLiteral("tugi.example.ee"));
     EXPECT_EQ(parVal(QStringLiteral("VõõrasSäte")), QStringLiteral("alles"));
-    // One row per key of the map, no key twice.
+    // No key twice.
     const QStringList keys = {"DBBUpDate", "DBBUpInterval", "DBVersioon", "DBName", "MOAYTooLepListAll", "AllyksuseAjaarvestus",
                               "AutoLockInt", "AutoLogoutTO", "Logi_LogInOut", "DefaultTooHMeetod", "DefaultYleHPer",
                               "DefaultYHPAlgKuu", "DefaultNormHLiik", "RemOpAdr", "RemOpPort", "ImpPuudubAinultTooP",
                               "CheckIsikByExtID", "UniqueVahTahis", "VahetusTahisLen", "TooHOnlySubPrj"};
     for (const QString& key : keys)
-        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamSys WHERE Name = '%1'").arg(key)).value(0),
-                  QStringLiteral("1")) << key.toStdString();
+        EXPECT_LE(column(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamSys WHERE Name = '%1'").arg(key)).value(0).toInt(), 1)
+            << key.toStdString();
     // The settings have no row of their own: the ID stays.
     EXPECT_EQ(m_options->GetID(), 1);
 }
@@ -347,8 +356,11 @@ TEST_F(SysOptionsTest, SaveThatFailsInTheDatabaseWritesNoRow)
     m_options->SetKaughooldusPort(QStringLiteral("7000"));
     m_options->SetKaughooldusAddr(QString(8001, u'a'));
     m_options->SetLogi_Graafik(true);  // switched after the rows
+    wextest::LogRecorder log("wex.opf.sql");
     const QString msg = wextest::messageOf<EBOMngrError>([&] { m_options->Save(); });
-    EXPECT_TRUE(msg.contains(QStringLiteral("SQL: \"INSERT INTO SYS_ParamSys"))) << msg.toStdString();
+    // The statement goes to the log, not into the message a box shows.
+    EXPECT_FALSE(msg.contains(QStringLiteral("SQL:"))) << msg.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("INSERT INTO SYS_ParamSys"))) << log.all().toStdString();
 
     EXPECT_EQ(rows(QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys ORDER BY UID")), before);
     EXPECT_EQ(triggerStates(), (QStringList{"1", "1", "1", "1"}));
@@ -404,11 +416,19 @@ TEST_F(SysOptionsTest, ScheduleLogFollowsGrLogChangeAndSavingSwitchesAllFourTrig
     m_options->Refresh();
     EXPECT_FALSE(m_options->GetLogi_Graafik());
 
-    // Loaded as off already: switched on and off again so that the object has a change to save.
+    // A save of another setting leaves the switch as it is (another workstation may have switched it).
+    m_options->SetVahetusTahisLen(3);
+    m_options->Save();
+    EXPECT_EQ(triggerStates(), (QStringList{"0", "1", "1", "0"}));
+    // Switched, all four follow.
     m_options->SetLogi_Graafik(true);
+    m_options->Save();
+    EXPECT_EQ(triggerStates(), (QStringList{"0", "0", "0", "0"}));
     m_options->SetLogi_Graafik(false);
     m_options->Save();
     EXPECT_EQ(triggerStates(), (QStringList{"1", "1", "1", "1"}));
+    m_options->SetVahetusTahisLen(2);
+    m_options->Save();
 }
 
 struct BadRow {
@@ -423,6 +443,7 @@ TEST_P(SysOptionsBadRows, UnreadableValueFailsTheLoadWithTheStatement)
     const QString name = QString::fromUtf8(GetParam().name);
     const QString before = parVal(name);
     setRow(name, QStringLiteral("'%1'").arg(QString::fromUtf8(GetParam().value)));
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         m_options->Refresh();
         m_options->GetDBVersion();
@@ -430,8 +451,7 @@ TEST_P(SysOptionsBadRows, UnreadableValueFailsTheLoadWithTheStatement)
     } catch (const EBOMngrError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("väärtus \"%1\"").arg(QString::fromUtf8(GetParam().value))))
             << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("SQL: \"SELECT Name,ParVal FROM SYS_ParamSys\"")))
-            << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: SELECT Name,ParVal FROM SYS_ParamSys"))) << log.all().toStdString();
     }
     setRow(name, before == QStringLiteral("<NULL>") ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(before));
     m_options->Refresh();
@@ -512,12 +532,14 @@ TEST_F(ExecuteSqlTest, ErrorsCarryTheStatementAndRollBack)
     const QString bad = QStringLiteral(
         "EXECUTE BLOCK AS BEGIN UPDATE SYS_ParamSys SET ParVal = 'poolik' WHERE Name = 'VõõrasViga'; "
         "EXCEPTION EXP_UM 'katki'; END");
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         run(bad);
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("katki"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("SQL: \"") + bad + u'"')) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("poolik"))) << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: ") + bad)) << log.all().toStdString();
     }
     EXPECT_EQ(parVal(QStringLiteral("VõõrasViga")), QStringLiteral("algne"));
 

@@ -6,6 +6,8 @@
 #include "domain/BOCalcParams.h"
 #include "domain/BOImpPuudumine.h"
 
+#include "support/TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -137,12 +139,15 @@ TEST_F(AbsenceImportLocked, NothingGoesIntoALockedMonth)
     EXPECT_EQ(paevad(l, 2010, 7), (QStringList{"5|7", "6|7"}));
     EXPECT_EQ(paevad(l, 2010, 6).join(u','), juuni);
 
-    // Stored anyway, the database refuses it and nothing of the save stays.
+    // Stored anyway, the database refuses it and nothing of the save stays; the refused statement goes to the
+    // log only.
     imp->SetIgnoreInvItm(0, false);
+    LogRecorder log("wex.opf.sql");
     const QString viga = messageOf<EBOMngrError>([&] { salvesta(imp.get()); });
+    const QString lause = QStringLiteral("PaneToolinePuuduma(%1, 7, '2010-06-29', 4, 2)").arg(l->GetTooline()->GetID());
     EXPECT_TRUE(viga.contains(QStringLiteral("lukus"))) << viga.toStdString();
-    EXPECT_TRUE(viga.contains(QStringLiteral("PaneToolinePuuduma(%1, 7, '2010-06-29', 4, 2)").arg(l->GetTooline()->GetID())))
-        << viga.toStdString();
+    EXPECT_FALSE(viga.contains(lause)) << viga.toStdString();
+    EXPECT_TRUE(log.all().contains(lause)) << log.all().toStdString();
     EXPECT_EQ(paevad(l, 2010, 6).join(u','), juuni);
     EXPECT_EQ(paevad(l, 2010, 7), (QStringList{"5|7", "6|7"}));
 }

@@ -372,9 +372,12 @@ TEST_F(ContractSave, UnsavedCorrectionsGoBackAndASavedAgainCarrierStoresThem)
     ASSERT_EQ(imp->GetValidBOs()->GetCount(), 2);
     const Ref<IBOTooleping> uusLeping = imp->GetValidBOs()->itemAs<IBOTooleping>(1);
     exec(QStringLiteral("DELETE FROM TAB_Amet WHERE UID = %1").arg(teine->GetID()));
+    LogRecorder log("wex.opf.sql");
     const QString viga = messageOf<EBOMngrError>([&] { ImportDb::salvesta(imp.get()); });
     EXPECT_TRUE(viga.contains(QStringLiteral("FOREIGN KEY"))) << viga.toStdString();
-    EXPECT_TRUE(viga.contains(QStringLiteral("\r\n\r\nSQL: SELECT LepinguID FROM AddOrUpdateTooleping("))) << viga.toStdString();
+    // The statement goes to the log, not into the message.
+    EXPECT_FALSE(viga.contains(QStringLiteral("SQL:"))) << viga.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: SELECT LepinguID FROM AddOrUpdateTooleping("))) << log.all().toStdString();
     EXPECT_TRUE(viga.contains(QStringLiteral("\r\nEha Tamm CR, Üksus CR, Amet CR2, Koormus: "))) << viga.toStdString();
     EXPECT_TRUE(viga.contains(QStringLiteral("\r\nPrevVer: NULL"))) << viga.toStdString();
     EXPECT_EQ(scalar(koik), enne);

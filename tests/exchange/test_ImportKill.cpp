@@ -3,6 +3,9 @@
 // WEX_IMPORT_KILL_CHILD names its case) and kills it once half of the rows are written.
 
 #include "ImportFixture.h"
+#include "PersonnelFileSupport.h"
+
+#include "exchange/ImpKelmoFail.h"
 
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
@@ -144,6 +147,59 @@ TEST_F(ImportKillChild, Absences)
     salvestaTapetavana(imp.get());
 }
 
+// The persons file of 2,000 people, each with a unit, department and job title of their own: killed half way
+// through the contracts' save, the last of its five steps.
+TEST_F(ImportKillChild, PersonnelFile)
+{
+    if (!lapsena("PersonnelFile"))
+        GTEST_SKIP() << "runs as the child of ImportKill only";
+    constexpr int inimesi = kRidu / 5;
+    std::vector<TIsik> isikud;
+    for (int i = 0; i < inimesi; ++i) {
+        const QString n = QString::number(i);
+        isikud.push_back({{QStringLiteral("eesnimi"), QStringLiteral("Eesnimi") + n}, {QStringLiteral("perenimi"), QStringLiteral("Kelmost")},
+                          {QStringLiteral("kood"), QStringLiteral("KF-") + n}, {QStringLiteral("isikukood"), isikukood(i)},
+                          {QStringLiteral("yksuse_id"), QStringLiteral("KFY-") + n}, {QStringLiteral("allyksus"), QStringLiteral("KF ladu ") + n},
+                          {QStringLiteral("amet_id"), QStringLiteral("KFA-") + n}, {QStringLiteral("amet"), QStringLiteral("KF amet ") + n},
+                          {QStringLiteral("koormus"), QStringLiteral("1")}, {QStringLiteral("alates"), QStringLiteral("2010-01-01")},
+                          {QStringLiteral("jaosk_id"), QStringLiteral("KFJ-") + n}, {QStringLiteral("jaoskond"), QStringLiteral("KF jaoskond ") + n},
+                          {QStringLiteral("tlkood"), QStringLiteral("KFT-") + n}});
+    }
+    // HALF once half of the contracts are saved; slow from there on.
+    class TLepinguteAeglustaja : public IProgressor {
+    public:
+        bool GetIsCancelled() const override { return false; }
+        void SetInfoMsg(const QString& text) override
+        {
+            m_lepingud = m_lepingud || text == QStringLiteral("Impordin töölepingud...");
+            m_salvestab = m_lepingud && text.startsWith(QStringLiteral("Salvestan..."));
+        }
+        void Setup(int) override {}
+        void StepIt() override
+        {
+            if (!m_salvestab)
+                return;
+            if (++m_samme == inimesi / 2) {
+                std::printf("HALF\n");
+                std::fflush(stdout);
+            }
+            if (m_samme >= inimesi / 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        void JumpIt(int) override {}
+
+    private:
+        bool m_lepingud = false, m_salvestab = false;
+        int m_samme = 0;
+    } aeglustaja;
+    std::printf("DB %s\n", qPrintable(database().path()));
+    std::fflush(stdout);
+    kelmofail::TVahelejaetud vahelejaetud;
+    kelmofail::TIsikuteImport run;
+    run.progressor = &aeglustaja;
+    kelmofail::ImpordiIsikud(isikuteRead(isikud), run, vahelejaetud);
+}
+
 // Runs the child case, kills it half way and returns its database (and the schedule's figures it printed).
 QString tapa(const char* juhtum, QString* graafik = nullptr)
 {
@@ -244,6 +300,19 @@ TEST(ImportKill, KilledAbsenceImportLeavesTheSchedulesAsBefore)
     ASSERT_FALSE(graafik.isEmpty());
     kontrolliKehtivust(path);
     EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) || '/' || SUM(UID) || '/' || SUM(Vahetus) FROM TAB_Graafik")), graafik);
+}
+
+TEST(ImportKill, KilledPersonnelFileLeavesNothingOfTheFile)
+{
+    const QString path = tapa("PersonnelFile");
+    ASSERT_FALSE(path.isEmpty());
+    kontrolliKehtivust(path);
+    EXPECT_EQ(loe(path, QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_Amet WHERE Nimi STARTING WITH 'KF amet ') || '/' || "
+                                       "(SELECT COUNT(*) FROM TAB_Osakond WHERE Nimi STARTING WITH 'KF jaoskond ') || '/' || "
+                                       "(SELECT COUNT(*) FROM TAB_Allyksus WHERE Nimi STARTING WITH 'KF ladu ') || '/' || "
+                                       "(SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Kelmost') || '/' || "
+                                       "(SELECT COUNT(*) FROM TAB_Tooleping WHERE ExtID STARTING WITH 'KFT-') FROM RDB$DATABASE")),
+              QStringLiteral("0/0/0/0/0"));
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKi
     }
     Ref<TSystemUser> user = newBO<TSystemUser>();
     user->SetUserName(name);
+    // A planner of the whole organisation; a test of narrower rights sets its own.
+    user->SetLPKAllyksused(lpkAll);
+    user->SetLPKOsakonnad(lpkAll);
     Ref<TBOSysUser> setup = newBO<TBOSysUser>();
     setup->SetUILanguage(language);
     setup->SetTooajaFormaat(format);

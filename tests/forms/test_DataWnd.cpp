@@ -232,10 +232,11 @@ TEST_F(DataWnd, AFailedValidationKeepsTheInputAndTheStateAndWritesNothing)
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Abikokk/X"), QStringLiteral("Kokk/")}));
 }
 
-TEST_F(DataWnd, ASaveTheDatabaseRefusesShowsTheStoredValuesAndPassesTheErrorOn)
+TEST_F(DataWnd, ASaveTheDatabaseRefusesKeepsWhatWasTypedAndPassesTheErrorOn)
 {
     exec(QStringLiteral("INSERT INTO TAB_Amet (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Amet, 1), 'Valvur', 'V')"));
     TTestAmetWnd wnd(nullptr, IBOAmet::iid());
+    Toolbar bar(wnd);
     pumpEvents();
     wnd.SetCurrentBO(OPFService->GetBO(IBOAmet::iid(), idOf(QStringLiteral("Valvur"))));
     wnd.SetAknaOlek(aoMuutmine);
@@ -243,8 +244,23 @@ TEST_F(DataWnd, ASaveTheDatabaseRefusesShowsTheStoredValuesAndPassesTheErrorOn)
 
     EXPECT_THROW(wnd.SaveBO(), EAppError);
     EXPECT_EQ(wnd.GetAknaOlek(), aoMuutmine);
-    EXPECT_EQ(wnd.code->text(), QStringLiteral("V"));
+    EXPECT_EQ(wnd.code->text(), QString(60, QLatin1Char('x')));
     EXPECT_EQ(names(), QStringList{QStringLiteral("Valvur/V")});
+
+    // Corrected, it saves; given up instead, the stored values come back.
+    wnd.code->setText(QStringLiteral("V2"));
+    EXPECT_TRUE(wnd.SaveBO());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Valvur/V2")});
+    bar.enabled();  // the actions follow the saves made without them
+    bar[Edit]->trigger();
+    ASSERT_EQ(wnd.GetAknaOlek(), aoMuutmine);
+    wnd.code->setText(QString(60, QLatin1Char('y')));
+    EXPECT_THROW(wnd.SaveBO(), EAppError);
+    EXPECT_EQ(wnd.code->text(), QString(60, QLatin1Char('y')));
+    bar.enabled();
+    bar[Cancel]->trigger();
+    EXPECT_EQ(wnd.code->text(), QStringLiteral("V2"));
+    EXPECT_EQ(wnd.GetAknaOlek(), aoVaatamine);
 }
 
 TEST_F(DataWnd, ANewObjectTheDatabaseRefusesKeepsWhatWasTyped)

@@ -569,6 +569,8 @@ TEST_F(UnitEditors, AUnitWithoutPlansOffersTheMonthAfterThisOneAndTheUnitCanBeCh
     Ref<TBaseBOList> granted = makeRef<TBaseBOList>(IBOAllyksus::iid(), false);
     granted->Add(OPFService->Get<IBOAllyksus>(ladu).get());
     granted->Add(OPFService->Get<IBOAllyksus>(saal).get());
+    CurrentSysUser->SetLPKAllyksused(lpkList);
+    CurrentSysUser->SetLPKOsakonnad(lpkNone);
     CurrentSysUser->SetAllyksused(granted.get());
     bool ran = false;
     wextest::whenModal<TFDlgHostDlgWnd>(&context, [&](TFDlgHostDlgWnd* host) {

@@ -107,6 +107,20 @@ TEST_F(IniFile, HeldWritesReachTheFileInOneUpdate)
     EXPECT_THROW(missing.UpdateFile(), EAppError);
 }
 
+// The file keeps the remote-support gateway's password: a new file and one written before with wider rights
+// are both for their owner only after a write.
+TEST_F(IniFile, AWrittenFileIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    TIniFile(path()).WriteString(QStringLiteral("Kaughooldus"), QStringLiteral("GwPassword"), QStringLiteral("salajane"));
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
+
+    QFile::setPermissions(path(), owner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    TIniFile(path()).WriteString(QStringLiteral("Kaughooldus"), QStringLiteral("GwUsername"), QStringLiteral("tugi"));
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
+    EXPECT_EQ(fileText(), QStringLiteral("[Kaughooldus]\nGwPassword=salajane\nGwUsername=tugi\n"));
+}
+
 TEST_F(IniFile, AMissingFileReadsDefaultsAndAnUnwritableOneRefusesWithAMessage)
 {
     TIniFile missing(dir.filePath(QStringLiteral("none/wex.ini")));

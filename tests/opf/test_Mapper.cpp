@@ -480,6 +480,7 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
     exec(QString("INSERT INTO TAB_MapTest (UID, Nimi, Amet) VALUES(GEN_ID(GEN_TAB_MapTest, 1), 'Viitab', %1)").arg(id));
     Ref<IBOAmet> a = amet(id);
     ASSERT_EQ(a->GetName(), "Kasutusel");
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         a->Delete();
         FAIL() << "no error";
@@ -490,10 +491,10 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
         EXPECT_TRUE(m.startsWith("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!\r\n\r\n"
                                  "violation of FOREIGN KEY constraint"))
             << m.toStdString();
-        EXPECT_TRUE(m.endsWith(QString("\r\n\r\nSQL: \"DELETE FROM TAB_Amet WHERE UID = %1\"\r\n"
-                                       "(Class: fb::Error ErrorCode: 146; SQLCode: -530)")
-                                   .arg(id)))
-            << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QString("\r\n(Class: fb::Error ErrorCode: 146; SQLCode: -530)"))) << m.toStdString();
+        // The statement goes to the log only.
+        EXPECT_FALSE(m.contains(QStringLiteral("DELETE FROM"))) << m.toStdString();
+        EXPECT_TRUE(log.all().contains(QString("SQL: DELETE FROM TAB_Amet WHERE UID = %1").arg(id))) << log.all().toStdString();
     }
     EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM TAB_Amet WHERE UID = %1").arg(id)).toInt(), 1);
     EXPECT_EQ(a->GetID(), id);
@@ -532,6 +533,7 @@ TEST_F(MapperTest, UserWithoutRightsIsToldSo)
 {
     Ref<TTestDataManager> dm = openDataManager(database().path(), QStringLiteral("WEXTEST_NORIGHTS"));
     auto list = makeRef<TBaseBOList>(IBOAmet::iid(), true);
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         dm->LoadBOList(list.get());
         FAIL() << "no error";
@@ -540,8 +542,8 @@ TEST_F(MapperTest, UserWithoutRightsIsToldSo)
         EXPECT_EQ(e.code(), 32);
         EXPECT_TRUE(e.message().startsWith("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"))
             << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("\r\n\r\nSQL: \"SELECT UID FROM TAB_Amet\"\r\n(Class: fb::Error ErrorCode: 32;"))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("\r\n(Class: fb::Error ErrorCode: 32;")) << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains("SQL: SELECT UID FROM TAB_Amet")) << log.all().toStdString();
     }
     dm->clearCaches();
 }
@@ -757,7 +759,8 @@ TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
 {
     const QString bad = QStringLiteral("INSERT INTO TAB_MapTest (UID) VALUES(NULL)");
     const QString later = QStringLiteral("SELECT 1 FROM RDB$DATABASE");
-    // The database error names its own statement, though another was made after it.
+    // The database error logs its own statement, though another was made after it; the message names none.
+    wextest::LogRecorder log("wex.opf.sql");
     const QString message = wextest::messageOf<EBOMngrError>([&] {
         mapper().RunAction(End::Write, [&](MapperAction& a) {
             fb::Statement& st = a.statement(bad);
@@ -765,9 +768,11 @@ TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
             st.execute();
         });
     });
-    EXPECT_TRUE(message.contains(QStringLiteral("\r\n\r\nSQL: \"%1\"\r\n(Class: fb::Error ErrorCode: ").arg(bad)))
-        << message.toStdString();
-    EXPECT_FALSE(message.contains(later)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\n(Class: fb::Error ErrorCode: "))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("SQL:"))) << message.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: %1").arg(bad))) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(later)) << log.all().toStdString();
+    log.texts.clear();
 
     // An error of the action's own code goes with the last statement made; before any, with none.
     EXPECT_EQ(wextest::messageOf<EBOMngrError>([&] {
@@ -776,16 +781,20 @@ TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
                       throw EBOMngrError(QStringLiteral("Ei ole sellist!"));
                   });
               }),
-              QStringLiteral("Ei ole sellist!\r\n\r\nSQL: \"%1\" (Class: EBOMngrError)").arg(later));
+              QStringLiteral("Ei ole sellist! (Class: EBOMngrError)"));
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: %1").arg(later))) << log.all().toStdString();
+    log.texts.clear();
     EXPECT_EQ(wextest::messageOf<EBOMngrError>([&] {
                   mapper().RunAction(End::Write, [](MapperAction&) { throw EBOMngrError(QStringLiteral("Vara")); });
               }),
               QStringLiteral("Vara (Class: EBOMngrError)"));
+    EXPECT_TRUE(log.texts.isEmpty()) << log.all().toStdString();
 }
 
 TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
 {
     const QString sql = QStringLiteral("INSERT INTO TAB_MapTest (UID, Nimi) VALUES(:UID, :Nimi)");
+    wextest::LogRecorder log("wex.opf.sql");
     const QString message = wextest::messageOf<EBOMngrError>([&] {
         mapper().RunAction(
             End::Write,
@@ -797,9 +806,9 @@ TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
             },
             TTestMapper::ActionReport::Description);
     });
-    EXPECT_TRUE(message.contains(QStringLiteral("\r\n\r\n%1\r\nUID = NULL\r\nNimi = Kirjeldatud\r\n(Class: fb::Error").arg(sql)))
-        << message.toStdString();
-    EXPECT_FALSE(message.contains(QStringLiteral("SQL: \""))) << message.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("%1\r\nUID = NULL\r\nNimi = Kirjeldatud").arg(sql))) << log.all().toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Kirjeldatud"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("(Class: fb::Error"))) << message.toStdString();
 }
 
 // An action's own refusal reaches the caller as raised, and a writing read still commits.
@@ -908,14 +917,17 @@ TEST_F(MapperTest, SavingARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues
     exec(QString("DELETE FROM TAB_Amet WHERE UID = %1").arg(id));
 
     a->SetName(QStringLiteral("Uus nimi"));
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         a->Save();
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
         EXPECT_TRUE(e.message().startsWith(QString("Kirjet ei saa salvestada, sest see on vahepeal kustutatud! "
-                                                   "(TBOAmet, %1)\r\n\r\nSQL: \"UPDATE TAB_Amet ")
+                                                   "(TBOAmet, %1)")
                                                .arg(id)))
             << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Uus nimi"))) << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: UPDATE TAB_Amet "))) << log.all().toStdString();
     }
     EXPECT_EQ(a->GetState(), boChanged);
     EXPECT_EQ(a->GetID(), id);

@@ -9,6 +9,7 @@
 #include "opf/fb/FbTransaction.h"
 #include "support/TestAllKinds.h"
 #include "support/TestDatabase.h"
+#include "support/TestHelpers.h"
 #include "support/TestMapper.h"
 
 #include <gtest/gtest.h>
@@ -1203,23 +1204,27 @@ TEST_F(QueryDbTest, NoListToLoadIsRefused)
                               QStringLiteral("Päringuloend peab olema määratud!"));
 }
 
-TEST_F(QueryDbTest, ADatabaseErrorNamesTheStatement)
+// The message gives the database's reason; the statement goes to the log only.
+TEST_F(QueryDbTest, ADatabaseErrorLogsTheStatement)
 {
     auto list = koik([](TQueryBOList& l) {
         l.GetFilter()->_SetROOT(Ref<IQFilterNode>(new TQFilterSQL(QStringLiteral("TAB_QueryTest.Olematu = 1"), nullptr)));
     });
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         list->Load(false);
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
         EXPECT_EQ(e.kind(), 2);
         EXPECT_TRUE(e.message().contains(QStringLiteral("OLEMATU"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\r\n\r\n") + list->GetSQLString())) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("SELECT "))) << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: ") + list->GetSQLString())) << log.all().toStdString();
     }
 }
 
-// A failure while reading shows the statement with every parameter, a password as "***".
-TEST_F(QueryDbTest, AReadingErrorDescribesTheParametersButHidesPasswords)
+// A failure while reading logs the statement with every parameter, a password as "***"; the message holds
+// none of the values.
+TEST_F(QueryDbTest, AReadingErrorLogsTheParametersButHidesPasswords)
 {
     auto list = lepingud([](TQueryBOList& l) {
         Ref<IQFilterNode> boom(new TQFilterSQL(QStringLiteral("1/(TAB_Tooleping.NormHLiik - TAB_Tooleping.NormHLiik) = 1"), nullptr));
@@ -1228,15 +1233,19 @@ TEST_F(QueryDbTest, AReadingErrorDescribesTheParametersButHidesPasswords)
         f->_AND(f->_Term(C, "Alates", encodeDate(2008, 1, 31), ftoLTEq, QStringLiteral("Kuni")));
         f->_AND(f->_Term(C, "Koormus", 0.5, ftoGTEq, QStringLiteral("Koormus")));
     });
+    wextest::LogRecorder log("wex.opf.sql");
     try {
         list->Load(false);
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
         const QString m = e.message();
-        EXPECT_TRUE(m.contains(QStringLiteral("\r\n\r\n") + list->GetSQLString() + QStringLiteral("\r\nP1 = ***\r\nKuni = "
-                                                                                                  "31.01.2008\r\nKoormus = 0.5")))
-            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("divide by zero"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("31.01.2008"))) << m.toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: ") + list->GetSQLString()
+                                       + QStringLiteral("\r\nP1 = ***\r\nKuni = 31.01.2008\r\nKoormus = 0.5")))
+            << log.all().toStdString();
         EXPECT_FALSE(m.contains(QStringLiteral("mitte-see")));
+        EXPECT_FALSE(log.all().contains(QStringLiteral("mitte-see")));
     }
 }
 

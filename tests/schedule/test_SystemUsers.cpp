@@ -155,6 +155,14 @@ TEST_F(SystemUsers, AccessorRules)
     u->SetRoll(role(5));
     u->SetGrMuutmine(false);
     EXPECT_FALSE(u->GetGrMuutmine());
+    // The viewer (role 2) writes no schedule in the database: it never has the right, whatever is asked or
+    // was stored.
+    u->SetRoll(role(5));
+    u->SetGrMuutmine(true);
+    u->SetRoll(role(2));
+    EXPECT_FALSE(u->GetGrMuutmine());
+    u->SetGrMuutmine(true);
+    EXPECT_FALSE(u->GetGrMuutmine());
 }
 
 TEST_F(SystemUsers, RoleIsFoundThroughTheDatabaseGrantsAndNamesAreQuoted)

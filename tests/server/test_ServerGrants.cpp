@@ -69,6 +69,9 @@ const GrantCase Cases[] = {
     {"ChangeAUser", "UPDATE SYS_WEX_Users SET FirstName = 'X' WHERE UID = 1", AdminOnly},
     {"ChangeAReportDefinition", "UPDATE TAB_REP_Aruanne SET Nimi = 'X' WHERE UID = 1", AdminOnly},
     {"ChangeAStandardImport", "DELETE FROM TAB_StdImport WHERE UID = 0", AdminOnly},
+    {"ChangeAStandardImportsQuery", "UPDATE TAB_StdImport SET SQL = 'SELECT 1 FROM RDB$DATABASE' WHERE UID = 0", AdminOnly},
+    // A run records its file in the definition it ran.
+    {"RecordAStandardImportsFile", "UPDATE TAB_StdImport SET DataDir = '/srv/uksed/tana.txt' WHERE UID = 0", Writers},
     {"WriteOwnPreferences", "INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), :Me, "
                             "'TooajaFormaat', '1')", Everybody},
     {"WriteAnotherUsersPreferences", "UPDATE SYS_ParamUsr SET ParVal = '2' WHERE UserID = 1", AdminOnly, Refusal::NotOwnRow},

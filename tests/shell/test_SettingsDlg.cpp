@@ -161,6 +161,47 @@ TEST_F(SettingsDlg, SalvestaStoresThePreferencesAndTheSystemSettingsOfEveryVisit
     setSysParam(QStringLiteral("DefaultYleHPer"), QStringLiteral("3"));
 }
 
+// Several workstations share the settings rows: "Salvesta" writes what was changed in the dialog and leaves
+// what another workstation saved since this one read the settings. The start month of the overtime period
+// is stored and read back.
+TEST_F(SettingsDlg, SalvestaWritesOnlyWhatChangedAndTheStartMonthIsReadBack)
+{
+    logInAs(Doro);
+    wextest::MsgRecorder msgs;
+    QObject context;
+    wextest::whenModal<TFOptionsDlgWnd>(&context, [&](TFOptionsDlgWnd* dlg) {
+        // Another workstation saves while this one has the settings open.
+        setSysParam(QStringLiteral("DBName"), QStringLiteral("Teise jaama nimi"));
+        setSysParam(QStringLiteral("DefaultYleHPer"), QStringLiteral("4"));
+        setPref(Doro, QStringLiteral("GrItmSeparator"), QStringLiteral("#"));
+        qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage())->RBTunnid->click();
+        auto* tooajad = goTo<TFTooajadOptWnd>(*dlg, 1);
+        EXPECT_EQ(tooajad->SEYleHPer->value(), 3);  // as read
+        tooajad->CBYHPAlgKuu->setCurrentIndex(4);
+        goTo<TFOptGraafikWnd>(*dlg, 4);
+        dlg->BtnOK()->click();
+    });
+    EXPECT_TRUE(ShowOptionsDlg());
+    EXPECT_TRUE(msgs.texts.isEmpty()) << qPrintable(msgs.texts.join(u'\n'));
+    EXPECT_EQ(sysParam(QStringLiteral("DefaultYHPAlgKuu")), QStringLiteral("5"));
+    EXPECT_EQ(pref(Doro, QStringLiteral("TooajaFormaat")), QStringLiteral("tsFloat"));
+    EXPECT_EQ(sysParam(QStringLiteral("DBName")), QStringLiteral("Teise jaama nimi"));
+    EXPECT_EQ(sysParam(QStringLiteral("DefaultYleHPer")), QStringLiteral("4"));
+    EXPECT_EQ(pref(Doro, QStringLiteral("GrItmSeparator")), QStringLiteral("#"));
+
+    // Read back: the object and the dialog opened again show May.
+    sysOptions().Refresh();
+    EXPECT_EQ(sysOptions().GetDefaultYHPAlgKuu(), 5);
+    auto dlg = open();
+    EXPECT_EQ(goTo<TFTooajadOptWnd>(*dlg, 1)->CBYHPAlgKuu->currentIndex(), 4);
+    EXPECT_EQ(goTo<TFTooajadOptWnd>(*dlg, 1)->CBYHPAlgKuu->currentText(), QStringLiteral("mai"));
+    dlg.reset();
+    setSysParam(QStringLiteral("DefaultYHPAlgKuu"), QStringLiteral("1"));
+    setSysParam(QStringLiteral("DefaultYleHPer"), QStringLiteral("3"));
+    setSysParam(QStringLiteral("DBName"), QStringLiteral("Näidis OÜ"));
+    exec(QStringLiteral("DELETE FROM SYS_ParamUsr WHERE UserID = %1 AND Name = 'GrItmSeparator'").arg(userID(Doro)));
+}
+
 TEST_F(SettingsDlg, APlannersSaveLeavesEverySystemSetting)
 {
     logInAs(Planner);

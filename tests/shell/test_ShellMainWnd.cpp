@@ -104,11 +104,11 @@ TEST_F(ShellMainWnd, MenusFollowTheKindOfUser)
 
 TEST_F(ShellMainWnd, AUserWithoutRoleIsToldAndTheWindowOpens)
 {
-    // Two roles granted are no one role of the program's.
+    // The session has its role, but the program knows no role of that name.
     exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK) VALUES "
                         "(GEN_ID(GEN_SYS_WEX_Users, 1), 'MARI', 'Mari', 'Maasikas', 3, 3)"));
     exec(QStringLiteral("GRANT WEX_PLANEERIJA TO USER MARI"));
-    exec(QStringLiteral("GRANT WEX_VAATLEJA TO USER MARI"));
+    exec(QStringLiteral("UPDATE SYS_Rollid SET SysName = 'WEX_TUNDMATU' WHERE SysName = 'WEX_PLANEERIJA'"));
     MsgRecorder boxes;
     ASSERT_TRUE(login(QStringLiteral("MARI")));
     ASSERT_FALSE(CurrentSysUser->GetRoll());
@@ -295,12 +295,17 @@ TEST_F(ShellMainWnd, BackupStoresItsDateOnlyWhenItSucceeds)
     EXPECT_EQ(boxes.kinds.front(), TMsgKind::Error);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBBUpDate'")), before);
 
+    // Another workstation changes settings meanwhile: the backup stores its date and nothing else.
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'Teine jaam' WHERE Name = 'DBName'"));
+    exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = '6' WHERE Name = 'DefaultYleHPer'"));
     boxes.texts.clear();
     target = dir.filePath(QStringLiteral("x.fbk"));
     wnd->MenuItem(QStringLiteral("miTeeVarukoopia"))->trigger();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Varukoopia salvestatud faili \"%1\"").arg(target)});
     EXPECT_TRUE(QFileInfo(target).size() > 0);
     EXPECT_NE(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBBUpDate'")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBName'")), QStringLiteral("Teine jaam"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DefaultYleHPer'")), QStringLiteral("6"));
 }
 
 // A wizard that remembers the month it was made for and ends at once, maybe on another month.
@@ -485,6 +490,13 @@ TEST_F(ShellMainWnd, RemoteSupportWritesItsConfigurationWithTheValuesEscaped)
     EXPECT_FALSE(data.contains('\n')) << data.constData();
     EXPECT_TRUE(data.contains("fixed_id=\"Tamm &amp; &quot;Poeg&quot; OÜ\""));
     EXPECT_TRUE(data.contains("help_provider_port=\"6502\" connect_at_startup=\"0\" help_provider_address=\"tugi.example\""));
+    // It carries the gateway's password: for its owner only, also when written over a file others could read.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser;
+    EXPECT_EQ(QFile::permissions(cfg) & ~user, owner);
+    QFile::setPermissions(cfg, owner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    CreateNetOPCfgFile(cfg, QStringLiteral("Tamm"), QStringLiteral("6502"), QStringLiteral("tugi.example"));
+    EXPECT_EQ(QFile::permissions(cfg) & ~user, owner);
 
     // No client beside the program: the user is told where it was looked for.
     MsgRecorder boxes;

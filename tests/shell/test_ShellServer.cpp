@@ -10,6 +10,9 @@
 #include "opf/cBOList.h"
 
 #include "opf/OPFGlobal.h"
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbUsers.h"
+#include "support/TestDatabase.h"
 #include "store/DBCreate.h"
 #include "../forms/FormsTestSupport.h"
 
@@ -65,6 +68,68 @@ TEST(ShellServer, AWrongPasswordFromTheCommandLineShowsOneBoxAndEndsWith2989AndS
     ReleaseLogin();
     fb::Database admin;
     admin.attach(file);
+    admin.drop();
+}
+
+// On a server a login attaches with the one role granted to it: with two roles (the program would see none),
+// with its role revoked, or as a quoted login name the server keeps apart, the user is told that no role is
+// given, and nothing else (no statement the session may not run).
+TEST(ShellServer, ALoginWithoutOneRoleIsToldSoAndNothingElse)
+{
+    if (env("WEX_TEST_SERVER").isEmpty())
+        GTEST_SKIP() << "no test server (run through with-private-server.sh)";
+    fb::ConnectParams file;
+    file.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + QStringLiteral("/roles.fdb");
+    file.password = env("WEX_TEST_SYSDBA_PASSWORD");
+    wexdb::createDatabase(file);
+    fb::Database admin;
+    admin.attach(file);
+    const QString password = QStringLiteral("Mari-Parool1");
+    // The program makes no quoted login names: the server's own statements make this one.
+    const auto dropUsers = [&] {
+        for (const char* sql : {"DROP USER MARI", "DROP USER \"mari\""}) {
+            try {
+                wextest::exec(admin, QString::fromLatin1(sql));
+            } catch (const fb::Error&) {
+            }
+        }
+    };
+    dropUsers();
+    wextest::exec(admin, QStringLiteral("CREATE USER MARI PASSWORD '%1'").arg(password));
+    wextest::exec(admin, QStringLiteral("CREATE USER \"mari\" PASSWORD '%1'").arg(password));
+    wextest::exec(admin, QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK) VALUES "
+                                        "(GEN_ID(GEN_SYS_WEX_Users, 1), 'MARI', 'Mari', 'Maasikas', 3, 3)"));
+    wextest::PrivateIni ini;
+    const auto login = [&](const QString& user) {
+        wextest::MsgRecorder boxes;
+        InitCmdLine({QStringLiteral("db=") + file.database, QStringLiteral("usr=") + user, QStringLiteral("psw=") + password});
+        int exitCode = 0;
+        const bool ok = LogintoSystem(exitCode);
+        ReleaseLogin();
+        return std::make_pair(ok, boxes.texts);
+    };
+    const QStringList told{QStringLiteral("Kasutajele ei ole määratud rolli!")};
+    const struct {
+        const char* what;
+        const char* change;
+        const char* user;
+    } cases[] = {
+        {"two roles", "GRANT WEX_PLANEERIJA, WEX_VAATLEJA TO USER MARI", "MARI"},
+        {"its role revoked", "REVOKE WEX_PLANEERIJA, WEX_VAATLEJA FROM USER MARI", "MARI"},
+        {"a quoted login name without a role", "GRANT WEX_PLANEERIJA TO USER MARI", "\"mari\""},
+    };
+    for (const auto& c : cases) {
+        wextest::exec(admin, QString::fromLatin1(c.change));
+        const auto [ok, texts] = login(QString::fromLatin1(c.user));
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(texts, told) << c.what;
+    }
+    // With its one role the login goes in.
+    const auto [ok, texts] = login(QStringLiteral("MARI"));
+    EXPECT_TRUE(ok) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(u'\n').toStdString();
+
+    dropUsers();
     admin.drop();
 }
 

@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QProcess>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -125,6 +126,34 @@ TEST_F(ShellLogin, ALoginWithoutASystemUserFailsAndSaysWhy)
     SetQtLanguage(uilEnglish);
 }
 
+// A login the server attaches without a role reads nothing the program keeps: two roles (the program sees
+// none, and the session takes none), none granted, or one revoked are told so at the login.
+TEST_F(ShellLogin, ALoginWithoutOneRoleIsToldSoAndRefused)
+{
+    exec(QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK) VALUES "
+                        "(GEN_ID(GEN_SYS_WEX_Users, 1), 'MARI', 'Mari', 'Maasikas', 3, 3)"));
+    const struct {
+        const char* what;
+        const char* grant;
+    } cases[] = {
+        {"two roles", "GRANT WEX_PLANEERIJA, WEX_VAATLEJA TO USER MARI"},
+        {"a role revoked", "REVOKE WEX_PLANEERIJA, WEX_VAATLEJA FROM USER MARI"},
+    };
+    for (const auto& c : cases) {
+        exec(QString::fromLatin1(c.grant));
+        MsgRecorder boxes;
+        EXPECT_FALSE(login(QStringLiteral("MARI"))) << c.what;
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Kasutajele ei ole määratud rolli!")}) << c.what;
+        EXPECT_FALSE(CurrentSysUser) << c.what;
+    }
+    // With one role the same login goes in, with that role.
+    exec(QStringLiteral("GRANT WEX_ARVESTAJA TO USER MARI"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("MARI")));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(CurrentSysUser->GetRoll()->GetSysName(), QStringLiteral("WEX_ARVESTAJA"));
+}
+
 TEST_F(ShellLogin, DororozoIsKnownWhateverTheCase)
 {
     MsgRecorder boxes;
@@ -143,11 +172,48 @@ TEST_F(ShellLogin, TheCommandLineLoginUsesThePasswordFromTheEnvironment)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(FormUserName(), QStringLiteral("DEMO"));
 
+    qputenv("WEX_PASSWORD", "x");
     InitCmdLine({QStringLiteral("db=") + path(), QStringLiteral("USR=NOBODY")});
     EXPECT_FALSE(LogintoSystem(exitCode));
     EXPECT_EQ(exitCode, ExitLoginFailed);
     EXPECT_EQ(exitCode & 0xFF, 173);
     qunsetenv("WEX_PASSWORD");
+}
+
+// The programs the shell starts later (the remote-support client, the help viewer) inherit the environment:
+// the password leaves it once read, whichever way the login goes.
+TEST_F(ShellLogin, ThePasswordLeavesTheEnvironmentOnceRead)
+{
+    MsgRecorder boxes;
+    const auto childSees = [] {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s \"${WEX_PASSWORD-puudub}\"")});
+        p.waitForFinished();
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    };
+    const struct {
+        const char* what;
+        QStringList args;
+        bool loggedIn;
+    } cases[] = {
+        {"a silent login", {QStringLiteral("usr=DEMO")}, true},
+        {"a refused login", {QStringLiteral("usr=NOBODY")}, false},
+        {"the password on the command line too", {QStringLiteral("usr=DEMO"), QStringLiteral("psw=x")}, true},
+        {"the login dialog", {}, false},
+    };
+    for (const auto& c : cases) {
+        qputenv("WEX_PASSWORD", "Salajane-1");
+        ASSERT_EQ(childSees(), QStringLiteral("Salajane-1"));
+        InitCmdLine(QStringList{QStringLiteral("db=") + path()} + c.args);
+        QObject context;
+        if (c.args.isEmpty())  // the dialog is given up at once
+            whenModal<TFWEXLoginWnd>(&context, [](TFWEXLoginWnd* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+        int exitCode = -1;
+        EXPECT_EQ(LogintoSystem(exitCode), c.loggedIn) << c.what;
+        EXPECT_FALSE(qEnvironmentVariableIsSet("WEX_PASSWORD")) << c.what;
+        EXPECT_EQ(childSees(), QStringLiteral("puudub")) << c.what;
+        ReleaseLogin();
+    }
 }
 
 TEST_F(ShellLogin, AStandardImportFromTheCommandLineLogsOutAndEndsWithOne)

@@ -1,14 +1,17 @@
 // The structure version check at login, the chain of upgrade scripts and the administrator's script run.
 
 #include "ShellTestSupport.h"
+#include "StructureFixture.h"
 
 #include "shell/DBUpgrade.h"
 #include "shell/FDlgUpgradeDBProgr.h"
 
 #include "domain/BOSysOpt.h"
+#include "opf/fb/FbScript.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,7 +54,7 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             continue;
         QStringList steps;
         for (const QString& line : QString::fromUtf8(*stream).split(u'\n'))
-            if (line.startsWith(QStringLiteral("/*")))
+            if (line.startsWith(QStringLiteral("/*")) && !line.contains(QStringLiteral("cmd:")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
         EXPECT_TRUE(stream->endsWith(QStringLiteral("UPDATE SYS_ParamSys SET ParVal='%1', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
@@ -163,9 +166,17 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     EXPECT_TRUE(run.log.contains(QStringLiteral("Tabeli muutmine 147-148"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("SP muutmine 148-149"))) << run.log.toStdString();
     // The objects are there already (a new database has them): the step leaves them as they are.
-    EXPECT_TRUE(run.log.contains(QStringLiteral("ID hulgad 149-150"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Struktuur 149-150"))) << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("Lisatud"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Aruannete nimed 151-152"))) << run.log.toStdString();
+    // Each step's version once the step is in, and a copy of the database taken before the first.
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Andmebaasi struktuuri versioon on nüüd 148\nSP muutmine 148-149")))
+        << run.log.toStdString();
+    const QString backup = run.log.section(QStringLiteral("Andmebaasi varukoopia: "), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(backup.startsWith(QFileInfo(path()).dir().filePath(QFileInfo(path()).completeBaseName() + QStringLiteral("-147-"))))
+        << backup.toStdString();
+    EXPECT_GT(QFileInfo(backup).size(), 0);
     EXPECT_EQ(version(), QString::number(RequiredDBVersion));
     // The login procedure the script made again still writes its log for a planner.
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
@@ -190,6 +201,31 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
     exec(QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE PROCEDURE TeeIDHulk(7, '                   5                  12'); "
                         "IF ((SELECT COUNT(*) FROM TMP_IDHulk WHERE Hulk = 7 AND SetID IN (5, 12)) <> 2) THEN "
                         "EXCEPTION EXP_UM 'hulk'; END"));
+}
+
+// Databases labelled 149 were made by several creation scripts: the upgrade brings each what a new
+// database has (its tables, columns, views, procedures, triggers and rights), keeping its rows and
+// its switched-off schedule log.
+TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANewDatabaseHas)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    makeOlder149(db());
+    const QString employees = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja"));
+    ASSERT_NE(structureOf(db()), want);
+    const Run run = upgradeAsDororozo();
+    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+    EXPECT_EQ(version(), QStringLiteral("151"));
+    const QStringList have = structureOf(db());
+    EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+    EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud tabel TAB_GRAAFIKULUKK"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud veerg TAB_TSOONILOGBATCH.INPUTSRC"))) << run.log.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja")), employees);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'GR_LOGCHANGE'")),
+              QStringLiteral("1"));
+    // The composition guard is there for a planner's login.
+    exec(QStringLiteral("INSERT INTO TAB_GraafikuLukk (UID) SELECT FIRST 1 UID FROM TAB_Tootaja"));
 }
 
 // A database of structure 150 has the absence procedure that put an absence on one contract only, on
@@ -279,6 +315,42 @@ TEST_F(ShellUpgradeRun, TheReportNameStepShortensTheColumnsAndIndexesTheNames)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IX_REP_KATEGOORIA_UNIMI', "
                                         "'IX_REP_ARUANNE_UNIMI', 'IX_REP_ITEM_UNIMI')")),
                   QStringLiteral("3"));
+    }
+}
+
+// A database of structure 151 lets only the administrator write a standard import, so a planner's run could not
+// record its file; the step grants the import roles that one column where the upgrading user may give it: not
+// DOROROZO on a database made by SYSDBA (the upgrade goes on without it), but SYSDBA running the step again.
+// Run twice, it leaves the same rights.
+TEST_F(ShellUpgradeRun, TheStandardImportStepLetsTheImportRolesWriteTheFileColumnOnly)
+{
+    const auto rights = [this] {
+        QStringList v = column(db(), QStringLiteral(
+            "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || COALESCE(TRIM(RDB$FIELD_NAME), '*') "
+            "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'TAB_STDIMPORT' AND RDB$PRIVILEGE = 'U' "
+            "AND RDB$USER STARTING WITH 'WEX_'"));
+        v.sort();
+        return v;
+    };
+    const QStringList admin = {QStringLiteral("WEX_ADMIN U *")};
+    const QStringList expected = admin + QStringList{QStringLiteral("WEX_ARVESTAJA U DATADIR"), QStringLiteral("WEX_PLANEERIJA U DATADIR"),
+                                                     QStringLiteral("WEX_SISESTAJA U DATADIR")};
+    EXPECT_EQ(rights(), expected);
+    exec(QStringLiteral("REVOKE UPDATE (DataDir) ON TAB_StdImport FROM ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA"));
+    ASSERT_EQ(rights(), admin);
+
+    setVersion(151);
+    const Run run = upgradeAsDororozo();
+    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
+    EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+    EXPECT_EQ(rights(), admin);
+
+    QFile step(QStringLiteral(":/dbus/DBUS_151_152.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(step.readAll());
+    for (int kord = 0; kord < 2; ++kord) {
+        fb::ScriptRunner(db()).run(script);
+        EXPECT_EQ(rights(), expected);
     }
 }
 

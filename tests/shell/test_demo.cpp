@@ -326,6 +326,8 @@ TEST_F(DemoOrganisation, UsersWithTheirRolesAndUnits)
     EXPECT_EQ(rows(sql("SELECT Export, Import, GrMuut, LTasuNaeb, Lisatasud, GrPlanKinnit, IK FROM SYS_WEX_Users "
                        "WHERE UserName = 'DEMO'")),
               QStringList{QStringLiteral("T|T|T|T|T|T|T")});
+    // The viewer changes no schedule (its role writes none) and sees no personal codes.
+    EXPECT_EQ(rows(sql("SELECT GrMuut, IK FROM SYS_WEX_Users WHERE UserName = 'VAATLEJA'")), QStringList{QStringLiteral("F|F")});
 }
 
 TEST_F(DemoOrganisation, TheSavedFilterGivesTheContractsThatWorkANight)

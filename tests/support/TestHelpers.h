@@ -60,4 +60,41 @@ protected:
     };
 };
 
+// The messages the program logs in one category while the recorder lives (one recorder at a time).
+class LogRecorder {
+public:
+    explicit LogRecorder(const char* category) : m_category(category)
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            LogRecorder* r = current();
+            if (r && context.category && r->m_category == context.category)
+                r->texts << text;
+            else if (r && r->m_previous)
+                r->m_previous(type, context, text);
+        });
+    }
+    ~LogRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    // Everything logged, one message a line.
+    QString all() const { return texts.join(u'\n'); }
+
+    QStringList texts;
+
+private:
+    static LogRecorder*& current()
+    {
+        static LogRecorder* r = nullptr;
+        return r;
+    }
+    QByteArray m_category;
+    QtMessageHandler m_previous = nullptr;
+};
+
 }  // namespace wextest

@@ -23,6 +23,8 @@ public:
     {
         TracedItemDb::SetUpTestSuite();
         SysSetup = newBO<TBOSysUser>().get();
+        // The planner sees every unit: the rights' cut is tested on its own.
+        CurrentSysUser->SetLPKAllyksused(lpkAll);
     }
     static void TearDownTestSuite()
     {

@@ -166,17 +166,14 @@ bool TFBaseDataWnd::SaveBO()
     if (!DoGUIValidation(m_currentBO.get()))
         return false;
     DoCollectData(m_currentBO.get());
+    // A save the database refuses passes on with the window keeping what was typed, for the user to correct
+    // or to save again after reading the record anew; giving the edit up (Cancel) brings the stored values
+    // back. The caller shows the error.
     try {
         m_currentBO->Save();
     } catch (const EBOValidateError& e) {
         BOValidateError(e);
         return false;
-    } catch (...) {
-        // A stored object goes back to what is stored, a new one keeps what was typed; the caller shows
-        // the error.
-        if (DiscardChanges())
-            ShowBO(m_currentBO);
-        throw;
     }
     SetAknaOlek(aoVaatamine);
     return true;
@@ -187,10 +184,13 @@ bool TFBaseDataWnd::SaveBOExplained(const std::function<QString(const EBOMngrErr
     try {
         return TFBaseDataWnd::SaveBO();
     } catch (const EBOMngrError& e) {
-        // The stored values are shown again.
         const QString text = explain(e);
         if (text.isEmpty())
             throw;
+        // A rule of the stored record refuses the very values typed (a shift's times while schedules use
+        // it): the stored values are shown again, so that the rest of the edit can still be saved.
+        if (DiscardChanges())
+            ShowBO(m_currentBO);
         ShowErrorMsg(text, this, helpContext);
         return false;
     }

@@ -44,7 +44,8 @@ public:
     void ClearControls();
     void CollectData(IBOBase* bo) { DoCollectData(bo); }
     void AddBO();
-    // True when the object was saved; a validation error is shown and gives false.
+    // True when the object was saved; a validation error is shown and gives false. A save the database
+    // refuses raises, and the window keeps what was typed.
     virtual bool SaveBO();
     virtual bool CanSaveBO() const;
     // Drops what the window wrote into a stored current object, which its other holders share: it goes
@@ -98,7 +99,8 @@ protected:
     void ShowFieldErrors(const EBOValidateError& e, const QString& heading,
                          const std::function<QString(IBOErrorInfo& error)>& line = {});
     // The inherited save, where a refusal of the data manager that explain() puts in plain words (it
-    // answers empty for any other error, which passes on) is shown with the help page: false then.
+    // answers empty for any other error, which passes on) is shown with the help page and the stored values
+    // shown again: false then.
     bool SaveBOExplained(const std::function<QString(const EBOMngrError&)>& explain, int helpContext);
 
     void DoAfterCreate() override;

@@ -73,10 +73,15 @@ void Transaction::commit()
     m_handle->commit(&st);
     st.check();
     m_handle = nullptr;
+    const std::vector<std::function<void()>> committed = std::move(m_afterCommit);
+    m_afterCommit.clear();
+    for (const auto& fn : committed)
+        fn();
 }
 
 void Transaction::rollback()
 {
+    m_afterCommit.clear();
     if (!m_handle)
         return;
     closeCursors();

@@ -1,6 +1,7 @@
 #pragma once
 // A transaction as a scope: started on creation, rolled back on destruction unless committed.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     void rollback();
     bool isActive() const { return m_handle != nullptr; }
     Kind kind() const { return m_kind; }
+    // Runs fn once the transaction has committed; a rollback drops it. For what a process keeps in memory
+    // about rows it wrote: true only when the rows are.
+    void afterCommit(std::function<void()> fn) { m_afterCommit.push_back(std::move(fn)); }
 
     Database& database() { return m_db; }
     Firebird::ITransaction* handle();
@@ -45,6 +49,7 @@ private:
     Kind m_kind = Kind::Write;
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<Statement*> m_statements;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // Makes one transaction the database's shared one while it lives: whatever asks for a JoinedTransaction on

@@ -1262,8 +1262,9 @@ int TFKuuGraafikWnd::CurrentBand() const
 
 Ref<IBOTooleping> TFKuuGraafikWnd::CurrentTooleping(int row) const
 {
+    // The contract the data source shows: none when the user may not see the setup's.
     if (GetPeaObjekt() == pokTooleping)
-        return GetTooleping();
+        return m_dsTootaja ? m_dsTootaja->GetTooleping() : Ref<IBOTooleping>();
     if (GetVaade() == vkTooline || !m_dsVahetus)
         return {};
     if (row < 0)
@@ -1361,7 +1362,7 @@ std::vector<TKuuGraafikCell> TFKuuGraafikWnd::SelectedCells() const
         if (GetPeaObjekt() == pokTooleping) {
             if (GetVaade() == vkToolepinguPlaan && m_dsTootaja->GetColumnBandKind(column) != cbkVahetus)
                 continue;
-            cell.leping = GetTooleping();
+            cell.leping = CurrentTooleping();
             cell.kuupaev = GetVaade() == vkToolepinguPlaan ? m_dsTootaja->GetCellDate(row, 0) : m_dsTootaja->GetCellDate(row, column);
         } else {
             if (GetVaade() == vkVahetus && m_current->GetColumnBandKind(column) != cbkKuupaev)

@@ -1,0 +1,186 @@
+#include "exchange/ImpKelmoFail.h"
+
+#include "domain/BOImpPuudumine.h"
+#include "domain/BOOsakond.h"
+#include "domain/BORegistrid.h"
+#include "domain/BOSysOpt.h"
+#include "domain/BOTooleping.h"
+#include "domain/RunGlobals.h"
+#include "exchange/KelmoFailLugeja.h"
+#include "exchange/uImpDataCmn.h"
+#include "opf/OPFGlobal.h"
+#include "opf/uAppUtils.h"
+
+#include <memory>
+
+namespace kelmofail {
+
+void TVahelejaetud::Lisa(TVahelejaetudRida rida)
+{
+    ++m_arv;
+    if (int(m_esimesed.size()) < Naidata)
+        m_esimesed.push_back(std::move(rida));
+}
+
+QString TVahelejaetud::Tekst() const
+{
+    if (m_arv == 0)
+        return {};
+    QStringList read;
+    read << QStringLiteral("Vahele jäeti %1 rida:").arg(m_arv);
+    for (const TVahelejaetudRida& r : m_esimesed) {
+        QString pohjus = r.pohjus;
+        pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
+        // An importer that files a row only once the collection ends leaves its line unknown.
+        read << (r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(r.objektid, pohjus)
+                            : QStringLiteral("%1: %2").arg(r.objektid, pohjus));
+    }
+    if (m_arv > int(m_esimesed.size()))
+        read << QStringLiteral("... ja veel %1 rida").arg(m_arv - int(m_esimesed.size()));
+    return read.join(QStringLiteral("\r\n"));
+}
+
+namespace {
+
+void kasKatkestatud(IProgressor* progressor)
+{
+    if (progressor && progressor->GetIsCancelled())
+        throw EImportKatkestatud();
+}
+
+}  // namespace
+
+int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringList& columns, IProgressor* progressor,
+            TVahelejaetud& vahelejaetud, const QString& objektid)
+{
+    // Each column of the table feeds the importer's field of its name, with the value standing where the
+    // header names it (files whose columns come in another order read the same).
+    const std::vector<int> kohad = VeergudeKohad(lines.value(0), columns);
+    std::vector<int> valjad;
+    for (const QString& veerg : columns)
+        valjad.push_back(importer->IsHeaderElement(veerg));
+    const int valju = importer->GetFieldCount();
+    const Ref<IImpordiReaVead> vead = supports<IImpordiReaVead>(importer);
+
+    std::vector<int> vigasteRead;
+    importer->StartCollectingData();
+    try {
+        for (qsizetype l = 1; l < lines.size(); ++l) {
+            kasKatkestatud(progressor);
+            const QStringList vaartused = CSVParse(lines[l], u'"', u',');
+            QStringList rida(valju);
+            for (size_t i = 0; i < valjad.size(); ++i) {
+                // The later of two columns for one field wins.
+                if (valjad[i] >= 0 && valjad[i] < valju)
+                    rida[valjad[i]] = kohad[i] >= 0 ? vaartused.value(kohad[i]).trimmed() : QString();
+            }
+            const int enne = importer->GetInvalidBOs()->GetCount();
+            importer->AddRecord(rida, int(l + 1));
+            for (int v = enne; v < importer->GetInvalidBOs()->GetCount(); ++v)
+                vigasteRead.push_back(int(l + 1));
+            if (progressor)
+                progressor->StepIt();
+        }
+    } catch (...) {
+        importer->EndCollectingData();
+        throw;
+    }
+    importer->EndCollectingData();
+
+    const int vigaseid = importer->GetInvalidBOs()->GetCount();
+    for (int i = 0; i < vigaseid; ++i) {
+        importer->SetIgnoreInvItm(i, true);
+        vahelejaetud.Lisa({i < int(vigasteRead.size()) ? vigasteRead[size_t(i)] : 0, objektid,
+                           vead ? vead->GetInvalidItmVead(i) : QString()});
+    }
+    const int kehtivaid = importer->GetValidBOs()->GetCount();
+
+    kasKatkestatud(progressor);
+    if (progressor)
+        progressor->SetInfoMsg(QStringLiteral("Salvestan..."));
+    const Ref<IBOImportBOs> kandja = opfService().CreateNew<IBOImportBOs>();
+    kandja->SetData(importer);
+    kandja->SetProgressor(progressor);
+    kandja->Save();
+    return kehtivaid;
+}
+
+QString SammuTekst(TIsikuteSamm samm)
+{
+    switch (samm) {
+    case isAmetid: return QStringLiteral("Impordin ametid...");
+    case isOsakonnad: return QStringLiteral("Impordin osakonnad...");
+    case isAllyksused: return QStringLiteral("Impordin allüksused...");
+    case isToolised: return QStringLiteral("Impordin töötajaid...");
+    case isLepingud: return QStringLiteral("Impordin töölepingud...");
+    case isSammud: break;
+    }
+    return {};
+}
+
+QString SammuTulemus(TIsikuteSamm samm, int arv)
+{
+    static const char* const tekstid[] = {"Uusi ametinimetusi: ", "Uusi osakondi: ", "Uusi allüksuseid: ",
+                                          "Uusi töötajad: ", "Uusi töölepinguid: "};
+    return QString::fromUtf8(tekstid[samm]) + QString::number(arv);
+}
+
+void ImpordiIsikud(const QStringList& lines, const TIsikuteImport& run, TVahelejaetud& vahelejaetud)
+{
+    static const TImpordiLiik liigid[isSammud] = {ilAmet, ilOsakond, ilAllyksus, ilTootaja, ilTooleping};
+    static const char* const objektid[isSammud] = {"amet", "osakond", "allüksus", "töötaja", "tööleping"};
+    IProgressor* progressor = run.progressor;
+    if (progressor)
+        progressor->Setup((int(lines.size()) + 3) * 6);
+
+    int lepinguid = 0;
+    {
+        // The later steps' lookups read the rows the earlier ones wrote, in the same transaction.
+        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+        try {
+            for (int s = isAmetid; s < isSammud; ++s) {
+                const auto samm = TIsikuteSamm(s);
+                if (run.sammAlgab)
+                    run.sammAlgab(samm);
+                if (progressor)
+                    progressor->SetInfoMsg(SammuTekst(samm));
+                const Ref<IImporditavStuff> importer = CreateImporter(liigid[s]);
+                const int arv = Impordi(importer.get(), lines, IsikuteVeerud(), progressor, vahelejaetud,
+                                        QString::fromUtf8(objektid[s]));
+                if (samm == isLepingud)
+                    lepinguid = arv;
+                if (run.sammTehtud)
+                    run.sammTehtud(samm, arv);
+            }
+            kasKatkestatud(progressor);
+            work->commit();
+        } catch (...) {
+            // Objects the steps handed out stand for rows that are gone: the cached ones read their rows again.
+            auto* dm = supports<IOPFInternalService>(&opfService());
+            for (const QUuid& tyyp : {IBOAmet::iid(), IBOOsakond::iid(), IBOAllyksus::iid(), IBOTooline::iid(), IBOTooleping::iid()})
+                if (dm)
+                    dm->RefreshBOCache(tyyp);
+            throw;
+        }
+    }
+    // The contracts' save has read their employees again already.
+    if (progressor) {
+        progressor->SetInfoMsg(QStringLiteral("Andmete värskendamine..."));
+        progressor->JumpIt(int(lines.size()) - lepinguid);
+    }
+}
+
+int ImpordiPuudumised(const QStringList& lines, IProgressor* progressor, TVahelejaetud& vahelejaetud)
+{
+    if (progressor) {
+        progressor->Setup(int(lines.size()) + 3 + 1);
+        progressor->SetInfoMsg(QStringLiteral("Impordin puudumisi..."));
+    }
+    const Ref<IImporditavStuff> importer = CreateImporter(ilPuudumine);
+    if (const Ref<IImpordiPuudumine> p = supports<IImpordiPuudumine>(importer))
+        p->SetAinultToopaevadele(sysOptions().GetImpPuudumisedAinultTooP());
+    // The absences' save reads their employees again.
+    return Impordi(importer.get(), lines, PuudumisteVeerud(), progressor, vahelejaetud, QStringLiteral("puudumine"));
+}
+
+}  // namespace kelmofail

@@ -1,0 +1,67 @@
+#pragma once
+// The personnel file's import without its window: the file's lines fed through the importers, each column
+// taken from the place its name has in the header, the invalid rows kept out of the save and reported.
+// The persons file feeds five importers in turn (job titles, departments, units, employees, contracts) in one
+// unit of work: a failure, a cancel or a kill leaves nothing of the file.
+
+#include "domain/BOImport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kelmofail {
+
+// A row left out of the save: its line in the file, the objects it was to make, why.
+struct TVahelejaetudRida {
+    int rida = 0;
+    QString objektid;
+    QString pohjus;
+};
+
+// The rows left out of a run: how many, and the first ones with their reasons.
+class TVahelejaetud {
+public:
+    static constexpr int Naidata = 100;
+    void Lisa(TVahelejaetudRida rida);
+    int Arv() const { return m_arv; }
+    const std::vector<TVahelejaetudRida>& Esimesed() const { return m_esimesed; }
+    // "Vahele jäeti N rida:" and a line per row shown, "... ja veel M" past them; empty without any.
+    QString Tekst() const;
+
+private:
+    int m_arv = 0;
+    std::vector<TVahelejaetudRida> m_esimesed;
+};
+
+// One importer run: the importer's fields fed from the file's data lines (every invalid row marked ignored and
+// reported under objektid), then the valid rows saved through the carrier. The progressor steps once a line
+// and once a saved row; its cancel stops the run (EImportKatkestatud). Returns the number of valid rows.
+int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringList& columns, IProgressor* progressor,
+            TVahelejaetud& vahelejaetud, const QString& objektid);
+
+// The five steps of the persons file, in their order.
+enum TIsikuteSamm { isAmetid, isOsakonnad, isAllyksused, isToolised, isLepingud, isSammud };
+// "Impordin ametid..." ... "Impordin töölepingud...".
+QString SammuTekst(TIsikuteSamm samm);
+// "Uusi ametinimetusi: " ... "Uusi töölepinguid: " followed by the count.
+QString SammuTulemus(TIsikuteSamm samm, int arv);
+
+struct TIsikuteImport {
+    IProgressor* progressor = nullptr;
+    // Before each step (the window repaints) and after it, with its count of new rows.
+    std::function<void(TIsikuteSamm)> sammAlgab;
+    std::function<void(TIsikuteSamm, int arv)> sammTehtud;
+};
+
+// The persons file (lines with the header first): the five steps in one unit of work, committed once (the
+// contracts' save reads their employees again). The progressor is set up for (lines + 3) * 6 steps.
+void ImpordiIsikud(const QStringList& lines, const TIsikuteImport& run, TVahelejaetud& vahelejaetud);
+
+// The absences file: the absence importer with its only-working-days flag from the settings, "Impordin
+// puudumisi..."; its save reads the employees again. Returns the number of valid rows.
+int ImpordiPuudumised(const QStringList& lines, IProgressor* progressor, TVahelejaetud& vahelejaetud);
+
+}  // namespace kelmofail

@@ -1,0 +1,189 @@
+#include "exchange/sources/HelperSource.h"
+
+#include "exchange/sources/SrcReadProtocol.h"
+#include "opf/AppError.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTime>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSrcRead, "wex.import.srcread")
+
+namespace sources {
+
+namespace {
+
+// A damaged file may make a library allocate without end or spin; the helper gets this much.
+constexpr rlim_t HelperMemory = rlim_t(2) * 1024 * 1024 * 1024;
+constexpr rlim_t HelperCpuSeconds = 600;
+
+void limitChild()
+{
+    // Nothing of a crash is kept, and the helper writes no files.
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    setrlimit(RLIMIT_FSIZE, &none);
+    const rlimit cpu{HelperCpuSeconds, HelperCpuSeconds};
+    setrlimit(RLIMIT_CPU, &cpu);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(WEX_SANITIZED)
+    // The address sanitizer reserves far more address space than this; its builds go without the cap.
+    const rlimit memory{HelperMemory, HelperMemory};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+}
+
+}  // namespace
+
+QString HelperSource::helperProgram(const SourceOptions& options)
+{
+    if (!options.helperPath.isEmpty())
+        return options.helperPath;
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wex-srcread"));
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QStringLiteral(WEX_SRCREAD_BUILD_PATH);
+}
+
+HelperSource::HelperSource(Format format, const QString& path, const SourceOptions& options)
+    : ImportSource(path, options), m_format(format)
+{
+}
+
+QStringList HelperSource::tableNames()
+{
+    if (!m_listed) {
+        run({QStringLiteral("list")}, &m_tables);
+        m_listed = true;
+    }
+    return m_tables;
+}
+
+SourceTable HelperSource::readTable(const QString& name)
+{
+    // One run: the helper finds the table without regard to case and names it as the file does.
+    QStringList found;
+    SourceTable out = run({QStringLiteral("table"), name,
+                           firstRowNames(m_options.parameters) ? QStringLiteral("hdr=yes") : QStringLiteral("hdr=no")},
+                          &found);
+    out.name = found.value(0, name);
+    return out;
+}
+
+SourceTable HelperSource::run(const QStringList& arguments, QStringList* tables)
+{
+    QProcess process;
+    process.setProgram(helperProgram(m_options));
+    process.setArguments(QStringList{m_format == Format::Xls ? QStringLiteral("xls") : QStringLiteral("access"),
+                                     m_file}
+                         + arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier(limitChild);
+    process.start();
+    if (!process.waitForStarted(10000))
+        throwCannotRead(m_file, QStringLiteral("abiprogrammi %1 ei saa käivitada.").arg(process.program()));
+
+    auto stop = [&process] {
+        process.kill();
+        process.waitForFinished(5000);
+    };
+    SourceTable table;
+    QByteArray buffer;
+    QString error;
+    bool done = false;
+    bool broken = false;
+    QElapsedTimer sinceRecord;
+    sinceRecord.start();
+    for (;;) {
+        if (m_options.cancelled && m_options.cancelled()) {
+            stop();
+            throw EAppError(importCancelledMessage());
+        }
+        const bool running = process.state() != QProcess::NotRunning;
+        if (running)
+            process.waitForReadyRead(50);
+        const QByteArray got = process.readAllStandardOutput();
+        buffer += got;
+        QByteArray body;
+        bool any = false;
+        while (!broken && srcread::takeFrame(buffer, body, broken)) {
+            any = true;
+            QDataStream in(body);
+            in.setVersion(QDataStream::Qt_6_0);
+            quint8 kind = 0;
+            in >> kind;
+            switch (srcread::Frame(kind)) {
+            case srcread::Frame::Tables: {
+                QStringList names;
+                in >> names;
+                if (tables)
+                    *tables = names;
+                break;
+            }
+            case srcread::Frame::Row: {
+                QVariantList row;
+                in >> row;
+                table.rows << row;
+                break;
+            }
+            case srcread::Frame::Columns: {
+                QStringList names;
+                QList<int> kinds;
+                in >> names >> kinds;
+                if (names.size() != kinds.size()) {
+                    broken = true;
+                    break;
+                }
+                for (int i = 0; i < names.size(); ++i)
+                    table.columns << SourceColumn{names[i], ColumnKind(std::clamp(kinds[i], 0, int(ColumnKind::Boolean)))};
+                break;
+            }
+            case srcread::Frame::Error: in >> error; break;
+            case srcread::Frame::Done: done = true; break;
+            default: broken = true; break;
+            }
+            if (in.status() != QDataStream::Ok)
+                broken = true;
+        }
+        if (any)
+            sinceRecord.restart();
+        if (broken)
+            break;
+        if (!running && process.bytesAvailable() == 0)
+            break;
+        if (sinceRecord.elapsed() > m_options.noProgressMs) {
+            qCDebug(lcSrcRead) << "no record for" << m_options.noProgressMs << "ms from" << m_file;
+            broken = true;
+            break;
+        }
+    }
+    if (process.state() != QProcess::NotRunning)
+        stop();
+    if (!error.isEmpty() && !broken)
+        throwCannotRead(m_file, error);
+    if (broken || !done || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qCDebug(lcSrcRead) << "helper ended" << process.exitStatus() << process.exitCode() << "on" << m_file;
+        throw EAppError(brokenFileMessage(m_file));
+    }
+    // Every row as wide as the columns, each value of its column's kind.
+    for (QVariantList& row : table.rows) {
+        row.resize(table.columns.size());
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = fitToKind(row[i], table.columns[i].kind);
+    }
+    return table;
+}
+
+}  // namespace sources

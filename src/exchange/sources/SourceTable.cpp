@@ -1,0 +1,95 @@
+#include "exchange/sources/SourceTable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QTime>
+
+namespace sources {
+
+QStringList SourceTable::columnNames() const
+{
+    QStringList names;
+    for (const SourceColumn& c : columns)
+        names << c.name;
+    return names;
+}
+
+int SourceTable::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void KindMerger::add(ColumnKind kind)
+{
+    if (!m_seen) {
+        m_seen = true;
+        m_kind = kind;
+        return;
+    }
+    if (m_kind == kind || m_kind == ColumnKind::Text)
+        return;
+    auto both = [&](ColumnKind a, ColumnKind b) {
+        return (m_kind == a && kind == b) || (m_kind == b && kind == a);
+    };
+    if (both(ColumnKind::Integer, ColumnKind::Decimal))
+        m_kind = ColumnKind::Decimal;
+    else if (both(ColumnKind::Date, ColumnKind::DateTime))
+        m_kind = ColumnKind::DateTime;
+    else
+        m_kind = ColumnKind::Text;
+}
+
+static QString valueText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+QVariant fitToKind(const QVariant& value, ColumnKind kind)
+{
+    if (value.isNull())
+        return value;
+    switch (kind) {
+    case ColumnKind::Text:
+        return value.typeId() == QMetaType::QString ? value : QVariant(valueText(value));
+    case ColumnKind::Decimal:
+        return value.typeId() == QMetaType::LongLong ? QVariant(double(value.toLongLong())) : value;
+    case ColumnKind::DateTime:
+        return value.typeId() == QMetaType::QDate ? QVariant(value.toDate().startOfDay()) : value;
+    case ColumnKind::Date:
+        return value.typeId() == QMetaType::QDateTime ? QVariant(value.toDateTime().date()) : value;
+    case ColumnKind::Time:
+        return value.typeId() == QMetaType::QDateTime ? QVariant(value.toDateTime().time()) : value;
+    default:
+        return value;
+    }
+}
+
+QStringList uniqueColumnNames(const QStringList& names)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (int i = 0; i < names.size(); ++i) {
+        QString name = names[i].trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("F%1").arg(i + 1);
+        QString candidate = name;
+        for (int n = 1; seen.contains(candidate.toUpper()); ++n)
+            candidate = QStringLiteral("%1_%2").arg(name).arg(n);
+        seen.insert(candidate.toUpper());
+        out << candidate;
+    }
+    return out;
+}
+
+}  // namespace sources

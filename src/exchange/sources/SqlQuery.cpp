@@ -1,0 +1,321 @@
+#include "exchange/sources/SqlQuery.h"
+
+#include "exchange/sources/ImportSource.h"
+#include "opf/AppError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace sources {
+
+namespace {
+
+const char* declaredType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer: return "INTEGER";
+    case ColumnKind::Decimal: return "DECIMAL";
+    case ColumnKind::Date: return "DATE";
+    case ColumnKind::Time: return "TIME";
+    case ColumnKind::DateTime: return "DATETIME";
+    case ColumnKind::Boolean: return "BOOLEAN";
+    case ColumnKind::Text: break;
+    }
+    return "TEXT";
+}
+
+std::optional<ColumnKind> kindOfDeclared(const char* type)
+{
+    if (!type)
+        return std::nullopt;
+    for (ColumnKind kind : {ColumnKind::Text, ColumnKind::Integer, ColumnKind::Decimal, ColumnKind::Date,
+                            ColumnKind::Time, ColumnKind::DateTime, ColumnKind::Boolean})
+        if (qstricmp(type, declaredType(kind)) == 0)
+            return kind;
+    return std::nullopt;
+}
+
+QByteArray quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return ('"' + q + '"').toUtf8();
+}
+
+struct Db {
+    sqlite3* handle = nullptr;
+    ~Db() { sqlite3_close_v2(handle); }
+};
+
+struct Stmt {
+    sqlite3_stmt* handle = nullptr;
+    ~Stmt() { sqlite3_finalize(handle); }
+};
+
+// What the user's statement may touch: reading tables (the database holds only the loaded ones and the
+// query's own named subqueries) and calling functions; not the schema, nothing else.
+int authorize(void*, int action, const char* a1, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        return a1 && qstrnicmp(a1, "sqlite_", 7) != 0 ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+class Runner {
+public:
+    Runner(const QString& file, const std::function<bool()>& cancelled) : m_file(file), m_cancelled(cancelled)
+    {
+        if (sqlite3_open_v2(":memory:", &m_db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("päringu andmebaasi ei saa luua."));
+        sqlite3_limit(m_db.handle, SQLITE_LIMIT_ATTACHED, 0);
+        sqlite3_progress_handler(m_db.handle, ProgressSteps, &Runner::progress, this);
+    }
+
+    // Asks for the cancel, and ends a query that has run for ten billion steps (a recursive query without end
+    // in a night job that nobody cancels).
+    static constexpr int ProgressSteps = 100000;
+    static constexpr qint64 MaxProgressCalls = 100000;
+
+    static int progress(void* self)
+    {
+        auto* runner = static_cast<Runner*>(self);
+        if (runner->m_cancelled && runner->m_cancelled())
+            runner->m_wasCancelled = true;
+        runner->m_tooLong = ++runner->m_progressCalls > MaxProgressCalls;
+        return runner->m_wasCancelled || runner->m_tooLong ? 1 : 0;
+    }
+
+    [[noreturn]] void fail(const QString& reason) const { throwCannotRead(m_file, reason); }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db.handle)); }
+
+    void exec(const char* sql)
+    {
+        if (sqlite3_exec(m_db.handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(error());
+    }
+
+    void load(const QString& name, const SourceTable& table)
+    {
+        exec("PRAGMA query_only=0");
+        exec("BEGIN");
+        QByteArray create = "CREATE TABLE " + quoted(name) + " (";
+        QByteArray insert = "INSERT INTO " + quoted(name) + " VALUES (";
+        for (int i = 0; i < table.columns.size(); ++i) {
+            create += (i ? ", " : "") + quoted(table.columns[i].name) + ' ' + declaredType(table.columns[i].kind);
+            insert += i ? ", ?" : "?";
+        }
+        if (table.columns.isEmpty())
+            create += "\"F1\" TEXT";
+        exec((create + ')').constData());
+        if (!table.columns.isEmpty()) {
+            Stmt ins;
+            if (sqlite3_prepare_v2(m_db.handle, (insert + ')').constData(), -1, &ins.handle, nullptr) != SQLITE_OK)
+                fail(error());
+            for (const QVariantList& row : table.rows) {
+                for (int i = 0; i < table.columns.size(); ++i)
+                    bind(ins.handle, i + 1, i < row.size() ? row[i] : QVariant());
+                if (sqlite3_step(ins.handle) != SQLITE_DONE)
+                    fail(error());
+                sqlite3_reset(ins.handle);
+            }
+        }
+        exec("COMMIT");
+    }
+
+    static void bind(sqlite3_stmt* st, int i, const QVariant& v)
+    {
+        if (v.isNull()) {
+            sqlite3_bind_null(st, i);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int: sqlite3_bind_int64(st, i, v.toLongLong()); return;
+        case QMetaType::Bool: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); return;
+        case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); return;
+        default: break;
+        }
+        QString text;
+        if (v.typeId() == QMetaType::QDate)
+            text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        else if (v.typeId() == QMetaType::QTime)
+            text = v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        else if (v.typeId() == QMetaType::QDateTime)
+            text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else
+            text = v.toString();
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+
+    // The statement, or the name of a table it needs that is not loaded yet.
+    bool prepare(const QByteArray& sql, Stmt& st, QString& missing)
+    {
+        exec("PRAGMA query_only=1");
+        sqlite3_set_authorizer(m_db.handle, authorize, nullptr);
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db.handle, sql.constData(), int(sql.size()), &st.handle, &tail);
+        sqlite3_set_authorizer(m_db.handle, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = error();
+            static const QString prefix = QStringLiteral("no such table: ");
+            if (message.startsWith(prefix)) {
+                missing = message.mid(prefix.size());
+                if (missing.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+                    missing = missing.mid(5);
+                return false;
+            }
+            if (rc == SQLITE_AUTH)
+                fail(QStringLiteral("päring võib ainult lugeda oma tabeleid."));
+            fail(QStringLiteral("päring on vigane: %1").arg(message));
+        }
+        if (!st.handle)
+            fail(QStringLiteral("päring on tühi."));
+        if (!QByteArray(tail).trimmed().isEmpty())
+            fail(QStringLiteral("lubatud on üks SELECT lause."));
+        if (!sqlite3_stmt_readonly(st.handle) || sqlite3_column_count(st.handle) == 0)
+            fail(QStringLiteral("lubatud on ainult SELECT lause."));
+        return true;
+    }
+
+    SourceTable fetch(sqlite3_stmt* st)
+    {
+        SourceTable out;
+        const int n = sqlite3_column_count(st);
+        QList<std::optional<ColumnKind>> declared;
+        QStringList names;
+        for (int i = 0; i < n; ++i) {
+            names << QString::fromUtf8(sqlite3_column_name(st, i));
+            declared << kindOfDeclared(sqlite3_column_decltype(st, i));
+        }
+        QList<KindMerger> seen(n);
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW && m_wasCancelled)
+                throw EAppError(importCancelledMessage());
+            if (rc != SQLITE_ROW && m_tooLong)
+                fail(QStringLiteral("päring töötab liiga kaua."));
+            if (rc != SQLITE_ROW)
+                fail(QStringLiteral("päring on vigane: %1").arg(error()));
+            if (out.rows.size() >= MaxResultRows)
+                fail(QStringLiteral("päringu tulemus on liiga suur."));
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << value(st, i, declared[i], seen[i]);
+            out.rows << row;
+        }
+        const QStringList unique = uniqueColumnNames(names);
+        for (int i = 0; i < n; ++i)
+            out.columns << SourceColumn{unique[i], declared[i] ? *declared[i] : seen[i].kind()};
+        for (QVariantList& row : out.rows)
+            for (int i = 0; i < n; ++i)
+                row[i] = fitToKind(row[i], out.columns[i].kind);
+        return out;
+    }
+
+    static QVariant value(sqlite3_stmt* st, int i, std::optional<ColumnKind> declared, KindMerger& seen)
+    {
+        const int type = sqlite3_column_type(st, i);
+        if (type == SQLITE_NULL)
+            return {};
+        const QString text = type == SQLITE_TEXT
+            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i))
+            : QString();
+        if (declared) {
+            switch (*declared) {
+            case ColumnKind::Integer:
+                if (type == SQLITE_INTEGER)
+                    return qint64(sqlite3_column_int64(st, i));
+                break;
+            case ColumnKind::Decimal:
+                if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+                    return sqlite3_column_double(st, i);
+                break;
+            case ColumnKind::Boolean:
+                if (type == SQLITE_INTEGER)
+                    return sqlite3_column_int64(st, i) != 0;
+                break;
+            case ColumnKind::Date: {
+                const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                return d.isValid() ? QVariant(d) : QVariant();
+            }
+            case ColumnKind::Time: {
+                const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+                return t.isValid() ? QVariant(t) : QVariant();
+            }
+            case ColumnKind::DateTime: {
+                const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                return dt.isValid() ? QVariant(dt) : QVariant();
+            }
+            case ColumnKind::Text: break;
+            }
+            // A value of another type in a typed column (an expression the query kept the type of) reads
+            // as its text.
+            if (type == SQLITE_TEXT)
+                return text;
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        }
+        if (type == SQLITE_INTEGER) {
+            seen.add(ColumnKind::Integer);
+            return qint64(sqlite3_column_int64(st, i));
+        }
+        if (type == SQLITE_FLOAT) {
+            seen.add(ColumnKind::Decimal);
+            return sqlite3_column_double(st, i);
+        }
+        seen.add(ColumnKind::Text);
+        if (type == SQLITE_TEXT)
+            return text;
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    }
+
+private:
+    QString m_file;
+    std::function<bool()> m_cancelled;
+    bool m_wasCancelled = false;
+    bool m_tooLong = false;
+    qint64 m_progressCalls = 0;
+    Db m_db;
+};
+
+}  // namespace
+
+SourceTable runSelect(const QString& sql, const QString& file,
+                      const std::function<std::optional<SourceTable>(const QString&)>& load,
+                      const std::function<bool()>& cancelled)
+{
+    Runner runner(file, cancelled);
+    const QByteArray text = sql.toUtf8();
+    QSet<QString> tried;
+    for (;;) {
+        Stmt st;
+        QString missing;
+        if (runner.prepare(text, st, missing))
+            return runner.fetch(st.handle);
+        if (tried.contains(missing.toUpper()))
+            runner.fail(QStringLiteral("tabelit \"%1\" ei saa lugeda.").arg(missing));
+        tried.insert(missing.toUpper());
+        std::optional<SourceTable> table = load(missing);
+        if (!table)
+            runner.fail(QStringLiteral("tabelit \"%1\" ei ole.").arg(missing));
+        runner.load(missing, *table);
+    }
+}
+
+}  // namespace sources

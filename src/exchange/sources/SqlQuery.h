@@ -1,0 +1,22 @@
+#pragma once
+// A SELECT over the tables of a file source, run in an in-memory SQLite database into which the tables the
+// query names are read. The query may not write, attach or read anything but those tables; a column that names
+// a source column keeps its kind, so that a date column still reads as a date.
+
+#include "exchange/sources/SourceTable.h"
+
+#include <functional>
+#include <optional>
+
+namespace sources {
+
+// A result larger than this is refused (a recursive query may not end).
+constexpr int MaxResultRows = 5'000'000;
+
+// load gives the table of a name the query uses, or nothing when the source has no such table; cancelled
+// (when set) is asked while the query runs.
+SourceTable runSelect(const QString& sql, const QString& file,
+                      const std::function<std::optional<SourceTable>(const QString&)>& load,
+                      const std::function<bool()>& cancelled = {});
+
+}  // namespace sources

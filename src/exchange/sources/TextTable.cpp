@@ -1,0 +1,372 @@
+#include "exchange/sources/TextTable.h"
+
+#include "exchange/ImportTextFile.h"
+#include "exchange/sources/SourceErrors.h"
+#include "exchange/sources/CodePages.h"
+#include "opf/AppError.h"
+#include "opf/uAppUtils.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <algorithm>
+
+namespace sources {
+
+namespace {
+
+constexpr int MaxTextColumns = 1024;
+// Each value takes some 40 bytes in memory: a file of more is refused before its rows are made.
+constexpr qint64 MaxTextCells = 20'000'000;
+
+QString valueOf(const QStringList& schema, const QString& key)
+{
+    for (const QString& line : schema) {
+        const int eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+struct ColumnSpec {
+    QString name;
+    QString type;  // the driver's type word, upper case; empty: text
+    int width = 0;
+};
+
+// "Col3=\"Allüksuse nimi\" Text Width 30" and its like, in the order of their numbers.
+QList<ColumnSpec> columnSpecs(const QStringList& schema, const QString& file)
+{
+    QMap<int, ColumnSpec> specs;
+    static const QRegularExpression key(QStringLiteral("^\\s*col(\\d{1,4})\\s*=(.*)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& line : schema) {
+        const QRegularExpressionMatch m = key.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString rest = m.captured(2).trimmed();
+        ColumnSpec spec;
+        if (rest.startsWith(u'"')) {
+            const int close = rest.indexOf(u'"', 1);
+            if (close < 0)
+                throwCannotRead(file, QStringLiteral("schema.ini rida \"%1\" on vigane.").arg(line.trimmed()));
+            spec.name = rest.mid(1, close - 1);
+            rest = rest.mid(close + 1).trimmed();
+        } else {
+            const int blank = rest.indexOf(QRegularExpression(QStringLiteral("\\s")));
+            spec.name = blank < 0 ? rest : rest.left(blank);
+            rest = blank < 0 ? QString() : rest.mid(blank).trimmed();
+        }
+        const QStringList words = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (int i = 0; i < words.size(); ++i) {
+            if (words[i].compare(QLatin1String("Width"), Qt::CaseInsensitive) == 0 && i + 1 < words.size()) {
+                bool ok = false;
+                spec.width = words[i + 1].toInt(&ok);
+                if (!ok || spec.width <= 0 || spec.width > 65535)
+                    throwCannotRead(file, QStringLiteral("schema.ini rida \"%1\" on vigane.").arg(line.trimmed()));
+                ++i;
+            } else if (spec.type.isEmpty()) {
+                spec.type = words[i].toUpper();
+            }
+        }
+        specs.insert(m.captured(1).toInt(), spec);
+    }
+    return specs.values();
+}
+
+ColumnKind kindOfType(const QString& type, bool& dateLike)
+{
+    dateLike = false;
+    static const QStringList integers = {QStringLiteral("BYTE"), QStringLiteral("SHORT"), QStringLiteral("LONG"),
+                                         QStringLiteral("INTEGER")};
+    static const QStringList decimals = {QStringLiteral("CURRENCY"), QStringLiteral("SINGLE"),
+                                         QStringLiteral("DOUBLE"), QStringLiteral("FLOAT"),
+                                         QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC")};
+    if (integers.contains(type))
+        return ColumnKind::Integer;
+    if (decimals.contains(type))
+        return ColumnKind::Decimal;
+    if (type == QLatin1String("BIT") || type == QLatin1String("BOOLEAN"))
+        return ColumnKind::Boolean;
+    if (type == QLatin1String("DATETIME") || type == QLatin1String("DATE")) {
+        dateLike = true;
+        return ColumnKind::DateTime;
+    }
+    return ColumnKind::Text;
+}
+
+// The driver's date format ("dd.mm.yyyy hh:nn", minutes as nn, or mm after hours) in Qt's letters.
+QString qtDateFormat(const QString& format)
+{
+    QString out;
+    bool afterHours = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        const QChar lower = c.toLower();
+        if (lower == u'h') {
+            out += u'H';
+            afterHours = true;
+        } else if (lower == u'n') {
+            out += u'm';
+        } else if (lower == u'm') {
+            out += afterHours ? u'm' : u'M';
+        } else if (lower == u'y' || lower == u'd' || lower == u's') {
+            out += lower;
+            if (lower == u'd' || lower == u'y')
+                afterHours = false;
+        } else if (c.isLetter()) {
+            out += u'\'';
+            out += c;
+            out += u'\'';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QVariant parseMoment(const QString& text, const QString& qtFormat)
+{
+    const bool hasDate = qtFormat.contains(u'd') || qtFormat.contains(u'M') || qtFormat.contains(u'y');
+    const bool hasTime = qtFormat.contains(u'H') || qtFormat.contains(u's');
+    if (!qtFormat.isEmpty()) {
+        if (hasDate && hasTime) {
+            const QDateTime dt = QDateTime::fromString(text, qtFormat);
+            if (dt.isValid())
+                return dt;
+            // A value with the date alone.
+            const int blank = qtFormat.indexOf(u' ');
+            const QDate d = blank > 0 ? QDate::fromString(text, qtFormat.left(blank)) : QDate();
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        if (hasDate) {
+            const QDate d = QDate::fromString(text, qtFormat);
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        const QTime t = QTime::fromString(text, qtFormat);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    static const QStringList moments = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                                        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm:ss"),
+                                        QStringLiteral("dd.MM.yyyy HH:mm"), QStringLiteral("d.M.yyyy H:mm")};
+    static const QStringList dates = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy"),
+                                      QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy/MM/dd")};
+    static const QStringList times = {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm"),
+                                      QStringLiteral("H:mm:ss")};
+    for (const QString& f : moments)
+        if (const QDateTime dt = QDateTime::fromString(text, f); dt.isValid())
+            return dt;
+    for (const QString& f : dates)
+        if (const QDate d = QDate::fromString(text, f); d.isValid())
+            return d;
+    for (const QString& f : times)
+        if (const QTime t = QTime::fromString(text, f); t.isValid())
+            return t;
+    return {};
+}
+
+// Texts of a fixed-width file lose their padding; those of a delimited file stay as written.
+QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const QString& qtFormat,
+                    const QString& decimalSymbol, bool fixedWidth)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (dateLike)
+        return parseMoment(text, qtFormat);
+    switch (kind) {
+    case ColumnKind::Integer: {
+        bool ok = false;
+        const qint64 v = text.toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case ColumnKind::Decimal: {
+        QString t = text;
+        if (!decimalSymbol.isEmpty() && decimalSymbol != QLatin1String("."))
+            t.replace(decimalSymbol, QStringLiteral("."));
+        t.remove(u' ');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case ColumnKind::Boolean: {
+        static const QStringList yes = {QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("-1"),
+                                        QStringLiteral("YES"), QStringLiteral("JAH"), QStringLiteral("ON")};
+        static const QStringList no = {QStringLiteral("FALSE"), QStringLiteral("0"), QStringLiteral("NO"),
+                                       QStringLiteral("EI"), QStringLiteral("OFF")};
+        if (yes.contains(text.toUpper()))
+            return true;
+        if (no.contains(text.toUpper()))
+            return false;
+        return {};
+    }
+    default: return fixedWidth ? QVariant(text) : QVariant(raw);
+    }
+}
+
+QString decodeText(const QByteArray& bytes, const QString& characterSet, const QString& file)
+{
+    const QString set = characterSet.trimmed().toUpper();
+    if (set.isEmpty())
+        return importtext::decode(bytes);
+    int codePage = 0;
+    if (set == QLatin1String("ANSI"))
+        codePage = 1252;
+    else if (set == QLatin1String("OEM"))
+        codePage = 775;  // the DOS code page of Estonian Windows
+    else if (set == QLatin1String("UNICODE"))
+        codePage = 1200;
+    else
+        codePage = set.toInt();
+    const std::optional<QString> text = codePage > 0 ? decodeCodePage(bytes, codePage) : std::nullopt;
+    if (!text)
+        throwCannotRead(file, QStringLiteral("tundmatu märgistik \"%1\".").arg(characterSet));
+    return *text;
+}
+
+}  // namespace
+
+QStringList schemaSection(const QString& folder, const QString& fileName)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("schema.ini"));
+    if (!QFileInfo(path).isFile())
+        return {};
+    const QStringList lines = importtext::splitLines(importtext::readFile(path));
+    QStringList section;
+    bool inSection = false;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(u'[') && t.endsWith(u']')) {
+            if (inSection)
+                break;
+            inSection = t.mid(1, t.size() - 2).trimmed().compare(fileName, Qt::CaseInsensitive) == 0;
+        } else if (inSection && !t.isEmpty() && !t.startsWith(u';')) {
+            section << t;
+        }
+    }
+    return section;
+}
+
+SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file)
+{
+    const QString format = valueOf(schema, QStringLiteral("Format"));
+    const QString header = valueOf(schema, QStringLiteral("ColNameHeader"));
+    const bool hasHeader = header.isEmpty() || header.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+        || header == QLatin1String("1") || header.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+    const QString qtFormat = qtDateFormat(valueOf(schema, QStringLiteral("DateTimeFormat")));
+    const QString decimalSymbol = valueOf(schema, QStringLiteral("DecimalSymbol"));
+    const QList<ColumnSpec> specs = columnSpecs(schema, file);
+
+    QChar separator = u',';
+    bool fixed = false;
+    if (format.compare(QLatin1String("TabDelimited"), Qt::CaseInsensitive) == 0) {
+        separator = u'\t';
+    } else if (format.compare(QLatin1String("FixedLength"), Qt::CaseInsensitive) == 0) {
+        fixed = true;
+    } else if (format.startsWith(QLatin1String("Delimited("), Qt::CaseInsensitive) && format.endsWith(u')')
+               && format.size() == 12) {
+        separator = format[10];
+    } else if (!format.isEmpty() && format.compare(QLatin1String("CSVDelimited"), Qt::CaseInsensitive) != 0) {
+        throwCannotRead(file, QStringLiteral("tundmatu vorming \"%1\".").arg(format));
+    }
+    if (fixed && (specs.isEmpty() || std::any_of(specs.begin(), specs.end(), [](const ColumnSpec& s) {
+                      return s.width <= 0;
+                  })))
+        throwCannotRead(file, QStringLiteral("fikseeritud laiusega failil puuduvad veergude laiused."));
+
+    const QStringList lines = importtext::splitLines(decodeText(bytes, valueOf(schema, QStringLiteral("CharacterSet")), file));
+    auto split = [&](const QString& line) {
+        if (!fixed)
+            return CSVParse(line, u'"', separator);
+        QStringList fields;
+        int pos = 0;
+        for (const ColumnSpec& s : specs) {
+            fields << line.mid(pos, s.width);
+            pos += s.width;
+        }
+        return fields;
+    };
+
+    QList<QStringList> rows;
+    QStringList names;
+    int first = 0;
+    if (hasHeader && !lines.isEmpty()) {
+        names = split(lines[0]);
+        first = 1;
+    }
+    int count = int(specs.size());
+    for (int i = first; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        rows << split(lines[i]);
+        if (specs.isEmpty())
+            count = std::max(count, int(rows.last().size()));
+    }
+    if (specs.isEmpty())
+        count = std::max(count, int(names.size()));
+    // A line of separators alone would otherwise make a table wider than memory holds.
+    if (count > MaxTextColumns)
+        throwCannotRead(file, QStringLiteral("failis on üle %1 veeru.").arg(MaxTextColumns));
+    if (qint64(rows.size()) * count > MaxTextCells)
+        throw EAppError(importtext::tooLargeMessage(file));
+
+    SourceTable table;
+    QStringList columnNames;
+    QList<bool> dateLike(count, false);
+    QList<ColumnKind> kinds(count, ColumnKind::Text);
+    for (int c = 0; c < count; ++c) {
+        if (c < specs.size()) {
+            columnNames << specs[c].name;
+            bool date = false;
+            kinds[c] = kindOfType(specs[c].type, date);
+            dateLike[c] = date;
+        } else {
+            columnNames << (c < names.size() ? names[c].trimmed() : QString());
+        }
+    }
+    columnNames = uniqueColumnNames(columnNames);
+
+    QList<KindMerger> moments(count);
+    table.rows.reserve(rows.size());
+    for (const QStringList& fields : rows) {
+        QVariantList row;
+        row.reserve(count);
+        for (int c = 0; c < count; ++c) {
+            const QVariant v = parseValue(c < fields.size() ? fields[c] : QString(), kinds[c], dateLike[c],
+                                          qtFormat, decimalSymbol, fixed);
+            if (dateLike[c] && !v.isNull())
+                moments[c].add(v.typeId() == QMetaType::QDate   ? ColumnKind::Date
+                               : v.typeId() == QMetaType::QTime ? ColumnKind::Time
+                                                                : ColumnKind::DateTime);
+            row << v;
+        }
+        table.rows << row;
+    }
+    for (int c = 0; c < count; ++c) {
+        ColumnKind kind = kinds[c];
+        if (dateLike[c]) {
+            kind = moments[c].kind();
+            // Times mixed with dates: every value as a moment, times on the driver's day zero.
+            if (kind == ColumnKind::Text)
+                kind = ColumnKind::DateTime;
+        }
+        table.columns << SourceColumn{columnNames[c], kind};
+    }
+    for (QVariantList& row : table.rows)
+        for (int c = 0; c < count; ++c) {
+            QVariant& v = row[c];
+            if (table.columns[c].kind == ColumnKind::DateTime && v.typeId() == QMetaType::QTime)
+                v = QDateTime(QDate(1899, 12, 30), v.toTime());
+            else
+                v = fitToKind(v, table.columns[c].kind);
+        }
+    return table;
+}
+
+}  // namespace sources

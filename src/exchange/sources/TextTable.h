@@ -1,0 +1,18 @@
+#pragma once
+// The text driver's reading of one file: the settings of its section of schema.ini (Format, ColNameHeader,
+// ColN, CharacterSet, DateTimeFormat, DecimalSymbol) applied to its bytes.
+
+#include "exchange/sources/SourceTable.h"
+
+#include <QByteArray>
+
+namespace sources {
+
+// The key=value lines of the file's section of schema.ini in folder (found without regard to case); empty
+// when there is no schema.ini or no such section.
+QStringList schemaSection(const QString& folder, const QString& fileName);
+
+// The table in the file's bytes, read by the section's settings; file names the errors.
+SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file);
+
+}  // namespace sources

@@ -1,0 +1,478 @@
+#include "exchange/sources/XlsxWorkbook.h"
+
+#include "exchange/ImportTextFile.h"
+#include "exchange/sources/SourceErrors.h"
+#include "opf/AppError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QTime>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <cmath>
+
+namespace sources {
+
+namespace {
+
+constexpr int MaxColumns = 16384;
+constexpr int MaxRows = 1048576;
+
+enum class Moment { None, Date, Time, DateTime };
+
+// What a number format shows: a date, a time, both or neither. Quoted texts, [colour] and [$-425] brackets,
+// escaped characters and the fill and padding pairs say nothing about it; [h], [mm] and [ss] are elapsed times.
+Moment momentOfCode(const QString& code)
+{
+    bool date = false;
+    bool time = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i].toLower();
+        if (c == u'"') {
+            const int close = code.indexOf(u'"', i + 1);
+            i = close < 0 ? int(code.size()) : close;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const int close = code.indexOf(u']', i + 1);
+            const QString inside = code.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
+            if (!inside.isEmpty() && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's')
+                && inside.count(inside[0]) == inside.size())
+                time = true;
+            i = close < 0 ? int(code.size()) : close;
+        } else if (c == u'd' || c == u'y') {
+            date = true;
+        } else if (c == u'h' || c == u's') {
+            time = true;
+        } else if (c == u'm') {
+            // Month unless hours come before it or seconds after it; a lone m with neither is a month.
+            date = date || !time;
+        } else if (c == u';') {
+            break;  // the first section decides
+        }
+    }
+    if (date && time)
+        return Moment::DateTime;
+    return date ? Moment::Date : time ? Moment::Time : Moment::None;
+}
+
+Moment momentOfBuiltIn(int id)
+{
+    if (id >= 14 && id <= 17)
+        return Moment::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return Moment::Time;
+    if (id == 22)
+        return Moment::DateTime;
+    return Moment::None;
+}
+
+int columnOfRef(QStringView ref)
+{
+    int col = 0;
+    int i = 0;
+    for (; i < ref.size() && ref[i].isLetter(); ++i) {
+        const QChar c = ref[i].toUpper();
+        if (c < u'A' || c > u'Z')
+            return -1;
+        col = col * 26 + (c.unicode() - 'A' + 1);
+        if (col > MaxColumns)
+            return -1;
+    }
+    return i == 0 ? -1 : col;
+}
+
+QString joinPath(const QString& base, const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    QStringList parts = base.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& p : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (p == QLatin1String(".."))
+            parts.isEmpty() ? void() : parts.removeLast();
+        else if (p != QLatin1String("."))
+            parts << p;
+    }
+    return parts.join(u'/');
+}
+
+}  // namespace
+
+struct XlsxWorkbook::Data {
+    QString file;
+    QByteArray bytes;
+    zip_t* zip = nullptr;
+    QStringList sheetNames;
+    QStringList sheetPaths;
+    QStringList strings;
+    QList<Moment> styles;  // by cell style index
+    bool date1904 = false;
+
+    [[noreturn]] void fail(const QString& reason) const { throwCannotRead(file, reason); }
+
+    void check(const QXmlStreamReader& xml, const QString& entry) const
+    {
+        if (xml.hasError())
+            fail(QStringLiteral("%1 on vigane: %2").arg(entry, xml.errorString()));
+    }
+
+    // The entry's bytes; empty when there is no such entry and it is optional.
+    QByteArray entry(const QString& name, bool required) const
+    {
+        const QByteArray utf8 = name.toUtf8();
+        const zip_int64_t index = zip_name_locate(zip, utf8.constData(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            if (required)
+                fail(QStringLiteral("töövihikus puudub %1.").arg(name));
+            return {};
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            fail(QStringLiteral("%1 on vigane.").arg(name));
+        if (st.size > zip_uint64_t(importtext::MaxImportSize))
+            throw EAppError(importtext::tooLargeMessage(file));
+        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
+        if (!f)
+            fail(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(zip))));
+        QByteArray out(qsizetype(st.size), Qt::Uninitialized);
+        zip_int64_t total = 0;
+        while (total < zip_int64_t(st.size)) {
+            const zip_int64_t n = zip_fread(f, out.data() + total, st.size - zip_uint64_t(total));
+            if (n <= 0)
+                break;
+            total += n;
+        }
+        // Closed whatever the read gave (a short entry must not leave its inflater open).
+        const bool closed = zip_fclose(f) == 0;
+        if (total != zip_int64_t(st.size) || !closed)
+            fail(QStringLiteral("%1 ei ole terve.").arg(name));
+        return out;
+    }
+
+    void readWorkbook()
+    {
+        QString workbook = QStringLiteral("xl/workbook.xml");
+        if (const QByteArray rels = entry(QStringLiteral("_rels/.rels"), false); !rels.isEmpty()) {
+            QXmlStreamReader xml(rels);
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")
+                    && xml.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/officeDocument")))
+                    workbook = joinPath(QString(), xml.attributes().value(QLatin1String("Target")).toString());
+            }
+        }
+        const int slash = int(workbook.lastIndexOf(u'/'));
+        const QString folder = slash < 0 ? QString() : workbook.left(slash);
+        QHash<QString, QString> targets;
+        {
+            const QString relsName = (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/")
+                + workbook.mid(slash + 1) + QStringLiteral(".rels");
+            QXmlStreamReader xml(entry(relsName, true));
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
+                    targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
+                                   joinPath(folder, xml.attributes().value(QLatin1String("Target")).toString()));
+            }
+            check(xml, relsName);
+        }
+        QString stylesPath;
+        QString stringsPath;
+        for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+            if (it.value().endsWith(QLatin1String("styles.xml"), Qt::CaseInsensitive))
+                stylesPath = it.value();
+            else if (it.value().endsWith(QLatin1String("sharedStrings.xml"), Qt::CaseInsensitive))
+                stringsPath = it.value();
+        }
+        QXmlStreamReader xml(entry(workbook, true));
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("workbookPr")) {
+                const auto v = xml.attributes().value(QLatin1String("date1904"));
+                date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+            } else if (xml.name() == QLatin1String("sheet")) {
+                QString id;
+                for (const QXmlStreamAttribute& a : xml.attributes())
+                    if (a.name() == QLatin1String("id"))
+                        id = a.value().toString();
+                const QString path = targets.value(id);
+                if (path.isEmpty())
+                    fail(QStringLiteral("lehe \"%1\" asukoht puudub.").arg(xml.attributes().value(QLatin1String("name"))));
+                sheetNames << xml.attributes().value(QLatin1String("name")).toString() + u'$';
+                sheetPaths << path;
+            }
+        }
+        check(xml, workbook);
+        if (!stringsPath.isEmpty())
+            readStrings(entry(stringsPath, false), stringsPath);
+        if (!stylesPath.isEmpty())
+            readStyles(entry(stylesPath, false), stylesPath);
+    }
+
+    void readStrings(const QByteArray& bytes, const QString& name)
+    {
+        QXmlStreamReader xml(bytes);
+        QString current;
+        bool inItem = false;
+        int phonetic = 0;
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (xml.name() == QLatin1String("si")) {
+                    inItem = true;
+                    current.clear();
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    ++phonetic;
+                } else if (xml.name() == QLatin1String("t") && inItem && phonetic == 0) {
+                    current += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (xml.name() == QLatin1String("si")) {
+                    strings << current;
+                    inItem = false;
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    --phonetic;
+                }
+                break;
+            default: break;
+            }
+        }
+        check(xml, name);
+    }
+
+    void readStyles(const QByteArray& bytes, const QString& name)
+    {
+        QXmlStreamReader xml(bytes);
+        QHash<int, Moment> custom;
+        bool inCellXfs = false;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+                inCellXfs = false;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("numFmt")) {
+                custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                              momentOfCode(xml.attributes().value(QLatin1String("formatCode")).toString()));
+            } else if (xml.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+                const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+                styles << (custom.contains(id) ? custom.value(id) : momentOfBuiltIn(id));
+            }
+        }
+        check(xml, name);
+    }
+
+    QVariant number(const QString& text, int style) const
+    {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            return {};
+        const Moment m = style >= 0 && style < styles.size() ? styles[style] : Moment::None;
+        if (m == Moment::None || v < 0 || v > 2958466) {
+            if (v == std::floor(v) && std::fabs(v) < 9e15)
+                return qint64(v);
+            return v;
+        }
+        const qint64 seconds = std::llround(v * 86400.0);
+        qint64 days = seconds / 86400;
+        const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
+        // Excel's 1900 calendar counts a 29 February 1900 that never was.
+        QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        if (!date1904 && days < 61)
+            days += 1;
+        const QDate date = base.addDays(days);
+        switch (m) {
+        case Moment::Date: return date;
+        case Moment::Time: return time;
+        default: return QDateTime(date, time);
+        }
+    }
+};
+
+XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file) : d(new Data)
+{
+    d->file = file;
+    d->bytes = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(d->bytes.constData(), zip_uint64_t(d->bytes.size()), 0, &error);
+    if (source) {
+        d->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!d->zip)
+            zip_source_free(source);
+    }
+    if (!d->zip) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        delete d;
+        throwCannotRead(file, reason + u'.');
+    }
+    zip_error_fini(&error);
+    try {
+        d->readWorkbook();
+    } catch (...) {
+        zip_discard(d->zip);
+        delete d;
+        throw;
+    }
+}
+
+XlsxWorkbook::~XlsxWorkbook()
+{
+    zip_discard(d->zip);
+    delete d;
+}
+
+QStringList XlsxWorkbook::sheetNames() const
+{
+    return d->sheetNames;
+}
+
+SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames) const
+{
+    int index = -1;
+    for (int i = 0; i < d->sheetNames.size(); ++i)
+        if (d->sheetNames[i].compare(tableName, Qt::CaseInsensitive) == 0
+            || d->sheetNames[i].chopped(1).compare(tableName, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0)
+        d->fail(QStringLiteral("lehte \"%1\" ei ole.").arg(tableName));
+
+    QMap<int, QMap<int, QVariant>> cells;
+    QMap<int, QMap<int, ColumnKind>> kinds;
+    QXmlStreamReader xml(d->entry(d->sheetPaths[index], true));
+    int row = 0;
+    int col = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("row")) {
+            const auto r = xml.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt();
+            col = 0;
+            if (row < 1 || row > MaxRows)
+                d->fail(QStringLiteral("rea number %1 on vigane.").arg(r));
+            continue;
+        }
+        if (xml.name() != QLatin1String("c"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto ref = a.value(QLatin1String("r"));
+        col = ref.isEmpty() ? col + 1 : columnOfRef(ref);
+        if (col < 1 || col > MaxColumns || row < 1)
+            d->fail(QStringLiteral("lahtri viide \"%1\" on vigane.").arg(ref));
+        const QString type = a.value(QLatin1String("t")).toString();
+        const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : -1;
+        QString v;
+        QString inlineText;
+        bool hasValue = false;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("v")) {
+                v = xml.readElementText();
+                hasValue = true;
+            } else if (xml.name() == QLatin1String("is")) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("t")) {
+                        inlineText += xml.readElementText();
+                    } else if (xml.name() == QLatin1String("r")) {
+                        while (xml.readNextStartElement())
+                            xml.name() == QLatin1String("t") ? void(inlineText += xml.readElementText()) : xml.skipCurrentElement();
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                hasValue = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        QVariant value;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = v.trimmed().toInt(&ok);
+            if (hasValue && (!ok || i < 0 || i >= d->strings.size()))
+                d->fail(QStringLiteral("lahtri %1 tekst puudub.").arg(ref));
+            if (hasValue)
+                value = d->strings[i];
+        } else if (type == QLatin1String("inlineStr")) {
+            value = inlineText;
+        } else if (type == QLatin1String("str")) {
+            value = v;
+        } else if (type == QLatin1String("b")) {
+            if (hasValue)
+                value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
+        } else if (type == QLatin1String("d")) {
+            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
+            if (dt.isValid())
+                value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        } else if (type != QLatin1String("e") && hasValue) {
+            value = d->number(v, style);
+        }
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            continue;
+        cells[row][col] = value;
+    }
+    d->check(xml, d->sheetPaths[index]);
+
+    SourceTable table;
+    table.name = d->sheetNames[index];
+    if (cells.isEmpty())
+        return table;
+    int firstCol = MaxColumns;
+    int lastCol = 1;
+    for (const auto& r : cells) {
+        firstCol = std::min(firstCol, r.firstKey());
+        lastCol = std::max(lastCol, r.lastKey());
+    }
+    auto it = cells.cbegin();
+    QStringList names;
+    if (firstRowNames) {
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const QVariant v = it.value().value(c);
+            names << (v.isNull() ? QString() : fitToKind(v, ColumnKind::Text).toString());
+        }
+        ++it;
+    } else {
+        for (int c = firstCol; c <= lastCol; ++c)
+            names << QString();
+    }
+    QList<KindMerger> merged(lastCol - firstCol + 1);
+    for (; it != cells.cend(); ++it) {
+        QVariantList out;
+        out.reserve(lastCol - firstCol + 1);
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const QVariant v = it.value().value(c);
+            if (!v.isNull()) {
+                switch (v.typeId()) {
+                case QMetaType::LongLong: merged[c - firstCol].add(ColumnKind::Integer); break;
+                case QMetaType::Double: merged[c - firstCol].add(ColumnKind::Decimal); break;
+                case QMetaType::Bool: merged[c - firstCol].add(ColumnKind::Boolean); break;
+                case QMetaType::QDate: merged[c - firstCol].add(ColumnKind::Date); break;
+                case QMetaType::QTime: merged[c - firstCol].add(ColumnKind::Time); break;
+                case QMetaType::QDateTime: merged[c - firstCol].add(ColumnKind::DateTime); break;
+                default: merged[c - firstCol].add(ColumnKind::Text); break;
+                }
+            }
+            out << v;
+        }
+        table.rows << out;
+    }
+    names = uniqueColumnNames(names);
+    for (int c = 0; c < names.size(); ++c)
+        table.columns << SourceColumn{names[c], merged[c].kind()};
+    for (QVariantList& r : table.rows)
+        for (int c = 0; c < r.size(); ++c)
+            r[c] = fitToKind(r[c], table.columns[c].kind);
+    return table;
+}
+
+}  // namespace sources

@@ -1,0 +1,30 @@
+#pragma once
+// .xlsx workbooks (Office Open XML) read from their zip with libzip and QXmlStreamReader: the sheets of
+// workbook.xml as tables "Sheet1$", shared and inline strings, Booleans, and dates by the cell's number format
+// (built-in 14-22 and 45-47, and custom formats with d, m, y, h or s outside quotes and brackets).
+
+#include "exchange/sources/SourceTable.h"
+
+#include <QByteArray>
+
+namespace sources {
+
+// The workbook in a file's bytes; file names the errors.
+class XlsxWorkbook {
+public:
+    XlsxWorkbook(const QByteArray& bytes, const QString& file);
+    ~XlsxWorkbook();
+    XlsxWorkbook(const XlsxWorkbook&) = delete;
+    XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+    // "Name$" for each sheet, in the workbook's order.
+    QStringList sheetNames() const;
+    // The sheet as a table: names from its first row when firstRowNames, else F1..Fn.
+    SourceTable readSheet(const QString& tableName, bool firstRowNames) const;
+
+private:
+    struct Data;
+    Data* d;
+};
+
+}  // namespace sources

@@ -1,0 +1,498 @@
+// The import sources on files made by Debian's writers and on Jackcess' Access files: tables, column kinds,
+// values and NULLs as the files hold them; the SELECT over file sources and what it refuses; the text driver's
+// schema.ini settings; the helper's crash, stall and cancel; errors that name the file.
+
+#include "SourceFixtures.h"
+#include "SourceReadersCheck.h"
+#include "support/CorpusReplay.h"
+#include "support/QtPrinters.h"
+
+#include "exchange/sources/DbfSource.h"
+#include "exchange/sources/HelperSource.h"
+#include "exchange/sources/ImportSource.h"
+#include "exchange/sources/OdbcSource.h"
+#include "exchange/sources/TextTable.h"
+#include "opf/AppError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace sources;
+using wextest::show;
+using wextest::sourceFiles;
+
+namespace {
+
+QString kindName(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Text: return QStringLiteral("text");
+    case ColumnKind::Integer: return QStringLiteral("int");
+    case ColumnKind::Decimal: return QStringLiteral("dec");
+    case ColumnKind::Date: return QStringLiteral("date");
+    case ColumnKind::Time: return QStringLiteral("time");
+    case ColumnKind::DateTime: return QStringLiteral("datetime");
+    case ColumnKind::Boolean: return QStringLiteral("bool");
+    }
+    return {};
+}
+
+QString columnsOf(const SourceTable& table)
+{
+    QStringList out;
+    for (const SourceColumn& c : table.columns)
+        out << c.name + u':' + kindName(c.kind);
+    return out.join(u' ');
+}
+
+QStringList rowsOf(const SourceTable& table)
+{
+    QStringList out;
+    for (const QVariantList& row : table.rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << show(v);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+[[maybe_unused]] QString errorOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const EAppError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+// A case's title as the name ctest shows.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& param)
+{
+    QString name = QString::fromUtf8(param.param.title);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
+struct ReadCase {
+    const char* title;
+    const char* driver;
+    QString wextest::SourceFiles::*database;
+    const char* table;
+    const char* parameters;
+    const char* columns;
+    QStringList rows;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.title; }
+
+class SourceRead : public ::testing::TestWithParam<ReadCase> {};
+
+}  // namespace
+
+TEST_P(SourceRead, GivesTheColumnsKindsAndRowsTheFileHolds)
+{
+    const ReadCase& c = GetParam();
+    const wextest::SourceFiles& files = sourceFiles();
+    SourceOptions options;
+    options.parameters = QString::fromUtf8(c.parameters);
+    auto source = ImportSource::open(QString::fromUtf8(c.driver), files.*(c.database), options);
+    const SourceTable table = source->readTable(QString::fromUtf8(c.table));
+    EXPECT_EQ(columnsOf(table), QString::fromUtf8(c.columns));
+    EXPECT_EQ(rowsOf(table), c.rows);
+    EXPECT_EQ(table.recordCount(), c.rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, SourceRead,
+    ::testing::Values(
+        ReadCase{"xls", "Excel 8.0", &wextest::SourceFiles::xls, "Andmed$", "HDR=YES",
+                 "Allüksuse nimi:text Kuupäev:date Algus:time Koormus:dec Kogus:dec Märge:text Hetk:datetime",
+                 {"Šveitsi ladu 1|2014-02-14|08:30:00|0.75|12|esimene|2014-02-14 17:45:00",
+                  "Ladu 2|NULL|17:00:00|1|3|NULL|NULL"}},
+        ReadCase{"xls without names", "Excel 5.0", &wextest::SourceFiles::xls, "teine$", "HDR=NO", "F1:text",
+                 {"Nimi", "üks"}},
+        ReadCase{"xlsx", "Excel 12.0", &wextest::SourceFiles::xlsx, "Andmed$", "",
+                 "Allüksuse nimi:text Kuupäev:date Algus:time Koormus:dec Kogus:int Märge:text Hetk:datetime "
+                 "Kehtiv:bool",
+                 {"Šveitsi ladu 1|2014-02-14|08:30:00|0.75|12|esimene|2014-02-14 17:45:00|true",
+                  "Ladu 2|NULL|17:00:00|1|3|NULL|NULL|false"}},
+        ReadCase{"xlsx without names", "Excel 12.0", &wextest::SourceFiles::xlsx, "Teine", "HDR=NO", "F1:text",
+                 {"Nimi", "üks"}},
+        ReadCase{"hand-written xlsx", "Excel 12.0", &wextest::SourceFiles::handXlsx, "Leht1$", "HDR=YES",
+                 "Nimi:text Kuupäev:date Kestus:time Kas:bool", {"Õun|2014-02-14|12:00:00|true", "Ploom|NULL|NULL|false"}},
+        ReadCase{"dbf", "dBase III", &wextest::SourceFiles::dbfFolder, "laod", "",
+                 "NIMI:text KUUP:date SUMMA:dec KOGUS:int AKTIIVNE:bool",
+                 {"Šveitsi ladu 1|2014-02-14|1234.5|12|true", "Ääre tänav|NULL|NULL|NULL|NULL",
+                  "Viimane|1999-12-31|-0.25|-7|false"}},
+        ReadCase{"dbf by its file name", "dBase 5.0", &wextest::SourceFiles::dbfFolder, "LAOD.DBF", "",
+                 "NIMI:text KUUP:date SUMMA:dec KOGUS:int AKTIIVNE:bool",
+                 {"Šveitsi ladu 1|2014-02-14|1234.5|12|true", "Ääre tänav|NULL|NULL|NULL|NULL",
+                  "Viimane|1999-12-31|-0.25|-7|false"}},
+        ReadCase{"text with schema.ini", "Text", &wextest::SourceFiles::textFolder, "laod#txt", "",
+                 "Allüksuse nimi:text Kuupaev:date Summa:dec Kogus:int Aktiivne:bool",
+                 {"Šveitsi ladu 1|2014-02-14|1234.5|12|true", "Ääre tänav|NULL|NULL|NULL|NULL",
+                  "Viimane|1999-12-31|-0.25|-7|false"}},
+        ReadCase{"csv without a section", "Text", &wextest::SourceFiles::textFolder, "PLAIN.CSV", "",
+                 "Kaart:text Aeg:text", {"0042, A|08:30", "7|NULL"}},
+        ReadCase{"Jet 3", "Access", &wextest::SourceFiles::mdbJet3, "table1", "",
+                 "A:text B:text C:int D:int E:int F:dec G:date H:dec I:bool",
+                 {"a|b|0|0|0|0|1981-12-12|0|false", "abcdefg|hijklmnop|2|222|333333333|444.555|1974-09-21|3.5|true"}},
+        ReadCase{"ODBC", "ODBC", &wextest::SourceFiles::odbcDsn, "uksed", "",
+                 "kaart:text kuupaev:date kell:time summa:dec kogus:int",
+                 {"Šveitsi 1|2014-02-14|08:30:00|0.75|12", "tühi|NULL|NULL|NULL|NULL"}}),
+    caseName<ReadCase>);
+
+TEST(SourceTables, EachSourceListsItsTables)
+{
+    const wextest::SourceFiles& f = sourceFiles();
+    struct Case {
+        const char* driver;
+        QString database;
+        QStringList tables;
+    } cases[] = {
+        {"Excel 8.0", f.xls, {"Andmed$", "Teine$"}},
+        {"Excel 12.0", f.xlsx, {"Andmed$", "Teine$"}},
+        {"dBase IV", f.dbfFolder, {"laod"}},
+        {"Text", f.textFolder, {"laod.txt", "plain.csv"}},
+        {"Access", f.mdbJet3, {"Table1", "Table2", "Table3", "Table4"}},
+        {"Access", f.mdbJet4, {"Table"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        EXPECT_EQ(ImportSource::open(QString::fromUtf8(c.driver), c.database)->tableNames(), c.tables);
+    }
+    EXPECT_TRUE(ImportSource::open(QStringLiteral("Access"), f.accdb)->tableNames().contains(QStringLiteral("MSP_PROJECTS")));
+    EXPECT_TRUE(ImportSource::open(QStringLiteral("ODBC"), f.odbcDsn)->tableNames().contains(QStringLiteral("uksed")));
+}
+
+TEST(SourceTables, AccessTextsAndTheNewFormatAreRead)
+{
+    const wextest::SourceFiles& f = sourceFiles();
+    const SourceTable unicode = ImportSource::open(QStringLiteral("Access"), f.mdbJet4)->readTable(QStringLiteral("Table"));
+    const QStringList texts = [&] {
+        QStringList out;
+        for (const QVariantList& row : unicode.rows)
+            out << show(row.value(unicode.columnIndex(QStringLiteral("Unicode"))));
+        return out;
+    }();
+    EXPECT_TRUE(texts.contains(QStringLiteral("only ascii chars")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("ääkkösiä")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Мир")));
+    const SourceTable projects = ImportSource::open(QStringLiteral("Access"), f.accdb)->readTable(QStringLiteral("msp_projects"));
+    EXPECT_EQ(projects.recordCount(), 1);
+    EXPECT_GT(projects.columns.size(), 50);
+}
+
+TEST(SourceTables, OdbcListsItsDataSources)
+{
+    sourceFiles();
+    bool found = false;
+    for (const DataSourceName& dsn : odbcDataSources())
+        found = found || (dsn.name == QLatin1String("wexuksed"));
+    EXPECT_TRUE(found);
+}
+
+namespace {
+
+struct SelectCase {
+    const char* title;
+    const char* driver;
+    QString wextest::SourceFiles::*database;
+    const char* sql;
+    const char* columns;
+    QStringList rows;
+};
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.title; }
+
+class SourceSelect : public ::testing::TestWithParam<SelectCase> {};
+
+}  // namespace
+
+TEST_P(SourceSelect, RunsOverTheTablesItNamesAndKeepsTheirKinds)
+{
+    const SelectCase& c = GetParam();
+    auto source = ImportSource::open(QString::fromUtf8(c.driver), sourceFiles().*(c.database));
+    const SourceTable table = source->query(QString::fromUtf8(c.sql));
+    EXPECT_EQ(columnsOf(table), QString::fromUtf8(c.columns));
+    EXPECT_EQ(rowsOf(table), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, SourceSelect,
+    ::testing::Values(
+        SelectCase{"bracketed names and an alias keep the date", "Text", &wextest::SourceFiles::textFolder,
+                   "SELECT [Allüksuse nimi] AS jaoskond, Kuupaev AS paev FROM [laod.txt] WHERE Kogus > 0",
+                   "jaoskond:text paev:date", {"Šveitsi ladu 1|2014-02-14"}},
+        SelectCase{"the driver's file#txt spelling, sums", "Text", &wextest::SourceFiles::textFolder,
+                   "select count(*) as n, sum(Summa) as s, max(Aktiivne) as a from [LAOD#TXT];",
+                   "n:int s:dec a:int", {"3|1234.25|1"}},
+        SelectCase{"two sheets of a workbook", "Excel 12.0", &wextest::SourceFiles::xlsx,
+                   "SELECT a.[Allüksuse nimi], a.Algus, t.Nimi FROM [Andmed$] a, [Teine$] t ORDER BY a.Algus DESC",
+                   "Allüksuse nimi:text Algus:time Nimi:text",
+                   {"Ladu 2|17:00:00|üks", "Šveitsi ladu 1|08:30:00|üks"}},
+        SelectCase{"Access through the helper", "Access", &wextest::SourceFiles::mdbJet3,
+                   "SELECT A, G, I FROM Table1 WHERE I", "A:text G:date I:bool", {"abcdefg|1974-09-21|true"}},
+        SelectCase{"dBase by the table's name", "dBase III", &wextest::SourceFiles::dbfFolder,
+                   "SELECT NIMI, KUUP FROM laod WHERE KUUP IS NULL", "NIMI:text KUUP:date", {"Ääre tänav|NULL"}},
+        SelectCase{"ODBC goes to the driver", "ODBC", &wextest::SourceFiles::odbcDsn,
+                   "SELECT kaart, kell FROM uksed WHERE kogus = 12", "kaart:text kell:time", {"Šveitsi 1|08:30:00"}}),
+    caseName<SelectCase>);
+
+TEST(SourceSelectRefuses, WritesAttachmentsOtherTablesAndSecondStatements)
+{
+    const QString folder = sourceFiles().textFolder;
+    const struct {
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"DELETE FROM [laod.txt]", "päring võib ainult lugeda oma tabeleid."},
+        {"INSERT INTO [laod.txt] (Kogus) VALUES (1)", "päring võib ainult lugeda oma tabeleid."},
+        {"CREATE TABLE x (a)", "päring võib ainult lugeda oma tabeleid."},
+        {"SELECT 1; SELECT 2", "lubatud on üks SELECT lause."},
+        {"SELECT * FROM [laod.txt]; DROP TABLE [laod.txt]", "lubatud on üks SELECT lause."},
+        {"ATTACH DATABASE '/tmp/x.db' AS x", "päring võib ainult lugeda oma tabeleid."},
+        {"SELECT name FROM sqlite_master", "päring võib ainult lugeda oma tabeleid."},
+        {"PRAGMA table_info([laod.txt])", "päring võib ainult lugeda oma tabeleid."},
+        {"SELECT * FROM [puudub.txt]", "tabelit \"puudub.txt\" ei ole."},
+        {"SELECT * FROM [../text/laod.txt]", "tabelit \"../text/laod.txt\" ei ole."},
+        {"SELEKT 1", "päring on vigane: near \"SELEKT\": syntax error"},
+        {"", "päring on tühi."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto source = ImportSource::open(QStringLiteral("Text"), folder);
+        EXPECT_EQ(errorOf([&] { source->query(QString::fromUtf8(c.sql)); }),
+                  QStringLiteral("Faili \"%1\" ei saa lugeda: %2").arg(folder, QString::fromUtf8(c.reason)));
+    }
+}
+
+TEST(SourceSelectRefuses, OdbcGetsOneSelectOnly)
+{
+    const QString dsn = sourceFiles().odbcDsn;
+    for (const char* sql : {"DELETE FROM uksed", "SELECT 1; DELETE FROM uksed", "UPDATE uksed SET kogus = 1",
+                            "select kaart from uksed where kaart = ';'; drop table uksed"}) {
+        SCOPED_TRACE(sql);
+        auto source = ImportSource::open(QStringLiteral("ODBC"), dsn);
+        EXPECT_EQ(errorOf([&] { source->query(QString::fromUtf8(sql)); }),
+                  QStringLiteral("Faili \"%1\" ei saa lugeda: lubatud on üks SELECT lause.").arg(dsn));
+    }
+    EXPECT_EQ(ImportSource::open(QStringLiteral("ODBC"), dsn)
+                  ->query(QStringLiteral("SELECT count(*) AS n FROM uksed WHERE kaart <> ';';"))
+                  .rows,
+              (QList<QVariantList>{{qint64(2)}}));
+}
+
+TEST(SourceSelectRefuses, ARecursiveQueryIsCancelled)
+{
+    SourceOptions options;
+    QElapsedTimer timer;
+    timer.start();
+    options.cancelled = [&] { return timer.elapsed() > 300; };
+    auto source = ImportSource::open(QStringLiteral("Text"), sourceFiles().textFolder, options);
+    EXPECT_EQ(errorOf([&] {
+                  source->query(QStringLiteral(
+                      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+              }),
+              importCancelledMessage());
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
+namespace {
+
+struct TextCase {
+    const char* title;
+    QStringList schema;
+    QByteArray bytes;
+    const char* columns;
+    QStringList rows;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.title; }
+
+class TextSettings : public ::testing::TestWithParam<TextCase> {};
+
+}  // namespace
+
+TEST_P(TextSettings, ReadTheFileAsTheSectionSays)
+{
+    const TextCase& c = GetParam();
+    const SourceTable table = parseTextTable(c.bytes, c.schema, QStringLiteral("/x/f.txt"));
+    EXPECT_EQ(columnsOf(table), QString::fromUtf8(c.columns));
+    EXPECT_EQ(rowsOf(table), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchemaIni, TextSettings,
+    ::testing::Values(
+        TextCase{"tabs without a header", {"Format=TabDelimited", "ColNameHeader=False"}, "a\tb\n\tc d\n",
+                 "F1:text F2:text", {"a|b", "NULL|c d"}},
+        TextCase{"fixed widths with a time format",
+                 {"Format=FixedLength", "ColNameHeader=False", "DateTimeFormat=hh:nn", "Col1=Kood Text Width 4",
+                  "Col2=Algus DateTime Width 5", "Col3=Tunde Single Width 4"},
+                 "A1  08:30 7.5\nB22 17:0512\n", "Kood:text Algus:time Tunde:dec", {"A1|08:30:00|7.5", "B22|17:05:00|12"}},
+        TextCase{"UTF-8 by its code page", {"CharacterSet=65001"}, "Nimi\nÕun\n", "Nimi:text", {"Õun"}},
+        TextCase{"UTF-16 by UNICODE", {"CharacterSet=UNICODE"}, QByteArray("\xFF\xFEN\0\n\0\xE4\0\n\0", 10),
+                 "N:text", {"ä"}},
+        TextCase{"the DOS code page by OEM", {"CharacterSet=OEM"}, "N\n\x84\x94\x9A\xE4\n", "N:text", {"äöÜõ"}},
+        TextCase{"an unmarked file as UTF-8 or Windows-1252", {}, "N\n\xC4re\n", "N:text", {"Äre"}},
+        TextCase{"date and time in one format, a date alone",
+                 {"Format=Delimited(|)", "DateTimeFormat=dd.mm.yyyy hh:nn", "Col1=Hetk DateTime"},
+                 "h\n14.02.2014 08:30\n15.02.2014\nvigane\n", "Hetk:datetime",
+                 {"2014-02-14 08:30:00", "2014-02-15 00:00:00", "NULL"}},
+        TextCase{"typed columns: bad values are NULL, missing fields too",
+                 {"Col1=\"Kogus tk\" Long", "Col2=Hind Currency", "Col3=Kas Bit", "Col4=Lisa"},
+                 "x,y\n12,1.5,jah,z\nkaks,,ei\n", "Kogus tk:int Hind:dec Kas:bool Lisa:text",
+                 {"12|1.5|true|z", "NULL|NULL|false|NULL"}},
+        TextCase{"header names: quoted separators, a missing and a repeated name", {},
+                 "\"a,b\",,a\n1,\"2\"\"\",3\n", "a,b:text F2:text a:text", {"1|2\"|3"}},
+        TextCase{"dates without a format", {"Col1=P Date"}, "P\n2014-02-14\n14.02.2014\n", "P:date",
+                 {"2014-02-14", "2014-02-14"}}),
+    caseName<TextCase>);
+
+TEST(SourceErrors, NameTheFileAndSayWhy)
+{
+    const wextest::SourceFiles& f = sourceFiles();
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.bin"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, 'x'));
+    }
+    const QString fakeZip = dir.filePath(QStringLiteral("fake.xlsx"));
+    {
+        QFile file(fakeZip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04" + QByteArray(200, '\0'));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("dbf"));
+    const QString shortDbf = dir.filePath(QStringLiteral("dbf/lyhike.dbf"));
+    {
+        QFile in(f.dbfFolder + QStringLiteral("/laod.dbf"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(shortDbf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().chopped(60));
+    }
+    const QString schemaFolder = dir.filePath(QStringLiteral("text"));
+    QDir(dir.path()).mkdir(QStringLiteral("text"));
+    {
+        QFile ini(schemaFolder + QStringLiteral("/schema.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[a.txt]\nFormat=Fancy\n[b.txt]\nFormat=FixedLength\nCol1=X Text\n[c.txt]\nCharacterSet=KLINGON\n");
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            QFile t(schemaFolder + u'/' + QLatin1String(name));
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.write("x\n1\n");
+        }
+    }
+    const struct {
+        const char* driver;
+        QString database;
+        QString table;
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"Excel 8.0", dir.filePath(QStringLiteral("puudub.xls")), {}, dir.filePath(QStringLiteral("puudub.xls")), QStringLiteral("faili ei ole.")},
+        {"Excel 8.0", junk, QStringLiteral("Leht1$"), junk, QStringLiteral("see ei ole Exceli töövihik või see on vigane.")},
+        {"Excel 12.0", fakeZip, {}, fakeZip, QStringLiteral("Not a zip archive.")},
+        {"Access", junk, QStringLiteral("x"), junk, QStringLiteral("see ei ole Accessi andmebaas või see on vigane.")},
+        {"Access", f.mdbJet3, QStringLiteral("Table9"), f.mdbJet3, QStringLiteral("tabelit \"Table9\" ei ole.")},
+        {"dBase III", shortDbf, QStringLiteral("lyhike"), shortDbf, QStringLiteral("päises on rohkem kirjeid, kui failis on.")},
+        {"dBase III", dir.filePath(QStringLiteral("dbf")), QStringLiteral("muu"), dir.filePath(QStringLiteral("dbf/muu")), QStringLiteral("faili ei ole.")},
+        {"Text", schemaFolder, QStringLiteral("a.txt"), schemaFolder + QStringLiteral("/a.txt"), QStringLiteral("tundmatu vorming \"Fancy\".")},
+        {"Text", schemaFolder, QStringLiteral("b.txt"), schemaFolder + QStringLiteral("/b.txt"), QStringLiteral("fikseeritud laiusega failil puuduvad veergude laiused.")},
+        {"Text", schemaFolder, QStringLiteral("c.txt"), schemaFolder + QStringLiteral("/c.txt"), QStringLiteral("tundmatu märgistik \"KLINGON\".")},
+        {"Text", dir.filePath(QStringLiteral("kaust")), {}, dir.filePath(QStringLiteral("kaust")), QStringLiteral("faili ega kausta ei ole.")},
+        {"ODBC", QStringLiteral("x;Driver=SQLite3"), {}, QStringLiteral("x;Driver=SQLite3"), QStringLiteral("andmeallika nimi ei sobi.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString() + " " + c.table.toStdString());
+        EXPECT_EQ(errorOf([&] {
+                      auto source = ImportSource::open(QString::fromUtf8(c.driver), c.database);
+                      if (!c.table.isEmpty())
+                          source->readTable(c.table);
+                  }),
+                  QStringLiteral("Faili \"%1\" ei saa lugeda: %2").arg(c.file, c.reason));
+    }
+    EXPECT_EQ(errorOf([] { parseTextTable(QByteArray(2000, ','), {}, QStringLiteral("/x/lai.csv")); }),
+              QStringLiteral("Faili \"/x/lai.csv\" ei saa lugeda: failis on üle 1024 veeru."));
+    const QString unknownDsn = errorOf([] { ImportSource::open(QStringLiteral("ODBC"), QStringLiteral("puuduv_allikas")); });
+    EXPECT_TRUE(unknownDsn.startsWith(QStringLiteral("Faili \"puuduv_allikas\" ei saa lugeda: "))) << unknownDsn.toStdString();
+}
+
+namespace {
+
+// A stand-in for the helper: a shell script that does what a damaged file makes the libraries do.
+QString fakeHelper(const QTemporaryDir& dir, const char* name, const QByteArray& body)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+}  // namespace
+
+TEST(SourceHelper, ACrashAStallOrGarbageReadsAsABrokenFile)
+{
+    QTemporaryDir dir;
+    const QString file = sourceFiles().xls;
+    const struct {
+        const char* name;
+        QByteArray script;
+    } cases[] = {
+        {"crash", "kill -SEGV $$"},
+        {"stall", "exec sleep 30"},
+        {"garbage", "printf 'xxxxxxxxxxxxxxxxxxxxxxxx'"},
+        {"silent", "exit 0"},
+        {"failing", "exit 3"},
+        {"missing", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceOptions options;
+        options.noProgressMs = 300;
+        options.helperPath = c.script.isEmpty() ? dir.filePath(QStringLiteral("puudub")) : fakeHelper(dir, c.name, c.script);
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = errorOf([&] { ImportSource::open(QStringLiteral("Excel 8.0"), file, options)->tableNames(); });
+        if (c.script.isEmpty())
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Faili \"%1\" ei saa lugeda: abiprogrammi ").arg(file))) << error.toStdString();
+        else
+            EXPECT_EQ(error, brokenFileMessage(file));
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+}
+
+TEST(SourceHelper, ACancelEndsTheHelper)
+{
+    QTemporaryDir dir;
+    SourceOptions options;
+    options.helperPath = fakeHelper(dir, "stall", "exec sleep 30");
+    QElapsedTimer timer;
+    timer.start();
+    options.cancelled = [&] { return timer.elapsed() > 200; };
+    EXPECT_EQ(errorOf([&] { ImportSource::open(QStringLiteral("Access"), sourceFiles().mdbJet3, options)->tableNames(); }),
+              importCancelledMessage());
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(SourceCorpus, EveryFuzzerInputEndsInATableOrAnErrorNamingTheFile)
+{
+    wextest::replayCorpus(QStringLiteral(IMPORT_SOURCE_CORPUS "/textsource"), checkTextSource);
+    wextest::replayCorpus(QStringLiteral(IMPORT_SOURCE_CORPUS "/dbfsource"), checkDbfSource);
+    wextest::replayCorpus(QStringLiteral(IMPORT_SOURCE_CORPUS "/xlsxsource"), checkXlsxSource);
+}
