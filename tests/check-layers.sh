@@ -2,6 +2,7 @@
 # Layers call downward only. The engine (opf, domain, schedule, store) and the import engine (exchange) run
 # without a display: no widget headers there, and no engine header includes a layer above it. Inside the engine the generic framework
 # (opf, with fb/) knows no program type, and domain and schedule do not reach the program's own mappers.
+# The report engine (src/reports but dialogs/) is checked the same way: no display, no windows.
 # Usage: check-layers.sh [src-folder]
 set -u
 cd "${1:-$(dirname "$0")/../src}"
@@ -22,6 +23,11 @@ for d in opf domain schedule store; do
   refuse "$d" '#include *"(forms|views|shell|reports|exchange)/' "the engine includes no layer above it"
 done
 refuse forms '#include *"(views|shell|reports|exchange)/' "the windows framework includes no layer above it"
+# The report engine (all of src/reports but its dialogs/ library) runs without a display, beside the views.
+refuse reports '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard|DesktopServices)\b)' \
+  "the report engine links no display library" dialogs
+refuse reports '#include *"(forms|views|shell|exchange|reports/dialogs)/' "the report engine includes no windows and no layer beside or above it" dialogs
+refuse reports/dialogs '#include *"(views|shell|exchange)/' "the report dialogs include no layer beside or above them"
 # The exchange engine (importers, the payroll file) runs without a display, as a command-line import does; its
 # windows may use the engine and the windows below them, never the reverse.
 refuse exchange '#include *<(QtWidgets/|QtGui/|Q(Widget|Application|Dialog|MainWindow|Label|ProgressBar|PushButton|LineEdit|TableView|TreeView|MessageBox|Painter|Pixmap|Color|Font|Clipboard|Wizard|FileDialog)\b)' \

@@ -1,4 +1,4 @@
-/* WEX database, structure version 151.
+/* WEX database, structure version 152.
 
    Run on a new, empty database created with page size 8192, SQL dialect 3 and
    default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
@@ -784,7 +784,7 @@ CREATE TABLE TAB_REP_Kategooria (
 /* TAB_REP_Aruanne: report definitions (UID = preset ID) */
 CREATE TABLE TAB_REP_Aruanne (
   UID INTEGER NOT NULL,
-  Nimi VARCHAR(150),
+  Nimi VARCHAR(100),
   Kateg INTEGER,
   DBVer INTEGER,
   DataSrc VARCHAR(31),
@@ -802,7 +802,7 @@ CREATE TABLE TAB_REP_Aruanne (
 CREATE TABLE TAB_REP_Item (
   UID INTEGER NOT NULL,
   Report INTEGER NOT NULL,
-  Name VARCHAR(250),
+  Name VARCHAR(100),
   Item BLOB SUB_TYPE 0,
   Setup BLOB SUB_TYPE 0,
   Changed TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
@@ -1061,6 +1061,9 @@ CREATE INDEX IX_Pyhad_UNimi ON TAB_Pyhad COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR
 CREATE INDEX IX_Filter_UNimi ON TAB_Filter COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Rollid_UNimi ON SYS_Rollid COMPUTED BY (UPPER(CAST(Name AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Vahetus_UNimi ON TAB_Vahetus COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
+CREATE INDEX IX_REP_Kategooria_UNimi ON TAB_REP_Kategooria COMPUTED BY (UPPER(CAST(Name AS VARCHAR(100) CHARACTER SET UTF8)));
+CREATE INDEX IX_REP_Aruanne_UNimi ON TAB_REP_Aruanne COMPUTED BY (UPPER(CAST(Nimi AS VARCHAR(100) CHARACTER SET UTF8)));
+CREATE INDEX IX_REP_Item_UNimi ON TAB_REP_Item COMPUTED BY (UPPER(CAST(Name AS VARCHAR(100) CHARACTER SET UTF8)));
 /* An employee's personal code and payroll code are checked the same way. */
 CREATE INDEX IX_Tootaja_UIsikukood ON TAB_Tootaja COMPUTED BY (UPPER(CAST(Isikukood AS VARCHAR(100) CHARACTER SET UTF8)));
 CREATE INDEX IX_Tootaja_UExtID ON TAB_Tootaja COMPUTED BY (UPPER(CAST(ExtID AS VARCHAR(100) CHARACTER SET UTF8)));
@@ -2136,7 +2139,7 @@ INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK,
 
 /* System settings: the defaults of the settings object, the structure version and
    work-hours method 4 for new contracts */
-INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '151');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '152');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');

@@ -150,15 +150,7 @@ Ref<IPersistentBOList> TCalcParameter::GetFTEIgnoreeriTooliigid()
 
 TDateTime TCalcParameter::GetAvatudKuu()
 {
-    const TDateTime avatud =
-        firstValueDate(QStringLiteral("SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE(Lukus='F')ORDER BY Kuupaev ASC"));
-    if (!isEmptyDate(avatud))
-        return avatud;
-    const TDateTime lukus =
-        firstValueDate(QStringLiteral("SELECT FIRST 1 Kuupaev FROM TAB_KuuCalcParams WHERE(Lukus='T')ORDER BY Kuupaev DESC"));
-    if (isEmptyDate(lukus))
-        return EmptyDate;
-    return fromQDate(toQDate(lukus).addMonths(1));
+    return EsimeseAvatudKuuAlgus();
 }
 
 qint32 TCalcParameter::GetAripaevi()
@@ -242,6 +234,16 @@ void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus)
 TDateTime EsimeseAvatudKuuAlgus()
 {
     return firstValueDate(QStringLiteral("SELECT Avatud FROM AvatudKuu"));
+}
+
+void KontrolliKuuLukk(TDateTime kuupaev)
+{
+    if (isEmptyDate(kuupaev))
+        return;
+    // Read in the caller's transaction, not from the cached month: another workstation may have locked it.
+    const TDateTime avatud = EsimeseAvatudKuuAlgus();
+    if (!isEmptyDate(avatud) && dateOf(kuupaev) < avatud)
+        throw EBOValidateError(KuudLukusTeade(avatud));
 }
 
 QString KuudLukusTeade(TDateTime avatudKuu)

@@ -31,7 +31,8 @@ public:
     virtual Ref<IPersistentBOList> GetPYHIgnoreeriTasuliigid() = 0;
     // Activity types left out of full-time-equivalent figures: activity type 9 (a new list each call).
     virtual Ref<IPersistentBOList> GetFTEIgnoreeriTooliigid() = 0;
-    // The first day of the first month that is not locked.
+    // The first day of the month after the newest locked month: every month before it is locked. The empty
+    // date when no month is locked (every month is open).
     virtual TDateTime GetAvatudKuu() = 0;
     // Ordinary plus pre-holiday days of the month, counted once and kept.
     virtual qint32 GetAripaevi() = 0;
@@ -109,9 +110,11 @@ void LukustaVanaKuu();
 // their lock again.
 void SetKuuLukusOlek(quint16 aasta, quint16 kuu, bool lukus);
 // The first day of the first open month as the database's own guards hold it (AvatudKuu): the month after the
-// last locked one; the empty date while no month is locked. (GetAvatudKuu names the first month stored open,
-// which on a database with no locked month is the first month it stores, although the months before are open.)
+// last locked one; the empty date while no month is locked.
 TDateTime EsimeseAvatudKuuAlgus();
 // What refuses a change of locked months: "Kõik kuud enne <year> <month in the partitive> on lukustatud ja
 // nende andmeid muuta ei saa.", naming the first open month.
 QString KuudLukusTeade(TDateTime avatudKuu);
+// EBOValidateError with KuudLukusTeade when the date lies in a locked month, read from the database (in the
+// caller's unit of work when one is open), not from the cached month objects; nothing for the empty date.
+void KontrolliKuuLukk(TDateTime kuupaev);

@@ -99,6 +99,13 @@ TDateTime TBOVahetus::GetAlgKell()
     return m_algKell;
 }
 
+void TBOVahetus::SetAlgKell(TDateTime value)
+{
+    if (!std::isfinite(value))
+        throw EBOError(notANumberMessage(QStringLiteral("Vahetuse alguskellaaeg")));
+    SetProp(m_algKell, value);
+}
+
 TDateTime TBOVahetus::GetLopKell()
 {
     const TDateTime alg = GetAlgKell();

@@ -66,7 +66,7 @@ public:
     WEX_FIELD(QString, Tahis, m_tahis, SetProp)
     TDateTime GetAlgKell() override;
     // The start clock alone, for the mapper (the AlgKell column); SetAlgMinut keeps both in step.
-    void SetAlgKell(TDateTime value) { SetProp(m_algKell, value); }
+    void SetAlgKell(TDateTime value);
     TDateTime GetLopKell() override;
     quint16 GetAlgMinut() override;
     void SetAlgMinut(quint16 value) override;

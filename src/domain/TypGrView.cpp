@@ -45,6 +45,7 @@ TGUIConstants estonian()
              "norm on võrdne töötundidega", "planeeritud töötunnid"});
     c.GrDetailModeCaptions = lst({"", "Töötaja", "Vahetused", "Töötajad", "Kuupäevad", "Summad", "Vahetus"});
     c.TLDetailsCaptions = lst({"Muudatus alates", "Muudatus kuni", "Normkuu pikkus"});
+    c.TimeFormatItems = lst({"Tunnid (8.5)", "Kellaaeg (8:30)"});
     return c;
 }
 
@@ -79,6 +80,7 @@ TGUIConstants english()
     uus(c.POOCaptions, {{0, "Daily"}, {1, "Evening"}, {2, "Night"}});
     c.GrDetailModeCaptions = lst({"", "Employee", "Shifts", "Employees", "Dates", "Totals", "Shift"});
     c.TLDetailsCaptions = lst({"From", "Valid", "Standard hours"});
+    c.TimeFormatItems = lst({"Hours (8.5)", "Time (8:30)"});
     return c;
 }
 
@@ -263,4 +265,10 @@ QString LepinguSummaTekst(const TLepinguSumma& summa, TTimeStrKind timeFormat, b
     case lslTekst: return summa.Tekst;
     }
     return {};
+}
+
+QString GUITimeFormatItems()
+{
+    const QStringList& items = GUIConstants().TimeFormatItems;
+    return u'"' + items.join(QStringLiteral("\",\"")) + u'"';
 }

@@ -170,9 +170,25 @@ struct TGUIConstants {
     QStringList NormtundideLiikCaptions;        // by TNormtundideLiik
     QStringList GrDetailModeCaptions;           // the details panel's modes 0..6; mode 0 has none
     QStringList TLDetailsCaptions;              // contract rows: change from, change till, norm month length
+    QStringList TimeFormatItems;                // decimal hours, clock time
 };
 
+// What a day cell shows.
+enum TCellTextKind : quint8 {
+    cckDesc = 0,      // shift descriptions
+    cckTahis = 1,     // shift symbols
+    cckLiik = 2,      // symbols of the shift kinds
+    cckVahH = 3,      // work hours of the shifts
+    cckPaevH = 4,     // work hours of the day
+    cckCount = 5,     // count of shifts, employees or days
+    cckLisatasu = 6,  // extra pays
+    cckKellad = 7,    // start and end times
+};
+constexpr int CellTextKindCount = cckKellad + 1;
+
 const TGUIConstants& GUIConstants();
+// The two time-format choices in the interface language as a comma text ("\"Tunnid (8.5)\",\"Kellaaeg (8:30)\"").
+QString GUITimeFormatItems();
 // One shared interface word in the interface language.
 QString GUIText(TGUIText text);
 // The captions of the interface language, for the language switch at login: English replaces the texts that

@@ -4,6 +4,7 @@
 #include "opf/uAppUtils.h"
 
 #include <cmath>
+#include <limits>
 
 const BOClassInfo& TBaseKestusBO::staticClass()
 {
@@ -24,7 +25,14 @@ TDateTime TBaseKestusBO::GetAlgKell()
 
 void TBaseKestusBO::SetAlgKell(TDateTime value)
 {
-    const auto minutes = static_cast<int>(std::lround((value - GetBigBangTime()) * 1440));
+    const double minutid = (value - GetBigBangTime()) * 1440;
+    if (!std::isfinite(minutid))
+        throw EBOError::CreateBOErr(this, notANumberMessage(QStringLiteral("Tegevuse alguskellaaeg")));
+    // Rounded only once it is known to fit: a start a million days on is no clock time of a shift.
+    if (minutid > std::numeric_limits<int>::max() / 2)
+        throw EBOError::CreateBOErr(this, valueOutOfRangeMessage(QString::number(value), QStringLiteral("0"),
+                                                                 QString::number(std::numeric_limits<int>::max() / 2)));
+    const auto minutes = static_cast<int>(std::lround(minutid));
     if (minutes < 0)
         throw EBOError::CreateBOErr(this, QStringLiteral("Tegevuse alguskellaaeg peab olema hilisem kui vahetuse alguskellaaeg!"));
     SetAlgIntervall(minutes);

@@ -28,3 +28,9 @@ inline QString valueOutOfRangeMessage(const QString& value, const QString& lo, c
 {
     return QStringLiteral("Väärtus %1 ei mahu lubatud vahemikku %2 kuni %3!").arg(value, lo, hi);
 }
+
+// A floating-point value that is no number (NaN) or infinite: nothing can store, compare or sum it.
+inline QString notANumberMessage(const QString& what)
+{
+    return QStringLiteral("%1 peab olema arv (mitte NaN ega lõpmatus)!").arg(what);
+}

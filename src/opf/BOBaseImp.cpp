@@ -2,9 +2,11 @@
 
 #include "opf/BOList.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/OwnerLink.h"
 #include "opf/PropCodec.h"
+#include "opf/RegisterNameLength.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
@@ -342,6 +344,17 @@ bool TBORegister::IsValid(IBOErrorList* errors)
     if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), GetName())))
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));
     return errors->GetCount() == 0;
+}
+
+void CheckRegisterNameLength(TBORegister& bo, IBOErrorList* errors)
+{
+    const qsizetype length = bo.GetName().size();
+    if (length > TOPFFireBirdFilterBuilder::NameLength)
+        errors->Add(makeRef<TBOErrorInfo>(&bo, bekMessage,
+                                          QStringLiteral("%1: nimi on liiga pikk (%2 märki, lubatud kuni %3)!")
+                                              .arg(bo.BOName())
+                                              .arg(length)
+                                              .arg(TOPFFireBirdFilterBuilder::NameLength)));
 }
 
 void TBORegister::DoValidate()

@@ -9,6 +9,8 @@
 #include "opf/BOProperty.h"
 #include "opf/OwnerLink.h"
 
+#include <cmath>
+#include <type_traits>
 #include <vector>
 
 class IOPFFilterBuilder;
@@ -104,10 +106,14 @@ protected:
     void SetStrProp(QString& field, const QString& value);
     // Time part dropped; 0 and -700000 become the empty date; EBOError for a date outside years 1..9999.
     void SetDateProp(TDateTime& field, TDateTime value);
-    // Plain fields: stored and marked only when the value differs.
+    // Plain fields: stored and marked only when the value differs. A floating-point value that is no finite
+    // number is refused (EBOError): it would never compare equal and could reach an SQL text.
     template <class T>
     bool SetProp(T& field, const T& value)
     {
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(value))
+                throw EBOError(notANumberMessage(QStringLiteral("Väärtus")));
         BeforeSetProperty();
         if (field == value)
             return false;

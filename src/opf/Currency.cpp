@@ -14,6 +14,12 @@ Currency Currency::fromDouble(double v)
     return Currency{static_cast<qint64>(std::nearbyint(v * Scale))};
 }
 
+void Currency::overflow()
+{
+    throw EConvertError(QStringLiteral("Summa ei mahu rahasummade lubatud vahemikku (%1 kuni %2)!")
+                            .arg(QStringLiteral("-922337203685477"), QStringLiteral("922337203685477")));
+}
+
 QString Currency::twoDecimalText() const
 {
     const qint64 abs = raw < 0 ? -raw : raw;

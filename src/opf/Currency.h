@@ -25,8 +25,25 @@ struct Currency {
     QString twoDecimalText() const;
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
-    friend constexpr Currency operator+(Currency a, Currency b) { return Currency{a.raw + b.raw}; }
-    friend constexpr Currency operator-(Currency a, Currency b) { return Currency{a.raw - b.raw}; }
-    Currency& operator+=(Currency o) { raw += o.raw; return *this; }
-    Currency& operator-=(Currency o) { raw -= o.raw; return *this; }
+    // Sums are checked: one that leaves what four decimals in 64 bits hold raises EConvertError
+    // (sumOutOfRangeMessage) instead of wrapping round to a wrong amount.
+    friend constexpr Currency operator+(Currency a, Currency b)
+    {
+        Currency r;
+        if (__builtin_add_overflow(a.raw, b.raw, &r.raw))
+            overflow();
+        return r;
+    }
+    friend constexpr Currency operator-(Currency a, Currency b)
+    {
+        Currency r;
+        if (__builtin_sub_overflow(a.raw, b.raw, &r.raw))
+            overflow();
+        return r;
+    }
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
+
+private:
+    [[noreturn]] static void overflow();
 };

@@ -16,6 +16,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -124,6 +125,9 @@ QString TOPFBaseBOManager::TTimeToStr(TDateTime t)
 
 QString TOPFBaseBOManager::DoubleToStr(double x)
 {
+    // "nan" or "inf" in a statement would be read as a column name.
+    if (!std::isfinite(x))
+        throw EBOMngrError(notANumberMessage(QStringLiteral("SQL-i arvväärtus")));
     return codec::floatText(x);
 }
 
@@ -344,6 +348,7 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
     const QString sql = GetGeneralSaveSQL(bo, info, id, action.tr());
     if (beforeWrite)
         beforeWrite(id);
+    checkTextRoom(bo, info);
     TraceStatement(sql);
     fb::Statement& st = action.statement(sql);
     SetBOParams(st, bo, info);
@@ -360,6 +365,37 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
     CheckRowWritten(action, st, bo, info);
     st.close();
     return id;
+}
+
+void TOPFBaseFBBOManager::checkTextRoom(TBOBase& bo, const TBOOPFInfo& info)
+{
+    const QString table = info.tableName.toUpper();
+    auto room = m_textRoom.find(table);
+    if (room == m_textRoom.end()) {
+        QHash<QString, int> columns;
+        fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
+        fb::Statement st(tr.get(), QStringLiteral("SELECT TRIM(r.RDB$FIELD_NAME), f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r "
+                                                  "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                  "WHERE r.RDB$RELATION_NAME = :T AND f.RDB$CHARACTER_LENGTH IS NOT NULL"));
+        st.setString(QStringLiteral("T"), table);
+        st.open();
+        while (st.fetch())
+            columns.insert(st.asString(0).toUpper(), st.asInt(1));
+        st.close();
+        tr.commit();
+        room = m_textRoom.insert(table, columns);
+    }
+    for (size_t i = 0; i < info.mapped.size(); ++i) {
+        const PropInfo& p = mappedProperty(bo, info, i);
+        if (p.valueKind != ValueKind::String)
+            continue;
+        const auto column = room->constFind(info.mapped[i].column.toUpper());
+        if (column == room->constEnd())
+            continue;
+        const int length = static_cast<int>(codec::textOf(p.get(bo)).toUcs4().size());
+        if (length > *column)
+            throw EActionError(fb::tooLongMessage(p.name, *column, length));
+    }
 }
 
 void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(MapperAction&)>& body, ActionReport report)

@@ -340,8 +340,13 @@ private:
     fb::Statement& openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table, const QString& column,
                                  const std::vector<TBOID>& ids);
     fb::Statement& openRows(MapperAction& action, const QString& sql);
+    // EActionError (fb::tooLongMessage, naming the property) for a text the row's column cannot hold, before
+    // the database would cut it or refuse it with its own words.
+    void checkTextRoom(TBOBase& bo, const TBOOPFInfo& info);
 
     fb::Database* m_db;
+    // The room in characters of each table's text columns (upper-case names), read from the metadata once.
+    QHash<QString, QHash<QString, int>> m_textRoom;
 };
 
 // --- an ad-hoc SQL command with up to ten result values, run through the data manager

@@ -7,6 +7,8 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/uAppUtils.h"
 
+#include <cmath>
+
 namespace codec {
 
 namespace {
@@ -342,7 +344,8 @@ PropValue fromText(const PropInfo& p, const QString& raw, bool isNull, const QSt
     case ValueKind::Float: {
         bool ok = false;
         const double v = text.toDouble(&ok);
-        if (!ok)
+        // "nan" and "inf" read as numbers, but no field can keep them.
+        if (!ok || !std::isfinite(v))
             throw EFBBOMngrError(badValue(className, p, text));
         return PropValue(v);
     }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <iterator>
+#include <limits>
 
 namespace {
 constexpr int ScShift = 0x2000;
@@ -125,4 +126,73 @@ void colorToRGB(qint32 color, quint8& red, quint8& green, quint8& blue)
 qint32 rgbToColor(quint8 red, quint8 green, quint8 blue)
 {
     return static_cast<qint32>(red) | static_cast<qint32>(green) << 8 | static_cast<qint32>(blue) << 16;
+}
+
+namespace {
+
+struct NamedColor {
+    const char* name;
+    qint32 value;
+};
+
+// The colours that have a name; a system colour is 0xFF000000 + its index.
+constexpr qint32 Sys = static_cast<qint32>(0xFF000000u);
+constexpr NamedColor NamedColors[] = {
+    {"clBlack", 0x000000},        {"clMaroon", 0x000080},       {"clGreen", 0x008000},
+    {"clOlive", 0x008080},        {"clNavy", 0x800000},         {"clPurple", 0x800080},
+    {"clTeal", 0x808000},         {"clGray", 0x808080},         {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},          {"clLime", 0x00FF00},         {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},         {"clFuchsia", 0xFF00FF},      {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},        {"clMoneyGreen", 0xC0DCC0},   {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},        {"clMedGray", 0xA4A0A0},      {"clNone", ColorNone},
+    {"clDefault", ColorDefault},  {"clScrollBar", Sys | 0},     {"clBackground", Sys | 1},
+    {"clActiveCaption", Sys | 2}, {"clInactiveCaption", Sys | 3}, {"clMenu", Sys | 4},
+    {"clWindow", Sys | 5},        {"clWindowFrame", Sys | 6},   {"clMenuText", Sys | 7},
+    {"clWindowText", Sys | 8},    {"clCaptionText", Sys | 9},   {"clActiveBorder", Sys | 10},
+    {"clInactiveBorder", Sys | 11}, {"clAppWorkSpace", Sys | 12}, {"clHighlight", Sys | 13},
+    {"clHighlightText", Sys | 14}, {"clBtnFace", Sys | 15},     {"clBtnShadow", Sys | 16},
+    {"clGrayText", Sys | 17},     {"clBtnText", Sys | 18},      {"clInactiveCaptionText", Sys | 19},
+    {"clBtnHighlight", Sys | 20}, {"cl3DDkShadow", Sys | 21},   {"cl3DLight", Sys | 22},
+    {"clInfoText", Sys | 23},     {"clInfoBk", Sys | 24},       {"clHotLight", Sys | 26},
+    {"clGradientActiveCaption", Sys | 27}, {"clGradientInactiveCaption", Sys | 28},
+    {"clMenuHighlight", Sys | 29}, {"clMenuBar", Sys | 30},
+};
+
+}  // namespace
+
+QString colorToText(qint32 color)
+{
+    for (const NamedColor& c : NamedColors)
+        if (c.value == color)
+            return QString::fromLatin1(c.name);
+    return QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool tryTextToColor(const QString& text, qint32& color)
+{
+    const QString t = text.trimmed();
+    for (const NamedColor& c : NamedColors)
+        if (t.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
+            color = c.value;
+            return true;
+        }
+    bool ok = false;
+    qint64 value = 0;
+    if (t.startsWith(u'$'))
+        value = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toLongLong(&ok, 16);
+    else
+        value = t.toLongLong(&ok, 10);
+    // Eight hexadecimal digits at most: a wider number is no colour.
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
+        return false;
+    color = static_cast<qint32>(static_cast<quint32>(value));
+    return true;
+}
+
+qint32 textToColor(const QString& text, qint32 def)
+{
+    qint32 color = def;
+    return tryTextToColor(text, color) ? color : def;
 }

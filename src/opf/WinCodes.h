@@ -20,3 +20,15 @@ int shortCutFromKey(int qtKey, Qt::KeyboardModifiers modifiers);
 void colorToRGB(qint32 color, quint8& red, quint8& green, quint8& blue);
 // Red, green and blue as a stored colour (0x00BBGGRR).
 qint32 rgbToColor(quint8 red, quint8 green, quint8 blue);
+
+// No colour, and the control's own colour.
+inline constexpr qint32 ColorNone = 0x1FFFFFFF;
+inline constexpr qint32 ColorDefault = 0x20000000;
+// A colour as saved settings write it: its name when it has one ("clSilver", "clNone", "clBtnFace"), else
+// "$" and eight upper-case hexadecimal digits ("$00C0C1C2").
+QString colorToText(qint32 color);
+// The reverse: a name in any letter case, "$" or "0x" hexadecimal, or a decimal number; false for any other
+// text (color unchanged).
+bool tryTextToColor(const QString& text, qint32& color);
+// The same with a default for a text that names no colour.
+qint32 textToColor(const QString& text, qint32 def);

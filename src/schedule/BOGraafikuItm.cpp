@@ -1,5 +1,6 @@
 #include "schedule/BOGraafikuItm.h"
 
+#include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/IScheduleOwner.h"
 #include "domain/RunGlobals.h"
@@ -9,6 +10,8 @@
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
+#include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/GrItmUuedViited.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/NormpaevKoormusega.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -500,12 +504,35 @@ void TBOGraafikuItm::Save()
     std::vector<Ref<IBOBase>> omanikud = lepinguOmanikud(GetTooleping());
     for (Ref<IBOBase>& bo : tegevusteOmanikud())
         omanikud.push_back(std::move(bo));
-    TVahetusTegevustega::Save();
+    // A save that met another save of the same worker's items starts again: by then the other has
+    // committed, and the overlap check sees its items (inside a caller's unit of work it meets it again and
+    // is refused). The objects the item brings that the database lacks are stored in the same unit of work;
+    // when it fails the item gets its own back.
+    constexpr int Katseid = 5;
+    for (int katse = 1;; ++katse) {
+        TGrItmUuedViited viited(this);
+        try {
+            const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+            viited.Lahenda();
+            TVahetusTegevustega::Save();
+            work->commit();
+            break;
+        } catch (const EGraafikuSamaaegne& e) {
+            viited.Taasta();
+            if (katse == Katseid)
+                throw EBOMngrError(e.message());
+        } catch (...) {
+            viited.Taasta();
+            throw;
+        }
+    }
     teataMuutus(kuupaev, omanikud);
 }
 
 void TBOGraafikuItm::Delete()
 {
+    // Whoever asks: a locked month keeps its items.
+    KontrolliKuuLukk(GetKuupaev());
     const Ref<IBOTooleping> leping = GetTooleping();
     const TDateTime kuupaev = GetKuupaev();
     teataMuutus(kuupaev, tegevusteOmanikud());
@@ -541,10 +568,26 @@ void TBOGraafikuItm::DoValidate()
         ValidationError(QStringLiteral("Tööleping ei kehti sel kuupäeval!"), bekMessage);
     if (leping->GetNormHLiik() == nhlArmees)
         ValidationError(QStringLiteral("Väeteenistuses olijatele ei saa graafikut teha!"), bekMessage);
+    validateKuuLukk();
     validateKattuvus();
     const Ref<ITegevusteList> tegevused = GetTegevused();
     for (int i = 0; i < tegevused->GetCount(); ++i)
         tegevused->GetItem(i)->Validate();
+}
+
+// Whoever saves the item, a locked month is not changed: neither the month it goes to nor, for a stored item
+// moved to another date, the month it leaves (read from the row, as the database has it).
+void TBOGraafikuItm::validateKuuLukk()
+{
+    KontrolliKuuLukk(GetKuupaev());
+    if (GetID() == 0 || GetBOGUID() != IBOGraafikuItm::iid())
+        return;
+    const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
+    q->SetCommand(QStringLiteral("SELECT Kuupaev FROM TAB_Graafik WHERE UID=%1").arg(GetID()));
+    q->Execute();
+    const QVariant salvestatud = q->GetValue();
+    if (salvestatud.isValid() && !salvestatud.isNull() && fromQDate(salvestatud.toDate()) != dateOf(GetKuupaev()))
+        KontrolliKuuLukk(fromQDate(salvestatud.toDate()));
 }
 
 // The employee's other items from the schedule view: shift kinds 8 and 10 and shift 17 lie over ordinary

@@ -158,6 +158,7 @@ protected:
 private:
     TBOID vahetuseLiik();
     TDateTime yksuseAeg(IBOAllyksus* allyksus, bool algus);
+    void validateKuuLukk();
     void validateKattuvus();
     // Tells each owner that offers a month schedule that the item's day changed.
     static void teataMuutus(TDateTime kuupaev, const std::vector<Ref<IBOBase>>& omanikud);

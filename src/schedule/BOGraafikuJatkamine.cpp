@@ -1,5 +1,6 @@
 #include "schedule/BOGraafikuJatkamine.h"
 
+#include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
@@ -66,6 +67,7 @@ void TBOGraafikuJatkamine::DoValidate()
         ValidationError(QStringLiteral("Aasta"), bekRequired);
     if (GetKuu() == 0)
         ValidationError(QStringLiteral("Kuu"), bekRequired);
+    KontrolliKuuLukk(GetAlates());
 }
 
 void TBOGraafikuJatkamine::DoSetEmpty()

@@ -1,5 +1,6 @@
 #include "schedule/BOGraafikuKoostamine.h"
 
+#include "domain/BOCalcParams.h"
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
@@ -301,6 +302,12 @@ void TBOGraafikuKoostamine::DoValidate()
         ValidationError(QStringLiteral("Töölised"), bekRequired);
     if (std::none_of(m_paevad.begin(), m_paevad.end(), [](const Ref<IBOGraafikuKoostamisePaev>& p) { return p && p->GetVahetus(); }))
         ValidationError(QStringLiteral("Tööpäevad"), bekRequired);
+    // Months are locked from the past on: the first day with a shift decides.
+    for (size_t i = 0; i < m_paevad.size(); ++i)
+        if (m_paevad[i] && m_paevad[i]->GetVahetus()) {
+            KontrolliKuuLukk(m_alates + double(i));
+            break;
+        }
     validateOmaKattuvus();
     validateToolisteKattuvus();
 }

@@ -83,7 +83,20 @@ bool TBaseLisatasuItem::IsValid(IBOErrorList* errors)
     BeforeGetProperty();
     if (!m_lisatasu)
         errors->Add(CreateErrInf(QStringLiteral("Lisatasu"), bekRequired));
+    validateSumma(errors);
     return errors->GetCount() == 0;
+}
+
+void TBaseLisatasuItem::validateSumma(IBOErrorList* errors)
+{
+    // Month, unit and payroll sums add up every amount: one amount may be no larger than a million of them
+    // can sum to.
+    const Currency summa = GetSumma();
+    if (summa > MaxSumma || summa < Currency() - MaxSumma)
+        errors->Add(CreateErrInf(QStringLiteral("Lisatasu summa: ")
+                                     + valueOutOfRangeMessage(summa.twoDecimalText(), (Currency() - MaxSumma).twoDecimalText(),
+                                                              MaxSumma.twoDecimalText()),
+                                 bekMessage));
 }
 
 void TBaseLisatasuItem::Assign(IBOBase* source)
@@ -156,6 +169,7 @@ bool TBOLisatasuItm::IsValid(IBOErrorList* errors)
                                      + formatDateTime(QStringLiteral("dd.mm.yyyy"), m_kuupaev) + QStringLiteral(") aktiivne!"),
                                  bekMessage));
     }
+    validateSumma(errors);
     return errors->GetCount() == 0;
 }
 

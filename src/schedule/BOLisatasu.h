@@ -77,6 +77,9 @@ public:
 class TBaseLisatasuItem : public TBOBase, public virtual IBaseLisatasuItem {
     WEX_BO_CLASS(TBaseLisatasuItem)
 public:
+    // The largest amount either way (99,999,999.99): a million such amounts still sum without overflow.
+    static constexpr Currency MaxSumma = Currency::fromRaw(999999999900LL);
+
     QString Description() override;
     bool IsValid(IBOErrorList* errors) override;
     // Copies the amount, not the contract and date, without marking this object changed.
@@ -92,6 +95,8 @@ public:
 protected:
     void DoSetEmpty() override;
     void DoValidate() override { ValidateWithErrorList(); }
+    // The amount within MaxSumma either way.
+    void validateSumma(IBOErrorList* errors);
 
 private:
     Ref<IBOAllyksus> m_allyksus;

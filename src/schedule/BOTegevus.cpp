@@ -1,5 +1,6 @@
 #include "schedule/BOTegevus.h"
 
+#include "domain/BOCalcParams.h"
 #include "opf/DateFormat.h"
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
@@ -132,8 +133,7 @@ bool TBOTegevus::IsValid(IBOErrorList* errors)
     return errors->GetCount() == 0;
 }
 
-// Hours from the activities: every reducing activity of the item must touch work time, then the layer rules,
-// where two unsaved activities are not compared.
+// Hours from the activities: every reducing activity of the item must touch work time, then the layer rules.
 void TBOTegevus::validateTegevustest(IBOErrorList* errors, ITegevusteList* tegevused)
 {
     if (!GetTooliik())
@@ -154,7 +154,7 @@ void TBOTegevus::validateTegevustest(IBOErrorList* errors, ITegevusteList* tegev
                                          .arg(reducing->Description()),
                                      bekMessage));
     }
-    if (const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused, false))
+    if (const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused))
         validateKonteiner(errors, w);
 }
 
@@ -246,4 +246,20 @@ void TBOTegevus::DoSetEmpty()
 void TBOTegevus::DoValidate()
 {
     ValidateWithErrorList();
+}
+
+void TBOTegevus::Save()
+{
+    if (GetState() != boNew && GetState() != boChanged)
+        return;
+    if (const Ref<IBOGraafikuItm> item = GetGraafik())
+        KontrolliKuuLukk(item->GetKuupaev());
+    TBaseTegevuseKestus::Save();
+}
+
+void TBOTegevus::Delete()
+{
+    if (const Ref<IBOGraafikuItm> item = GetGraafik())
+        KontrolliKuuLukk(item->GetKuupaev());
+    TBaseTegevuseKestus::Delete();
 }

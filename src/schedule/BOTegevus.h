@@ -50,6 +50,9 @@ public:
     bool IsValid(IBOErrorList* errors) override;
     void Assign(IBOBase* source) override;
     void Clone(IBOBase* source) override;
+    // Saved or deleted on its own (its item saves it with itself): refused in a locked month like the item.
+    void Save() override;
+    void Delete() override;
 
 protected:
     void DoRefresh() override;

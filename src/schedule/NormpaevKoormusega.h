@@ -4,10 +4,15 @@
 
 #include "domain/BOTooleping.h"
 
-// Exact in the workload's fixed point, then truncated: 360 minutes at 0.7 are 252, not a float's 251.
+// Exact in the workload's fixed point, then truncated: 360 minutes at 0.7 are 252, not a float's 251. Under a
+// fixed month norm the stored value is the month's minutes: its day is the full-time day of 480 minutes, as the
+// month norm counts a day of exemption or suspension (a trip day of a month's length would be overtime).
 inline qint64 NormpaevKoormusega(IBOTooleping* leping)
 {
-    return leping ? qint64(leping->GetNormpaevaH()) * leping->GetKoormus().raw / Currency::Scale : 0;
+    if (!leping)
+        return 0;
+    const qint64 paev = leping->GetNormHLiik() == nhlFixKuu ? 480 : leping->GetNormpaevaH();
+    return paev * leping->GetKoormus().raw / Currency::Scale;
 }
 
 // A business-trip day without activities on its date: the norm day times the workload less the pre-holiday

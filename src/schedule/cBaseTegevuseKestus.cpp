@@ -121,14 +121,20 @@ void TBaseTegevuseKestus::validateTegevustest(IBOErrorList* errors, ITegevusteLi
 {
     if (!GetTooliik())
         return;
-    const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused, true);
+    const Ref<IBOTegevuseKestus> w = validateKihid(errors, tegevused);
     if (w && OnErinevadVaartused(w->GetTasuliik(), GetTasuliik()))
         errors->Add(CreateErrInf(QStringLiteral("Tegevuse \"%1\" tasuliik peab olema sama mis tegevusel \"%2\" (Tasuliik: \"%3\")!")
                                      .arg(Description(), w->Description(), tasuliigiNimi(w->GetTasuliik())),
                                  bekMessage));
 }
 
-Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, ITegevusteList* tegevused, bool uuedKoos)
+bool TBaseTegevuseKestus::onSama(IBOTegevuseKestus* teine)
+{
+    // Unsaved activities (all ID 0) are told apart by which object they are, stored ones by ID.
+    return teine == static_cast<IBOTegevuseKestus*>(this) || (GetID() != 0 && teine->GetID() == GetID());
+}
+
+Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, ITegevusteList* tegevused)
 {
     const bool vahendab = VahendabTootunde(this);
     const int count = tegevused ? tegevused->GetCount() : 0;
@@ -136,10 +142,13 @@ Ref<IBOTegevuseKestus> TBaseTegevuseKestus::validateKihid(IBOErrorList* errors, 
         const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
         if (!a || VahendabTootunde(a) != vahendab)
             continue;
-        if (a->GetID() == GetID() && (GetID() != 0 || !uuedKoos || a.get() == static_cast<IBOTegevuseKestus*>(this)))
+        if (onSama(a))
             continue;
-        if (Overlap(a))
+        // One finding is enough: a list of thousands of copies would otherwise give millions.
+        if (Overlap(a)) {
             errors->Add(CreateErrInf(QStringLiteral("Tegevuse toimumisaeg kattub tegevusega ") + a->Description(), bekMessage));
+            break;
+        }
     }
     if (!vahendab) {
         if (GetAlgIntervall() >= 1440)
@@ -185,10 +194,12 @@ void TBaseTegevuseKestus::validateTavaline(IBOErrorList* errors, ITegevusteList*
     const int count = tegevused ? tegevused->GetCount() : 0;
     for (int i = count - 1; i >= 0; --i) {
         const Ref<IBOTegevuseKestus> a = tegevused->GetTegevus(i);
-        if (!a || a->GetID() == GetID())
+        if (!a || onSama(a))
             continue;
-        if (Overlap(a))
+        if (Overlap(a)) {
             errors->Add(CreateErrInf(QStringLiteral("Tegevus kattub tegevusega ") + a->Description(), bekMessage));
+            break;
+        }
     }
 }
 

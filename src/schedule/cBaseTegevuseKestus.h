@@ -44,10 +44,12 @@ protected:
     // The finding of an activity that reaches past the end of the shift.
     virtual QString valjaspoolVahetust(IBOVahetus* vahetus);
     // The two layers of a shift whose hours come from its activities, once the type is set: overlap within
-    // this activity's layer (this very one never; two unsaved ones, both ID 0, only when uuedKoos), a
-    // reducing activity inside a work-giving one, a work-giving one within a day. Returns the work-giving
-    // activity that contains a reducing one, for the caller's comparison of what they book to.
-    Ref<IBOTegevuseKestus> validateKihid(IBOErrorList* errors, ITegevusteList* tegevused, bool uuedKoos);
+    // this activity's layer (with every other activity of the list, saved or not), a reducing activity inside
+    // a work-giving one, a work-giving one within a day. Returns the work-giving activity that contains a
+    // reducing one, for the caller's comparison of what they book to.
+    Ref<IBOTegevuseKestus> validateKihid(IBOErrorList* errors, ITegevusteList* tegevused);
+    // Whether the list's activity is this one: the same object, or the same stored ID.
+    bool onSama(IBOTegevuseKestus* teine);
 
 private:
     void copyActivityFields(IBOBase* source);

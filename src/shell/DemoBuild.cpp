@@ -1,5 +1,7 @@
 #include "shell/DemoBuild.h"
 
+#include "reports/RepPackage.h"
+
 #include "shell/DemoData.h"
 
 #include "domain/BOAllyksus.h"
@@ -19,6 +21,7 @@
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
+#include "opf/uBOUtils.h"
 #include "opf/fb/FbDatabase.h"
 #include "schedule/BOGrMargistus.h"
 #include "schedule/BOGraafikuItm.h"
@@ -29,6 +32,7 @@
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
 #include "schedule/BOVaadeFilter.h"
+#include "schedule/PyhadeLyhendused.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/uFilterTyps.h"
 #include "store/WEXDataManager.h"
@@ -42,6 +46,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace demo {
@@ -69,10 +74,12 @@ const QStringList& DemoSammud()
         QStringLiteral("Indeksite statistika"),
         QStringLiteral("Puudumised"),
         QStringLiteral("Hilinemised ja koolituspäevad"),
+        QStringLiteral("Kuud normi järgi"),
         QStringLiteral("Lisatasud"),
         QStringLiteral("Plaan ja lukustus"),
         QStringLiteral("Kasutajad"),
         QStringLiteral("Filter ja märgistus"),
+        QStringLiteral("Aruanded"),
     };
     return sammud;
 }
@@ -200,10 +207,12 @@ public:
             {[this] { indeksiteStatistika(); }, false},
             {[this] { puudumised(); }},
             {[this] { hilinemisedJaKoolitused(); }},
+            {[this] { kuudNormiJargi(); }},
             {[this] { lisatasud(); }},
             {[this] { plaanJaLukustus(); }},
             {[this] { kasutajad(); }},
             {[this] { filterJaMargistus(); }},
+            {[this] { aruanded(); }},
         };
         const QStringList& nimed = DemoSammud();
         for (size_t i = 0; i < sammud.size(); ++i)
@@ -211,6 +220,15 @@ public:
     }
 
 private:
+    // The program's own report packages, so that the report menu of the demo's users is filled.
+    void aruanded()
+    {
+        const TZipImportResult tulemus =
+            RegReportsFromZIP(TZipArchive::FromBytes(ProgramReportPackages(), QStringLiteral("WEXAruanded.zip")));
+        if (!tulemus.errors.isEmpty())
+            throw EBOError(tulemus.errors.join(QStringLiteral("\r\n")));
+    }
+
     // One step in one unit of work: all of it is stored, or (on an error or a cancel) none of it. A step that
     // runs a script of the database's own has the script's transaction instead.
     void samm(const QString& nimi, const std::function<void()>& too, bool yksTehing)
@@ -417,39 +435,44 @@ private:
     {
         const Ref<IBOTooLiik> too = m_tooliigid.value(tekst(TooTooliik));
         const Ref<IBOTooLiik> paus = m_dm.Get<IBOTooLiik>(7);  // the system's break: no work time
-        for (int r = 0; r < DemoReziime; ++r) {
-            const TReziimiKirjeldus& k = Reziim(TDemoReziim(r));
-            Ref<IBOTyypgraafik> g = nimega<IBOTyypgraafik>(k.nimi);
-            g->SetMonday(true);
-            g->SetTuesday(true);
-            g->SetWednesday(true);
-            g->SetThursday(true);
-            g->SetFriday(true);
-            g->SetSaturday(k.koikPaevad);
-            g->SetSunday(k.koikPaevad);
-            g->SetPyhadel(k.koikPaevad);
-            for (int v : k.paevad) {
-                Ref<IBOTyypgraafikuPaev> p = uus<IBOTyypgraafikuPaev>();
-                p->SetGraafik(g);
-                const Ref<IVahetusToodega> variant = p->GetPaevaObj(0);
-                if (v >= 0) {
-                    variant->SetVahetus(m_vahetused[v]);
-                    const Ref<ITegevusteList> list = variant->GetTegevused();
-                    for (const TTegevuseKirjeldus& t : Vahetus(TDemoVahetus(v)).tegevused) {
-                        const Ref<IBOTegevuseKestus> tegevus = list->LooUusTegevuseObj();
-                        tegevus->SetTooliik(t.paus ? paus : too);
-                        if (!t.paus)
-                            tegevus->SetTasuliik(too->GetTasuliik());
-                        tegevus->SetAlgIntervall(t.alg);
-                        tegevus->SetKestus(quint16(t.kestus));
-                        list->LisaTegevus(tegevus);
-                    }
+        for (int r = 0; r < DemoReziime; ++r)
+            for (int w = 0; w < DemoKoormusi; ++w)
+                m_reziimid[r][w] = reziim(Reziim(TDemoReziim(r), DemoKoormused[w]), too, paus);
+    }
+
+    // One regime with its cycle of days, each day's shift with the shift's activities.
+    Ref<IBOTyypgraafik> reziim(const TReziimiKirjeldus& k, IBOTooLiik* too, IBOTooLiik* paus)
+    {
+        Ref<IBOTyypgraafik> g = nimega<IBOTyypgraafik>(k.nimi);
+        g->SetMonday(true);
+        g->SetTuesday(true);
+        g->SetWednesday(true);
+        g->SetThursday(true);
+        g->SetFriday(true);
+        g->SetSaturday(k.koikPaevad);
+        g->SetSunday(k.koikPaevad);
+        g->SetPyhadel(k.koikPaevad);
+        for (int v : k.paevad) {
+            Ref<IBOTyypgraafikuPaev> p = uus<IBOTyypgraafikuPaev>();
+            p->SetGraafik(g);
+            const Ref<IVahetusToodega> variant = p->GetPaevaObj(0);
+            if (v >= 0) {
+                variant->SetVahetus(m_vahetused[v]);
+                const Ref<ITegevusteList> list = variant->GetTegevused();
+                for (const TTegevuseKirjeldus& t : Vahetus(TDemoVahetus(v)).tegevused) {
+                    const Ref<IBOTegevuseKestus> tegevus = list->LooUusTegevuseObj();
+                    tegevus->SetTooliik(t.paus ? paus : too);
+                    if (!t.paus)
+                        tegevus->SetTasuliik(too->GetTasuliik());
+                    tegevus->SetAlgIntervall(t.alg);
+                    tegevus->SetKestus(quint16(t.kestus));
+                    list->LisaTegevus(tegevus);
                 }
-                g->GetTyypPaevad()->LisaPaev(p);
             }
-            g->Save();
-            m_reziimid[r] = g;
+            g->GetTyypPaevad()->LisaPaev(p);
         }
+        g->Save();
+        return g;
     }
 
     // --- employees and their contracts
@@ -481,11 +504,12 @@ private:
         l->SetKoormus(Currency::fromRaw(qint64(k.koormusProtsent) * 100));
         const TNormtundideLiik norm = static_cast<TNormtundideLiik>(k.norm);
         l->SetNormHLiik(norm);
-        // A fixed month norm is the month's minutes; the others a day's.
-        l->SetNormpaevaH(norm == nhlFixKuu ? 168 * 60 * k.koormusProtsent / 100 : 480 * k.koormusProtsent / 100);
+        // The full-time day (a fixed month norm: the full-time month), which the workload scales.
+        l->SetNormpaevaH(norm == nhlFixKuu ? 168 * 60 : 480);
+        // The overtime periods of three months begin with last month, so that the composed months form one.
         const quint16 periood = k.reziim == drViisKaks ? 1 : 3;
         l->SetYleHPeriood(periood);
-        l->SetYleHPerAlgKuu(ValiYHPAlgkuu(periood, 1, alates));
+        l->SetYleHPerAlgKuu(ValiYHPAlgkuu(periood, quint16(m_kuud.eelmineKuu), alates));
         l->SetAlates(alates);
         l->SetTariif(Currency::fromRaw((k.amet == 0 ? 1250 : 800 + 25 * (jarjekord % 5)) * 100));
         l->SetLepinguNr(QStringLiteral("TL-%1").arg(jarjekord, 5, 10, QChar(u'0')));
@@ -537,16 +561,11 @@ private:
             TTootaja& t = m_tootajad[i];
             const TTootajaKirjeldus& k = t.kirjeldus;
             if (k.versioon) {
-                // From mid-year on: full time, or another job title of the unit for one already full time.
+                // From mid-year on: another job title of the unit, at the same workload.
                 const Ref<IBOTooleping> eelmine = t.versioonid.back();
-                TTootajaKirjeldus uusK = k;
-                int amet = k.amet;
-                if (k.koormusProtsent < 100)
-                    uusK.koormusProtsent = 100;
-                else
-                    amet = k.amet == 1 ? 2 : 1;
+                const int amet = k.amet == 1 ? 2 : 1;
                 const Ref<IBOTooleping> l =
-                    leping(t.tooline, uusK, k.yksus, k.osakond, tekst(yksus(k.yksus).ametid[amet]), keskaasta(), int(i) + 1);
+                    leping(t.tooline, k, k.yksus, k.osakond, tekst(yksus(k.yksus).ametid[amet]), keskaasta(), int(i) + 1);
                 l->SetEelmineVersioon(eelmine);
                 l->Save();
                 // The database ended the version before: read it again.
@@ -642,8 +661,10 @@ private:
     {
         const TDateTime alates = kuuAlgus(quint16(aasta), quint16(kuu));
         const TDateTime kuni = kuuLopp(quint16(aasta), quint16(kuu));
-        // One request per regime and cycle position with all its contracts, as the composition wizard makes.
-        std::map<std::pair<int, int>, std::vector<Ref<IBOTooleping>>> grupid;
+        // One request per regime (by workload) and cycle position with all its contracts, as the composition
+        // wizard makes, with the shortened pre-holiday days as the wizard gives them.
+        const TPyhadeArray pyhad = GetPyhad(alates, kuni);
+        std::map<std::tuple<int, int, int>, std::vector<Ref<IBOTooleping>>> grupid;
         std::vector<Ref<IBOTooleping>> peatatud, nadalavahetus;
         for (const TTootaja& t : m_tootajad) {
             const TTootajaKirjeldus& k = t.kirjeldus;
@@ -652,18 +673,20 @@ private:
                 peatatud.insert(peatatud.end(), lepingud.begin(), lepingud.end());
                 continue;
             }
-            const int pikkus = int(Reziim(k.reziim).paevad.size());
-            const int alku = (int(alates - m_algus) + k.faas) % pikkus + 1;
-            auto& grupp = grupid[{int(k.reziim), alku}];
-            grupp.insert(grupp.end(), lepingud.begin(), lepingud.end());
+            for (const Ref<IBOTooleping>& l : lepingud) {
+                const int koormus = KoormuseIndeks(int(l->GetKoormus().raw / 100));
+                const int pikkus = int(Reziim(k.reziim, DemoKoormused[koormus]).paevad.size());
+                const int alku = (int(alates - m_algus) + k.faas) % pikkus + 1;
+                grupid[{int(k.reziim), koormus, alku}].push_back(l);
+            }
             if (t.teineLeping && t.teineLeping->LepingKehtib(quint16(aasta), quint16(kuu)))
                 nadalavahetus.push_back(t.teineLeping);
         }
         m_progress.Setup(int(grupid.size()) + 2);
         for (const auto& [voti, lepingud] : grupid) {
-            if (lepingud.empty())
-                continue;
-            const Ref<IBOGraafikuKoostamine> k = m_reziimid[voti.first]->KoostaGraafik(voti.second, alates, kuni);
+            const auto& [r, koormus, alku] = voti;
+            const Ref<IBOGraafikuKoostamine> k = m_reziimid[r][koormus]->KoostaGraafik(alku, alates, kuni);
+            LyhendaPyhadeeelsedPaevad(k.get(), pyhad);
             for (const Ref<IBOTooleping>& l : lepingud)
                 k->LisaTooline(l);
             salvesta(k);
@@ -674,6 +697,7 @@ private:
                 const int p = dayOfWeek(d);
                 return p == 1 || p == 7;
             });
+            LyhendaPyhadeeelsedPaevad(k.get(), pyhad);
             for (const Ref<IBOTooleping>& l : nadalavahetus)
                 k->LisaTooline(l);
             salvesta(k);
@@ -744,6 +768,18 @@ private:
             asenda(t, paev(aasta, kuu, p), v);
     }
 
+    // The first day from the given one on that starts two ordinary working days in a row (a trip does not
+    // begin on a weekend, a holiday or the shortened day before one); the given day when the month has none.
+    int lahetuseAlgus(int alates) const
+    {
+        IWorkTimeCalendar& kalender = workTimeCalendar();
+        const int paevi = daysInMonth(m_kuud.aasta, m_kuud.kuu);
+        for (int p = alates; p < paevi; ++p)
+            if (kalender.PaevaTyyp(sellesKuus(p)) == ptTavaline && kalender.PaevaTyyp(sellesKuus(p + 1)) == ptTavaline)
+                return p;
+        return alates;
+    }
+
     void puudumised()
     {
         m_progress.Setup(int(m_tootajad.size()));
@@ -752,7 +788,7 @@ private:
             if (k.haigusPaevi > 0)
                 puudumine(t, m_kuud.aasta, m_kuud.kuu, k.haigusAlates, k.haigusPaevi, HaiguseVahetus);
             if (k.lahetusAlates > 0)
-                puudumine(t, m_kuud.aasta, m_kuud.kuu, k.lahetusAlates, 2, LahetuseVahetus);
+                puudumine(t, m_kuud.aasta, m_kuud.kuu, lahetuseAlgus(k.lahetusAlates), 2, LahetuseVahetus);
             if (k.puhkusPaevi > 0)
                 puudumine(t, m_kuud.eelmineAasta, m_kuud.eelmineKuu, k.puhkusAlates, k.puhkusPaevi, PohipuhkuseVahetus);
             edasi();
@@ -806,6 +842,87 @@ private:
                 }
             edasi();
         }
+    }
+
+    // --- months evened out to their norms
+
+    // A cycle that runs over every day of the week lays a different number of shifts into each month, while
+    // the month's norm follows its working days (a December with three holidays holds more than a day fewer),
+    // and a fixed month norm meets months of 18 to 23 working days: as a planner does after composing, a month
+    // more than MonthMargin over its norm loses its last shifts, one under it gets day shifts on its last free
+    // working days. The engine tells how far the month is off.
+    static constexpr int MonthMargin = 20 * 60;
+
+    void kuudNormiJargi()
+    {
+        m_progress.Setup(int(m_tootajad.size()));
+        const std::pair<int, int> kuud[] = {{m_kuud.eelmineAasta, m_kuud.eelmineKuu},
+                                            {m_kuud.aasta, m_kuud.kuu},
+                                            {m_kuud.jargmineAasta, m_kuud.jargmineKuu}};
+        for (const TTootaja& t : m_tootajad) {
+            if (!t.kirjeldus.peatatud)
+                for (const auto& [aasta, kuu] : kuud)
+                    for (const Ref<IBOTooleping>& l : kehtivad(t, aasta, kuu))
+                        normiJargi(l, aasta, kuu);
+            edasi();
+        }
+    }
+
+    void normiJargi(IBOTooleping* l, int aasta, int kuu)
+    {
+        // Each round moves the month by a shift: a few rounds reach the margin from any cycle. A deleted item
+        // reads its contract again, which then hands out a new month schedule.
+        for (int voor = 0; voor < 6; ++voor) {
+            const Ref<IKuuGraafikTooleping> g = l->GetGraafik(quint16(aasta), quint16(kuu));
+            const int saldo = g->GetKuuYletunnid()->GetSaldo();
+            if (saldo > MonthMargin ? !eemaldaViimane(l, g, aasta, kuu) : saldo < -MonthMargin ? !lisaPaev(l, aasta, kuu) : true)
+                return;
+        }
+    }
+
+    // Deletes the month's last composed work item; false when it has none.
+    bool eemaldaViimane(IBOTooleping* l, IKuuGraafikTooleping* g, int aasta, int kuu)
+    {
+        for (int p = daysInMonth(aasta, kuu); p >= 1; --p) {
+            const Ref<IBOList> items = g->GetGraafik(quint16(p));
+            for (int i = items ? items->GetCount() - 1 : -1; i >= 0; --i) {
+                const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
+                const Ref<IBOVahetus> v = item ? item->GetVahetus() : Ref<IBOVahetus>();
+                // Not the training day, which brings its extra pay.
+                if (item && v && !v->GetSysteemne() && v->GetLiik()->GetOnToopaev() && v.get() != m_vahetused[dvKoolitus].get()
+                    && idOf(item->GetTooleping().get()) == l->GetID()) {
+                    item->Delete();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Adds the five-day week's day (its shift with its activities) on the month's last ordinary working day
+    // that the contract holds and has free, else on its last free Saturday or Sunday (a five-day week has no
+    // free working day); false when there is none.
+    bool lisaPaev(IBOTooleping* l, int aasta, int kuu)
+    {
+        IWorkTimeCalendar& kalender = workTimeCalendar();
+        const Ref<IBOTyypgraafikuPaev> mall = m_reziimid[drViisKaks][0]->GetTyypPaevad()->GetPaev(0);
+        for (const TPaevaTyyp tyyp : {ptTavaline, ptNadalavahetus})
+            for (int p = daysInMonth(aasta, kuu); p >= 1; --p) {
+                const TDateTime d = paev(aasta, kuu, p);
+                if (kalender.PaevaTyyp(d) != tyyp || !l->LepingKehtib(d) || paevaItemid(l, d)->GetCount() > 0)
+                    continue;
+                const Ref<IBOGraafikuItm> item = uus<IBOGraafikuItm>();
+                item->SetTooleping(l);
+                item->SetKuupaev(d);
+                item->Assign(mall);
+                try {
+                    item->Save();
+                    return true;
+                } catch (const EBOValidateError&) {
+                    // Met a neighbour day's shift: an earlier day then.
+                }
+            }
+        return false;
     }
 
     // --- extra pays
@@ -987,7 +1104,7 @@ private:
     std::vector<Ref<IBOProjekt>> m_alamprojektid;
     Ref<IBOVahetus> m_vahetused[DemoVahetusi];
     Ref<IBOTyypPaev> m_tyypPaev;
-    Ref<IBOTyypgraafik> m_reziimid[DemoReziime];
+    Ref<IBOTyypgraafik> m_reziimid[DemoReziime][DemoKoormusi];
     std::vector<TTootaja> m_tootajad;
     QSet<QString> m_koodid11;  // personal codes given
 };

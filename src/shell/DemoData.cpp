@@ -161,32 +161,59 @@ const TMeetodiKirjeldus& OmaMeetod()
 const TVahetuseKirjeldus& Vahetus(TDemoVahetus v)
 {
     // Kind 1 is a working day inside one calendar day; shifts over midnight or longer than a day are work
-    // shifts (kind 7). A regime day's shift carries work with a half-hour break (an hour in long ones).
+    // shifts (kind 7). A regime day's shift carries work with a half-hour break (an hour in long ones, two
+    // two-hour rests in a watch, whose 20 hours of work make its week one of 40 hours).
     static const TVahetuseKirjeldus vahetused[DemoVahetusi] = {
         {"Päev", "PÄ", 8 * 60, 510, 1, {{0, 240, false}, {240, 30, true}, {270, 240, false}}},
         {"Õhtu", "ÕH", 14 * 60, 510, 1, {{0, 240, false}, {240, 30, true}, {270, 240, false}}},
         {"Öö", "ÖÖ", 22 * 60, 510, 7, {{0, 240, false}, {240, 30, true}, {270, 240, false}}},
         {"Päev 12 h", "12", 8 * 60, 720, 7, {{0, 300, false}, {300, 60, true}, {360, 360, false}}},
         {"Valve 24 h", "24", 8 * 60, 1440, 7,
-         {{0, 300, false}, {300, 60, true}, {360, 660, false}, {1020, 60, true}, {1080, 360, false}}},
+         {{0, 300, false}, {300, 120, true}, {420, 600, false}, {1020, 120, true}, {1140, 300, false}}},
         {"Nädalavahetus", "NV", 10 * 60, 480, 1, {}},
         {"Päev 9-17", "P9", 9 * 60, 480, 1, {}},
+        {"Päev 6 h", "P6", 8 * 60, 390, 1, {{0, 180, false}, {180, 30, true}, {210, 180, false}}},
+        {"Päev 4 h", "P4", 8 * 60, 240, 1, {{0, 240, false}}},
     };
     return vahetused[v];
 }
 
-const TReziimiKirjeldus& Reziim(TDemoReziim r)
+int KoormuseIndeks(int koormusProtsent)
 {
-    static const TReziimiKirjeldus reziimid[DemoReziime] = {
-        {"5/2 päevatöö", false, {dvPaev}},
-        {"2/2 kaksteist tundi", true, {dvPaev12, dvPaev12, -1, -1}},
-        {"Neljanädalane vahetustöö", true,
-         {dvPaev, dvPaev, dvPaev, dvPaev, dvPaev, -1, -1,         // week 1: days
-          dvOhtu, dvOhtu, dvOhtu, dvOhtu, dvOhtu, -1, -1,         // week 2: evenings
-          dvOo, dvOo, dvOo, dvOo, dvOo, -1, -1,                   // week 3: nights
-          dvValve24, -1, -1, -1, dvValve24, -1, -1}},             // week 4: two 24-hour watches
+    for (int i = 0; i < DemoKoormusi; ++i)
+        if (DemoKoormused[i] == koormusProtsent)
+            return i;
+    return 0;
+}
+
+const TReziimiKirjeldus& Reziim(TDemoReziim r, int koormusProtsent)
+{
+    // Per kind: full time, three quarters, half. Four weeks of each shift regime hold 160 hours at full time
+    // (the 12-hour one 154: its 11 hours of work a shift), the part-time forms their share of it.
+    static const TReziimiKirjeldus reziimid[DemoReziime][DemoKoormusi] = {
+        {{"5/2 päevatöö", false, {dvPaev}},
+         {"5/2 päevatöö, 6 h", false, {dvPaev6}},
+         {"5/2 päevatöö, 4 h", false, {dvPaev4}}},
+        {{"2/2 kaksteist tundi", true, {dvPaev12, dvPaev12, -1, -1}},
+         {"3/5 kaksteist tundi", true, {dvPaev12, dvPaev12, -1, -1, dvPaev12, -1, -1, -1}},
+         {"1/3 kaksteist tundi", true, {dvPaev12, -1, -1, -1}}},
+        {{"Neljanädalane vahetustöö", true,
+          {dvPaev, dvPaev, dvPaev, dvPaev, dvPaev, -1, -1,         // week 1: days
+           dvOhtu, dvOhtu, dvOhtu, dvOhtu, dvOhtu, -1, -1,         // week 2: evenings
+           dvOo, dvOo, dvOo, dvOo, dvOo, -1, -1,                   // week 3: nights
+           dvValve24, -1, -1, -1, dvValve24, -1, -1}},             // week 4: two 24-hour watches
+         {"Neljanädalane vahetustöö, 3/4", true,
+          {dvPaev, dvPaev, dvPaev, dvPaev, -1, -1, -1,
+           dvOhtu, dvOhtu, dvOhtu, dvOhtu, -1, -1, -1,
+           dvOo, dvOo, dvOo, dvOo, -1, -1, -1,
+           dvValve24, -1, -1, -1, -1, -1, -1}},
+         {"Neljanädalane vahetustöö, 1/2", true,
+          {dvPaev, -1, dvPaev, -1, dvPaev, -1, -1,
+           dvOhtu, -1, dvOhtu, -1, dvOhtu, -1, -1,
+           dvOo, -1, dvOo, -1, dvOo, -1, -1,
+           dvPaev, -1, -1, -1, -1, -1, -1}}},
     };
-    return reziimid[r];
+    return reziimid[r][KoormuseIndeks(koormusProtsent)];
 }
 
 TTootajaKirjeldus Tootaja(int i, int n)
@@ -216,7 +243,8 @@ TTootajaKirjeldus Tootaja(int i, int n)
     if (t.reziim == drKaksKaks || (t.reziim == drNeliNadalat && (i / 5) % 2 == 0))
         t.tooHMeetod = 0;
     t.norm = t.reziim == drViisKaks ? dnEtoR : dnGraafik;
-    if (i % 12 == 6)
+    // A fixed month norm is lowered by holiday work: only the five-day week, free on holidays, has one.
+    if ((i % 12 == 5 || i % 12 == 6) && t.reziim == drViisKaks)
         t.norm = dnFixKuu;
     else if (i % 12 == 9)
         t.norm = dnTooH;

@@ -110,7 +110,7 @@ struct TTegevuseKirjeldus {
     bool paus;
 };
 
-enum TDemoVahetus { dvPaev, dvOhtu, dvOo, dvPaev12, dvValve24, dvNadalavahetus, dvKoolitus, DemoVahetusi };
+enum TDemoVahetus { dvPaev, dvOhtu, dvOo, dvPaev12, dvValve24, dvNadalavahetus, dvKoolitus, dvPaev6, dvPaev4, DemoVahetusi };
 
 struct TVahetuseKirjeldus {
     const char* nimi;
@@ -122,14 +122,22 @@ struct TVahetuseKirjeldus {
 };
 const TVahetuseKirjeldus& Vahetus(TDemoVahetus v);
 
+// The kinds of regime an employee works; each comes in a full-time form and in two part-time ones.
 enum TDemoReziim { drViisKaks, drKaksKaks, drNeliNadalat, DemoReziime };
+// The workloads of the demo's contracts, in percent; the regimes' forms follow this order.
+inline constexpr int DemoKoormused[] = {100, 75, 50};
+inline constexpr int DemoKoormusi = 3;
+// The index of a workload in DemoKoormused (a workload outside it counts as full time).
+int KoormuseIndeks(int koormusProtsent);
 
 struct TReziimiKirjeldus {
     const char* nimi;
     bool koikPaevad;  // every weekday and holiday is a working day; otherwise Monday to Friday
     std::vector<int> paevad;  // the cycle: a TDemoVahetus, or -1 for a free day
 };
-const TReziimiKirjeldus& Reziim(TDemoReziim r);
+// The regime of the kind for the workload: part-timers work shorter day shifts (the five-day week) or
+// sparser cycles of the same shifts (the two shift regimes), so that their hours follow their workload.
+const TReziimiKirjeldus& Reziim(TDemoReziim r, int koormusProtsent = 100);
 
 // The typical day: its name, shift, activity and extra pay (by name of Lisatasuliigid()) with its sum in cents.
 extern const char* const TyypPaev;
@@ -151,14 +159,15 @@ struct TTootajaKirjeldus {
     int faas = 0;      // the day of the regime's cycle on the first composed day, from 0
     int koormusProtsent = 100;
     int tooHMeetod = 4;  // the stored work-hours method's ID; 0 for the organisation's own (OmaMeetod)
-    TDemoNorm norm = dnEtoR;
+    TDemoNorm norm = dnEtoR;  // a fixed month norm only on the five-day week, which keeps clear of holidays
     bool versioon = false;   // a second version from mid-year
     bool lopebKuuKeskel = false;  // the contract ends on the 15th of this month
     bool kaksLepingut = false;    // a second, concurrent contract for weekends in another unit
     bool peatatud = false;        // suspended for the whole period
     int alamprojekt = -1;  // the contract's sub-project, -1 none
     // Absences in this month: sickness from day haigusAlates for haigusPaevi days (0 none), a business trip
-    // on days lahetusAlates and the next; leave in last month from day puhkusAlates for puhkusPaevi days.
+    // on the first two consecutive ordinary working days from day lahetusAlates on; leave in last month
+    // from day puhkusAlates for puhkusPaevi days.
     int haigusAlates = 0, haigusPaevi = 0;
     int lahetusAlates = 0;
     int puhkusAlates = 0, puhkusPaevi = 0;

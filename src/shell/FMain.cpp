@@ -1,5 +1,7 @@
 #include "shell/FMain.h"
 
+#include "domain/BOSysReport.h"
+
 #include "shell/WEXGlobal.h"
 
 #include "domain/BOSysOpt.h"
@@ -10,7 +12,7 @@
 #include "domain/TypGrView.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
@@ -92,6 +94,15 @@ qint64 idleNow()
 
 bool isSysdba() { return CurrentSysUser && CurrentSysUser->IsSYSDBA(); }
 bool isAdminUser() { return CurrentSysUser && CurrentSysUser->IsDOROROZO(); }
+// Report definitions: the administrator user, and any login of the administrator role (the database lets both
+// write them).
+bool mayAddReports()
+{
+    if (isAdminUser())
+        return true;
+    const Ref<ISystemRole> role = CurrentSysUser ? CurrentSysUser->GetRoll() : Ref<ISystemRole>();
+    return role && role->GetSysName().compare(QLatin1String("WEX_ADMIN"), Qt::CaseInsensitive) == 0;
+}
 bool userRight(bool (ISystemUser::*right)()) { return CurrentSysUser && (CurrentSysUser.get()->*right)(); }
 
 // A session over a remote desktop connection.
@@ -230,8 +241,7 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
     }
     // 8-10.
     ApplyToolbarCfg();
-    if (!isSysdba())
-        ReBuildReportMenu();
+    ReBuildReportMenu();
     ReBuildGroupByMenu();
     // 11.
     if (QAction* www = MenuItem(QStringLiteral("miKelmoWWW")))
@@ -300,8 +310,46 @@ void TFWEXMainWnd::RefreshGraafik() { m_kuuGraafik->RefreshGraafikData(nullptr);
 
 void TFWEXMainWnd::ReBuildReportMenu()
 {
-    // The report definitions fill the menu; until they do it stays empty.
+    // SYSDBA has no report menu at all.
+    if (isSysdba())
+        return;
+    mmAruanded->clear();
+    for (QMenu* sub : mmAruanded->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        delete sub;
+    const Ref<IBOList> reports = CurrentSysUser && CurrentSysUser->GetRoll() && MainMenuLaunchers().LaunchReport
+                                     ? CurrentSysUser->GetAruanded()
+                                     : Ref<IBOList>();
+    for (int i = 0; reports && i < reports->GetCount(); ++i) {
+        const Ref<IBOSysReportBase> report = reports->itemAs<IBOSysReportBase>(i);
+        if (!report)
+            continue;
+        const Ref<IBOSysRepCategory> category = report->GetCategory();
+        const QString categoryName = category ? category->GetName() : QString();
+        QMenu* parent = mmAruanded;
+        if (!categoryName.isEmpty()) {
+            parent = nullptr;
+            for (QAction* a : mmAruanded->actions())
+                if (a->menu() && a->text() == categoryName && !a->menu()->actions().isEmpty()) {
+                    parent = a->menu();
+                    break;
+                }
+            if (!parent) {
+                parent = new QMenu(categoryName, mmAruanded);
+                mmAruanded->insertMenu(mmAruanded->actions().value(0), parent);
+            }
+        }
+        QAction* item = parent->addAction(report->GetName());
+        item->setData(report->GetID());
+        connect(item, &QAction::triggered, this, [this, item] { H_LaunchReportBO(item); });
+    }
+    mmAruanded->menuAction()->setVisible(!mmAruanded->actions().isEmpty());
     mmAruanded->menuAction()->setEnabled(!mmAruanded->actions().isEmpty());
+}
+
+void TFWEXMainWnd::H_LaunchReportBO(QAction* item)
+{
+    const TBOID id = item->data().toInt();
+    runGuardedCmd([this, id] { MainMenuLaunchers().LaunchReport(this, id); });
 }
 
 // --- building
@@ -596,8 +644,10 @@ void TFWEXMainWnd::applyRights()
     if (QAction* a = MenuItem(QStringLiteral("miTeeVarukoopia")))
         a->setVisible(dororozoLogin);
     if (!isAdminUser())
-        for (const char* n : {"miExecScript", "mmiTookuuLukustamine", "miLisaAruanne", "miStandardImport"})
+        for (const char* n : {"miExecScript", "mmiTookuuLukustamine", "miStandardImport"})
             removeItem(QString::fromLatin1(n));
+    if (!mayAddReports())
+        removeItem(QStringLiteral("miLisaAruanne"));
     if (QAction* a = MenuItem(QStringLiteral("miSysKasutajad")))
         a->setVisible(isSysdba() && !IsLocalDB(GetDatabaseName()));
     if (isSysdba())
@@ -892,8 +942,9 @@ void TFWEXMainWnd::StatusPanelDoubleClick(int panel)
 {
     if (panel == 1) {
         const Ref<ICalcParameter> p = sysOptions().GetKuuCalcParameetrid(dateOf(FormToday()));
-        if (p)
-            SetCurrentMonth(p->GetAvatudKuu());
+        // With no month locked every month is open: today's is as good as any.
+        const TDateTime avatud = p ? p->GetAvatudKuu() : EmptyDate;
+        SetCurrentMonth(isEmptyDate(avatud) ? dateOf(FormToday()) : avatud);
     } else if (panel == 2) {
         SetCurrentMonth(dateOf(FormToday()));
     }

@@ -37,13 +37,18 @@ public:
     int GetKuu() override;
     Ref<IBOAllyksus> GetCurrentAllyksus() override;
     Ref<IBOProjekt> GetCurrentProjekt() override;
-    Ref<IBOOsakond> GetCurrentOsakond();
-    Ref<IBOTeam> GetCurrentTeam();
+    Ref<IBOOsakond> GetCurrentOsakond() override;
+    Ref<IBOTeam> GetCurrentTeam() override;
     void RefreshGraafik() override;
     IKuuGraafikWnd& KuuGraafik() { return *m_kuuGraafik; }
 
-    // The report menu's hook (the report definitions fill it).
+    // The reports of the user's role under "Aruanded": category submenus first (a new one goes to the top),
+    // then the reports without a category, by name; the menu is hidden when it has none.
     void ReBuildReportMenu();
+    // A report item's command: its report by the ID the item carries.
+    void H_LaunchReportBO(QAction* item);
+    // "Lisa aruanne...".
+    void miLisaAruanneClick();
     void ApplyToolbarCfg();
     void ApplyIdleWatch();
 

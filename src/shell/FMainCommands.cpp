@@ -15,7 +15,7 @@
 #include "forms/editors/FAYPlaanid.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/OPFBaseDM.h"
@@ -208,6 +208,8 @@ void TFWEXMainWnd::buildMenu()
     addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
             [this] { miExpAllyksusteTHClick(); });
     sep(mmFail);
+    if (l.AddReport)
+        addItem(mmFail, QStringLiteral("miLisaAruanne"), QStringLiteral("Lisa aruanne..."), [this] { miLisaAruanneClick(); });
     if (l.ShowAvaLukustaKuuDlg)
         addItem(mmFail, QStringLiteral("mmiTookuuLukustamine"), QStringLiteral("Töökuu lukustamine..."), [this] {
             if (!MainMenuLaunchers().ShowAvaLukustaKuuDlg(this))
@@ -409,6 +411,18 @@ void TFWEXMainWnd::miTeeVarukoopiaClick()
                         : QStringLiteral("Varukoopia salvestatud faili \"%1\""))
                     .arg(path),
                 this);
+}
+
+void TFWEXMainWnd::miLisaAruanneClick()
+{
+    QString chosenFilter = QStringLiteral("ZIP failid (*.zip *.ZIP)");
+    const QString path = m_openDlg(QStringLiteral("Vali aruandefail"),
+                                   QStringLiteral("WEX aruande kirjeldus (*.VRK *.vrk);;ZIP failid (*.zip *.ZIP);;Kõik failid (*)"),
+                                   QString(), &chosenFilter);
+    if (path.isEmpty())
+        return;
+    if (MainMenuLaunchers().AddReport(this, path))
+        ReBuildReportMenu();
 }
 
 void TFWEXMainWnd::miExecScriptClick()

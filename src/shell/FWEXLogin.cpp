@@ -3,7 +3,7 @@
 #include "shell/WEXGlobal.h"
 
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -21,6 +21,11 @@ struct TMainMenuLaunchers {
     std::function<void(QWidget* parent)> ShowSysUsersDlg;
     // "Töökuu lukustamine...": the month lock dialog; true when a month was locked or opened.
     std::function<bool(QWidget* parent)> ShowAvaLukustaKuuDlg;
+    // "Lisa aruanne...": registers the chosen package or zip of packages; true when the report menu is to
+    // be rebuilt.
+    std::function<bool(QWidget* parent, const QString& file)> AddReport;
+    // A report of the "Aruanded" menu, by its ID.
+    std::function<void(QWidget* parent, TBOID report)> LaunchReport;
 
     // The wizards of "Tegevused".
     TWizardFactory RezGrJatka;          // "Reziimi graafikute jätkamine"
@@ -35,6 +40,6 @@ struct TMainMenuLaunchers {
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
-// Installs the wizards of "Tegevused" and the payroll file, the month lock dialog, the settings dialog and the
-// system users list.
+// Installs the wizards of "Tegevused" and the payroll file, the month lock dialog, the settings dialog, the system
+// users list and the report commands.
 void InstallMainMenuWizards();

@@ -1,6 +1,7 @@
 #include "shell/MainMenuLaunchers.h"
 
 #include "exchange/windows/FWizDlgSaveKelmoPalk.h"
+#include "reports/dialogs/ReportCommands.h"
 #include "shell/windows/FDlgOptions.h"
 #include "shell/windows/FDlgSysUsersList.h"
 
@@ -37,4 +38,7 @@ void InstallMainMenuWizards()
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
     l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
     l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };
+    InstallReportDialogs();
+    l.AddReport = [](QWidget* parent, const QString& file) { return RegisterReportFile(file, parent); };
+    l.LaunchReport = [](QWidget* parent, TBOID report) { LaunchReportBO(report, parent); };
 }

@@ -325,12 +325,6 @@ void SetLocalNames()
     SetQtLanguage(language);
 }
 
-QString GUITimeFormatItems()
-{
-    return FormUILanguage() == uilEnglish ? QStringLiteral("\"Hours (8.5)\",\"Time (8:30)\"")
-                                          : QStringLiteral("\"Tunnid (8.5)\",\"Kellaaeg (8:30)\"");
-}
-
 QString GUITimeFormatCaption()
 {
     return FormUILanguage() == uilEnglish ? QStringLiteral("Time format") : QStringLiteral("Aja formaat");

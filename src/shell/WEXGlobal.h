@@ -64,6 +64,6 @@ Ref<ISystemUser> GetSystemUserObj(const QString& userName);
 // The month and day names and the shared texts of the user's interface language.
 void SetLocalNames();
 
-// The time-format choice of the settings: its two radio items and its caption, in the interface language.
-QString GUITimeFormatItems();
+// The caption of the time-format choice of the settings, in the interface language (its two items are
+// GUITimeFormatItems of the domain's captions).
 QString GUITimeFormatCaption();

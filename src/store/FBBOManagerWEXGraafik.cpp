@@ -67,6 +67,14 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuItm(IBOBase* bo, TBOOPFInfo& info)
         throw EBOMngrError(QStringLiteral("Objekt ei ole töögraafiku element! (%1)").arg(obj.BOClass().name));
     // Held until the IDs are handed out: the item's own SetID drops its list.
     const Ref<ITegevusteList> tegevused = item->GetTegevused();
+    // Two saves for one worker at a time (or a save beside a composition or continuation) would each pass
+    // the overlap check of its own snapshot: the worker's guard row is taken in the same transaction, which
+    // fails when another transaction holds it or wrote it after this one began (the save then starts anew
+    // and sees the other's items). Planned items are written by the plan's approval, not here.
+    if (item->GetBOGUID() == IBOGraafikuItm::iid())
+        if (const Ref<IBOTooleping> leping = item->GetTooleping())
+            if (const Ref<IBOTooline> tooline = leping->GetTooline())
+                LukustaToolised({tooline->GetID()});
     TBOID itemId = 0;
     Written written;
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
@@ -571,6 +579,11 @@ void TFBBOManagerWEXGraafik::LukustaToolised(IBOList* lepingud)
         if (const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i))
             if (const Ref<IBOTooline> tooline = leping->GetTooline())
                 toolised.push_back(tooline->GetID());
+    LukustaToolised(std::move(toolised));
+}
+
+void TFBBOManagerWEXGraafik::LukustaToolised(std::vector<TBOID> toolised)
+{
     // Always in the same order: two compositions never wait for each other's second worker.
     std::sort(toolised.begin(), toolised.end());
     toolised.erase(std::unique(toolised.begin(), toolised.end()), toolised.end());
@@ -629,6 +642,19 @@ void TFBBOManagerWEXGraafik::SaveTBOGraafikuJatkamine(IBOBase* bo, TBOOPFInfo&)
         codec::bindRef(st, QStringLiteral("Team"), jatkamine->GetTeam().get());
     };
     const TPyhadeLyhendused lyhendused = jatkamine->GetPyhadeLyhendused();
+    // The workers of the contracts the continuation may write, guarded as a composition guards its own.
+    std::vector<TBOID> toolised;
+    RunAction(ActionEnd::Read, [&](MapperAction& action) {
+        fb::Statement& st = action.statement(QStringLiteral(
+            "SELECT DISTINCT l.Tooline FROM ListToolepingud(:Alates, :Kuni, :Allyksus, :Osakond, :Amet, :Team, NULL) p "
+            "JOIN TAB_Tooleping l ON l.UID = p.ToolepID"));
+        filtrid(st);
+        st.open();
+        while (st.fetch())
+            toolised.push_back(static_cast<TBOID>(st.asInt64(0)));
+        st.close();
+    });
+    LukustaToolised(std::move(toolised));
     RunStoppable([&](MapperAction& action, const std::function<void()>& peata) {
         if (progressor)
             progressor->SetInfoMsg(QStringLiteral("Töölepingute loendamine..."));

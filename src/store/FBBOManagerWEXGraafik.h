@@ -36,6 +36,8 @@ private:
     // Takes the guard rows of the contracts' workers (TAB_GraafikuLukk) in the current transaction, in worker
     // order; EGraafikuSamaaegne when another transaction holds one or has written it since this one began.
     void LukustaToolised(IBOList* lepingud);
+    // The same for the workers of these IDs.
+    void LukustaToolised(std::vector<TBOID> toolised);
     // Runs a composition's body in a write action; a stop (the body calls the given function) rolls it back
     // and raises EGraafikuKoostamineKatkestatud outside the action, so that a shared transaction rolls back
     // too.

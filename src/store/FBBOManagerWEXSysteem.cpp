@@ -7,4 +7,5 @@ TFBBOManagerWEXSysteem::TFBBOManagerWEXSysteem(IOPFInternalService* dataManager)
     registerCalendarActions();
     registerUserActions();
     registerImportActions();
+    registerReportActions();
 }

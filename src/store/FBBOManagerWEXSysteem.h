@@ -51,6 +51,20 @@ private:
     // ID. The procedure is always "Pyha_Calc_<ID>".
     TBOID writeCalcAlgo(MapperAction& action, IBOBase* rule);
 
+    // --- report definitions (FBBOManagerWEXSysteemReports.cpp)
+    void registerReportActions();
+    // The generic load, then the report's roles.
+    void LoadTBOSysReport(IBOBase* bo, TBOOPFInfo& info);
+    // Row, roles and items in one transaction.
+    void SaveTBOSysReport(IBOBase* bo, TBOOPFInfo& info);
+    void SaveTBOSysRepCategory(IBOBase* bo, TBOOPFInfo& info);
+    void SaveTBOSysRepItem(IBOBase* bo, TBOOPFInfo& info);
+    // The generic UPDATE of a stored report object; an INSERT of its preset ID (GetSysID) for a new one, or
+    // always with forceInsert.
+    QString GetRepObjSaveSQL(TBOBase& bo, TBOOPFInfo& info, TBOID& id, fb::Transaction& tr, bool forceInsert);
+    // Writes the object's row in the action, its streams bound as blobs; returns its ID.
+    TBOID SaveReportObject(MapperAction& action, TBOBase& bo, TBOOPFInfo& info, bool forceInsert = false);
+
     // --- system users (FBBOManagerWEXSysteemUsers.cpp)
     void registerUserActions();
     // The server login (created, or changed when a password is given), the role granted and every other

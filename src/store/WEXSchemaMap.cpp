@@ -9,6 +9,7 @@
 #include "domain/BOPyhad.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
+#include "domain/BOSysReport.h"
 #include "domain/BOSysUser.h"
 #include "domain/BOTeam.h"
 #include "domain/BOTsoon.h"
@@ -231,6 +232,11 @@ const BOClassInfo* classBinding(const SchemaEntry& entry)
         {QStringLiteral("TSystemRole"), [] { return &TSystemRole::staticClass(); }},
         {QStringLiteral("TBOSysUser"), [] { return &TBOSysUser::staticClass(); }},
         {QStringLiteral("TBOFilter"), [] { return &TBOFilter::staticClass(); }},
+        {QStringLiteral("TBOSysRepCategory"), [] { return &TBOSysRepCategory::staticClass(); }},
+        {QStringLiteral("TBOSysReportBase"), [] { return &TBOSysReportBase::staticClass(); }},
+        {QStringLiteral("TBOSysReport"), [] { return &TBOSysReport::staticClass(); }},
+        {QStringLiteral("TBOSysRepItem"), [] { return &TBOSysRepItem::staticClass(); }},
+        {QStringLiteral("TBOUsersReportParams"), [] { return &TBOUsersReportParams::staticClass(); }},
         {QStringLiteral("TBOSisestusRutiin"), [] { return &TBOSisestusRutiin::staticClass(); }},
         {QStringLiteral("TBORutiiniTegevus"), [] { return &TBORutiiniTegevus::staticClass(); }},
         {QStringLiteral("TBOImportBOs"), [] { return &TBOImportBOs::staticClass(); }},

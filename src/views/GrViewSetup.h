@@ -31,18 +31,6 @@ enum TVaadeKind : quint8 {
 };
 constexpr int VaadeKindCount = vkToolepinguPlaan + 1;
 
-// What a day cell shows.
-enum TCellTextKind : quint8 {
-    cckDesc = 0,      // shift descriptions
-    cckTahis = 1,     // shift symbols
-    cckLiik = 2,      // symbols of the shift kinds
-    cckVahH = 3,      // work hours of the shifts
-    cckPaevH = 4,     // work hours of the day
-    cckCount = 5,     // count of shifts, employees or days
-    cckLisatasu = 6,  // extra pays
-    cckKellad = 7,    // start and end times
-};
-constexpr int CellTextKindCount = cckKellad + 1;
 
 // The band a grid column belongs to.
 enum TColumnBandKind : quint8 {

@@ -111,7 +111,8 @@ TEST_F(MonthLocks, BrowsingAnOldYearOnADatabaseWithoutLocks)
     for (quint16 kuu = 1; kuu <= 12; ++kuu)
         EXPECT_FALSE(SysOptions->GetKuuCalcParameetrid(2000, kuu)->GetLukus()) << kuu;
     EXPECT_EQ(scalar(QStringLiteral("SELECT Lukus || NormMin FROM GET_KuuCalcParams(2025, 12)")), "F480");
-    EXPECT_EQ(avatud(), QStringLiteral("2026-01-01"));
+    // Nothing is locked: there is no first open month, not the first stored one (December 2025 reads open).
+    EXPECT_EQ(avatud(), QString());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams")), "12");
     exec(QStringLiteral("INSERT INTO TAB_Pyhad (UID, Nimi, Liik, AlgAasta, LopAasta, Kuu, Paev, Lyhendab) "
                         "VALUES (900, 'Vana püha', 1, 2000, 2000, 3, 15, 'F')"));
@@ -248,10 +249,13 @@ TEST_F(MonthLocks, LockCallsOnAnEmptyTableAndWithBadArguments)
     EXPECT_THROW(SetKuuLukusOlek(2014, 13, true), EBOMngrError);
     EXPECT_EQ(tabel(), QStringLiteral("201405T480 201406F480"));
 
-    // The first month there is: a year of one digit is not read as one of this century.
+    // The first month there is: opened, nothing is locked any more (there is no first open month); locked,
+    // a year of one digit is not read as one of this century.
     SetKuuLukusOlek(1, 1, false);
-    EXPECT_EQ(avatud(), QStringLiteral("0001-01-01"));
+    EXPECT_EQ(avatud(), QString());
     EXPECT_EQ(scalar(QStringLiteral("SELECT Kuupaev FROM TAB_KuuCalcParams WHERE UID = 101")), "0001-01-01");
+    SetKuuLukusOlek(1, 1, true);
+    EXPECT_EQ(avatud(), QStringLiteral("0001-02-01"));
 }
 
 // --- the login
@@ -274,8 +278,8 @@ TEST_P(LoginLock, LocksTheMonthsTheIntervalPutsBehind)
     ASSERT_FALSE(vanaKuu->GetLukus());
 
     LukustaVanaKuu();
-    const QDate oodatud = c.kuudTagasi < 0 ? vana : sel.addMonths(-c.kuudTagasi);
-    EXPECT_EQ(avatud(), kuuTekst(oodatud));
+    // Nothing locked: every month is open, there is no first open month.
+    EXPECT_EQ(avatud(), c.kuudTagasi < 0 ? QString() : kuuTekst(sel.addMonths(-c.kuudTagasi)));
     EXPECT_EQ(vanaKuu->GetLukus(), c.kuudTagasi >= 0);
     if (c.kuudTagasi >= 0) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_KuuCalcParams WHERE Lukus = 'T'")),

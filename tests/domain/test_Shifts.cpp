@@ -1,4 +1,5 @@
 #include "domain/BOSysOpt.h"
+#include "domain/BOTooleping.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
@@ -8,7 +9,9 @@
 #include "support/SettingsDbTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using wextest::messageOf;
 using wextest::validationMessages;
@@ -106,6 +109,22 @@ TEST_F(Shifts, AlgMinutMovesTheClockButTheClockAloneStaysApart)
     obj->SetAlgKell(0.5);
     EXPECT_EQ(v->GetAlgMinut(), 450);
     EXPECT_EQ(formatDateTime(QStringLiteral("hh:nn"), v->GetLopKell()), QStringLiteral("13:00"));
+}
+
+// A start clock that is no number (NaN, an infinity) is refused where it is set, by hand or through the
+// property table, and the shift keeps its clock; a date field refuses it as a date out of range.
+TEST_F(Shifts, ClockAndDateValuesThatAreNoNumberAreRefusedAtTheSetter)
+{
+    Ref<IBOVahetus> v = shift(QStringLiteral("NaN"), QStringLiteral("NN"), vhlToopaev, 450, 60);
+    auto* obj = dynamic_cast<TBOVahetus*>(v.get());
+    const QString teade = QStringLiteral("Vahetuse alguskellaaeg peab olema arv (mitte NaN ega lõpmatus)!");
+    for (const double x : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(messageOf<EBOError>([&] { obj->SetAlgKell(x); }), teade);
+        EXPECT_EQ(messageOf<EBOError>([&] { obj->setProperty(QStringLiteral("AlgKell"), PropValue(x)); }), teade);
+        EXPECT_DOUBLE_EQ(v->GetAlgKell(), 450.0 / 1440);
+    }
+    Ref<IBOTooleping> l = OPFService->CreateNew<IBOTooleping>();
+    EXPECT_EQ(messageOf<EBOError>([&] { l->SetAlates(std::nan("")); }), dateOutOfRangeMessage());
 }
 
 struct WindowCase {
@@ -256,6 +275,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"Sama kood", "H", vhlToopaev, 480, 480, true,
                                "Selline Tööpäev juba on andmebaasis! (Tahis=H)"},
                       SaveCase{"Haigus", "HX", vhlToopaev, 480, 480, false, "Selline Tööpäev juba on andmebaasis! (Name=Haigus)"}));
+
+// A text longer than its column is refused before the database cuts it, naming the field and its room, on a
+// new row and on a stored one; nothing is written.
+TEST_F(Shifts, TextsLongerThanTheirColumnAreRefusedNamingTheField)
+{
+    Ref<IBOVahetus> v = shift(QStringLiteral("Pikk kood"), QStringLiteral("ABCDEFGHIJK"), vhlToopaev, 480, 480);
+    EXPECT_EQ(messageOf<EAppError>([&] { v->Save(); }),
+              QStringLiteral("Välja \"Tahis\" väärtus on liiga pikk: lubatud on kuni 10 märki, antud 11."));
+    EXPECT_EQ(shiftRows(QStringLiteral("Nimi = 'Pikk kood'")), 0);
+    v->SetTahis(QStringLiteral("ÕÄÖÜŠŽõäöü"));  // ten letters, two bytes each in UTF-8: it fits
+    v->Save();
+    const QString nimi = QString(101, u'ä');
+    v->SetName(nimi);
+    EXPECT_EQ(messageOf<EAppError>([&] { v->Save(); }),
+              QStringLiteral("Välja \"Name\" väärtus on liiga pikk: lubatud on kuni 100 märki, antud 101."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_Vahetus WHERE UID = %1").arg(v->GetID())), QStringLiteral("Pikk kood"));
+}
 
 // A shift that schedules use keeps its start and length: a new one would rewrite the hours of every month
 // already planned with it. Its name and mark still change.

@@ -5,6 +5,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "store/DBCreate.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ private:
 
 TEST_F(SysOptionsTest, LoadsTheSettingsOfANewDatabase)
 {
-    EXPECT_EQ(m_options->GetDBVersion(), 151);
+    EXPECT_EQ(m_options->GetDBVersion(), wexdb::CurrentDBVersion);
     EXPECT_EQ(m_options->GetState(), boData);
     EXPECT_EQ(m_options->GetBackupInterval(), 30);
     EXPECT_EQ(m_options->GetAutoLockInterval(), 0);
@@ -370,18 +371,20 @@ TEST_F(SysOptionsTest, MissingAutoLockRowReadsNotSetAndBlocksSavingUntilSet)
     exec(QStringLiteral("DELETE FROM SYS_ParamSys WHERE Name = 'AutoLockInt'"));
     m_options->Refresh();
     EXPECT_EQ(m_options->GetAutoLockInterval(), 65535);
-    m_options->SetDBVersion(152);
+    // A version the database does not carry yet, so that the save has a change to write.
+    const QString next = QString::number(wexdb::CurrentDBVersion + 1);
+    m_options->SetDBVersion(wexdb::CurrentDBVersion + 1);
     try {
         m_options->Save();
         FAIL() << "saved";
     } catch (const EBOValidateError& e) {
         EXPECT_EQ(e.message(), MsgAutoLock);
     }
-    EXPECT_NE(parVal(QStringLiteral("DBVersioon")), QStringLiteral("152"));
+    EXPECT_NE(parVal(QStringLiteral("DBVersioon")), next);
     m_options->SetAutoLockInterval(0);
     m_options->Save();
     EXPECT_EQ(parVal(QStringLiteral("AutoLockInt")), QStringLiteral("0"));
-    EXPECT_EQ(parVal(QStringLiteral("DBVersioon")), QStringLiteral("152"));
+    EXPECT_EQ(parVal(QStringLiteral("DBVersioon")), next);
 }
 
 TEST_F(SysOptionsTest, ScheduleLogFollowsGrLogChangeAndSavingSwitchesAllFourTriggers)

@@ -7,6 +7,8 @@
 #include "domain/BOCalcParams.h"
 #include "exchange/cImpToolepingud.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -91,6 +93,10 @@ protected:
         return OPFService->Get<IBOTooleping>(l->GetID());
     }
 
+    // Stores a case's versions and items before its rows are read: the suite of locked months stores them while
+    // the months are open (a locked month takes no items) and locks them before the import.
+    virtual void seaSisse(const std::function<void()>& seadmine) { seadmine(); }
+
     void kontrolli(const std::vector<Juhtum>& juhtumid)
     {
         int n = 0;
@@ -102,13 +108,15 @@ protected:
             const Ref<IBOAmet> am = amet(key);
             const QString nr = QStringLiteral("N-") + key;
             std::vector<Ref<IBOTooleping>> stored;
-            for (const Versioon& v : j.salvestatud)
-                stored.push_back(salvesta(t, a, am, nr, v));
-            if (!j.graafik.empty()) {
-                const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
-                for (TDateTime paev : j.graafik)
-                    item(stored.front(), v, paev)->Save();
-            }
+            seaSisse([&] {
+                for (const Versioon& v : j.salvestatud)
+                    stored.push_back(salvesta(t, a, am, nr, v));
+                if (!j.graafik.empty()) {
+                    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+                    for (TDateTime paev : j.graafik)
+                        item(stored.front(), v, paev)->Save();
+                }
+            });
             Read read;
             for (const Rida& r : j.read)
                 read.push_back(rida(a, am, TImporditavStuff::Isikukood(t), nr, r));
@@ -268,10 +276,16 @@ TEST_F(ContractImport, DefaultsClampsAndWorkloads)
 // --- with locked months: up to June 2010
 
 class ContractImportLocked : public ContractImport {
-public:
-    static void SetUpTestSuite()
+protected:
+    void SetUp() override
     {
-        ContractImport::SetUpTestSuite();
+        ContractImport::SetUp();
+        SetKuuLukusOlek(2010, 6, true);
+    }
+    void seaSisse(const std::function<void()>& seadmine) override
+    {
+        SetKuuLukusOlek(2010, 1, false);
+        seadmine();
         SetKuuLukusOlek(2010, 6, true);
     }
 };

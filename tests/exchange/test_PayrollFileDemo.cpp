@@ -81,7 +81,7 @@ std::vector<TIsik> loe(const QByteArray& bytes)
 
 TEST_F(PayrollFileDemo, TheMonthsValidateAndCarryTheEnginesSums)
 {
-    const demo::TDemoKuud kuud = demo::DemoKuud({});
+    const demo::TDemoKuud kuud = wextest::DemoTestKuud();
     for (const auto& [aasta, kuu] : {std::pair{kuud.eelmineAasta, kuud.eelmineKuu}, std::pair{kuud.aasta, kuud.kuu}}) {
         SCOPED_TRACE(QStringLiteral("%1-%2").arg(aasta).arg(kuu).toStdString());
         const auto y = quint16(aasta), m = quint16(kuu);

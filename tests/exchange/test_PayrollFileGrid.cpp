@@ -96,7 +96,7 @@ TEST_F(PayrollFileGrid, EachContractCarriesTheSumsOfItsRowsInTheMonthWindow)
 {
     const LoggedInUser user(QStringLiteral("DEMO"));
     CurrentSysUser->SetLPKAllyksused(lpkAll);
-    const demo::TDemoKuud kuud = demo::DemoKuud({});
+    const demo::TDemoKuud kuud = DemoTestKuud();
     const TColumnsSummad koik{cskNormH, cskTooH, cskYleH, cskPaH, cskOhH, cskOoH, cskNVH, cskPyhaH, cskTooP, cskHaigeP, cskPuhkeP};
     // A contract of the biggest unit gets a new version from the 15th of this month, as the contract editor
     // makes one: the file then has an element of two versions, the window a row for each.
@@ -107,6 +107,7 @@ TEST_F(PayrollFileGrid, EachContractCarriesTheSumsOfItsRowsInTheMonthWindow)
                   .arg(kuud.aasta)
                   .arg(kuud.kuu))
             .toLongLong());
+    ASSERT_TRUE(vana);
     const Ref<IBOTooleping> uus = OPFService->CreateNew<IBOTooleping>();
     uus->Clone(vana.get());
     uus->SetAlates(encodeDate(kuud.aasta, kuud.kuu, 15));

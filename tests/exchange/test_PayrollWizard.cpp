@@ -12,7 +12,7 @@
 #include "domain/TypGrView.h"
 #include "exchange/windows/FWizDlgSaveKelmoPalk.h"
 #include "forms/base/FShowProgress.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "shell/DemoBuild.h"
 #include "store/cWEXQuerys.h"
 #include "views/wizards/FSelToolepingud.h"
@@ -45,7 +45,7 @@ public:
 protected:
     void SetUp() override
     {
-        const demo::TDemoKuud kuud = demo::DemoKuud({});
+        const demo::TDemoKuud kuud = wextest::DemoTestKuud();
         aasta = kuud.aasta;
         kuu = kuud.kuu;
         user = std::make_unique<LoggedInUser>(QStringLiteral("DEMO"));

@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -141,16 +143,51 @@ inline void whenShown(QObject* window, std::function<void()> step)
 }
 
 // Runs the step on the modal dialog of type W that some call is about to open (after its after-show hook).
+// A dialog that does not come within a minute of running event loops fails the test, and the wait ends: it
+// must not take the dialog of a later step.
 template <class W>
-void whenModal(QObject* context, std::function<void(W*)> step)
+void whenModal(QObject* context, std::function<void(W*)> step, qint64 since = -1)
 {
-    QTimer::singleShot(0, context, [context, step = std::move(step)] {
+    if (since < 0)
+        since = QDateTime::currentMSecsSinceEpoch();
+    QTimer::singleShot(0, context, [context, step = std::move(step), since] {
         if (auto* dlg = qobject_cast<W*>(QApplication::activeModalWidget()))
             whenShown(dlg, [dlg, step] { step(dlg); });
+        else if (QDateTime::currentMSecsSinceEpoch() - since > 60000)
+            ADD_FAILURE() << "no " << W::staticMetaObject.className() << " was opened";
         else
-            whenModal<W>(context, step);
+            whenModal<W>(context, step, since);
     });
 }
+
+// A modal window or pop-up left waiting for an answer nobody gives fails the test and is closed, so that
+// the run goes on; for the scope.
+class ModalWatchdog {
+public:
+    explicit ModalWatchdog(int intervalMs = 20000)
+    {
+        m_timer.setInterval(intervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                w = QApplication::activePopupWidget();
+            if (!w)
+                return;
+            ADD_FAILURE() << "a window was left open: " << w->metaObject()->className() << " \""
+                          << w->windowTitle().toStdString() << "\"";
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->reject();
+            else
+                w->close();
+        });
+        m_timer.start();
+    }
+    ModalWatchdog(const ModalWatchdog&) = delete;
+    ModalWatchdog& operator=(const ModalWatchdog&) = delete;
+
+private:
+    QTimer m_timer;
+};
 
 // Whether the action is enabled once the window's update handlers have run.
 inline bool actionEnabled(TFBaseFormWnd* window, QAction* action)

@@ -382,9 +382,12 @@ TEST_F(ActivityEditors, ATypicalDaysActivityEditedTwiceKeepsTheFirstEdit)
 
 TEST_F(ActivityEditors, ALockedMonthTakesNoChange)
 {
+    // Stored before the month was locked: a locked month takes no new items.
+    SetKuuLukusOlek(2010, 1, false);
     const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("LK")).get(), vahetus(1, 480, 480).get(), d(2010, 1, 20));
     tegevus(i.get(), 8, 0, 120);
     i->Save();
+    SetKuuLukusOlek(2010, 1, true);
     const QStringList before = tood(i->GetID());
     const bool saved = edit(i.get(), [&](TFBaseEditBODlgWnd* dlg, TFVahetuseTegevusedWnd* w) {
         selectRow(w->VTTood, 0);

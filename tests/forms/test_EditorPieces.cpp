@@ -7,7 +7,7 @@
 #include "forms/editors/AskSameCode.h"
 #include "forms/pickers/FDlgSelFromFilterList.h"
 #include "forms/base/FBaseDataDlg.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "opf/OPFGlobal.h"
 
 #include "FormsTestSupport.h"

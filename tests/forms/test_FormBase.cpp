@@ -1,6 +1,6 @@
 #include "forms/base/FBaseChild.h"
 #include "forms/base/FBaseForm.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 
 #include "FormsTestSupport.h"
 #include "support/QtPrinters.h"

@@ -2,6 +2,7 @@
 #include "opf/Currency.h"
 #include "opf/DateFormat.h"
 #include "opf/fb/Win1252.h"
+#include "support/TestHelpers.h"
 
 #include <QLocale>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -54,6 +56,25 @@ TEST(CurrencyText, UsesTheProgramsSeparator)
 {
     SeparatorGuard guard(u'.');
     EXPECT_EQ(Currency::fromRaw(50).twoDecimalText(), QStringLiteral("0.01"));
+}
+
+// Sums are checked: the largest amounts add up to what fits, one more is refused instead of wrapping round
+// to a negative amount.
+TEST(CurrencySum, RefusesWhatFourDecimalsIn64BitsCannotHold)
+{
+    const Currency suurim = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    const Currency vahim = Currency::fromRaw(std::numeric_limits<qint64>::min());
+    const Currency sent = Currency::fromRaw(100);
+    EXPECT_EQ((suurim - sent) + sent, suurim);
+    EXPECT_EQ((vahim + sent) - sent, vahim);
+    const QString teade = QStringLiteral("Summa ei mahu rahasummade lubatud vahemikku (-922337203685477 kuni 922337203685477)!");
+    EXPECT_EQ(wextest::messageOf<EConvertError>([&] { (void)(suurim + sent); }), teade);
+    EXPECT_EQ(wextest::messageOf<EConvertError>([&] { (void)(vahim - sent); }), teade);
+    Currency summa = suurim;
+    EXPECT_EQ(wextest::messageOf<EConvertError>([&] { summa += sent; }), teade);
+    EXPECT_EQ(summa, suurim);  // a refused sum leaves the total as it was
+    summa = vahim;
+    EXPECT_THROW(summa -= sent, EConvertError);
 }
 
 // ---- minutes to text ----

@@ -516,15 +516,12 @@ TEST_F(MapperTest, FailedSaveLeavesDatabaseAndObjectAsTheyWere)
     Ref<IBOAmet> stored = amet(id);
     ASSERT_EQ(stored->GetName(), "Jääb alles");
     stored->SetName(tooLong);
-    const QString where = MapperTest::stored(QStringLiteral("TAB_Amet"), id);
     try {
         stored->Save();
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
-        EXPECT_EQ(e.kind(), 2);
-        EXPECT_TRUE(e.message().contains(QString("SQL: \"UPDATE TAB_Amet SET Changed=CURRENT_TIMESTAMP, ExtID=NULL, Nimi='%1' %2\"")
-                                             .arg(tooLong, where)))
-            << e.message().toStdString();
+        // Refused before the statement runs, naming the field; the value stays out of the message (the box).
+        EXPECT_EQ(e.message(), QStringLiteral("Välja \"Name\" väärtus on liiga pikk: lubatud on kuni 100 märki, antud 101."));
     }
     EXPECT_EQ(value(QString("SELECT Nimi FROM TAB_Amet WHERE UID = %1").arg(id)).toString(), "Jääb alles");
     EXPECT_EQ(stored->GetState(), boChanged);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using wextest::messageOf;
@@ -242,6 +245,21 @@ TEST(Codec, UnreadableTextsNameTheValue)
                              "(Andmed: TMemoryStream [tkClass])"));
 }
 
+// NaN and the infinities are no values: a text of them is refused like any unreadable one, and none of them
+// becomes a statement's literal (where "nan" or "inf" would read as a column's name).
+TEST(Codec, NaNAndInfinityReachNoFieldAndNoStatement)
+{
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity"})
+        EXPECT_TRUE(messageOf<EFBBOMngrError>([&] { codec::fromText(prop("Murd"), QString::fromLatin1(text), false, "TKlass"); })
+                        .contains(QStringLiteral("välja \"Murd\" väärtus")))
+            << text;
+    LiteralMapper m;
+    for (const double x : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(messageOf<EBOMngrError>([&] { codec::toLiteral(m, prop("Murd"), PropValue(x), codec::LiteralUse::Filter); }),
+                  QStringLiteral("SQL-i arvväärtus peab olema arv (mitte NaN ega lõpmatus)!"));
+    EXPECT_EQ(m.DoubleToStr(0.25), QStringLiteral("0.25"));
+}
+
 // What a settings row is written as reads back as the same value.
 TEST(Codec, ParameterTextsReadBackUnchanged)
 {
@@ -287,5 +305,41 @@ TEST(WinCodes, QtKeysBecomeWindowsShortCuts)
         if (c.code) {
             EXPECT_EQ(textToShortCut(QString::fromLatin1(c.text)), c.code);
         }
+    }
+}
+
+// Saved report settings keep colours as texts: a name when the colour has one, else "$" and eight digits.
+TEST(WinCodes, ColoursAsSavedTexts)
+{
+    const struct {
+        const char* text;
+        qint32 color;
+        const char* written;  // what the colour is written back as
+    } cases[] = {
+        {"clSilver", 0xC0C0C0, "clSilver"},
+        {"$00C0C0C0", 0xC0C0C0, "clSilver"},
+        {"clgray", 0x808080, "clGray"},
+        {"clNone", 0x1FFFFFFF, "clNone"},
+        {"$1FFFFFFF", 0x1FFFFFFF, "clNone"},
+        {"clDefault", 0x20000000, "clDefault"},
+        {"clRed", 0x0000FF, "clRed"},
+        {"$00C0C1C2", 0xC0C1C2, "$00C0C1C2"},
+        {"0x00102030", 0x102030, "$00102030"},
+        {"32768", 0x008000, "clGreen"},
+        {"clBtnFace", static_cast<qint32>(0xFF00000F), "clBtnFace"},
+        {"$FF00000F", static_cast<qint32>(0xFF00000F), "clBtnFace"},
+        {"$80000005", static_cast<qint32>(0x80000005), "$80000005"},
+    };
+    for (const auto& c : cases) {
+        qint32 color = -1;
+        ASSERT_TRUE(tryTextToColor(QString::fromLatin1(c.text), color)) << c.text;
+        EXPECT_EQ(color, c.color) << c.text;
+        EXPECT_EQ(colorToText(color), QString::fromLatin1(c.written)) << c.text;
+    }
+    for (const char* bad : {"", "clPink", "$", "$1FFFFFFFF", "12x", "0xZZ"}) {
+        qint32 color = 7;
+        EXPECT_FALSE(tryTextToColor(QString::fromLatin1(bad), color)) << bad;
+        EXPECT_EQ(color, 7) << bad;
+        EXPECT_EQ(textToColor(QString::fromLatin1(bad), qint32(0x808080)), 0x808080) << bad;
     }
 }

@@ -85,8 +85,18 @@ inline ToolResult runTool(const QString& program, const QStringList& arguments)
     return result;
 }
 
+// In CI the tools are part of the machine (scripts/install-deps): a missing one fails there instead of skipping.
+inline bool toolMissing(const ToolResult& result, const char* program)
+{
+    if (result.found)
+        return false;
+    if (qEnvironmentVariableIsSet("CI"))
+        ADD_FAILURE() << program << " is missing in CI (scripts/install-deps installs qpdf and poppler-utils)";
+    return true;
+}
+
 #define PDFTEST_SKIP_WITHOUT(result, program)                                                       \
-    if (!(result).found)                                                                            \
+    if (pdftest::toolMissing((result), program))                                                    \
     GTEST_SKIP() << program " is not installed (Debian packages qpdf and poppler-utils give the tools)"
 
 }  // namespace pdftest

@@ -95,6 +95,20 @@ protected:
         return t;
     }
 
+    // An activity row written straight into the database after the item's save, as an older program or a
+    // database tool may have left one (the item's own save refuses activities that overlap): the item reads
+    // its activities anew.
+    static void lisaTegevusRida(IBOGraafikuItm* i, TBOID tyyp, int alg, int kestus)
+    {
+        exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus) "
+                            "VALUES (GEN_ID(GEN_TAB_GrPaevaTood, 1), %1, %2, %3, %4)")
+                 .arg(i->GetID())
+                 .arg(tyyp)
+                 .arg(alg)
+                 .arg(kestus));
+        i->Refresh();
+    }
+
     // Start and length of each activity, in list order.
     static QList<QPair<int, int>> spans(IBOGraafikuItm* i)
     {

@@ -441,8 +441,8 @@ TEST_F(ContractMonth, ActivitiesCutTheMapInListOrderAndKindTenWorksAClockMinuteT
     const Ref<IBOTooleping> l = tooleping(QStringLiteral("Map"), {nhlEtoR, 1, MeetodTapne});
     const Ref<IBOGraafikuItm> i = item(l, paev, d(2024, 3, 4));
     tegevus(i, tlkVaikimisi, 0, 60)->SetTasuliik(yletunnitasu);  // already paid as overtime
-    tegevus(i, tlkVaikimisi, 30, 10);                              // later in the list: counts again
     i->Save();
+    lisaTegevusRida(i, tlkVaikimisi, 30, 10);  // later in the list: counts again
     quint32 norm = 0;
     EXPECT_EQ(kuu(l, 2024, 3)->GetKuuYletunnid(norm)->GetKokku(), 480 - 60 + 10);
 

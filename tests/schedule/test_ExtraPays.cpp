@@ -168,6 +168,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const ::testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
 
+// An amount is no larger (either way) than a million of them can sum to: 99,999,999.99 is stored, a cent more
+// (or a trillion) is refused naming the range, and nothing is stored.
+TEST_F(ExtraPays, AmountsTheSumsCannotHoldAreRefused)
+{
+    Ref<IBOTooleping> l = omaLeping(QStringLiteral("Triljon"), d(2010, 1, 1));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM TAB_GrLisatasu WHERE Tooleping = %1").arg(l->GetID());
+    const Currency piir = TBaseLisatasuItem::MaxSumma;
+    const Ref<IBOLisatasu> tasuliik = liik(QStringLiteral("Triljon"));
+    for (const Currency summa : {Currency::fromDouble(1e12), piir + Currency::fromRaw(100), Currency() - piir - Currency::fromRaw(100)}) {
+        Ref<IBOLisatasuItm> t = OPFService->CreateNew<IBOLisatasuItm>();
+        t->SetTooleping(l);
+        t->SetKuupaev(d(2010, 2, 28));
+        t->SetLisatasu(tasuliik);
+        t->SetSumma(summa);
+        EXPECT_EQ(messageOf<EBOValidateError>([&] { t->Save(); }).trimmed(),
+                  QStringLiteral("Lisatasu summa: ")
+                      + valueOutOfRangeMessage(summa.twoDecimalText(), (Currency() - piir).twoDecimalText(), piir.twoDecimalText()));
+        EXPECT_EQ(scalar(count), QStringLiteral("0"));
+    }
+    for (const Currency summa : {piir, Currency() - piir}) {
+        Ref<IBOLisatasuItm> t = OPFService->CreateNew<IBOLisatasuItm>();
+        t->SetTooleping(l);
+        t->SetKuupaev(d(2010, 2, 28));
+        t->SetLisatasu(tasuliik);
+        t->SetSumma(summa);
+        t->Save();
+    }
+    EXPECT_EQ(scalar(count), QStringLiteral("2"));
+    EXPECT_EQ(piir.twoDecimalText().remove(u',').remove(u'.'), QStringLiteral("9999999999"));
+}
+
 TEST_F(ExtraPays, AssignCopiesTheAmountButNotItsContractOrDay)
 {
     Ref<IBOTooleping> l = omaLeping(QStringLiteral("Koopia"));

@@ -354,8 +354,8 @@ TEST_F(HourAnalytics, AnActivityCountsTheItemsNetWorkInsideItsSpan)
     const Ref<IBOAnalyytikakood> a = kood(QStringLiteral("HA6"));
     const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 3, 8));
     too(i, 0, 480, {a});
-    tegevus(i, tlkTooseisak, 120, 60);
     i->Save();
+    lisaTegevusRida(i, tlkTooseisak, 120, 60);
     const Ref<TTegevusteAnalyytikaKomboSum> an = makeRef<TTegevusteAnalyytikaKomboSum>(kuu(yksus, 2010, 3));
     ASSERT_EQ(an->GetCount(), 2);
     EXPECT_EQ(supports<IAnalGruppAnalyytikad>(an->GetItem(0))->GetKokku(), 420);

@@ -2,6 +2,7 @@
 // and the refusal of filters the breakdowns do not know.
 
 #include "schedule/ItemFixture.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,21 @@ TEST_F(ItemWorkTime, WindowsFromAMomentOn)
     // From 23:00 the night window gives 23:00-04:00; until 02:00 it stops there.
     EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, at(2010, 6, 30, 23), EmptyDate), 300);
     EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, at(2010, 6, 30, 23), at(2010, 7, 1, 2)), 180);
+}
+
+// A fixed month norm stores the month's minutes: its trip day is a full-time day times the workload, in the
+// item and in the month's overtime, not a month's worth.
+TEST_F(ItemWorkTime, ABusinessTripUnderAFixedMonthNormIsADay)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("B0"), nullptr, 0.5);
+    l->SetNormHLiik(nhlFixKuu);
+    l->SetNormpaevaH(168 * 60);
+    l->Save();
+    const Ref<IBOGraafikuItm> i = item(l, OPFService->Get<IBOVahetus>(11), d(2010, 6, 2));
+    i->Save();
+    EXPECT_EQ(i->GetTooajaMinuteid(d(2010, 6, 2), d(2010, 6, 3)), 240);
+    quint32 norm = 0;
+    EXPECT_EQ(l->GetGraafik(2010, 6)->GetKuuYletunnid(norm)->GetKokku(), 240);
 }
 
 TEST_F(ItemWorkTime, BusinessTripWithoutActivitiesIsTheNormDay)

@@ -6,8 +6,11 @@
 #include "TracedItemFixture.h"
 
 #include "schedule/BOGraafikuKoostamine.h"
+#include "schedule/PyhadeLyhendused.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace wextest;
 
@@ -38,6 +41,43 @@ INSTANTIATE_TEST_SUITE_P(, RegimeCycle,
                          ::testing::Values(CycleCase{"SkipAdvances", true, {1, 2, 0, 1, 2, 0, 0}},
                                            CycleCase{"NoSkipHolds", false, {1, 2, 0, 3, 1, 0, 0}}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The engine shortens the working days before holidays in a regime's request as the regime wizard does: an
+// activity of the pre-holiday kind at the end of the day's shift, over the regime day's own activities; the
+// other days, and a day whose shift is no working day, stay as the regime gives them.
+TEST_F(Regime, PreHolidayDaysOfARequestEndWithTheShortening)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOTyypgraafik> g = reziim(QStringLiteral("Lühendatud"), {v.get()});
+    too(g->GetTyypPaevad()->GetPaev(0), 0, tlkVaikimisi, 0, 480);
+    const Ref<IBOGraafikuKoostamine> k = g->KoostaGraafik(1, d(2010, 12, 20), d(2010, 12, 31));
+    const TPyhadeArray pyhad = GetPyhad(k->GetAlates(), k->GetKuni());
+    // Days before holidays: the 23rd, 24th, 25th and 31st; the calendar shortens the 23rd and the 31st.
+    ASSERT_EQ(pyhad.size(), 4u);
+    EXPECT_EQ(std::count_if(pyhad.begin(), pyhad.end(), [](const TPyhaPaevaInf& p) { return p.Lyhendus == 180; }), 2);
+    LyhendaPyhadeeelsedPaevad(k.get(), pyhad);
+    auto tood = [&](int paev) {
+        QStringList t;
+        const Ref<IBOGraafikuKoostamisePaev> p = k->GetKuupaev(d(2010, 12, paev));
+        if (!p)
+            return t;
+        const Ref<ITegevusteList> list = p->GetTegevused();
+        for (int i = 0; i < list->GetCount(); ++i)
+            t << QStringLiteral("%1:%2+%3").arg(TooliigiID(list->GetTegevus(i))).arg(list->GetTegevus(i)->GetAlgIntervall())
+                     .arg(list->GetTegevus(i)->GetKestus());
+        t.sort();
+        return t;
+    };
+    const QStringList tavaline{QStringLiteral("%1:0+480").arg(tlkVaikimisi)};
+    QStringList lyhendatud{QStringLiteral("%1:0+300").arg(tlkVaikimisi), QStringLiteral("%1:300+180").arg(tlkPyhadeLyhendus)};
+    lyhendatud.sort();
+    EXPECT_EQ(tood(22), tavaline);
+    EXPECT_EQ(tood(23), lyhendatud);
+    EXPECT_EQ(tood(31), lyhendatud);
+    EXPECT_EQ(k->GetKuupaev(d(2010, 12, 23))->GetKuupaev(), d(2010, 12, 23));
+    // The regime day itself keeps its whole activity.
+    EXPECT_EQ(g->GetTyypPaevad()->GetPaev(0)->GetPaevaObj(0)->GetTegevused()->GetTegevus(0)->GetKestus(), 480);
+}
 
 TEST_F(Regime, StartIndexUpToTheNumberOfDays)
 {

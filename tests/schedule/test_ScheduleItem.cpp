@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace wextest;
 
 namespace {
@@ -46,10 +49,61 @@ TEST_F(ScheduleItem, ReducingActivityOfAnActivityDayBooksLikeItsContainer)
     const Ref<IBOTegevus> luus = tegevus(i, tlkTooluus, 60, 60);
     EXPECT_EQ(errorsOf(luus), QStringList{QStringLiteral("Tegevuse projekt peab olema sama mis tegevusel \"%1\" (Projekt: \"Projekt A2\")!")
                                               .arg(too->Description())});
-    // Two unsaved work activities (both ID 0) are not compared with each other.
+    // Two unsaved work activities (both ID 0) are compared as any two: by which they are, not by ID.
     const Ref<IBOTegevus> teine = tegevus(i, tlkVaikimisi, 100, 60);
-    EXPECT_TRUE(errorsOf(teine).isEmpty());
+    EXPECT_EQ(errorsOf(teine), QStringList{QStringLiteral("Tegevuse toimumisaeg kattub tegevusega ") + too->Description()});
 }
+
+// An activity's start clock that is no number, or lies beyond any day, is refused with its own message and the
+// activity keeps its start.
+TEST_F(ScheduleItem, AnActivityStartClockThatIsNoNumberIsRefused)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("NaN"));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2010, 6, 8));
+    const Ref<IBOTegevus> t = tegevus(i, tlkTooluus, 60, 30);
+    EXPECT_TRUE(messageOf<EBOError>([&] { t->SetAlgKell(std::nan("")); })
+                    .startsWith(QStringLiteral("Tegevuse alguskellaaeg peab olema arv (mitte NaN ega lõpmatus)!")));
+    EXPECT_TRUE(messageOf<EBOError>([&] { t->SetAlgKell(std::numeric_limits<double>::infinity()); })
+                    .startsWith(QStringLiteral("Tegevuse alguskellaaeg peab olema arv")));
+    EXPECT_TRUE(messageOf<EBOError>([&] { t->SetAlgKell(1e300); }).startsWith(QStringLiteral("Väärtus 1e+300 ei mahu")));
+    EXPECT_EQ(t->GetAlgIntervall(), 60);
+}
+
+struct UnsavedOverlapCase {
+    const char* name;
+    TBOID kind;
+    int copies;  // unsaved activities of the same work at the same place
+};
+
+class UnsavedActivities : public ScheduleItem, public ::testing::WithParamInterface<UnsavedOverlapCase> {};
+
+// A paste brings every activity unsaved (ID 0): two of them at the same place, or thousands, are refused like
+// any two stored ones, quickly and with one finding, and nothing of the item is stored.
+TEST_P(UnsavedActivities, OverlappingOnesAreRefused)
+{
+    const UnsavedOverlapCase& c = GetParam();
+    const Ref<IBOTooleping> l = isik(QStringLiteral("U") + QLatin1String(c.name));
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(c.kind, 480, 480), d(2010, 6, 7));
+    for (int n = 0; n < c.copies; ++n)
+        tegevus(i, tlkVaikimisi, 60, 120);
+    const QString teade = messageOf<EBOValidateError>([&] { i->Save(); });
+    EXPECT_TRUE(teade.contains(QStringLiteral("kattub tegevusega"))) << teade.toStdString();
+    EXPECT_LT(teade.size(), 400) << teade.left(400).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1").arg(l->GetID())), QStringLiteral("0"));
+    // Apart, the same two are stored.
+    if (c.copies == 2) {
+        i->GetTegevused()->GetTegevus(1)->SetAlgIntervall(200);
+        i->Save();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrPaevaTood t JOIN TAB_Graafik g ON g.UID = t.Graafik "
+                                        "WHERE g.Tooleping=%1").arg(l->GetID())),
+                  QStringLiteral("2"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnsavedActivities,
+                         ::testing::Values(UnsavedOverlapCase{"Tavaline", vhlToopaev, 2}, UnsavedOverlapCase{"Tegevused", vhlTegevustest, 2},
+                                           UnsavedOverlapCase{"Viistuhat", vhlToopaev, 5000}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct LayerKindCase {
     const char* key;

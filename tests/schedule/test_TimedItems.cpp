@@ -107,15 +107,18 @@ TEST_F(TimedItems, PlacementOnAnOrdinaryShift)
                                                QStringLiteral("Tegevus kattub tegevusega 15:00..16:00 Töö")}));
 }
 
-TEST_F(TimedItems, OrdinaryShiftComparesOnlyActivitiesOfAnotherID)
+TEST_F(TimedItems, OrdinaryShiftComparesEveryOtherActivity)
 {
     auto p = paev(vahetus(vhlToopaev, 8 * 60, 480));
     Ref<TTestTegevus> a = tegevus(tlkVaikimisi, 0, 120, p);
     Ref<TTestTegevus> b = tegevus(tlkVaikimisi, 60, 120, p);
-    // Both unsaved (ID 0): not compared.
-    EXPECT_TRUE(placement(b).isEmpty());
+    // Both unsaved (ID 0): told apart by which they are, compared as any two.
+    EXPECT_EQ(placement(b), QStringList{QStringLiteral("Tegevus kattub tegevusega 08:00..10:00 Töö")});
     a->SetIDState(901, boData);
     EXPECT_EQ(placement(b), QStringList{QStringLiteral("Tegevus kattub tegevusega 08:00..10:00 Töö")});
+    // Stored under one ID, two objects are one activity.
+    b->SetIDState(901, boData);
+    EXPECT_TRUE(placement(b).isEmpty());
 }
 
 TEST_F(TimedItems, NoActivitiesOnADayOff)
@@ -165,9 +168,10 @@ TEST_F(TimedItems, RepeatedShiftPlacesActivitiesAsAnOrdinaryShift)
     // Reducing, outside any work: no container is looked for.
     Ref<TTestTegevus> vaheaeg = tegevus(7, 300, 60, p);
     EXPECT_TRUE(placement(vaheaeg).isEmpty());
-    // Two unsaved activities are not compared; past the shift's end is a finding.
+    // Two unsaved activities are compared too (the nearest overlap, from the end of the list, is named once);
+    // past the shift's end is a finding.
     Ref<TTestTegevus> pikk = tegevus(tlkVaikimisi, 200, 400, p);
-    EXPECT_EQ(placement(pikk), (QStringList{Tooaeg, QStringLiteral("Tegevus kattub tegevusega 08:00..12:00 Töö")}));
+    EXPECT_EQ(placement(pikk), (QStringList{Tooaeg, QStringLiteral("Tegevus kattub tegevusega 13:00..14:00 Vaheaeg")}));
 }
 
 TEST_F(TimedItems, CopiesTakeTimesAndTypesButNeverTheOwner)

@@ -8,6 +8,7 @@
 
 #include "opf/OPFBaseDM.h"
 #include "opf/cBOList.h"
+#include "schedule/BOGraafikuJatkamine.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOTyypGr.h"
 #include "store/WEXDataManager.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace wextest;
 
@@ -146,6 +148,77 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TBOID item, TBOID leping) {
                                    return kuuItem(QStringLiteral("VIEW_GrItm_Calc"), item, leping, false);
                                }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- two saves of one worker's items at one moment
+
+// The second workstation stores an overlapping item of the worker while the first one's save (a paste of
+// several items in one unit of work, a continuation) has begun but not checked yet: the first one's check
+// reads its own snapshot and would not see the other's item; the worker's guard row refuses it instead.
+struct SameMomentCase {
+    const char* name;
+    // Makes what the first workstation's save needs and returns the save, of the worker's March 2010 (the
+    // worker's contract and the day shift).
+    std::function<std::function<void()>(IBOTooleping* leping, IBOVahetus* paev)> arrange;
+};
+
+class SameMoment : public RegimeOn<TwoWorkstations>, public ::testing::WithParamInterface<SameMomentCase> {
+public:
+    using RegimeOn::reziim;
+};
+
+TEST_P(SameMoment, TheSecondSaveForOneWorkerIsRefused)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("SM ") + QLatin1String(GetParam().name));
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 600, 480);
+    const QString loenda = QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping=%1 AND Kuupaev='2010-03-02'").arg(l->GetID());
+    const std::function<void()> salvesta = GetParam().arrange(l, paev);
+
+    const std::unique_ptr<IOPFWork> work = OPFService->BeginWork();
+    teine([&] {
+        const Ref<IBOGraafikuItm> a = OPFService->CreateNew<IBOGraafikuItm>();
+        a->SetTooleping(OPFService->Get<IBOTooleping>(l->GetID()));
+        a->SetVahetus(OPFService->Get<IBOVahetus>(ohtu->GetID()));
+        a->SetKuupaev(d(2010, 3, 2));
+        a->Save();
+    });
+    ASSERT_EQ(scalar(loenda), QStringLiteral("1"));
+    bool salvestatud = true;
+    try {
+        salvesta();
+    } catch (const EAppError& e) {
+        salvestatud = false;
+        EXPECT_EQ(e.message(), QStringLiteral("Töötaja graafikut salvestab samal ajal teine tööjaam, palun proovi uuesti!"));
+    }
+    if (salvestatud)
+        work->commit();
+    EXPECT_FALSE(salvestatud);
+    EXPECT_EQ(scalar(loenda), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SameMoment,
+    ::testing::Values(SameMomentCase{"Item",
+                                     [](IBOTooleping* l, IBOVahetus* v) -> std::function<void()> {
+                                         const Ref<IBOGraafikuItm> b = OPFService->CreateNew<IBOGraafikuItm>();
+                                         b->SetTooleping(l);
+                                         b->SetVahetus(v);
+                                         b->SetKuupaev(encodeDate(2010, 3, 2));
+                                         return [b] { b->Save(); };
+                                     }},
+                      SameMomentCase{"Continuation",
+                                     [](IBOTooleping* l, IBOVahetus* v) -> std::function<void()> {
+                                         const Ref<IBOTyypgraafik> r = SameMoment::reziim(QStringLiteral("Samal ajal"), {v});
+                                         r->Save();
+                                         const Ref<IBOGraafikuKoostamine> k = r->KoostaGraafik(1, encodeDate(2010, 2, 22), encodeDate(2010, 2, 26));
+                                         k->LisaTooline(l);
+                                         k->Save();
+                                         const Ref<TBOGraafikuJatkamine> j = TBOGraafikuJatkamine::Create(2010, 3);
+                                         j->SetFilter({Ref<IBOBase>(l->GetAllyksys().get())});
+                                         j->SetOverwriteMode(gomNew);
+                                         return [j] { j->Save(); };
+                                     }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- regimes

@@ -34,6 +34,8 @@ protected:
         m_db = std::make_unique<TestDatabase>(TestDatabase::Content::Demo);
         InitCmdLine({QStringLiteral("db=") + m_db->path()});
         DBHostAddress.clear();
+        // A window left waiting for an answer nobody gives fails the test instead of stopping the run.
+        m_watchdog = std::make_unique<ModalWatchdog>();
     }
     void TearDown() override
     {
@@ -84,6 +86,7 @@ protected:
 
     PrivateIni m_ini;
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ModalWatchdog> m_watchdog;
 };
 
 }  // namespace wextest

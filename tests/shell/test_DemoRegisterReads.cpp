@@ -131,7 +131,7 @@ const Work works[] = {
 
 TEST_F(DemoRegisterReads, AMonthOpenedAgainReadsNoRegisterItReadTheFirstTime)
 {
-    const demo::TDemoKuud k = demo::DemoKuud({});
+    const demo::TDemoKuud k = wextest::DemoTestKuud();
     QStringList& traced = tracedStatements();
     for (const Work& w : works) {
         SCOPED_TRACE(w.name);

@@ -84,9 +84,11 @@ protected:
             }
             const Ref<IYHPSummad> p = l->GetYHPSummad(encodeDate(aasta, kuu, 1));
             f << QString::number(p->GetPerioodiYletunnid()->GetNorm()) << QString::number(p->GetPerioodiYletunnid()->GetSaldo());
-            for (int k = 0; k < p->GetPerioodiPikkus(); ++k)
+            for (int k = 0; k < p->GetPerioodiPikkus(); ++k) {
+                // A month of the period the contract does not reach has no items at all.
+                const Ref<IBOList> items = p->GetKuuGraafik(k);
                 f << QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9")
-                         .arg(p->GetKuuGraafik(k)->GetCount())
+                         .arg(items ? items->GetCount() : -1)
                          .arg(p->GetKuuNormtunnid(k))
                          .arg(poo(p->GetKuuTootunnid(k)))
                          .arg(poo(p->GetKuuPyhadeTunnid(k, {})))
@@ -95,6 +97,7 @@ protected:
                          .arg(p->GetKuuYletunnid(k)->GetSaldo())
                          .arg(p->GetPaeviTool(k))
                          .arg(p->GetPaeviHaige(k) * 100 + p->GetPaeviPuhkusel(k));
+            }
             f << poo(kg->GetTootunnid()) << poo(kg->GetPyhadeTootunnid({})) << QString::number(kg->GetPaeviTool());
             read << f.join(u' ');
         }
@@ -147,7 +150,7 @@ protected:
 
 TEST_F(DemoSetLoads, EveryFigureOfAPeriodReadAsASetIsThatOfItsMonthsReadOnTheirOwn)
 {
-    const demo::TDemoKuud k = demo::DemoKuud({});
+    const demo::TDemoKuud k = wextest::DemoTestKuud();
     const std::vector<std::pair<int, int>> kuud{{k.eelmineAasta, k.eelmineKuu}, {k.aasta, k.kuu}, {k.jargmineAasta, k.jargmineKuu}};
     int ridu = 0;
     for (TBOID unit : yksused()) {
@@ -166,7 +169,7 @@ TEST_F(DemoSetLoads, EveryFigureOfAPeriodReadAsASetIsThatOfItsMonthsReadOnTheirO
 
 TEST_F(DemoSetLoads, AUnitsMonthReadsTheActivitiesAndCodesEachItemReadsOnItsOwn)
 {
-    const demo::TDemoKuud k = demo::DemoKuud({});
+    const demo::TDemoKuud k = wextest::DemoTestKuud();
     int tegevusi = 0;
     for (TBOID unit : yksused()) {
         SCOPED_TRACE(QStringLiteral("unit %1").arg(unit).toStdString());
@@ -199,7 +202,7 @@ TEST_F(DemoSetLoads, AUnitsMonthReadsTheActivitiesAndCodesEachItemReadsOnItsOwn)
 TEST_F(DemoSetLoads, TheItemsAUnitsMonthRunsIntoTheNextAreThoseTheNextMonthReadsAsItsDayZero)
 {
     // The month before the demo's first month up to its last: night and 24-hour shifts run over each end.
-    const demo::TDemoKuud k = demo::DemoKuud({});
+    const demo::TDemoKuud k = wextest::DemoTestKuud();
     const int esimene = k.eelmineAasta * 12 + k.eelmineKuu - 2, viimane = k.jargmineAasta * 12 + k.jargmineKuu - 1;
     qsizetype yleKuuPiiri = 0;
     for (TBOID unit : yksused()) {
@@ -223,7 +226,7 @@ TEST_F(DemoSetLoads, TheNextMonthsFirstDayAMonthShowsIsWhatTheNextMonthReadsAsIt
 {
     // Night and 24-hour shifts run over each month's end; a unit's month takes the day out of its own window,
     // a contract's month out of the set that read its months, or reads that day alone.
-    const demo::TDemoKuud k = demo::DemoKuud({});
+    const demo::TDemoKuud k = wextest::DemoTestKuud();
     const int esimene = k.eelmineAasta * 12 + k.eelmineKuu - 2, viimane = k.jargmineAasta * 12 + k.jargmineKuu - 1;
     int paevi = 0;
     for (TBOID unit : yksused()) {
@@ -260,7 +263,7 @@ TEST_F(DemoSetLoads, TheNextMonthsFirstDayAMonthShowsIsWhatTheNextMonthReadsAsIt
 TEST_F(DemoSetLoads, TheUnitsAndDepartmentsASetHandsEachMonthAreThoseItReadsOnItsOwn)
 {
     // Every version of a contract in the month too: versions from mid-year, activities in other units.
-    const demo::TDemoKuud k = demo::DemoKuud({});
+    const demo::TDemoKuud k = wextest::DemoTestKuud();
     const quint16 aasta = quint16(k.aasta), kuu = quint16(k.kuu);
     auto registrid = [&](IKuuGraafikTooleping* kg) {
         return QStringLiteral("%1 %2/%3").arg(idOf(kg->GetTooleping())).arg(ids(kg->GetTootasAllyksustes().get()).join(u','), ids(kg->GetTootasOsakondades().get()).join(u','));

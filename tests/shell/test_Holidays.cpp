@@ -6,6 +6,8 @@
 #include "shell/windows/FWizDlgPyhaAlgo.h"
 
 #include "domain/BOPyhad.h"
+#include "shell/DemoBuild.h"
+#include "support/TestDatabase.h"
 #include "forms/base/FBaseDataDlg.h"
 #include "forms/widgets/PickerEdit.h"
 
@@ -172,11 +174,12 @@ TEST_F(Holidays, AddChangeAndDeleteThroughThePagesActions)
 
 TEST_F(Holidays, TheDatabasesRefusalsShowTheirOwnMessagesAndChangeNothing)
 {
-    const int year = thisYear();
+    // The demo organisation's last month is locked, and every month before it: the January of its year too.
+    const int year = wextest::DemoTestKuud().eelmineAasta;
     const QStringList before = rows(QStringLiteral("SELECT UID, Nimi, AlgAasta, Kuu, Paev, Liik FROM TAB_Pyhad ORDER BY UID"));
     auto page = openPage(year);
     {
-        // Every month before this one is locked in the demo organisation: January's would change.
+        // January's would change.
         wextest::MsgRecorder msgs;
         onEditor(*page, page->ActLisa, [&](TFPyhaWnd* e) {
             e->ENimi->setText(QStringLiteral("Lukus püha"));

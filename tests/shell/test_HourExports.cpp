@@ -253,7 +253,7 @@ TEST_F(HourExportCommands, TheThreeItemsWriteTheShownMonthAndSayWhere)
     MsgRecorder boxes;
     ASSERT_TRUE(login(QStringLiteral("DEMO")));
     setTimeFormat(tsTime);
-    const demo::TDemoKuud kuud = demo::DemoKuud({});
+    const demo::TDemoKuud kuud = wextest::DemoTestKuud();
     auto wnd = mainWindow(quint16(kuud.aasta), quint16(kuud.kuu));
     QTemporaryDir dir;
     const QRegularExpression clock(QStringLiteral("^\\d\\d+:\\d\\d$")), hours(QStringLiteral("^\\d+[.,]\\d\\d$"));
@@ -327,7 +327,7 @@ TEST_F(HourExportCommands, CancelsFailuresAndAnEmptyMonth)
 {
     MsgRecorder boxes;
     ASSERT_TRUE(login(QStringLiteral("DEMO")));
-    const demo::TDemoKuud kuud = demo::DemoKuud({});
+    const demo::TDemoKuud kuud = wextest::DemoTestKuud();
     auto wnd = mainWindow(quint16(kuud.aasta), quint16(kuud.kuu));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tunnid.csv"));
@@ -387,7 +387,7 @@ TEST_F(HourExportCommands, CancelsFailuresAndAnEmptyMonth)
 TEST_F(HourExportCommands, AnErrorOfTheSumsStopsTheCommandWithoutAFile)
 {
     // A contract that worked in the shown month has lost its work-hours method: its sums cannot be made.
-    const demo::TDemoKuud kuud = demo::DemoKuud({});
+    const demo::TDemoKuud kuud = wextest::DemoTestKuud();
     const QString algus = QStringLiteral("'%1-%2-01'").arg(kuud.aasta).arg(kuud.kuu, 2, 10, QLatin1Char('0'));
     exec(QStringLiteral("UPDATE TAB_Tooleping SET TooHLiik = NULL WHERE UID = (SELECT FIRST 1 Tooleping FROM TAB_Graafik "
                         "WHERE Kuupaev >= %1 AND Kuupaev < DATEADD(1 MONTH TO DATE %1) ORDER BY Tooleping)")

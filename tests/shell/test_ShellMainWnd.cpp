@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/DBUpgrade.h"
+#include "shell/DemoBuild.h"
 #include "shell/MainMenuLaunchers.h"
 #include "shell/windows/FDlgOptions.h"
 #include "shell/windows/FOptParanoia.h"
@@ -13,7 +14,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "opf/uAppUtils.h"
 #include "views/widgets/KuuGraafikOps.h"
 
@@ -136,9 +137,12 @@ TEST_F(ShellMainWnd, TheMonthStepsOverTheYearAndTheViewsShowTheirCellTexts)
     wnd->ActPrevMonth->trigger();
     wnd->ActPrevMonth->trigger();
     EXPECT_EQ(std::make_pair(wnd->GetAasta(), wnd->GetKuu()), std::make_pair(2014, 11));
-    // Changing the month by hand reaches the month window too.
-    wnd->SEAasta->setValue(2016);
-    EXPECT_EQ(wnd->KuuGraafik().GetAasta(), 2016);
+    // Changing the month by hand reaches the month window too: November of the demo's year, a month of its
+    // schedules.
+    const demo::TDemoKuud kuud = DemoTestKuud();
+    ASSERT_EQ(kuud.eelmineKuu, 11);
+    wnd->SEAasta->setValue(kuud.eelmineAasta);
+    EXPECT_EQ(wnd->KuuGraafik().GetAasta(), kuud.eelmineAasta);
 
     // The unit's contracts are listed; the count caption follows the view.
     EXPECT_GT(shownContracts(*wnd).size(), 0);
@@ -250,7 +254,7 @@ TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("Kuupäev 14.02.2014"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("WEX.exe ")));
-    EXPECT_EQ(lines[2], QStringLiteral("DB kood 151:151"));
+    EXPECT_EQ(lines[2], QStringLiteral("DB kood %1:%1").arg(RequiredDBVersion));
     EXPECT_EQ(lines[3], QStringLiteral("Exp XML 19"));
     EXPECT_EQ(lines[4], QStringLiteral("ConStr  %1 []").arg(path()));
     EXPECT_EQ(lines[5], QStringLiteral("DEMO:WEX_PLANEERIJA"));

@@ -11,7 +11,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "store/cWEXQuerys.h"

@@ -34,10 +34,13 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         bool found;
         QStringList steps;
     } cases[] = {
-        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151")}},
-        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151")}},
-        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151")}},
-        {150, true, {QStringLiteral("150-151")}},
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"),
+                     QStringLiteral("151-152")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"),
+                     QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152")}},
+        {151, true, {QStringLiteral("151-152")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -51,8 +54,8 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
             if (line.startsWith(QStringLiteral("/*")))
                 steps << line.section(u' ', -2, -2);
         EXPECT_EQ(steps, c.steps) << c.from;
-        EXPECT_TRUE(stream->endsWith("UPDATE SYS_ParamSys SET ParVal='151', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
-                                     "'DBVersioon');COMMIT WORK;\n"));
+        EXPECT_TRUE(stream->endsWith(QStringLiteral("UPDATE SYS_ParamSys SET ParVal='%1', CHANGED=CURRENT_TIMESTAMP WHERE(Name = "
+                                                    "'DBVersioon');COMMIT WORK;\n").arg(RequiredDBVersion).toUtf8()));
     }
 }
 
@@ -72,7 +75,7 @@ TEST_F(ShellUpgrade, ADatabaseNoScriptLeavesStopsTheLogin)
     MsgRecorder boxes;
     EXPECT_FALSE(login(QStringLiteral("DOROROZO")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: 151; kasutusel: 129), "))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("(nõutav: %1; kasutusel: 129), ").arg(RequiredDBVersion))) << boxes.texts.front().toStdString();
     EXPECT_EQ(version(), QStringLiteral("129"));
 }
 
@@ -162,7 +165,8 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     // The objects are there already (a new database has them): the step leaves them as they are.
     EXPECT_TRUE(run.log.contains(QStringLiteral("ID hulgad 149-150"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
-    EXPECT_EQ(version(), QStringLiteral("151"));
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Aruannete nimed 151-152"))) << run.log.toStdString();
+    EXPECT_EQ(version(), QString::number(RequiredDBVersion));
     // The login procedure the script made again still writes its log for a planner.
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
     const int logged = scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_Logi_Loginout")).toInt();
@@ -179,7 +183,7 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
     setVersion(149);
     const Run run = upgradeAsDororozo();
     EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
-    EXPECT_EQ(version(), QStringLiteral("151"));
+    EXPECT_EQ(version(), QString::number(RequiredDBVersion));
     EXPECT_EQ(idSetGrants(), grants);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TMP_IDHULK'")), QStringLiteral("1"));
     // A set written and joined as the set loads do.
@@ -206,7 +210,7 @@ TEST_F(ShellUpgradeRun, TheAbsenceStepBringsTheProcedureOfTheScheduledDays)
         const Run run = upgradeAsDororozo();
         EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
         EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
-        EXPECT_EQ(version(), QStringLiteral("151"));
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
     }
 
     // A person with two contracts open in the first open month: the absence goes on both.
@@ -235,6 +239,47 @@ TEST_F(ShellUpgradeRun, TheAbsenceStepBringsTheProcedureOfTheScheduledDays)
     }
     EXPECT_TRUE(viga.contains(QStringLiteral("lukus"))) << viga.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
+}
+
+// A database of structure 151 keeps report names of 150 and file names of 250 characters, with no index for
+// their name checks. The step gives the columns the check's length, keeps every name that fits (a longer
+// one is cut to it) and the rows' other values, and adds the indexes; run twice, it leaves the same.
+TEST_F(ShellUpgradeRun, TheReportNameStepShortensTheColumnsAndIndexesTheNames)
+{
+    for (const char* sql : {"DROP INDEX IX_REP_Kategooria_UNimi", "DROP INDEX IX_REP_Aruanne_UNimi", "DROP INDEX IX_REP_Item_UNimi",
+                            "ALTER TABLE TAB_REP_Aruanne ALTER COLUMN Nimi TYPE VARCHAR(150)",
+                            "ALTER TABLE TAB_REP_Item ALTER COLUMN Name TYPE VARCHAR(250)"})
+        exec(QString::fromLatin1(sql));
+    const QString pikk = QString(120, u'ö');
+    exec(QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi, DBVer, RepVer) VALUES (70, 'Töötunnid', 150, 3)"));
+    exec(QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi, DBVer, RepVer) VALUES (71, '%1', 150, 1)").arg(pikk));
+    exec(QStringLiteral("INSERT INTO TAB_REP_Item (UID, Report, Name, Item) VALUES (700, 70, 'mall.html', 'sisu')"));
+    exec(QStringLiteral("INSERT INTO TAB_REP_Item (UID, Report, Name) VALUES (710, 71, '%1')").arg(pikk + pikk));
+    auto columns = [this](const char* table) {
+        return rows(db(), QStringLiteral("SELECT TRIM(r.RDB$FIELD_NAME) || ' ' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) FROM "
+                                         "RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                         "WHERE r.RDB$RELATION_NAME = '%1' ORDER BY r.RDB$FIELD_POSITION")
+                                .arg(QLatin1String(table)));
+    };
+    for (int kord = 0; kord < 2; ++kord) {
+        setVersion(151);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Aruannete nimed 151-152"))) << run.log.toStdString();
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+        EXPECT_EQ(columns("TAB_REP_ARUANNE"),
+                  (QStringList{"UID 0", "NIMI 100", "KATEG 0", "DBVER 0", "DATASRC 31", "TYYP 31", "PRGVER 20", "REPVER 0",
+                               "QPARAMS 0", "QUERY 0", "VARMAP 0", "CHANGED 0"}));
+        EXPECT_EQ(columns("TAB_REP_ITEM"), (QStringList{"UID 0", "REPORT 0", "NAME 100", "ITEM 0", "SETUP 0", "CHANGED 0"}));
+        EXPECT_EQ(rows(db(), QStringLiteral("SELECT UID, Nimi, DBVer, RepVer FROM TAB_REP_Aruanne WHERE UID IN (70, 71) ORDER BY UID")),
+                  (QStringList{QStringLiteral("70|Töötunnid|150|3"), QStringLiteral("71|%1|150|1").arg(pikk.left(100))}));
+        EXPECT_EQ(rows(db(), QStringLiteral("SELECT UID, Report, Name, OCTET_LENGTH(Item) FROM TAB_REP_Item "
+                                            "WHERE UID IN (700, 710) ORDER BY UID")),
+                  (QStringList{QStringLiteral("700|70|mall.html|4"), QStringLiteral("710|71|%1|<NULL>").arg(pikk.left(100))}));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IX_REP_KATEGOORIA_UNIMI', "
+                                        "'IX_REP_ARUANNE_UNIMI', 'IX_REP_ITEM_UNIMI')")),
+                  QStringLiteral("3"));
+    }
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

@@ -21,11 +21,15 @@
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOVaadeFilter.h"
 #include "schedule/CachedCalcKuuGraafik.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
 #include "support/TestHelpers.h"
 
 #include <QSet>
+
+#include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +56,7 @@ public:
     }
 
 protected:
-    static demo::TDemoKuud kuud() { return demo::DemoKuud({}); }
+    static demo::TDemoKuud kuud() { return wextest::DemoTestKuud(); }
     static QString kuuTingimus(const QString& veerg, int aasta, int kuu)
     {
         return QStringLiteral("%1 BETWEEN '%2-%3-01' AND '%4'")
@@ -78,7 +82,8 @@ TEST_F(DemoOrganisation, RegistersAndTheOrganisation)
     EXPECT_EQ(count(sql("TAB_Projekt p WHERE p.Projekt = (SELECT UID FROM TAB_Projekt WHERE Projekt IS NULL)")), 2);
     EXPECT_EQ(count(sql("TAB_Team t WHERE EXISTS (SELECT 1 FROM TAB_TeamMembers m WHERE m.Team = t.UID)")), 2);
     EXPECT_EQ(count(sql("TAB_Tootsoon z WHERE EXISTS (SELECT 1 FROM TAB_TsooniUksed u WHERE u.TsoonB = z.UID)")), 2);
-    EXPECT_EQ(count(sql("TAB_Tyypgraafik")), 3);
+    // Each regime in full time and two part-time forms.
+    EXPECT_EQ(count(sql("TAB_Tyypgraafik")), 9);
     EXPECT_EQ(count(sql("TAB_AnalGrupp g WHERE EXISTS (SELECT 1 FROM TAB_AnalGrItem i WHERE i.Grupp = g.UID)")), 2);
     // Work, sickness, leave, business trip, downtime and training besides the system's types (lateness).
     EXPECT_EQ(count(sql("TAB_Tooliik WHERE SysToo = 'F'")), 6);
@@ -181,6 +186,114 @@ TEST_F(DemoOrganisation, UnitMonthSumsHaveWorkEveningAndNightHours)
     EXPECT_GT(summad->GetOhtu(), 0);
     EXPECT_GT(summad->GetOised(), 0);
     EXPECT_GT(kuu->GetPaeviHaige() + kuu->GetPaeviLahetuses(), 0);
+}
+
+// What a contract of this month is, for the tables of the workload test.
+struct DemoLeping {
+    TBOID id = 0;
+    int normLiik = 0;
+    int koormus = 0;  // percent
+    int normpaev = 0;
+};
+
+// Every workload and norm kind: the stored norm day is the full-time one and the workload scales it once,
+// so that a part-timer's month norm is the workload's share of a full-timer's (within a day: the shortened
+// days before holidays count only where they are worked), and no one's month is off by more than a day of
+// overtime or shortfall.
+TEST_F(DemoOrganisation, NormsFollowTheWorkloadOnceAndMonthsStayWithinADayOfTheirNorm)
+{
+    const demo::TDemoKuud k = kuud();
+    const TDateTime algus = encodeDate(k.aasta, k.kuu, 1);
+    const TDateTime lopp = kuuLopp(quint16(k.aasta), quint16(k.kuu));
+    std::vector<DemoLeping> lepingud;
+    for (const QString& rida : rows(QStringLiteral("SELECT UID, NormHLiik, CAST(Koormus * 100 AS INTEGER), NormPH FROM TAB_Tooleping "
+                                                   "WHERE Alates <= '%1' AND (Kuni IS NULL OR Kuni >= '%2') ORDER BY UID")
+                                        .arg(toQDate(lopp).toString(Qt::ISODate), toQDate(algus).toString(Qt::ISODate)))) {
+        const QStringList v = rida.split(u'|');
+        lepingud.push_back({v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()});
+    }
+    ASSERT_GE(int(lepingud.size()), DemoTestSize);
+    IWorkTimeCalendar& kalender = *WorkTimeCalendar;
+    QSet<QPair<int, int>> nahtud;
+    for (const DemoLeping& l : lepingud) {
+        const QString kes = QStringLiteral("contract %1, norm kind %2, workload %3").arg(l.id).arg(l.normLiik).arg(l.koormus);
+        EXPECT_EQ(l.normpaev, l.normLiik == nhlFixKuu ? 168 * 60 : 480) << kes.toStdString();
+        const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(l.id);
+        const Ref<IKuuGraafikTooleping> kuu = leping->GetGraafik(quint16(k.aasta), quint16(k.kuu));
+        const int norm = kuu->GetKuuNormtooaeg();
+        if (l.normLiik == nhlGraafik || l.normLiik == nhlEtoR || l.normLiik == nhlFixKuu) {
+            nahtud.insert({l.normLiik, l.koormus});
+            // The full-timer's norm of the same days: the working days the contract holds, less its days of
+            // sickness and leave (a fixed month norm has neither).
+            int taisaeg = 168 * 60;
+            if (l.normLiik != nhlFixKuu) {
+                int paevi = 0;
+                for (TDateTime d = kuu->GetAlates(); d <= kuu->GetKuni(); d += 1) {
+                    const TPaevaTyyp tyyp = kalender.PaevaTyyp(d);
+                    paevi += tyyp == ptTavaline || tyyp == ptPyhadeEelne;
+                }
+                for (const QString& paev : column(QStringLiteral("SELECT g.Kuupaev FROM TAB_Graafik g JOIN TAB_Vahetus v ON v.UID = g.Vahetus "
+                                                                 "WHERE g.Tooleping = %1 AND v.Liik IN (2, 3) AND %2")
+                                                      .arg(l.id)
+                                                      .arg(selleKuu(QStringLiteral("g.Kuupaev"))))) {
+                    const TPaevaTyyp tyyp = kalender.PaevaTyyp(fromQDate(QDate::fromString(paev, Qt::ISODate)));
+                    paevi -= tyyp == ptTavaline || tyyp == ptPyhadeEelne;
+                }
+                taisaeg = paevi * 480;
+            }
+            EXPECT_NEAR(norm, taisaeg * l.koormus / 100, 480) << kes.toStdString();
+        }
+        const Ref<IPerYleHPOOSummad> yletunnid = kuu->GetKuuYletunnid();
+        EXPECT_LE(std::abs(yletunnid->GetSaldo()), 24 * 60)
+            << kes.toStdString() << ": norm " << norm << ", overtime " << yletunnid->GetSaldo();
+    }
+    // The part-timers of both day-counting norms and of the fixed month norm are among them.
+    for (const auto& [liik, koormus] : {std::pair{nhlGraafik, 50}, {nhlGraafik, 75}, {nhlGraafik, 100}, {nhlEtoR, 50},
+                                        {nhlEtoR, 75}, {nhlEtoR, 100}, {nhlFixKuu, 50}, {nhlFixKuu, 100}})
+        EXPECT_TRUE(nahtud.contains({int(liik), koormus})) << int(liik) << " " << koormus;
+}
+
+// Composed months follow the calendar: the working day before a holiday is shortened (in the item, as the
+// regime wizard shortens it), and business trips fall on working days.
+TEST_F(DemoOrganisation, ShortenedDaysBeforeHolidaysAndTripsOnWorkingDays)
+{
+    const demo::TDemoKuud k = kuud();
+    QStringList eelpaevad;
+    for (int p = 1; p <= daysInMonth(k.aasta, k.kuu); ++p)
+        if (WorkTimeCalendar->OnPyhadeeelnePaev(encodeDate(k.aasta, k.kuu, p)))
+            eelpaevad << toQDate(encodeDate(k.aasta, k.kuu, p)).toString(Qt::ISODate);
+    ASSERT_FALSE(eelpaevad.isEmpty());
+    // Every working-day item of a regime on those days ends with the shortening.
+    for (const QString& paev : eelpaevad) {
+        const QString items = QStringLiteral("TAB_Graafik g JOIN TAB_Vahetus v ON v.UID = g.Vahetus "
+                                             "WHERE g.Kuupaev = '%1' AND g.Mustand IS NOT NULL AND v.Liik IN (1, 7)")
+                                  .arg(paev);
+        EXPECT_GT(count(items), 0) << paev.toStdString();
+        EXPECT_EQ(count(items + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TAB_GrPaevaTood t WHERE t.Graafik = g.UID "
+                                               "AND t.Tegevus = 1 AND t.AlgMin + t.Kestus = v.Kestus)")),
+                  0)
+            << paev.toStdString();
+    }
+    const QStringList reisid = column(QStringLiteral("SELECT Kuupaev FROM TAB_Graafik WHERE Vahetus = 11 AND %1")
+                                          .arg(selleKuu(QStringLiteral("Kuupaev"))));
+    ASSERT_FALSE(reisid.isEmpty());
+    for (const QString& paev : reisid)
+        EXPECT_EQ(WorkTimeCalendar->PaevaTyyp(fromQDate(QDate::fromString(paev, Qt::ISODate))), ptTavaline) << paev.toStdString();
+}
+
+// The three-month overtime periods start with last month: the composed months are one period.
+TEST_F(DemoOrganisation, ThreeMonthPeriodsAreTheComposedMonths)
+{
+    const demo::TDemoKuud k = kuud();
+    const QStringList kolmekuised = column(QStringLiteral("SELECT UID FROM TAB_Tooleping WHERE YHPeriood = 3 AND "
+                                                          "Alates <= '%1-%2-01' AND (Kuni IS NULL OR Kuni >= '%1-%2-01')")
+                                               .arg(k.aasta)
+                                               .arg(k.kuu, 2, 10, QChar(u'0')));
+    ASSERT_FALSE(kolmekuised.isEmpty());
+    for (const QString& id : kolmekuised) {
+        const Ref<IKuuGraafikTooleping> kuu = OPFService->Get<IBOTooleping>(id.toInt())->GetGraafik(quint16(k.aasta), quint16(k.kuu));
+        EXPECT_EQ(kuu->GetYleHPerioodiAlgkuu(), encodeDate(k.eelmineAasta, k.eelmineKuu, 1)) << id.toStdString();
+    }
 }
 
 TEST_F(DemoOrganisation, LastMonthIsApprovedAndLockedThisMonthIsOpen)
@@ -333,7 +446,7 @@ TEST(DemoRuns, ACancelledStepLeavesNoneOfItsRowsAndTheStepsBeforeIt)
     EXPECT_EQ(valmis, demo::DemoSammud().mid(0, 5));
     EXPECT_EQ(scalar(db.db(), QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja")), QStringLiteral("0"));
     EXPECT_EQ(scalar(db.db(), QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping")), QStringLiteral("0"));
-    EXPECT_EQ(scalar(db.db(), QStringLiteral("SELECT COUNT(*) FROM TAB_Tyypgraafik")), QStringLiteral("3"));
+    EXPECT_EQ(scalar(db.db(), QStringLiteral("SELECT COUNT(*) FROM TAB_Tyypgraafik")), QStringLiteral("9"));
 }
 
 TEST(DemoRuns, SizeAndMonthOutsideTheirRangesAreRefusedBeforeAnythingIsWritten)
@@ -351,6 +464,24 @@ TEST(DemoRuns, SizeAndMonthOutsideTheirRangesAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(messageOf<EBOError>([&] { demo::LooDemo(*dm, valikud); }), QStringLiteral("Vigane kuu: 13.2025!"));
     dm->clearCaches();
     EXPECT_EQ(scalar(db.db(), QStringLiteral("SELECT COUNT(*) FROM TAB_Allyksus")), QStringLiteral("0"));
+}
+
+// Last and next month around this month, over the turn of the year both ways.
+TEST(DemoMonths, LastAndNextMonthCrossTheYear)
+{
+    struct Case {
+        int aasta, kuu;
+        int eelmineAasta, eelmineKuu, jargmineAasta, jargmineKuu;
+    };
+    for (const Case& c : {Case{2025, 12, 2025, 11, 2026, 1}, Case{2026, 1, 2025, 12, 2026, 2}, Case{2026, 6, 2026, 5, 2026, 7}}) {
+        demo::TDemoValikud valikud;
+        valikud.aasta = c.aasta;
+        valikud.kuu = c.kuu;
+        const demo::TDemoKuud k = demo::DemoKuud(valikud);
+        EXPECT_EQ((std::vector<int>{k.aasta, k.kuu, k.eelmineAasta, k.eelmineKuu, k.jargmineAasta, k.jargmineKuu}),
+                  (std::vector<int>{c.aasta, c.kuu, c.eelmineAasta, c.eelmineKuu, c.jargmineAasta, c.jargmineKuu}))
+            << c.aasta << "-" << c.kuu;
+    }
 }
 
 // Every kind of case at the smallest size and at the default one.

@@ -120,7 +120,7 @@ TEST(Wexdb, CreateDemoPrintsALineAStepAndMakesASoundDatabase)
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Andmebaas loodud ("))) << r.out.toStdString();
 
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("demo.fdb")});
-    EXPECT_EQ(structureVersion(path), QStringLiteral("151"));
+    EXPECT_EQ(structureVersion(path), QString::number(wexdb::CurrentDBVersion));
     // The engine's own check of every page and record finds nothing to report.
     QProcess gfix;
     gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), path});
@@ -136,10 +136,10 @@ TEST(Wexdb, CreateShowsThePathAsTypedAndLeavesOnlyTheDatabase)
     const QString path = dir.filePath(QStringLiteral("x%2y.fdb"));
     const wextest::WexdbResult r = runWexdb({QStringLiteral("create"), path});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Loon andmebaasi %1 (struktuuri versioon 151)...\n").arg(path)))
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Loon andmebaasi %1 (struktuuri versioon %2)...\n").arg(path, QString::number(wexdb::CurrentDBVersion))))
         << r.out.toStdString();
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("x%2y.fdb")});
-    EXPECT_EQ(structureVersion(path), QStringLiteral("151"));
+    EXPECT_EQ(structureVersion(path), QString::number(wexdb::CurrentDBVersion));
 }
 
 TEST(Wexdb, APartFileLeftByAKilledRunDoesNotBlockTheNextCreate)
@@ -155,7 +155,7 @@ TEST(Wexdb, APartFileLeftByAKilledRunDoesNotBlockTheNextCreate)
 
     const wextest::WexdbResult r = runWexdb({QStringLiteral("create"), path});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(structureVersion(path), QStringLiteral("151"));
+    EXPECT_EQ(structureVersion(path), QString::number(wexdb::CurrentDBVersion));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("wex.fdb")});
 }
 

@@ -1,4 +1,5 @@
 #include "shell/WexdbRun.h"
+#include "store/DBCreate.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ void killAfterLines(const QStringList& options, int lineCount, const QStringList
     EXPECT_FALSE(QFileInfo::exists(path)) << "killed after " << lines << " lines";
     const wextest::WexdbResult r = runWexdb(QStringList{QStringLiteral("create"), path} + again);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(structureVersion(path), QStringLiteral("151"));
+    EXPECT_EQ(structureVersion(path), QString::number(wexdb::CurrentDBVersion));
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("wex.fdb")});
 }
 

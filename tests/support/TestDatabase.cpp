@@ -54,6 +54,8 @@ void buildDemo(const QString& wex, const QString& path)
     Ref<TWEXDataManager> dm = loggedIn(path);
     demo::TDemoValikud valikud;
     valikud.suurus = DemoTestSize;
+    valikud.aasta = DemoTestYear;
+    valikud.kuu = DemoTestMonth;
     demo::LooDemo(*dm, valikud);
     dm->clearCaches();
 }
@@ -104,6 +106,14 @@ QString demoTemplate()
     return path;
 }
 }  // namespace
+
+demo::TDemoKuud DemoTestKuud()
+{
+    demo::TDemoValikud valikud;
+    valikud.aasta = DemoTestYear;
+    valikud.kuu = DemoTestMonth;
+    return demo::DemoKuud(valikud);
+}
 
 void BuildTemplates(const QString& folder)
 {

@@ -11,14 +11,25 @@
 
 #include <memory>
 
+namespace demo {
+struct TDemoKuud;
+}
+
 namespace wextest {
 
 // Employees of the demo organisation that the tests' demo databases hold (the generator's smaller form).
 inline constexpr int DemoTestSize = 24;
+// The month the tests' demo organisation calls this month, whatever today is: a December, so that next month
+// lies in the next year and the month has holidays and shortened days before them.
+inline constexpr int DemoTestYear = 2025;
+inline constexpr int DemoTestMonth = 12;
+// Last, this and next month of the tests' demo organisation.
+demo::TDemoKuud DemoTestKuud();
 
 class TestDatabase {
 public:
-    // Demo: a WEX database with the demo organisation of DemoTestSize employees around this month.
+    // Demo: a WEX database with the demo organisation of DemoTestSize employees around DemoTestMonth of
+    // DemoTestYear.
     enum class Content { Empty, Wex, Demo };
 
     explicit TestDatabase(Content content = Content::Wex);

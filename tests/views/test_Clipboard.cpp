@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace wextest;
 
 namespace {
@@ -243,6 +245,81 @@ TEST_F(Clipboard, ObjectsThatChangedSinceTheCopyComeBackAsNewCopiesOfWhatWasCopi
     EXPECT_EQ(uusYksus->GetState(), boNew);
     EXPECT_EQ(uusYksus->GetName(), QStringLiteral("õue üksus ") + k);
     EXPECT_EQ(uusYksus->GetExternalID(), QStringLiteral("ab-ä") + k);
+}
+
+struct ChangedShiftCase {
+    const char* name;
+    // What happens to the copied shift (stored, used by no schedule) after the copy.
+    std::function<void(IBOVahetus*)> change;
+    bool nameTaken;  // the copied name still belongs to the changed shift
+};
+
+class ChangedShift : public Clipboard, public ::testing::WithParamInterface<ChangedShiftCase> {};
+
+// A shift retimed or renamed since the copy (or gone, as in another database) reads back as a new copy with the
+// copied values; the pasted item is stored with a shift of those values, found or stored in its save, under the
+// copied name, or, when the changed shift keeps that name, the name with the copied times; a second paste finds
+// that shift again.
+TEST_P(ChangedShift, APastedItemKeepsTheCopiedNameAndTimes)
+{
+    const ChangedShiftCase& c = GetParam();
+    const QString k = key("CS");
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const QString nimi = v->GetName();
+    const QString tahis = v->GetTahis();
+    const Ref<IBOTooleping> l = isik(k);
+    const Ref<IBOGraafikuItm> i = item(l, v, d(2024, 4, 1));
+    tegevus(i, tlkTooluus, 60, 30);
+    const QByteArray bytes = CreateClipboardData(i.get());
+    c.change(v.get());
+
+    const Ref<IBOGraafikuItm> uus = GrItemFromRecord(ReadGrItemData(bytes));
+    const Ref<IBOVahetus> koopia = uus->GetVahetus();
+    ASSERT_TRUE(koopia);
+    EXPECT_EQ(koopia->GetState(), boNew);
+    EXPECT_EQ(koopia->GetName(), nimi);
+    EXPECT_EQ(koopia->GetTahis(), tahis);
+    EXPECT_EQ(koopia->GetAlgMinut(), 480);
+    EXPECT_EQ(koopia->GetKestus(), 480);
+    EXPECT_EQ(idOf(koopia->GetLiik()), vhlToopaev);
+
+    const QString oodatudNimi = c.nameTaken ? nimi + QStringLiteral(" 08:00-16:00") : nimi;
+    const QString vahetused = QStringLiteral("SELECT COUNT(*) FROM TAB_Vahetus WHERE Nimi = '%1'").arg(oodatudNimi);
+    for (const int paev : {2, 3}) {
+        const Ref<IBOGraafikuItm> kleebitud = paev == 2 ? uus : GrItemFromRecord(ReadGrItemData(bytes));
+        kleebitud->SetTooleping(l);
+        kleebitud->SetKuupaev(d(2024, 4, paev));
+        kleebitud->Save();
+        EXPECT_EQ(rows(QStringLiteral("SELECT v.Nimi, v.AlgMin, v.Kestus, t.AlgMin, t.Kestus FROM TAB_Graafik g "
+                                      "JOIN TAB_Vahetus v ON v.UID = g.Vahetus JOIN TAB_GrPaevaTood t ON t.Graafik = g.UID "
+                                      "WHERE g.Tooleping = %1 AND g.Kuupaev = '2024-04-0%2'").arg(l->GetID()).arg(paev)),
+                  QStringList{QStringLiteral("%1|480|480|60|30").arg(oodatudNimi)});
+        EXPECT_EQ(scalar(vahetused), QStringLiteral("1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ChangedShift,
+    ::testing::Values(ChangedShiftCase{"Start", [](IBOVahetus* v) { v->SetAlgMinut(540); v->Save(); }, true},
+                      ChangedShiftCase{"Length", [](IBOVahetus* v) { v->SetKestus(420); v->Save(); }, true},
+                      ChangedShiftCase{"Name", [](IBOVahetus* v) { v->SetName(v->GetName() + QStringLiteral(" uus")); v->Save(); }, false},
+                      ChangedShiftCase{"Gone", [](IBOVahetus* v) { v->Delete(); }, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A pasted item's save refuses, by name, a unit the database does not hold, and stores nothing of the item.
+TEST_F(Clipboard, APastedItemWithAUnitTheDatabaseLacksIsRefusedByName)
+{
+    const QString k = key("CU");
+    const Ref<IBOTooleping> l = isik(k);
+    const Ref<IBOGraafikuItm> i = item(l, vahetus(vhlToopaev, 480, 480), d(2024, 4, 8));
+    Ref<IBOAllyksus> muu = OPFService->CreateNew<IBOAllyksus>();
+    muu->SetName(QStringLiteral("Teise andmebaasi üksus ") + k);
+    tegevus(i, tlkVaikimisi, 0, 60)->SetAllyksus(muu);
+    const Ref<IBOGraafikuItm> uus = GrItemFromRecord(ReadGrItemData(CreateClipboardData(i.get())));
+    uus->SetTooleping(l);
+    EXPECT_EQ(messageOf<EBOValidateError>([&] { uus->Save(); }),
+              QStringLiteral("Allüksus \"Teise andmebaasi üksus %1\" ei ole andmebaasis!").arg(k));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1").arg(l->GetID())), QStringLiteral("0"));
 }
 
 TEST_F(Clipboard, ForgedOrCutRecordsAreRefusedBeforeAnythingIsMade)

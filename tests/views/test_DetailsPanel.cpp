@@ -13,7 +13,7 @@
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/editors/FVahetuseTegevused.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"

@@ -9,7 +9,7 @@
 #include "forms/base/FBaseDataDlg.h"
 #include "forms/editors/FLisatasu.h"
 #include "forms/editors/FTegevus.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/widgets/MaskEdit.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTegevus.h"

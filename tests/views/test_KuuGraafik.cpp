@@ -10,7 +10,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"

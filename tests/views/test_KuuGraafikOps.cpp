@@ -26,6 +26,7 @@
 #include "views/xcWEXDataSource.h"
 
 #include "FormsTestSupport.h"
+#include "shell/DemoBuild.h"
 #include "support/TestDatabase.h"
 #include "support/WindowShots.h"
 
@@ -284,7 +285,7 @@ TEST_F(KuuGraafikOpsTest, AbsenceMenusHoldTheSystemShiftsByKindAndTheDayMenuNeed
     EXPECT_EQ(o->DayCellMenu(), nullptr);
 
     // The demo's locked month: no day menu.
-    const QDate eelmine = QDate::currentDate().addMonths(-1);
+    const QDate eelmine(DemoTestKuud().eelmineAasta, DemoTestKuud().eelmineKuu, 1);
     const Ref<IBOTooleping> lukus = leping(nhlGraafik);
     TKuuGraafikOps* lo = open(lukus, d(eelmine.year(), eelmine.month(), 10));
     ASSERT_TRUE(source->GetKuuCalcParameetrid() && source->GetKuuCalcParameetrid()->GetLukus());
@@ -566,7 +567,7 @@ TEST_F(KuuGraafikOpsTest, PastingAnItemIntoALockedMonthStoresNothing)
     ASSERT_TRUE(l && v);
     const Ref<IBOGraafikuItm> item = salvesta(l.get(), v.get(), d(2030, 1, 23));
     PlaceGrItmToClipboard(item.get());
-    const QDate eelmine = QDate::currentDate().addMonths(-1);
+    const QDate eelmine(DemoTestKuud().eelmineAasta, DemoTestKuud().eelmineKuu, 1);
     const TDateTime paev = d(eelmine.year(), eelmine.month(), 11);
     TKuuGraafikOps* o = open(l, paev);
     ASSERT_TRUE(source->GetKuuCalcParameetrid()->GetLukus());
@@ -612,7 +613,7 @@ TEST_F(KuuGraafikOpsTest, KeysActOnTheFocusedCell)
     EXPECT_FALSE(o->HandleKey(Qt::Key_Delete, Qt::ControlModifier));
 
     // Insert in a locked month does nothing.
-    const QDate eelmine = QDate::currentDate().addMonths(-1);
+    const QDate eelmine(DemoTestKuud().eelmineAasta, DemoTestKuud().eelmineKuu, 1);
     o = open(l, d(eelmine.year(), eelmine.month(), 12));
     EXPECT_FALSE(o->HandleKey(Qt::Key_Insert, Qt::NoModifier));
 }
@@ -845,7 +846,7 @@ TEST_F(KuuGraafikOpsTest, MonthNormIsOnlyForFixedMonthContractsAndPlanConfirmAsk
 TEST_F(KuuGraafikOpsTest, EachExportKindHoldsEveryRowAndACancelledOneLeavesNoFile)
 {
     const Ref<IBOTooleping> l = leping(nhlGraafik);
-    TKuuGraafikOps* o = open(l, d(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    TKuuGraafikOps* o = open(l, d(DemoTestKuud().aasta, DemoTestKuud().kuu, 1));
     ASSERT_GT(source->rowCount(), 0);
     QStringList nimed;
     for (int r = 0; r < source->rowCount(); ++r)

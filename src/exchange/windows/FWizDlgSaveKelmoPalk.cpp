@@ -4,7 +4,7 @@
 #include "domain/SysNames.h"
 #include "exchange/cExpKelmoXML.h"
 #include "forms/base/FShowProgress.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 // separate, a doubled quote inside quotes is one quote; an underscore of a caption shows as a blank.
 
 #include "opf/AppError.h"
+#include "opf/CommaText.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,6 @@ public:
     using EAppError::EAppError;
 };
 
-// Splits a comma text into its strings.
-QStringList SplitCommaText(const QString& text);
 // Joins strings as a comma text, quoting those that hold separators or quotes.
 QString JoinCommaText(const QStringList& items);
 

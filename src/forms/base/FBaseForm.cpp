@@ -1,6 +1,6 @@
 #include "forms/base/FBaseForm.h"
 
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/uAppUtils.h"
 

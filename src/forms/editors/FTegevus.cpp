@@ -9,7 +9,7 @@
 #include "forms/widgets/ClockEdit.h"
 #include "forms/widgets/HoursMinutesEdit.h"
 #include "forms/base/FieldBinder.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/TabOrder.h"

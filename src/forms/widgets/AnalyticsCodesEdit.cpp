@@ -1,7 +1,7 @@
 #include "forms/widgets/AnalyticsCodesEdit.h"
 
 #include "forms/base/DataDlgs.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/ActionList.h"
 #include "forms/widgets/ObjectListView.h"

@@ -19,4 +19,12 @@ bool Error::hasCode(qint64 code) const
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
 }
 
+QString tooLongMessage(const QString& field, int room, int length)
+{
+    const QString tail = QStringLiteral("lubatud on kuni %1 märki, antud %2.").arg(room).arg(length);
+    if (field.isEmpty())
+        return QStringLiteral("Väärtus on liiga pikk: ") + tail;
+    return QStringLiteral("Välja \"%1\" väärtus on liiga pikk: ").arg(field) + tail;
+}
+
 }  // namespace fb

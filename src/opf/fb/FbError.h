@@ -31,4 +31,8 @@ private:
     QString m_statement;
 };
 
+// A text longer than its column holds: "Välja "<field>" väärtus on liiga pikk: lubatud on kuni <room> märki,
+// antud <length>." (without a field name: "Väärtus on liiga pikk: ...").
+QString tooLongMessage(const QString& field, int room, int length);
+
 }  // namespace fb

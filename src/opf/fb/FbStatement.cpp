@@ -2,6 +2,7 @@
 
 #include "opf/fb/FbApi.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbError.h"
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
@@ -151,6 +152,19 @@ void Statement::fail(Status& st)
         for (const QString& lit : literals)
             if (!found)
                 found = check(lit);
+    }
+    // Say which value is longer than its column instead of the engine's "string right truncation".
+    if (e.hasCode(isc_string_truncation)) {
+        for (int i = 0; i < paramCount(); ++i) {
+            const Param& p = m_params[static_cast<size_t>(i)];
+            const int room = p.kind == Param::Text ? paramCharLength(i) : -1;
+            const int length = static_cast<int>(p.text.toUcs4().size());
+            if (room < 0 || length <= room)
+                continue;
+            e = Error(tooLongMessage(m_positional.names[static_cast<size_t>(i)], room, length), e.iscCode(), e.sqlCode(),
+                      e.codes());
+            break;
+        }
     }
     e.setStatement(m_shown);
     throw e;
@@ -352,6 +366,29 @@ Statement::FieldType Statement::paramType(int index) const
     case SQL_SHORT: return scale < 0 ? FieldType::Numeric : FieldType::Smallint;
     case SQL_LONG: return scale < 0 ? FieldType::Numeric : FieldType::Integer;
     case SQL_INT64: return scale < 0 ? FieldType::Numeric : FieldType::Int64;
+    case SQL_FLOAT: return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_TYPE_DATE: return FieldType::Date;
+    case SQL_TYPE_TIME: return FieldType::Time;
+    case SQL_TIMESTAMP: return FieldType::Timestamp;
+    case SQL_BLOB: return FieldType::Blob;
+    case SQL_QUAD: return FieldType::Quad;
+    case SQL_ARRAY: return FieldType::Array;
+    case SQL_BOOLEAN: return FieldType::Boolean;
+    default: return FieldType::Unknown;
+    }
+}
+
+Statement::FieldType Statement::columnType(int index) const
+{
+    const Column& c = col(index);
+    switch (c.type) {
+    case SQL_TEXT: return FieldType::Char;
+    case SQL_VARYING: return FieldType::Varchar;
+    case SQL_SHORT: return c.scale < 0 ? FieldType::Numeric : FieldType::Smallint;
+    case SQL_LONG: return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64: return c.scale < 0 ? FieldType::Numeric : FieldType::Int64;
     case SQL_FLOAT: return FieldType::Float;
     case SQL_DOUBLE:
     case SQL_D_FLOAT: return FieldType::Double;

@@ -98,6 +98,11 @@ public:
     int columnCount() const { return static_cast<int>(m_columns.size()); }
     QString columnName(int index) const;   // the alias, or the field name
     int columnIndex(const QString& name) const;  // -1 when none; case-insensitive
+    // The column's type as the server described it; the scale (0 or negative) of a fixed-point column; the
+    // byte length of a text column.
+    FieldType columnType(int index) const;
+    int columnScale(int index) const { return col(index).scale; }
+    int columnByteLength(int index) const { return static_cast<int>(col(index).length); }
 
     bool isNull(int index) const;
     qint64 asInt64(int index) const;

@@ -1,5 +1,6 @@
 #include "reports/pdf/cPDFReport.h"
 
+#include "domain/BOTooleping.h"
 #include "opf/AppError.h"
 #include "opf/WinCodes.h"
 #include "opf/fb/Win1252.h"
@@ -147,4 +148,28 @@ void TBasePDFReport::SavePDFTrailerToStream(QIODevice& stream)
                                " 0 R\r\n/ID [<" + id + "> <" + id + ">]\r\n>>\r\nstartxref\r\n" +
                                PDFInt(m_xrefTable->XRefOffset()) + "\r\n%%EOF";
     WritePDFBytes(stream, trailer);
+}
+
+std::vector<TColumnTootajaKind> TLPrintColumns(const TColumnsTootaja& ticked)
+{
+    std::vector<TColumnTootajaKind> columns;
+    for (const TColumnTootajaKind column : TLColumnPrintOrder)
+        if (ticked.contains(column))
+            columns.push_back(column);
+    return columns;
+}
+
+QString TBasePDFReport::GetToolepinguDescription(IBOTooleping* leping, const std::vector<TColumnTootajaKind>& columns) const
+{
+    if (!leping)
+        return {};
+    if (columns.empty())
+        return leping->Description();
+    QString text;
+    for (const TColumnTootajaKind column : columns) {
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        text += GetTLColValue(leping, column, TimeFormat);
+    }
+    return text;
 }

@@ -3,6 +3,8 @@
 // SaveToFile and ends with this one, which writes a PDF 1.3 file of the standard fonts, uncompressed content
 // streams and images. Positions are whole points from the lower left corner; margins are whole millimetres.
 
+#include "domain/TypGrView.h"
+#include "opf/BOList.h"
 #include "opf/uAppUtils.h"
 #include "reports/pdf/PDFTypes.h"
 #include "reports/pdf/StandardFontMetrics.h"
@@ -10,8 +12,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
+class IBOTooleping;
+class IProgressor;
+
+// The one order in which the reports join the contract columns a user ticked, whatever the order of ticking.
+inline constexpr TColumnTootajaKind TLColumnPrintOrder[] = {
+    ctkKood,    ctkUserDefined, ctkEesnimi,  ctkPerenimi, ctkIsikukood,   ctkAmet,          ctkAllyksus, ctkOsakond,
+    ctkProjekt, ctkKoormus,     ctkNormPH,   ctkNormHLiik, ctkTooHLiik,   ctkTariif,        ctkYleHPeriood,
+    ctkYleHPerAlgKuu, ctkLepNr, ctkTLAlates, ctkTLKuni,   ctkAlates,      ctkKuni,          ctkUkseKaart};
+static_assert(std::size(TLColumnPrintOrder) == ColumnTootajaCount);
+// The ticked columns in that order.
+std::vector<TColumnTootajaKind> TLPrintColumns(const TColumnsTootaja& ticked);
 class QIODevice;
 class TPDFBase14Fonts;
 class TPDFCatalogObject;
@@ -56,6 +71,13 @@ public:
     qint32 CustomPageHeight = 0;
     qint32 CustomPageWidth = 0;
     TTimeStrKind TimeFormat = tsFloat;
+    // The contracts (IBOTooleping) to report, set by the engine; may be none.
+    Ref<IBOList> Toolepingud;
+    // The run's progress sink, set by the engine; may be none.
+    IProgressor* Progressor = nullptr;
+
+    // The contract by the columns in order, joined by ", " (its Description for no columns).
+    QString GetToolepinguDescription(IBOTooleping* leping, const std::vector<TColumnTootajaKind>& columns) const;
 
     void SetMargins(qint32 left, qint32 top, qint32 right, qint32 bottom);
     void SetNonPrintableMargins(qint32 left, qint32 top, qint32 right, qint32 bottom);

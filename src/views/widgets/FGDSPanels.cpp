@@ -10,7 +10,7 @@
 #include "domain/cEVDateServ.h"
 #include "forms/widgets/WholeTextTips.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/widgets/PaevaVarvid.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"

@@ -14,7 +14,7 @@
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/editors/FVahetuseTegevused.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/PaevaVarvid.h"

@@ -10,7 +10,7 @@
 #include "forms/editors/FTegevus.h"
 #include "forms/editors/FVahetuseTegevused.h"
 #include "forms/base/FormEnv.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/ActionList.h"

@@ -15,7 +15,7 @@
 #include "domain/cEVDateServ.h"
 #include "forms/filters/FDlgBuildMargistusFilter.h"
 #include "forms/pickers/FSelOrderedSet.h"
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 #include "forms/base/WexIcons.h"
 #include "forms/widgets/PaevaVarvid.h"
 #include "forms/pickers/WEXDlgs.h"

@@ -22,23 +22,6 @@
 
 #include <algorithm>
 
-void FixKattuvadTood(ITegevusteList* tood, IBOTegevuseKestus* uus)
-{
-    for (int i = tood->GetCount() - 1; i >= 0; --i) {
-        const Ref<IBOTegevuseKestus> too = tood->GetTegevus(i);
-        if (!too || too.get() == uus || (too->GetID() != 0 && too->GetID() == uus->GetID()))
-            continue;
-        if (!too->Overlap(uus))
-            continue;
-        if (too->GetAlgIntervall() < uus->GetAlgIntervall()) {
-            too->SetKestus(static_cast<quint16>(uus->GetAlgIntervall() - too->GetAlgIntervall()));
-            tood->TegevusMuutus(too.get());
-        } else {
-            tood->KustutaTegevus(too.get());
-        }
-    }
-}
-
 TFBaseWizDlgGraafikWnd::TFBaseWizDlgGraafikWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizardDlgWnd(aasta, kuu, filterBO, parent)
 {
@@ -181,38 +164,7 @@ std::optional<TPyhaPaevaInf> TFBaseWizDlgGraafikWnd::GetLyhenduseInfo(TDateTime 
 Ref<IBOGraafikuKoostamisePaev> TFBaseWizDlgGraafikWnd::CreateLyhendatudPaev(IBOGraafikuKoostamisePaev* paev,
                                                                              const TPyhaPaevaInf* info)
 {
-    Ref<IBOGraafikuKoostamisePaev> tulemus(paev);
-    if (!paev || !info || info->Lyhendus == 0)
-        return tulemus;
-    const Ref<IBOVahetus> vahetus = paev->GetVahetus();
-    if (!vahetus || !vahetus->GetLiik())
-        return tulemus;
-    const TBOID liik = vahetus->GetLiik()->GetID();
-    if (liik != vhlToopaev && liik != vhlToovahetus)
-        return tulemus;
-    const Ref<TBOGraafikuKoostamisePaev> koopia = newBO<TBOGraafikuKoostamisePaev>();
-    koopia->Clone(paev);
-    tulemus = Ref<IBOGraafikuKoostamisePaev>(koopia.get());
-    // Fails for a year outside the permitted range, as every month lookup does.
-    sysOptions().GetKuuCalcParameetrid(info->Kuupaev);
-    int m = std::min<int>(info->Lyhendus, vahetus->GetKestus());
-    int lopp = vahetus->GetKestus();
-    const Ref<ITegevusteList> tood = koopia->GetTegevused();
-    auto lisa = [&](TBOID tooliik) {
-        const Ref<IBOTegevuseKestus> too = tood->LooUusTegevuseObj();
-        too->SetTooliik(opfService().Get<IBOTooLiik>(tooliik).get());
-        too->SetAlgIntervall(lopp - m);
-        too->SetKestus(static_cast<quint16>(m));
-        FixKattuvadTood(tood.get(), too.get());
-        tood->LisaTegevus(too.get());
-        m -= too->GetKestus();
-        lopp = too->GetAlgIntervall();
-    };
-    if (workTimeCalendar().OnPyhadeeelnePaev(info->Kuupaev))
-        lisa(tlkPyhadeLyhendus);
-    if (m > 0)
-        lisa(2);
-    return tulemus;
+    return info ? LyhendatudPaev(paev, *info) : Ref<IBOGraafikuKoostamisePaev>(paev);
 }
 
 bool TFBaseWizDlgGraafikWnd::salvesta()

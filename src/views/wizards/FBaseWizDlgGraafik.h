@@ -13,10 +13,6 @@
 class QWizardPage;
 class TFGrEelvaadeWnd;
 
-// Trims the list's activities against the new one (from the last to the first): one that starts before it
-// ends where it starts, one that starts inside it is removed.
-void FixKattuvadTood(ITegevusteList* tood, IBOTegevuseKestus* uus);
-
 class TFBaseWizDlgGraafikWnd : public TFBaseWizardDlgWnd {
     Q_OBJECT
 public:
@@ -37,7 +33,8 @@ public:
 
     // The pre-holiday entry of the date, or none.
     std::optional<TPyhaPaevaInf> GetLyhenduseInfo(TDateTime kuupaev);
-    // A shortened copy of the day when it has a shift of kind 1 or 7 and the entry shortens; else the day.
+    // A shortened copy of the day when it has a shift of kind 1 or 7 and the entry shortens; else the day
+    // (the engine's LyhendatudPaev).
     static Ref<IBOGraafikuKoostamisePaev> CreateLyhendatudPaev(IBOGraafikuKoostamisePaev* paev, const TPyhaPaevaInf* info);
 
     QWizardPage* WPPyhadeLyhendused() const { return m_wpPyhadeLyhendused; }

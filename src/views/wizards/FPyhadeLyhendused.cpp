@@ -16,19 +16,6 @@
 
 namespace {
 
-void lisaPaev(TPyhadeArray& tulemus, TDateTime paev)
-{
-    IWorkTimeCalendar& kalender = workTimeCalendar();
-    if (!kalender.OnRiigipyha(paev + 1))
-        return;
-    TPyhaPaevaInf inf;
-    inf.Kuupaev = paev;
-    inf.PyhaNimi = kalender.RiigipyhaNimi(paev + 1);
-    if (kalender.OnPyhadeeelnePaev(paev))
-        inf.Lyhendus = sysOptions().GetKuuCalcParameetrid(paev)->GetPyhadeLyhendus();
-    tulemus.push_back(inf);
-}
-
 // Only the shortening is edited: an edit begun anywhere in a row edits the row's shortening.
 class TLyhendusteView : public QTreeView {
 public:
@@ -44,23 +31,6 @@ protected:
 };
 
 }  // namespace
-
-TPyhadeArray GetPyhad(TDateTime alates, TDateTime kuni)
-{
-    TPyhadeArray tulemus;
-    const int paevi = static_cast<int>(std::trunc(kuni - alates)) + 1;
-    for (int i = 0; i < paevi; ++i)
-        lisaPaev(tulemus, dateOf(alates) + i);
-    return tulemus;
-}
-
-TPyhadeArray GetPyhad(const TDateArray& kuupaevad)
-{
-    TPyhadeArray tulemus;
-    for (const TDateTime paev : kuupaevad)
-        lisaPaev(tulemus, dateOf(paev));
-    return tulemus;
-}
 
 quint16 LyhenduseMinutid(const QString& text)
 {

@@ -104,17 +104,7 @@ Ref<IBOList> TFWizDlgReziimiGraafikWnd::lepinguteAllikas(IBOBase* filterBO)
 Ref<IBOGraafikuKoostamine> TFWizDlgReziimiGraafikWnd::CreateGraafik()
 {
     const Ref<IBOGraafikuKoostamine> graafik = m_reziim->KoostaGraafik(m_esimene + 1, Alates(), Kuni());
-    const TPyhadeArray& pyhad = GetPyhadeeelsedPaevad();
-    for (auto it = pyhad.rbegin(); it != pyhad.rend(); ++it) {
-        const Ref<IBOGraafikuKoostamisePaev> paev = graafik->GetKuupaev(it->Kuupaev);
-        if (!paev || it->Lyhendus == 0)
-            continue;
-        const Ref<IBOGraafikuKoostamisePaev> lyhendatud = CreateLyhendatudPaev(paev.get(), &*it);
-        if (lyhendatud != paev) {
-            lyhendatud->SetKuupaev(it->Kuupaev);
-            graafik->SetKuupaev(it->Kuupaev, lyhendatud.get());
-        }
-    }
+    LyhendaPyhadeeelsedPaevad(graafik.get(), GetPyhadeeelsedPaevad());
     if (const Ref<IBOList> lepingud = ValitudLepingud())
         for (int i = 0; i < lepingud->GetCount(); ++i)
             graafik->LisaTooline(lepingud->itemAs<IBOTooleping>(i).get());

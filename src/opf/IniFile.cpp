@@ -1,4 +1,4 @@
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 
 #include "opf/AppError.h"
 
@@ -29,15 +29,12 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 }  // namespace
 
-TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
+void TIniDocument::SetText(const QString& source)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;  // a missing file reads as empty
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = source;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    m_lines = text.split(QLatin1Char('\n'));
+    m_lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
     for (QString& line : m_lines)
@@ -45,7 +42,21 @@ TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
             line.chop(1);
 }
 
-TIniFile::Place TIniFile::find(const QString& section) const
+QString TIniDocument::GetText() const
+{
+    return m_lines.isEmpty() ? QString() : m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
+{
+    SetDequote(true);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;  // a missing file reads as empty
+    SetText(QString::fromUtf8(file.readAll()));
+}
+
+TIniDocument::Place TIniDocument::find(const QString& section) const
 {
     Place place;
     const QString wanted = section.trimmed();
@@ -80,7 +91,7 @@ int keyLine(const QStringList& lines, int from, int to, const QString& key)
 
 }  // namespace
 
-QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+QString TIniDocument::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const Place place = find(section);
     if (place.header < 0)
@@ -91,13 +102,13 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     const QString& text = m_lines[line];
     QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
     // Like the profile functions, a value wrapped in matching quotes is given without them.
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+    if (m_dequote && value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
         && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+int TIniDocument::ReadInteger(const QString& section, const QString& key, int def) const
 {
     QString text = ReadString(section, key, QString()).trimmed();
     if (text.isEmpty())
@@ -113,12 +124,12 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
     return ok ? value : def;
 }
 
-bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+bool TIniDocument::ReadBool(const QString& section, const QString& key, bool def) const
 {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+void TIniDocument::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString line = key.trimmed() + QLatin1Char('=') + value;
     const Place place = find(section);
@@ -135,28 +146,28 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             --insertAt;
         m_lines.insert(insertAt, line);
     }
-    changed();
+    Changed();
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+void TIniDocument::WriteInteger(const QString& section, const QString& key, int value)
 {
     WriteString(section, key, QString::number(value));
 }
 
-void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+void TIniDocument::WriteBool(const QString& section, const QString& key, bool value)
 {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return find(section).header >= 0; }
+bool TIniDocument::SectionExists(const QString& section) const { return find(section).header >= 0; }
 
-bool TIniFile::ValueExists(const QString& section, const QString& key) const
+bool TIniDocument::ValueExists(const QString& section, const QString& key) const
 {
     const Place place = find(section);
     return place.header >= 0 && keyLine(m_lines, place.header + 1, place.end, key) >= 0;
 }
 
-QStringList TIniFile::ReadSection(const QString& section) const
+QStringList TIniDocument::ReadSection(const QString& section) const
 {
     QStringList keys;
     const Place place = find(section);
@@ -166,27 +177,46 @@ QStringList TIniFile::ReadSection(const QString& section) const
     return keys;
 }
 
-void TIniFile::EraseSection(const QString& section)
+void TIniDocument::EraseSection(const QString& section)
 {
     const Place place = find(section);
     if (place.header < 0)
         return;
     m_lines.erase(m_lines.begin() + place.header, m_lines.begin() + place.end);
-    changed();
+    Changed();
 }
 
-void TIniFile::DeleteKey(const QString& section, const QString& key)
+void TIniDocument::DeleteKey(const QString& section, const QString& key)
 {
     const Place place = find(section);
     if (place.header < 0)
         return;
     if (const int at = keyLine(m_lines, place.header + 1, place.end, key); at >= 0) {
         m_lines.removeAt(at);
-        changed();
+        Changed();
     }
 }
 
-void TIniFile::changed()
+QStringList TIniDocument::ReadSections() const
+{
+    QStringList names;
+    for (const QString& line : m_lines)
+        if (const QString trimmed = line.trimmed(); isHeader(trimmed))
+            names << headerName(trimmed);
+    return names;
+}
+
+QStringList TIniDocument::ReadSectionValues(const QString& section) const
+{
+    QStringList values;
+    const Place place = find(section);
+    for (int i = place.header + 1; place.header >= 0 && i < place.end; ++i)
+        if (!keyOf(m_lines[i]).isEmpty())
+            values << m_lines[i].trimmed();
+    return values;
+}
+
+void TIniFile::Changed()
 {
     m_dirty = true;
     if (!m_held)
@@ -199,7 +229,7 @@ void TIniFile::UpdateFile()
         return;
     QSaveFile file(m_fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(m_lines.join(QLatin1Char('\n')).toUtf8());
+        file.write(lines().join(QLatin1Char('\n')).toUtf8());
         file.write("\n");
         if (file.commit()) {
             m_dirty = false;

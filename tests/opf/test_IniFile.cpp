@@ -1,4 +1,4 @@
-#include "forms/base/IniFile.h"
+#include "opf/IniFile.h"
 
 #include "opf/AppError.h"
 

@@ -1,0 +1,89 @@
+#pragma once
+// A free SELECT of a report run: one statement on the data manager's connection in a read-only transaction
+// of its own (so it cannot change data, whatever its text), its column names and SQL types, and its rows
+// read forward into a buffer the report then walks as often as it likes (Firebird 3 has no scrollable
+// cursor). The buffer stops at a cap of rows and bytes, so a runaway query is refused instead of filling
+// the memory.
+
+#include "opf/fb/FbStatement.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class IOPF;
+
+namespace fb {
+class Database;
+class Transaction;
+}  // namespace fb
+
+struct TQueryColumn {
+    QString name;
+    fb::Statement::FieldType type = fb::Statement::FieldType::Unknown;
+    int scale = 0;       // 0, or the negative decimal scale of a NUMERIC/DECIMAL column
+    int byteLength = 0;  // of CHAR and VARCHAR columns
+};
+
+class TReadOnlyQuery {
+public:
+    struct Limits {
+        qsizetype maxRows = 1'000'000;
+        qint64 maxBytes = qint64(512) * 1024 * 1024;
+    };
+
+    // The data manager's own connection (its IFireBirdDBConnection).
+    explicit TReadOnlyQuery(IOPF* dataManager);
+    explicit TReadOnlyQuery(fb::Database& db);
+    ~TReadOnlyQuery();
+    TReadOnlyQuery(const TReadOnlyQuery&) = delete;
+    TReadOnlyQuery& operator=(const TReadOnlyQuery&) = delete;
+
+    void SetSQL(const QString& sql) { m_sql = sql; }
+    QString SQL() const { return m_sql; }
+    void SetLimits(Limits limits) { m_limits = limits; }
+
+    // Runs the statement and reads every row. A database error is raised as it comes (fb::Error); a result
+    // past the limits raises EQueryTooLarge with the text tooLargeMessage gives.
+    void Open();
+    // Ends the transaction (rolled back: nothing was written) and empties the buffer.
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+    const std::vector<TQueryColumn>& Columns() const { return m_columns; }
+    // The column's index by name (case-insensitive), -1 when none.
+    int ColumnIndex(const QString& name) const;
+    qsizetype RowCount() const { return static_cast<qsizetype>(m_rows.size()); }
+    // A value of the buffer: null for NULL; qint64, double (also fixed-point), QString, QDate, QTime,
+    // QDateTime, bool or QByteArray by the column's type.
+    const QVariant& Value(qsizetype row, int column) const;
+    const std::vector<QVariant>& Row(qsizetype row) const { return m_rows.at(static_cast<size_t>(row)); }
+
+    // A cursor over the buffer for the reports that walk it once.
+    void First() { m_cursor = 0; }
+    void Next() { ++m_cursor; }
+    bool Eof() const { return m_cursor >= RowCount(); }
+    const QVariant& FieldValue(const QString& name) const;
+
+private:
+    fb::Database& m_db;
+    QString m_sql;
+    Limits m_limits;
+    std::unique_ptr<fb::Transaction> m_tr;
+    std::vector<TQueryColumn> m_columns;
+    std::vector<std::vector<QVariant>> m_rows;
+    qsizetype m_cursor = 0;
+    bool m_open = false;
+};
+
+// The result did not fit the limits.
+class EQueryTooLarge : public std::runtime_error {
+public:
+    explicit EQueryTooLarge(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};

@@ -1,0 +1,138 @@
+#include "reports/dialogs/ReportCommands.h"
+
+#include "forms/base/FShowProgress.h"
+#include "forms/base/FormEnv.h"
+#include "forms/base/MsgDlg.h"
+#include "opf/OPFGlobal.h"
+#include "opf/OPFIntf.h"
+#include "reports/PDFTestPage.h"
+#include "reports/RepPackage.h"
+#include "reports/dialogs/FDlgPDFRepTestPage.h"
+#include "reports/dialogs/FRepParamsDlg.h"
+#include "store/DBCreate.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QUrl>
+
+#include <exception>
+
+bool RegisterReportFile(const QString& path, QWidget* parent)
+{
+    if (!path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
+        const Ref<IBOSysReport> report = RegistreeriAruanne(path);
+        ShowInfoMsg(QStringLiteral("Aruanne \"%1\" registreeritud!").arg(report->GetName()), parent);
+        return true;
+    }
+    const TZipImportResult result = RegReportsFromZIP(path);
+    if (result.found == 0) {
+        ShowErrorMsg(QStringLiteral("Valitud fail (%1) ei sisalda WEXi aruandeid!").arg(path), parent);
+        return true;
+    }
+    if (result.errors.isEmpty()) {
+        ShowInfoMsg(QStringLiteral("Registreeriti %1 aruannet!").arg(result.done), parent);
+        return true;
+    }
+    const QString head = result.done > 0 ? QStringLiteral("%1 aruandest registreeriti %2").arg(result.found).arg(result.done)
+                                         : QStringLiteral("Ühtegi aruannet ei õnnestunud registreerida!");
+    if (AskYesNo(head + QStringLiteral("\r\n\r\nKas soovid näha veateateid?"), parent))
+        ShowInfoMsg(result.errors.join(QStringLiteral("\r\n")), parent);
+    return true;
+}
+
+namespace {
+
+TRepEngManager& launcher()
+{
+    static TRepEngManager manager;
+    return manager;
+}
+
+}  // namespace
+
+void LaunchReportBO(TBOID reportID, QWidget* parent)
+{
+    const Ref<IBOSysReport> report = supports<IBOSysReport>(OPFService->GetBO(IBOSysReport::iid(), reportID));
+    report->Refresh();
+    const QString needsNewer = QStringLiteral("Aruande kasutamiseks on vaja uuemat programmi versiooni!\r\n");
+    if (report->GetReqDBVer() > wexdb::CurrentDBVersion) {
+        ShowErrorMsg(needsNewer + QStringLiteral("DB %1 vs %2").arg(report->GetReqDBVer()).arg(wexdb::CurrentDBVersion), parent);
+        return;
+    }
+    if (!GetEXEverOnGTEq(report->GetReqExeVer()))
+        ShowErrorMsg(needsNewer + QStringLiteral("%1 vs %2").arg(report->GetReqExeVer(), ProgramVersionText()), parent);
+    launcher().Launch(report.get());
+}
+
+// --- the host
+
+QString TReportRunHostWnd::IniFileName() { return GetIniFileName(); }
+
+bool TReportRunHostWnd::RunWithProgress(const QString& label, const std::function<void(IProgressor&)>& job)
+{
+    TFDlgShowProgressWnd dlg(QApplication::activeWindow());
+    dlg.SetIsCancellable(true);
+    dlg.LabCaption()->setText(label);
+    // The job's own error ends the run as raised (no file): the dialog only closes.
+    std::exception_ptr error;
+    const int result = dlg.Execute([&] {
+        try {
+            job(dlg.GetProgressor());
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (error)
+        std::rethrow_exception(error);
+    return result == QDialog::Accepted && !dlg.GetProgressor().GetIsCancelled();
+}
+
+void TReportRunHostWnd::ShowError(const QString& text) { ShowErrorMsg(text, QApplication::activeWindow()); }
+void TReportRunHostWnd::ShowWarning(const QString& text) { ShowWarningMsg(text, QApplication::activeWindow()); }
+
+std::function<void(const QString&, const QStringList&)>& TReportRunHostWnd::StartProgram()
+{
+    static std::function<void(const QString&, const QStringList&)> start = [](const QString& program, const QStringList& args) {
+        QProcess::startDetached(program, args);
+    };
+    return start;
+}
+
+std::function<void(const QString&)>& TReportRunHostWnd::OpenOnDesktop()
+{
+    static std::function<void(const QString&)> open = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return open;
+}
+
+void TReportRunHostWnd::OpenFile(const QString& viewer, const QString& path)
+{
+    // The path is the viewer's one argument, blanks and all: no shell reads it.
+    if (!viewer.isEmpty())
+        StartProgram()(viewer, {path});
+    else
+        OpenOnDesktop()(path);
+}
+
+void TReportRunHostWnd::SetWaitCursor(bool on)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void InstallReportDialogs()
+{
+    static TReportRunHostWnd host;
+    SetReportRunHost(&host);
+    InstallReportParamsDialog();
+    RegisterPDFReport({19, [] { return std::make_unique<TPDFTestPage>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTestPageWnd>(); }});
+}

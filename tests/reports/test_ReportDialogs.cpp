@@ -1,0 +1,701 @@
+// The report dialogs offscreen on the demo organisation: the generated parameter dialog with every type and
+// its refusals, the PDF dialog bases and their stored choices, the filter and month variants, the test
+// page's dialog and a run of the test page through the program's run host.
+#include "domain/BOSysReport.h"
+#include "domain/SysNames.h"
+#include "reports/RepParams.h"
+#include "domain/BOTooleping.h"
+#include "forms/base/MainWndServices.h"
+#include "forms/pickers/FFindTooline.h"
+#include "forms/pickers/FDlgSelToopaevaMall.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
+#include "forms/widgets/PickerEdit.h"
+#include "opf/IniFile.h"
+#include "opf/cBOList.h"
+#include "reports/RepEngine.h"
+#include "reports/RepPackage.h"
+#include "reports/dialogs/FBasePDFRepFilter.h"
+#include "reports/dialogs/FDlgPDFRepTestPage.h"
+#include "reports/dialogs/FRepParamsDlg.h"
+#include "reports/dialogs/ReportCommands.h"
+#include "reports/pdf/cPDFReport.h"
+#include "reports/pdf/cPDFReportObjects.h"
+#include "schedule/BOSystemUser.h"
+
+#include "FormsTestSupport.h"
+#include "PdfTestTools.h"
+#include "RecordingRunHost.h"
+#include "ReportTestSupport.h"
+#include "support/TestHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace wextest;
+using wextest::messageOf;
+
+namespace {
+
+// A main window that answers the dialogs' presets.
+class TestMainWnd : public TMainWndServices {
+public:
+    int GetAasta() override { return 2024; }
+    int GetKuu() override { return 2; }
+    Ref<IBOAllyksus> GetCurrentAllyksus() override { return unit; }
+    Ref<IBOOsakond> GetCurrentOsakond() override { return department; }
+    Ref<IBOTeam> GetCurrentTeam() override { return team; }
+    Ref<IBOAllyksus> unit;
+    Ref<IBOOsakond> department;
+    Ref<IBOTeam> team;
+};
+
+// The demo's planner with English as the interface language, for the scope.
+class EnglishScope {
+public:
+    EnglishScope()
+    {
+        SysSetup->SetUILanguage(uilEnglish);
+        SetTypGrViewLanguage(uilEnglish);
+    }
+    ~EnglishScope()
+    {
+        SetTypGrViewLanguage(uilEstonian);
+        SysSetup->Refresh();
+    }
+    EnglishScope(const EnglishScope&) = delete;
+    EnglishScope& operator=(const EnglishScope&) = delete;
+};
+
+// A concrete dialog of each base with OK enabled, as report dialogs give it.
+template <class Base>
+class Concrete : public Base {
+public:
+    using Base::Base;
+    void ActBtnOKUpdate(QAction* action) override { action->setEnabled(true); }
+};
+
+class ReportDialogs : public DemoWindowsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DemoWindowsTest::SetUpTestSuite();
+        InstallReportParamsDialog();
+    }
+    void SetUp() override
+    {
+        // The demo's planner as stored: the report settings are kept under the user's ID.
+        Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
+        users->Load(QStringLiteral("[UserName] = 'DEMO'"), {});
+        ASSERT_EQ(users->GetCount(), 1);
+        CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
+        SysSetup = CurrentSysUser->GetSysSetup();
+        SetMainWnd(&mainWnd);
+        mainWnd.unit = OPFService->Get<IBOAllyksus>(1);
+    }
+    void TearDown() override
+    {
+        SetMainWnd(nullptr);
+        SysSetup.reset();
+        CurrentSysUser.reset();
+    }
+    // A definition stored with the parameter file (the user's settings refer to it).
+    static Ref<IBOSysReport> stored(TBOID id, const QString& name, const QByteArray& params)
+    {
+        exec(QStringLiteral("DELETE FROM TAB_REP_Aruanne WHERE UID = %1").arg(id));
+        exec(QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi, DBVer, RepVer, Tyyp, DataSrc, PrgVer) VALUES "
+                            "(%1, '%2', 150, 1, 'rePDF', 'dsPar', '0.0.0.0')").arg(id).arg(name));
+        Ref<IBOSysReport> r = OPFService->Get<IBOSysReport>(id);
+        r->Refresh();
+        r->SetParams(params);
+        return r;
+    }
+
+    ModalWatchdog watchdog;
+    PrivateIni ini;
+    TestMainWnd mainWnd;
+};
+
+const QByteArray AllTypes =
+    "[Kõik tüübid]\r\nask=tekst,arv,kuupaev,lipp,yksus,amet,kuu,valik,mitu,muudetav,konst\r\n"
+    "[tekst]\r\nlabel=Tekst\r\nmin=3\r\nmax=10\r\nhint=Vähemalt kolm märki\r\n"
+    "[arv]\r\ntype=rptInteger\r\nlabel=Arv\r\n"
+    "[kuupaev]\r\ntype=rptDate\r\nlabel=Kuupäev\r\ndefault=6\r\nrequired=0\r\n"
+    "[lipp]\r\ntype=rptBoolean\r\nlabel=Lipp\r\ndefault=1\r\n"
+    "[yksus]\r\ntype=rptBO\r\nlabel=Allüksus\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000004}\r\n"
+    "[amet]\r\ntype=rptRegBO\r\nlabel=Amet\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000A}\r\nlabtyp=ltCheck\r\nlabchk=0\r\nrequired=0\r\n"
+    "[kuu]\r\ntype=rptMonth\r\nlabel=Kuu\r\nfilter=0\r\ndefault=2024-02-10\r\n"
+    "[valik]\r\ntype=rptList\r\nlabel=Valik\r\nfilter=A@1}{B@2\r\ndefault=1\r\n"
+    "[mitu]\r\ntype=rptCheckList\r\nlabel=Mitu\r\nfilter=A@a}{B@b}{C@c\r\n"
+    "[muudetav]\r\ntype=rptEditList\r\nlabel=Muudetav\r\nfilter=üks,\"kaks kolm\"\r\nrequired=0\r\n"
+    "[konst]\r\ntype=rptConst\r\ndefault=K\r\n";
+
+TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
+{
+    const Ref<IBOSysReport> report = stored(95, QStringLiteral("Kõik tüübid"), AllTypes);
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    TReportParamEng engine(report.get());
+    MsgRecorder boxes;
+    bool confirmed = false;
+    whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral(" \"Kõik tüübid\" parameetrid"));
+        EXPECT_EQ(dlg->ControlOf(QStringLiteral("konst")), nullptr);
+        saveWindowShot(dlg, QStringLiteral("report-params-all-types"));
+        auto* valik = static_cast<QComboBox*>(dlg->ControlOf(QStringLiteral("valik")));
+        EXPECT_EQ(valik->currentText(), QStringLiteral("B"));
+        EXPECT_FALSE(dlg->ControlOf(QStringLiteral("amet"))->isEnabled());  // its check box starts off
+        auto* yksus = static_cast<TPickerEdit*>(dlg->ControlOf(QStringLiteral("yksus")));
+        EXPECT_EQ(yksus->Object()->GetID(), 1);  // the main window's unit
+        auto* tekst = static_cast<QLineEdit*>(dlg->ControlOf(QStringLiteral("tekst")));
+        auto* arv = static_cast<QLineEdit*>(dlg->ControlOf(QStringLiteral("arv")));
+        const std::vector<std::pair<std::function<void()>, QString>> refusals = {
+            {[&] { tekst->setText(QStringLiteral("ab")); }, QStringLiteral("Tekst pikkus peab olema vähemalt 3 märki!")},
+            {[&] { tekst->setText(QStringLiteral("abc")); arv->setText(QStringLiteral("-1")); },
+             QStringLiteral("Arv väärtus peab olema vahemikus 0..0")},
+            {[&] { arv->setText(QStringLiteral("0")); }, QStringLiteral("Mitu peab olema sisestatud!")},
+        };
+        for (const auto& [step, message] : refusals) {
+            step();
+            boxes.texts.clear();
+            dlg->ActBtnOK()->trigger();
+            EXPECT_EQ(boxes.texts, QStringList{message});
+            EXPECT_TRUE(dlg->isVisible()) << message.toStdString();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dlg->ControlOf(QStringLiteral("mitu"))));
+        auto* mitu = static_cast<QListWidget*>(dlg->ControlOf(QStringLiteral("mitu")));
+        mitu->item(1)->setCheckState(Qt::Checked);
+        mitu->item(2)->setCheckState(Qt::Checked);
+        static_cast<QComboBox*>(dlg->ControlOf(QStringLiteral("muudetav")))->setEditText(QStringLiteral("x') OR 1=1 --"));
+        boxes.texts.clear();
+        confirmed = pressOk(dlg);
+        EXPECT_EQ(boxes.texts, QStringList());
+    });
+    ASSERT_TRUE(engine.AskUserParams());
+    EXPECT_TRUE(confirmed);
+    auto value = [&](const char* name) { return engine.GetParameterByName(QString::fromLatin1(name))->ValueAsString(); };
+    EXPECT_EQ(value("tekst"), QStringLiteral("abc"));
+    EXPECT_EQ(value("arv"), QStringLiteral("0"));
+    EXPECT_EQ(value("valik"), QStringLiteral("2"));
+    EXPECT_EQ(value("mitu"), QStringLiteral("b,c"));
+    EXPECT_EQ(value("kuu"), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(value("lipp"), QStringLiteral("1"));
+    EXPECT_EQ(value("yksus"), QStringLiteral("1"));
+    EXPECT_EQ(value("konst"), QStringLiteral("K"));
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("muudetav"))->ValueAsSQLText(), QStringLiteral("x'') OR 1=1 --"));
+    const QString saved = scalar(QStringLiteral("SELECT CAST(Setup AS VARCHAR(2000)) FROM TAB_REP_Usr_Params WHERE Report = 95"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("mitu=,B,C,"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("valik=1"))) << saved.toStdString();
+
+    // The next run starts from the entries kept.
+    TReportParamEng again(report.get());
+    whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
+        auto* mitu = static_cast<QListWidget*>(dlg->ControlOf(QStringLiteral("mitu")));
+        EXPECT_EQ(mitu->item(0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(mitu->item(1)->checkState(), Qt::Checked);
+        EXPECT_EQ(static_cast<QLineEdit*>(dlg->ControlOf(QStringLiteral("tekst")))->text(), QStringLiteral("abc"));
+        dlg->ActBtnClose()->trigger();
+    });
+    EXPECT_FALSE(again.AskUserParams());
+}
+
+TEST_F(ReportDialogs, AnObjectParameterPicksByItsType)
+{
+    const Ref<IBOSysReport> report = stored(
+        94, QStringLiteral("Objektid"),
+        "[Objektid]\r\nask=leping,tootaja,vahetus,amet\r\n"
+        "[leping]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\n"
+        "[tootaja]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000001}\r\n"
+        "[vahetus]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000000}\r\n"
+        "[amet]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000A}\r\n");
+    TReportParamEng engine(report.get());
+    QStringList opened;
+    whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
+        auto field = [&](const char* name) { return static_cast<TPickerEdit*>(dlg->ControlOf(QString::fromLatin1(name))); };
+        // Each picker is closed at once; what opened, and with which search text, is kept.
+        auto look = [&opened](QDialog* w, const QString& text) {
+            opened << QString::fromLatin1(w->metaObject()->className()) + u' ' + text;
+            w->reject();
+        };
+        whenModal<TFDlgFindToolineWnd>(qApp, [&](TFDlgFindToolineWnd* d) { look(d, d->EPerenimi()->text()); });
+        field("leping")->Pick(QStringLiteral("K"));
+        whenModal<TFDlgFindToolineWnd>(qApp, [&](TFDlgFindToolineWnd* d) { look(d, d->EPerenimi()->text()); });
+        field("tootaja")->Pick(QStringLiteral("K"));
+        whenModal<TFDlgSelToopaevaMallWnd>(qApp, [&](TFDlgSelToopaevaMallWnd* d) { look(d, {}); });
+        field("vahetus")->Pick(QStringLiteral("K"));
+        whenModal<TFDlgSelFromFilterListWnd>(qApp, [&](TFDlgSelFromFilterListWnd* d) { look(d, {}); });
+        field("amet")->Pick(QStringLiteral("K"));
+        dlg->ActBtnClose()->trigger();
+    });
+    EXPECT_FALSE(engine.AskUserParams());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TFDlgFindToolepingWnd K"), QStringLiteral("TFDlgFindToolineWnd "),
+                                   QStringLiteral("TFDlgSelToopaevaMallWnd "), QStringLiteral("TFDlgSelFromFilterListWnd ")}));
+    EXPECT_EQ(engine.TypedChar, QStringLiteral("K"));
+}
+
+TEST_F(ReportDialogs, TwoDialogsWhenTheFirstAsksOnlySome)
+{
+    const Ref<IBOSysReport> report =
+        stored(96, QStringLiteral("Kaks"), "[Kaks]\r\nask=a,b,c,d\r\nqpa=a,c\r\n[a]\r\nrequired=0\r\n[b]\r\nrequired=0\r\n"
+                                           "[c]\r\nrequired=0\r\n[d]\r\nrequired=0\r\n");
+    TReportParamEng engine(report.get());
+    QList<QStringList> shown;
+    std::function<void(TFRepParamsDlgWnd*)> step = [&](TFRepParamsDlgWnd* dlg) {
+        QStringList names;
+        for (const char* n : {"a", "b", "c", "d"})
+            if (dlg->ControlOf(QString::fromLatin1(n)))
+                names << QString::fromLatin1(n);
+        shown << names;
+        if (shown.size() == 1) {
+            whenModal<TFRepParamsDlgWnd>(qApp, step);
+            pressOk(dlg);
+        } else {
+            dlg->ActBtnClose()->trigger();
+        }
+    };
+    whenModal<TFRepParamsDlgWnd>(qApp, step);
+    EXPECT_FALSE(engine.AskUserParams());  // the second was cancelled
+    EXPECT_EQ(shown, (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("c")}, {QStringLiteral("b"), QStringLiteral("d")}}));
+}
+
+TEST_F(ReportDialogs, ThePDFBaseKeepsTheUsersChoicesAndTheWorkstationsMargins)
+{
+    const Ref<IBOSysReport> report = stored(97, QStringLiteral("Paber"), "[Paber]\r\nask=\r\n");
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    TBasePDFReport pdf;
+    pdf.Info().Title = QStringLiteral("Paber");
+    {
+        Concrete<TFBasePDFRepParamsDlgWnd> dlg;
+        dlg.InitReportParameters(pdf);
+        EXPECT_EQ((std::vector<int>{dlg.SEMrgTop->value(), dlg.SEMrgLft->value(), dlg.SEMrgBtm->value(), dlg.SEMrgRgt->value(),
+                                    dlg.SEMrgMnt->value(), dlg.SEFSMain->value()}),
+                  (std::vector<int>{15, 17, 10, 10, 8, 8}));
+        EXPECT_FALSE(dlg.SEMrgTop->maximum() != 50 || dlg.SEMrgTop->minimum() != 0);
+        EXPECT_EQ(dlg.CBPaper->currentText(), QStringLiteral("A4"));
+        EXPECT_EQ(messageOf<EAppError>([&] { dlg.SetAllyksus({}); }),
+                  QStringLiteral("TFBasePDFRepParamsDlgWnd.SetAllyksus() is not implemented!"));
+        EXPECT_EQ(dlg.ReplaceVariablePlaceholders(QStringLiteral("{X} ja {y}")), QStringLiteral("#X# ja #y#"));
+        TReportParamEng engine(report.get());
+        whenModal<TFBasePDFRepParamsDlgWnd>(qApp, [&](TFBasePDFRepParamsDlgWnd* d) {
+            // The workstation's margins: 4 each without ini values.
+            EXPECT_EQ((std::vector<int>{d->SENPMrgLft->value(), d->SENPMrgTop->value(), d->SENPMrgRgt->value(), d->SENPMrgBtm->value()}),
+                      (std::vector<int>{4, 4, 4, 4}));
+            const std::vector<QWidget*> tabs = {d->TabSFilter, d->TabSFontSetup, d->TabSColorSetup, d->TabSPaperSetup};
+            for (QWidget* tab : tabs)
+                d->SetTabVisible(tab, true);
+            for (QWidget* tab : tabs) {
+                d->PCMain->setCurrentWidget(tab);
+                saveWindowShot(d, QStringLiteral("report-pdf-base-") + tab->objectName());
+            }
+            d->SEMrgLft->setValue(30);
+            d->SENPMrgTop->setValue(7);
+            d->CBPaperO->setCurrentIndex(1);
+            d->ActBtnClose()->trigger();  // cancelled: nothing kept
+        });
+        EXPECT_EQ(dlg.AskParamValues(engine), 2);
+    }
+    EXPECT_FALSE(TIniFile(ini.path()).SectionExists(QStringLiteral("PDFRepBaseSetup")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Usr_Params")), QStringLiteral("0"));
+    {
+        Concrete<TFBasePDFRepParamsDlgWnd> dlg;
+        dlg.InitReportParameters(pdf);
+        TReportParamEng engine(report.get());
+        whenModal<TFBasePDFRepParamsDlgWnd>(qApp, [&](TFBasePDFRepParamsDlgWnd* d) {
+            d->SEMrgLft->setValue(30);
+            d->SENPMrgTop->setValue(7);
+            d->CBPaperO->setCurrentIndex(1);
+            pressOk(d);
+        });
+        EXPECT_EQ(dlg.AskParamValues(engine), 1);
+        TBasePDFReport out;
+        dlg.AssignParametersToReport(out);
+        EXPECT_EQ(out.Margins.Left, 30);
+        EXPECT_EQ(out.NPMargins.Top, 7);
+        EXPECT_EQ(out.Orientation, poLandscape);
+    }
+    const TIniFile after(ini.path());
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMTop"), 0), 7);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMLeft"), 0), 4);
+    {
+        // The same report next time: the user's last choices over the report's defaults.
+        Concrete<TFBasePDFRepParamsDlgWnd> dlg;
+        dlg.InitReportParameters(pdf);
+        TReportParamEng engine(report.get());
+        whenModal<TFBasePDFRepParamsDlgWnd>(qApp, [&](TFBasePDFRepParamsDlgWnd* d) {
+            EXPECT_EQ(d->SEMrgLft->value(), 30);
+            EXPECT_EQ(d->CBPaperO->currentIndex(), 1);
+            EXPECT_EQ(d->SENPMrgTop->value(), 7);
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    {
+        // Another report keeps its own.
+        const Ref<IBOSysReport> other = stored(98, QStringLiteral("Teine"), "[Teine]\r\nask=\r\n");
+        Concrete<TFBasePDFRepParamsDlgWnd> dlg;
+        dlg.InitReportParameters(pdf);
+        TReportParamEng engine(other.get());
+        whenModal<TFBasePDFRepParamsDlgWnd>(qApp, [&](TFBasePDFRepParamsDlgWnd* d) {
+            EXPECT_EQ(d->SEMrgLft->value(), 17);
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+}
+
+TEST_F(ReportDialogs, TheListHelpersOfferAndKeepTheirItems)
+{
+    const Ref<IBOSysReport> report = stored(97, QStringLiteral("Paber"), "[Paber]\r\nask=\r\n");
+    TReportParamEng engine(report.get());
+    const Ref<IBOUsersReportParams> settings = engine.GetUsersSetup();
+    QListWidget sums;
+    sums.setObjectName(QStringLiteral("CLBSummad"));
+    TFBasePDFRepParamsDlgWnd::InitTLKuuSumCheckList(&sums, TLepinguSummaItms{lsiReziim}, TLepinguSummaItms{lsiTooH});
+    QStringList texts;
+    for (int i = 0; i < sums.count(); ++i)
+        texts << sums.item(i)->text();
+    EXPECT_EQ(texts.size(), 19);
+    EXPECT_EQ(texts.first(), GUIConstants().LepinguSummaItemCaptions.value(lsiPaevaH));
+    for (TLepinguSummaItem never : {lsiNVH, lsiTooseisakH, lsiKoolitusH, lsiReziim})
+        EXPECT_FALSE(texts.contains(GUIConstants().LepinguSummaItemCaptions.value(never)));
+    TFBasePDFRepParamsDlgWnd::LoadTLSumsColumnsSetup(*settings, &sums);  // the default three
+    EXPECT_EQ(TFBasePDFRepParamsDlgWnd::GetCheckedSumCols(&sums), (std::vector<TLepinguSummaItem>{lsiTooH, lsiNormH, lsiYleH}));
+    sums.item(5)->setCheckState(Qt::Unchecked);  // lsiYleH
+    TFBasePDFRepParamsDlgWnd::SaveTLSumsColumnsSetup(*settings, &sums);
+    EXPECT_EQ(settings->GetStringValue(QStringLiteral("CLBSummad"), {}), QStringLiteral("lsiTooH,lsiNormH"));
+
+    QListWidget columns;
+    columns.setObjectName(QStringLiteral("CLBAndmed"));
+    TFBasePDFRepParamsDlgWnd::InitTLepAndmedCheckList(&columns, TColumnsTootaja{ctkUserDefined}, {});
+    TFBasePDFRepParamsDlgWnd::LoadTLInfoColumnsSetup(*settings, &columns, {});
+    EXPECT_EQ(TFBasePDFRepParamsDlgWnd::GetCheckedTLDataCols(&columns), (TColumnsTootaja{ctkEesnimi, ctkPerenimi}));
+    TFBasePDFRepParamsDlgWnd::SaveTLInfoColumnsSetup(*settings, &columns);
+    EXPECT_EQ(settings->GetStringValue(QStringLiteral("CLBAndmed"), {}), QStringLiteral("ctkEesnimi, ctkPerenimi"));
+
+    QComboBox cells, fonts, format;
+    TFBasePDFRepParamsDlgWnd::SetupDayCellContentCombo(&cells);
+    EXPECT_EQ(cells.count(), 7);
+    EXPECT_EQ(cells.itemData(6).toInt(), int(cckKellad));
+    TFBasePDFRepParamsDlgWnd::SetupFontNamesCombo(&fonts);
+    EXPECT_EQ(fonts.currentText(), QStringLiteral("Helvetica"));
+    EXPECT_FALSE(fonts.isEnabled());
+    TFBasePDFRepParamsDlgWnd::SetupTimeFormatCombo(&format);
+    EXPECT_EQ(format.itemText(1), QStringLiteral("Kellaaeg (8:30)"));
+}
+
+TEST_F(ReportDialogs, TheFilterDialogsPresetChooseAndFillTheirParameters)
+{
+    const Ref<IBOSysReport> report = stored(
+        99, QStringLiteral("Filter"),
+        "[Filter]\r\nask=kuupaev,allyksus,team,Jarjestus\r\n[kuupaev]\r\ntype=rptDate\r\nfilter=0\r\n"
+        "[allyksus]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000004}\r\n"
+        "[team]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000015}\r\n"
+        "[Jarjestus]\r\ntype=rptList\r\nfilter=A@a}{B@b}{C@c\r\ndefault=7\r\n");
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    mainWnd.team = OPFService->Get<IBOTeam>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Team")).toInt());
+    Concrete<TFBasePDFRepKuuFilterDlgWnd> dlg;
+    EXPECT_EQ(dlg.Allyksus->GetID(), 1);
+    EXPECT_TRUE(dlg.Brigaad);
+    EXPECT_EQ(dlg.GetKuu(), 2);
+    EXPECT_EQ(dlg.CBKuu->currentText(), LongMonthName(2));
+    const QString unitName = dlg.Allyksus->Description();
+    EXPECT_EQ(dlg.GetDefaultPealkiri(), unitName + QStringLiteral(";  ") + dlg.Brigaad->Description());
+    EXPECT_EQ(dlg.GetFilterDescription(),
+              QStringLiteral("Allüksus: ") + unitName + QStringLiteral(";  Brigaad: ") + dlg.Brigaad->Description());
+    EXPECT_EQ(dlg.ReplaceVariablePlaceholders(QStringLiteral("{Allüksus} {Kuu} {Aasta} {X}")),
+              unitName + u' ' + LongMonthName(2) + QStringLiteral(" 2024 X"));
+    dlg.SetBrigaad({});
+    TReportParamEng engine(report.get());
+    whenModal<TFBasePDFRepFilterDlgWnd>(qApp, [&](TFBasePDFRepFilterDlgWnd* d) {
+        EXPECT_EQ(d->CBOrderBy->currentIndex(), 2);  // default 7 of three items
+        saveWindowShot(d, QStringLiteral("report-pdf-month-filter"));
+        pressOk(d);
+    });
+    ASSERT_EQ(dlg.AskParamValues(engine), 1);
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("Jarjestus"))->ValueAsString(), QStringLiteral("c"));
+    dlg.CollectFilterParamValues(engine);
+    dlg.CollectKuuParamValues(engine);
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("allyksus"))->ValueAsString(), QStringLiteral("1"));
+    EXPECT_FALSE(engine.GetParameterByName(QStringLiteral("team"))->HasValue());
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->ValueAsString(), QStringLiteral("2024-02-29"));
+    dlg.SEAasta->setValue(2015);
+    dlg.CollectKuuParamValues(engine);
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->ValueAsString(), QStringLiteral("2015-02-28"));
+
+    // A saved filter clears the structure choices and alone decides.
+    const Ref<IBOFilter> filter = OPFService->Get<IBOFilter>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Filter")).toInt());
+    ASSERT_TRUE(filter);
+    filter->SetQueryDateParam(2024, 2);  // as a pick does
+    dlg.SetFilter(filter);
+    EXPECT_FALSE(dlg.Allyksus);
+    EXPECT_EQ(dlg.GetChosenFilter().get(), filter.get());
+    EXPECT_EQ(dlg.GetDefaultPealkiri(), filter->GetName());
+    dlg.SetAllyksus(OPFService->Get<IBOAllyksus>(1));
+    EXPECT_EQ(dlg.GetChosenFilter().get(), filter.get());
+
+    // Without a number the order list starts with nothing chosen.
+    const Ref<IBOSysReport> report2 =
+        stored(100, QStringLiteral("Filter2"), "[Filter2]\r\nask=Jarjestus\r\n[Jarjestus]\r\ntype=rptList\r\nfilter=A@a}{B@b\r\ndefault=x\r\n");
+    Concrete<TFBasePDFRepKuupaevadFilterDlgWnd> range;
+    EXPECT_EQ(toQDate(range.DEKuupaev->Date()), QDate(2024, 2, 1));
+    EXPECT_EQ(toQDate(range.DEKuni->Date()), QDate(2024, 2, 29));
+    TReportParamEng engine2(report2.get());
+    whenModal<TFBasePDFRepFilterDlgWnd>(qApp, [&](TFBasePDFRepFilterDlgWnd* d) {
+        EXPECT_EQ(d->CBOrderBy->currentIndex(), -1);
+        saveWindowShot(d, QStringLiteral("report-pdf-date-range-filter"));
+        d->ActBtnClose()->trigger();
+    });
+    EXPECT_EQ(range.AskParamValues(engine2), 2);
+}
+
+TEST_F(ReportDialogs, AContractIsNamedByItsTickedColumnsInTheOnePrintOrder)
+{
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping")).toInt());
+    const TColumnsTootaja ticked{ctkAmet, ctkPerenimi, ctkEesnimi};
+    EXPECT_EQ(TLPrintColumns(ticked), (std::vector<TColumnTootajaKind>{ctkEesnimi, ctkPerenimi, ctkAmet}));
+    EXPECT_EQ(TLPrintColumns(TColumnsTootaja{ctkUkseKaart, ctkKood, ctkKuni}),
+              (std::vector<TColumnTootajaKind>{ctkKood, ctkKuni, ctkUkseKaart}));
+    TBasePDFReport pdf;
+    EXPECT_EQ(pdf.GetToolepinguDescription(leping.get(), TLPrintColumns(ticked)),
+              leping->GetTooline()->GetEesnimi() + QStringLiteral(", ") + leping->GetTooline()->GetPerenimi()
+                  + QStringLiteral(", ") + leping->GetAmet()->GetName());
+    EXPECT_EQ(pdf.GetToolepinguDescription(leping.get(), {}), leping->Description());
+}
+
+// A report that keeps the contracts the engine hands it.
+class ContractsReport : public TBasePDFReport {
+public:
+    explicit ContractsReport(QList<TBOID>& seen) : m_seen(seen) {}
+    void SaveToFile(const QString& fileName) override
+    {
+        for (int i = 0; Toolepingud && i < Toolepingud->GetCount(); ++i)
+            m_seen << Toolepingud->GetItem(i)->GetID();
+        Pages().AddPage();
+        TBasePDFReport::SaveToFile(fileName);
+    }
+
+private:
+    QList<TBOID>& m_seen;
+};
+
+// A contract-filter dialog whose user chose the saved filter.
+class FilterChosen : public IPDFRepParamsDialog {
+public:
+    explicit FilterChosen(Ref<IBOFilter> filter) : m_filter(std::move(filter)) {}
+    void InitReportParameters(TBasePDFReport&) override {}
+    int AskParamValues(TReportParamEng&) override { return 1; }
+    void AssignParametersToReport(TBasePDFReport&) override {}
+    Ref<IBOFilter> GetChosenFilter() override { return m_filter; }
+
+private:
+    Ref<IBOFilter> m_filter;
+};
+
+TEST_F(ReportDialogs, ReportRunsReachOnlyTheContractsTheUserMaySee)
+{
+    const Ref<ISystemUser> planner = CurrentSysUser;  // sees every unit
+    // The viewer sees one unit.
+    Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
+    users->Load(QStringLiteral("[UserName] = 'VAATLEJA'"), {});
+    ASSERT_EQ(users->GetCount(), 1);
+    CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
+    const QDate month = MakeDate(6, toQDate(FormToday()));
+    const auto year = static_cast<quint16>(month.year());
+    const auto kuu = static_cast<quint16>(month.month());
+    // What the user may see, asked contract by contract.
+    auto visible = [&](const Ref<IBOList>& all) {
+        QList<TBOID> ids;
+        for (int i = 0; i < all->GetCount(); ++i)
+            if (CurrentSysUser->VoibNahaToolepingut(all->itemAs<IBOTooleping>(i).get(), year, kuu))
+                ids << all->GetItem(i)->GetID();
+        return ids;
+    };
+    auto ids = [](const Ref<IBOList>& list) {
+        QList<TBOID> result;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            result << list->GetItem(i)->GetID();
+        return result;
+    };
+
+    reptest::RecordingRunHost host;
+    const QByteArray params = "[Lepingud]\r\nask=kuu\r\n[kuu]\r\ntype=rptMonth\r\n";
+    Ref<TBOSysReport> report = newBO<TBOSysReport>();
+    report->SetSysID(91);
+    report->SetName(QStringLiteral("Lepingud"));
+    report->SetReportEngine(rePDF);
+    report->SetDataSource(dsBOL);
+    report->SetParams(params);
+    report->SetVarMap("CurYear=kuu\r\nCurMonth=kuu");
+    report->SetQuery("BO={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\nIDF=UID\r\ntable=TAB_Tooleping\r\norder=UID");
+    TReportParamEng eng(report.get());
+    eng.GetParameterByName(QStringLiteral("kuu"))->SetValue(month);
+    {
+        // A definition's list of every contract keeps the user's only.
+        TPDFReportEngine engine;
+        engine.Report = Ref<IBOSysReport>(report.get());
+        engine.ParamEng = &eng;
+        engine.InitGlobalParams();
+        const TBaseReportEngine::QueryParts parts = TBaseReportEngine::InitQueryParts(report.get(), eng);
+        engine.BOClass = QUuid::fromString(parts.bo);
+        engine.SetupQuery(parts);
+        Ref<TBaseBOList> all = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+        all->Load({}, QStringLiteral("UID"));
+        const QList<TBOID> mayBeSeen = visible(asList(all));
+        EXPECT_EQ(ids(engine.DataList), mayBeSeen);
+        EXPECT_FALSE(mayBeSeen.isEmpty());
+        EXPECT_LT(mayBeSeen.size(), all->GetCount());
+    }
+    {
+        // A list of shifts is no contract list: it stays whole.
+        report->SetQuery("BO={21DBC50A-E118-4FC5-BEA1-000000000000}\r\nIDF=UID\r\ntable=TAB_Vahetus");
+        TPDFReportEngine engine;
+        engine.Report = Ref<IBOSysReport>(report.get());
+        engine.ParamEng = &eng;
+        engine.InitGlobalParams();
+        const TBaseReportEngine::QueryParts parts = TBaseReportEngine::InitQueryParts(report.get(), eng);
+        engine.BOClass = QUuid::fromString(parts.bo);
+        engine.SetupQuery(parts);
+        EXPECT_EQ(QString::number(engine.DataList->GetCount()), scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Vahetus")));
+    }
+    {
+        // A saved filter's contracts pass the same rights.
+        const Ref<IBOFilter> filter = OPFService->Get<IBOFilter>(scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Filter")).toInt());
+        const Ref<ISystemUser> viewer = CurrentSysUser;
+        CurrentSysUser = planner;
+        const Ref<IBOList> chosen = filter->GetToolepingud(year, kuu);
+        CurrentSysUser = viewer;
+        ASSERT_GT(chosen->GetCount(), 0);
+        QList<TBOID> seen;
+        RegisterPDFReport({91, [&seen] { return std::make_unique<ContractsReport>(seen); },
+                           [filter] { return std::make_unique<FilterChosen>(filter); }});
+        report->SetDataSource(dsPar);
+        TPDFReportEngine engine;
+        engine.Execute(report.get(), eng);
+        ASSERT_FALSE(engine.ProducedFile.isEmpty());
+        EXPECT_EQ(seen, visible(chosen));
+        EXPECT_LT(seen.size(), chosen->GetCount());
+        QFile::remove(engine.ProducedFile);
+    }
+    CurrentSysUser.reset();
+}
+
+TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances)
+{
+    TFDlgPDFRepTestPageWnd dlg;
+    TBasePDFReport pdf;
+    pdf.Info().Title = QStringLiteral("PDF Test Lehekülg");
+    dlg.InitReportParameters(pdf);
+    EXPECT_EQ(dlg.PCMain->currentWidget(), dlg.TabSPaperSetup);
+    EXPECT_EQ(dlg.SEMrgTop->value(), 10);
+    dlg.SEMrgTop->setValue(13);
+    dlg.SEMrgLft->setValue(12);
+    EXPECT_EQ((std::vector<int>{dlg.SENPMrgTop->value(), dlg.SENPMrgBtm->value(), dlg.SENPMrgLft->value(), dlg.SENPMrgRgt->value()}),
+              (std::vector<int>{3, 3, 2, 2}));
+    dlg.SEMrgLft->setValue(7);  // closer than the line was drawn: no negative margin
+    EXPECT_EQ(dlg.SENPMrgLft->value(), 0);
+    dlg.SEMrgLft->setValue(12);
+    dlg.CBPaper->setCurrentIndex(1);
+    dlg.CBPaperO->setCurrentIndex(1);
+    TBasePDFReport out;
+    dlg.AssignParametersToReport(out);
+    EXPECT_EQ(out.NPMargins, (TPDFMargins{2, 3, 2, 3}));
+    EXPECT_EQ(out.PaperSize, psA3);
+    EXPECT_EQ(out.Orientation, poPortrait);  // not passed
+    dlg.show();
+    pumpEvents();
+    EXPECT_TRUE(actionEnabled(&dlg, dlg.ActBtnOK()));
+    saveWindowShot(&dlg, QStringLiteral("report-test-page-dialog"));
+    dlg.hide();
+    {
+        EnglishScope english;
+        TFDlgPDFRepTestPageWnd en;
+        en.show();
+        pumpEvents();
+        EXPECT_EQ(en.GBMargins->title(), QStringLiteral(" distance from the edge of the paper "));
+        EXPECT_EQ(en.ActBtnOK()->text(), QStringLiteral("Print"));
+        EXPECT_EQ(en.ActBtnClose()->text(), GUIText(gtTyhista));
+        saveWindowShot(&en, QStringLiteral("report-test-page-dialog-en"));
+        en.hide();
+        Concrete<TFBasePDFRepKuuFilterDlgWnd> filter;
+        filter.show();
+        pumpEvents();
+        EXPECT_EQ(filter.findChild<QLabel*>(QStringLiteral("LabCEOsakond"))->text(),
+                  u'&' + GUIConstants().ColumnTootajaCaptions.value(ctkOsakond));
+        EXPECT_EQ(filter.findChild<QLabel*>(QStringLiteral("LabCBKuu"))->text(), QStringLiteral("&Month"));
+        saveWindowShot(&filter, QStringLiteral("report-pdf-month-filter-en"));
+        filter.hide();
+        Concrete<TFBasePDFRepKuupaevadFilterDlgWnd> range;
+        range.show();
+        pumpEvents();
+        // The mnemonics are the dialog's to choose (each one once): the words are the captions'.
+        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuupaev"))->text().remove(u'&'), QStringLiteral("From"));
+        EXPECT_EQ(range.findChild<QLabel*>(QStringLiteral("LabDEKuni"))->text().remove(u'&'), QStringLiteral("Till"));
+        saveWindowShot(&range, QStringLiteral("report-pdf-date-range-filter-en"));
+        range.hide();
+    }
+}
+
+TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    InstallReportDialogs();
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    // The demo organisation brings the program's packages.
+    ASSERT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_REP_Aruanne WHERE UID = 19")), QStringLiteral("PDF Test Lehekülg"));
+    TIniFile(ini.path()).WriteString(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMLeft"), QStringLiteral("5"));
+    whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) {
+        EXPECT_EQ(d->SENPMrgLft->value(), 5);  // the workstation's, over the derived ones
+        d->SEMrgTop->setValue(13);
+        d->SEMrgLft->setValue(12);
+        pressOk(d);
+    });
+    LaunchReportBO(19, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    const QString file = opened[0];
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(file.startsWith(ReportTempDir(ini.path())));
+    const TIniFile after(ini.path());
+    EXPECT_EQ(after.ReadSection(QStringLiteral("DeleteFile")).size(), 1);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMTop"), 0), 3);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMLeft"), 0), 2);
+    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    PDFTEST_SKIP_WITHOUT(check, "qpdf");
+    EXPECT_EQ(check.exitCode, 0);
+    const pdftest::ToolResult info = pdftest::runTool(QStringLiteral("pdfinfo"), {file});
+    PDFTEST_SKIP_WITHOUT(info, "pdfinfo");
+    const QString text = QString::fromUtf8(info.output);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Producer:\\s+WEX\\n")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Author:\\s+Demo Planeerija \\(DEMO\\)")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Title:\\s+PDF Test Lehekülg")))) << text.toStdString();
+    QFile::remove(file);
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+
+    // A viewer program of the ini file gets the path as its one argument, blanks and all.
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("minu aruanded"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qputenv("WEX_TEST_VIEWERS", "/opt/vaatajad");
+    TIniFile setup(ini.path());
+    setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), folder);
+    setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("PDFViewer"), QStringLiteral("%WEX_TEST_VIEWERS%/pdf vaataja"));
+    QList<QPair<QString, QStringList>> started;
+    TReportRunHostWnd::StartProgram() = [&](const QString& program, const QStringList& args) { started << qMakePair(program, args); };
+    whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) { pressOk(d); });
+    LaunchReportBO(19, nullptr);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, QStringLiteral("/opt/vaatajad/pdf vaataja"));
+    ASSERT_EQ(started[0].second.size(), 1);
+    EXPECT_TRUE(started[0].second[0].startsWith(folder + u'/')) << started[0].second[0].toStdString();
+    EXPECT_TRUE(QFile::exists(started[0].second[0]));
+    TReportRunHostWnd::StartProgram() = [](const QString&, const QStringList&) {};
+    qunsetenv("WEX_TEST_VIEWERS");
+}
+
+}  // namespace
