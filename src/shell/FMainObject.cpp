@@ -45,7 +45,7 @@ QString lepinguRida(IBOTooleping* l)
     const Ref<IBOAmet> a = l->GetAmet();
     QString text = QStringLiteral("%1, %2, Koormus: %3 (alates %4")
                        .arg(y ? y->Description() : QString(), a ? a->Description() : QString(),
-                            QString::number(l->GetKoormus().toDouble(), 'f', 2),
+                            l->GetKoormus().twoDecimalText(),
                             FormDateText(QStringLiteral("dd.mm.yyyy"), l->GetAlates()));
     if (!isEmptyDate(l->GetKuni()))
         text += QStringLiteral(" kuni ") + FormDateText(QStringLiteral("dd.mm.yyyy"), l->GetKuni());

@@ -56,6 +56,7 @@ protected:
         Ref<TBOSysUser> setup = newBO<TBOSysUser>();
         setup->SetTooajaFormaat(format);
         SysSetup = Ref<IBOSysUser>(setup.get());
+        applyWindowLanguage();
     }
 
     static Ref<IBOBase> unit42() { return OPFService->GetBO(IBOAllyksus::iid(), Kook); }

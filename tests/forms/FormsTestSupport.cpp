@@ -34,6 +34,7 @@ LoggedInUser::LoggedInUser(const QString& name, TUILanguage language, TTimeStrKi
     setup->SetTooliseNimeFormaat(nameFormat);
     CurrentSysUser = Ref<ISystemUser>(user.get());
     SysSetup = Ref<IBOSysUser>(setup.get());
+    applyWindowLanguage();
 }
 
 LoggedInUser::~LoggedInUser()

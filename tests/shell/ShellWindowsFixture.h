@@ -56,6 +56,8 @@ protected:
         SysSetup = CurrentSysUser->GetSysSetup();
         SysSetup->Refresh();
         SysOptions->Refresh();
+        // The database administrator keeps no preferences of its own: under the English switch it is English too.
+        applyWindowLanguage();
     }
     // One stored preference of the user (empty when it has no row).
     static QString pref(const QString& user, const QString& name)

@@ -15,6 +15,7 @@
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
 #include "opf/IniFile.h"
+#include "opf/uAppUtils.h"
 #include "views/widgets/KuuGraafikOps.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QSet>
@@ -406,11 +408,17 @@ TEST_F(ShellMainWnd, MainObjectKindsFillTheToolBar)
     // Without a contract yet the finding dialog opens at once; the contract is then chosen in the tool bar.
     whenModal<TFDlgFindToolepingWnd>(wnd.get(), [](TFDlgFindToolepingWnd* dlg) { static_cast<QDialog*>(dlg)->reject(); });
     wnd->ActSetMOTootaja->trigger();
+    // The versions' loads are written with the number setting's decimal separator.
+    const QChar separator = DecimalSeparator();
+    SetDecimalSeparator(u',');
+    const auto restoreSeparator = qScopeGuard([separator] { SetDecimalSeparator(separator); });
     wnd->SetCurrentTooleping(leping);
     EXPECT_EQ(idOf(wnd->KuuGraafik().GetTooleping().get()), lepingID);
     EXPECT_EQ(wnd->CEMainObjText->text(), leping->GetTooline()->Description());
     EXPECT_EQ(wnd->CBAmet->count(), leping->GetTooline()->GetToolepingud()->GetCount());
-    EXPECT_TRUE(wnd->CBAmet->currentText().contains(QStringLiteral(", Koormus: "))) << wnd->CBAmet->currentText().toStdString();
+    EXPECT_TRUE(wnd->CBAmet->currentText().contains(
+        QStringLiteral(", Koormus: ") + QString::number(leping->GetKoormus().toDouble(), 'f', 2).replace(u'.', u',') + QStringLiteral(" (")))
+        << wnd->CBAmet->currentText().toStdString();
     EXPECT_TRUE(wnd->CBAmet->currentText().contains(QStringLiteral(" (alates ")));
     EXPECT_TRUE(wnd->ActViewPlaan->isVisible());
     EXPECT_FALSE(wnd->ActViewKuupaev->isVisible());

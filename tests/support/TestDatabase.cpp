@@ -7,6 +7,7 @@
 #include "opf/fb/FbTransaction.h"
 #include "shell/DemoBuild.h"
 #include "store/WEXDataManager.h"
+#include "support/WindowLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,12 @@ TestDatabase::TestDatabase(Content content)
             throw std::runtime_error("cannot copy the template database");
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
         m_db.attach(params());
+        if (englishWindows()) {
+            // Every stored user logs in English, as the preference "UILanguage" says for a login.
+            exec(m_db, QStringLiteral("DELETE FROM SYS_ParamUsr WHERE Name = 'UILanguage'"));
+            exec(m_db, QStringLiteral("INSERT INTO SYS_ParamUsr (UID, UserID, Name, ParVal) SELECT "
+                                      "GEN_ID(GEN_SYS_ParamUsr, 1), UID, 'UILanguage', 'uilEnglish' FROM SYS_WEX_Users"));
+        }
     } else {
         m_db.create(params());
     }

@@ -1,6 +1,12 @@
 #include "support/WindowShots.h"
 
+#include "domain/BOSysUser.h"
+#include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
+#include "domain/TypGrView.h"
 #include "forms/base/FBaseForm.h"
+#include "forms/base/QtLanguage.h"
+#include "forms/pickers/WEXColumns.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -8,6 +14,43 @@
 #include <QWidget>
 
 namespace wextest {
+
+namespace {
+// The preferences applyWindowLanguage() made for a test that had none.
+Ref<IBOSysUser>& ownSetup()
+{
+    static Ref<IBOSysUser> setup;
+    return setup;
+}
+}  // namespace
+
+void applyWindowLanguage()
+{
+    if (!englishWindows())
+        return;
+    if (!SysSetup) {
+        ownSetup() = Ref<IBOSysUser>(newBO<TBOSysUser>().get());
+        SysSetup = ownSetup();
+    }
+    SysSetup->SetUILanguage(uilEnglish);
+    SetSysNamesLocale_EN();
+    SetTypGrViewLanguage(uilEnglish);
+    SetWEXColumnsLanguage(uilEnglish);
+    SetQtLanguage(uilEnglish);
+}
+
+void endWindowLanguage()
+{
+    if (ownSetup() && SysSetup.get() == ownSetup().get())
+        SysSetup.reset();
+    ownSetup().reset();
+}
+
+QString windowShotFile(const QString& name)
+{
+    const bool english = englishWindows() && !name.endsWith(QStringLiteral("_en"));
+    return name + (english ? QStringLiteral("_en.png") : QStringLiteral(".png"));
+}
 
 void refreshActions(QWidget* window)
 {
@@ -29,7 +72,7 @@ void saveWindowShot(QWidget* window, const QString& name)
         return;
     refreshActions(window);
     QDir().mkpath(folder);
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    window->grab().save(QDir(folder).filePath(windowShotFile(name)));
 }
 
 void saveMessageShot(const QString& text, bool question, const QString& name)

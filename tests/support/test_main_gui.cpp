@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "forms/base/WexStyle.h"
+#include "support/WindowShots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,11 +33,14 @@ public:
     {
         m_top = nullptr;
         m_timer.start();
+        // Under the English switch every test starts as an English user would, with or without a login.
+        wextest::applyWindowLanguage();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         m_timer.stop();
         m_top = nullptr;
+        wextest::endWindowLanguage();
     }
 
 private:

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -446,6 +447,30 @@ TEST_F(DetailsPanel, TheContractCaptionsAreNotCut)
     const QFontMetrics fm(p->VTCellDetails->font());
     EXPECT_GT(p->VTCellDetails->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Normtundide meetod")));
     EXPECT_GE(p->VTCellDetails->columnWidth(0), 90);
+}
+
+// No caption of the panel's lists is cut: the day mode with every column shown, the activities and the extra pays.
+TEST_F(DetailsPanel, NoColumnCaptionIsCut)
+{
+    TFGrDetailsVTWnd* p = open(item(1, 0));
+    ASSERT_EQ(p->DetailMode(), gdmPaevaItemid);
+    for (QAction* a : p->PopMListCfg->actions())
+        if (a->isCheckable() && !a->isChecked())
+            a->trigger();
+    const auto cut = [](QTreeWidget* list) {
+        QStringList result;
+        const QHeaderView* h = list->header();
+        const int margins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QString caption = list->headerItem()->text(c);
+            if (!list->isColumnHidden(c) && h->sectionSize(c) < h->fontMetrics().horizontalAdvance(caption) + margins)
+                result << caption;
+        }
+        return result;
+    };
+    for (QTreeWidget* list : {p->VTCellDetails, p->ItmDetails->Tood->VTTood, p->ItmDetails->Tasud->VTTasud})
+        EXPECT_EQ(cut(list), QStringList()) << list->objectName().toStdString();
+    saveWindowShot(p, QStringLiteral("DetailsPanel_2_Vahetused_KoikVeerud"));
 }
 
 // The panel's texts in both interface languages; a contract with a later version.

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
+#include <QImage>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -514,6 +515,30 @@ TEST_F(KuuGraafik, OneContractShowsAsACalendarAndAsItsPlan)
     w->resize(1400, 800);
     pumpEvents();
     saveWindowShot(w, QStringLiteral("KuuGraafik_Kalender"));
+    // The time bars stand below the items' times and names: no pixel row of a day holds both a bar and ink.
+    const QImage shot = cal->viewport()->grab().toImage();
+    const QColor barFill(255, 255, 176);
+    int bars = 0;
+    QStringList covered;
+    for (int row = 0; row < cal->model()->rowCount(); ++row)
+        for (int column = 0; column < 7; ++column) {
+            const QRect cell = cal->visualRect(cal->model()->index(row, column)) & shot.rect();
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                bool bar = false, ink = false;
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    bar |= c == barFill;
+                    ink |= qGray(c.rgb()) < 80;
+                }
+                bars += bar;
+                if (bar && ink) {
+                    covered << w->ToolineDateText(row, column);
+                    break;
+                }
+            }
+        }
+    EXPECT_GT(bars, 0);
+    EXPECT_EQ(covered, QStringList());
 
     w->SetVaade(vkToolepinguPlaan);
     EXPECT_FALSE(w->ShowsTooline());

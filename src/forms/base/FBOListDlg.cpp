@@ -3,6 +3,7 @@
 #include "forms/base/DataDlgs.h"
 #include "forms/base/FIncrementalSearch.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/ObjectListView.h"
 #include "opf/cBOList.h"
 #include "schedule/BOTyypGr.h"
@@ -66,7 +67,6 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
 
     auto* layout = new QVBoxLayout(ClientHost());
     m_tree = NewObjectListView(ClientHost());
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->installEventFilter(this);
     layout->addWidget(m_tree, 1);
     auto* buttons = new QHBoxLayout;
@@ -79,17 +79,17 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
     layout->addLayout(buttons);
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopMDBOps"));
-    m_popup->addAction(Action(QStringLiteral("ActDBAdd")));
-    m_popup->addAction(m_actClone);
-    m_popup->addSeparator();
-    m_popup->addAction(Action(QStringLiteral("ActDBEdit")));
-    m_popup->addSeparator();
-    m_popup->addAction(Action(QStringLiteral("ActDBDelete")));
-    m_popup->addSeparator();
-    connect(m_tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_popup->popup(m_tree->viewport()->mapToGlobal(pos)); });
+    // The register's actions on the rows: a popup (a subclass adds its own below them), a double click edits.
+    m_actions = new TActionList(m_tree, this);
+    m_actions->Menu()->setObjectName(QStringLiteral("PopMDBOps"));
+    m_actions->AddExisting(Action(QStringLiteral("ActDBAdd")), TActionList::InMenu);
+    m_actions->AddExisting(m_actClone, TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(Action(QStringLiteral("ActDBEdit")), TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(Action(QStringLiteral("ActDBDelete")), TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->SetEditAction(Action(QStringLiteral("ActDBEdit")));
 
     m_model.SetList(m_list);
     m_proxy.setSourceModel(&m_model);
@@ -99,15 +99,13 @@ void TFBOListDlgWnd::init(const Ref<IBOList>& list, const QString& spec)
     m_tree->header()->setSortIndicator(-1, Qt::AscendingOrder);  // the list's own order until a click
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_itemIndex = current.isValid() ? current.row() : -1; });
-    connect(m_tree, &QAbstractItemView::doubleClicked, this, [this] {
-        if (QAction* edit = Action(QStringLiteral("ActDBEdit")); edit->isEnabled())
-            edit->trigger();
-    });
     QList<QAction*> actions = ActLDBOps();
     actions << m_actClone;
     AddOwnActions(actions);
     resize(420, 360);
 }
+
+QMenu* TFBOListDlgWnd::PopMDBOps() const { return m_actions->Menu(); }
 
 void TFBOListDlgWnd::DoAfterCreate()
 {

@@ -10,6 +10,7 @@
 
 class QMenu;
 class QTreeView;
+class TActionList;
 
 class TFBOListDlgWnd : public TFBaseDataDlgWnd {
     Q_OBJECT
@@ -32,7 +33,9 @@ public:
     QTreeView* VTList() const { return m_tree; }
     TBOListModel& Model() { return m_model; }
     TBOListProxy& Proxy() { return m_proxy; }
-    QMenu* PopMDBOps() const { return m_popup; }
+    QMenu* PopMDBOps() const;
+    // The actions on the rows; a subclass adds its own to them.
+    TActionList* ListActions() const { return m_actions; }
     QPushButton* BtnClose() const { return m_btnClose; }
 
     Ref<IBOList> GetList() const { return m_list; }
@@ -90,7 +93,7 @@ private:
     TBOListModel m_model{nullptr, TBOListModel::TextKind::Stored};
     TBOListProxy m_proxy;
     QTreeView* m_tree = nullptr;
-    QMenu* m_popup = nullptr;
+    TActionList* m_actions = nullptr;
     QAction* m_actClone = nullptr;
     QPushButton* m_btnClose = nullptr;
     int m_itemIndex = -1;

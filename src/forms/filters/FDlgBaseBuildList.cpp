@@ -3,9 +3,9 @@
 #include "forms/filters/FDlgQueryFilterItem.h"
 #include "forms/pickers/FSelOrderedSet.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/widgets/ActionList.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -28,7 +28,6 @@ TFDlgBaseBuildListWnd::TFDlgBaseBuildListWnd(QWidget* parent) : TFBaseBtn2DlgWnd
     m_header = new QVBoxLayout;
     layout->addLayout(m_header);
 
-    auto* row = new QHBoxLayout;
     m_items = new QTreeWidget(ClientArea());
     m_items->setObjectName(QStringLiteral("VTItems"));
     m_items->setColumnCount(1);
@@ -36,8 +35,6 @@ TFDlgBaseBuildListWnd::TFDlgBaseBuildListWnd(QWidget* parent) : TFBaseBtn2DlgWnd
     m_items->header()->setStretchLastSection(true);
     m_items->setRootIsDecorated(false);
     m_items->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_items->setContextMenuPolicy(Qt::CustomContextMenu);
-    row->addWidget(m_items, 1);
 
     m_actAddItem = NewHintedAction(QStringLiteral("ActAddItem"), QStringLiteral("Lisa"), QString(), this);
     m_actAddExp = NewHintedAction(QStringLiteral("ActAddExp"), QStringLiteral("Lisa tingimus"), QString(), this);
@@ -56,30 +53,22 @@ TFDlgBaseBuildListWnd::TFDlgBaseBuildListWnd(QWidget* parent) : TFBaseBtn2DlgWnd
     m_popAddKind->addAction(m_actAddExp);
     m_popAddKind->addSeparator();
     m_popAddKind->addAction(m_actAddSubExp);
-    m_popListOps = new QMenu(this);
-    m_popListOps->setObjectName(QStringLiteral("PopMListOps"));
-    m_popListOps->addAction(m_actAddExp);
-    m_popListOps->addAction(m_actAddSubExp);
-    m_popListOps->addSeparator();
-    m_popListOps->addAction(m_actDelItem);
-    connect(m_items, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_popListOps->popup(m_items->viewport()->mapToGlobal(at)); });
 
-    auto* buttons = new QVBoxLayout;
-    const auto button = [this, buttons](const char* name, QAction* action) {
-        auto* b = new QToolButton(ClientArea());
-        b->setObjectName(QString::fromLatin1(name));
-        b->setDefaultAction(action);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Lisa and Kustuta stand in a column on the list's right; the popup adds by kind and deletes.
+    m_listActions = new TActionList(m_items, ClientArea(), Qt::Vertical);
+    m_listActions->Menu()->setObjectName(QStringLiteral("PopMListOps"));
+    m_listActions->AddExisting(m_actAddItem, TActionList::InRow);
+    m_listActions->AddExisting(m_actAddExp, TActionList::InMenu);
+    m_listActions->AddExisting(m_actAddSubExp, TActionList::InMenu);
+    m_listActions->AddSeparator(TActionList::InMenu);
+    m_listActions->AddExisting(m_actDelItem);
+    m_btnAdd = m_listActions->ButtonOf(m_actAddItem);
+    m_btnDel = m_listActions->ButtonOf(m_actDelItem);
+    m_btnAdd->setObjectName(QStringLiteral("BtnAdd"));
+    m_btnDel->setObjectName(QStringLiteral("BtnDel"));
+    for (QToolButton* b : {m_btnAdd, m_btnDel})
         b->setMinimumSize(90, 25);
-        buttons->addWidget(b);
-        return b;
-    };
-    m_btnAdd = button("BtnAdd", m_actAddItem);
-    m_btnDel = button("BtnDel", m_actDelItem);
-    buttons->addStretch(1);
-    row->addLayout(buttons);
-    layout->addLayout(row, 1);
+    layout->addWidget(m_listActions->Part(), 1);
 
     AddOwnActions({m_actAddItem, m_actAddExp, m_actAddSubExp, m_actDelItem});
     SetAllowSubexpressions(false);
@@ -87,6 +76,8 @@ TFDlgBaseBuildListWnd::TFDlgBaseBuildListWnd(QWidget* parent) : TFBaseBtn2DlgWnd
     DoSetEmpty();
     resize(480, 360);
 }
+
+QMenu* TFDlgBaseBuildListWnd::PopMListOps() const { return m_listActions->Menu(); }
 
 void TFDlgBaseBuildListWnd::DoSetEmpty()
 {

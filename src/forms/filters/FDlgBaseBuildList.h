@@ -9,6 +9,7 @@
 
 class QLabel;
 class QMenu;
+class TActionList;
 class QRadioButton;
 class QToolButton;
 class QTreeWidget;
@@ -61,7 +62,7 @@ public:
     QAction* ActAddSubExp() const { return m_actAddSubExp; }
     QAction* ActDelItem() const { return m_actDelItem; }
     QMenu* PopMAddKind() const { return m_popAddKind; }
-    QMenu* PopMListOps() const { return m_popListOps; }
+    QMenu* PopMListOps() const;
 
 public slots:
     void ActAddItemExecute();
@@ -93,7 +94,7 @@ private:
     QAction* m_actAddSubExp = nullptr;
     QAction* m_actDelItem = nullptr;
     QMenu* m_popAddKind = nullptr;
-    QMenu* m_popListOps = nullptr;
+    TActionList* m_listActions = nullptr;
 };
 
 // A builder with the AND/OR choice above the tree, the checked one in bold; it remembers its bounds.

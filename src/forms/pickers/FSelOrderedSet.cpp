@@ -1,11 +1,10 @@
 #include "forms/pickers/FSelOrderedSet.h"
 
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/OrderedMoves.h"
 
 #include <QAction>
 #include <QListWidget>
-#include <QMenu>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 bool CanMoveListRow(const QListWidget* list, int delta)
@@ -47,25 +46,21 @@ TFDlgSelOrderedSetWnd::TFDlgSelOrderedSetWnd(QWidget* parent) : TFBaseCheckListD
                                QStringLiteral("Tühista kõik valikud"), this);
     AddOwnActions({m_up, m_down, m_checkAll, m_uncheckAll});
 
-    m_toolbar = new QToolBar(ClientArea());
-    m_toolbar->setObjectName(QStringLiteral("PnlToolbar"));
-    m_toolbar->addAction(m_up);
-    m_toolbar->addAction(m_down);
-    static_cast<QVBoxLayout*>(ClientArea()->layout())->insertWidget(0, m_toolbar);
-
-    auto* popup = new QMenu(VTList());
-    popup->addActions({m_up, m_down});
-    popup->addSeparator();
-    popup->addActions({m_checkAll, m_uncheckAll});
-    VTList()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VTList(), &QWidget::customContextMenuRequested, popup,
-            [this, popup](const QPoint& pos) { popup->popup(VTList()->viewport()->mapToGlobal(pos)); });
+    // The moves stand in a row over the list; the popup has them and the ticks of all rows.
+    m_actions = new TActionList(VTList(), ClientArea());
+    m_actions->ButtonRow()->setObjectName(QStringLiteral("PnlToolbar"));
+    m_actions->AddExisting(m_up);
+    m_actions->AddExisting(m_down);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(m_checkAll, TActionList::InMenu);
+    m_actions->AddExisting(m_uncheckAll, TActionList::InMenu);
+    static_cast<QVBoxLayout*>(ClientArea()->layout())->insertWidget(0, m_actions->ButtonRow());
 }
 
 void TFDlgSelOrderedSetWnd::SetOrdered(bool value)
 {
     m_ordered = value;
-    m_toolbar->setVisible(value);
+    m_actions->ButtonRow()->setVisible(value);
     m_up->setVisible(value);
     m_down->setVisible(value);
 }

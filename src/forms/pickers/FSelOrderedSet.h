@@ -8,7 +8,7 @@
 
 class QListWidget;
 class QMenu;
-class QToolBar;
+class TActionList;
 
 // Moves the current row of a list one place up (-1) or down (+1); false when there is no such place.
 bool MoveListRow(QListWidget* list, int delta);
@@ -47,7 +47,7 @@ private:
     QAction* m_down = nullptr;
     QAction* m_checkAll = nullptr;
     QAction* m_uncheckAll = nullptr;
-    QToolBar* m_toolbar = nullptr;
+    TActionList* m_actions = nullptr;
     bool m_allowEmpty = false;
     bool m_ordered = true;
 };

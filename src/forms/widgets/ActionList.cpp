@@ -18,6 +18,8 @@ TActionList::TActionList(QAbstractItemView* view, QWidget* keyScope, Qt::Orienta
                                             : static_cast<QBoxLayout*>(new QVBoxLayout(m_row));
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->addStretch(1);
+    // A list whose actions are all in its menu has no row to show (nor one lying over the window).
+    m_row->setVisible(false);
     m_menu = new QMenu(view);
     m_menu->setObjectName(QStringLiteral("PopM") + view->objectName());
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -48,6 +50,7 @@ void TActionList::AddExisting(QAction* action, TPlace place)
     if (place & InMenu)
         m_menu->addAction(action);
     if (place & InRow) {
+        m_row->setVisible(true);
         auto* button = new QToolButton(m_row);
         QString name = action->objectName();
         if (name.startsWith(QStringLiteral("Act")))

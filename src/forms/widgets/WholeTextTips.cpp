@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyle>
 #include <QToolTip>
@@ -43,4 +44,16 @@ void ShowWholeTextInTips(QAbstractItemView* view)
 {
     view->setTextElideMode(Qt::ElideRight);
     view->viewport()->installEventFilter(new TWholeTextTips(view));
+}
+
+void FitColumnsToCaptions(QHeaderView* header)
+{
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionResizeMode(i) == QHeaderView::Stretch)
+            continue;
+        // The header's own measure of the caption: its text, margins and any sort arrow.
+        const int needed = header->sectionSizeHint(i);
+        if (header->sectionSize(i) < needed)
+            header->resizeSection(i, needed);
+    }
 }

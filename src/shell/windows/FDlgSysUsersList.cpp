@@ -2,10 +2,10 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "schedule/BOSystemUser.h"
+#include "forms/widgets/ActionList.h"
 #include "shell/windows/FSysUser.h"
 
 #include <QAction>
-#include <QMenu>
 
 TFDlgSysUsersListWnd::TFDlgSysUsersListWnd(QWidget* parent)
     : TFBOListDlgWnd(ISystemUser::iid(), dataWndClass<TFSysUserWnd>(),
@@ -16,8 +16,8 @@ TFDlgSysUsersListWnd::TFDlgSysUsersListWnd(QWidget* parent)
     setWindowTitle(QStringLiteral("Süsteemi kasutajad"));
     ActDelUsrSetup = new QAction(QStringLiteral("Kustuta kasutaja seaded"), this);
     ActDelUsrSetup->setObjectName(QStringLiteral("ActDelUsrSetup"));
-    PopMDBOps()->addSeparator();
-    PopMDBOps()->addAction(ActDelUsrSetup);
+    ListActions()->AddSeparator(TActionList::InMenu);
+    ListActions()->AddExisting(ActDelUsrSetup, TActionList::InMenu);
     AddOwnActions({ActDelUsrSetup});
 }
 

@@ -6,6 +6,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/WholeTextTips.h"
 #include "forms/base/DataDlgs.h"
 #include "forms/pickers/FAskDlgs.h"
@@ -226,43 +227,28 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
     Tunnused->hide();
     detLayout->addWidget(Tunnused);
 
-    auto act = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
-        auto* a = new QAction(text, this);
-        a->setObjectName(name);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
-        VTCellDetails->addAction(a);
-        return a;
+    // The item operations on the rows, in the popup; their keys work while the focus is in the list.
+    m_itemActions = new TActionList(VTCellDetails, VTCellDetails);
+    m_itemActions->Menu()->setObjectName(QStringLiteral("PopMItemOps"));
+    PopMItemOps = m_itemActions->Menu();
+    const auto act = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
+        return m_itemActions->Add(name, text, {}, key, TActionList::InMenu);
     };
     ActOpenTootajaKaart = act(QStringLiteral("ActOpenTootajaKaart"), QStringLiteral("Ava töötaja kaart"));
+    m_itemActions->AddSeparator(TActionList::InMenu);
     ActAddTegevus = act(QStringLiteral("ActAddTegevus"), QStringLiteral("Lisa Tegevus"));
     ActAddHilinemine = act(QStringLiteral("ActAddHilinemine"), QStringLiteral("Lisa Hilinemine"));
     ActAddLisatasu = act(QStringLiteral("ActAddLisatasu"), QStringLiteral("Lisa Lisatasu"));
+    m_itemActions->AddSeparator(TActionList::InMenu);
     ActConvertToTooluus = act(QStringLiteral("ActConvertToTooluus"), QStringLiteral("Konverteeri tööluusiks"));
+    m_itemActions->AddSeparator(TActionList::InMenu);
     ActCBCutGrItm = act(QStringLiteral("ActCBCutGrItm"), QStringLiteral("Lõika vahetus"), QKeySequence(Qt::CTRL | Qt::Key_X));
     ActCBCopyGrItm = act(QStringLiteral("ActCBCopyGrItm"), QStringLiteral("Kopeeri vahetus"), QKeySequence(Qt::CTRL | Qt::Key_C));
     ActCBPasteGrItm = act(QStringLiteral("ActCBPasteGrItm"), QStringLiteral("Kleebi vahetus"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_itemActions->AddSeparator(TActionList::InMenu);
     ActDelItem = act(QStringLiteral("ActDelItem"), QStringLiteral("Kustuta"));
     ActCBPasteGrItm->setVisible(false);
     ActCBPasteGrItm->setEnabled(false);
-    PopMItemOps = new QMenu(this);
-    PopMItemOps->setObjectName(QStringLiteral("PopMItemOps"));
-    PopMItemOps->addAction(ActOpenTootajaKaart);
-    PopMItemOps->addSeparator();
-    PopMItemOps->addActions({ActAddTegevus, ActAddHilinemine, ActAddLisatasu});
-    PopMItemOps->addSeparator();
-    PopMItemOps->addAction(ActConvertToTooluus);
-    PopMItemOps->addSeparator();
-    PopMItemOps->addActions({ActCBCutGrItm, ActCBCopyGrItm, ActCBPasteGrItm});
-    PopMItemOps->addSeparator();
-    PopMItemOps->addAction(ActDelItem);
-    VTCellDetails->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VTCellDetails, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        UpdateActions();
-        PopMItemOps->popup(VTCellDetails->viewport()->mapToGlobal(pos));
-    });
     const bool maarab = userMay(&ISystemUser::GetLisatasuMaaramine);
     ActAddLisatasu->setVisible(maarab);
     ActAddLisatasu->setEnabled(maarab);
@@ -349,7 +335,10 @@ void TFGrDetailsVTWnd::ResetHeaders()
         QAction* a = PopMListCfg->addAction(text);
         a->setCheckable(true);
         a->setChecked(checked);
-        connect(a, &QAction::toggled, this, std::move(toggled));
+        connect(a, &QAction::toggled, this, [this, toggled = std::move(toggled)](bool on) {
+            toggled(on);
+            FitColumnsToCaptions(VTCellDetails->header());  // a column shown again gets its caption's width
+        });
     };
     const TGUIConstants& g = GUIConstants();
     switch (m_mode) {
@@ -436,6 +425,7 @@ void TFGrDetailsVTWnd::ResetHeaders()
         break;
     }
     VTCellDetails->setHeaderHidden(m_mode == gdmTooleping || m_mode == gdmVahetus || m_mode == gdmSummad || m_mode == gdmNone);
+    FitColumnsToCaptions(VTCellDetails->header());
 }
 
 void TFGrDetailsVTWnd::H_SelectVisibleItems()

@@ -22,6 +22,7 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TActionList;
 class TFGDSBaseWnd;
 class TFGrItmDetailsCPWnd;
 class TFTLDetailsTunnusedWnd;
@@ -165,4 +166,5 @@ private:
     TFGDSBaseWnd* m_shownSumma = nullptr;
     int m_lastIndex = -1;
     TCanPerformHandler m_operationHandler;
+    TActionList* m_itemActions = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "opf/IniFile.h"
 #include "forms/base/MainWndServices.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/widgets/ActionList.h"
+#include "forms/widgets/WholeTextTips.h"
 #include "opf/BOBaseImp.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"
@@ -117,25 +119,17 @@ TFGrItemToodWnd::TFGrItemToodWnd(QWidget* host) : TFBaseChildWnd(host)
     ActAddHilinemine = newAction(this, QStringLiteral("ActAddHilinemine"), QStringLiteral("Lisa Hilinemine"));
     ActEdiTegevus = newAction(this, QStringLiteral("ActEdiTegevus"), QStringLiteral("Muuda Tegevust"), QKeySequence(Qt::Key_F2));
     ActDelTegevus = newAction(this, QStringLiteral("ActDelTegevus"), QStringLiteral("Kustuta Tegevus"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    PopMToodAct = new QMenu(this);
-    PopMToodAct->setObjectName(QStringLiteral("PopMToodAct"));
-    PopMToodAct->addAction(ActAddTegevus);
-    PopMToodAct->addAction(ActAddHilinemine);
-    PopMToodAct->addSeparator();
-    PopMToodAct->addAction(ActEdiTegevus);
-    PopMToodAct->addSeparator();
-    PopMToodAct->addAction(ActDelTegevus);
-    VTTood->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VTTood, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (userMay(&ISystemUser::GetGrMuutmine)) {
-            UpdateActions();
-            PopMToodAct->popup(VTTood->viewport()->mapToGlobal(p));
-        }
-    });
-    connect(VTTood, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (userMay(&ISystemUser::GetGrMuutmine))
-            ActEdiTegevusExecute();
-    });
+    // The activity operations on the rows: a popup, a double click edits.
+    m_actions = new TActionList(VTTood, this);
+    m_actions->Menu()->setObjectName(QStringLiteral("PopMToodAct"));
+    PopMToodAct = m_actions->Menu();
+    m_actions->AddExisting(ActAddTegevus, TActionList::InMenu);
+    m_actions->AddExisting(ActAddHilinemine, TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(ActEdiTegevus, TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(ActDelTegevus, TActionList::InMenu);
+    m_actions->SetEditAction(ActEdiTegevus);
 
     PopMHeader = new QMenu(this);
     PopMHeader->setObjectName(QStringLiteral("PopMHeader"));
@@ -178,6 +172,7 @@ void TFGrItemToodWnd::SetVisibleColumns(quint16 columns)
     m_columns = columns;
     for (int i = 0; i < 10; ++i)
         VTTood->setColumnHidden(i, !(columns & (1 << i)));
+    FitColumnsToCaptions(VTTood->header());
     for (QAction* a : m_columnItems)
         a->setChecked(columns & (1 << a->data().toInt()));
 }
@@ -269,7 +264,7 @@ bool TFGrItemToodWnd::canAdd(std::initializer_list<int> kinds) const
     const Ref<IBOVahetuseLiik> liik = v ? v->GetLiik() : Ref<IBOVahetuseLiik>();
     if (!liik || std::find(kinds.begin(), kinds.end(), static_cast<int>(liik->GetID())) == kinds.end())
         return false;
-    return CanPerformOperationWithBO(opAdd, TegevuseTyyp, nullptr);
+    return userMay(&ISystemUser::GetGrMuutmine) && CanPerformOperationWithBO(opAdd, TegevuseTyyp, nullptr);
 }
 
 void TFGrItemToodWnd::ActAddTegevusUpdate(QAction* action) { action->setEnabled(canAdd({1, 4, 7, 8, 10})); }
@@ -278,7 +273,7 @@ void TFGrItemToodWnd::ActAddHilinemineUpdate(QAction* action) { action->setEnabl
 void TFGrItemToodWnd::ActEdiTegevusUpdate(QAction* action)
 {
     const Ref<IBOTegevus> t = GetSelectedTegevus();
-    action->setEnabled(t && CanPerformOperationWithBO(opDelete, TegevuseTyyp, t.get()));
+    action->setEnabled(t && userMay(&ISystemUser::GetGrMuutmine) && CanPerformOperationWithBO(opDelete, TegevuseTyyp, t.get()));
 }
 
 void TFGrItemToodWnd::ActDelTegevusUpdate(QAction* action) { ActEdiTegevusUpdate(action); }
@@ -418,25 +413,16 @@ TFGrItemTasudWnd::TFGrItemTasudWnd(QWidget* host) : TFBaseChildWnd(host)
     ActAddTasu = newAction(this, QStringLiteral("ActAddTasu"), QStringLiteral("Lisa Lisatasu"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
     ActEdiTasu = newAction(this, QStringLiteral("ActEdiTasu"), QStringLiteral("Muuda Lisatasu"), QKeySequence(Qt::Key_F2));
     ActDelTasu = newAction(this, QStringLiteral("ActDelTasu"), QStringLiteral("Kustuta Lisatasu"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    PopMTasuOps = new QMenu(this);
-    PopMTasuOps->setObjectName(QStringLiteral("PopMTasuOps"));
-    PopMTasuOps->addAction(ActAddTasu);
-    PopMTasuOps->addSeparator();
-    PopMTasuOps->addAction(ActEdiTasu);
-    PopMTasuOps->addSeparator();
-    PopMTasuOps->addAction(ActDelTasu);
-    VTTasud->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(VTTasud, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (userMay(&ISystemUser::GetLisatasuMaaramine)) {
-            UpdateActions();
-            PopMTasuOps->popup(VTTasud->viewport()->mapToGlobal(p));
-        }
-    });
-    connect(VTTasud, &QTreeWidget::itemDoubleClicked, this, [this] {
-        UpdateActions();
-        if (ActEdiTasu->isEnabled())
-            ActEdiTasuExecute();
-    });
+    // The extra-pay operations on the rows: a popup, a double click edits.
+    m_actions = new TActionList(VTTasud, this);
+    m_actions->Menu()->setObjectName(QStringLiteral("PopMTasuOps"));
+    PopMTasuOps = m_actions->Menu();
+    m_actions->AddExisting(ActAddTasu, TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(ActEdiTasu, TActionList::InMenu);
+    m_actions->AddSeparator(TActionList::InMenu);
+    m_actions->AddExisting(ActDelTasu, TActionList::InMenu);
+    m_actions->SetEditAction(ActEdiTasu);
     PopMHeader = new QMenu(this);
     PopMHeader->setObjectName(QStringLiteral("PopMHeader"));
     for (int tag = 1; tag <= 5; ++tag) {
@@ -461,6 +447,7 @@ void TFGrItemTasudWnd::SetVisibleColumns(quint8 columns)
     m_columns = columns;
     for (int tag = 1; tag <= 5; ++tag)
         VTTasud->setColumnHidden(tag - 1, !(columns & (1 << tag)));
+    FitColumnsToCaptions(VTTasud->header());
     for (QAction* a : m_columnItems)
         a->setChecked(columns & (1 << a->data().toInt()));
 }

@@ -17,6 +17,7 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QMenu;
+class TActionList;
 class TFBaseDataWnd;
 
 // After a change of its items or extra pays: the contract's month schedules, extra pays and period sums are
@@ -104,6 +105,7 @@ private:
     void refreshItem(IBOGraafikuItm* item);
     quint16 m_columns = 0;
     QList<QAction*> m_columnItems;
+    TActionList* m_actions = nullptr;
 };
 
 // The extra pays of the current contract on the current date.
@@ -153,6 +155,7 @@ private:
     bool mayChange() const;
     quint8 m_columns = 0;
     QList<QAction*> m_columnItems;
+    TActionList* m_actions = nullptr;
 };
 
 // A caption panel: a caption with a minimise/maximise button above its body.

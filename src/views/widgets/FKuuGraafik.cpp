@@ -2123,7 +2123,12 @@ void TFKuuGraafikWnd::paintCalendarCell(QPainter* p, const QStyleOptionViewItem&
         p->setPen(sum > 0 ? m_numPos : m_numNeg);
         p->drawText(QRect(r.center().x() + 16, figTop, r.width() / 2 - 16, figH), Qt::AlignLeft | Qt::AlignVCenter, rec->lisatasud.twoDecimalText());
     }
-    const int barsTop = figTop + figH + 2;
+    // The items' times and names come first; the time bars fill what is left below them, never under a text.
+    const int linesTop = figTop + figH + 2;
+    const int lineFlags = Qt::TextWordWrap | Qt::AlignTop | (centred && rec->minutid == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+    const QRect linesArea(r.left() + 3, linesTop, r.width() - 6, r.bottom() - linesTop);
+    const QString lines = ToolineCellText(row, column);
+    const int barsTop = lines.isEmpty() ? linesTop : p->boundingRect(linesArea, lineFlags, lines).bottom() + 3;
     const int barsBottom = r.bottom() - 5;
     if (!selected && barsBottom > barsTop) {
         p->setBrush(QColor(255, 255, 176));
@@ -2152,7 +2157,6 @@ void TFKuuGraafikWnd::paintCalendarCell(QPainter* p, const QStyleOptionViewItem&
     }
     p->setPen(textColour);
     p->setBrush(Qt::NoBrush);
-    const int lineFlags = Qt::TextWordWrap | Qt::AlignTop | (centred && rec->minutid == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
-    p->drawText(QRect(r.left() + 3, barsTop, r.width() - 6, r.bottom() - barsTop), lineFlags, ToolineCellText(row, column));
+    p->drawText(linesArea, lineFlags, lines);
     p->restore();
 }

@@ -4,11 +4,13 @@
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
 #include "forms/pickers/FAskDlgs.h"
+#include "forms/widgets/ActionList.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAction>
 #include <QMenu>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -46,24 +48,26 @@ TFSelKuupaevadWnd::TFSelKuupaevadWnd(QWidget* host) : TFBaseChildWnd(host)
     m_list->setModel(m_model);
     m_list->setColumnWidth(0, 70);
     m_list->setColumnWidth(1, 110);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_list, 1);
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopMValiKuup"));
-    m_menu->addAction(QStringLiteral("Vali kõik äripäevad"), this, [this] { ValiNadalapaevad({2, 3, 4, 5, 6}); });
-    m_menu->addAction(QStringLiteral("Vali nädalavahetused"), this, [this] { ValiNadalapaevad({1, 7}); });
-    m_menu->addAction(QStringLiteral("Vali x päeva"), this, [this] { ValiXPaeva(); });
-    m_menu->addAction(QStringLiteral("Vali kõik"), this, [this] { ValiKoik(true); });
-    m_menu->addSeparator();
-    for (int wd = 1; wd <= 7; ++wd) {
-        QAction* a = m_menu->addAction(QStringLiteral("Vali ") + LongDayName(wd), this, [this, wd] { ValiNadalapaevad({wd}); });
-        a->setData(wd);
-    }
-    m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Tühista kõik"), this, [this] { ValiKoik(false); });
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_menu->popup(m_list->viewport()->mapToGlobal(p)); });
+    // The popup picks days by kind; it acts on the whole month, whichever row it opened on.
+    m_actions = new TActionList(m_list, this);
+    m_actions->Menu()->setObjectName(QStringLiteral("PopMValiKuup"));
+    const auto pick = [this](const QString& name, const QString& caption, std::function<void()> run) {
+        QAction* a = m_actions->Add(name, caption, {}, {}, TActionList::InMenu);
+        connect(a, &QAction::triggered, this, std::move(run));
+        return a;
+    };
+    pick(QStringLiteral("ActValiAripaevad"), QStringLiteral("Vali kõik äripäevad"), [this] { ValiNadalapaevad({2, 3, 4, 5, 6}); });
+    pick(QStringLiteral("ActValiNadalavahetused"), QStringLiteral("Vali nädalavahetused"), [this] { ValiNadalapaevad({1, 7}); });
+    pick(QStringLiteral("ActValiXPaeva"), QStringLiteral("Vali x päeva"), [this] { ValiXPaeva(); });
+    pick(QStringLiteral("ActValiKoik"), QStringLiteral("Vali kõik"), [this] { ValiKoik(true); });
+    m_actions->AddSeparator(TActionList::InMenu);
+    for (int wd = 1; wd <= 7; ++wd)
+        pick(QStringLiteral("ActValiPaev%1").arg(wd), QStringLiteral("Vali ") + LongDayName(wd), [this, wd] { ValiNadalapaevad({wd}); })
+            ->setData(wd);
+    m_actions->AddSeparator(TActionList::InMenu);
+    pick(QStringLiteral("ActTyhistaKoik"), QStringLiteral("Tühista kõik"), [this] { ValiKoik(false); });
 
     connect(m_aasta, &QSpinBox::valueChanged, this, [this] {
         if (!m_quiet)
@@ -75,6 +79,8 @@ TFSelKuupaevadWnd::TFSelKuupaevadWnd(QWidget* host) : TFBaseChildWnd(host)
     });
     setMinimumSize(380, 300);
 }
+
+QMenu* TFSelKuupaevadWnd::PopMValiKuup() const { return m_actions->Menu(); }
 
 void TFSelKuupaevadWnd::SetAastaJaKuu(int aasta, int kuu)
 {

@@ -9,6 +9,7 @@ class QMenu;
 class QSpinBox;
 class QStandardItemModel;
 class QTreeView;
+class TActionList;
 
 class TFSelKuupaevadWnd : public TFBaseChildWnd {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     QSpinBox* SEAasta() const { return m_aasta; }
     QComboBox* CBKuu() const { return m_kuu; }
     QTreeView* VTList() const { return m_list; }
-    QMenu* PopMValiKuup() const { return m_menu; }
+    QMenu* PopMValiKuup() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -46,6 +47,6 @@ private:
     QComboBox* m_kuu = nullptr;
     QTreeView* m_list = nullptr;
     QStandardItemModel* m_model = nullptr;
-    QMenu* m_menu = nullptr;
+    TActionList* m_actions = nullptr;
     bool m_quiet = false;
 };

@@ -9,6 +9,7 @@
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "domain/WEXUtils.h"
+#include "forms/widgets/ActionList.h"
 #include "forms/widgets/PickerEdit.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/cBOList.h"
@@ -18,6 +19,7 @@
 #include "schedule/uFilterTyps.h"
 #include "store/cWEXQuerys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -100,32 +102,37 @@ TFSelToolepingudWnd::TFSelToolepingudWnd(QWidget* host) : TFBaseChildWnd(host)
     m_list->setColumnWidth(2, 130);
     m_list->setColumnWidth(3, 120);
     m_list->setColumnWidth(4, 60);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_list, 1);
     connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
         if (!m_quiet && item->column() == 0)
             itemChanged(item->row());
     });
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopMToolised"));
-    m_menu->addAction(QStringLiteral("Vali kõik töölised"), this, [this] { checkWhere([](IBOTooleping*) { return true; }); });
-    m_mnuAllyksus = m_menu->addMenu(QStringLiteral("Vali allüksuse järgi"));
-    m_mnuAmet = m_menu->addMenu(QStringLiteral("Vali ameti järgi"));
-    m_mnuKoormus = m_menu->addMenu(QStringLiteral("Vali koormuse järgi"));
-    m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Tühista kõik valikud"), this, [this] {
-        m_quiet = true;
-        for (int r = 0; r < m_model->rowCount(); ++r)
-            m_model->item(r, 0)->setCheckState(Qt::Unchecked);
-        m_quiet = false;
-    });
-    for (QMenu* sub : {m_mnuAllyksus, m_mnuAmet, m_mnuKoormus})
+    // The popup ticks the employees by kind; it acts on the whole list, whichever row it opened on.
+    m_actions = new TActionList(m_list, this);
+    m_actions->Menu()->setObjectName(QStringLiteral("PopMToolised"));
+    connect(m_actions->Add(QStringLiteral("ActValiKoik"), QStringLiteral("Vali kõik töölised"), {}, {}, TActionList::InMenu),
+            &QAction::triggered, this, [this] { checkWhere([](IBOTooleping*) { return true; }); });
+    m_mnuAllyksus = new QMenu(QStringLiteral("Vali allüksuse järgi"), this);
+    m_mnuAmet = new QMenu(QStringLiteral("Vali ameti järgi"), this);
+    m_mnuKoormus = new QMenu(QStringLiteral("Vali koormuse järgi"), this);
+    for (QMenu* sub : {m_mnuAllyksus, m_mnuAmet, m_mnuKoormus}) {
+        m_actions->AddExisting(sub->menuAction(), TActionList::InMenu);
         sub->menuAction()->setVisible(false);
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_menu->popup(m_list->viewport()->mapToGlobal(p)); });
+    }
+    m_actions->AddSeparator(TActionList::InMenu);
+    connect(m_actions->Add(QStringLiteral("ActTyhistaKoik"), QStringLiteral("Tühista kõik valikud"), {}, {},
+                           TActionList::InMenu),
+            &QAction::triggered, this, [this] {
+                m_quiet = true;
+                for (int r = 0; r < m_model->rowCount(); ++r)
+                    m_model->item(r, 0)->setCheckState(Qt::Unchecked);
+                m_quiet = false;
+            });
     setMinimumSize(580, 300);
 }
+
+QMenu* TFSelToolepingudWnd::PopMToolised() const { return m_actions->Menu(); }
 
 void TFSelToolepingudWnd::SetOnGetToolepingud(TGetBOListEvent handler)
 {

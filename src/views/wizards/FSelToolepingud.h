@@ -13,6 +13,7 @@ class QMenu;
 class QStandardItemModel;
 class QTreeView;
 class QWidget;
+class TActionList;
 class TPickerEdit;
 
 class TFSelToolepingudWnd : public TFBaseChildWnd {
@@ -33,7 +34,7 @@ public:
     bool FYksLepingIsikult = true;
 
     QTreeView* VTLepingud() const { return m_list; }
-    QMenu* PopMToolised() const { return m_menu; }
+    QMenu* PopMToolised() const;
     QMenu* MnuAllyksus() const { return m_mnuAllyksus; }
     QMenu* MnuAmet() const { return m_mnuAmet; }
     QMenu* MnuKoormus() const { return m_mnuKoormus; }
@@ -60,7 +61,7 @@ private:
     QWidget* m_top = nullptr;
     QTreeView* m_list = nullptr;
     QStandardItemModel* m_model = nullptr;
-    QMenu* m_menu = nullptr;
+    TActionList* m_actions = nullptr;
     QMenu* m_mnuAllyksus = nullptr;
     QMenu* m_mnuAmet = nullptr;
     QMenu* m_mnuKoormus = nullptr;
