@@ -443,9 +443,9 @@ TEST_F(DataManager, ObjectsByTypeAndID)
     EXPECT_EQ(ref->GetState(), boID);  // no database access at the call
     EXPECT_EQ(OPFService->GetBO(IBOAmet::iid(), 424242).get(), ref.get());
 
-    const QUuid freeSlot = boTypeGuid(false, 50);
+    const QUuid freeSlot = boTypeGuid(false, 0x70);
     EXPECT_EQ(messageOf<EBOError>([&] { OPFService->CreateNewBO(freeSlot); }),
-              QStringLiteral("Puudub BO OPF info! ({21DBC50A-E118-4FC5-BEA1-000000000032})"));
+              QStringLiteral("Puudub BO OPF info! ({21DBC50A-E118-4FC5-BEA1-000000000070})"));
     const QUuid badFamily(QStringLiteral("{21DBC50A-E118-4FC5-BEA1-200000000001}"));
     EXPECT_EQ(messageOf<EBOError>([&] { OPFService->GetBO(badFamily, 1); }),
               QStringLiteral("Tundmatu BO tüüp: {21DBC50A-E118-4FC5-BEA1-200000000001}"));

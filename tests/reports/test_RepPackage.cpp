@@ -94,6 +94,7 @@ TEST_F(RepPackage, AFailedItemLeavesTheStoredDefinitionWhole)
         for (const QString& category : {QStringLiteral("[category]\r\nid=7\r\nname=Uus nimi\r\n"),
                                         QStringLiteral("[category]\r\nid=9\r\nname=Uus kategooria\r\n")}) {
             QString message;
+            wextest::LogRecorder log("wex.opf.sql");
             try {
                 registerBytes(makePackage(setupIni(42, QStringLiteral("Kolm"), QStringLiteral("ver=5"), category + items), "p",
                                           {{QStringLiteral("a"), "x"}, {QStringLiteral("b"), "y"}, {QStringLiteral("c"), "z"}}));
@@ -102,7 +103,9 @@ TEST_F(RepPackage, AFailedItemLeavesTheStoredDefinitionWhole)
                 message = ReportErrorText(e);
             }
             EXPECT_TRUE(message.contains(QStringLiteral("kolmas keelatud"))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("SQL: \"INSERT INTO TAB_REP_Item"))) << message.toStdString();
+            // The refused statement goes to the log, not to the box.
+            EXPECT_FALSE(message.contains(QStringLiteral("INSERT INTO"))) << message.toStdString();
+            EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: INSERT INTO TAB_REP_Item"))) << log.all().toStdString();
             EXPECT_EQ(tables(), before);
         }
     }

@@ -215,7 +215,7 @@ TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANewDatabaseHas)
     ASSERT_NE(structureOf(db()), want);
     const Run run = upgradeAsDororozo();
     EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
-    EXPECT_EQ(version(), QStringLiteral("151"));
+    EXPECT_EQ(version(), QString::number(RequiredDBVersion));
     const QStringList have = structureOf(db());
     EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
     EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
@@ -319,8 +319,8 @@ TEST_F(ShellUpgradeRun, TheReportNameStepShortensTheColumnsAndIndexesTheNames)
 }
 
 // A database of structure 151 lets only the administrator write a standard import, so a planner's run could not
-// record its file; the step grants the import roles that one column where the upgrading user may give it: not
-// DOROROZO on a database made by SYSDBA (the upgrade goes on without it), but SYSDBA running the step again.
+// record its file; the step grants the import roles that one column where the upgrading user may give it (on a
+// server, DOROROZO on a database made by SYSDBA may not: the step goes on without it, and SYSDBA runs it again).
 // Run twice, it leaves the same rights.
 TEST_F(ShellUpgradeRun, TheStandardImportStepLetsTheImportRolesWriteTheFileColumnOnly)
 {
@@ -343,7 +343,9 @@ TEST_F(ShellUpgradeRun, TheStandardImportStepLetsTheImportRolesWriteTheFileColum
     const Run run = upgradeAsDororozo();
     EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString();
     EXPECT_EQ(version(), QString::number(RequiredDBVersion));
-    EXPECT_EQ(rights(), admin);
+    // On an embedded database the upgrade runs its steps as the file's owner, who may give the grant.
+    EXPECT_EQ(rights(), expected);
+    exec(QStringLiteral("REVOKE UPDATE (DataDir) ON TAB_StdImport FROM ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA"));
 
     QFile step(QStringLiteral(":/dbus/DBUS_151_152.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
