@@ -279,7 +279,10 @@ TEST(SourceSelectRefuses, OdbcGetsOneSelectOnly)
 {
     const QString dsn = sourceFiles().odbcDsn;
     for (const char* sql : {"DELETE FROM uksed", "SELECT 1; DELETE FROM uksed", "UPDATE uksed SET kogus = 1",
-                            "select kaart from uksed where kaart = ';'; drop table uksed"}) {
+                            "select kaart from uksed where kaart = ';'; drop table uksed",
+                            "WITH v AS (SELECT 1) DELETE FROM uksed",
+                            "WITH v AS (SELECT 1) REPLACE INTO uksed (kaart) VALUES ('x')",
+                            "SELECT 1 /* ' */; DELETE FROM uksed; -- '"}) {
         SCOPED_TRACE(sql);
         auto source = ImportSource::open(QStringLiteral("ODBC"), dsn);
         EXPECT_EQ(errorOf([&] { source->query(QString::fromUtf8(sql)); }),
@@ -287,6 +290,12 @@ TEST(SourceSelectRefuses, OdbcGetsOneSelectOnly)
     }
     EXPECT_EQ(ImportSource::open(QStringLiteral("ODBC"), dsn)
                   ->query(QStringLiteral("SELECT count(*) AS n FROM uksed WHERE kaart <> ';';"))
+                  .rows,
+              (QList<QVariantList>{{qint64(2)}}));
+    // Words of a change inside texts, names and comments, and REPLACE as a function, are only read.
+    EXPECT_EQ(ImportSource::open(QStringLiteral("ODBC"), dsn)
+                  ->query(QStringLiteral("WITH v AS (SELECT replace(kaart, 'x', 'y') AS \"delete\" FROM uksed "
+                                         "WHERE kaart <> 'DROP TABLE uksed') -- UPDATE\nSELECT count(*) FROM v"))
                   .rows,
               (QList<QVariantList>{{qint64(2)}}));
 }

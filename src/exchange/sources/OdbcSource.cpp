@@ -161,27 +161,59 @@ SourceTable OdbcSource::readTable(const QString& name)
 }
 
 // Some drivers (SQLite's among them) ignore the read-only mode, so a statement other than one SELECT never
-// reaches them: it begins with SELECT or WITH, and no semicolon outside quotes is followed by more text.
+// reaches them: it begins with SELECT or WITH, no semicolon outside quotes and comments is followed by more
+// text, and no word outside them starts a change (a WITH may lead into a DELETE or an INSERT).
 static bool isOneSelect(const QString& sql)
 {
     const QString text = sql.trimmed();
     if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
         && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
         return false;
-    QChar quote;
+    static const QStringList changes = {
+        QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("MERGE"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"),   QStringLiteral("ALTER"),  QStringLiteral("ATTACH"),
+        QStringLiteral("DETACH"), QStringLiteral("PRAGMA"), QStringLiteral("VACUUM"), QStringLiteral("GRANT"),
+        QStringLiteral("REVOKE"), QStringLiteral("TRUNCATE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+        QStringLiteral("CALL")};
+    QStringList words;
+    QString word;
+    const auto endWord = [&] {
+        if (!word.isEmpty())
+            words << word.toUpper();
+        word.clear();
+    };
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"' || c == u'`') {
-            quote = c;
-        } else if (c == u'[') {
-            quote = u']';
+        if (c.isLetterOrNumber() || c == u'_') {
+            word += c;
+            continue;
+        }
+        endWord();
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const int at = text.indexOf(close, i + 1);
+            if (at < 0)
+                return false;
+            i = at;
+        } else if (c == u'-' && text.mid(i, 2) == QLatin1String("--")) {
+            const int at = text.indexOf(u'\n', i);
+            i = at < 0 ? int(text.size()) : at;
+        } else if (c == u'/' && text.mid(i, 2) == QLatin1String("/*")) {
+            const int at = text.indexOf(QLatin1String("*/"), i + 2);
+            if (at < 0)
+                return false;
+            i = at + 1;
         } else if (c == u';') {
-            return text.mid(i + 1).trimmed().isEmpty();
+            if (!text.mid(i + 1).trimmed().isEmpty())
+                return false;
+            break;
         }
     }
+    endWord();
+    for (int i = 0; i < words.size(); ++i)
+        if (changes.contains(words[i])
+            || (words[i] == QLatin1String("REPLACE") && words.value(i + 1) == QLatin1String("INTO")))
+            return false;
     return true;
 }
 
