@@ -94,7 +94,13 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind)
             text.chop(1);
         return text;
     }
-    default: return value.toString().trimmed();
+    default: {
+        QString text = value.toString().trimmed();
+        // A NUL cannot reach the database, not even in an importer's lookup: it stands as U+FFFD, which the
+        // importers refuse as a character the database cannot hold, so the row is left out and told.
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        return text;
+    }
     }
 }
 

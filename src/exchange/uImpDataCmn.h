@@ -53,7 +53,8 @@ using TDBFieldsArray = QList<int>;
 bool SetupDBFields(const sources::SourceTable& table, IImporditavStuff* importer, TDBFieldsArray& fields);
 
 // A source value as the importers read it: NULL "", a date "yyyy-mm-dd", a time "hh:nn", a date-time
-// "yyyy-mm-dd hh:nn", a Boolean "True" or "False", anything else its text trimmed at both ends.
+// "yyyy-mm-dd hh:nn", a Boolean "True" or "False", anything else its text trimmed at both ends (a NUL in it
+// as U+FFFD).
 QString SourceValueText(const QVariant& value, sources::ColumnKind kind);
 
 // Feeds every row of the table to the importer (a text per field from the field's column; an unmapped field

@@ -300,6 +300,20 @@ TEST_F(StandardImport, NoRowsRecordsTheFileAndInvalidRowsAreLeftOutAndTold)
     EXPECT_EQ(run.skipped.Tekst().section(QStringLiteral("\r\n"), 1, 1).left(8), QStringLiteral("Rida 2 ("));
 }
 
+// A NUL in a text would end the importer's lookup of the name in an error: the row is left out instead.
+TEST_F(StandardImport, ATextWithANulIsLeftOutAndTheOtherRowsAreStored)
+{
+    const TextFolder folder;
+    const QString fail = folder.file(QStringLiteral("ametid.csv"), QByteArray("amet,amet_id\nNul\0amet,N1\nNulita amet,N2\n", 40));
+    const Ref<IBOStandardImport> d = definitsioon(QStringLiteral("Text"), ilAmet,
+                                                  QStringLiteral("SELECT amet, amet_id FROM [{file_name}]"));
+    TStdImportRun run;
+    ASSERT_EQ(ExecuteStandardImport(d.get(), fail, nullptr, run), sirOk) << run.message.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE Nimi STARTING WITH 'Nul'")), QStringList{"Nulita amet"});
+    ASSERT_EQ(run.skipped.Arv(), 1);
+    EXPECT_TRUE(run.skipped.Tekst().contains(QStringLiteral("Rida 1 (Ametid): Teksti \"Nul\uFFFDamet\""))) << run.skipped.Tekst().toStdString();
+}
+
 TEST_F(StandardImport, ARowTheDatabaseRefusesLeavesNoRowAndTheOldDataDir)
 {
     const TextFolder folder;
