@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT Unicode AS jaoskond, ID AS jaosk_id FROM [Table]", true,
                    "SELECT Nimi FROM TAB_Osakond WHERE Nimi IN ('only ascii chars', 'ääkkösiä') ORDER BY UID",
                    {"only ascii chars", "ääkkösiä"}, 4, 4},
+        DriverCase{"accdb", "Access", &SourceFiles::accdb, "", ilAmet,
+                   "SELECT PROJ_NAME || ' (accdb)' AS amet, PROJ_ID AS amet_id FROM MSP_PROJECTS", true,
+                   "SELECT Nimi, ExtID FROM TAB_Amet WHERE Nimi LIKE '% (accdb)'", {"Project1 (accdb)|1"}, 0},
         DriverCase{"ODBC", "ODBC", nullptr, "", ilVahetus,
                    "SELECT kaart AS vahetus, 'U' || kogus AS tahis, kell AS algus, NULL AS lopp, kogus AS kestus "
                    "FROM uksed",
