@@ -19,15 +19,15 @@
 #include "opf/IniFile.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
-#include "opf/cBOList.h"
 #include "opf/Progressor.h"
+#include "opf/cBOList.h"
 #include "store/FBBOManagerWEXRegister.h"
 
 #include <QDate>
-#include <QDir>
-#include <QLoggingCategory>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTime>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The import kinds: the importer of each kind and the list the import windows offer.
+// The import kinds (the importer of each kind and the list the import windows offer), a source's rows fed to an
+// importer, and the run of a stored standard import.
 
 #include "domain/BOImport.h"
 #include "domain/BOStdImpDef.h"
@@ -9,7 +10,6 @@
 
 #include <vector>
 
-class IBOStandardImport;
 class IProgressor;
 
 // A row left out of the save: its line in the file, the objects it was to make, why.

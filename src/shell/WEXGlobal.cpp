@@ -20,11 +20,11 @@
 #include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "opf/AppError.h"
+#include "opf/IniFile.h"
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
-#include "opf/IniFile.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "store/WEXDataManager.h"
@@ -303,6 +303,12 @@ bool LogintoSystem(int& exitCode)
         const QString password = hasOption(OptPsw) ? option(OptPsw) : fromEnvironment;
         if (LogintoWEX(option(OptUsr), password, GetDatabaseName(), 0))
             return true;
+        exitCode = ExitLoginFailed;
+        return false;
+    }
+    // A night job has nobody to type into the login dialog.
+    if (IsCmdLineImport()) {
+        ShowErrorMsg(QStringLiteral("Standardimpordiks on vaja kasutajat ja parooli (usr ning psw või WEX_PASSWORD)."));
         exitCode = ExitLoginFailed;
         return false;
     }

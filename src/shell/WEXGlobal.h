@@ -52,8 +52,8 @@ QString NoRoleMessage();
 // NoRoleMessage, unless it is one of the built-in logins SYSDBA and DOROROZO.
 bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth = 0);
 // The start-up login: silent with usr and psw (the password from WEX_PASSWORD when psw is absent), else
-// the login dialog. False ends the program with exitCode (0 after a cancelled dialog, 2989 after a failed
-// command-line login).
+// the login dialog (but with stdimp, a refusal: a night job cannot answer it). False ends the program with
+// exitCode (0 after a cancelled dialog, 2989 after a failed command-line login).
 bool LogintoSystem(int& exitCode);
 // Shows the login dialog; true unless it was cancelled.
 bool ShowLoginDlg();

@@ -101,6 +101,12 @@ TEST_F(StdImpRun, RefusalsEndWithTheirCodesAndNameTheirCause)
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
+    // Without a user and a password the login dialog would wait for nobody: the job ends at once.
+    const WexRun noUser = runWex({QStringLiteral("db=") + m_db.path(), QStringLiteral("stdimp=Uksed:") + m_file,
+                                  QStringLiteral("ini=") + m_dir.filePath(QStringLiteral("wex.ini"))});
+    EXPECT_EQ(noUser.exitCode, 2989 & 0xFF) << noUser.err.toStdString();
+    EXPECT_TRUE(noUser.err.contains(QStringLiteral("Standardimpordiks on vaja kasutajat ja parooli"))) << noUser.err.toStdString();
+
     EXPECT_EQ(read(QStringLiteral("SELECT COUNT(*) FROM TAB_TsooniLog")), QStringLiteral("0"));
     EXPECT_EQ(read(QStringLiteral("SELECT LIST(DISTINCT DataDir) FROM TAB_StdImport")), QStringLiteral("/vana/uksed.csv"));
 }
