@@ -80,6 +80,7 @@ struct DriverCase {
     QStringList expected;
     int skipped;            // rows left out as invalid
     int stored = -1;        // rows stored, when the check shows only some of them
+    const char* skippedSays = "";  // a reason the list of skipped rows gives
 };
 
 std::string caseName(const ::testing::TestParamInfo<DriverCase>& param)
@@ -104,6 +105,7 @@ TEST_P(StandardImportDriver, StoresTheRowsWithTheFileInOneUnitOfWork)
     EXPECT_EQ(kasurealt(d->GetName().toUpper(), file, run), sirOk) << run.message.toStdString();
     EXPECT_EQ(rows(QString::fromUtf8(c.check)), c.expected);
     EXPECT_EQ(run.skipped.Arv(), c.skipped) << run.skipped.Tekst().toStdString();
+    EXPECT_TRUE(run.skipped.Tekst().contains(QString::fromUtf8(c.skippedSays))) << run.skipped.Tekst().toStdString();
     EXPECT_EQ(run.stored, c.stored < 0 ? c.expected.size() : c.stored);
     // An ODBC definition keeps its data source: no file name stands in for it.
     EXPECT_EQ(dataDir(d.get()), odbc ? f.odbcDsn : file);
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"Jet 4 texts the database can hold", "Access", &SourceFiles::mdbJet4, "", ilOsakond,
                    "SELECT Unicode AS jaoskond, ID AS jaosk_id FROM [Table]", true,
                    "SELECT Nimi FROM TAB_Osakond WHERE Nimi IN ('only ascii chars', 'ääkkösiä') ORDER BY UID",
-                   {"only ascii chars", "ääkkösiä"}, 4, 4},
+                   {"only ascii chars", "ääkkösiä"}, 4, 4,
+                   "Teksti \"Мир\" ei saa andmebaasi salvestada: märki \"М\" (U+041C) ei ole andmebaasi kooditabelis"},
         DriverCase{"accdb", "Access", &SourceFiles::accdb, "", ilAmet,
                    "SELECT PROJ_NAME || ' (accdb)' AS amet, PROJ_ID AS amet_id FROM MSP_PROJECTS", true,
                    "SELECT Nimi, ExtID FROM TAB_Amet WHERE Nimi LIKE '% (accdb)'", {"Project1 (accdb)|1"}, 0},
