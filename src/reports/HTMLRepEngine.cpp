@@ -661,7 +661,11 @@ void THTMLReportEngine::PrintPreview()
     const TPHPRuntime::Result result = runtime->Execute(run);
     switch (result.status) {
     case TPHPRuntime::Ok: break;
-    case TPHPRuntime::Failed: throw EAppError(result.message);
+    case TPHPRuntime::Failed: {
+        // The run folder is no name the user knows: the file's own name stays.
+        QString message = result.message;
+        throw EAppError(message.replace(folder.path + u'/', QString()));
+    }
     case TPHPRuntime::OutputTooLarge: throw EAppError(QStringLiteral("Aruande väljund on liiga suur"));
     case TPHPRuntime::Interrupted:
         if (timedOut)
