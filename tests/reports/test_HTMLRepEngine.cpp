@@ -250,6 +250,30 @@ TEST_F(HTMLContracts, ContractColumnsAndTheListItemsForm)
     EXPECT_EQ(lines[23], w(QStringLiteral("Tamm HTML|03.03.2024|")) + ToolepingToStr(leping.get()) + "|Eha");
 }
 
+// Every text form goes back through PHP's own unserialize with its elements where a template looks for them.
+TEST_F(HTMLContracts, TextFormsComeBackThroughUnserialize)
+{
+    const Ref<IBOGraafikuItm> gi = item(leping.get(), paev.get(), d(2024, 3, 7));
+    const Ref<IBOTegevus> t = tegevus(gi.get(), tlkTooluus, 60, 30);
+    const Ref<ISystemUser> user = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
+    HTMLDefinition d;
+    d.files = {{QStringLiteral("t01.txt"), ToolepingToStr(leping.get())},
+               {QStringLiteral("t02.txt"), GraafikuItmToStr(gi.get())},
+               {QStringLiteral("t03.txt"), VahetusToStr(oo.get())},
+               {QStringLiteral("t04.txt"), TegevusToStr(t.get())},
+               {QStringLiteral("t05.txt"), SysUserToStr(user.get())},
+               {QStringLiteral("t06.txt"), ToolineToStr(leping->GetTooline().get())},
+               {QStringLiteral("t07.txt"), RegisterExtToStr(leping->GetAllyksys().get())}};
+    d.php = "<?php foreach (glob(__DIR__ . '/t*.txt') as $f) { $v = unserialize(file_get_contents($f));"
+            " echo $v === false ? 'VIGA' : count($v), ';'; }\n"
+            "$l = unserialize(file_get_contents(__DIR__ . '/t01.txt')); $i = unserialize(file_get_contents(__DIR__ . '/t02.txt'));\n"
+            "echo '|', $l[9][2], '|', $l[6][0] + 0.25, '|', var_export($l[2], true), '|', $i[5][0][9] === $i[0] ? 'sama' : 'muu', '|',"
+            " $i[2][5][1], '|', $i[7][0], '|', implode(',', array_keys($i[5][0]));";
+    const HTMLRun r = run(d);
+    ASSERT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, "11;8;7;6;5;5;3;|Tamm HTML|1.25|NULL|sama|16:30|" + QByteArray::number(leping->GetID()) + "|0,1,2,3,4,9");
+}
+
 struct CellCase {
     int code;
     bool flag;
