@@ -634,10 +634,14 @@ void THTMLReportEngine::PrintPreview()
         script = out.fileName();
     }
 
-    // The callbacks read the month from the cache: one set load for the whole list.
-    if (DataList && DataList->IsListOf(IBOTooleping::iid()) && CurYear >= 1900 && CurYear <= 2100 && CurMonth >= 1
-        && CurMonth <= 12)
-        LaeLepinguteKuuGraafikud(DataList.get(), CurYear, CurMonth);
+    // The callbacks read the month from the cache: one set load for the whole list, and the contracts'
+    // attributes of their text forms in one statement.
+    std::unique_ptr<TContractAttributeNames> attributes;
+    if (DataList && DataList->IsListOf(IBOTooleping::iid())) {
+        if (CurYear >= 1900 && CurYear <= 2100 && CurMonth >= 1 && CurMonth <= 12)
+            LaeLepinguteKuuGraafikud(DataList.get(), CurYear, CurMonth);
+        attributes = std::make_unique<TContractAttributeNames>(DataList.get());
+    }
 
     const TIniFile ini(ReportRunHost().IniFileName());
     const int maxSeconds = ini.ReadInteger(Reporting, QStringLiteral("PHPMaxExecutionTime"), 300);

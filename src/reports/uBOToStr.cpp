@@ -6,6 +6,8 @@
 #include "domain/BOTooleping.h"
 #include "domain/BOVahetus.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFGlobal.h"
+#include "opf/ReadOnlyQuery.h"
 #include "reports/PHPSerial.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/IGraafik.h"
@@ -127,7 +129,11 @@ QByteArray ToolepingToStr(IBOTooleping* l)
     if (!l)
         return php::null();
     php::Array tunnused;
-    if (const Ref<ITunnusteList> list = l->GetTunnused())
+    const TContractAttributeNames* preloaded = TContractAttributeNames::Active();
+    if (const QStringList* names = preloaded ? preloaded->NamesOf(l->GetID()) : nullptr)
+        for (const QString& name : *names)
+            tunnused.append(php::str(name));
+    else if (const Ref<ITunnusteList> list = l->GetTunnused())
         for (int i = 0; i < list->GetCount(); ++i)
             if (const Ref<IBOTLTunnus> tunnus = list->GetTunnus(i))
                 tunnused.append(php::str(tunnus->GetName()));
@@ -170,6 +176,49 @@ QByteArray GraafikuItmToStr(IBOGraafikuItm* item)
                       ToolepingToStr(leping.get())}
         .text();
 }
+
+namespace {
+const TContractAttributeNames*& activeAttributeNames()
+{
+    static const TContractAttributeNames* active = nullptr;
+    return active;
+}
+}  // namespace
+
+TContractAttributeNames::TContractAttributeNames(IBOList* contracts) : m_previous(activeAttributeNames())
+{
+    QList<TBOID> ids;
+    for (int i = 0; contracts && i < contracts->GetCount(); ++i)
+        if (const Ref<IBOBase> bo = contracts->GetItem(i); bo && bo->GetID() != 0) {
+            ids << bo->GetID();
+            m_names.insert(bo->GetID(), {});
+        }
+    // IDs are numbers of the list's own objects: written into the statement, a thousand at a time.
+    for (qsizetype from = 0; from < ids.size(); from += 1000) {
+        QStringList part;
+        for (qsizetype k = from; k < std::min(from + 1000, ids.size()); ++k)
+            part << QString::number(ids[k]);
+        TReadOnlyQuery query(OPFService.get());
+        query.SetSQL(QStringLiteral("SELECT R.Tooleping, L.Nimi FROM TAB_TLTunnused R JOIN TAB_TLTunnuseLiik L ON L.UID = R.Tunnus "
+                                    "WHERE R.Tooleping IN (%1) ORDER BY R.Tooleping, R.UID")
+                         .arg(part.join(u',')));
+        query.Open();
+        for (qsizetype row = 0; row < query.RowCount(); ++row)
+            m_names[TBOID(query.Value(row, 0).toLongLong())] << query.Value(row, 1).toString();
+        query.Close();
+    }
+    activeAttributeNames() = this;
+}
+
+TContractAttributeNames::~TContractAttributeNames() { activeAttributeNames() = m_previous; }
+
+const QStringList* TContractAttributeNames::NamesOf(TBOID contract) const
+{
+    const auto it = m_names.constFind(contract);
+    return it == m_names.constEnd() ? nullptr : &it.value();
+}
+
+const TContractAttributeNames* TContractAttributeNames::Active() { return activeAttributeNames(); }
 
 TBOSerializer BOSerializerFor(const QUuid& typeGuid)
 {

@@ -6,9 +6,12 @@
 #include "opf/BOBase.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 #include <QUuid>
 
 class IBOGraafikuItm;
+class IBOList;
 class IBORegisterExt;
 class IBOTasuliik;
 class IBOTegevus;
@@ -31,6 +34,24 @@ QByteArray TegevusToStr(IBOTegevus* tegevus);
 QByteArray GraafikuItmToStr(IBOGraafikuItm* item);
 QByteArray ToolineToStr(IBOTooline* tooline);
 QByteArray ToolepingToStr(IBOTooleping* leping);
+
+// The attribute names of a list's contracts, read in one statement: while an object of this class lives,
+// ToolepingToStr takes a listed contract's attributes from it instead of reading each contract's own.
+class TContractAttributeNames {
+public:
+    explicit TContractAttributeNames(IBOList* contracts);
+    ~TContractAttributeNames();
+    TContractAttributeNames(const TContractAttributeNames&) = delete;
+    TContractAttributeNames& operator=(const TContractAttributeNames&) = delete;
+
+    // Null when the contract is not in the list.
+    const QStringList* NamesOf(TBOID contract) const;
+    static const TContractAttributeNames* Active();
+
+private:
+    QHash<TBOID, QStringList> m_names;
+    const TContractAttributeNames* m_previous = nullptr;
+};
 
 // The text form of any object of a list's type; none for a type without one.
 using TBOSerializer = QByteArray (*)(IBOBase* bo);

@@ -180,6 +180,12 @@ protected:
         leping->SetAlates(d(2024, 3, 3));
         leping->SetYleHPeriood(3);
         leping->SetYleHPerAlgKuu(1);
+        for (const QString& name : {QStringLiteral("Öötöö"), QStringLiteral("Valve")}) {
+            const Ref<IBOTLTunnus> tunnus = OPFService->CreateNew<IBOTLTunnus>();
+            tunnus->SetName(name);
+            tunnus->Save();
+            leping->GetTunnused()->LisaTunnus(tunnus.get());
+        }
         leping->Save();
         oo = vahetus(vhlToovahetus, 22 * 60, 480);
         paev = vahetus(vhlToovahetus, 8 * 60, 510);
