@@ -26,7 +26,8 @@ function lehe_algus($title)
         "<style>\nbody { font-family: sans-serif; font-size: 10pt; }\n",
         "table { border-collapse: collapse; margin-bottom: 1em; }\n",
         "th, td { border: 1px solid #999; padding: 1px 4px; }\n",
-        "th { background: #e8e8e8; }\n td.n { text-align: right; }\n td.p { text-align: center; min-width: 2.2em; }\n",
+        "th { background: #e8e8e8; }\n",
+        "td { white-space: nowrap; }\n td.n, th.n { text-align: right; }\n td.p { text-align: center; min-width: 2.2em; }\n",
         "</style>\n</head>\n<body>\n<h1>", h($title), "</h1>\n";
 }
 

@@ -7,6 +7,7 @@
 #include "domain/BOTooleping.h"
 #include "opf/OPFGlobal.h"
 #include "opf/fb/Win1252.h"
+#include "domain/SysNames.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/YHPSummad.h"
 #include "shell/DemoRunGlobals.h"
@@ -110,6 +111,16 @@ TEST_F(HTMLSamples, TheTimesheetCountsWhatTheSchedulesHold)
     }
     EXPECT_EQ(rows, contracts);
     EXPECT_GT(items, contracts);
+
+    // The clock times, with the month's name in the interface language.
+    SetSysNamesLocale_EN();
+    const QByteArray kellad = page(42, QStringLiteral("html-tooajatabel-kellad-en"), [](TReportParamEng& e) {
+        e.GetParameterByName(QStringLiteral("kuupaev"))->SetValue(month());
+        e.GetParameterByName(QStringLiteral("lahter"))->SetValue(QStringLiteral("7"));
+    });
+    SetSysNamesLocale_EE();
+    EXPECT_TRUE(kellad.contains("<p>December ")) << kellad.left(600).constData();
+    EXPECT_TRUE(QString::fromLatin1(kellad).contains(QRegularExpression(QStringLiteral("<td class=\"p\">\\d{1,2}(:\\d\\d)?-\\d{1,2}(:\\d\\d)?</td>"))));
 }
 
 TEST_F(HTMLSamples, UnitsCountTheirValidContracts)
