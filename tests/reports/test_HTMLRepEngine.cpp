@@ -256,6 +256,28 @@ TEST_F(HTMLContracts, ContractColumnsAndTheListItemsForm)
     EXPECT_EQ(lines[23], w(QStringLiteral("Tamm HTML|03.03.2024|")) + ToolepingToStr(leping.get()) + "|Eha");
 }
 
+// An object parameter: its text form, a property path, a method of a contract, and nothing for other objects.
+TEST_F(HTMLContracts, ObjectParameters)
+{
+    HTMLDefinition d = contracts("<?php foreach ([['yksus', ''], ['yksus', 'Name'], ['yksus', '@NormH:2024,3'], ['leping', '@NormH:2024,3'],"
+                                 " ['leping', 'Tooline.Perenimi'], ['tyhi', ''], ['tyhi', 'Name']] as $p)"
+                                 " { var_export(wex_GetReportParamValue($p[0], $p[1])); echo '|'; }");
+    d.params += "[yksus]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000004}\r\nrequired=0\r\n"
+                "[leping]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\nrequired=0\r\n"
+                "[tyhi]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000004}\r\nrequired=0\r\n";
+    d.params.replace("ask=kuu,kood,eik,lipp", "ask=kuu,kood,eik,lipp,yksus,leping,tyhi");
+    const HTMLRun r = run(d, [](TReportParamEng& e) {
+        e.GetParameterByName(QStringLiteral("kuu"))->SetValue(QDate(2024, 3, 1));
+        e.GetParameterByName(QStringLiteral("yksus"))->SetBOValue(leping->GetAllyksys().get());
+        e.GetParameterByName(QStringLiteral("leping"))->SetBOValue(leping.get());
+    });
+    ASSERT_EQ(r.error, QString());
+    QByteArray unit = RegisterExtToStr(leping->GetAllyksys().get());
+    EXPECT_EQ(r.page.toStdString(), ("'" + unit.replace("\\", "\\\\").replace("'", "\\'") + "'|'" + w(QStringLiteral("Üksus HTML")) + "'|''|'"
+                                     + QByteArray::number(leping->GetGraafik(2024, 3)->GetKuuNormtooaeg()) + "'|'Tamm HTML'|''|''|")
+                                        .toStdString());
+}
+
 // Every text form goes back through PHP's own unserialize with its elements where a template looks for them.
 TEST_F(HTMLContracts, TextFormsComeBackThroughUnserialize)
 {
