@@ -241,8 +241,6 @@ void THTMLReportEngine::checkMonth() const
         throw EAppError(QStringLiteral("Aruande kuu on määramata!"));
 }
 
-QString THTMLReportEngine::variableText(int index) const { return Variables.value(index); }
-
 QByteArray THTMLReportEngine::CurrentRowAsPHPArray() const
 {
     if (!DataQuery || DataQuery->Eof())

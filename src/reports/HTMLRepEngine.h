@@ -43,7 +43,6 @@ private:
     TPHPValue rowItem(qint64 row, const QString& prop);
     TPHPValue variable(qint64 id);
     void checkMonth() const;
-    QString variableText(int index) const;
 
     using Handler = std::function<TPHPValue(const std::vector<TPHPValue>&)>;
     std::vector<Handler> m_functions;

@@ -241,16 +241,14 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     d->phpWait.notify_all();
     QElapsedTimer sinceIdle;
     sinceIdle.start();
-    bool stopAsked = false;
     auto watch = [&] {
-        // Outside the lock: the caller's windows and its cancel button.
+        // Outside the lock: the caller's windows and its cancel button. A stop is asked again at every tick
+        // until the script has ended.
         sinceIdle.restart();
         if (run.idle)
             run.idle();
-        if (!stopAsked && run.stop && run.stop()) {
-            stopAsked = true;
+        if (run.stop && run.stop())
             d->api->interrupt();
-        }
     };
     for (;;) {
         const bool woken = d->uiWait.wait_for(lock, std::chrono::milliseconds(100), [&] {

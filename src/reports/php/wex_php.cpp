@@ -308,6 +308,7 @@ int run(const WexPhpRun* r, const WexPhpHost* host, char* message, size_t messag
         return wexPhpFailed;
     }
     g_host = host;
+    g_interrupt = false;
     g_written = 0;
     g_outputLimit = r->outputLimit;
     g_outputTooLarge = false;
