@@ -223,7 +223,10 @@ TPHPRuntime::~TPHPRuntime()
 
 TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
 {
-    std::lock_guard runLock(d->runLock);
+    // A run that keeps the windows alive could be asked for a second one from them: it waits for none.
+    std::unique_lock runLock(d->runLock, std::try_to_lock);
+    if (!runLock.owns_lock())
+        throw EAppError(QStringLiteral("Eelmise HTML-aruande koostamine on veel pooleli!"));
     const QByteArray script = QFile::encodeName(run.script);
     QByteArray folder = QFile::encodeName(run.folder);
     if (!folder.endsWith('/'))

@@ -61,7 +61,7 @@ public:
     // The message of a missing engine.
     static QString UnavailableMessage(const QString& detail = {});
 
-    // One template; runs never overlap (a second caller waits).
+    // One template; runs never overlap (a second run while one is going is refused with a message).
     Result Execute(const Run& run);
 
     ~TPHPRuntime();

@@ -450,6 +450,33 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A second run asked for while one is going (from a window the first keeps alive) is refused, not awaited.
+TEST(PHPRuntime, ASecondRunDuringARunIsRefused)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("t.php")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("<?php echo wex_GetRecordCount();");
+    script.close();
+    TPHPRuntime::Run run;
+    run.script = script.fileName();
+    run.folder = folder.path();
+    int inner = -1;
+    run.call = [&](int, const std::vector<TPHPValue>&) {
+        TPHPRuntime::Run again = run;
+        again.call = {};
+        inner = int(TPHPRuntime::Get().Execute(again).status);
+        return TPHPValue::integer(7);
+    };
+    const TPHPRuntime::Result outer = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(outer.status, TPHPRuntime::Failed);
+    EXPECT_TRUE(outer.message.contains(QStringLiteral("Uncaught Exception: Eelmise HTML-aruande koostamine on veel pooleli!")))
+        << outer.message.toStdString();
+    EXPECT_EQ(inner, -1);
+    run.call = [](int, const std::vector<TPHPValue>&) { return TPHPValue::integer(7); };
+    EXPECT_EQ(TPHPRuntime::Get().Execute(run).output, "7");
+}
+
 TEST_F(HTMLReports, CancelStopsAnEndlessTemplateWithoutAPage)
 {
     HTMLDefinition d;
