@@ -169,7 +169,7 @@ Ref<IBOSysRepItem> TBOSysReport::GetItemByName(const QString& name)
 {
     const Ref<IBOList> items = GetItems();
     for (int i = 0; i < items->GetCount(); ++i)
-        if (const auto item = items->itemAs<IBOSysRepItem>(i); item && item->GetName() == name)
+        if (const auto item = items->itemAs<IBOSysRepItem>(i); item && item->GetName().compare(name, Qt::CaseInsensitive) == 0)
             return item;
     return {};
 }

@@ -78,6 +78,7 @@ public:
     virtual TBOID GetSysID() = 0;
     // Loaded on first use ("Report=" + ID); empty for a report not stored yet.
     virtual Ref<IBOList> GetItems() = 0;
+    // The item of that name, letter case ignored; none when there is none.
     virtual Ref<IBOSysRepItem> GetItemByName(const QString& name) = 0;
     // Appends the item and makes this report its owner.
     virtual void AddItem(IBOSysRepItem* item) = 0;

@@ -65,6 +65,7 @@ public:
     void First() { m_cursor = 0; }
     void Next() { ++m_cursor; }
     bool Eof() const { return m_cursor >= RowCount(); }
+    qsizetype CurrentRow() const { return m_cursor; }
     const QVariant& FieldValue(const QString& name) const;
 
 private:

@@ -65,7 +65,7 @@ TEST_F(ShellReports, EachRoleSeesItsReportsByCategoryAndName)
     {
         auto wnd = mainWindow(2024, 3);
         EXPECT_EQ(menuTree(wnd->mmAruanded),
-                  (QStringList{QStringLiteral("Graafikud: Graafik inforidadena, Tööajatabel, Tööajatabel A4"),
+                  (QStringList{QStringLiteral("Graafikud: Graafik inforidadena, Tööajatabel, Tööajatabel (HTML), Tööajatabel A4"),
                                QStringLiteral("PDF Test Lehekülg")}));
         EXPECT_FALSE(wnd->MenuItem(QStringLiteral("miLisaAruanne")));
     }

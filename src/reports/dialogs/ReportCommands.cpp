@@ -5,6 +5,7 @@
 #include "forms/base/MsgDlg.h"
 #include "opf/OPFGlobal.h"
 #include "opf/OPFIntf.h"
+#include "reports/HTMLRepEngine.h"
 #include "reports/PDFTestPage.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
@@ -133,6 +134,7 @@ void InstallReportDialogs()
     static TReportRunHostWnd host;
     SetReportRunHost(&host);
     InstallReportParamsDialog();
+    RegisterHTMLReportEngine();
     RegisterPDFReport({19, [] { return std::make_unique<TPDFTestPage>(); },
                        [] { return std::make_unique<TFDlgPDFRepTestPageWnd>(); }});
 }

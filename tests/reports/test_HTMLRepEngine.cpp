@@ -1,0 +1,527 @@
+// HTML reports through the embedded PHP engine on a fresh database: the SQL cursor and its row texts, the
+// parameters, the contract columns, day cells and month sums of a contract list, the contract methods, and
+// what a template may not do.
+
+#include "HTMLReportSupport.h"
+
+#include "opf/fb/Win1252.h"
+#include "reports/uBOToStr.h"
+#include "schedule/ItemFixture.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/YHPSummad.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace wextest;
+using reptest::HTMLDefinition;
+using reptest::HTMLRun;
+using reptest::RecordingRunHost;
+
+namespace {
+
+QByteArray w(const QString& text) { return fb::toWin1252(text); }
+
+// A listener on 127.0.0.1 that tells whether anyone connected.
+class Listener {
+public:
+    Listener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_fd, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+    }
+    ~Listener() { ::close(m_fd); }
+    int port() const { return m_port; }
+    bool connected() const
+    {
+        const int c = ::accept(m_fd, nullptr, nullptr);
+        if (c >= 0)
+            ::close(c);
+        return c >= 0;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+class HTMLReports : public ItemDb {
+protected:
+    void SetUp() override
+    {
+        TIniFile ini(host.IniFileName());
+        ini.WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), host.dir.filePath(QStringLiteral("out")));
+        QDir().mkpath(host.dir.filePath(QStringLiteral("out")));
+    }
+    HTMLRun run(const HTMLDefinition& d, const std::function<void(TReportParamEng&)>& setParams = {})
+    {
+        return reptest::runHTML(host, d, setParams);
+    }
+    // What is left in the report folder besides the pages.
+    QStringList leftovers() const
+    {
+        QStringList names = QDir(host.dir.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeIf([](const QString& n) { return n.endsWith(QStringLiteral(".htm")) && !n.startsWith(u'.'); });
+        return names;
+    }
+
+    RecordingRunHost host;
+};
+
+// --- SQL rows
+
+TEST_F(HTMLReports, TheSQLCursorCountsReadsAndEndsPastTheLastRow)
+{
+    HTMLDefinition d;
+    d.source = dsSQL;
+    d.query = "table=SELECT UID, Nimi FROM TAB_VahetuseLiik\r\nwhere=UID <= 3\r\norder=UID";
+    d.php = "<?php echo wex_GetRecordCount(), '|';\n"
+            "do { echo wex_RowItemAsArray(0), '|'; $end = wex_QueryNextRow(); echo $end ? 'T' : 'F', '|'; } while (!$end);\n"
+            "var_export(wex_QueryNextRow());";
+    const HTMLRun r = run(d);
+    ASSERT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, "3|a:2:{i:0;i:1;i:1;s:7:\"" + w(QStringLiteral("Tööpäev")) + "\";}|F|a:2:{i:0;i:2;i:1;s:6:\"Puhkus\";}|F|"
+                      "a:2:{i:0;i:3;i:1;s:6:\"Haigus\";}|T|true");
+    EXPECT_EQ(host.labels, QStringList{QStringLiteral("Proov")});
+    ASSERT_EQ(host.opened.size(), 1);
+    EXPECT_EQ(host.opened[0][1], r.file);
+    EXPECT_TRUE(r.file.endsWith(QStringLiteral(".htm")));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+struct RowCase {
+    const char* name;
+    const char* select;
+    const char* expected;
+};
+
+class SQLRowTexts : public HTMLReports, public ::testing::WithParamInterface<RowCase> {};
+
+// Each SQL type in its form; the template's unserialize takes every text back.
+TEST_P(SQLRowTexts, EveryTypeHasItsForm)
+{
+    HTMLDefinition d;
+    d.source = dsSQL;
+    d.query = QByteArray("table=") + GetParam().select + " FROM RDB$DATABASE";
+    d.php = "<?php $s = wex_RowItemAsArray(0); $v = unserialize($s); echo $s, '|', is_array($v) ? count($v) : 'VIGA';";
+    const HTMLRun r = run(d);
+    ASSERT_EQ(r.error, QString());
+    const QByteArray expected = w(QString::fromUtf8(GetParam().expected));
+    const int fields = expected.mid(2, expected.indexOf(':', 2) - 2).toInt();
+    EXPECT_EQ(r.page, expected + '|' + QByteArray::number(fields));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SQLRowTexts,
+    ::testing::Values(
+        RowCase{"Mixed",
+                "SELECT CAST(5 AS INTEGER), CAST('ab' AS VARCHAR(10)), DATE '2024-03-01', CAST(1.5 AS NUMERIC(9,2)), "
+                "TIMESTAMP '2024-03-01 08:05'",
+                "a:5:{i:0;i:5;i:1;s:2:\"ab\";i:2;s:10:\"01.03.2024\";i:3;d:1.50;i:4;s:16:\"01.03.2024 08:05\";}"},
+        RowCase{"Numbers",
+                "SELECT CAST(-2 AS SMALLINT), CAST(9000000000 AS BIGINT), CAST(2.5 AS DOUBLE PRECISION), "
+                "CAST(0.25 AS FLOAT), CAST(123456.789 AS NUMERIC(18,3))",
+                "a:5:{i:0;i:-2;i:1;i:9000000000;i:2;d:2.50;i:3;d:0.25;i:4;d:123456.79;}"},
+        RowCase{"TextsAndClock", "SELECT CAST('Õie' AS CHAR(4)), TIME '07:30:15', CAST('' AS VARCHAR(5))",
+                "a:3:{i:0;s:4:\"Õie \";i:1;s:5:\"07:30\";i:2;s:0:\"\";}"},
+        // Null fields and blobs have no value of their own: PHP's null, which unserialize takes.
+        RowCase{"NullsAndBlobs", "SELECT CAST(NULL AS INTEGER), CAST('x' AS BLOB SUB_TYPE TEXT), CAST(NULL AS DATE)",
+                "a:3:{i:0;N;i:1;N;i:2;N;}"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- parameters
+
+TEST_F(HTMLReports, ParametersByNameTypeAndProperty)
+{
+    HTMLDefinition d;
+    d.name = QStringLiteral("Õie aruanne");
+    d.params = "[\xc3\x95ie aruanne]\r\nask=kuupaev,tyhi,valik,arv\r\n[kuupaev]\r\ntype=rptDate\r\n[tyhi]\r\ntype=rptDate\r\nrequired=0\r\n"
+               "[valik]\r\ntype=rptList\r\nfilter=Esimene@1}{Teine@2\r\n[arv]\r\ntype=rptInteger\r\n";
+    d.php = "<?php foreach ([['', 'Name'], ['', 'name'], ['puudub', ''], ['kuupaev', 'dd.mm.yyyy'], ['kuupaev', 'yyyy'],"
+            " ['kuupaev', '?IsNULL'], ['tyhi', '?IsNULL'], ['kuupaev', '?IsChecked'], ['kuupaev', '?Muu'],"
+            " ['valik', ''], ['valik', 'ItemIndex'], ['valik', 'muu'], ['arv', '']] as $p)"
+            " { var_export(wex_GetReportParamValue($p[0], $p[1])); echo \"\\n\"; }";
+    const HTMLRun r = run(d, [](TReportParamEng& e) {
+        e.GetParameterByName(QStringLiteral("kuupaev"))->SetValue(QDate(2024, 3, 1));
+        e.GetParameterByName(QStringLiteral("valik"))->SetValue(QStringLiteral("2"));
+        e.GetParameterByName(QStringLiteral("arv"))->SetValue(qint64(42));
+    });
+    ASSERT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, "'" + w(QStringLiteral("Õie aruanne")) + "'\n'" + w(QStringLiteral("Õie aruanne"))
+                          + "'\nNULL\n'01.03.2024'\n'2024'\nfalse\ntrue\ntrue\nNULL\n'2'\n1\nNULL\n42\n");
+}
+
+// --- a contract list
+
+class HTMLContracts : public HTMLReports {
+protected:
+    static void SetUpTestSuite()
+    {
+        HTMLReports::SetUpTestSuite();
+        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
+        // From 3 March 2024, a three-month overtime period from January, a night shift on the 5th and a day
+        // shift on the 6th.
+        leping = isik(QStringLiteral("HTML"));
+        leping->SetAlates(d(2024, 3, 3));
+        leping->SetYleHPeriood(3);
+        leping->SetYleHPerAlgKuu(1);
+        for (const QString& name : {QStringLiteral("Öötöö"), QStringLiteral("Valve")}) {
+            const Ref<IBOTLTunnus> tunnus = OPFService->CreateNew<IBOTLTunnus>();
+            tunnus->SetName(name);
+            tunnus->Save();
+            leping->GetTunnused()->LisaTunnus(tunnus.get());
+        }
+        leping->Save();
+        oo = vahetus(vhlToovahetus, 22 * 60, 480);
+        paev = vahetus(vhlToovahetus, 8 * 60, 510);
+        Ref<IBOGraafikuItm> i = item(leping.get(), oo.get(), d(2024, 3, 5));
+        i->Save();
+        i = item(leping.get(), paev.get(), d(2024, 3, 6));
+        i->Save();
+    }
+    static void TearDownTestSuite()
+    {
+        leping.reset();
+        oo.reset();
+        paev.reset();
+        HTMLReports::TearDownTestSuite();
+    }
+    static HTMLDefinition contracts(const QByteArray& php, const QByteArray& extraVarMap = {})
+    {
+        HTMLDefinition d;
+        d.source = dsBOL;
+        d.query = "BO={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\nIDF=T.UID\r\ntable=TAB_Tooleping T\r\nwhere=T.UID = "
+                + QByteArray::number(leping->GetID());
+        d.params = "[Proov]\r\nask=kuu,kood,eik,lipp\r\n[kuu]\r\ntype=rptMonth\r\n[kood]\r\ntype=rptInteger\r\nrequired=0\r\n"
+                   "[eik]\r\ntype=rptConst\r\ndefault=X\r\n[lipp]\r\ntype=rptBoolean\r\nrequired=0\r\n";
+        d.varMap = "template=mall.php\r\nCurYear=kuu\r\nCurMonth=kuu\r\nCellTxt=kood\r\nTLEiKehtiTunnus=eik\r\nFlag_1=lipp\r\n"
+                   "$0=-\r\n$1=>\r\n$2=<\r\n"
+                 + extraVarMap;
+        d.php = php;
+        return d;
+    }
+    HTMLRun runMonth(const HTMLDefinition& d, int cellCode, bool flag = false)
+    {
+        return run(d, [&](TReportParamEng& e) {
+            e.GetParameterByName(QStringLiteral("kuu"))->SetValue(QDate(2024, 3, 1));
+            e.GetParameterByName(QStringLiteral("kood"))->SetValue(qint64(cellCode));
+            e.GetParameterByName(QStringLiteral("lipp"))->SetValue(flag);
+        });
+    }
+
+    static inline Ref<IBOTooleping> leping;
+    static inline Ref<IBOVahetus> oo;
+    static inline Ref<IBOVahetus> paev;
+};
+
+TEST_F(HTMLContracts, ContractColumnsAndTheListItemsForm)
+{
+    const HTMLRun r = runMonth(contracts("<?php echo wex_GetRecordCount(), \"\\n\";"
+                                         " for ($i = 0; $i <= 21; $i++) { var_export(wex_GetTLItem(0, $i)); echo \"\\n\"; }"
+                                         " $a = unserialize(wex_RowItemAsArray(0)); echo $a[9][2], '|', $a[1], '|',"
+                                         " wex_GetRowItem(0, ''), '|', wex_GetRowItem(0, 'Tooline.Eesnimi');"),
+                               0);
+    ASSERT_EQ(r.error, QString());
+    const QList<QByteArray> lines = r.page.split('\n');
+    ASSERT_EQ(lines.size(), 24) << r.page.constData();
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1 + 0], "'" + w(leping->GetTooline()->GetTaisNimi()) + "'");
+    EXPECT_EQ(lines[1 + 6], "'" + w(QStringLiteral("Üksus HTML")) + "'");
+    EXPECT_EQ(lines[1 + 7], "NULL");  // no department
+    EXPECT_EQ(lines[1 + 9], "'1.00'");
+    EXPECT_EQ(lines[1 + 10], "'03.03.2024'");
+    EXPECT_EQ(lines[1 + 11], "NULL");  // open-ended
+    EXPECT_EQ(lines[1 + 12], "'8'");
+    EXPECT_EQ(lines[1 + 14], "3");
+    EXPECT_EQ(lines[1 + 15], "1");
+    EXPECT_EQ(lines[1 + 17], "'03.03.2024'");
+    EXPECT_EQ(lines[1 + 18], "NULL");
+    EXPECT_EQ(lines[1 + 19], "NULL");
+    EXPECT_EQ(lines[1 + 21], "NULL");
+    EXPECT_EQ(lines[23], w(QStringLiteral("Tamm HTML|03.03.2024|")) + ToolepingToStr(leping.get()) + "|Eha");
+}
+
+// An object parameter: its text form, a property path, a method of a contract, and nothing for other objects.
+TEST_F(HTMLContracts, ObjectParameters)
+{
+    HTMLDefinition d = contracts("<?php foreach ([['yksus', ''], ['yksus', 'Name'], ['yksus', '@NormH:2024,3'], ['leping', '@NormH:2024,3'],"
+                                 " ['leping', 'Tooline.Perenimi'], ['tyhi', ''], ['tyhi', 'Name']] as $p)"
+                                 " { var_export(wex_GetReportParamValue($p[0], $p[1])); echo '|'; }");
+    d.params += "[yksus]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000004}\r\nrequired=0\r\n"
+                "[leping]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\nrequired=0\r\n"
+                "[tyhi]\r\ntype=rptBO\r\nclass={21DBC50A-E118-4FC5-BEA1-000000000004}\r\nrequired=0\r\n";
+    d.params.replace("ask=kuu,kood,eik,lipp", "ask=kuu,kood,eik,lipp,yksus,leping,tyhi");
+    const HTMLRun r = run(d, [](TReportParamEng& e) {
+        e.GetParameterByName(QStringLiteral("kuu"))->SetValue(QDate(2024, 3, 1));
+        e.GetParameterByName(QStringLiteral("yksus"))->SetBOValue(leping->GetAllyksys().get());
+        e.GetParameterByName(QStringLiteral("leping"))->SetBOValue(leping.get());
+    });
+    ASSERT_EQ(r.error, QString());
+    QByteArray unit = RegisterExtToStr(leping->GetAllyksys().get());
+    EXPECT_EQ(r.page.toStdString(), ("'" + unit.replace("\\", "\\\\").replace("'", "\\'") + "'|'" + w(QStringLiteral("Üksus HTML")) + "'|''|'"
+                                     + QByteArray::number(leping->GetGraafik(2024, 3)->GetKuuNormtooaeg()) + "'|'Tamm HTML'|''|''|")
+                                        .toStdString());
+}
+
+// Every text form goes back through PHP's own unserialize with its elements where a template looks for them.
+TEST_F(HTMLContracts, TextFormsComeBackThroughUnserialize)
+{
+    const Ref<IBOGraafikuItm> gi = item(leping.get(), paev.get(), d(2024, 3, 7));
+    const Ref<IBOTegevus> t = tegevus(gi.get(), tlkTooluus, 60, 30);
+    const Ref<ISystemUser> user = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
+    HTMLDefinition d;
+    d.files = {{QStringLiteral("t01.txt"), ToolepingToStr(leping.get())},
+               {QStringLiteral("t02.txt"), GraafikuItmToStr(gi.get())},
+               {QStringLiteral("t03.txt"), VahetusToStr(oo.get())},
+               {QStringLiteral("t04.txt"), TegevusToStr(t.get())},
+               {QStringLiteral("t05.txt"), SysUserToStr(user.get())},
+               {QStringLiteral("t06.txt"), ToolineToStr(leping->GetTooline().get())},
+               {QStringLiteral("t07.txt"), RegisterExtToStr(leping->GetAllyksys().get())}};
+    d.php = "<?php foreach (glob(__DIR__ . '/t*.txt') as $f) { $v = unserialize(file_get_contents($f));"
+            " echo $v === false ? 'VIGA' : count($v), ';'; }\n"
+            "$l = unserialize(file_get_contents(__DIR__ . '/t01.txt')); $i = unserialize(file_get_contents(__DIR__ . '/t02.txt'));\n"
+            "echo '|', $l[9][2], '|', $l[6][0] + 0.25, '|', var_export($l[2], true), '|', $i[5][0][9] === $i[0] ? 'sama' : 'muu', '|',"
+            " $i[2][5][1], '|', $i[7][0], '|', implode(',', array_keys($i[5][0]));";
+    const HTMLRun r = run(d);
+    ASSERT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, "11;8;7;6;5;5;3;|Tamm HTML|1.25|NULL|sama|16:30|" + QByteArray::number(leping->GetID()) + "|0,1,2,3,4,9");
+}
+
+struct CellCase {
+    int code;
+    bool flag;
+    const char* days;  // days 1 to 7, "|" between
+};
+
+class DayCells : public HTMLContracts, public ::testing::WithParamInterface<CellCase> {};
+
+// Days 1 and 2 lie before the contract: its mark for every code. A night shift on the 5th runs into the 6th.
+TEST_P(DayCells, EveryCodeOfTheWeek)
+{
+    const CellCase& c = GetParam();
+    const HTMLRun r = runMonth(contracts("<?php for ($p = 1; $p <= 7; $p++) { var_export(wex_GetGraafikuPaev(0, $p)); echo '|'; }"),
+                               c.code, c.flag);
+    ASSERT_EQ(r.error, QString());
+    QByteArray expected;
+    for (const QByteArray& day : QByteArray(c.days).split('|'))
+        expected += day == "NULL" ? QByteArray("NULL|") : "'" + day + "'|";
+    EXPECT_EQ(r.page.toStdString(), expected.replace("%O", w(oo->Description())).replace("%P", w(paev->Description()))
+                                        .replace("%o", w(oo->GetTahis())).replace("%p", w(paev->GetTahis())).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(, DayCells,
+                         ::testing::Values(CellCase{0, false, "X|X|&#160;|&#160;|%O|%P|&#160;"},
+                                           CellCase{1, false, "X|X|&#160;|&#160;|%o|%p|&#160;"},
+                                           CellCase{2, false, "X|X|&#160;|&#160;|V|V|&#160;"},
+                                           CellCase{3, false, "X|X|&#160;|&#160;|8|8:30|&#160;"},
+                                           CellCase{4, false, "X|X|&#160;|&#160;|2|14:30|&#160;"},
+                                           CellCase{5, false, "X|X|&#160;|&#160;|1|1|&#160;"},
+                                           CellCase{6, false, "X|X|0.00|0.00|0.00|0.00|0.00"},
+                                           CellCase{7, false, "X|X|&#160;|&#160;|22>|<6, 8-16:30|&#160;"},
+                                           CellCase{7, true, "X|X|&#160;|&#160;|22-6|8-16:30|&#160;"},
+                                           CellCase{8, false, "X|X|NULL|NULL|NULL|NULL|NULL"}),
+                         [](const auto& p) { return "Kood" + std::to_string(p.param.code) + (p.param.flag ? "Lipuga" : ""); });
+
+TEST_F(HTMLContracts, MonthSumsAndContractMethods)
+{
+    const Ref<IKuuGraafikTooleping> g = leping->GetGraafik(2024, 3);
+    const Ref<IYHPSummad> s = g->GetYHPSummad();
+    const int k = s->GetKuuIndex(2024, 3);
+    const HTMLRun r = runMonth(contracts("<?php for ($i = 0; $i <= 16; $i++) { var_export(wex_GetGraafikuReaSumma(0, $i)); echo '|'; } echo \"\\n\";\n"
+                                         "echo wex_GetRowItem(0, '@NormH:2024,3'), '|', wex_GetRowItem(0, '@normh:2024,3'), '|',"
+                                         " wex_GetRowItem(0, '@NormH'), '|', wex_GetRowItem(0, '@Tundmatu:2024,3'), '|',"
+                                         " wex_GetRowItem(0, '@PerYHLKuu:2024,3'), wex_GetRowItem(0, '@PerYHLKuu:2024,2'), \"\\n\";\n"
+                                         "$p = unserialize(wex_GetRowItem(0, '@PerYHData:2024,2'));\n"
+                                         "echo count($p), '|', implode(',', $p[0]), '|', count($p[1]), '|', count($p[4]), '|', $p[3][4], '|',"
+                                         " $p[3][6], '|', strlen($p[4][6]);"),
+                               0);
+    ASSERT_EQ(r.error, QString());
+    const QList<QByteArray> parts = r.page.split('\n');
+    ASSERT_EQ(parts.size(), 3) << r.page.constData();
+    const QList<QByteArray> sums = parts[0].split('|');
+    ASSERT_EQ(sums.size(), 18);
+    EXPECT_EQ(sums[3], "'" + ReportMinsToTimeStr(s->GetKuuTootunnid(k)->GetKokku(), 1).toLatin1() + "'");
+    EXPECT_EQ(sums[3], "'16:30'");  // 8 hours of night shift and 8:30 of day shift, with no break
+    EXPECT_EQ(sums[4], "'" + ReportMinsToTimeStr(s->GetKuuNormtunnid(k), 1).toLatin1() + "'");
+    EXPECT_EQ(sums[8], "NULL");
+    EXPECT_EQ(sums[10], "'2'");  // worked days
+    EXPECT_EQ(sums[13], "'0.00'");
+    EXPECT_EQ(sums[16], "NULL");
+    const QByteArray norm = QByteArray::number(g->GetKuuNormtooaeg());
+    // Without ":" the name loses its last character too: no method answers.
+    EXPECT_EQ(parts[1], norm + '|' + norm + "|||10");
+    // January to March: the period's head, three months of 17 and the period's 7, its start a moment.
+    EXPECT_EQ(parts[2], "5|3,2024,1|17|7|" + norm + "|" + QByteArray::number(s->GetKuuTootunnid(k)->GetPaeva()) + "|16");
+}
+
+// --- what a template may not do
+
+struct HostileCase {
+    const char* name;
+    const char* php;
+    const char* message;  // a part of the run's message; empty: the page holds "ok"
+    int seconds = 60;     // the CPU time a run may take
+};
+
+class HostileTemplates : public HTMLReports, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    static inline const HTMLDefinition good = [] {
+        HTMLDefinition d;
+        d.php = "<?php printf('%.2f|%s|', 1234.5, htmlspecialchars(\"\xd5ie <b>\")); echo wex_GetReportParamValue('', 'Name');";
+        return d;
+    }();
+};
+
+TEST_P(HostileTemplates, EndWithTheirMessageAndTheNextRunIsTheSame)
+{
+    const HostileCase& c = GetParam();
+    const HTMLRun before = run(good);
+    ASSERT_EQ(before.error, QString());
+    ASSERT_EQ(before.page, "1234.50|\xd5ie &lt;b&gt;|Proov");
+
+    QTemporaryDir outside;
+    Listener listener;
+    qputenv("ISC_PASSWORD", "saladus");
+    TIniFile(host.IniFileName()).WriteInteger(QStringLiteral("Reporting"), QStringLiteral("PHPMaxExecutionTime"), c.seconds);
+    TIniFile(host.IniFileName()).WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxOutputMB"), 1);
+    HTMLDefinition d;
+    d.php = QByteArray(c.php).replace("%OUT%", QFile::encodeName(outside.path())).replace("%PORT%", QByteArray::number(listener.port()));
+    const HTMLRun r = run(d);
+    qunsetenv("ISC_PASSWORD");
+    if (*c.message) {
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << r.error.toStdString();
+        EXPECT_TRUE(r.page.isEmpty());
+    } else {
+        EXPECT_EQ(r.error, QString());
+        EXPECT_EQ(r.page, "ok");
+    }
+    EXPECT_FALSE(listener.connected());
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
+
+    const HTMLRun after = run(good);
+    EXPECT_EQ(after.error, QString());
+    EXPECT_EQ(after.page, before.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HostileTemplates,
+    ::testing::Values(
+        HostileCase{"System", "<?php system('touch %OUT%/x');", "Call to undefined function system()"},
+        HostileCase{"Backticks", "<?php echo `touch %OUT%/x`;", "Call to undefined function shell_exec()"},
+        HostileCase{"ThroughAVariable", "<?php $f = 'exec'; $f('touch %OUT%/x');", "Call to undefined function exec()"},
+        HostileCase{"ProcOpen", "<?php proc_open('id', [], $p);", "Call to undefined function proc_open()"},
+        HostileCase{"Fork", "<?php pcntl_fork();", "Call to undefined function pcntl_fork()"},
+        HostileCase{"Kill", "<?php posix_kill(posix_getppid(), 9);", "Call to undefined function posix_kill()"},
+        HostileCase{"Sleep", "<?php sleep(30);", "Call to undefined function sleep()"},
+        HostileCase{"Session", "<?php session_start();", "Call to undefined function session_start()"},
+        HostileCase{"Socket", "<?php fsockopen('127.0.0.1', %PORT%);", "Call to undefined function fsockopen()"},
+        HostileCase{"IniSet", "<?php ini_set('open_basedir', '/');", "Call to undefined function ini_set()"},
+        HostileCase{"Environment", "<?php getenv('ISC_PASSWORD');", "Call to undefined function getenv()"},
+        HostileCase{"ReadOutside",
+                    "<?php echo (@file_get_contents('/etc/passwd') === false && @include('/etc/passwd')) === false ? 'ok' : 'luges';",
+                    ""},
+        HostileCase{"WriteOutside", "<?php echo @file_put_contents('%OUT%/x', 'y') === false && !@copy(__FILE__, '%OUT%/y') ? 'ok' : 'kirjutas';", ""},
+        HostileCase{"Url", "<?php echo @file_get_contents('http://127.0.0.1:%PORT%/') === false ? 'ok' : 'luges';", ""},
+        HostileCase{"ServerVariables",
+                    "<?php echo !isset($_SERVER['ISC_PASSWORD']) && !isset($_ENV['ISC_PASSWORD']) && !in_array('saladus', $_SERVER) ? 'ok' : 'nagi';",
+                    ""},
+        HostileCase{"ExitHalfWay", "<?php echo 'ok'; exit(); echo 'edasi';", ""},
+        HostileCase{"ParseError", "<?php echo 'a' 'b';", "syntax error"},
+        HostileCase{"CallbackBeyondTheList", "<?php echo wex_GetTLItem(99, 0);", "Uncaught Exception: Aruande nimekirjas ei ole rida 99"},
+        HostileCase{"Recursion", "<?php function f($n) { return array_map('f', [$n + 1]); } f(0);", "Allowed memory size"},
+        HostileCase{"Memory", "<?php $s = str_repeat('x', 1 << 30);", "Allowed memory size"},
+        HostileCase{"OutputFlood", "<?php while (true) echo str_repeat('x', 65536);", "Aruande väljund on liiga suur"},
+        HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A second run asked for while one is going (from a window the first keeps alive) is refused, not awaited.
+TEST(PHPRuntime, ASecondRunDuringARunIsRefused)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("t.php")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("<?php echo wex_GetRecordCount();");
+    script.close();
+    TPHPRuntime::Run run;
+    run.script = script.fileName();
+    run.folder = folder.path();
+    int inner = -1;
+    run.call = [&](int, const std::vector<TPHPValue>&) {
+        TPHPRuntime::Run again = run;
+        again.call = {};
+        inner = int(TPHPRuntime::Get().Execute(again).status);
+        return TPHPValue::integer(7);
+    };
+    const TPHPRuntime::Result outer = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(outer.status, TPHPRuntime::Failed);
+    EXPECT_TRUE(outer.message.contains(QStringLiteral("Uncaught Exception: Eelmise HTML-aruande koostamine on veel pooleli!")))
+        << outer.message.toStdString();
+    EXPECT_EQ(inner, -1);
+    run.call = [](int, const std::vector<TPHPValue>&) { return TPHPValue::integer(7); };
+    EXPECT_EQ(TPHPRuntime::Get().Execute(run).output, "7");
+}
+
+TEST_F(HTMLReports, CancelStopsAnEndlessTemplateWithoutAPage)
+{
+    HTMLDefinition d;
+    d.php = "<?php while (true) {}";
+    host.cancelProgress = true;
+    const HTMLRun r = run(d);
+    host.cancelProgress = false;
+    EXPECT_EQ(r.error, QString());
+    EXPECT_TRUE(r.file.isEmpty());
+    EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(HTMLReports, AMissingTemplateAndThePackagesOwnFiles)
+{
+    HTMLDefinition d;
+    d.varMap = "template=MALL.PHP\r\n";  // letter case ignored
+    d.php = "<?php include 'osa.php'; echo osa();";
+    d.files = {{QStringLiteral("osa.php"), "<?php function osa() { return 'ok'; }"}};
+    const HTMLRun r = run(d);
+    EXPECT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, "ok");
+    d.varMap = "template=puudub.php\r\n";
+    EXPECT_EQ(run(d).error, QStringLiteral("Ei leia aruande mustandit \"puudub.php\""));
+}
+
+TEST_F(HTMLReports, DescriptionsAndVariables)
+{
+    HTMLDefinition d;
+    d.varMap = "template=mall.php\r\n$0=esimene\r\n$1=teine\r\n";
+    d.php = "<?php for ($i = 0; $i <= 6; $i++) { echo wex_GetDescriptions($i), \"\\n\"; }"
+            " var_export([wex_GetVariable(0), wex_GetVariable(1), wex_GetVariable(2), wex_GetVariable(-1) !== '']);"
+            " var_export(unserialize(wex_GetDescriptions(5))[3]);";
+    const HTMLRun r = run(d);
+    ASSERT_EQ(r.error, QString());
+    const QList<QByteArray> lines = r.page.split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_TRUE(lines[1].endsWith(w(QStringLiteral("Norm.h.meetod,TL alates, TL kuni,Töö.h.meetod,Lepingu nr"))));
+    EXPECT_EQ(lines[2], w(QStringLiteral("Pä h,Õh h,Öö h,T h,N h,Ü h,PÜh,ÜhS,NVh,Püh,TP,HP,PP,Tasu,LP,Rez")));
+    EXPECT_TRUE(lines[3].startsWith(w(QStringLiteral("Päevased tunnid,Õhtused tunnid,"))));
+    EXPECT_TRUE(lines[5].startsWith("a:12:{i:1;s:7:\"jaanuar\";i:2;s:8:\"veebruar\";i:3;s:5:\"" + w(QStringLiteral("märts")) + "\";"));
+    EXPECT_EQ(lines[6], "");
+    EXPECT_TRUE(lines[7].startsWith("array (")) << r.page.constData();
+    EXPECT_TRUE(r.page.contains("0 => 'esimene',\n  1 => 'teine',\n  2 => NULL,\n  3 => true,\n)'" + w(QStringLiteral("märts")) + "'"));
+}
+
+}  // namespace
