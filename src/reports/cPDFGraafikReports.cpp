@@ -3,6 +3,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
 #include "opf/OPFGlobal.h"
 #include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
@@ -280,6 +281,21 @@ void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, q
             page.AddToContent(matrix + n(RoundHalfEven(x + w / 2.0)) + ' ' + n(y) + " Tm (" +
                               EscapePDFText(fb::toWin1252(captions.value(SumColumns[size_t(s)]))) + ") Tj\r\n");
         x += w;
+    }
+    page.EndTextObject();
+}
+
+void TPDFBaseGraafikReport::DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y)
+{
+    page.BeginTextObject();
+    page.SetCaretPos(x, y, 12);
+    page.UseFont(ffHelvetica, false, false, 12);
+    if (ShowPealkiri)
+        page.ShowTextOnNextLine(Pealkiri);
+    page.ShowTextOnNextLine(Nimetus + u' ' + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
+    if (!FiltriKirjeldus.isEmpty()) {
+        page.UseFont(ffHelvetica, false, false, 10);
+        page.ShowTextOnNextLine(FiltriKirjeldus);
     }
     page.EndTextObject();
 }

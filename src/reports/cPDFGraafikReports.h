@@ -94,6 +94,9 @@ public:
                            int first, int count);
     // The captions of the sum columns (the last flexible columns), turned 45 degrees.
     void DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count);
+    // The heading (Helvetica 12, when shown), "<Nimetus> <year> <month>" and the filter description
+    // (Helvetica 10, when there is one), lines 12 apart from below y.
+    void DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y);
     // "caption: name" over "Kuupäev: date"; returns the wider line's width.
     qint32 DrawAllkirjaItm(TPDFPageObject& page, qint32 x, qint32 y, const QString& caption, const QString& name,
                            const QString& kuupaev);

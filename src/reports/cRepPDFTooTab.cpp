@@ -296,7 +296,7 @@ bool TPDFReportTooajatabel::LayOut()
         for (size_t f = 0; f < m_grid.size(); ++f) {
             qint32 x = m_grid[f][0].CurX;
             if (f == 0) {
-                drawTitle(m_grid[0][0]);
+                DrawTitleBlock(*m_grid[0][0].Page, m_grid[0][0].CurX, m_ph - m_margins.Top);
                 drawTLepHeader(*m_grid[0][0].Page, x, m_grid[0][0].TableTop);
             }
             m_grid[f][0].TableTop -= HeaderHeight;
@@ -449,22 +449,6 @@ void TPDFReportTooajatabel::openPaperColumn(int f)
 }
 
 // ---- drawing ----
-
-void TPDFReportTooajatabel::drawTitle(TPCI& page)
-{
-    TPDFPageObject& p = *page.Page;
-    p.BeginTextObject();
-    p.SetCaretPos(page.CurX, m_ph - m_margins.Top, 12);
-    p.UseFont(ffHelvetica, false, false, 12);
-    if (ShowPealkiri)
-        p.ShowTextOnNextLine(Pealkiri);
-    p.ShowTextOnNextLine(Nimetus + u' ' + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
-    if (!FiltriKirjeldus.isEmpty()) {
-        p.UseFont(ffHelvetica, false, false, 10);
-        p.ShowTextOnNextLine(FiltriKirjeldus);
-    }
-    p.EndTextObject();
-}
 
 void TPDFReportTooajatabel::drawTLepHeader(TPDFPageObject& page, qint32 x, qint32 top)
 {

@@ -63,7 +63,6 @@ private:
     void closePaperColumn(int f, qint32 x, int lastCol);
     void openPaperColumn(int f);
 
-    void drawTitle(TPCI& page);
     void drawTLepHeader(TPDFPageObject& page, qint32 x, qint32 top);
     void drawTLepDataCol(TPDFPageObject& page, qint32 x, int rows, int firstRow, qint32 top);
     void drawColumnData(TPCI& page, qint32 x, const TColumnContent& content, int column, int pageRow0);

@@ -126,6 +126,14 @@ protected:
         const auto text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         if (text.found)
             back.text = QString::fromUtf8(text.output);
+        // WEX_PDF_PNG_DIR keeps every page as a picture to look at, named by the test.
+        const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                          path, QDir(folder).filePath(name)});
+        }
         return back;
     }
 

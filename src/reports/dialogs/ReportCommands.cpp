@@ -6,7 +6,10 @@
 #include "opf/OPFGlobal.h"
 #include "opf/OPFIntf.h"
 #include "reports/PDFTestPage.h"
+#include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFTooTab.h"
 #include "reports/RepPackage.h"
+#include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
@@ -135,4 +138,8 @@ void InstallReportDialogs()
     InstallReportParamsDialog();
     RegisterPDFReport({19, [] { return std::make_unique<TPDFTestPage>(); },
                        [] { return std::make_unique<TFDlgPDFRepTestPageWnd>(); }});
+    RegisterPDFReport({18, [] { return std::make_unique<TPDFReportTooajatabel>(); },
+                       [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
+    RegisterPDFReport({24, [] { return std::make_unique<TPDFReportTooajatabelA4>(); },
+                       [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
 }
