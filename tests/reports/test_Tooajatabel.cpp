@@ -5,6 +5,7 @@
 
 #include "opf/Progressor.h"
 #include "opf/cBOList.h"
+#include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
@@ -49,6 +50,7 @@ public:
         Ref<IBOLisatasu> liik = OPFService->CreateNew<IBOLisatasu>();
         liik->SetName(QStringLiteral("Lisatasu TA"));
         liik->Save();
+        s_liik = liik;
         Ref<IBOLisatasuItm> tasu = OPFService->CreateNew<IBOLisatasuItm>();
         tasu->SetTooleping(s_a);
         tasu->SetKuupaev(d(2010, 3, 5));
@@ -66,6 +68,7 @@ public:
     {
         s_a.reset();
         s_b.reset();
+        s_liik.reset();
         ItemDb::TearDownTestSuite();
     }
 
@@ -139,6 +142,7 @@ protected:
 
     static inline Ref<IBOTooleping> s_a;
     static inline Ref<IBOTooleping> s_b;
+    static inline Ref<IBOLisatasu> s_liik;
 };
 
 TEST_F(Tooajatabel, ClockTimesShowNightShiftsOnBothDaysAndInvalidDaysAsFlags)
@@ -449,6 +453,108 @@ TEST_F(Tooajatabel, ProgressFollowsTheLayoutAndCancelWritesNothing)
     c->SaveToFile(dir.filePath(QStringLiteral("c.pdf")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.pdf"))));
     EXPECT_LT(cancel.steps, 7);
+}
+
+}  // namespace
+
+namespace {
+
+class TooajatabelA4 : public Tooajatabel {
+protected:
+    static std::unique_ptr<TPDFReportTooajatabelA4> a4(std::initializer_list<IBOBase*> items)
+    {
+        auto r = std::make_unique<TPDFReportTooajatabelA4>();
+        r->Aasta = 2010;
+        r->Kuu = 3;
+        r->TimeFormat = tsTime;
+        r->Toolepingud = list(items);
+        r->Nimetus = QStringLiteral("Tööajakava");
+        return r;
+    }
+    // The fixture's kind of A's extra pay, or a new kind without pays.
+    static Ref<IBOLisatasu> kind(const QString& name)
+    {
+        if (name == s_liik->Description())
+            return s_liik;
+        Ref<IBOLisatasu> k = OPFService->CreateNew<IBOLisatasu>();
+        k->SetName(name);
+        k->Save();
+        return k;
+    }
+};
+
+TEST_F(TooajatabelA4, WeekLinesFollowTheWeeksPerRow)
+{
+    auto r = a4({});
+    struct Case {
+        int aasta, kuu, weeksPerRow, lines;
+    };
+    // March 2010 starts on a Monday (5 weeks), February 2010 too (4), May 2010 on a Saturday (6).
+    for (const Case c : {Case{2010, 3, 1, 5}, Case{2010, 2, 1, 4}, Case{2010, 5, 1, 6}, Case{2010, 5, 2, 3},
+                         Case{2010, 5, 3, 2}, Case{2010, 2, 2, 3}}) {
+        r->Aasta = quint16(c.aasta);
+        r->Kuu = quint16(c.kuu);
+        r->WeeksPerRow = c.weeksPerRow;
+        EXPECT_EQ(r->GetNumberOfWeeks(), c.lines) << c.aasta << "-" << c.kuu << " x" << c.weeksPerRow;
+    }
+    // Only a second kind chosen fills the first column.
+    const Ref<IBOLisatasu> k = kind(QStringLiteral("Lisatasu TA"));
+    r->Tasu1 = {};
+    r->SetTasu2(k);
+    EXPECT_EQ(r->Tasu1.get(), k.get());
+    EXPECT_FALSE(r->Tasu2);
+}
+
+TEST_F(TooajatabelA4, CalendarFormOnA4LandscapeWithExtraPaysAndTotals)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    auto r = a4({s_a.get(), s_b.get()});
+    r->WeeksPerRow = 2;
+    r->SumRow = true;
+    r->SetTasu2(kind(QStringLiteral("Lisatasu TA")));
+    r->Tasu2 = kind(QStringLiteral("Lisatasu tühi"));
+    r->ExtraColumn = true;
+    r->ExtraColCaption = QStringLiteral("Märkused");
+    r->ShowKinnitas = true;
+    r->Kinnitas = QStringLiteral("Juhataja");
+    const ReadBack back = write(*r);
+    EXPECT_TRUE(back.raw.contains("/MediaBox [0 0 842 595]"));
+    EXPECT_EQ(r->TLRowCount, 3);
+    // Contract data, 14 weekday columns, three sums, two extra pays, the extra column.
+    EXPECT_EQ(r->GetFlexColCount(), 1 + 14 + 3 + 2 + 1);
+    EXPECT_EQ(r->RowHeight, 3 * 9);
+    EXPECT_TRUE(back.raw.contains("(Leht 1) Tj"));
+    EXPECT_TRUE(back.raw.contains("(Kokku 2 t\xf6\xf6lepingut) Tj"));
+    EXPECT_TRUE(back.raw.contains("(123.45) Tj"));
+    EXPECT_TRUE(back.raw.contains("(0.00) Tj"));
+    EXPECT_TRUE(back.raw.contains("(Lisatasu t\xfchi) Tj"));
+    EXPECT_TRUE(back.raw.contains("(M\xe4rkused) Tj"));
+    EXPECT_TRUE(back.raw.contains("(Kinnitas: Juhataja) '"));
+    if (back.text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Week 1 of A: Monday 1st and Tuesday 2nd day shifts, the night shift from Wednesday 3rd into Thursday.
+    EXPECT_TRUE(back.text.contains(QStringLiteral("8..16"))) << back.text.toStdString();
+    EXPECT_TRUE(back.text.contains(QStringLiteral("22.")));
+    EXPECT_TRUE(back.text.contains(QStringLiteral(".6")));
+    EXPECT_TRUE(back.text.contains(QStringLiteral("24:00")));
+    EXPECT_TRUE(back.text.contains(QStringLiteral("32:00")));
+}
+
+TEST_F(TooajatabelA4, ZeroExtraPaysPrintNothingAndMarginsWithoutRoomStop)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    auto r = a4({s_b.get()});
+    r->Tasu1 = kind(QStringLiteral("Lisatasu TA"));
+    r->SumRow = true;
+    const ReadBack back = write(*r);
+    EXPECT_EQ(r->Tasu1Total.raw, 0);
+    EXPECT_EQ(back.raw.count("(0.00) Tj"), 1);  // the total only
+
+    auto tight = a4({s_a.get()});
+    tight->SetMargins(10, 100, 10, 100);
+    QTemporaryDir dir;
+    EXPECT_THROW(tight->SaveToFile(dir.filePath(QStringLiteral("x.pdf"))), EAppError);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
 }
 
 }  // namespace
