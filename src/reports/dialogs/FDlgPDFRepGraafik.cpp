@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -188,6 +189,11 @@ QLineEdit* TFDlgPDFRepGraafikWnd::signerRow(TFieldBinder& fields, QCheckBox* che
     fields.Form()->addRow(check, row);
     connect(button, &QToolButton::clicked, this, [this, edit] { CEAllkirjastajaButtonClick(edit); });
     return edit;
+}
+
+void TFDlgPDFRepGraafikWnd::ActBtnOKUpdate(QAction* action)
+{
+    action->setEnabled(true);
 }
 
 void TFDlgPDFRepGraafikWnd::ChBKKKItemChange()

@@ -67,6 +67,11 @@ public:
     QCheckBox* ChBUseBKColorForSysVah;
     QCheckBox* ChBUseNVBkColor;
 
+public slots:
+    // OK is always enabled: every choice has a value.
+    void ActBtnOKUpdate(QAction* action) override;
+
+public:
     // Whether the dialog serves the A4 timesheet (weeks per row, extra pays, fonts).
     bool ForA4() const { return m_a4; }
 
