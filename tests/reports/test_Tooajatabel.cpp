@@ -6,6 +6,8 @@
 #include "opf/Progressor.h"
 #include "opf/cBOList.h"
 #include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFGrInforead.h"
+#include "support/TestHelpers.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
@@ -555,6 +557,127 @@ TEST_F(TooajatabelA4, ZeroExtraPaysPrintNothingAndMarginsWithoutRoomStop)
     QTemporaryDir dir;
     EXPECT_THROW(tight->SaveToFile(dir.filePath(QStringLiteral("x.pdf"))), EAppError);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+}  // namespace
+
+namespace {
+
+// The information rows over the same month, with C's sickness day on Monday the 8th.
+class Inforead : public Tooajatabel {
+public:
+    static void SetUpTestSuite()
+    {
+        Tooajatabel::SetUpTestSuite();
+        s_c = isik(QStringLiteral("TC"));
+        s_haigus = vahetus(vhlHaigus, 480, 480);
+        item(s_c, vahetus(vhlToopaev, 480, 480), d(2010, 3, 1))->Save();
+        item(s_c, s_haigus, d(2010, 3, 8))->Save();
+    }
+    static void TearDownTestSuite()
+    {
+        s_c.reset();
+        s_haigus.reset();
+        Tooajatabel::TearDownTestSuite();
+    }
+
+protected:
+    static std::unique_ptr<TPDFReportGraafikInforidadena> inforead(std::initializer_list<IBOBase*> items)
+    {
+        auto r = std::make_unique<TPDFReportGraafikInforidadena>();
+        r->Aasta = 2010;
+        r->Kuu = 3;
+        r->TimeFormat = tsTime;
+        r->Toolepingud = list(items);
+        r->Nimetus = QStringLiteral("Graafik");
+        return r;
+    }
+    static inline Ref<IBOTooleping> s_c;
+    static inline Ref<IBOVahetus> s_haigus;
+};
+
+TEST_F(Inforead, ASicknessDayIsOneCentredNameInTheSicknessColour)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    auto r = inforead({s_c.get(), s_b.get()});
+    r->Inforead = TInforead{iriVahNimi, iriAlgKell, iriTooH};
+    r->PaperSize = psA3;
+    const ReadBack back = write(*r);
+    // Rows of 3 x 9 points; one paper column on A3 landscape.
+    EXPECT_EQ(r->RowHeight, 27);
+    EXPECT_EQ(r->ShiftRowCount, 3);
+    const QByteArray name = s_haigus->Description().toLatin1();
+    EXPECT_EQ(back.raw.count("(" + EscapePDFText(name) + ") Tj"), 1) << name.constData();
+    // The day's three shift rows: the name centred once, nothing in the start and work rows.
+    const QString colour = QString::fromLatin1(TBasePDFReport::ColorASPDFRGBTriple(OPFService->Get<IBOVahetuseLiik>(vhlHaigus)->GetVarvus()));
+    EXPECT_TRUE(back.raw.contains(colour.toLatin1() + " rg\r\n")) << colour.toStdString();
+    // C works 08:00-16:00 on the 1st: start, then 8 hours.
+    EXPECT_TRUE(back.raw.contains("(08:00) Tj"));
+    EXPECT_TRUE(back.raw.contains("(08:00) Tj"));
+    // B's invalid days after the 15th are grey areas: one run per row.
+    EXPECT_TRUE(back.raw.contains(".5 g\r\n"));
+    if (!back.text.isEmpty()) {
+        EXPECT_EQ(back.text.count(QString::fromLatin1(name)), 1);
+    }
+}
+
+TEST_F(Inforead, CellsOfTheDayByHand)
+{
+    auto r = inforead({s_c.get(), s_b.get()});
+    r->Inforead = TInforead{iriVahNimi, iriAlgKell, iriLopKell, iriTooH, iriPlaanTooH};
+    r->LaeKuuAndmed();
+    r->InfoRows = {iriVahNimi, iriAlgKell, iriLopKell, iriTooH, iriPlaanTooH};
+    r->InitDayColumnContent(1);
+    const auto texts = [&](int contract) {
+        QStringList t;
+        for (const TTLDayContentItem& cell : r->DayCells()[size_t(contract)])
+            t << cell.Text + u'/' + QString::number(cell.Flags, 16);
+        return t;
+    };
+    // No approved plan: "--" on day 1 only, centred.
+    EXPECT_EQ(texts(0).mid(1), (QStringList{"08:00/0", "16:00/0", "08:00/0", "--/200"}));
+    r->InitDayColumnContent(8);
+    EXPECT_EQ(texts(0), (QStringList{s_haigus->Description() + "/8", "/0", "/0", "/0", "/0"}));
+    r->InitDayColumnContent(16);
+    EXPECT_EQ(texts(1), (QStringList{"/1", "/0", "/0", "/0", "/0"}));
+    r->InitDayColumnContent(2);
+    EXPECT_EQ(texts(0), (QStringList{"/0", "/0", "/0", "/0", "/0"}));
+
+    // Areas of one row and colour join while the days follow each other.
+    TPDFPageObject& page = r->Pages().AddPage();
+    r->RegisterSpecialCell(&page, 1, 0, 17);
+    r->RegisterSpecialCell(&page, 1, 0, 18);
+    r->RegisterSpecialCell(&page, 1, 3, 19);
+    r->RegisterSpecialCell(&page, 0, 0, 19);
+    const auto& areas = r->SpecialAreas().at(&page);
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(areas[0].FirstCol, 17);
+    EXPECT_EQ(areas[0].LastCol, 18);
+}
+
+TEST_F(Inforead, NoRowRefusesAndAWideMonthContinuesOnFurtherSheets)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    auto none = inforead({s_c.get()});
+    none->Inforead = {};
+    QTemporaryDir dir;
+    EXPECT_EQ(messageOf<EAppError>([&] { none->SaveToFile(dir.filePath(QStringLiteral("x.pdf"))); }),
+              QStringLiteral("Vali vähemalt üks inforida"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+
+    auto r = inforead({s_a.get(), s_b.get(), s_c.get()});
+    r->Orientation = poPortrait;
+    r->Inforead = TInforead{iriAlgLopKell, iriTooH, iriPlaanTooH};
+    const ReadBack back = write(*r);
+    EXPECT_GE(r->Pages().GetCount(), 2);
+    EXPECT_EQ(back.raw.count("(--) Tj"), 3);  // day 1 of each contract, none on later days
+    if (!back.text.isEmpty()) {
+        const QStringList pages = back.text.split(u'\f');
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Tamm TA")));
+        EXPECT_FALSE(pages[1].contains(QStringLiteral("Tamm TA")));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("08:00..16:00")));
+    }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "opf/OPFIntf.h"
 #include "reports/PDFTestPage.h"
 #include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFGrInforead.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/RepPackage.h"
+#include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
@@ -142,4 +144,6 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
     RegisterPDFReport({24, [] { return std::make_unique<TPDFReportTooajatabelA4>(); },
                        [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
+    RegisterPDFReport({31, [] { return std::make_unique<TPDFReportGraafikInforidadena>(); },
+                       [] { return std::make_unique<TFDlgPDFRepGrInforeadWnd>(); }});
 }
