@@ -17,6 +17,7 @@
 #include "reports/dialogs/FBasePDFRepFilter.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFTooTab.h"
+#include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
@@ -913,6 +914,71 @@ TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
     }
     QFile::remove(file);
     TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraafikDialog, TheInformationRowDialogKeepsItsRowsAndNeedsOne)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(31);
+    {
+        TPDFReportGraafikInforidadena r;
+        TFDlgPDFRepGrInforeadWnd dlg;
+        dlg.InitReportParameters(r);
+        EXPECT_EQ(dlg.GetCheckedInforows(), (TInforead{iriAlgKell, iriLopKell, iriTooH}));
+        EXPECT_EQ(dlg.ChLBInforead->count(), InforeaCount);
+        EXPECT_TRUE(dlg.ChBInfoVeerg->isChecked());
+        EXPECT_TRUE(dlg.ChBUseNVBkColor->isChecked());
+        EXPECT_EQ(dlg.EPealkiri->text(), SysOptions->GetFirma());
+        EXPECT_EQ(dlg.CBPaperO->currentData().toInt(), int(poLandscape));
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepGrInforeadWnd>(qApp, [&](TFDlgPDFRepGrInforeadWnd* d) {
+            d->PCMain->setCurrentWidget(d->TabSSeaded);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-31-TabSSeaded"));
+            // No row ticked: OK stays disabled.
+            for (int i = 0; i < d->ChLBInforead->count(); ++i)
+                d->ChLBInforead->item(i)->setCheckState(Qt::Unchecked);
+            pumpEvents();
+            EXPECT_FALSE(actionEnabled(d, d->ActBtnOK()));
+            d->ChLBInforead->item(iriVahNimi)->setCheckState(Qt::Checked);
+            d->ChLBInforead->item(iriPlaanTooH)->setCheckState(Qt::Checked);
+            d->ChBInfoVeerg->setChecked(false);
+            d->EPealkiri->clear();
+            pumpEvents();
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Inforead, (TInforead{iriVahNimi, iriPlaanTooH}));
+        EXPECT_FALSE(r.InfoVeerg);
+        EXPECT_EQ(r.Pealkiri, dlg.GetDefaultPealkiri());
+        EXPECT_EQ(r.Aasta, 2024);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Usr_Params")), QStringLiteral("1"));
+    {
+        TPDFReportGraafikInforidadena r;
+        TFDlgPDFRepGrInforeadWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepGrInforeadWnd>(qApp, [&](TFDlgPDFRepGrInforeadWnd* d) {
+            EXPECT_EQ(d->GetCheckedInforows(), (TInforead{iriVahNimi, iriPlaanTooH}));
+            EXPECT_FALSE(d->ChBInfoVeerg->isChecked());
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EnglishScope english;
+    TFDlgPDFRepGrInforeadWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSSeaded);
+    pumpEvents();
+    saveWindowShot(&en, QStringLiteral("report-31-TabSSeaded-en"));
+    en.hide();
 }
 
 }  // namespace
