@@ -1,0 +1,239 @@
+// The month-schedule reports against the engine's set load of the same month, side by side in one run on a
+// fresh embedded database: a unit of 1,000 contracts with an item every day. Each round drops the cached
+// objects first. For each line: the median, min and max over the rounds, the ratio to the set load's median,
+// the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
+// Usage: bench_reports [rounds], rounds at least 3 (default 5).
+
+#include "domain/BOAllyksus.h"
+#include "domain/BOSysOpt.h"
+#include "domain/RunGlobals.h"
+#include "domain/cEVDateServ.h"
+#include "opf/OPFGlobal.h"
+#include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFTooTab.h"
+#include "reports/pdf/cPDFReportObjects.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+#include "support/TracedDataManager.h"
+
+#include "BenchStats.h"
+#include "MonthSeed.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using wexbench::Stats;
+using wexbench::stats;
+
+constexpr int Contracts = 1000;
+constexpr int SmallContracts = 100;
+constexpr TBOID Unit = 1;
+constexpr TBOID SmallUnit = 2;
+
+struct Line {
+    QString work;
+    double goal = 0;  // at most this many times the set load; 0: no goal
+    std::vector<double> times;
+    int statements = 0;
+    QString note;
+};
+
+double timed(const std::function<void()>& step, int& statements)
+{
+    wextest::tracedStatements().clear();
+    const auto start = Clock::now();
+    step();
+    const auto end = Clock::now();
+    statements = int(wextest::tracedStatements().size());
+    return std::chrono::duration<double>(end - start).count() * 1000;
+}
+
+// The peak resident memory of the process so far, in MB.
+double peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void print(const Line& line, double base)
+{
+    const Stats s = stats(line.times);
+    std::printf("%s\n  %9.1f ms [%.1f .. %.1f]  ratio %.2f%s  statements %d\n", qPrintable(line.work), s.median, s.min, s.max,
+                base > 0 ? s.median / base : 0.0,
+                line.goal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(line.goal)) : "", line.statements);
+    if (!line.note.isEmpty())
+        std::printf("  %s\n", qPrintable(line.note));
+}
+
+Ref<IBOList> contracts(TBOID unit)
+{
+    return OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 1, nullptr);
+}
+
+std::unique_ptr<TPDFBaseGraafikReport> makeReport(int kind, const Ref<IBOLisatasu>& tasu1, const Ref<IBOLisatasu>& tasu2)
+{
+    std::unique_ptr<TPDFBaseGraafikReport> r;
+    if (kind == 18) {
+        auto t = std::make_unique<TPDFReportTooajatabel>();
+        t->PaperSize = psA4;
+        t->Orientation = poPortrait;
+        r = std::move(t);
+    } else if (kind == 24) {
+        auto t = std::make_unique<TPDFReportTooajatabelA4>();
+        t->WeeksPerRow = 1;
+        t->Tasu1 = tasu1;
+        t->SetTasu2(tasu2);
+        r = std::move(t);
+    } else {
+        auto t = std::make_unique<TPDFReportGraafikInforidadena>();
+        t->Inforead = TInforead{iriAlgKell, iriLopKell, iriTooH};
+        r = std::move(t);
+    }
+    r->Aasta = 2011;
+    r->Kuu = 1;
+    r->TimeFormat = tsTime;
+    r->CellContent = cckKellad;
+    r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
+    r->SumRow = true;
+    r->Nimetus = QStringLiteral("Tööajakava");
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wextest::prepareProcess();
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (rounds < 3) {
+        std::fprintf(stderr, "usage: bench_reports [rounds]   (rounds: at least 3, default 5)\n");
+        return 2;
+    }
+    try {
+        wextest::TestDatabase database;
+        Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
+        SysOptions = newBO<TBOSysOptions>().get();
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+        const TBOID shift = saveDayShift();
+        seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
+        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
+        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
+        Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
+        tasu1->SetName(QStringLiteral("Öötasu"));
+        tasu1->Save();
+        Ref<IBOLisatasu> tasu2 = OPFService->CreateNew<IBOLisatasu>();
+        tasu2->SetName(QStringLiteral("Lisatasu"));
+        tasu2->Save();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("r.pdf"));
+
+        std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
+                    "the cached objects dropped each round. Times: median [min .. max]; ratio = median / the set\n"
+                    "load's median; statements = SQL statements of the step.\n\n",
+                    Contracts, rounds);
+        Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
+        struct ReportLines {
+            int kind;
+            Line endToEnd;
+            Line layout;
+            int pages = 0;
+            qint64 size = 0;
+            int smallStatements = 0;
+        };
+        std::vector<ReportLines> reports;
+        reports.push_back({18, {QStringLiteral("2. report 18 (clock times, three sums, A4 portrait) end to end into a file"), 2.0, {}, 0, {}},
+                           {QStringLiteral("   report 18 layout and writing, months loaded"), 0, {}, 0, {}}});
+        reports.push_back({24, {QStringLiteral("3. report 24 (one week per row, two extra-pay columns) end to end"), 2.0, {}, 0, {}},
+                           {QStringLiteral("   report 24 layout and writing, months loaded"), 0, {}, 0, {}}});
+        reports.push_back({31, {QStringLiteral("4. report 31 (three information rows) end to end"), 2.0, {}, 0, {}},
+                           {QStringLiteral("   report 31 layout and writing, months loaded"), 0, {}, 0, {}}});
+        double setLoadPeak = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            int statements = 0;
+            dropScheduleObjects(*dm);
+            setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, statements));
+            setLoad.statements = statements;
+            setLoadPeak = std::max(setLoadPeak, peakMemoryMB());
+            for (ReportLines& r : reports) {
+                dropScheduleObjects(*dm);
+                r.endToEnd.times.push_back(timed(
+                    [&] {
+                        auto report = makeReport(r.kind, tasu1, tasu2);
+                        report->Toolepingud = contracts(Unit);
+                        report->SaveToFile(file);
+                        r.pages = report->Pages().GetCount();
+                    },
+                    statements));
+                r.endToEnd.statements = statements;
+                r.size = QFileInfo(file).size();
+                // The months are in the caches now: the layout and the writing alone.
+                r.layout.times.push_back(timed(
+                    [&] {
+                        auto report = makeReport(r.kind, tasu1, tasu2);
+                        report->Toolepingud = contracts(Unit);
+                        report->SaveToFile(file);
+                    },
+                    statements));
+                r.layout.statements = statements;
+            }
+        }
+        for (ReportLines& r : reports) {
+            dropScheduleObjects(*dm);
+            int small = 0;
+            timed(
+                [&] {
+                    auto report = makeReport(r.kind, tasu1, tasu2);
+                    report->Toolepingud = contracts(SmallUnit);
+                    report->SaveToFile(file);
+                },
+                small);
+            r.endToEnd.note = QStringLiteral("%1 pages, file %2 bytes; statements for %3 contracts: %4 (goal: the same as for %5)")
+                                  .arg(r.pages)
+                                  .arg(r.size)
+                                  .arg(SmallContracts)
+                                  .arg(small)
+                                  .arg(Contracts);
+            const double ms = stats(r.layout.times).median;
+            r.layout.note = QStringLiteral("%1 pages/s (goal >= 100)").arg(ms > 0 ? r.pages / ms * 1000 : 0, 0, 'f', 0);
+        }
+        const double base = stats(setLoad.times).median;
+        print(setLoad, base);
+        for (const ReportLines& r : reports) {
+            print(r.endToEnd, base);
+            print(r.layout, base);
+        }
+        std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB at the end (goal: at most 100 MB more)\n",
+                    setLoadPeak, peakMemoryMB());
+    } catch (const EAppError& e) {
+        std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_reports: %s\n", e.what());
+        return 1;
+    }
+    WorkTimeCalendar.reset();
+    SysOptions.reset();
+    OPFService.reset();
+    OPFFilterBuilder.reset();
+    return 0;
+}
