@@ -25,6 +25,8 @@
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOSystemUser.h"
+#include "schedule/LepinguKuuSumma.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 #include "FormsTestSupport.h"
 #include "PdfTestTools.h"
@@ -900,6 +902,11 @@ TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
     const pdftest::ToolResult text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     PDFTEST_SKIP_WITHOUT(text, "pdftotext");
     const QString printed = QString::fromUtf8(text.output);
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                                                      QDir(folder).filePath(QStringLiteral("demo-report-18"))});
+    }
     // The unit's contracts valid in the month, as the package's query reads them.
     const QString first = QStringLiteral("%1-%2-01").arg(DemoTestYear).arg(DemoTestMonth, 2, 10, QLatin1Char('0'));
     const int contracts = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping T WHERE T.Allyksus = 1 AND "
@@ -907,12 +914,63 @@ TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
                                                 "(T.Kuni IS NULL OR T.Kuni >= DATE '%1')").arg(first)).toInt();
     ASSERT_GT(contracts, 0);
     EXPECT_TRUE(printed.contains(QStringLiteral("Kokku %1 töölepingut").arg(contracts))) << printed.toStdString();
-    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
-        QDir().mkpath(folder);
-        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
-                                                      QDir(folder).filePath(QStringLiteral("demo-report-18"))});
+    // Every row's three sums are the engine's month sums of one of the unit's contracts, as the month window
+    // shows them (work, norm and overtime hours in the user's time format).
+    Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(QStringLiteral("Allyksus = 1 AND Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                  "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first), QString());
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    QStringList expected;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IKuuGraafikTooleping> s = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(DemoTestYear, DemoTestMonth);
+        QStringList sums;
+        for (const TLepinguSummaItem sum : {lsiTooH, lsiNormH, lsiYleH})
+            sums << MinsToTimeStr(int(GetLepinguKuuSumma(s.get(), sum).Vaartus), format);
+        expected << sums.join(u' ');
     }
+    QStringList rows;
+    static const QRegularExpression tail(QStringLiteral("(-?\\d+[:.]?\\d* -?\\d+[:.]?\\d* -?\\d+[:.]?\\d*)\\s*$"));
+    for (const QString& line : printed.split(u'\n'))
+        if (const auto m = tail.match(line.simplified()); m.hasMatch() && !line.contains(QStringLiteral("Kokku")))
+            rows << m.captured(1);
+    expected.sort();
+    rows.sort();
+    EXPECT_EQ(rows, expected);
     QFile::remove(file);
+
+    // The A4 timesheet and the information rows of the same unit and month, read back.
+    for (const TBOID id : {24, 31}) {
+        opened.clear();
+        if (id == 24)
+            whenModal<TFDlgPDFRepGraafikWnd>(qApp, [&](TFDlgPDFRepGraafikWnd* d) {
+                d->SEAasta->setValue(DemoTestYear);
+                d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+                d->ChBSumRow->setChecked(true);
+                pressOk(d);
+            });
+        else
+            whenModal<TFDlgPDFRepGrInforeadWnd>(qApp, [&](TFDlgPDFRepGrInforeadWnd* d) {
+                d->SEAasta->setValue(DemoTestYear);
+                d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+                d->ChLBInforead->item(iriVahNimi)->setCheckState(Qt::Checked);
+                pressOk(d);
+            });
+        LaunchReportBO(id, nullptr);
+        ASSERT_EQ(opened.size(), 1) << id;
+        const pdftest::ToolResult ok = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), opened[0]});
+        EXPECT_EQ(ok.exitCode, 0) << id << ok.output.constData();
+        const pdftest::ToolResult fonts = pdftest::runTool(QStringLiteral("pdffonts"), {opened[0]});
+        for (const QByteArray& line : fonts.output.split('\n').mid(2))
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.startsWith("Helvetica")) << line.constData();
+            }
+        if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                          opened[0], QDir(folder).filePath(QStringLiteral("demo-report-%1").arg(id))});
+        }
+        QFile::remove(opened[0]);
+    }
     TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
 }
 
