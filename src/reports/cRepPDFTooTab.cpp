@@ -205,13 +205,13 @@ void TPDFReportTooajatabel::initColumnContent(TColumnContent& content, int colum
     const int count = Toolepingud ? Toolepingud->GetCount() : 0;
     content.assign(size_t(count), {});
     qint32 widest = 0;
+    SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
     for (int i = 0; i < count; ++i) {
         const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i);
         if (!leping)
             continue;
         TCellContent& cell = content[size_t(i)];
         cell = CreateTLGrDayContent(leping.get(), column);
-        SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
         for (TCellContentItem& item : cell)
             item.Width = GetTextWidth(item.Text);
         const CellLines lines = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);

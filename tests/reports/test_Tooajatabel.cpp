@@ -316,6 +316,31 @@ TEST_F(Tooajatabel, AMonthTooWideForA4PortraitContinuesOnTheRight)
     }
 }
 
+TEST_F(Tooajatabel, RowsBeyondOneSheetContinueBelowOnEverySheetColumn)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    auto r = report({});
+    Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    for (int i = 0; i < 120; ++i)
+        l->Add(i % 2 ? s_a.get() : s_b.get());
+    r->Toolepingud = Ref<IBOList>(static_cast<IEditableBOList*>(l.get()));
+    const ReadBack back = write(*r);
+    const TRBPage& grid = r->PageGrid();
+    ASSERT_GE(grid.size(), 2u);
+    ASSERT_GE(grid[0].size(), 2u);
+    for (const char* label : {"(1:1) Tj", "(1:2) Tj", "(2:1) Tj", "(2:2) Tj"})
+        EXPECT_TRUE(back.raw.contains(label)) << label;
+    // The day header on each sheet column's top page only: the lower pages have no "E 1".
+    int rows = 0;
+    for (const TPCI& page : grid[0])
+        rows += page.RowCount;
+    EXPECT_EQ(rows, 120);
+    EXPECT_TRUE(grid[0][0].Page->Content().Data.contains("(E 1) Tj"));
+    EXPECT_FALSE(grid[0][1].Page->Content().Data.contains("(E 1) Tj"));
+    // A lower page starts at the top unless the page above left less than the join margin.
+    EXPECT_EQ(grid[1][1].FirstRow, grid[0][1].FirstRow);
+}
+
 TEST_F(Tooajatabel, TwoLineRowsAreTwentyPointsHigh)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
