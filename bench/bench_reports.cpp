@@ -43,6 +43,8 @@ constexpr int Contracts = 1000;
 constexpr int SmallContracts = 100;
 constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
+constexpr int LargeContracts = 5000;
+constexpr TBOID LargeUnit = 3;
 
 struct Line {
     QString work;
@@ -137,6 +139,7 @@ int main(int argc, char** argv)
         const TBOID shift = saveDayShift();
         seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
         seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
+        seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
         wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
         Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
         tasu1->SetName(QStringLiteral("Öötasu"));
@@ -197,6 +200,31 @@ int main(int argc, char** argv)
                 r.layout.statements = statements;
             }
         }
+        const double reportsPeak = peakMemoryMB();
+        // Report 18 of 5,000 contracts: the time per contract against that of 1,000, beside the set load's.
+        Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
+        Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
+        for (int round = 1; round <= rounds; ++round) {
+            dropScheduleObjects(*dm);
+            largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
+            dropScheduleObjects(*dm);
+            large.times.push_back(timed(
+                [&] {
+                    auto report = makeReport(18, tasu1, tasu2);
+                    report->Toolepingud = contracts(LargeUnit);
+                    report->SaveToFile(file);
+                },
+                large.statements));
+        }
+        const double loadRatio = (stats(largeLoad.times).median / LargeContracts) / (stats(setLoad.times).median / Contracts);
+        largeLoad.note = QStringLiteral("per contract %1 times that at %2 contracts").arg(loadRatio, 0, 'f', 2).arg(Contracts);
+        const double perLarge = stats(large.times).median / LargeContracts;
+        const double perThousand = stats(reports[0].endToEnd.times).median / Contracts;
+        large.note = QStringLiteral("%1 ms per contract against %2 at %3 contracts: %4 times (goal <= 1.5)")
+                         .arg(perLarge, 0, 'f', 3)
+                         .arg(perThousand, 0, 'f', 3)
+                         .arg(Contracts)
+                         .arg(perThousand > 0 ? perLarge / perThousand : 0, 0, 'f', 2);
         for (ReportLines& r : reports) {
             dropScheduleObjects(*dm);
             int small = 0;
@@ -222,8 +250,10 @@ int main(int argc, char** argv)
             print(r.endToEnd, base);
             print(r.layout, base);
         }
-        std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB at the end (goal: at most 100 MB more)\n",
-                    setLoadPeak, peakMemoryMB());
+        std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the reports (goal: at most 100 MB more)\n",
+                    setLoadPeak, reportsPeak);
+        print(largeLoad, stats(largeLoad.times).median);
+        print(large, stats(largeLoad.times).median);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;

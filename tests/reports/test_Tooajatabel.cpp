@@ -341,6 +341,28 @@ TEST_F(Tooajatabel, RowsBeyondOneSheetContinueBelowOnEverySheetColumn)
     EXPECT_EQ(grid[1][1].FirstRow, grid[0][1].FirstRow);
 }
 
+TEST_F(Tooajatabel, AnEntryThatIsNoContractPrintsAnEmptyRow)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    for (const int kind : {18, 24, 31}) {
+        std::unique_ptr<TPDFBaseGraafikReport> r;
+        if (kind == 18)
+            r = report({s_a->GetTooline().get(), s_b.get()});
+        else if (kind == 24)
+            r = std::make_unique<TPDFReportTooajatabelA4>();
+        else
+            r = std::make_unique<TPDFReportGraafikInforidadena>();
+        r->Aasta = 2010;
+        r->Kuu = 3;
+        r->Toolepingud = list({s_a->GetTooline().get(), s_b.get()});
+        r->PaperSize = psA3;
+        r->Orientation = poLandscape;
+        const ReadBack back = write(*r);
+        EXPECT_TRUE(back.text.contains(QStringLiteral("Tamm TB"))) << kind;
+        EXPECT_EQ(back.text.count(QStringLiteral("Tamm TA")), 0) << kind;
+    }
+}
+
 TEST_F(Tooajatabel, TwoLineRowsAreTwentyPointsHigh)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
