@@ -18,6 +18,9 @@
 #include "PdfTestTools.h"
 
 #include <QRegularExpression>
+
+#include <chrono>
+#include <optional>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,7 +34,15 @@ public:
     int steps = 0;
     int cancelAt = -1;
     QStringList texts;
-    bool GetIsCancelled() const override { return cancelAt >= 0 && steps >= cancelAt; }
+    // When the cancel was first seen ("Katkesta" pressed).
+    mutable std::optional<std::chrono::steady_clock::time_point> cancelled;
+    bool GetIsCancelled() const override
+    {
+        const bool now = cancelAt >= 0 && steps >= cancelAt;
+        if (now && !cancelled)
+            cancelled = std::chrono::steady_clock::now();
+        return now;
+    }
     void SetInfoMsg(const QString& text) override { texts << text; }
     void Setup(int) override {}
     void StepIt() override { ++steps; }
@@ -363,6 +374,25 @@ TEST_F(Tooajatabel, AnEntryThatIsNoContractPrintsAnEmptyRow)
     }
 }
 
+TEST_F(Tooajatabel, FittedPageTakesTheTableWidthButNeverLessThanThePaper)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    for (const bool extra : {false, true}) {
+        auto r = report({s_a.get(), s_b.get()});
+        r->FitPageSize = true;
+        r->ExtraColumn = extra;
+        const ReadBack back = write(*r);
+        ASSERT_EQ(r->PageGrid().size(), 1u);
+        ASSERT_EQ(r->Pages().GetCount(), 1);
+        const qint32 margins = RoundHalfEven(r->Margins.Left * PointsPerMillimetre) + RoundHalfEven(r->Margins.Right * PointsPerMillimetre);
+        const qint32 width = std::max(595, r->GetFlexColWidth(0, r->GetFlexColCount() - 1) + margins);
+        EXPECT_EQ(r->CustomPageWidth, width);
+        EXPECT_TRUE(back.raw.contains("/MediaBox [0 0 " + PDFInt(width) + ' ' + PDFInt(842) + "]")) << extra;
+        // The page label stands on the written page.
+        EXPECT_TRUE(back.text.contains(QStringLiteral("1:1"))) << extra;
+    }
+}
+
 TEST_F(Tooajatabel, TwoLineRowsAreTwentyPointsHigh)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
@@ -494,14 +524,22 @@ TEST_F(Tooajatabel, ProgressFollowsTheLayoutAndCancelWritesNothing)
     EXPECT_TRUE(progress.texts.contains("Summade veerud..."));
     EXPECT_EQ(progress.texts.back(), "Salvestamine ja ekraanile toomine");
 
+    // "Katkesta" half way through a timesheet of 1,000 rows: the layout stops at its next step and writes nothing.
     CancellingProgressor cancel;
-    cancel.cancelAt = 5;
-    auto c = report({s_a.get(), s_b.get()});
+    cancel.cancelAt = 15;
+    auto c = report({});
+    Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    for (int i = 0; i < 1000; ++i)
+        l->Add(i % 2 ? s_a.get() : s_b.get());
+    c->Toolepingud = Ref<IBOList>(static_cast<IEditableBOList*>(l.get()));
     c->Progressor = &cancel;
     QTemporaryDir dir;
     c->SaveToFile(dir.filePath(QStringLiteral("c.pdf")));
+    const auto end = std::chrono::steady_clock::now();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.pdf"))));
-    EXPECT_LT(cancel.steps, 7);
+    EXPECT_EQ(cancel.steps, 15);
+    ASSERT_TRUE(cancel.cancelled.has_value());
+    EXPECT_LT(std::chrono::duration<double>(end - *cancel.cancelled).count(), 1.0);
 }
 
 }  // namespace
