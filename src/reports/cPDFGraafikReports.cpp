@@ -5,6 +5,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "opf/OPFGlobal.h"
+#include "opf/Progressor.h"
 #include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
@@ -134,6 +135,35 @@ TPDFBaseGraafikReport::TPDFBaseGraafikReport()
     VKSufix = seaded.GetVK_Sufix();
     VKEraldaja = seaded.GetVK_Eraldaja();
     GrItmSeparator = seaded.GetGrItmSeparator();
+}
+
+void TPDFBaseGraafikReport::progress(const QString& text)
+{
+    if (!Progressor)
+        return;
+    Progressor->SetInfoMsg(text);
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+void TPDFBaseGraafikReport::stepIt()
+{
+    if (!Progressor)
+        return;
+    Progressor->StepIt();
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+TPDFPageObject& TPDFBaseGraafikReport::addPage()
+{
+    LayoutGuard.CountPage();
+    return Pages().AddPage();
+}
+
+qint32 TPDFBaseGraafikReport::mm(qint32 millimetres)
+{
+    return RoundHalfEven(millimetres * PointsPerMillimetre);
 }
 
 void TPDFBaseGraafikReport::LaeKuuAndmed()

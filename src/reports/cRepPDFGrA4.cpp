@@ -53,25 +53,8 @@ int TPDFReportTooajatabelA4::GetNumberOfWeeks() const
     }
 }
 
-void TPDFReportTooajatabelA4::progress(const QString& text)
-{
-    if (!Progressor)
-        return;
-    Progressor->SetInfoMsg(text);
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
 
-TPDFPageObject& TPDFReportTooajatabelA4::addPage()
-{
-    LayoutGuard.CountPage();
-    return Pages().AddPage();
-}
 
-qint32 TPDFReportTooajatabelA4::mm(qint32 millimetres) const
-{
-    return RoundHalfEven(millimetres * PointsPerMillimetre);
-}
 
 int TPDFReportTooajatabelA4::dayAt(int line, int column) const
 {
@@ -164,8 +147,7 @@ bool TPDFReportTooajatabelA4::LayOut()
         for (const TPageRows& p : pages)
             if (p.rows > 0)
                 DrawTLepDataCol(*p.page, margins.Left, p.top - ColHeaderHeight, p.firstRow, p.rows);
-        if (Progressor)
-            Progressor->StepIt();
+        stepIt();
         progress(QStringLiteral("Graafiku päevad..."));
 
         // 4. Weekday columns.
@@ -238,10 +220,7 @@ bool TPDFReportTooajatabelA4::LayOut()
                     }
                 page.EndTextObject();
             }
-            if (Progressor)
-                Progressor->StepIt();
-            if (Progressor && Progressor->GetIsCancelled())
-                throw Cancelled{};
+            stepIt();
             x += w;
         }
         for (const TPageRows& p : pages)
@@ -254,8 +233,7 @@ bool TPDFReportTooajatabelA4::LayOut()
             for (const TPageRows& p : pages)
                 if (p.rows > 0)
                     DrawSummaryColumn(texts, *p.page, x - 1, p.top - ColHeaderHeight, w, p.firstRow, p.rows);
-            if (Progressor)
-                Progressor->StepIt();
+            stepIt();
         };
         for (int s = 0; s < sums; ++s) {
             const qint32 w = InitSumColContent(texts, TLepinguSummaItem(SumColumns[size_t(s)]));

@@ -29,10 +29,6 @@ public:
     bool LayOut();
 
 private:
-    struct Cancelled {};
-    void progress(const QString& text);
-    TPDFPageObject& addPage();
-    qint32 mm(qint32 millimetres) const;
     // The day of the month in week line l, weekday column c (0 = Monday of the first week); 0 outside.
     int dayAt(int line, int column) const;
     QString extraPayText(IBOTooleping* leping, IBOLisatasu* kind, Currency& total) const;

@@ -94,29 +94,8 @@ TPDFReportGraafikInforidadena::TPDFReportGraafikInforidadena()
     SumColumns = {lsiTooH, lsiNormH, lsiYleH};
 }
 
-void TPDFReportGraafikInforidadena::progress(const QString& text)
-{
-    if (!Progressor)
-        return;
-    Progressor->SetInfoMsg(text);
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
 
-void TPDFReportGraafikInforidadena::stepIt()
-{
-    if (!Progressor)
-        return;
-    Progressor->StepIt();
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
 
-TPDFPageObject& TPDFReportGraafikInforidadena::addPage()
-{
-    LayoutGuard.CountPage();
-    return Pages().AddPage();
-}
 
 qint32 TPDFReportGraafikInforidadena::InitDayColumnContent(int day)
 {

@@ -69,7 +69,6 @@ public:
     const std::map<TPDFPageObject*, std::vector<TSpecialArea>>& SpecialAreas() const { return m_areas; }
 
 private:
-    struct Cancelled {};
     struct TPaperColumnPage {
         TPDFPageObject* Page = nullptr;
         qint32 TableTop = 0;
@@ -77,9 +76,6 @@ private:
         int FirstRow = 0;
         int RowCount = 0;
     };
-    void progress(const QString& text);
-    void stepIt();
-    TPDFPageObject& addPage();
     void paberiVeergOnTais(int first, int last);
     void drawDayColumnContent(const TPaperColumnPage& page, qint32 x, int column);
     void drawSpecialCells(const TPaperColumnPage& page, int first);

@@ -106,34 +106,9 @@ TPDFReportTooajatabel::TPDFReportTooajatabel()
     CellContent = cckKellad;
 }
 
-void TPDFReportTooajatabel::progress(const QString& text)
-{
-    if (!Progressor)
-        return;
-    Progressor->SetInfoMsg(text);
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
 
-void TPDFReportTooajatabel::stepIt()
-{
-    if (!Progressor)
-        return;
-    Progressor->StepIt();
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
 
-TPDFPageObject& TPDFReportTooajatabel::addPage()
-{
-    LayoutGuard.CountPage();
-    return Pages().AddPage();
-}
 
-qint32 TPDFReportTooajatabel::mm(qint32 millimetres) const
-{
-    return RoundHalfEven(millimetres * PointsPerMillimetre);
-}
 
 bool TPDFReportTooajatabel::isSumColumn(int column) const
 {

@@ -51,10 +51,6 @@ public:
 private:
     using TColumnContent = std::vector<TCellContent>;
 
-    void progress(const QString& text);
-    void stepIt();
-    TPDFPageObject& addPage();
-    qint32 mm(qint32 millimetres) const;
 
     void initColumnContent(TColumnContent& content, int column);
     void initSumColContent(TColumnContent& content, int column);
@@ -74,8 +70,6 @@ private:
     bool isSumColumn(int column) const;
     bool isExtraColumn(int column) const;
     QString columnName(int column) const;
-
-    struct Cancelled {};
 
     TRBPage m_grid;
     int m_days = 0;
