@@ -296,20 +296,27 @@ void TPDFBaseGraafikReport::DrawSummaryColumn(const std::vector<QString>& texts,
     page.EndTextObject();
 }
 
+void TPDFBaseGraafikReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption)
+{
+    static const QByteArray matrix = [] {
+        const double c45 = std::cos(M_PI / 4);
+        return PDFFloat(c45) + ' ' + PDFFloat(c45) + ' ' + PDFFloat(-c45) + ' ' + PDFFloat(c45) + ' ';
+    }();
+    page.AddToContent(matrix + n(RoundHalfEven(x + width / 2.0)) + ' ' + n(y) + " Tm\r\n");
+    page.ShowText(caption);
+}
+
 void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count)
 {
     page.BeginTextObject();
     page.AddToContent("0 g\r\n");
     page.UseFont(ffHelvetica, false, false, 8);
-    const double c45 = std::cos(M_PI / 4);
-    const QByteArray matrix = PDFFloat(c45) + ' ' + PDFFloat(c45) + ' ' + PDFFloat(-c45) + ' ' + PDFFloat(c45) + ' ';
     const QStringList& captions = GUIConstants().LepinguSummaItemCaptions;
     for (int i = first; i < first + count; ++i) {
         const qint32 w = FlexColWidths.at(size_t(i));
         const int s = i + GetSumColCount() - GetFlexColCount();
         if (s >= 0 && s < GetSumColCount())
-            page.AddToContent(matrix + n(RoundHalfEven(x + w / 2.0)) + ' ' + n(y) + " Tm (" +
-                              EscapePDFText(fb::toWin1252(captions.value(SumColumns[size_t(s)]))) + ") Tj\r\n");
+            ShowTurnedCaption(page, x, w, y, captions.value(SumColumns[size_t(s)]));
         x += w;
     }
     page.EndTextObject();

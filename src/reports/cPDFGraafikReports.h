@@ -92,6 +92,9 @@ public:
     // difference between row height and font size.
     void DrawSummaryColumn(const std::vector<QString>& texts, TPDFPageObject& page, qint32 x, qint32 y, qint32 width,
                            int first, int count);
+    // A caption turned 45 degrees counter-clockwise from the middle of a column of the width at x, from y up;
+    // inside a text object.
+    static void ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption);
     // The captions of the sum columns (the last flexible columns), turned 45 degrees.
     void DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count);
     // The heading (Helvetica 12, when shown), "<Nimetus> <year> <month>" and the filter description

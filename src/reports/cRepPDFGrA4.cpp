@@ -318,8 +318,6 @@ bool TPDFReportTooajatabelA4::LayOut()
             // Sum and extra-pay captions turned, the extra column's caption level.
             page.BeginTextObject();
             page.UseFont(ffHelvetica, false, false, 8);
-            const double c45 = std::cos(M_PI / 4);
-            const QByteArray matrix = PDFFloat(c45) + ' ' + PDFFloat(c45) + ' ' + PDFFloat(-c45) + ' ' + PDFFloat(c45) + ' ';
             cx = dayRight;
             for (int col = firstSum; col < colCount; ++col) {
                 const qint32 w = FlexColWidths[size_t(col)];
@@ -337,8 +335,7 @@ bool TPDFReportTooajatabelA4::LayOut()
                         page.ShowTextCenterAligned(curX, curY, cx, tableTop + 1, w, ExtraColCaption);
                     }
                 } else if (!caption.isEmpty()) {
-                    page.AddToContent(matrix + n(RoundHalfEven(cx + w / 2.0)) + ' ' + n(tableTop) + " Tm\r\n");
-                    page.ShowText(caption);
+                    ShowTurnedCaption(page, cx, w, tableTop, caption);
                 }
                 cx += w;
             }

@@ -558,18 +558,14 @@ void TPDFReportTooajatabel::drawSumHeader(TPDFPageObject& page, qint32 x, int la
     page.BeginTextObject();
     page.AddToContent("0 g\r\n");
     page.UseFont(ffHelvetica, false, false, 8);
-    const double c45 = std::cos(M_PI / 4);
-    const QByteArray matrix = PDFFloat(c45) + ' ' + PDFFloat(c45) + ' ' + PDFFloat(-c45) + ' ' + PDFFloat(c45) + ' ';
     for (int a = firstCol; a <= lastCol; ++a) {
         const qint32 w = FlexColWidths[size_t(a)];
         // The extra column carries the caption the user typed for it.
         const QString caption = isSumColumn(a) ? GUIConstants().LepinguSummaItemCaptions.value(
                                                      SumColumns[size_t(a - m_days - 1)])
                                                : ExtraColCaption;
-        if (!caption.isEmpty()) {
-            page.AddToContent(matrix + n(RoundHalfEven(x + w / 2.0)) + ' ' + n(top - HeaderHeight) + " Tm\r\n");
-            page.ShowText(caption);
-        }
+        if (!caption.isEmpty())
+            ShowTurnedCaption(page, x, w, top - HeaderHeight, caption);
         x += w;
     }
     page.EndTextObject();

@@ -280,6 +280,10 @@ TEST_F(Tooajatabel, TimesheetPrintsEveryRowsCellsAndSums)
     EXPECT_TRUE(back.raw.contains("(1:1) Tj")) << "page label";
     EXPECT_TRUE(back.raw.contains("(Kokku 2 t\xf6\xf6lepingut) Tj"));
     EXPECT_TRUE(back.raw.contains("(N\xe4idis \\(O\xdc\\)) '"));
+    // The sum captions turned 45 degrees, read from the content (pdftotext splits them per character).
+    const QByteArray turned = "0.71 0.71 -0.71 0.71 ";
+    EXPECT_EQ(back.raw.count(turned), 3);
+    EXPECT_TRUE(back.raw.contains("(" + EscapePDFText(GUIConstants().LepinguSummaItemCaptions.value(lsiTooH).toLatin1()) + ") Tj"));
     if (back.text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     const QStringList lines = back.text.split(u'\n');
