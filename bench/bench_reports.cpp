@@ -1,45 +1,58 @@
-// The HTML month timesheet (the program's own template) over a unit of 1,000 contracts against the engine's
-// set load of the same month, in one run on a fresh embedded database: the template's 31,000 day cells and
-// 4,000 month sums each cross from the PHP thread to the caller and back. It also times a bare round trip, and
-// prints the statements of the run at 100 and at 1,000 contracts, the page's size and the peak memory.
+// The month-schedule reports against the engine's set load of the same month, side by side in one run on a
+// fresh embedded database: a unit of 1,000 contracts with an item every day. Each round drops the cached
+// objects first. For each line: the median, min and max over the rounds, the ratio to the set load's median,
+// the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
 // Usage: bench_reports [rounds], rounds at least 3 (default 5).
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOSysOpt.h"
-#include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
-#include "reports/HTMLRepEngine.h"
-#include "schedule/BOSystemUser.h"
+#include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFTooTab.h"
+#include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
 
 #include "BenchStats.h"
-#include "HTMLReportSupport.h"
 #include "MonthSeed.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-
-#include <sys/resource.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using wexbench::Stats;
 using wexbench::stats;
 
 constexpr int Contracts = 1000;
 constexpr int SmallContracts = 100;
 constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
-constexpr int RoundTrips = 50000;
+constexpr int LargeContracts = 5000;
+constexpr TBOID LargeUnit = 3;
+
+struct Line {
+    QString work;
+    double goal = 0;  // at most this many times the set load; 0: no goal
+    std::vector<double> times;
+    int statements = 0;
+    QString note;
+};
 
 double timed(const std::function<void()>& step, int& statements)
 {
@@ -51,39 +64,60 @@ double timed(const std::function<void()>& step, int& statements)
     return std::chrono::duration<double>(end - start).count() * 1000;
 }
 
-QByteArray readTemplate(const char* path)
+// The peak resident memory of the process so far, in MB.
+double peakMemoryMB()
 {
-    QFile f(QStringLiteral(WEX_SOURCE_DIR "/res/reports/") + QString::fromLatin1(path));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("no template ") + path);
-    return f.readAll();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
 }
 
-reptest::HTMLDefinition timesheet(TBOID unit)
+void print(const Line& line, double base)
 {
-    reptest::HTMLDefinition d;
-    d.name = QStringLiteral("Tabel");
-    d.source = dsBOL;
-    d.query = "BO={21DBC50A-E118-4FC5-BEA1-00000000000D}\r\nIDF=T.UID\r\ntable=TAB_Tooleping T\r\nwhere=T.Allyksus = "
-            + QByteArray::number(unit) + "\r\norder=T.UID";
-    d.params = "[Tabel]\r\nask=kuupaev,lahter\r\n[kuupaev]\r\ntype=rptMonth\r\n[lahter]\r\ntype=rptInteger\r\n";
-    d.varMap = "template=Tooajatabel.php\r\nCurYear=kuupaev\r\nCurMonth=kuupaev\r\nCellTxt=lahter\r\n$0=-\r\n$1=>\r\n$2=<\r\n";
-    d.php = readTemplate("42_HTMLTooajatabel/Tooajatabel.php");
-    d.files = {{QStringLiteral("Tooajatabel.php"), d.php}, {QStringLiteral("wex.inc.php"), readTemplate("wex.inc.php")}};
-    return d;
+    const Stats s = stats(line.times);
+    std::printf("%s\n  %9.1f ms [%.1f .. %.1f]  ratio %.2f%s  statements %d\n", qPrintable(line.work), s.median, s.min, s.max,
+                base > 0 ? s.median / base : 0.0,
+                line.goal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(line.goal)) : "", line.statements);
+    if (!line.note.isEmpty())
+        std::printf("  %s\n", qPrintable(line.note));
 }
 
-void setMonth(TReportParamEng& e)
+Ref<IBOList> contracts(TBOID unit)
 {
-    e.GetParameterByName(QStringLiteral("kuupaev"))->SetValue(QDate(2011, 1, 1));
-    e.GetParameterByName(QStringLiteral("lahter"))->SetValue(qint64(7));
+    return OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 1, nullptr);
 }
 
-long peakMemoryMB()
+std::unique_ptr<TPDFBaseGraafikReport> makeReport(int kind, const Ref<IBOLisatasu>& tasu1, const Ref<IBOLisatasu>& tasu2)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    std::unique_ptr<TPDFBaseGraafikReport> r;
+    if (kind == 18) {
+        auto t = std::make_unique<TPDFReportTooajatabel>();
+        t->PaperSize = psA4;
+        t->Orientation = poPortrait;
+        r = std::move(t);
+    } else if (kind == 24) {
+        auto t = std::make_unique<TPDFReportTooajatabelA4>();
+        t->WeeksPerRow = 1;
+        t->Tasu1 = tasu1;
+        t->SetTasu2(tasu2);
+        r = std::move(t);
+    } else {
+        auto t = std::make_unique<TPDFReportGraafikInforidadena>();
+        t->Inforead = TInforead{iriAlgKell, iriLopKell, iriTooH};
+        r = std::move(t);
+    }
+    r->Aasta = 2011;
+    r->Kuu = 1;
+    r->TimeFormat = tsTime;
+    r->CellContent = cckKellad;
+    r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
+    r->SumRow = true;
+    r->Nimetus = QStringLiteral("Tööajakava");
+    return r;
 }
 
 }  // namespace
@@ -102,76 +136,134 @@ int main(int argc, char** argv)
         Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
         SysOptions = newBO<TBOSysOptions>().get();
         WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
         const TBOID shift = saveDayShift();
-        seedMonthUnit(database.db(), Unit, Contracts, shift, 1);
-        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 1);
+        seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
+        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
+        seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
         wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
+        Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
+        tasu1->SetName(QStringLiteral("Öötasu"));
+        tasu1->Save();
+        Ref<IBOLisatasu> tasu2 = OPFService->CreateNew<IBOLisatasu>();
+        tasu2->SetName(QStringLiteral("Lisatasu"));
+        tasu2->Save();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("r.pdf"));
 
-        reptest::RecordingRunHost host;
-        TIniFile(host.IniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), host.dir.filePath(QStringLiteral("out")));
-        QDir().mkpath(host.dir.filePath(QStringLiteral("out")));
-
-        std::printf("The HTML month timesheet against the engine's set load, %d contracts x 31 days (cell code 7, the\n"
-                    "clock times), %d timed rounds, the cached objects dropped each round. Times: median [min .. max].\n\n",
+        std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
+                    "the cached objects dropped each round. Times: median [min .. max]; ratio = median / the set\n"
+                    "load's median; statements = SQL statements of the step.\n\n",
                     Contracts, rounds);
-        std::vector<double> setLoad, report, smallReport, trips;
-        int setLoadStatements = 0, statements = 0, smallStatements = 0;
-        qsizetype pageSize = 0;
-        // A bare round trip: a template that only calls back.
-        reptest::HTMLDefinition bare;
-        bare.php = "<?php for ($i = 0; $i < " + QByteArray::number(RoundTrips) + "; $i++) { wex_GetRecordCount(); } echo 'ok';";
-        reptest::runHTML(host, bare);  // starts the engine outside the timings
+        Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
+        struct ReportLines {
+            int kind;
+            Line endToEnd;
+            Line layout;
+            int pages = 0;
+            qint64 size = 0;
+            int smallStatements = 0;
+        };
+        std::vector<ReportLines> reports;
+        reports.push_back({18, {QStringLiteral("2. report 18 (clock times, three sums, A4 portrait) end to end into a file"), 2.0, {}, 0, {}},
+                           {QStringLiteral("   report 18 layout and writing, months loaded"), 0, {}, 0, {}}});
+        reports.push_back({24, {QStringLiteral("3. report 24 (one week per row, two extra-pay columns) end to end"), 2.0, {}, 0, {}},
+                           {QStringLiteral("   report 24 layout and writing, months loaded"), 0, {}, 0, {}}});
+        reports.push_back({31, {QStringLiteral("4. report 31 (three information rows) end to end"), 2.0, {}, 0, {}},
+                           {QStringLiteral("   report 31 layout and writing, months loaded"), 0, {}, 0, {}}});
+        double setLoadPeak = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            int statements = 0;
+            dropScheduleObjects(*dm);
+            setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, statements));
+            setLoad.statements = statements;
+            setLoadPeak = std::max(setLoadPeak, peakMemoryMB());
+            for (ReportLines& r : reports) {
+                dropScheduleObjects(*dm);
+                r.endToEnd.times.push_back(timed(
+                    [&] {
+                        auto report = makeReport(r.kind, tasu1, tasu2);
+                        report->Toolepingud = contracts(Unit);
+                        report->SaveToFile(file);
+                        r.pages = report->Pages().GetCount();
+                    },
+                    statements));
+                r.endToEnd.statements = statements;
+                r.size = QFileInfo(file).size();
+                // The months are in the caches now: the layout and the writing alone.
+                r.layout.times.push_back(timed(
+                    [&] {
+                        auto report = makeReport(r.kind, tasu1, tasu2);
+                        report->Toolepingud = contracts(Unit);
+                        report->SaveToFile(file);
+                    },
+                    statements));
+                r.layout.statements = statements;
+            }
+        }
+        const double reportsPeak = peakMemoryMB();
+        // Report 18 of 5,000 contracts: the time per contract against that of 1,000, beside the set load's.
+        Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
+        Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
         for (int round = 1; round <= rounds; ++round) {
             dropScheduleObjects(*dm);
-            setLoad.push_back(timed(
+            largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
+            dropScheduleObjects(*dm);
+            large.times.push_back(timed(
                 [&] {
-                    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(Unit)->GetToolepingud(2011, 1, nullptr);
-                    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+                    auto report = makeReport(18, tasu1, tasu2);
+                    report->Toolepingud = contracts(LargeUnit);
+                    report->SaveToFile(file);
                 },
-                setLoadStatements));
-            dropScheduleObjects(*dm);
-            reptest::HTMLRun run;
-            report.push_back(timed([&] { run = reptest::runHTML(host, timesheet(Unit), setMonth); }, statements));
-            if (!run.error.isEmpty())
-                throw EAppError(run.error);
-            pageSize = run.page.size();
-            if (qEnvironmentVariableIsSet("WEX_BENCH_TRACE") && round == 1) {
-                QMap<QString, int> kinds;
-                for (const QString& sql : wextest::tracedStatements())
-                    ++kinds[sql.left(110)];
-                for (auto it = kinds.begin(); it != kinds.end(); ++it)
-                    std::printf("%5d  %s\n", it.value(), qPrintable(it.key()));
-            }
-            dropScheduleObjects(*dm);
-            smallReport.push_back(timed([&] { reptest::runHTML(host, timesheet(SmallUnit), setMonth); }, smallStatements));
-            int none = 0;
-            trips.push_back(timed([&] { reptest::runHTML(host, bare); }, none) * 1000 / RoundTrips);
+                large.statements));
         }
-        const auto s = stats(setLoad), r = stats(report), t = stats(trips), small = stats(smallReport);
-        std::printf("1. set load: the unit's contracts and their month\n  %9.1f ms [%.1f .. %.1f]  statements %d\n", s.median,
-                    s.min, s.max, setLoadStatements);
-        std::printf("2. HTML timesheet, %d contracts: the whole run (list, set load, template, page)\n"
-                    "  %9.1f ms [%.1f .. %.1f]  = set load x %.2f + %.0f ms  (goal <= 2 x set load + 1500 ms)  statements %d\n",
-                    Contracts, r.median, r.min, r.max, r.median / s.median, r.median - 2 * s.median, statements);
-        std::printf("3. HTML timesheet, %d contracts\n  %9.1f ms [%.1f .. %.1f]  statements %d  (goal: the same as at %d)\n",
-                    SmallContracts, small.median, small.min, small.max, smallStatements, Contracts);
-        std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us)\n", RoundTrips,
-                    t.median, t.min, t.max);
-        std::printf("5. page of %d contracts: %lld bytes; peak memory of the process %ld MB\n", Contracts, qint64(pageSize),
-                    peakMemoryMB());
-        const bool met = r.median <= 2 * s.median + 1500 && t.median <= 30 && statements == smallStatements;
-        std::printf("\n%s\n", met ? "goals met" : "GOALS NOT MET");
-        CurrentSysUser.reset();
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
-        OPFService.reset();
-        OPFFilterBuilder.reset();
-        return met ? 0 : 1;
+        const double loadRatio = (stats(largeLoad.times).median / LargeContracts) / (stats(setLoad.times).median / Contracts);
+        largeLoad.note = QStringLiteral("per contract %1 times that at %2 contracts").arg(loadRatio, 0, 'f', 2).arg(Contracts);
+        const double perLarge = stats(large.times).median / LargeContracts;
+        const double perThousand = stats(reports[0].endToEnd.times).median / Contracts;
+        large.note = QStringLiteral("%1 ms per contract against %2 at %3 contracts: %4 times (goal <= 1.5)")
+                         .arg(perLarge, 0, 'f', 3)
+                         .arg(perThousand, 0, 'f', 3)
+                         .arg(Contracts)
+                         .arg(perThousand > 0 ? perLarge / perThousand : 0, 0, 'f', 2);
+        for (ReportLines& r : reports) {
+            dropScheduleObjects(*dm);
+            int small = 0;
+            timed(
+                [&] {
+                    auto report = makeReport(r.kind, tasu1, tasu2);
+                    report->Toolepingud = contracts(SmallUnit);
+                    report->SaveToFile(file);
+                },
+                small);
+            r.endToEnd.note = QStringLiteral("%1 pages, file %2 bytes; statements for %3 contracts: %4 (goal: the same as for %5)")
+                                  .arg(r.pages)
+                                  .arg(r.size)
+                                  .arg(SmallContracts)
+                                  .arg(small)
+                                  .arg(Contracts);
+            const double ms = stats(r.layout.times).median;
+            r.layout.note = QStringLiteral("%1 pages/s (goal >= 100)").arg(ms > 0 ? r.pages / ms * 1000 : 0, 0, 'f', 0);
+        }
+        const double base = stats(setLoad.times).median;
+        print(setLoad, base);
+        for (const ReportLines& r : reports) {
+            print(r.endToEnd, base);
+            print(r.layout, base);
+        }
+        std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the reports (goal: at most 100 MB more)\n",
+                    setLoadPeak, reportsPeak);
+        print(largeLoad, stats(largeLoad.times).median);
+        print(large, stats(largeLoad.times).median);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_reports: %s\n", e.what());
+        return 1;
     }
-    return 1;
+    WorkTimeCalendar.reset();
+    SysOptions.reset();
+    OPFService.reset();
+    OPFFilterBuilder.reset();
+    return 0;
 }

@@ -15,12 +15,18 @@
 #include "reports/RepEngine.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FBasePDFRepFilter.h"
+#include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFTooTab.h"
+#include "reports/dialogs/FDlgPDFRepGrInforead.h"
+#include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "reports/dialogs/ReportCommands.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOSystemUser.h"
+#include "schedule/LepinguKuuSumma.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 #include "FormsTestSupport.h"
 #include "PdfTestTools.h"
@@ -697,6 +703,340 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     EXPECT_TRUE(QFile::exists(started[0].second[0]));
     TReportRunHostWnd::StartProgram() = [](const QString&, const QStringList&) {};
     qunsetenv("WEX_TEST_VIEWERS");
+}
+
+}  // namespace
+
+namespace {
+
+// The timesheets' dialog over the demo: what each report shows, the defaults, the kept choices and a run.
+class GraafikDialog : public ReportDialogs {
+protected:
+    static Ref<IBOLisatasu> lisatasu(const QString& name)
+    {
+        Ref<IBOLisatasu> k = OPFService->CreateNew<IBOLisatasu>();
+        k->SetName(name);
+        k->Save();
+        return k;
+    }
+    static bool tabShown(TFDlgPDFRepGraafikWnd& d, QWidget* tab) { return d.PCMain->isTabVisible(d.PCMain->indexOf(tab)); }
+};
+
+TEST_F(GraafikDialog, EachTimesheetShowsItsOwnControlsAndTheDefaults)
+{
+    TPDFReportTooajatabel tt;
+    tt.Info().Title = QStringLiteral("Tööajatabel");
+    TFDlgPDFRepGraafikWnd d18;
+    d18.InitReportParameters(tt);
+    EXPECT_EQ(d18.windowTitle(), QStringLiteral("Tööajatabel"));
+    EXPECT_FALSE(d18.ForA4());
+    EXPECT_FALSE(tabShown(d18, d18.TabSLisatasud));
+    EXPECT_FALSE(tabShown(d18, d18.TabSFontSetup));
+    EXPECT_TRUE(tabShown(d18, d18.TabSColorSetup));
+    EXPECT_TRUE(tabShown(d18, d18.TabSSeaded));
+    EXPECT_FALSE(d18.ChBTopeltrida->isHidden());
+    EXPECT_TRUE(d18.SEWeekPerRow->parentWidget()->isHidden());
+    EXPECT_TRUE(d18.GBColorNum->isHidden());
+    EXPECT_FALSE(d18.ChBFitPageSize->isHidden());
+    // The defaults of a run without kept choices.
+    EXPECT_EQ(d18.EPealkiri->text(), SysOptions->GetFirma());
+    EXPECT_EQ(d18.CBNimetus->currentText(), QStringLiteral("Tööajakava"));
+    EXPECT_EQ(d18.CBNimetus->count(), 3);
+    EXPECT_EQ(d18.CBCellText->currentText(), QStringLiteral("Kellaajad"));
+    EXPECT_EQ(d18.CBCellText->findText(QStringLiteral("Lisatasude summa")), -1);
+    for (QCheckBox* on : {d18.ChBPealkiri, d18.ChBKoostas, d18.ChBKKolastas, d18.ChBKinnitas})
+        EXPECT_TRUE(on->isChecked()) << on->objectName().toStdString();
+    for (QCheckBox* off : {d18.ChBEmptyWZero, d18.ChBSumRow, d18.ChBMarkusedCol, d18.ChBUseNVBkColor})
+        EXPECT_FALSE(off->isChecked()) << off->objectName().toStdString();
+    EXPECT_FALSE(d18.EExtraColCapt->isEnabled());
+    EXPECT_FALSE(d18.CBTLFont->isEnabled());
+    EXPECT_EQ(d18.CBTLFont->currentText(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(d18.GetCheckedTLDataCols(d18.CLBTootaja), (TColumnsTootaja{ctkEesnimi, ctkPerenimi}));
+    EXPECT_EQ(d18.GetCheckedSumCols(d18.CLBSummaItms), (std::vector<TLepinguSummaItem>{lsiTooH, lsiNormH, lsiYleH}));
+    d18.show();
+    for (QWidget* tab : {d18.TabSFilter, d18.TabSSeaded, d18.TabSColorSetup, d18.TabSPaperSetup}) {
+        d18.PCMain->setCurrentWidget(tab);
+        pumpEvents();
+        saveWindowShot(&d18, QStringLiteral("report-18-") + tab->objectName());
+    }
+    d18.hide();
+
+    TPDFReportTooajatabelA4 a4;
+    a4.WeeksPerRow = 2;
+    TFDlgPDFRepGraafikWnd d24;
+    d24.InitReportParameters(a4);
+    EXPECT_TRUE(d24.ForA4());
+    EXPECT_TRUE(tabShown(d24, d24.TabSLisatasud));
+    EXPECT_TRUE(tabShown(d24, d24.TabSFontSetup));
+    EXPECT_TRUE(d24.ChBTopeltrida->isHidden());
+    EXPECT_FALSE(d24.SEWeekPerRow->parentWidget()->isHidden());
+    EXPECT_EQ(d24.SEWeekPerRow->value(), 2);
+    EXPECT_EQ(d24.CBPaperO->currentData().toInt(), int(poLandscape));
+    d24.show();
+    for (QWidget* tab : {d24.TabSSeaded, d24.TabSLisatasud, d24.TabSFontSetup, d24.TabSColorSetup}) {
+        d24.PCMain->setCurrentWidget(tab);
+        pumpEvents();
+        saveWindowShot(&d24, QStringLiteral("report-24-") + tab->objectName());
+    }
+    d24.hide();
+
+    EnglishScope english;
+    TFDlgPDFRepGraafikWnd en;
+    en.InitReportParameters(a4);
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSSeaded);
+    pumpEvents();
+    EXPECT_EQ(en.PCMain->tabText(en.PCMain->indexOf(en.TabSSeaded)), QStringLiteral("Setup"));
+    EXPECT_EQ(en.ChBSumRow->text(), QStringLiteral("Grand Total row"));
+    EXPECT_EQ(en.ChBKoostas->text(), GUIText(gtKoostas));
+    EXPECT_EQ(en.findChild<QLabel*>(QStringLiteral("LabWeekPerRow"))->text(), QStringLiteral("&Weeks per row"));
+    EXPECT_TRUE(en.findChild<QLabel*>(QStringLiteral("LabWeekPR2"))->isHidden());
+    saveWindowShot(&en, QStringLiteral("report-24-TabSSeaded-en"));
+    en.hide();
+}
+
+TEST_F(GraafikDialog, ChoicesAreKeptPerUserAndReachTheReport)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(24);
+    const Ref<IBOLisatasu> kind = lisatasu(QStringLiteral("Öötasu GD"));
+    const Ref<IBOLisatasu> gone = lisatasu(QStringLiteral("Kaob GD"));
+    {
+        TPDFReportTooajatabelA4 a4;
+        TFDlgPDFRepGraafikWnd dlg;
+        dlg.InitReportParameters(a4);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepGraafikWnd>(qApp, [&](TFDlgPDFRepGraafikWnd* d) {
+            d->CBNimetus->setEditText(QStringLiteral("Graafik {Kuu} {Aasta}"));
+            d->EPealkiri->clear();
+            d->ChBKinnitas->setChecked(false);
+            d->CEKoostas->setText(QStringLiteral("Mari Maasikas"));
+            d->ChBSumRow->setChecked(true);
+            d->ChBEmptyWZero->setChecked(true);
+            d->ChBMarkusedCol->setChecked(true);
+            d->EExtraColCapt->setText(QStringLiteral("Märkused"));
+            d->CBCellText->setCurrentIndex(0);
+            d->CBAjaFormaat->setCurrentIndex(1);
+            d->SEWeekPerRow->setValue(3);
+            d->SEFSTLep->setValue(9);
+            d->ChBUseNVBkColor->setChecked(true);
+            d->BtnNVBackground->SetColour(0x00C0C0C0);
+            d->CLBSummaItms->item(0)->setCheckState(Qt::Checked);
+            d->SetLisatasu(1, gone);
+            d->SetLisatasu(2, kind);
+            // Delete clears the first kind: it is kept as 0.
+            d->CETasu1->Clear();
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        EXPECT_FALSE(dlg.Tasu1);
+        dlg.AssignParametersToReport(a4);
+        EXPECT_EQ(a4.Nimetus, QStringLiteral("Graafik %1 %2").arg(LongMonthName(2)).arg(2024));
+        EXPECT_EQ(a4.Pealkiri, dlg.GetDefaultPealkiri());
+        EXPECT_FALSE(a4.Pealkiri.isEmpty());
+        EXPECT_FALSE(a4.ShowKinnitas);
+        EXPECT_EQ(a4.Koostas, QStringLiteral("Mari Maasikas"));
+        EXPECT_EQ(a4.Aasta, 2024);
+        EXPECT_EQ(a4.Kuu, 2);
+        EXPECT_EQ(a4.CellContent, cckDesc);
+        EXPECT_EQ(a4.TimeFormat, tsTime);
+        EXPECT_EQ(a4.WeeksPerRow, 3);
+        EXPECT_EQ(a4.TLFontSize, 9);
+        EXPECT_EQ(a4.WeekendColor, 0x00C0C0C0);
+        EXPECT_EQ(a4.ExtraColCaption, QStringLiteral("Märkused"));
+        // Only the second kind chosen: it takes the first column.
+        EXPECT_EQ(a4.Tasu1.get(), kind.get());
+        EXPECT_FALSE(a4.Tasu2);
+        EXPECT_EQ(a4.SumColumns.front(), quint8(lsiPaevaH));
+    }
+    {
+        // The next run starts from the kept choices; a kept kind that no longer exists gives none.
+        TPDFReportTooajatabelA4 a4;
+        TFDlgPDFRepGraafikWnd dlg;
+        dlg.InitReportParameters(a4);
+        TReportParamEng engine(report.get());
+        exec(QStringLiteral("DELETE FROM TAB_Lisatasu WHERE UID = %1").arg(kind->GetID()));
+        whenModal<TFDlgPDFRepGraafikWnd>(qApp, [&](TFDlgPDFRepGraafikWnd* d) {
+            EXPECT_EQ(d->CBNimetus->currentText(), QStringLiteral("Graafik {Kuu} {Aasta}"));
+            EXPECT_EQ(d->EPealkiri->text(), QString());
+            EXPECT_FALSE(d->ChBKinnitas->isChecked());
+            EXPECT_TRUE(d->ChBSumRow->isChecked());
+            EXPECT_EQ(d->SEWeekPerRow->value(), 3);
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), 1);
+            EXPECT_TRUE(d->BtnNVBackground->isEnabled());
+            EXPECT_EQ(d->BtnNVBackground->Colour(), 0x00C0C0C0u);
+            EXPECT_TRUE(d->CETasu1->IsEmpty());
+            EXPECT_TRUE(d->CETasu2->IsEmpty());
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EXPECT_FALSE(TFDlgPDFRepGraafikWnd::LoadLisatasuBO(0));
+    EXPECT_FALSE(TFDlgPDFRepGraafikWnd::LoadLisatasuBO(987654));
+    EXPECT_EQ(TFDlgPDFRepGraafikWnd::LoadLisatasuBO(gone->GetID())->GetID(), gone->GetID());
+}
+
+TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    InstallReportDialogs();
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    mainWnd.department = {};
+    mainWnd.team = {};
+    whenModal<TFDlgPDFRepGraafikWnd>(qApp, [&](TFDlgPDFRepGraafikWnd* d) {
+        d->SEAasta->setValue(DemoTestYear);
+        d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+        d->ChBSumRow->setChecked(true);
+        d->CBPaper->setCurrentIndex(d->CBPaper->findText(QStringLiteral("A3")));
+        d->CBPaperO->setCurrentIndex(1);
+        pressOk(d);
+    });
+    LaunchReportBO(18, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    const QString file = opened[0];
+    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    PDFTEST_SKIP_WITHOUT(check, "qpdf");
+    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    const pdftest::ToolResult text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    PDFTEST_SKIP_WITHOUT(text, "pdftotext");
+    const QString printed = QString::fromUtf8(text.output);
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                                                      QDir(folder).filePath(QStringLiteral("demo-report-18"))});
+    }
+    // The unit's contracts valid in the month, as the package's query reads them.
+    const QString first = QStringLiteral("%1-%2-01").arg(DemoTestYear).arg(DemoTestMonth, 2, 10, QLatin1Char('0'));
+    const int contracts = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping T WHERE T.Allyksus = 1 AND "
+                                                "T.Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                                "(T.Kuni IS NULL OR T.Kuni >= DATE '%1')").arg(first)).toInt();
+    ASSERT_GT(contracts, 0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Kokku %1 töölepingut").arg(contracts))) << printed.toStdString();
+    // Every row's three sums are the engine's month sums of one of the unit's contracts, as the month window
+    // shows them (work, norm and overtime hours in the user's time format).
+    Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(QStringLiteral("Allyksus = 1 AND Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                  "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first), QString());
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    QStringList expected;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IKuuGraafikTooleping> s = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(DemoTestYear, DemoTestMonth);
+        QStringList sums;
+        for (const TLepinguSummaItem sum : {lsiTooH, lsiNormH, lsiYleH})
+            sums << MinsToTimeStr(int(GetLepinguKuuSumma(s.get(), sum).Vaartus), format);
+        expected << sums.join(u' ');
+    }
+    QStringList rows;
+    static const QRegularExpression tail(QStringLiteral("(-?\\d+[:.]?\\d* -?\\d+[:.]?\\d* -?\\d+[:.]?\\d*)\\s*$"));
+    for (const QString& line : printed.split(u'\n'))
+        if (const auto m = tail.match(line.simplified()); m.hasMatch() && !line.contains(QStringLiteral("Kokku")))
+            rows << m.captured(1);
+    expected.sort();
+    rows.sort();
+    EXPECT_EQ(rows, expected);
+    QFile::remove(file);
+
+    // The A4 timesheet and the information rows of the same unit and month, read back.
+    for (const TBOID id : {24, 31}) {
+        opened.clear();
+        if (id == 24)
+            whenModal<TFDlgPDFRepGraafikWnd>(qApp, [&](TFDlgPDFRepGraafikWnd* d) {
+                d->SEAasta->setValue(DemoTestYear);
+                d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+                d->ChBSumRow->setChecked(true);
+                pressOk(d);
+            });
+        else
+            whenModal<TFDlgPDFRepGrInforeadWnd>(qApp, [&](TFDlgPDFRepGrInforeadWnd* d) {
+                d->SEAasta->setValue(DemoTestYear);
+                d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+                d->ChLBInforead->item(iriVahNimi)->setCheckState(Qt::Checked);
+                pressOk(d);
+            });
+        LaunchReportBO(id, nullptr);
+        ASSERT_EQ(opened.size(), 1) << id;
+        const pdftest::ToolResult ok = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), opened[0]});
+        EXPECT_EQ(ok.exitCode, 0) << id << ok.output.constData();
+        const pdftest::ToolResult fonts = pdftest::runTool(QStringLiteral("pdffonts"), {opened[0]});
+        for (const QByteArray& line : fonts.output.split('\n').mid(2))
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.startsWith("Helvetica")) << line.constData();
+            }
+        if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                          opened[0], QDir(folder).filePath(QStringLiteral("demo-report-%1").arg(id))});
+        }
+        QFile::remove(opened[0]);
+    }
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraafikDialog, TheInformationRowDialogKeepsItsRowsAndNeedsOne)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(31);
+    {
+        TPDFReportGraafikInforidadena r;
+        TFDlgPDFRepGrInforeadWnd dlg;
+        dlg.InitReportParameters(r);
+        EXPECT_EQ(dlg.GetCheckedInforows(), (TInforead{iriAlgKell, iriLopKell, iriTooH}));
+        EXPECT_EQ(dlg.ChLBInforead->count(), InforeaCount);
+        EXPECT_TRUE(dlg.ChBInfoVeerg->isChecked());
+        EXPECT_TRUE(dlg.ChBUseNVBkColor->isChecked());
+        EXPECT_EQ(dlg.EPealkiri->text(), SysOptions->GetFirma());
+        EXPECT_EQ(dlg.CBPaperO->currentData().toInt(), int(poLandscape));
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepGrInforeadWnd>(qApp, [&](TFDlgPDFRepGrInforeadWnd* d) {
+            d->PCMain->setCurrentWidget(d->TabSSeaded);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-31-TabSSeaded"));
+            // No row ticked: OK stays disabled.
+            for (int i = 0; i < d->ChLBInforead->count(); ++i)
+                d->ChLBInforead->item(i)->setCheckState(Qt::Unchecked);
+            pumpEvents();
+            EXPECT_FALSE(actionEnabled(d, d->ActBtnOK()));
+            d->ChLBInforead->item(iriVahNimi)->setCheckState(Qt::Checked);
+            d->ChLBInforead->item(iriPlaanTooH)->setCheckState(Qt::Checked);
+            d->ChBInfoVeerg->setChecked(false);
+            d->EPealkiri->clear();
+            pumpEvents();
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Inforead, (TInforead{iriVahNimi, iriPlaanTooH}));
+        EXPECT_FALSE(r.InfoVeerg);
+        EXPECT_EQ(r.Pealkiri, dlg.GetDefaultPealkiri());
+        EXPECT_EQ(r.Aasta, 2024);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Usr_Params")), QStringLiteral("1"));
+    {
+        TPDFReportGraafikInforidadena r;
+        TFDlgPDFRepGrInforeadWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepGrInforeadWnd>(qApp, [&](TFDlgPDFRepGrInforeadWnd* d) {
+            EXPECT_EQ(d->GetCheckedInforows(), (TInforead{iriVahNimi, iriPlaanTooH}));
+            EXPECT_FALSE(d->ChBInfoVeerg->isChecked());
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EnglishScope english;
+    TFDlgPDFRepGrInforeadWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSSeaded);
+    pumpEvents();
+    saveWindowShot(&en, QStringLiteral("report-31-TabSSeaded-en"));
+    en.hide();
 }
 
 }  // namespace

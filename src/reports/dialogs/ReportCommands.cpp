@@ -7,7 +7,12 @@
 #include "opf/OPFIntf.h"
 #include "reports/HTMLRepEngine.h"
 #include "reports/PDFTestPage.h"
+#include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFTooTab.h"
 #include "reports/RepPackage.h"
+#include "reports/dialogs/FDlgPDFRepGrInforead.h"
+#include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
@@ -137,4 +142,10 @@ void InstallReportDialogs()
     RegisterHTMLReportEngine();
     RegisterPDFReport({19, [] { return std::make_unique<TPDFTestPage>(); },
                        [] { return std::make_unique<TFDlgPDFRepTestPageWnd>(); }});
+    RegisterPDFReport({18, [] { return std::make_unique<TPDFReportTooajatabel>(); },
+                       [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
+    RegisterPDFReport({24, [] { return std::make_unique<TPDFReportTooajatabelA4>(); },
+                       [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
+    RegisterPDFReport({31, [] { return std::make_unique<TPDFReportGraafikInforidadena>(); },
+                       [] { return std::make_unique<TFDlgPDFRepGrInforeadWnd>(); }});
 }

@@ -97,20 +97,30 @@ QByteArray TBasePDFReport::GetFontName(TPDFFontFamily family, bool bold, bool it
 
 qint32 TBasePDFReport::GetTextWidth(const QString& text, TPDFFontFamily family, bool bold, bool italic, qint32 size)
 {
+    SetMeasuringFont(family, bold, italic, size);
+    return GetTextWidth(text);
+}
+
+void TBasePDFReport::SetMeasuringFont(TPDFFontFamily family, bool bold, bool italic, qint32 size)
+{
     // A family outside the five keeps the one set before. The widths come first: a font whose metrics can't
     // be read leaves the measuring font as it was.
     const TPDFFontFamily measured = family <= ffZapfDingbats ? family : m_measuring.family;
     m_measuring = {measured, bold, italic, size, &StandardFontMetrics::Widths(measured, bold, italic)};
-    return GetTextWidth(text);
 }
 
 qint32 TBasePDFReport::GetTextWidth(const QString& text) const
+{
+    return RoundHalfEven(static_cast<double>(GetTextWidthTenThousandths(text)) / 10000.0);
+}
+
+qint64 TBasePDFReport::GetTextWidthTenThousandths(const QString& text) const
 {
     const auto& widths = m_measuring.widths ? *m_measuring.widths
                                             : StandardFontMetrics::Widths(m_measuring.family, m_measuring.bold,
                                                                           m_measuring.italic);
     const qint64 units = StandardFontMetrics::TextWidth(widths, fb::toWin1252(text));
-    return RoundHalfEven(static_cast<double>(units) * m_measuring.size / 1000.0);
+    return units * m_measuring.size * 10;
 }
 
 QByteArray TBasePDFReport::ColorASPDFRGBTriple(qint32 color)

@@ -95,6 +95,14 @@ public:
     qint32 GetTextWidth(const QString& text, TPDFFontFamily family, bool bold, bool italic, qint32 size);
     // Width in whole points in the measuring font last set.
     qint32 GetTextWidth(const QString& text) const;
+    // The same width unrounded, in ten-thousandths of a point (for centring that carries over many columns).
+    qint64 GetTextWidthTenThousandths(const QString& text) const;
+    // Sets the font the short forms of GetTextWidth and the page's aligned texts measure in.
+    void SetMeasuringFont(TPDFFontFamily family, bool bold, bool italic, qint32 size);
+    // The font measured in before any is set: Helvetica plain 8, as the canvas starts. Layouts that measure
+    // in it on purpose name it.
+    static constexpr TPDFFontFamily InitialMeasuringFamily = ffHelvetica;
+    static constexpr qint32 InitialMeasuringSize = 8;
 
     // A stored colour (0x00BBGGRR or a system colour) as "r g b" PDF numbers.
     static QByteArray ColorASPDFRGBTriple(qint32 color);

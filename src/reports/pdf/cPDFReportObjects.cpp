@@ -187,6 +187,29 @@ void TPDFPageObject::SetFont(TPDFFontFamily family, bool bold, bool italic, qint
     AddToContent(Report().GetFontName(family, bold, italic) + ' ' + PDFInt(size) + " Tf\r\n");
 }
 
+void TPDFPageObject::UseFont(TPDFFontFamily family, bool bold, bool italic, qint32 size)
+{
+    SetFont(family, bold, italic, size);
+    Report().SetMeasuringFont(family, bold, italic, size);
+}
+
+void TPDFPageObject::BeginClip(qint32 x, qint32 y, qint32 width, qint32 height)
+{
+    // The graphics state cannot be saved inside a text object.
+    if (m_inTextMode)
+        throw EAppError(QStringLiteral("Clipping inside a text object!"));
+    AddToContent("q " + PDFInt(x) + ' ' + PDFInt(y) + ' ' + PDFInt(width) + ' ' + PDFInt(height) + " re W n\r\n");
+    ++m_clipDepth;
+}
+
+void TPDFPageObject::EndClip()
+{
+    if (m_inTextMode || m_clipDepth == 0)
+        throw EAppError(QStringLiteral("No clip to end!"));
+    AddToContent("Q\r\n");
+    --m_clipDepth;
+}
+
 void TPDFPageObject::BeginTextObject()
 {
     if (m_inTextMode)

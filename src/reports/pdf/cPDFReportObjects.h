@@ -131,8 +131,14 @@ public:
     // Raw operator text for what the writer has no operation for (lines, rectangles, colours, painting).
     void AddToContent(const QByteArray& text);
 
-    // "/F1 8 Tf": the resource of the font, made on first use.
+    // "/F1 8 Tf": the resource of the font, made on first use. The measuring font stays as it was.
     void SetFont(TPDFFontFamily family, bool bold, bool italic, qint32 size);
+    // SetFont and the report's measuring font together, so that aligned texts measure in the font they show.
+    void UseFont(TPDFFontFamily family, bool bold, bool italic, qint32 size);
+
+    // What follows is cut at the rectangle until EndClip ("q x y w h re W n" ... "Q"); outside text objects.
+    void BeginClip(qint32 x, qint32 y, qint32 width, qint32 height);
+    void EndClip();
 
     void BeginTextObject();
     void EndTextObject();
@@ -162,6 +168,7 @@ private:
     TPDFPagesObject& m_parent;
     std::unique_ptr<TPDFPageContent> m_content;
     bool m_inTextMode = false;
+    int m_clipDepth = 0;
 };
 
 // The page tree root: the pages in order, and the resources every page inherits.

@@ -1,0 +1,445 @@
+#include "reports/cPDFGraafikReports.h"
+
+#include "domain/BOSysUserIntf.h"
+#include "domain/BOVahetus.h"
+#include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
+#include "opf/OPFGlobal.h"
+#include "opf/Progressor.h"
+#include "opf/TDateTime.h"
+#include "opf/fb/Win1252.h"
+#include "reports/pdf/PDFFormat.h"
+#include "reports/pdf/cPDFReportObjects.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QByteArray n(qint64 value)
+{
+    return PDFInt(value);
+}
+
+// The shift kind of the run-over days: it counts only with work minutes.
+constexpr TBOID KordusPaevasLiik = 10;
+
+TBOID liigiID(IBOGraafikuItm* item)
+{
+    const Ref<IBOVahetus> vahetus = item->GetVahetus();
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    return liik ? liik->GetID() : 0;
+}
+
+bool vaikne(IBOGraafikuItm* item)
+{
+    return liigiID(item) == KordusPaevasLiik && item->TooajaMinuteid() == 0;
+}
+
+QString tahis(IBOGraafikuItm* item)
+{
+    const Ref<IBOVahetus> vahetus = item->GetVahetus();
+    return vahetus ? vahetus->GetTahis() : QString();
+}
+
+std::vector<Ref<IBOGraafikuItm>> items(IBOList* list)
+{
+    std::vector<Ref<IBOGraafikuItm>> result;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (Ref<IBOGraafikuItm> item = list->itemAs<IBOGraafikuItm>(i))
+            result.push_back(std::move(item));
+    return result;
+}
+
+bool isName(TColumnTootajaKind kind)
+{
+    return kind == ctkUserDefined || kind == ctkEesnimi || kind == ctkPerenimi;
+}
+
+// Makes start and end neighbours, start first, when the line holds both.
+void joinPair(TTLDColumnsArray& line, int last, TColumnTootajaKind startKind, TColumnTootajaKind endKind)
+{
+    const auto find = [&](TColumnTootajaKind kind) {
+        for (int i = 0; i <= last; ++i)
+            if (line[size_t(i)].Kind == kind)
+                return i;
+        return -1;
+    };
+    const int s = find(startKind);
+    const int e = find(endKind);
+    if (s < 0 || e < 0 || e == s + 1)
+        return;
+    if (e > s) {
+        std::swap(line[size_t(s + 1)], line[size_t(e)]);
+    } else if (e == 0) {
+        std::swap(line[size_t(e)], line[size_t(s - 1)]);
+        std::swap(line[size_t(s - 1)], line[size_t(s)]);
+    } else {
+        std::swap(line[size_t(s)], line[size_t(e - 1)]);
+    }
+}
+
+}  // namespace
+
+// ---- unit routines ----
+
+void AddSpace(TTLDColumnsArray& line, int last, qint32 extra)
+{
+    if (last < 0 || line.empty())
+        return;
+    last = std::min(last, int(line.size()) - 1);
+    for (int i = last; extra > 0; --extra, i = i == 0 ? last : i - 1)
+        ++line[size_t(i)].Width;
+}
+
+void OrderItemRow(TTLDColumnsArray& line, int last)
+{
+    last = std::min(last, int(line.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        if (!isName(line[size_t(i)].Kind))
+            continue;
+        for (int j = 0; j < i; ++j)
+            if (!isName(line[size_t(j)].Kind)) {
+                std::swap(line[size_t(i)], line[size_t(j)]);
+                break;
+            }
+    }
+    joinPair(line, last, ctkTLAlates, ctkTLKuni);
+    joinPair(line, last, ctkAlates, ctkKuni);
+}
+
+qint32 TLDColumnWidth(TBasePDFReport& report, IBOList* lepingud, TColumnTootajaKind kind, TPDFFontFamily family,
+                      qint32 size)
+{
+    qint32 width = report.GetTextWidth(QStringLiteral("W"), family, false, false, size);
+    for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i))
+            width = std::max(width, report.GetTextWidth(GetTLColValue(leping.get(), kind, report.TimeFormat)));
+    static constexpr TColumnTootajaKind numbers[] = {ctkIsikukood, ctkKoormus,      ctkAlates,   ctkKuni,   ctkNormPH,
+                                                     ctkTariif,    ctkYleHPeriood, ctkYleHPerAlgKuu, ctkTLAlates,
+                                                     ctkTLKuni};
+    return width + 1 + (std::find(std::begin(numbers), std::end(numbers), kind) != std::end(numbers) ? 1 : 0);
+}
+
+// ---- the schedule report base ----
+
+TPDFBaseGraafikReport::TPDFBaseGraafikReport()
+{
+    TLFontSize = SumFontSize = MainFontSize;
+    TLFontFamily = SumFontFamily = MainFontFamily;
+    IBOSysUser& seaded = sysSetup();
+    VKPrefix = seaded.GetVK_Prefix();
+    VKSufix = seaded.GetVK_Sufix();
+    VKEraldaja = seaded.GetVK_Eraldaja();
+    GrItmSeparator = seaded.GetGrItmSeparator();
+}
+
+void TPDFBaseGraafikReport::progress(const QString& text)
+{
+    if (!Progressor)
+        return;
+    Progressor->SetInfoMsg(text);
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+void TPDFBaseGraafikReport::stepIt()
+{
+    if (!Progressor)
+        return;
+    Progressor->StepIt();
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+TPDFPageObject& TPDFBaseGraafikReport::addPage()
+{
+    LayoutGuard.CountPage();
+    return Pages().AddPage();
+}
+
+qint32 TPDFBaseGraafikReport::mm(qint32 millimetres)
+{
+    return RoundHalfEven(millimetres * PointsPerMillimetre);
+}
+
+void TPDFBaseGraafikReport::LaeKuuAndmed()
+{
+    if (!Toolepingud)
+        return;
+    std::vector<Ref<IBOBase>> objektid;
+    for (int i = 0; i < Toolepingud->GetCount(); ++i)
+        objektid.push_back(Toolepingud->GetItem(i));
+    opfService().PrefetchBOs(objektid);
+    LaeLepinguteKuuGraafikud(Toolepingud.get(), Aasta, Kuu);
+}
+
+TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, int paev)
+{
+    TCellContent cell;
+    const TDateTime algus = encodeDate(Aasta, Kuu, 1) + paev - 1;
+    const TDateTime lopp = algus + 1;
+    if (!leping->LepingKehtib(algus)) {
+        cell.push_back({QString(), 0, TCellContentItem::EiKehti});
+        return cell;
+    }
+    const int paevi = GetDays();
+    if (paev < 1 || paev > paevi || CellContent == cckLisatasu)
+        return cell;
+    const Ref<IKuuGraafikTooleping> s = leping->GetGraafik(Aasta, Kuu);
+    const std::vector<Ref<IBOGraafikuItm>> paeva = items(s->GetGraafik(quint16(paev)).get());
+    const auto lisa = [&](const QString& text, quint16 flags = 0) { cell.push_back({text, 0, flags}); };
+
+    switch (CellContent) {
+    case cckDesc:
+        for (const auto& item : paeva)
+            lisa(item->GetVahetus() ? item->GetVahetus()->Description() : QString());
+        break;
+    case cckTahis:
+        for (const auto& item : paeva)
+            lisa(tahis(item.get()));
+        break;
+    case cckLiik:
+        for (const auto& item : paeva) {
+            if (vaikne(item.get()))
+                continue;
+            const Ref<IBOVahetus> vahetus = item->GetVahetus();
+            const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+            lisa(liik ? liik->GetTahis() : QString());
+        }
+        break;
+    case cckVahH:
+    case cckPaevH: {
+        const qint32 minutid = s->GetPaevaTootunnid(quint16(paev), CellContent == cckPaevH, nullptr);
+        if (minutid > 0) {
+            lisa(MinsToTimeStr(minutid, TimeFormat));
+        } else if (!paeva.empty()) {
+            QStringList tahised;
+            for (const auto& item : paeva)
+                if (liigiID(item.get()) != KordusPaevasLiik)
+                    tahised << tahis(item.get());
+            if (!tahised.isEmpty())
+                lisa(tahised.join(GrItmSeparator));
+        }
+        break;
+    }
+    case cckCount: {
+        const auto count = std::count_if(paeva.begin(), paeva.end(),
+                                         [](const auto& item) { return liigiID(item.get()) != KordusPaevasLiik; });
+        if (count > 0)
+            lisa(QString::number(count));
+        break;
+    }
+    case cckLisatasu: break;
+    case cckKellad: {
+        const std::vector<Ref<IBOGraafikuItm>> eile = items(s->GetGraafik(quint16(paev - 1)).get());
+        for (auto it = eile.rbegin(); it != eile.rend(); ++it)
+            if ((*it)->GetGrItmLoppHetk() > algus) {
+                lisa(VKPrefix + FormatTimeMin((*it)->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
+                break;
+            }
+        for (const auto& item : paeva) {
+            if (vaikne(item.get()))
+                continue;
+            const Ref<IBOVahetus> vahetus = item->GetVahetus();
+            if (vahetus && vahetus->GetSysteemne() && item->GetTegevused()->GetCount() == 0)
+                lisa(vahetus->GetTahis(), TCellContentItem::Systeemne);
+            else if (item->GetGrItmLoppHetk() > lopp)
+                lisa(FormatTimeMin(item->TooAlgus(nullptr)) + VKSufix, TCellContentItem::JargmiselePaevale);
+            else
+                lisa(FormatTimeMin(item->TooAlgus(nullptr)) + VKEraldaja + FormatTimeMin(item->TooLopp(nullptr)));
+        }
+        const std::vector<Ref<IBOGraafikuItm>> homme =
+            items(paev < paevi ? s->GetGraafik(quint16(paev + 1)).get() : s->GetJargmiseKuuEsimesePaevaGraafik().get());
+        for (auto it = homme.rbegin(); it != homme.rend(); ++it)
+            if ((*it)->GetGrItmAlgHetk() < lopp) {
+                lisa(FormatTimeMin((*it)->TooAlgus(nullptr)) + VKSufix);
+                break;
+            }
+        break;
+    }
+    }
+    return cell;
+}
+
+qint32 TPDFBaseGraafikReport::InitSumColContent(std::vector<QString>& texts, TLepinguSummaItem sum)
+{
+    const int count = Toolepingud ? Toolepingud->GetCount() : 0;
+    texts.assign(size_t(count), QString());
+    qint32 width = GetTextWidth(QStringLiteral("00"), SumFontFamily, false, false, SumFontSize);
+    for (int i = 0; i < count; ++i)
+        if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i)) {
+            texts[size_t(i)] = GetTLSumValue(leping.get(), sum, EmptyWhenZero);
+            width = std::max(width, GetTextWidth(texts[size_t(i)]));
+        }
+    return width + 2;
+}
+
+void TPDFBaseGraafikReport::DrawSummaryColumn(const std::vector<QString>& texts, TPDFPageObject& page, qint32 x,
+                                              qint32 y, qint32 width, int first, int count)
+{
+    page.BeginTextObject();
+    page.UseFont(SumFontFamily, false, false, SumFontSize);
+    qint32 c = y + (RowHeight - SumFontSize) / 2;
+    page.AddToContent("1 0 0 1 " + n(x) + ' ' + n(c) + " Tm\r\n" + n(RowHeight) + " TL\r\n");
+    qint32 curX = x;
+    qint32 curY = c;
+    for (int r = first; r < first + count; ++r) {
+        c -= RowHeight;
+        const QString text = r >= 0 && size_t(r) < texts.size() ? texts[size_t(r)] : QString();
+        if (!text.isEmpty())
+            page.ShowTextRightAligned(curX, curY, x, c, width, text);
+    }
+    page.EndTextObject();
+}
+
+void TPDFBaseGraafikReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption)
+{
+    static const QByteArray matrix = [] {
+        const double c45 = std::cos(M_PI / 4);
+        return PDFFloat(c45) + ' ' + PDFFloat(c45) + ' ' + PDFFloat(-c45) + ' ' + PDFFloat(c45) + ' ';
+    }();
+    page.AddToContent(matrix + n(RoundHalfEven(x + width / 2.0)) + ' ' + n(y) + " Tm\r\n");
+    page.ShowText(caption);
+}
+
+void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count)
+{
+    page.BeginTextObject();
+    page.AddToContent("0 g\r\n");
+    page.UseFont(ffHelvetica, false, false, 8);
+    const QStringList& captions = GUIConstants().LepinguSummaItemCaptions;
+    for (int i = first; i < first + count; ++i) {
+        const qint32 w = FlexColWidths.at(size_t(i));
+        const int s = i + GetSumColCount() - GetFlexColCount();
+        if (s >= 0 && s < GetSumColCount())
+            ShowTurnedCaption(page, x, w, y, captions.value(SumColumns[size_t(s)]));
+        x += w;
+    }
+    page.EndTextObject();
+}
+
+void TPDFBaseGraafikReport::DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y)
+{
+    page.BeginTextObject();
+    page.SetCaretPos(x, y, 12);
+    page.UseFont(ffHelvetica, false, false, 12);
+    if (ShowPealkiri)
+        page.ShowTextOnNextLine(Pealkiri);
+    page.ShowTextOnNextLine(Nimetus + u' ' + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
+    if (!FiltriKirjeldus.isEmpty()) {
+        page.UseFont(ffHelvetica, false, false, 10);
+        page.ShowTextOnNextLine(FiltriKirjeldus);
+    }
+    page.EndTextObject();
+}
+
+qint32 TPDFBaseGraafikReport::DrawAllkirjaItm(TPDFPageObject& page, qint32 x, qint32 y, const QString& caption,
+                                              const QString& name, const QString& kuupaev)
+{
+    const QString line1 = caption + QStringLiteral(": ") + name;
+    const QString line2 = GUIText(gtKuupaev) + QStringLiteral(": ") + kuupaev;
+    page.BeginTextObject();
+    page.UseFont(ffHelvetica, false, false, 8);
+    page.AddToContent("1 0 0 1 " + n(x) + ' ' + n(y) + " Tm\r\n15 TL\r\n");
+    page.ShowTextOnNextLine(line1);
+    page.ShowTextOnNextLine(line2);
+    page.EndTextObject();
+    return std::max(GetTextWidth(line1), GetTextWidth(line2));
+}
+
+void TPDFBaseGraafikReport::RegisterTLEiKehtiCell(TPDFPageObject* page, int row, int column)
+{
+    for (TTLEiKehtiCell& run : TLEiKehtiCells)
+        if (run.Page == page && run.Row == row && run.LastCol + 1 == column) {
+            run.LastCol = column;
+            return;
+        }
+    TLEiKehtiCells.push_back({row, column, column, page});
+}
+
+void TPDFBaseGraafikReport::DrawTLEiKehtiCells(TPDFPageObject& page, qint32 x, qint32 y, int first, qint32 rowHeight)
+{
+    QByteArray text;
+    for (const TTLEiKehtiCell& run : TLEiKehtiCells)
+        if (run.Page == &page)
+            text += n(x + GetFlexColWidth(first, run.FirstCol - 1)) + ' ' + n(y - rowHeight * run.Row) + ' ' +
+                    n(GetFlexColWidth(run.FirstCol, run.LastCol)) + ' ' + n(rowHeight) + " re\r\n";
+    if (!text.isEmpty())
+        page.AddToContent("1 w .5 g\r\n" + text + "f\r\n0 g\r\n");
+}
+
+// ---- contract data on several lines ----
+
+void TPDFBaseMultyRowGraafikReport::InitTLDataColumns()
+{
+    TTLDColumnsArray columns;
+    for (int k = 0; k < ColumnTootajaCount; ++k) {
+        const auto kind = TColumnTootajaKind(k);
+        if (TLAndmed.contains(kind))
+            columns.push_back({TLDColumnWidth(*this, Toolepingud.get(), kind, TLFontFamily, TLFontSize), kind});
+    }
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const TTLDColumn& a, const TTLDColumn& b) { return a.Width > b.Width; });
+    const int lines = std::min<int>(int(columns.size()), std::max(TLRowCount, 1));
+    TLDataRows.assign(size_t(lines), {});
+    std::vector<qint32> totals(size_t(lines), 0);
+    for (const TTLDColumn& column : columns) {
+        const size_t target = size_t(std::min_element(totals.begin(), totals.end()) - totals.begin());
+        TLDataRows[target].push_back(column);
+        totals[target] += column.Width;
+    }
+    const qint32 widest = totals.empty() ? 0 : *std::max_element(totals.begin(), totals.end());
+    for (size_t i = 0; i < TLDataRows.size(); ++i) {
+        AddSpace(TLDataRows[i], int(TLDataRows[i].size()) - 1, widest - totals[i]);
+        OrderItemRow(TLDataRows[i], int(TLDataRows[i].size()) - 1);
+    }
+    // The line that starts with the user's name, then code, last name and first name, come first.
+    size_t target = 0;
+    const auto bringUp = [&](TColumnTootajaKind kind) {
+        for (size_t i = target; i < TLDataRows.size(); ++i)
+            if (TLDataRows[i].front().Kind == kind) {
+                std::swap(TLDataRows[i], TLDataRows[target]);
+                ++target;
+                return;
+            }
+    };
+    for (const TColumnTootajaKind kind : {ctkUserDefined, ctkKood, ctkPerenimi, ctkEesnimi})
+        bringUp(kind);
+}
+
+qint32 TPDFBaseMultyRowGraafikReport::GetTLDColWidth() const
+{
+    qint32 widest = 0;
+    for (const TTLDColumnsArray& line : TLDataRows) {
+        qint32 total = 0;
+        for (const TTLDColumn& column : line)
+            total += column.Width;
+        widest = std::max(widest, total);
+    }
+    return widest;
+}
+
+void TPDFBaseMultyRowGraafikReport::DrawTLepDataCol(TPDFPageObject& page, qint32 x, qint32 y, int first, int count)
+{
+    page.BeginTextObject();
+    page.UseFont(TLFontFamily, false, false, TLFontSize);
+    const qint32 leading = (TLLineHeight + 1) * TLRowCount;
+    const int lines = int(TLDataRows.size());
+    for (int l = lines - 1; l >= 0; --l) {
+        const qint32 lineY = y + 1 + (lines - 1 - l) * TLLineHeight;
+        qint32 cx = x + 1;
+        for (const TTLDColumn& column : TLDataRows[size_t(l)]) {
+            page.AddToContent("1 0 0 1 " + n(cx) + ' ' + n(lineY) + " Tm\r\n" + n(leading) + " TL\r\n");
+            for (int r = first; r < first + count; ++r) {
+                const Ref<IBOTooleping> leping = Toolepingud ? Toolepingud->itemAs<IBOTooleping>(r) : Ref<IBOTooleping>();
+                page.ShowTextOnNextLine(leping ? GetTLColValue(leping.get(), column.Kind, TimeFormat) : QString());
+            }
+            cx += column.Width;
+        }
+    }
+    page.EndTextObject();
+}

@@ -1,0 +1,433 @@
+#include "reports/cRepPDFGrA4.h"
+
+#include "domain/BOTooleping.h"
+#include "domain/SysNames.h"
+#include "opf/Progressor.h"
+#include "opf/TDateTime.h"
+#include "reports/pdf/PDFFormat.h"
+#include "reports/pdf/cPDFReportObjects.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QByteArray n(qint64 value)
+{
+    return PDFInt(value);
+}
+
+// One page of the simple page list.
+struct TPageRows {
+    TPDFPageObject* page = nullptr;
+    int firstRow = 0;
+    int rows = 0;
+    qint32 top = 0;
+};
+
+}  // namespace
+
+TPDFReportTooajatabelA4::TPDFReportTooajatabelA4()
+{
+    PaperSize = psA4;
+    Orientation = poLandscape;
+    WeeksPerRow = 1;
+    CellContent = cckKellad;
+    TLAndmed = TColumnsTootaja{ctkEesnimi, ctkPerenimi};
+    SumColumns = {lsiTooH, lsiNormH, lsiYleH};
+}
+
+void TPDFReportTooajatabelA4::SetTasu2(const Ref<IBOLisatasu>& kind)
+{
+    (Tasu1 ? Tasu2 : Tasu1) = kind;
+}
+
+int TPDFReportTooajatabelA4::GetNumberOfWeeks() const
+{
+    switch (WeeksPerRow) {
+    case 2: return 3;
+    case 3: return 2;
+    default: return ::GetNumberOfWeeks(Aasta, Kuu);
+    }
+}
+
+
+
+
+int TPDFReportTooajatabelA4::dayAt(int line, int column) const
+{
+    const QDate date = toQDate(FirstMonday).addDays(column + line * 7 * WeeksPerRow);
+    return date.year() == Aasta && date.month() == Kuu ? date.day() : 0;
+}
+
+QString TPDFReportTooajatabelA4::extraPayText(IBOTooleping* leping, IBOLisatasu* kind, Currency& total) const
+{
+    const Ref<ILepinguKuuLisatasud> lisatasud = leping->GetKuuLisatasud(Aasta, Kuu);
+    const Currency amount = lisatasud ? lisatasud->LisatasuSumma(kind) : Currency{};
+    total.raw += amount.raw;
+    return amount.raw == 0 ? QString() : MoneyText(amount.raw);
+}
+
+void TPDFReportTooajatabelA4::SaveToFile(const QString& fileName)
+{
+    if (!LayOut())
+        return;
+    progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
+    TBasePDFReport::SaveToFile(fileName);
+}
+
+bool TPDFReportTooajatabelA4::LayOut()
+{
+    try {
+        // 1. Measures and heights.
+        progress(QStringLiteral("Ettevalmistused..."));
+        LaeKuuAndmed();
+        WeeksPerRow = std::clamp(WeeksPerRow, 1, 3);
+        SeparatorWidth = GetTextWidth(GrItmSeparator, MainFontFamily, false, false, MainFontSize);
+        DefFlexColWidth = GetTextWidth(QStringLiteral("30"), MainFontFamily, true, false, MainFontSize) + 2;
+        const int lines = GetNumberOfWeeks();
+        TLRowCount = lines;
+        const qint32 lh = std::max(MainFontSize, TLFontSize);
+        TLLineHeight = lh;
+        RowHeight = (lh + 1) * lines;
+        ColHeaderHeight = (lines + 1) * (lh + 1);
+        m_dayCols = 7 * WeeksPerRow;
+        const int sums = GetSumColCount();
+        const int firstSum = 1 + m_dayCols;
+        const int tasu1Col = Tasu1 ? firstSum + sums : -1;
+        const int tasu2Col = Tasu2 ? firstSum + sums + (Tasu1 ? 1 : 0) : -1;
+        const int colCount = firstSum + sums + (Tasu1 ? 1 : 0) + (Tasu2 ? 1 : 0) + (ExtraColumn ? 1 : 0);
+        const int extraCol = ExtraColumn ? colCount - 1 : -1;
+        FlexColWidths.clear();
+        SetFlexColCount(colCount);
+        if (Progressor)
+            Progressor->Setup(colCount + 1);
+        InitTLDataColumns();
+        FlexColWidths[0] = GetTLDColWidth();
+        TitleHeight = (ShowPealkiri ? 36 : 24) - (FiltriKirjeldus.isEmpty() ? 10 : 0) + 4;
+        QDate monday(Aasta, Kuu, 1);
+        while (monday.dayOfWeek() != Qt::Monday)
+            monday = monday.addDays(-1);
+        FirstMonday = fromQDate(monday);
+
+        const TPDFMargins margins{mm(Margins.Left), mm(Margins.Top), mm(Margins.Right), mm(Margins.Bottom)};
+        const TPDFMargins np = GetNPMarginDots();
+        const int contracts = Toolepingud ? Toolepingud->GetCount() : 0;
+        const bool signatures = ShowKoostas || ShowKooskolastas || ShowKinnitas;
+        const qint32 paperWidth = GetPageWidth(PaperSize, Orientation);
+        qint32 ph = GetPageHeight(PaperSize, Orientation);
+        qint32 pw = paperWidth;
+        if (FitPageSize) {
+            CustomPageHeight = std::max(ph, RowHeight * (contracts + 1) + TitleHeight + margins.Top + margins.Bottom +
+                                                (signatures ? 25 : 0) + ColHeaderHeight);
+            ph = CustomPageHeight;
+            pw = 8504;
+        }
+
+        // 2. Pages.
+        std::vector<TPageRows> pages;
+        for (int placed = 0; pages.empty() || placed < contracts;) {
+            TPageRows p;
+            p.top = ph - margins.Top - (pages.empty() ? TitleHeight : 0);
+            const qint32 room = p.top - ColHeaderHeight - margins.Bottom;
+            p.rows = std::min(std::max(room, 0) / RowHeight, contracts - placed);
+            if (p.rows <= 0 && placed < contracts)
+                TLayoutGuard::RequireRoom(ColHeaderHeight + RowHeight, p.top - margins.Bottom, QStringLiteral("Töölepingu rida"));
+            p.page = &addPage();
+            p.firstRow = placed;
+            placed += p.rows;
+            pages.push_back(p);
+        }
+
+        // 3. Title and contract data.
+        DrawTitleBlock(*pages[0].page, margins.Left, ph - margins.Top);
+        progress(QStringLiteral("Töölepingute andmed..."));
+        for (const TPageRows& p : pages)
+            if (p.rows > 0)
+                DrawTLepDataCol(*p.page, margins.Left, p.top - ColHeaderHeight, p.firstRow, p.rows);
+        stepIt();
+        progress(QStringLiteral("Graafiku päevad..."));
+
+        // 4. Weekday columns.
+        qint32 x = margins.Left + FlexColWidths[0];
+        std::vector<std::vector<TCellContent>> content;  // [contract][week line]
+        for (int j = 1; j <= m_dayCols; ++j) {
+            content.assign(size_t(contracts), std::vector<TCellContent>(size_t(lines)));
+            qint32 widest = 0;
+            SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
+            for (int i = 0; i < contracts; ++i) {
+                const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i);
+                if (!leping)
+                    continue;
+                for (int k = 0; k < lines; ++k) {
+                    const int day = dayAt(k, j - 1);
+                    if (day == 0)
+                        continue;
+                    TCellContent& cell = content[size_t(i)][size_t(k)];
+                    cell = CreateTLGrDayContent(leping.get(), day);
+                    qint32 width = 0;
+                    for (size_t c = 0; c < cell.size(); ++c) {
+                        cell[c].Width = GetTextWidth(cell[c].Text);
+                        width += cell[c].Width + (c > 0 ? SeparatorWidth : 0);
+                    }
+                    widest = std::max(widest, width);
+                }
+            }
+            const qint32 w = std::max(widest, DefFlexColWidth) + 2;
+            FlexColWidths[size_t(j)] = w;
+            const bool weekend = j % 7 == 6 || j % 7 == 0;
+            for (const TPageRows& p : pages) {
+                if (p.rows <= 0)
+                    continue;
+                const qint32 tableTop = p.top - ColHeaderHeight;
+                if (weekend && WeekendColor != 0x1FFFFFFF)
+                    p.page->AddToContent(ColorASPDFRGBTriple(WeekendColor) + " rg\r\n" + n(x + 1) + ' ' + n(tableTop - 1) +
+                                         ' ' + n(w - 1) + ' ' + n(-RowHeight * p.rows) + " re f\r\n0 g\r\n");
+                TPDFPageObject& page = *p.page;
+                page.BeginTextObject();
+                page.UseFont(MainFontFamily, false, false, MainFontSize);
+                qint32 curX = 0, curY = 0;
+                for (int i = 0; i < p.rows; ++i)
+                    for (int k = 0; k < lines; ++k) {
+                        const TCellContent& cell = content[size_t(p.firstRow + i)][size_t(k)];
+                        QString left, right;
+                        qint32 rightWidth = 0;
+                        bool eiKehti = false;
+                        for (const TCellContentItem& item : cell) {
+                            if (item.Flags & TCellContentItem::EiKehti) {
+                                RegisterTLEiKehtiCell(&page, k + i * lines, j);
+                                eiKehti = true;
+                                break;
+                            }
+                            if (item.Flags & TCellContentItem::EelmiselPaeval) {
+                                left = left.isEmpty() ? item.Text : item.Text + GrItmSeparator + left;
+                            } else if (item.Flags & TCellContentItem::JargmiselePaevale) {
+                                rightWidth += item.Width + (right.isEmpty() ? 0 : SeparatorWidth);
+                                right = right.isEmpty() ? item.Text : right + GrItmSeparator + item.Text;
+                            } else {
+                                left = left.isEmpty() ? item.Text : left + GrItmSeparator + item.Text;
+                            }
+                        }
+                        if (eiKehti)
+                            continue;
+                        const qint32 baseline = tableTop - lh - (i * lines + k) * (lh + 1);
+                        if (!left.isEmpty())
+                            page.ShowTextLeftAligned(curX, curY, x + 1, baseline, left);
+                        if (!right.isEmpty())
+                            page.ShowTextLeftAligned(curX, curY, x + w - rightWidth, baseline, right);
+                    }
+                page.EndTextObject();
+            }
+            stepIt();
+            x += w;
+        }
+        for (const TPageRows& p : pages)
+            DrawTLEiKehtiCells(*p.page, margins.Left + FlexColWidths[0], p.top - ColHeaderHeight - lh - 1, 1, lh + 1);
+
+        // 5. Sums, extra pays and the extra column.
+        progress(QStringLiteral("Kuu summad..."));
+        std::vector<QString> texts;
+        const auto drawSums = [&](qint32 w) {
+            for (const TPageRows& p : pages)
+                if (p.rows > 0)
+                    DrawSummaryColumn(texts, *p.page, x - 1, p.top - ColHeaderHeight, w, p.firstRow, p.rows);
+            stepIt();
+        };
+        for (int s = 0; s < sums; ++s) {
+            const qint32 w = InitSumColContent(texts, TLepinguSummaItem(SumColumns[size_t(s)]));
+            FlexColWidths[size_t(firstSum + s)] = w;
+            drawSums(w);
+            x += w;
+        }
+        Tasu1Total = {};
+        Tasu2Total = {};
+        for (const auto& [col, kind, total] : {std::tuple{tasu1Col, Tasu1.get(), &Tasu1Total},
+                                               std::tuple{tasu2Col, Tasu2.get(), &Tasu2Total}}) {
+            if (col < 0)
+                continue;
+            texts.assign(size_t(contracts), QString());
+            qint32 widest = GetTextWidth(QStringLiteral("00"), SumFontFamily, false, false, SumFontSize);
+            for (int i = 0; i < contracts; ++i)
+                if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i)) {
+                    texts[size_t(i)] = extraPayText(leping.get(), kind, *total);
+                    widest = std::max(widest, GetTextWidth(texts[size_t(i)]));
+                }
+            FlexColWidths[size_t(col)] = widest + 2;
+            drawSums(widest + 2);
+            x += widest + 2;
+        }
+        if (extraCol >= 0)
+            FlexColWidths[size_t(extraCol)] =
+                std::max(pw - GetFlexColWidth(0, extraCol - 1) - (margins.Left + margins.Right), 0);
+        const qint32 tableWidth = GetFlexColWidth(0, colCount - 1);
+        if (FitPageSize)
+            CustomPageWidth = std::max(paperWidth, tableWidth + margins.Left + margins.Right);
+        const qint32 pageWidth = FitPageSize ? CustomPageWidth : pw;
+
+        // 6. Headers, grid, labels, totals, signatures.
+        const qint32 dayLeft = margins.Left + FlexColWidths[0];
+        const qint32 dayRight = dayLeft + GetFlexColWidth(1, m_dayCols);
+        for (size_t pn = 0; pn < pages.size(); ++pn) {
+            const TPageRows& p = pages[pn];
+            TPDFPageObject& page = *p.page;
+            const qint32 header = p.top;
+            const qint32 tableTop = header - ColHeaderHeight;
+            // The column header.
+            QByteArray g = "1 w 0 g\r\n";
+            qint32 cx = dayLeft;
+            for (int j = 1; j <= m_dayCols; ++j) {
+                const qint32 w = FlexColWidths[size_t(j)];
+                if ((j - 1) % 7 == 5) {
+                    const qint32 both = w + FlexColWidths[size_t(j + 1)];
+                    g += "S\r\n.5 g " + n(cx) + ' ' + n(tableTop) + ' ' + n(both) + ' ' + n(ColHeaderHeight) + " re f\r\n" +
+                         "1 G\r\n" + n(cx + w) + ' ' + n(header) + " m " + n(cx + w) + ' ' + n(tableTop) + " l S\r\n0 G\r\n0 g\r\n";
+                    g += n(cx) + ' ' + n(header) + " m " + n(cx) + ' ' + n(tableTop) + " l\r\n";
+                    cx += both;
+                    ++j;
+                    continue;
+                }
+                g += n(cx) + ' ' + n(header) + " m " + n(cx) + ' ' + n(tableTop) + " l\r\n";
+                cx += w;
+            }
+            g += n(dayLeft) + ' ' + n(header) + " m " + n(dayLeft) + ' ' + n(tableTop) + " l\r\n" + n(dayRight) + ' ' +
+                 n(header) + " m " + n(dayRight) + ' ' + n(tableTop) + " l\r\n" + n(margins.Left) + ' ' + n(header) +
+                 ' ' + n(tableWidth) + ' ' + n(-ColHeaderHeight) + " re\r\nS\r\n0 w\r\n";
+            for (int k = 1; k <= lines; ++k)
+                g += n(dayLeft) + ' ' + n(header - k * (lh + 1)) + " m " + n(dayRight) + ' ' + n(header - k * (lh + 1)) + " l\r\n";
+            g += "S\r\n";
+            page.AddToContent(g);
+            // Weekday names and day numbers, white on the grey weekend.
+            page.BeginTextObject();
+            page.UseFont(MainFontFamily, true, false, MainFontSize);
+            qint32 curX = 0, curY = 0;
+            cx = dayLeft;
+            for (int j = 1; j <= m_dayCols; ++j) {
+                const qint32 w = FlexColWidths[size_t(j)];
+                const int weekday = (j - 1) % 7;  // Monday 0
+                page.AddToContent(weekday >= 5 ? "1 g\r\n" : "0 g\r\n");
+                page.ShowTextCenterAligned(curX, curY, cx, header - lh, w, ShortDayName((weekday + 1) % 7 + 1));
+                for (int k = 0; k < lines; ++k)
+                    if (const int day = dayAt(k, j - 1))
+                        page.ShowTextCenterAligned(curX, curY, cx, header - (k + 2) * lh - (k + 1), w, QString::number(day));
+                cx += w;
+            }
+            page.AddToContent("0 g\r\n");
+            page.EndTextObject();
+            // Sum and extra-pay captions turned, the extra column's caption level.
+            page.BeginTextObject();
+            page.UseFont(ffHelvetica, false, false, 8);
+            cx = dayRight;
+            for (int col = firstSum; col < colCount; ++col) {
+                const qint32 w = FlexColWidths[size_t(col)];
+                QString caption;
+                if (col < firstSum + sums)
+                    caption = GUIConstants().LepinguSummaItemCaptions.value(SumColumns[size_t(col - firstSum)]);
+                else if (col == tasu1Col)
+                    caption = Tasu1->Description();
+                else if (col == tasu2Col)
+                    caption = Tasu2->Description();
+                if (col == extraCol) {
+                    if (!ExtraColCaption.isEmpty()) {
+                        page.AddToContent("1 0 0 1 0 0 Tm\r\n");
+                        curX = curY = 0;
+                        page.ShowTextCenterAligned(curX, curY, cx, tableTop + 1, w, ExtraColCaption);
+                    }
+                } else if (!caption.isEmpty()) {
+                    ShowTurnedCaption(page, cx, w, tableTop, caption);
+                }
+                cx += w;
+            }
+            page.EndTextObject();
+            // Contract-data captions, each cut at its column.
+            const int dataLines = int(TLDataRows.size());
+            for (int l = 0; l < dataLines; ++l) {
+                const qint32 baseline = tableTop + 1 + (dataLines - 1 - l) * lh;
+                qint32 lx = margins.Left;
+                for (const TTLDColumn& column : TLDataRows[size_t(l)]) {
+                    page.BeginClip(lx, baseline - 2, column.Width, lh);
+                    page.BeginTextObject();
+                    page.UseFont(TLFontFamily, false, false, TLFontSize);
+                    page.SetCaretPos(lx + 1, baseline, 0);
+                    page.ShowText(GUIConstants().ColumnTootajaCaptions.value(column.Kind));
+                    page.EndTextObject();
+                    page.EndClip();
+                    lx += column.Width;
+                }
+            }
+            // The grid, the week lines inside each row, the page label.
+            if (p.rows > 0) {
+                DrawGrid(page, margins.Left, tableTop, 0, colCount - 1, p.rows, RowHeight);
+                QByteArray weeks = "0 w\r\n";
+                for (int i = 0; i < p.rows; ++i)
+                    for (int k = 1; k < lines; ++k) {
+                        const qint32 y = tableTop - i * RowHeight - k * (lh + 1);
+                        weeks += n(dayLeft) + ' ' + n(y) + " m " + n(dayRight) + ' ' + n(y) + " l\r\n";
+                    }
+                page.AddToContent(weeks + "S\r\n1 w\r\n");
+            }
+            const QString label = QStringLiteral("Leht ") + QString::number(pn + 1);
+            page.BeginTextObject();
+            page.UseFont(ffHelvetica, false, false, 6);
+            page.SetCaretPos(pageWidth - np.Right - np.Left - 1 - GetTextWidth(label), np.Top + np.Bottom, 0);
+            page.ShowText(label);
+            page.EndTextObject();
+        }
+
+        TPageRows last = pages.back();
+        qint32 e = last.top - ColHeaderHeight - RowHeight * last.rows;
+        const auto newPage = [&] {
+            last = {&addPage(), 0, 0, ph - margins.Top};
+            e = ph - margins.Top;
+        };
+        if (SumRow) {
+            progress(QStringLiteral("Summade rida..."));
+            const qint32 box = 2 * SumFontSize + 2;
+            if (e - margins.Bottom < box)
+                newPage();
+            TPDFPageObject& page = *last.page;
+            page.AddToContent("1 w 0 g\r\n" + n(margins.Left) + ' ' + n(e - 1) + ' ' + n(tableWidth) + ' ' + n(-box) +
+                              " re\r\nS\r\n");
+            const qint32 baseline = e - 2 * SumFontSize - 2;
+            page.BeginTextObject();
+            page.UseFont(SumFontFamily, false, false, SumFontSize);
+            qint32 curX = 0, curY = 0;
+            page.ShowTextLeftAligned(curX, curY, margins.Left + 1, baseline,
+                                     QStringLiteral("Kokku %1 töölepingut").arg(contracts));
+            int shown = 0;
+            const auto total = [&](int col, const QString& text) {
+                const qint32 right = margins.Left + GetFlexColWidth(0, col) - 1;
+                page.ShowTextRightAligned(curX, curY, right - 200, baseline + (shown % 2 == 0 ? SumFontSize : 0), 200, text);
+                ++shown;
+            };
+            for (int s = 0; s < sums; ++s)
+                total(firstSum + s, GetTLKuuGReaGrandTotal(TLepinguSummaItem(SumColumns[size_t(s)])));
+            if (tasu1Col >= 0)
+                total(tasu1Col, MoneyText(Tasu1Total.raw));
+            if (tasu2Col >= 0)
+                total(tasu2Col, MoneyText(Tasu2Total.raw));
+            page.EndTextObject();
+            e -= 3 * SumFontSize + 3;
+        }
+        if (signatures) {
+            // The two signature lines stay above the bottom margin: a page of their own when they do not fit.
+            if (e - 33 < margins.Bottom)
+                newPage();
+            const int blocks = int(ShowKoostas) + int(ShowKooskolastas) + int(ShowKinnitas);
+            const qint32 width = (paperWidth - margins.Left - margins.Right) / blocks;
+            qint32 sx = margins.Left;
+            const std::tuple<bool, TGUIText, QString> items[] = {{ShowKoostas, gtKoostas, Koostas},
+                                                                 {ShowKooskolastas, gtKooskolastas, Kooskolastas},
+                                                                 {ShowKinnitas, gtKinnitas, Kinnitas}};
+            for (const auto& [show, caption, name] : items)
+                if (show) {
+                    DrawAllkirjaItm(*last.page, sx, e, GUIText(caption), name, QString());
+                    sx += width;
+                }
+        }
+        return true;
+    } catch (const Cancelled&) {
+        return false;
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The timesheet (report 18): one row per contract, the contract data, one column per day of the month,
+// the chosen month sums, an optional extra column, the totals line and the signatures. A table wider or
+// longer than the paper continues on further sheets to the right and below, each labelled
+// "<row page>:<paper column>" so that the sheets glue into one table, overlapping by the join margin.
+
+#include "reports/cPDFGraafikReports.h"
+
+#include <optional>
+
+// One page of the page grid.
+struct TPCI {
+    qint32 Left = 0;
+    qint32 TopOffset = 0;
+    qint32 FreeRight = 0;
+    qint32 FreeBottom = 0;
+    qint32 FirstCol = 0;
+    qint32 LastCol = 0;
+    qint32 FirstRow = 0;
+    qint32 RowCount = 0;
+    qint32 CurX = 0;
+    qint32 TableTop = 0;
+    TPDFPageObject* Page = nullptr;
+};
+// The pages of one paper column, top to bottom.
+using TPCIArr = std::vector<TPCI>;
+// The paper columns, left to right; page k of each holds the rows of page k of the first.
+using TRBPage = std::vector<TPCIArr>;
+
+class TPDFReportTooajatabel : public TPDFBaseGraafikReport {
+public:
+    TPDFReportTooajatabel();
+
+    bool TLAndmedKahelReal = false;
+    TTLDColumnsArray TLDCols1;
+    TTLDColumnsArray TLDCols2;
+    qint32 TitleHeight = 0;
+    qint32 SignatureSpace = 0;
+
+    void SetTLAndmedKahelReal(bool value) { TLAndmedKahelReal = value; }
+    // Lays out every page, then writes the file; a cancelled run writes nothing.
+    void SaveToFile(const QString& fileName) override;
+    // The layout alone (SaveToFile's first part); false when cancelled.
+    bool LayOut();
+    // The page grid of the last layout.
+    const TRBPage& PageGrid() const { return m_grid; }
+
+    void InitTLDataColumns();
+    qint32 GetTLDColWidth() const;
+
+private:
+    using TColumnContent = std::vector<TCellContent>;
+
+
+    void initColumnContent(TColumnContent& content, int column);
+    void initSumColContent(TColumnContent& content, int column);
+    void layOutFirstPaperColumn();
+    void appendRowPage(TPCIArr& pages, int& placed, int total);
+    void closePaperColumn(int f, qint32 x, int lastCol);
+    void openPaperColumn(int f);
+
+    void drawTLepHeader(TPDFPageObject& page, qint32 x, qint32 top);
+    void drawTLepDataCol(TPDFPageObject& page, qint32 x, int rows, int firstRow, qint32 top);
+    void drawColumnData(TPCI& page, qint32 x, const TColumnContent& content, int column, int pageRow0);
+    void drawSumHeader(TPDFPageObject& page, qint32 x, int lastCol, int firstCol, qint32 top);
+    void drawGrandTotal(int f, int column);
+    void drawTotalsAndSignatures();
+    void drawPageLabels();
+
+    bool isSumColumn(int column) const;
+    bool isExtraColumn(int column) const;
+    QString columnName(int column) const;
+
+    TRBPage m_grid;
+    int m_days = 0;
+    int m_colCount = 0;
+    qint32 m_pw = 0;
+    qint32 m_ph = 0;
+    qint32 m_sl = 0;
+    qint32 m_joinMargin = 0;
+    TPDFMargins m_np;
+    TPDFMargins m_margins;
+    qint32 m_xr = 0;
+};

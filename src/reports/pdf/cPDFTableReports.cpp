@@ -1,0 +1,480 @@
+#include "reports/pdf/cPDFTableReports.h"
+
+#include "domain/BORegistrid.h"
+#include "domain/BOTooleping.h"
+#include "domain/SysNames.h"
+#include "opf/AppError.h"
+#include "opf/TDateTime.h"
+#include "opf/fb/Win1252.h"
+#include "reports/pdf/PDFFormat.h"
+#include "reports/pdf/cPDFReportObjects.h"
+#include "schedule/BOLisatasu.h"
+#include "schedule/LepinguKuuSumma.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "store/cWEXQuerys.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace {
+
+QByteArray n(qint64 value)
+{
+    return PDFInt(value);
+}
+
+QByteArray line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    return n(x1) + ' ' + n(y1) + " m " + n(x2) + ' ' + n(y2) + " l\r\n";
+}
+
+bool isPeriodSum(TLepinguSummaItem sum)
+{
+    return sum == lsiQYleH || sum == lsiPlaanTooH || sum == lsiYHPSaldoBOM || sum == lsiYHPSaldoEOM;
+}
+
+// The Part's shift kinds of the absence flags 3..8 by their IDs: sickness, holiday, leave, business trip,
+// exemption and the rest.
+constexpr TBOID FlagKindIDs[] = {3, 2, 4, 5, 6, 11};
+
+}  // namespace
+
+// ---- layout guard ----
+
+void TLayoutGuard::RequireRoom(qint32 needed, qint32 room, const QString& what)
+{
+    if (needed <= room)
+        return;
+    throw EAppError(QStringLiteral("%1 ei mahu lehele: vaja on %2 punkti, ruumi on %3 punkti. Vali suurem paber, "
+                                   "kitsamad veerised või vähem veerge, või märgi \"Vajadusel suurenda paberi "
+                                   "mõõtmeid\".")
+                        .arg(what)
+                        .arg(needed)
+                        .arg(std::max(room, 0)));
+}
+
+void TLayoutGuard::CountPage()
+{
+    if (++m_pages > MaxPages)
+        throw EAppError(QStringLiteral("Aruandes oleks üle %1 lehekülje. Vali väiksem paberi veeris, vähem veerge või "
+                                       "vähem töölepinguid.")
+                            .arg(MaxPages));
+}
+
+// ---- flexible columns ----
+
+void TPDFFlexTableReport::SetFlexColCount(int count)
+{
+    if (count == GetFlexColCount())
+        return;
+    FlexColWidths.assign(static_cast<size_t>(std::max(count, 0)), DefFlexColWidth);
+}
+
+void TPDFFlexTableReport::SetFlexColWidth(int index, qint32 width)
+{
+    FlexColWidths.at(static_cast<size_t>(index)) = width;
+}
+
+qint32 TPDFFlexTableReport::GetFlexColWidth(int first, int last) const
+{
+    qint32 width = 0;
+    for (int i = std::max(first, 0); i <= last && i < GetFlexColCount(); ++i)
+        width += FlexColWidths[static_cast<size_t>(i)];
+    return width;
+}
+
+int TPDFFlexTableReport::GetNoOfFlexColsDoFit(int first, qint32 width) const
+{
+    int count = 0;
+    for (int i = first; i < GetFlexColCount(); ++i) {
+        width -= FlexColWidths[static_cast<size_t>(i)];
+        if (width <= 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+void TPDFFlexTableReport::DrawGrid(TPDFPageObject& page, qint32 x, qint32 y, int first, int last, int rows,
+                                   qint32 rowHeight)
+{
+    const qint32 w = GetFlexColWidth(first, last);
+    const qint32 bottom = y - rows * rowHeight;
+    QByteArray text = "1 w 0 g\r\n";
+    qint32 cx = x;
+    for (int i = first; i < last; ++i) {
+        cx += FlexColWidths.at(static_cast<size_t>(i));
+        text += line(cx, y, cx, bottom);
+    }
+    for (int r = 1; r < rows; ++r)
+        text += line(x, y - r * rowHeight, x + w, y - r * rowHeight);
+    text += n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-(rows * rowHeight)) + " re\r\nS\r\n";
+    page.AddToContent(text);
+}
+
+QByteArray TPDFFlexTableReport::GetColorCmdForFlag(int flag)
+{
+    switch (flag) {
+    case 0: return ".5 g";
+    case 1: return "1 g";
+    case 2: return WeekendColor == 0x1FFFFFFF ? QByteArray() : ColorASPDFRGBTriple(WeekendColor) + " rg";
+    default: break;
+    }
+    if (flag < 3 || flag > 8)
+        return {};
+    if (!m_kindColorsRead) {
+        // Read once per report: a run asks for these colours cell after cell.
+        const Ref<IBOList> kinds = TWEXQuerys().GetVahetusteLiigid();
+        for (int i = 0; kinds && i < kinds->GetCount(); ++i)
+            if (const Ref<IBOVahetuseLiik> kind = kinds->itemAs<IBOVahetuseLiik>(i))
+                m_kindColors[kind->GetID()] = kind->GetVarvus();
+        m_kindColorsRead = true;
+    }
+    const auto found = m_kindColors.find(FlagKindIDs[flag - 3]);
+    return found == m_kindColors.end() ? QByteArray() : ColorASPDFRGBTriple(found->second) + " rg";
+}
+
+void TPDFFlexTableReport::GetTLMonthSumItemValue(IYHPSummad* y, int m, TLepinguSummaItem sum, bool blankIfZero,
+                                                 TSumColContentItm& item) const
+{
+    qint64 value = 0;
+    switch (sum) {
+    case lsiPaevaH: value = y->GetKuuTootunnid(m)->GetPaeva(); break;
+    case lsiOhtuH: value = y->GetKuuTootunnid(m)->GetOhtu(); break;
+    case lsiOoH: value = y->GetKuuTootunnid(m)->GetOised(); break;
+    case lsiTooH: value = y->GetKuuTootunnid(m)->GetKokku(); break;
+    case lsiNormH: value = y->GetKuuNormtunnid(m); break;
+    case lsiYleH: value = y->GetKuuYletunnid(m)->GetSaldo(); break;
+    case lsiQYleH: value = y->GetPerioodiYletunnid()->GetSaldo(); break;
+    case lsiLuusH: value = y->GetKuuTooluusiTunnid(m); break;
+    case lsiValveH: value = y->GetKuuValveajaTunnid(m); break;
+    case lsiPlaanTooH: {
+        const Ref<IPOOSummad> plaan = y->GetKuuPlaneeritudTootunnid(m);
+        value = plaan ? plaan->GetKokku() : 0;
+        break;
+    }
+    case lsiPyhaH: value = y->GetKuuPyhadeTunnid(m, {})->GetKokku(); break;
+    case lsiTooP: value = y->GetPaeviTool(m); break;
+    case lsiHaigeP: value = y->GetPaeviHaige(m); break;
+    case lsiPuhkusP: value = y->GetPaeviPuhkusel(m); break;
+    case lsiLahetP: value = y->GetPaeviLahetuses(m); break;
+    case lsiLisatasuSum: {
+        const Ref<ILepinguKuuLisatasud> lisatasud = y->GetKuuLisatasud(m);
+        value = lisatasud ? lisatasud->GetSumma().raw : 0;
+        break;
+    }
+    case lsiYHPSaldoBOM: value = y->GetPerioodiYleHSaldoKuuAlgul(m)->GetSaldo(); break;
+    case lsiYHPSaldoEOM: value = y->GetPerioodiYleHSaldoKuuLopus(m)->GetSaldo(); break;
+    default: break;
+    }
+    item.Value = value;
+    item.Text = sum == lsiNVH ? QStringLiteral("ToStr(") + LepinguSummaItemNimed().at(sum) + u')'
+                              : TLMonthSumItemAsStr(value, sum, blankIfZero);
+}
+
+QString TPDFFlexTableReport::TLMonthSumItemAsStr(qint64 value, TLepinguSummaItem sum, bool blankIfZero) const
+{
+    if (sum >= lsiVabastusP)
+        return QStringLiteral("ToStr(") + LepinguSummaItemNimed().at(sum) + u')';
+    if (sum == lsiReziim || (blankIfZero && value == 0))
+        return {};
+    switch (LepinguSummaLiik(sum)) {
+    case lslPaevad: return QString::number(value);
+    case lslRaha: return MoneyText(value);
+    case lslTekst: return {};
+    case lslMinutid: break;
+    }
+    return MakeMinsToTimeStr(static_cast<int>(value), blankIfZero);
+}
+
+QString MoneyText(qint64 tenThousandths)
+{
+    const qint64 cents = (tenThousandths + (tenThousandths < 0 ? -50 : 50)) / 100;
+    const qint64 whole = cents / 100;
+    const qint64 part = std::abs(cents % 100);
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 && whole == 0 ? QStringLiteral("-") : QString())
+        .arg(whole)
+        .arg(part, 2, 10, QLatin1Char('0'));
+}
+
+// ---- one month ----
+
+TPDFMonthTableReport::TPDFMonthTableReport()
+{
+    // Room for a weekday letter and a two-digit day.
+    DefFlexColWidth = GetTextWidth(QStringLiteral("L 30"), ffHelvetica, true, false, 8) + 3;
+}
+
+int TPDFMonthTableReport::GetDays() const
+{
+    return daysInMonth(Aasta, Kuu);
+}
+
+QString TPDFMonthTableReport::DayLabel(int day) const
+{
+    const QDate date = QDate(Aasta, Kuu, 1).addDays(day - 1);
+    return ShortDayName(date.dayOfWeek() % 7 + 1) + u' ' + QString::number(date.day());
+}
+
+void TPDFMonthTableReport::DrawMonthHeader(TPDFPageObject& page, qint32 x, qint32 y, int first, int last, int day1)
+{
+    const qint32 h = HeaderHeight;
+    const qint32 y2 = y - h;
+    const QDate start(Aasta, Kuu, 1);
+    const auto dateOfColumn = [&](int i) { return start.addDays(i - day1); };
+    const auto width = [&](int i) { return FlexColWidths.at(static_cast<size_t>(i)); };
+
+    QByteArray text = "1 w\r\n";
+    qint32 cx = x;
+    for (int i = first; i <= last; ++i) {
+        const int weekday = dateOfColumn(i).dayOfWeek();
+        const qint32 w = width(i);
+        if (weekday == Qt::Sunday) {
+            text += "S\r\n.5 g " + n(cx) + ' ' + n(y2) + ' ' + n(w) + ' ' + n(h) + " re f\r\n0 g\r\n";
+        } else if (weekday == Qt::Saturday) {
+            const bool pair = i < last;
+            const qint32 both = pair ? w + width(i + 1) : w;
+            text += "S\r\n.5 g " + n(cx) + ' ' + n(y2) + ' ' + n(both) + ' ' + n(h) + " re f\r\n";
+            if (pair)
+                text += "1 G\r\n" + line(cx + w, y, cx + w, y2).chopped(2) + " S\r\n0 G\r\n";
+            text += "0 g\r\n" + line(cx, y, cx, y2);
+            cx += both;
+            if (pair)
+                ++i;
+            continue;
+        } else {
+            text += line(cx, y, cx, y2);
+        }
+        cx += w;
+    }
+    text += "S\r\n" + n(x) + ' ' + n(y2) + ' ' + n(cx - x) + ' ' + n(h) + " re\r\nS\r\n";
+    page.AddToContent(text);
+
+    page.BeginTextObject();
+    page.UseFont(ffHelvetica, true, false, 8);
+    page.AddToContent("1 0 0 1 " + n(x) + ' ' + n(y2 + 2) + " Tm\r\n");
+    bool white = false;
+    qint64 carry = 0;
+    for (int i = first; i <= last; ++i) {
+        const QDate date = dateOfColumn(i);
+        const int weekday = date.dayOfWeek();
+        if (weekday == Qt::Saturday || (weekday == Qt::Sunday && i == first)) {
+            if (!white)
+                page.AddToContent("1 g\r\n");
+            white = true;
+        } else if (weekday == Qt::Monday && white) {
+            page.AddToContent("0 g\r\n");
+            white = false;
+        }
+        const QString label = ShortDayName(weekday % 7 + 1) + u' ' + QString::number(date.day());
+        // Centred by relative moves in ten-thousandths, each carrying what the previous column left over.
+        const qint64 w = qint64(width(i)) * 10000;
+        const qint64 part = (w - GetTextWidthTenThousandths(label)) / 2;
+        const qint64 dx = carry + part;
+        carry = w - part;
+        page.AddToContent(PDFFloat(static_cast<double>(dx) / 10000.0) + " 0 Td (" +
+                          EscapePDFText(fb::toWin1252(label)) + ") Tj\r\n");
+    }
+    if (white)
+        page.AddToContent("0 g\r\n");
+    page.EndTextObject();
+}
+
+QString TPDFMonthTableReport::GetTLSumValue(IBOTooleping* leping, TLepinguSummaItem sum, bool blankIfZero) const
+{
+    if (!leping)
+        return QStringLiteral("TL=nil");
+    if (sum == lsiTooseisakH || sum == lsiKoolitusH)
+        return LepinguSummaItemNimed().at(sum);
+    const Ref<IKuuGraafikTooleping> s = leping->GetGraafik(Aasta, Kuu);
+    const TLepinguSumma value = GetLepinguKuuSumma(s.get(), sum);
+    if (!value.Olemas)
+        return {};
+    switch (LepinguSummaLiik(sum)) {
+    case lslTekst: return value.Tekst;
+    case lslPaevad: return blankIfZero && value.Vaartus == 0 ? QString() : QString::number(value.Vaartus);
+    case lslRaha: return blankIfZero && value.Vaartus == 0 ? QString() : MoneyText(value.Vaartus);
+    case lslMinutid: break;
+    }
+    // The plan and the balances print their zero: an empty cell there would read as "no plan" or "no period".
+    const bool blank = blankIfZero && sum != lsiPlaanTooH && sum != lsiYHPSaldoBOM && sum != lsiYHPSaldoEOM;
+    return MakeMinsToTimeStr(static_cast<int>(value.Vaartus), blank);
+}
+
+QString TPDFMonthTableReport::GetTLKuuGReaGrandTotal(TLepinguSummaItem sum) const
+{
+    if (sum == lsiReziim)
+        return {};
+    if (sum == lsiNVH || sum == lsiTooseisakH || sum == lsiKoolitusH)
+        return QStringLiteral("col?");
+    const TDateTime esimene = encodeDate(Aasta, Kuu, 1);
+    // Money in ten-thousandths needs 64 bits: a month's extra pays pass 214,748.36 easily in a large unit.
+    qint64 total = 0;
+    const int count = Toolepingud ? Toolepingud->GetCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i);
+        if (!leping)
+            continue;
+        const Ref<IKuuGraafikTooleping> s = leping->GetGraafik(Aasta, Kuu);
+        if (!isPeriodSum(sum)) {
+            total += GetLepinguKuuSumma(s.get(), sum).Vaartus;
+            continue;
+        }
+        // A contract changed within the month is counted once: by the version that held day 1.
+        if (leping->GetAlates() > esimene && leping->GetEelmineVersioon())
+            continue;
+        if (sum == lsiQYleH) {
+            if (const Ref<IPerYleHPOOSummad> per = s->GetPerYletunnid())
+                total += per->GetSaldo();
+            continue;
+        }
+        const Ref<IYHPSummad> y = s->GetYHPSummad();
+        if (!y)
+            continue;
+        const int m = y->GetKuuIndex(Aasta, Kuu);
+        if (sum == lsiPlaanTooH) {
+            const Ref<IPOOSummad> plaan = y->GetKuuPlaneeritudTootunnid(m);
+            total += plaan ? plaan->GetKokku() : y->GetKuuTootunnid(m)->GetKokku();
+        } else {
+            total += (sum == lsiYHPSaldoBOM ? y->GetPerioodiYleHSaldoKuuAlgul(m) : y->GetPerioodiYleHSaldoKuuLopus(m))
+                         ->GetSaldo();
+        }
+    }
+    switch (LepinguSummaLiik(sum)) {
+    case lslRaha: return MoneyText(total);
+    case lslPaevad: return QString::number(total);
+    default: return MakeMinsToTimeStr(static_cast<int>(total), false);
+    }
+}
+
+// ---- a range of months ----
+
+TPDFMonthsRngTableReport::TPDFMonthsRngTableReport()
+{
+    DefFlexColWidth = GetTextWidth(QStringLiteral("30"), ffHelvetica, true, false, 8) + 3;
+}
+
+int TPDFMonthsRngTableReport::NumberOfMonths() const
+{
+    return (EndYear * 12 + EndMonth) - (StartYear * 12 + StartMonth) + 1;
+}
+
+int TPDFMonthsRngTableReport::NumberOfWeekdayColumnsNeeded() const
+{
+    int needed = 0;
+    QDate month(StartYear, StartMonth, 1);
+    for (int i = 0; i < NumberOfMonths(); ++i, month = month.addMonths(1))
+        needed = std::max(needed, month.dayOfWeek() - 1 + month.daysInMonth());
+    return needed;
+}
+
+QString TPDFMonthsRngTableReport::MonthName(int month) const
+{
+    return MonthNameFormat.compare(QLatin1String("mmmm"), Qt::CaseInsensitive) == 0
+               ? SysNames().LongMonthNames.value(month - 1)
+               : SysNames().ShortMonthNames.value(month - 1);
+}
+
+qint32 TPDFMonthsRngTableReport::WidthOfLongestMonthName()
+{
+    SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
+    qint32 widest = 0;
+    QDate month(StartYear, StartMonth, 1);
+    for (int i = 0; i < std::min(NumberOfMonths(), 12); ++i, month = month.addMonths(1))
+        widest = std::max(widest, GetTextWidth(MonthName(month.month())));
+    return widest;
+}
+
+void TPDFMonthsRngTableReport::drawHeaderRow(TPDFPageObject& page, qint32 x, qint32 y, int first, int last,
+                                             const std::function<QString(int)>& label)
+{
+    const qint32 baseline = y - RowHeight + 2;
+    page.BeginTextObject();
+    page.SetCaretPos(x, baseline, 0);
+    page.UseFont(ffHelvetica, false, false, 8);
+    qint32 curX = x;
+    qint32 curY = baseline;
+    qint32 cx = x;
+    for (int c = first; c <= last; ++c) {
+        const qint32 w = FlexColWidths.at(static_cast<size_t>(c));
+        page.ShowTextCenterAligned(curX, curY, cx, baseline, w, label(c));
+        cx += w;
+    }
+    page.EndTextObject();
+    QByteArray text = "1 w 0 g\r\n" + n(x) + ' ' + n(y) + ' ' + n(cx - x) + " -" + n(RowHeight) + " re\r\n";
+    cx = x;
+    for (int c = first; c < last; ++c) {
+        cx += FlexColWidths.at(static_cast<size_t>(c));
+        text += line(cx, y, cx, y - RowHeight);
+    }
+    page.AddToContent(text + "S\r\n");
+}
+
+void TPDFMonthsRngTableReport::DrawHeaderDayNrs(TPDFPageObject& page, qint32 x, qint32 y, int first, int last)
+{
+    drawHeaderRow(page, x, y, first, last, [](int c) { return QString::number(c); });
+}
+
+void TPDFMonthsRngTableReport::DrawHeaderWeekDays(TPDFPageObject& page, qint32 x, qint32 y, int first, int last)
+{
+    drawHeaderRow(page, x, y, first, last, [](int c) {
+        const int weekday = (c + 1) % 7;
+        return ShortDayName(weekday == 0 ? 7 : weekday);
+    });
+}
+
+void TPDFMonthsRngTableReport::DrawMonthNameColGBYear(TPDFPageObject& page, qint32 x, int order, qint32 y, int y1,
+                                                      int m1, int y2, int m2)
+{
+    const qint32 f = MainFontSize;
+    const int months = (y2 * 12 + m2) - (y1 * 12 + m1) + 1;
+    const qint32 total = RowHeight * months;
+    const qint32 bottom = y - total;
+
+    page.BeginTextObject();
+    page.UseFont(MainFontFamily, true, false, f);
+    page.AddToContent("0 g\r\n0 1 -1 0 " + n(x + f) + ' ' + n(bottom) + " Tm\r\n");
+    const auto monthsOfYear = [&](int year) {
+        if (y1 == y2)
+            return m2 - m1 + 1;
+        if (year == y2)
+            return m2;
+        if (year == y1)
+            return 13 - m1;
+        return 12;
+    };
+    qint32 carry = 0;
+    for (int k = 0; k <= y2 - y1; ++k) {
+        const int year = order == 1 ? y2 - k : y1 + k;
+        const qint32 segment = RowHeight * monthsOfYear(year);
+        QString label = QString::number(year);
+        if (GetTextWidth(label) > segment)
+            label = label.mid(2);
+        const qint32 b = segment / 2 - GetTextWidth(label) / 2;
+        page.ShowText(carry + b, 0, label);
+        carry = segment - b;
+    }
+    SetMeasuringFont(MainFontFamily, false, false, f);
+    page.AddToContent("1 0 0 1 " + n(x + f + 4) + ' ' + n(y + 2) + " Tm " + n(RowHeight) + " TL\r\n");
+    page.SetFont(MainFontFamily, false, false, f);
+    QDate month = order == 1 ? QDate(y1, m1, 1) : QDate(y2, m2, 1);
+    for (int i = 0; i < months; ++i, month = month.addMonths(order == 1 ? 1 : -1))
+        page.ShowTextOnNextLine(MonthName(month.month()));
+    page.EndTextObject();
+
+    QByteArray text = "1 w 0 g\r\n" + n(x) + ' ' + n(y) + ' ' + n(f + 2) + " -" + n(total) + " re\r\n";
+    const qint32 right = x + (FlexColWidths.empty() ? 0 : FlexColWidths[0]);
+    // Row k from the bottom holds the k-th month from the bottom's month onwards.
+    const QDate bottomMonth = order == 1 ? QDate(y2, m2, 1) : QDate(y1, m1, 1);
+    const int step = order == 1 ? -1 : 1;
+    for (int k = 0; k < months; ++k) {
+        const qint32 ly = bottom + k * RowHeight;
+        const bool yearBoundary =
+            k > 0 && bottomMonth.addMonths(step * k).year() != bottomMonth.addMonths(step * (k - 1)).year();
+        const qint32 from = yearBoundary && (order == 1 || order == 2) ? x : x + f + 2;
+        text += line(from, ly, right, ly);
+    }
+    page.AddToContent(text + "S\r\n");
+}
