@@ -99,7 +99,7 @@ TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBa
     form->addRow(WizardText(QStringLiteral("&Kestus")), m_kestus);
     for (auto [caption, field] : {std::pair{"Tasu&liik", m_tasuliik}, std::pair{"Allüksu&s", m_allyksus},
                                   std::pair{"&Jaoskond", m_osakond}, std::pair{"&Projekt", m_projekt}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption), WPEsileht());
+        auto* label = new QLabel(WizardText(QString::fromUtf8(caption)), WPEsileht());
         label->setBuddy(field);
         form->addRow(label, field);
         m_tasuValjad << label << field;

@@ -146,7 +146,7 @@ TFWizDlgLisatasuAddWnd::TFWizDlgLisatasuAddWnd(int aasta, int kuu, const Ref<IBO
         *label = new QLabel(WPSave());
         (*label)->setObjectName(QLatin1String(name));
         (*label)->setWordWrap(true);
-        kokku->addRow(QString::fromUtf8(caption), *label);
+        kokku->addRow(WizardText(QString::fromUtf8(caption)), *label);
     }
     setMinimumSize(720, 480);
 }
