@@ -23,8 +23,6 @@
 #include "schedule/cBaseTegevuseKestus.h"
 #include "store/cWEXQuerys.h"
 
-#include <QFormLayout>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeView>

@@ -18,7 +18,6 @@ class IBOProjekt;
 class IBOTasuliik;
 class IBOTegevuseKestus;
 class IBOTooLiik;
-class QLabel;
 class QSpinBox;
 class TAnalyticsCodesEdit;
 class TClockEdit;
