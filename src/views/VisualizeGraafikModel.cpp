@@ -4,6 +4,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "forms/base/FBaseChild.h"
+#include "forms/base/FormEnv.h"
 #include "opf/DateFormat.h"
 
 #include <QBrush>
@@ -27,7 +28,12 @@ const std::vector<TColumnDef>& TVisualizeGraafikModel::Veerud()
         {QStringLiteral("Kuni"), {}, 50, false},     {QStringLiteral("Vahetus"), {}, 90, true},
         {QStringLiteral("Tööaeg"), {}, 60, false},
     };
-    return veerud;
+    static const std::vector<TColumnDef> english = {
+        {QStringLiteral("Day"), {}, 60, false},      {QStringLiteral("From"), {}, 50, false},
+        {QStringLiteral("Till"), {}, 50, false},     {QStringLiteral("Shift"), {}, 90, true},
+        {QStringLiteral("Work time"), {}, 60, false},
+    };
+    return FormUILanguage() == uilEnglish ? english : veerud;
 }
 
 void TVisualizeGraafikModel::SetGraafik(IBOGraafikuKoostamine* graafik)

@@ -171,6 +171,47 @@ TEST_F(ActivityEditors, WorkBeforeTheShiftEndsWhereTheShiftStarts)
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+TEST_F(ActivityEditors, AScheduleActivityBooksItsUnitSectionAndProjectWhereOtherActivitiesShowNoSuchRows)
+{
+    const Ref<IBOTooleping> l = isik(QStringLiteral("T20"));
+    const Ref<IBOGraafikuItm> i = item(l.get(), vahetus(1, 480, 480).get(), d(2010, 2, 11));
+    const Ref<IBOOsakond> o = osakond(QStringLiteral("T20"));
+    const Ref<IBOProjekt> p = projekt(QStringLiteral("T20"), d(2010, 1, 1));
+    const Ref<IBOAllyksus> y = l->GetAllyksys();
+    const Ref<IBOTegevus> t = uus(i.get());
+    int fullHeight = 0;
+    ASSERT_TRUE(collect(t.get(), [&](TFBaseEditBODlgWnd* dlg, TFTegevusWnd* w) {
+        for (QWidget* row : {static_cast<QWidget*>(w->CEAllyksus), static_cast<QWidget*>(w->CEOsakond),
+                             static_cast<QWidget*>(w->CEProjekt)})
+            EXPECT_FALSE(row->isHidden()) << row->objectName().toStdString();
+        w->SetTooliik(liik(9).get());
+        w->SEKestusH->setValue(1);
+        w->SetAllyksus(y.get());
+        w->SetOsakond(o.get());
+        w->SetProjekt(p.get());
+        fullHeight = dlg->height();
+        EXPECT_TRUE(save(dlg));
+    }));
+    i->GetTegevused()->LisaTegevus(t.get());
+    i->Save();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Allyksus, Osakond, Projekt FROM TAB_GrPaevaTood WHERE Graafik = %1").arg(i->GetID())),
+              QStringList{QStringLiteral("%1|%2|%3").arg(y->GetID()).arg(o->GetID()).arg(p->GetID())});
+
+    // A typical day's activity books none of them: their rows are gone and the dialog is shorter by them.
+    Ref<IBOTyypPaev> paev = OPFService->CreateNew<IBOTyypPaev>();
+    paev->SetVahetus(vahetus(1, 480, 480).get());
+    const Ref<IBOTegevuseKestus> kt = paev->GetTegevused()->LooUusTegevuseObj();
+    supports<IOwnedBO>(kt.get())->SetOwner(paev.get());
+    collect(kt.get(), [&](TFBaseEditBODlgWnd* dlg, TFTegevusWnd* w) {
+        for (QWidget* row : {static_cast<QWidget*>(w->CEAllyksus), static_cast<QWidget*>(w->CEOsakond),
+                             static_cast<QWidget*>(w->CEProjekt)})
+            EXPECT_TRUE(row->isHidden()) << row->objectName().toStdString();
+        EXPECT_LT(dlg->height(), fullHeight);
+        wextest::saveWindowShot(dlg, QStringLiteral("TegevusWnd_TyypPaev"));
+    });
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
 TEST_F(ActivityEditors, APreHolidayShorteningOnAnOrdinaryDayIsAsked)
 {
     const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("PE")).get(), vahetus(1, 480, 480).get(), d(2010, 2, 10));

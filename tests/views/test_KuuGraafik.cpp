@@ -42,6 +42,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -893,6 +894,55 @@ TEST_F(KuuGraafik, EverySumShowsItsWholeValueOrEndsInAnEllipsis)
     EXPECT_TRUE(w->FooterText(tooH).startsWith(shown.chopped(1))) << shown.toStdString();
     pumpEvents();
     saveWindowShot(w, QStringLiteral("KuuGraafik_Summad_Kitsas"));
+}
+
+TEST_F(KuuGraafik, CaptionsTooWideForTheFixedPaneEndInAnEllipsisAndShowWholeAsTooltips)
+{
+    // A large font, as on a display set to large letters: the group captions and the footer's count are
+    // wider than the fixed pane.
+    sysSetup().GetGraafikuFont().setSize(30);
+    TFKuuGraafikWnd* w = ladu();
+    w->RefreshCfgInfo();
+    w->SetFooterVisible(true);
+    w->ActGBTOsakond->trigger();
+    w->resize(900, 600);
+    pumpEvents();
+    GridTreeView* left = w->Pane(TFKuuGraafikWnd::paneLeft);
+    GroupingProxyModel* g = w->GroupModel();
+    ASSERT_GE(g->GroupCount(), 1);
+    const int first = w->firstShownColumn();
+    const QString count = w->FooterText(first);
+    ASSERT_TRUE(count.startsWith(QStringLiteral("Kokku "))) << count.toStdString();
+    ASSERT_GT(left->fontMetrics().horizontalAdvance(count), left->viewport()->width());
+
+    // The tooltip the widget shows at a point of it.
+    const auto tooltipAt = [](QWidget* widget, const QPoint& pos) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+        QCoreApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    const QString shownCount = left->ShownFooterText(first);
+    EXPECT_TRUE(shownCount.endsWith(u'…')) << shownCount.toStdString();
+    EXPECT_TRUE(count.startsWith(shownCount.chopped(1))) << shownCount.toStdString();
+    EXPECT_EQ(tooltipAt(left->Footer(), QPoint(10, left->Footer()->height() / 2)), count);
+
+    int cut = 0;
+    for (int i = 0; i < g->GroupCount(); ++i) {
+        const QModelIndex group = g->index(i, 0);
+        const QString whole = w->GroupCaption(i, left->isExpanded(group));
+        const QString shown = left->ShownGroupCaption(group);
+        if (shown == whole)
+            continue;
+        ++cut;
+        EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        const QRect row = left->visualRect(group);
+        EXPECT_EQ(tooltipAt(left->viewport(), row.center()), whole);
+    }
+    EXPECT_GT(cut, 0) << "no group caption was wider than the fixed pane";
+    saveWindowShot(w, QStringLiteral("KuuGraafik_Pealkirjad_Suur"));
 }
 
 TEST_F(KuuGraafik, TheContractPopupOffersDeletingTheMonthWhereItMayBeDeleted)

@@ -1,5 +1,7 @@
 #include "forms/base/FBOListDlg.h"
 
+#include "domain/TypGrView.h"
+
 #include "forms/base/DataDlgs.h"
 #include "forms/base/FIncrementalSearch.h"
 #include "forms/base/MsgDlg.h"
@@ -127,8 +129,11 @@ void TFBOListDlgWnd::DoAfterShow()
 void TFBOListDlgWnd::DoSetFormLanguage(TUILanguage language)
 {
     TFBaseDataDlgWnd::DoSetFormLanguage(language);
-    if (language == uilEnglish)
-        m_btnClose->setText(QStringLiteral("Close"));
+    if (language != uilEnglish)
+        return;
+    m_btnClose->setText(GUIText(gtSulge));
+    Action(QStringLiteral("ActDBAdd"))->setText(QStringLiteral("Add new..."));
+    m_actClone->setText(QStringLiteral("Clone"));
 }
 
 Ref<IBOBase> TFBOListDlgWnd::boAt(int proxyRow) const

@@ -24,6 +24,20 @@ bool editing(TFBaseDataWnd* wnd) { return wnd->GetAknaOlek() == aoLisamine || wn
 
 // --- data dialog
 
+namespace {
+
+// The hints of the toolbar's database operations for an English user.
+const struct {
+    const char* name;
+    const char* hint;
+} DataOpsEN[] = {
+    {"ActDBGoToFirst", "Go to the first"}, {"ActDBGoToPrev", "Go to the previous"}, {"ActDBGoToNext", "Go to the next"},
+    {"ActDBGoToLast", "Go to the last"},   {"ActDBAdd", "Add new"},                 {"ActDBEdit", "Edit"},
+    {"ActDBDelete", "Delete"},             {"ActDBRefresh", "Refresh"},             {"ActDBFind", "Find a record"},
+};
+
+}  // namespace
+
 TFBaseDataDlgWnd::TFBaseDataDlgWnd(const TDataWndClass& dataWndClass, const Ref<IBOBase>& firstBO, QWidget* parent)
     : TFBaseDlgWnd(parent), m_firstBO(firstBO)
 {
@@ -220,6 +234,18 @@ void TFBaseEditBODlgWnd::ActBtnSaveUpdate(QAction* action)
     // A disabled Salvesta says which required field is still empty.
     const QString missing = can ? QString() : m_editor->Fields().Missing();
     action->setToolTip(missing.isEmpty() ? QString() : QStringLiteral("Täida enne salvestamist väli \"%1\"").arg(missing));
+}
+
+void TFBaseDataDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    for (const auto& row : DataOpsEN)
+        if (QAction* action = Action(QString::fromLatin1(row.name))) {
+            action->setText(QString::fromLatin1(row.hint));
+            SetActionToolTip(action, QString::fromLatin1(row.hint));
+        }
 }
 
 void TFBaseEditBODlgWnd::DoSetFormLanguage(TUILanguage language)

@@ -22,6 +22,7 @@ public:
 
 protected:
     void DoAfterShow() override;
+    void DoSetFormLanguage(TUILanguage language) override;
     // Asks about unsaved changes; false keeps the dialog open.
     bool FormCloseQuery() override;
 

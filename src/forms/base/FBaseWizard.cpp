@@ -100,8 +100,28 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
                 m_wizard->next();
     });
     connect(m_wizard, &QWizard::helpRequested, this, [this] { ShowHelp(HelpContext()); });
+    connect(m_wizard, &QWizard::currentIdChanged, this, [this] {
+        if (m_inEnglish && m_english)
+            PutEnglishTexts(this, *m_english);
+    });
     connect(m_wizard, &QWizard::accepted, this, &QDialog::accept);
     connect(m_wizard, &QWizard::rejected, this, &QDialog::reject);
+}
+
+void TFBaseWizardDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    m_inEnglish = true;
+    static const TEnglishTexts buttons{
+        {QStringLiteral("Alg&usesse"), QStringLiteral("&First step")}, {QStringLiteral("< &Tagasi"), QStringLiteral("< &Back")},
+        {QStringLiteral("&Edasi >"), QStringLiteral("&Next >")},       {QStringLiteral("&Viimane samm"), QStringLiteral("&Last step")},
+        {QStringLiteral("&Salvesta"), QStringLiteral("&Save")},        {QStringLiteral("Tühista"), QStringLiteral("Cancel")},
+        {QStringLiteral("&Abi"), QStringLiteral("&Help")}};
+    PutEnglishTexts(this, buttons);
+    if (m_english)
+        PutEnglishTexts(this, *m_english);
 }
 
 void TFBaseWizardDlgWnd::setHelpButton(bool shown)

@@ -2,6 +2,7 @@
 // The wizard base for one month and an optional filter object (unit, department, team, job title,
 // project, regime or saved filter): a QWizard whose save page always comes last.
 
+#include "forms/base/EnglishTexts.h"
 #include "forms/base/FBaseDlg.h"
 #include "opf/BOList.h"
 #include "opf/TDateTime.h"
@@ -66,6 +67,10 @@ protected:
         m_aasta = aasta;
         m_kuu = kuu;
     }
+    // The English forms of the pages' texts: an English user's wizard shows them (also on pages that
+    // write their texts as they are entered).
+    void SetEnglishTexts(const TEnglishTexts* texts) { m_english = texts; }
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     friend class TWizardCtrl;
@@ -78,4 +83,6 @@ private:
     QWizard* m_wizard = nullptr;
     QWizardPage* m_wpEsileht = nullptr;
     QWizardPage* m_wpSave = nullptr;
+    const TEnglishTexts* m_english = nullptr;
+    bool m_inEnglish = false;
 };

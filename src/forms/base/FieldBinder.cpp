@@ -102,6 +102,16 @@ qint64 valueOf(const TBoundField& field, int item)
     return field.values.isEmpty() ? item : field.values.value(item);
 }
 
+// A field without a property is shown and collected by the editor's own steps (OnShow, OnCollect).
+TBoundField* ownSteps(TBoundField* f)
+{
+    if (f->property.isEmpty()) {
+        f->show = nullptr;
+        f->collect = nullptr;
+    }
+    return f;
+}
+
 }  // namespace
 
 // --- radio choice
@@ -212,6 +222,71 @@ QLabel* TFieldBinder::Row(const QString& label, const QList<QWidget*>& widgets)
     return caption;
 }
 
+QWidget* TFieldBinder::Row(const QStringList& fields)
+{
+    auto* row = new QWidget(m_owner);
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    QLabel* head = nullptr;
+    QList<TBoundField*> members;
+    for (const QString& name : fields) {
+        TBoundField* f = find(name);
+        if (!f)
+            continue;
+        members << f;
+        if (!head) {
+            head = f->label;
+        } else {
+            box->addSpacing(12);
+            if (f->label)
+                box->addWidget(f->label);
+        }
+        box->addWidget(f->widget);
+    }
+    box->addStretch(1);
+    Form()->addRow(head, row);
+    for (TBoundField* f : members) {
+        f->form = m_form;
+        f->row = row;
+    }
+    return row;
+}
+
+void TFieldBinder::SetEnabled(const QString& field, bool enabled)
+{
+    if (TBoundField* f = find(field)) {
+        f->widget->setEnabled(enabled);
+        if (f->label)
+            f->label->setEnabled(enabled);
+    }
+}
+
+void TFieldBinder::FitRows(IBOBase* bo)
+{
+    const int before = m_owner->sizeHint().height();
+    for (const auto& f : m_fields)
+        if (f->appliesTo && f->form)
+            f->form->setRowVisible(f->row, f->appliesTo(bo));
+    if (QLayout* layout = m_owner->layout())
+        layout->activate();
+    const int delta = before - m_owner->sizeHint().height();
+    if (delta == 0)
+        return;
+    m_owner->setMinimumHeight(std::max(0, m_owner->minimumHeight() - delta));
+    if (QWidget* w = m_owner->window(); w != m_owner) {
+        w->setMinimumHeight(std::max(0, w->minimumHeight() - delta));
+        w->resize(w->width(), std::max(w->minimumHeight(), w->height() - delta));
+    }
+}
+
+TBoundField* TFieldBinder::find(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->name == name)
+            return f.get();
+    return nullptr;
+}
+
 TBoundField* TFieldBinder::add(const QString& name, const QString& label, const QString& property, QWidget* widget)
 {
     auto field = std::make_unique<TBoundField>();
@@ -241,6 +316,8 @@ void TFieldBinder::place(TBoundField& field)
         Form()->addRow(field.label, field.widget);
     else
         Form()->addRow(QString(), field.widget);
+    field.form = m_form;
+    field.row = field.widget;
 }
 
 TBoundField* TFieldBinder::addWidget(QWidget* widget, const QString& label, bool placed)
@@ -265,7 +342,7 @@ TField<QLineEdit> TFieldBinder::Text(const QString& name, const QString& label, 
     f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(edit->text())); };
     f->clear = [edit] { edit->clear(); };
     f->filled = [edit] { return !edit->text().trimmed().isEmpty(); };
-    return TField<QLineEdit>(f);
+    return TField<QLineEdit>(ownSteps(f));
 }
 
 TField<QCheckBox> TFieldBinder::Check(const QString& name, const QString& caption, const QString& property)
@@ -276,7 +353,7 @@ TField<QCheckBox> TFieldBinder::Check(const QString& name, const QString& captio
     f->collect = [box, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(box->isChecked() ? 1 : 0))); };
     f->clear = [box] { box->setChecked(false); };
     f->filled = [] { return true; };
-    return TField<QCheckBox>(f);
+    return TField<QCheckBox>(ownSteps(f));
 }
 
 TField<TDateEdit> TFieldBinder::Date(const QString& name, const QString& label, const QString& property)
@@ -294,7 +371,7 @@ TField<TDateEdit> TFieldBinder::Date(const QString& name, const QString& label, 
         edit->setFocus();
         return false;
     };
-    return TField<TDateEdit>(f);
+    return TField<TDateEdit>(ownSteps(f));
 }
 
 TField<TClockEdit> TFieldBinder::Clock(const QString& name, const QString& label, const QString& property)
@@ -319,7 +396,7 @@ TField<TClockEdit> TFieldBinder::Clock(const QString& name, const QString& label
         TFBaseDataWnd::ShowValidateError(QStringLiteral("\"%1\" ei ole kellaaeg!").arg(edit->text().trimmed()), edit);
         return false;
     };
-    return TField<TClockEdit>(f);
+    return TField<TClockEdit>(ownSteps(f));
 }
 
 TField<TMaskEdit> TFieldBinder::Mask(const QString& name, const QString& label, const QString& property,
@@ -343,7 +420,7 @@ TField<TMaskEdit> TFieldBinder::Mask(const QString& name, const QString& label, 
                                          edit);
         return false;
     };
-    return TField<TMaskEdit>(f);
+    return TField<TMaskEdit>(ownSteps(f));
 }
 
 TField<TPickerEdit> TFieldBinder::Picker(const QString& name, const QString& label, const QString& property,
@@ -356,7 +433,7 @@ TField<TPickerEdit> TFieldBinder::Picker(const QString& name, const QString& lab
     f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(edit->Object())); };
     f->clear = [edit] { edit->Clear(); };
     f->filled = [edit] { return !edit->IsEmpty(); };
-    return TField<TPickerEdit>(f);
+    return TField<TPickerEdit>(ownSteps(f));
 }
 
 TField<QComboBox> TFieldBinder::Combo(const QString& name, const QString& label, const QString& property,
@@ -373,7 +450,7 @@ TField<QComboBox> TFieldBinder::Combo(const QString& name, const QString& label,
     };
     f->clear = [combo] { combo->setCurrentIndex(-1); };
     f->filled = [combo] { return combo->currentIndex() >= 0; };
-    return TField<QComboBox>(f);
+    return TField<QComboBox>(ownSteps(f));
 }
 
 TField<QSpinBox> TFieldBinder::Spin(const QString& name, const QString& label, const QString& property, int min, int max)
@@ -385,7 +462,7 @@ TField<QSpinBox> TFieldBinder::Spin(const QString& name, const QString& label, c
     f->collect = [spin, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(spin->value()))); };
     f->clear = [spin] { spin->setValue(spin->minimum()); };
     f->filled = [] { return true; };
-    return TField<QSpinBox>(f);
+    return TField<QSpinBox>(ownSteps(f));
 }
 
 TField<TDecimalEdit> TFieldBinder::Decimal(const QString& name, const QString& label, const QString& property, double min,
@@ -400,7 +477,7 @@ TField<TDecimalEdit> TFieldBinder::Decimal(const QString& name, const QString& l
     f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(edit->value())); };
     f->clear = [edit] { edit->setValue(std::max(0.0, edit->minimum())); };
     f->filled = [edit] { return edit->value() != 0; };
-    return TField<TDecimalEdit>(f);
+    return TField<TDecimalEdit>(ownSteps(f));
 }
 
 TField<THoursMinutesEdit> TFieldBinder::HoursMinutes(const QString& name, const QString& label, const QString& property,
@@ -415,7 +492,7 @@ TField<THoursMinutesEdit> TFieldBinder::HoursMinutes(const QString& name, const 
     f->collect = [edit, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(edit->Minutes()))); };
     f->clear = [edit] { edit->SetMinutes(0); };
     f->filled = [edit] { return edit->Minutes() > 0; };
-    return TField<THoursMinutesEdit>(f);
+    return TField<THoursMinutesEdit>(ownSteps(f));
 }
 
 TField<TRadioChoice> TFieldBinder::Choice(const QString& name, const QString& label, const QString& property,
@@ -434,7 +511,7 @@ TField<TRadioChoice> TFieldBinder::Choice(const QString& name, const QString& la
     };
     f->clear = [choice] { choice->SetIndex(-1); };
     f->filled = [choice] { return choice->Index() >= 0; };
-    return TField<TRadioChoice>(f);
+    return TField<TRadioChoice>(ownSteps(f));
 }
 
 TField<TColourPickerButton> TFieldBinder::Colour(const QString& name, const QString& label, const QString& property)
@@ -445,7 +522,7 @@ TField<TColourPickerButton> TFieldBinder::Colour(const QString& name, const QStr
     f->collect = [button, property](IBOBase* bo) { writeProp(bo, property, PropValue(qint64(qint32(button->Colour())))); };
     f->clear = [] {};
     f->filled = [] { return true; };
-    return TField<TColourPickerButton>(f);
+    return TField<TColourPickerButton>(ownSteps(f));
 }
 
 TActionList* TFieldBinder::List(QAbstractItemView* view, const QString& label, Qt::Orientation buttons)
@@ -487,6 +564,8 @@ void TFieldBinder::Clear()
 
 void TFieldBinder::showField(TBoundField& f, IBOBase* bo)
 {
+    if (f.appliesTo && !f.appliesTo(bo))
+        return;
     if (f.show)
         f.show(bo);
     // A rule may read the object just shown (the fixed zone's name).
@@ -507,7 +586,7 @@ void TFieldBinder::Collect(IBOBase* bo)
     if (!bo)
         return;
     for (const auto& f : m_fields)
-        if (f->collect && !f->showOnly && !f->alwaysReadOnly)
+        if (f->collect && !f->showOnly && !f->alwaysReadOnly && (!f->appliesTo || f->appliesTo(bo)))
             f->collect(bo);
 }
 
@@ -523,7 +602,7 @@ void TFieldBinder::Collect(IBOBase* user, IBOBase* system)
     for (const auto& f : m_fields) {
         IBOBase* bo = f->source == TFieldSource::System ? system : user;
         const bool shownOnly = f->showOnly || f->alwaysReadOnly || (f->source == TFieldSource::System && m_systemReadOnly);
-        if (bo && f->collect && !shownOnly)
+        if (bo && f->collect && !shownOnly && (!f->appliesTo || f->appliesTo(bo)))
             f->collect(bo);
     }
 }

@@ -14,7 +14,8 @@
 // times, amounts), Decimal (a load, a rate), HoursMinutes (a length as hours and minutes with their
 // units), Picker (an object property), Combo and Choice (the item index, or the value the item stands
 // for), Colour (a stored colour) and Spin (a whole number) show and collect the named published property;
-// OnShow / OnCollect / OnClear replace that for a field whose value is no single property, and Widget()
+// OnShow / OnCollect / OnClear replace that for a field whose value is no single property (a field without
+// a property shows and collects nothing by itself), and Widget()
 // binds a widget the editor made itself. Fields go as rows into the editor's form (Group() starts a titled
 // box, SetForm() another form); Unplaced() leaves the placing to the editor. List() places a list with its
 // actions (TActionList: buttons, popup menu, right click, double click).
@@ -85,6 +86,9 @@ struct TBoundField {
     QString property;  // empty: shown and collected by the editor's own steps
     QLabel* label = nullptr;
     QWidget* widget = nullptr;
+    // The form and the widget of its row there (the widget itself, or the row it shares with others).
+    QFormLayout* form = nullptr;
+    QWidget* row = nullptr;
     bool required = false;
     TFieldSource source = TFieldSource::Object;
     // The values the items of a combo or a choice stand for (empty: the item index is the value).
@@ -92,6 +96,8 @@ struct TBoundField {
     bool alwaysReadOnly = false;
     bool showOnly = false;
     std::function<bool()> readOnlyIf;
+    // The objects the field belongs to (unset: every object); for others it neither shows nor collects.
+    std::function<bool(IBOBase*)> appliesTo;
     std::function<void(IBOBase*)> show;
     std::function<void(IBOBase*)> collect;
     std::function<void()> clear;
@@ -155,6 +161,13 @@ public:
         m_field->showOnly = true;
         return *this;
     }
+    // The field belongs only to the objects the rule accepts: for others its row is hidden (FitRows) and
+    // it neither shows nor collects.
+    TField& For(std::function<bool(IBOBase*)> rule)
+    {
+        m_field->appliesTo = std::move(rule);
+        return *this;
+    }
     TField& OnShow(std::function<void(IBOBase*)> show)
     {
         m_field->show = std::move(show);
@@ -212,6 +225,14 @@ public:
     QVBoxLayout* MainLayout();
     // A row of several widgets under one label (the label's buddy is the first of them).
     QLabel* Row(const QString& label, const QList<QWidget*>& widgets);
+    // Unplaced fields side by side in one row: the first field's label heads the row, the others stand
+    // after it with their own labels.
+    QWidget* Row(const QStringList& fields);
+    // Enables or disables a field together with its label.
+    void SetEnabled(const QString& field, bool enabled);
+    // Shows the rows of the fields that belong to the object and hides the others; the window (and the
+    // dialog holding it) shrinks by the hidden rows, so they leave no gap.
+    void FitRows(IBOBase* bo);
 
     // --- fields (label "&Nimi": Alt+N focuses the field)
     TField<QLineEdit> Text(const QString& name, const QString& label, const QString& property);
@@ -298,6 +319,7 @@ private:
     bool readOnlyOf(const TBoundField& field) const;
 
     void showField(TBoundField& field, IBOBase* bo);
+    TBoundField* find(const QString& name) const;
 
     QWidget* m_owner;
     TFieldSource m_source = TFieldSource::Object;

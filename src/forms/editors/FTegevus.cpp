@@ -23,9 +23,6 @@
 #include "schedule/cBaseTegevuseKestus.h"
 #include "store/cWEXQuerys.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeView>
@@ -41,13 +38,6 @@ Ref<IVahetusToodega> omanik(IBOBase* bo)
 {
     auto* owned = supports<IOwnedBO>(bo);
     return owned ? Ref<IVahetusToodega>(supports<IVahetusToodega>(owned->GetOwner())) : Ref<IVahetusToodega>();
-}
-
-// The object of a register field as its interface.
-template <class I>
-Ref<I> objectOf(TPickerEdit* edit)
-{
-    return edit->ObjectAs<I>();
 }
 
 }  // namespace
@@ -71,109 +61,65 @@ bool OnKuuLukus(IBOGraafikuItm* item)
 TFTegevusWnd::TFTegevusWnd(QWidget* host, const QUuid&) : TFBaseDataWnd(host, IBOTegevuseKestus::iid())
 {
     TFieldBinder& f = Fields();
-    m_form = f.Form();
+    const auto tegevus = [](IBOBase* bo) { return supports<IBOTegevus>(bo); };
 
     CETegevus = f.Picker(QStringLiteral("CETegevus"), QStringLiteral("&Tegevus"), QStringLiteral("Tooliik"),
                          IBOTooLiik::iid())
                     .Required();
-
-    // Start and interval in one row, end and length in the next; the rules write them, the object
-    // takes the interval and the length only. The six time fields are shown together; the type (shown
-    // before them) has placed them already.
-    // Clocks the rules read as they are typed: a time that is not whole is left to them.
+    // Start and interval in one row, end and length in the next. The time rules write all six and the
+    // object takes the interval and the length only (DoCollectData); the type, shown first, places them.
+    // Clocks the rules read as they are typed: a time that is not whole is theirs to leave alone.
     const auto newClock = [this](const char* name) {
         auto* edit = new TClockEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaximumWidth(60);
         return edit;
     };
-    EAlgKell = f.Unplaced().Widget(newClock("EAlgKell"), QStringLiteral("&Alates"))
+    EAlgKell = f.Widget(newClock("EAlgKell"), QStringLiteral("&Alates"), false)
                    .Hint(QStringLiteral("Tegevuse alguskellaaeg"))
                    .OnShow([this](IBOBase* bo) { showAjad(bo); })
                    .OnClear([this] { setAjad({}); });
     SEIntervall = f.Unplaced().HoursMinutes(QStringLiteral("SEIntervall"), QStringLiteral("Alg &intervall"), {}, 0, 23)
-                      .Hint(QStringLiteral("Tegevuse algusaja intervall vahetuse algusest"))
-                      .ShowOnly()
-                      .OnShow([](IBOBase*) {})
-                      .OnClear([] {});
+                      .Hint(QStringLiteral("Tegevuse algusaja intervall vahetuse algusest"));
+    ELopKell = f.Widget(newClock("ELopKell"), QStringLiteral("K&uni"), false)
+                   .Hint(QStringLiteral("Tegevuse lõppkellaaeg"));
+    SEKestus = f.Unplaced().HoursMinutes(QStringLiteral("SEKestus"), QStringLiteral("&Kestus"), {}, 0, 24)
+                   .Hint(QStringLiteral("Tegevuse kestus (pikkus tundides ja minutites)"));
+    f.Row({QStringLiteral("EAlgKell"), QStringLiteral("SEIntervall")});
+    f.Row({QStringLiteral("ELopKell"), QStringLiteral("SEKestus")});
     SEIntervall->SetPartNames(QStringLiteral("SEHours"), QStringLiteral("SEMins"));
     SEIntervall->SetPartHints(QStringLiteral("Algintervalli tunnid"), QStringLiteral("Algintervalli minutid"));
-    ELopKell = f.Unplaced().Widget(newClock("ELopKell"), QStringLiteral("K&uni")).Hint(QStringLiteral("Tegevuse lõppkellaaeg"));
-    SEKestus = f.Unplaced().HoursMinutes(QStringLiteral("SEKestus"), QStringLiteral("&Kestus"), {}, 0, 24)
-                   .Hint(QStringLiteral("Tegevuse kestus (pikkus tundides ja minutites)"))
-                   .ShowOnly()
-                   .OnShow([](IBOBase*) {})
-                   .OnClear([] {});
     SEKestus->SetPartNames(QStringLiteral("SEKestusH"), QStringLiteral("SEKestusM"));
     SEKestus->SetPartHints(QStringLiteral("Kestuse tunnid"), QStringLiteral("Kestuse minutid"));
     SEHours = SEIntervall->Hours();
     SEMins = SEIntervall->Mins();
     SEKestusH = SEKestus->Hours();
     SEKestusM = SEKestus->Mins();
-    const auto label = [&f](const char* field) { return f.Field(QString::fromLatin1(field))->label; };
-    m_labAlgKell = label("EAlgKell");
-    m_labIntervall = label("SEIntervall");
-    m_labLopKell = label("ELopKell");
-    m_labKestus = label("SEKestus");
-    const auto row = [this](QWidget* clock, QLabel* caption, THoursMinutesEdit* length) {
-        auto* w = new QWidget(this);
-        auto* box = new QHBoxLayout(w);
-        box->setContentsMargins(0, 0, 0, 0);
-        clock->setMaximumWidth(60);
-        box->addWidget(clock);
-        box->addSpacing(12);
-        box->addWidget(caption);
-        box->addWidget(length);
-        box->addStretch(1);
-        return w;
-    };
-    m_rowAlgus = row(EAlgKell, m_labIntervall, SEIntervall);
-    m_rowLopp = row(ELopKell, m_labKestus, SEKestus);
-    m_form->addRow(m_labAlgKell, m_rowAlgus);
-    m_form->addRow(m_labLopKell, m_rowLopp);
 
     CETasuliik = f.Picker(QStringLiteral("CETasuliik"), QStringLiteral("Tasu&liik"), QStringLiteral("Tasuliik"),
                           IBOTasuliik::iid());
-    // Unit, department and project belong to schedule activities only.
-    auto tegevus = [](IBOBase* bo) { return supports<IBOTegevus>(bo); };
-    CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("Allük&sus"), {}, IBOAllyksus::iid())
-                     .OnShow([this, tegevus](IBOBase* bo) {
-                         if (auto* t = tegevus(bo))
-                             SetAllyksus(t->GetAllyksus().get());
-                     })
-                     .OnCollect([this, tegevus](IBOBase* bo) {
-                         if (auto* t = tegevus(bo))
-                             t->SetAllyksus(objectOf<IBOAllyksus>(CEAllyksus).get());
-                     });
-    CEOsakond = f.Picker(QStringLiteral("CEOsakond"), QStringLiteral("&Jaoskond"), {}, IBOOsakond::iid())
-                    .OnShow([this, tegevus](IBOBase* bo) {
-                        if (auto* t = tegevus(bo))
-                            SetOsakond(t->GetOsakond().get());
-                    })
-                    .OnCollect([this, tegevus](IBOBase* bo) {
-                        if (auto* t = tegevus(bo))
-                            t->SetOsakond(objectOf<IBOOsakond>(CEOsakond).get());
-                    });
-    CEProjekt = f.Picker(QStringLiteral("CEProjekt"), QStringLiteral("&Projekt"), {}, IBOProjekt::iid())
+    // Unit, department and project belong to schedule activities; a project is chosen among those active
+    // on the item's date, so without an item there is none.
+    CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("Allük&sus"), QStringLiteral("Allyksus"),
+                          IBOAllyksus::iid())
+                     .For(tegevus);
+    CEOsakond = f.Picker(QStringLiteral("CEOsakond"), QStringLiteral("&Jaoskond"), QStringLiteral("Osakond"),
+                         IBOOsakond::iid())
+                    .For(tegevus);
+    CEProjekt = f.Picker(QStringLiteral("CEProjekt"), QStringLiteral("&Projekt"), QStringLiteral("Projekt"),
+                         IBOProjekt::iid())
                     .Hint(QStringLiteral("Projekt mille raames töö teostati"))
-                    .OnShow([this, tegevus](IBOBase* bo) {
-                        if (auto* t = tegevus(bo))
-                            SetProjekt(t->GetProjekt().get());
-                    })
-                    .OnCollect([this, tegevus](IBOBase* bo) {
-                        if (auto* t = tegevus(bo))
-                            t->SetProjekt(objectOf<IBOProjekt>(CEProjekt).get());
-                    });
+                    .For([tegevus](IBOBase* bo) { return tegevus(bo) && tegevus(bo)->GetGraafik(); });
     VTAnalyytika = new TAnalyticsCodesEdit(this);
     VTAnalyytika->setObjectName(QStringLiteral("PnlAnalyytika"));
     VTAnalyytika->SetDefineGroupEditor(AnalyytikaGruppEditor());
-    f.Widget(VTAnalyytika, QStringLiteral("A&nalüütika"))
-        .OnShow([this](IBOBase* bo) {
-            auto* owner = supports<IAnalyticsOwner>(bo);
-            VTAnalyytika->SetList(owner ? owner->GetAnalyytika_IAO() : Ref<IAnalyytikaList>());
-        })
-        .OnClear([this] { VTAnalyytika->SetList({}); });
-    if (auto* lab = qobject_cast<QLabel*>(m_form->labelForField(VTAnalyytika)))
-        lab->setBuddy(VTAnalyytika->VTAnalyytika());
+    const auto analyytika = f.Widget(VTAnalyytika, QStringLiteral("A&nalüütika"))
+                                .For([](IBOBase* bo) { return supports<IAnalyticsOwner>(bo) != nullptr; })
+                                .OnShow([this](IBOBase* bo) {
+                                    VTAnalyytika->SetList(supports<IAnalyticsOwner>(bo)->GetAnalyytika_IAO());
+                                })
+                                .OnClear([this] { VTAnalyytika->SetList({}); });
+    analyytika.label()->setBuddy(VTAnalyytika->VTAnalyytika());
 
     connect(CETegevus, &TPickerEdit::objectChanged, this, [this] { tooliikMuutus(); });
     connect(CETegevus, &TPickerEdit::userChanged, this, [this] {
@@ -285,35 +231,16 @@ Ref<IBOGraafikuItm> TFTegevusWnd::item() const
 
 void TFTegevusWnd::SetCurrentBO(const Ref<IBOBase>& bo)
 {
+    Fields().FitRows(bo.get());
+    // A pick moves on to the next field shown.
+    QWidget* codes = supports<IAnalyticsOwner>(bo.get()) ? VTAnalyytika->VTAnalyytika() : nullptr;
     const bool tegevus = supports<IBOTegevus>(bo.get()) != nullptr;
-    // A project is chosen among those active on the item's date: without an item there is none.
     const bool projekt = tegevus && supports<IBOTegevus>(bo.get())->GetGraafik();
-    showRows(tegevus, projekt, supports<IAnalyticsOwner>(bo.get()) != nullptr);
-    TFBaseDataWnd::SetCurrentBO(bo);
-}
-
-void TFTegevusWnd::showRows(bool tegevus, bool projekt, bool analyytika)
-{
-    const int before = sizeHint().height();
-    m_form->setRowVisible(CEAllyksus, tegevus);
-    m_form->setRowVisible(CEOsakond, tegevus);
-    m_form->setRowVisible(CEProjekt, projekt);
-    m_form->setRowVisible(VTAnalyytika, analyytika);
-    QWidget* codes = analyytika ? VTAnalyytika->VTAnalyytika() : nullptr;
     CETasuliik->SetNextFocus(tegevus ? CEAllyksus : codes);
     CEAllyksus->SetNextFocus(CEOsakond);
     CEOsakond->SetNextFocus(projekt ? CEProjekt : codes);
     CEProjekt->SetNextFocus(codes);
-    layout()->activate();
-    const int delta = before - sizeHint().height();
-    if (delta == 0)
-        return;
-    // The hidden rows leave no gap: the window and its host shrink by them.
-    setMinimumHeight(std::max(0, minimumHeight() - delta));
-    if (QWidget* w = window(); w != this) {
-        w->setMinimumHeight(std::max(0, w->minimumHeight() - delta));
-        w->resize(w->width(), std::max(w->minimumHeight(), w->height() - delta));
-    }
+    TFBaseDataWnd::SetCurrentBO(bo);
 }
 
 TTegevuseRaam TFTegevusWnd::raam() const
@@ -322,7 +249,7 @@ TTegevuseRaam TFTegevusWnd::raam() const
     const Ref<IBOBase> bo = GetCurrentBO();
     if (auto* t = supports<IBOTegevuseKestus>(bo.get()))
         r.viide = PaevaMinut(t->GetBigBangTime());
-    const Ref<IBOTooLiik> tooliik = objectOf<IBOTooLiik>(CETegevus);
+    const Ref<IBOTooLiik> tooliik = CETegevus->ObjectAs<IBOTooLiik>();
     r.tooliik = tooliik ? tooliik->GetID() : 0;
     r.vahendab = tooliik && tooliik->GetVahendabTootunde();
     if (const Ref<IVahetusToodega> owner = omanik(bo.get())) {
@@ -391,7 +318,7 @@ void TFTegevusWnd::kellaMuutus(TClockEdit* edit, TTooInputItem field)
 
 void TFTegevusWnd::tooliikMuutus()
 {
-    const Ref<IBOTooLiik> tooliik = objectOf<IBOTooLiik>(CETegevus);
+    const Ref<IBOTooLiik> tooliik = CETegevus->ObjectAs<IBOTooLiik>();
     if (tooliik && CETasuliik->IsEmpty())
         if (const Ref<IBOTasuliik> tasuliik = tooliik->GetTasuliik())
             CETasuliik->SetObject(Ref<IBOBase>(tasuliik.get()));
@@ -401,12 +328,9 @@ void TFTegevusWnd::tooliikMuutus()
 void TFTegevusWnd::placeTimes()
 {
     const TTegevusePaigutus p = PaigutaTyybiJargi(raam(), Ajad());
-    for (QWidget* w : {static_cast<QWidget*>(m_labAlgKell), static_cast<QWidget*>(EAlgKell)})
-        w->setEnabled(p.algusLubatud);
-    for (QWidget* w : {static_cast<QWidget*>(m_labIntervall), static_cast<QWidget*>(SEIntervall)})
-        w->setEnabled(p.intervallLubatud);
-    for (QWidget* w : {static_cast<QWidget*>(m_labLopKell), static_cast<QWidget*>(ELopKell)})
-        w->setEnabled(p.lopLubatud);
+    Fields().SetEnabled(QStringLiteral("EAlgKell"), p.algusLubatud);
+    Fields().SetEnabled(QStringLiteral("SEIntervall"), p.intervallLubatud);
+    Fields().SetEnabled(QStringLiteral("ELopKell"), p.lopLubatud);
     if (!(p.ajad == Ajad()))
         setAjad(p.ajad);
 }
@@ -457,7 +381,7 @@ void TFTegevusWnd::DoShowBO(IBOBase* bo)
 
 void TFTegevusWnd::DoCollectData(IBOBase* bo)
 {
-    TFBaseDataWnd::DoCollectData(bo);  // type, pay type, unit, department, project
+    TFBaseDataWnd::DoCollectData(bo);  // type, pay type, unit, department, project, codes
     auto* t = supports<IBOTegevuseKestus>(bo);
     if (!t)
         return;

@@ -18,8 +18,6 @@ class IBOProjekt;
 class IBOTasuliik;
 class IBOTegevuseKestus;
 class IBOTooLiik;
-class QFormLayout;
-class QLabel;
 class QSpinBox;
 class TAnalyticsCodesEdit;
 class TClockEdit;
@@ -95,7 +93,6 @@ protected:
 
 private:
     void applyTabOrder();
-    void showRows(bool tegevus, bool projekt, bool analyytika);
     // What the time rules know of the current object with the chosen type.
     TTegevuseRaam raam() const;
     void setAjad(const TTegevuseAjad& ajad);
@@ -107,13 +104,6 @@ private:
     Ref<IBOGraafikuItm> item() const;
     QWidget* afterTooliik() const;
 
-    QFormLayout* m_form = nullptr;
-    QLabel* m_labAlgKell = nullptr;
-    QLabel* m_labIntervall = nullptr;
-    QLabel* m_labLopKell = nullptr;
-    QLabel* m_labKestus = nullptr;
-    QWidget* m_rowAlgus = nullptr;
-    QWidget* m_rowLopp = nullptr;
     TTooInputItemArray m_tabOrder;
     Ref<IBOList> m_projektid;
     Ref<IBOList> m_osakonnad;

@@ -1,6 +1,8 @@
 #include "forms/editors/FVahetuseTegevused.h"
 
 #include "domain/RunGlobals.h"
+#include "forms/base/EnglishTexts.h"
+#include "forms/base/FormEnv.h"
 #include "forms/base/BOListModel.h"
 #include "forms/base/DataDlgs.h"
 #include "forms/editors/FTegevus.h"
@@ -35,8 +37,11 @@ class TTegevusteModel : public TBOListModel {
 public:
     explicit TTegevusteModel(QObject* parent) : TBOListModel(parent)
     {
-        AddColumns(QStringLiteral("\"Alates,AlgKell,55\",\"Kuni,LopKell,55\",\"Kestus,Kestus,60\","
-                                  "\"Tegevus,Tooliik,85,1\",\"Projekt,Projekt,100\""));
+        AddColumns(FormUILanguage() == uilEnglish
+                       ? QStringLiteral("\"From,AlgKell,55\",\"Till,LopKell,55\",\"Duration,Kestus,60\","
+                                        "\"Activity,Tooliik,85,1\",\"Project,Projekt,100\"")
+                       : QStringLiteral("\"Alates,AlgKell,55\",\"Kuni,LopKell,55\",\"Kestus,Kestus,60\","
+                                        "\"Tegevus,Tooliik,85,1\",\"Projekt,Projekt,100\""));
     }
 
     enum Column { ColAlates, ColKuni, ColKestus, ColTegevus, ColProjekt };
@@ -70,12 +75,28 @@ public:
     }
 };
 
+namespace {
+
+// The editor's texts in the interface language.
+QString keeles(const QString& text)
+{
+    static const TEnglishTexts english{
+        {QStringLiteral("&Vahetus"), QStringLiteral("&Shift")},
+        {QStringLiteral("Lisa tegevus"), QStringLiteral("Add activity")},
+        {QStringLiteral("Muuda tegevust"), QStringLiteral("Edit activity")},
+        {QStringLiteral("Kustuta tegevus"), QStringLiteral("Delete activity")},
+        {QStringLiteral("Kas tõesti soovid tegevust \"%1\" kustutada?"), QStringLiteral("Do you really want to delete the activity \"%1\"?")}};
+    return InUILanguage(english, text);
+}
+
+}  // namespace
+
 TFVahetuseTegevusedWnd::TFVahetuseTegevusedWnd(QWidget* host, const QUuid& type)
     : TFBaseDataWnd(host, type.isNull() ? IVahetusToodega::iid() : type)
 {
     setWindowTitle(QStringLiteral("FVahetuseTegevusedWnd"));
     TFieldBinder& f = Fields();
-    CEVahetus = f.Picker(QStringLiteral("CEVahetus"), QStringLiteral("&Vahetus"), {}, IBOVahetus::iid())
+    CEVahetus = f.Picker(QStringLiteral("CEVahetus"), keeles(QStringLiteral("&Vahetus")), {}, IBOVahetus::iid())
                     .OnShow([](IBOBase*) {})
                     .OnCollect([](IBOBase*) {})
                     .OnClear([] {});
@@ -93,9 +114,9 @@ TFVahetuseTegevusedWnd::TFVahetuseTegevusedWnd(QWidget* host, const QUuid& type)
     ApplyColumnWidths(VTTood, m_model->Columns());
     VTTood->setEnabled(false);
     TActionList* tood = f.List(VTTood);
-    ActAddToo = tood->Add(QStringLiteral("ActAddToo"), QStringLiteral("Lisa tegevus"), {}, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActEditToo = tood->Add(QStringLiteral("ActEditToo"), QStringLiteral("Muuda tegevust"), {}, QKeySequence(Qt::Key_F2));
-    ActDelToo = tood->Add(QStringLiteral("ActDelToo"), QStringLiteral("Kustuta tegevus"), {}, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ActAddToo = tood->Add(QStringLiteral("ActAddToo"), keeles(QStringLiteral("Lisa tegevus")), {}, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActEditToo = tood->Add(QStringLiteral("ActEditToo"), keeles(QStringLiteral("Muuda tegevust")), {}, QKeySequence(Qt::Key_F2));
+    ActDelToo = tood->Add(QStringLiteral("ActDelToo"), keeles(QStringLiteral("Kustuta tegevus")), {}, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     tood->SetEditAction(ActEditToo);
     // The buttons under the list, as they were designed.
     static_cast<QBoxLayout*>(tood->Part()->layout())->addWidget(tood->ButtonRow());
@@ -292,7 +313,7 @@ void TFVahetuseTegevusedWnd::ActDelTooExecute()
     const Ref<IBOTegevuseKestus> t = GetSelectedToo();
     if (!vt || !t || !avatud())
         return;
-    if (!AskYesNo(QStringLiteral("Kas tõesti soovid tegevust \"%1\" kustutada?").arg(t->Description()), this))
+    if (!AskYesNo(keeles(QStringLiteral("Kas tõesti soovid tegevust \"%1\" kustutada?")).arg(t->Description()), this))
         return;
     m_model->SetList({});
     vt->GetTegevused()->KustutaTegevus(t.get());

@@ -4,6 +4,7 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/FieldBinder.h"
+#include "shell/windows/SettingsTexts.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>
@@ -40,3 +41,10 @@ void TFBaseSetingsWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
 }
 
 void TFBaseSetingsWnd::GetCfgInfo(IBOSysUser& setup, IBOSysOptions& options) { Fields().Collect(&setup, &options); }
+
+void TFBaseSetingsWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseChildWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, SettingsEnglishTexts());
+}

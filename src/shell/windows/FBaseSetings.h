@@ -37,6 +37,8 @@ protected:
     QVBoxLayout* PageLayout();
     // A titled box appended to the page: the next fields go into its form, which is returned.
     QFormLayout* Group(const QString& title, const QString& name = {});
+    // An English user's page shows the English forms of its texts.
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     std::unique_ptr<TFieldBinder> m_fields;

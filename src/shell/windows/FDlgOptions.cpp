@@ -3,6 +3,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "forms/base/FormEnv.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/TabOrder.h"
 #include "opf/OPFGlobal.h"
@@ -29,6 +30,9 @@ namespace {
 const char* const nodeCaptions[TFOptionsDlgWnd::NodeCount] = {
     "Üldine", "Ajaarvestus", "Pühad", "Värvid", "Graafik", "Tegevuse dialoog", "Tööriistariba", "Paranoia",
     "Registrid", "Kelmo"};
+const char* const nodeCaptionsEN[TFOptionsDlgWnd::NodeCount] = {
+    "General", "Time accounting", "Holidays", "Colours", "Schedule", "Activity dialog", "Toolbar", "Paranoia",
+    "Registers", "Kelmo"};
 
 }  // namespace
 
@@ -142,6 +146,20 @@ void TFOptionsDlgWnd::enterNode(int node)
     ArrangeTabOrder(this);
 }
 
+void TFOptionsDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    // The main menu calls it "Options...".
+    setWindowTitle(QStringLiteral("Options"));
+    for (int i = 0; i < NodeCount; ++i)
+        m_tree->topLevelItem(i)->setText(0, QString::fromLatin1(nodeCaptionsEN[i]));
+    ActBtnOK()->setText(GUIText(gtSalvesta));
+    ActBtnClose()->setText(GUIText(gtTyhista));
+    m_btnAbi->setText(QStringLiteral("Help"));
+}
+
 void TFOptionsDlgWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(true); }
 
 void TFOptionsDlgWnd::ActBtnOKExecute()
@@ -182,7 +200,9 @@ void TFOptionsDlgWnd::reject()
     if (m_asking)
         return;
     m_asking = true;
-    const bool yes = AskYesNo(QStringLiteral("Kas tõesti soovid muutusi mitte salvestada?"), this);
+    const bool yes = AskYesNo(FormUILanguage() == uilEnglish ? QStringLiteral("Do you really want to discard the changes?")
+                                                             : QStringLiteral("Kas tõesti soovid muutusi mitte salvestada?"),
+                              this);
     m_asking = false;
     if (!yes)
         return;

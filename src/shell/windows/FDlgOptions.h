@@ -36,6 +36,7 @@ public slots:
 
 protected:
     void DoAfterShow() override;
+    void DoSetFormLanguage(TUILanguage language) override;
     void reject() override;
 
 private:

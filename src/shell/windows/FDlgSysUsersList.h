@@ -15,6 +15,9 @@ public slots:
     // "Kustuta kasutaja seaded": the focused user's preferences go, without a question.
     void ActDelUsrSetupExecute();
     void ActDelUsrSetupUpdate(QAction* action);
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
 };
 
 // Opens the users list modally (the main menu's "Kasutajad...").

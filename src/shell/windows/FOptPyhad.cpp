@@ -1,5 +1,7 @@
 #include "shell/windows/FOptPyhad.h"
 
+#include "shell/windows/SettingsTexts.h"
+
 #include "domain/BOPyhad.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/DataDlgs.h"
@@ -47,11 +49,11 @@ TFOptPyhadWnd::TFOptPyhadWnd(QWidget* host) : TFBaseSetingsWnd(host)
     SEAasta->setObjectName(QStringLiteral("SEAasta"));
     SEAasta->setRange(1990, 2100);
     SEAasta->setValue(toQDate(FormToday()).year());
-    auto* labAasta = new QLabel(QStringLiteral("&Aasta"), this);
+    auto* labAasta = new QLabel(SettingsText(QStringLiteral("&Aasta")), this);
     labAasta->setBuddy(SEAasta);
     CBFilter = new QComboBox(this);
     CBFilter->setObjectName(QStringLiteral("CBFilter"));
-    auto* labFilter = new QLabel(QStringLiteral("&Filter"), this);
+    auto* labFilter = new QLabel(SettingsText(QStringLiteral("&Filter")), this);
     labFilter->setBuddy(CBFilter);
     top->addWidget(labAasta);
     top->addWidget(SEAasta);
@@ -62,15 +64,15 @@ TFOptPyhadWnd::TFOptPyhadWnd(QWidget* host) : TFBaseSetingsWnd(host)
     VTPyhad = new QTreeWidget(this);
     VTPyhad->setObjectName(QStringLiteral("VTPyhad"));
     VTPyhad->setRootIsDecorated(false);
-    VTPyhad->setHeaderLabels({QStringLiteral("Kuupäev"), QStringLiteral("Püha")});
+    VTPyhad->setHeaderLabels({SettingsText(QStringLiteral("Kuupäev")), SettingsText(QStringLiteral("Püha"))});
     VTPyhad->header()->resizeSection(0, 80);
     VTPyhad->header()->setStretchLastSection(true);
     TActionList* pyhad = Fields().Unplaced().List(VTPyhad);
-    ActLisa = pyhad->Add(QStringLiteral("ActLisa"), QStringLiteral("Lisa uus püha"), {}, QKeySequence(Qt::Key_Insert));
+    ActLisa = pyhad->Add(QStringLiteral("ActLisa"), SettingsText(QStringLiteral("Lisa uus püha")), {}, QKeySequence(Qt::Key_Insert));
     pyhad->AddSeparator(TActionList::InMenu);
-    ActMuuda = pyhad->Add(QStringLiteral("ActMuuda"), QStringLiteral("Muuda püha andmeid"), {}, QKeySequence(Qt::Key_F2));
+    ActMuuda = pyhad->Add(QStringLiteral("ActMuuda"), SettingsText(QStringLiteral("Muuda püha andmeid")), {}, QKeySequence(Qt::Key_F2));
     pyhad->AddSeparator(TActionList::InMenu);
-    ActKustuta = pyhad->Add(QStringLiteral("ActKustuta"), QStringLiteral("Kustuta valitud püha"), {}, QKeySequence(Qt::Key_Delete));
+    ActKustuta = pyhad->Add(QStringLiteral("ActKustuta"), SettingsText(QStringLiteral("Kustuta valitud püha")), {}, QKeySequence(Qt::Key_Delete));
     pyhad->SetEditAction(ActMuuda);
     PopMPyhad = pyhad->Menu();
     PopMPyhad->setObjectName(QStringLiteral("PopMPyhad"));
@@ -85,7 +87,7 @@ TFOptPyhadWnd::TFOptPyhadWnd(QWidget* host) : TFBaseSetingsWnd(host)
     QStringList names;
     m_liigid->GetDescriptions(names);
     CBFilter->addItems(names);
-    CBFilter->addItem(QStringLiteral("Kõik pühad"));
+    CBFilter->addItem(SettingsText(QStringLiteral("Kõik pühad")));
     CBFilter->setCurrentIndex(CBFilter->count() - 1);
 
     connect(SEAasta, &QSpinBox::valueChanged, this, [this] { runGuarded([this] { RebuildList(); }); });
@@ -165,7 +167,7 @@ void TFOptPyhadWnd::ActLisaExecute()
     if (!CollectDataDlg(Ref<IBOBase>(pyha.get()), dataWndClass<TFPyhaWnd>()))
         return;
     runRecognised([&] { pyha->Save(); }, QStringLiteral("*kuu andmeid ei saa enam muuta*"),
-                  QStringLiteral("Püha ei saa lisada antud algaastaga kuna see mõjutaks kuud mille andmed on lukus."));
+                  SettingsText(QStringLiteral("Püha ei saa lisada antud algaastaga kuna see mõjutaks kuud mille andmed on lukus.")));
     RebuildList();
 }
 
@@ -179,9 +181,9 @@ void TFOptPyhadWnd::ActMuudaExecute()
         return;
     }
     const bool saved = runRecognised([&] { pyha->Save(); }, QStringLiteral("*ei saa tagantjargi muuta*"),
-                                     QStringLiteral("Püha andmeid (va nimi ja lõppaasta) ei saa tagantjärgi muuta. Kui püha "
+                                     SettingsText(QStringLiteral("Püha andmeid (va nimi ja lõppaasta) ei saa tagantjärgi muuta. Kui püha "
                                                     "andmed on valed, siis tuleb see kustutada ja sisestada uus, "
-                                                    "korrektsete andmetega püha."));
+                                                    "korrektsete andmetega püha.")));
     // The refused values must not stay in the shared object.
     if (!saved)
         pyha->Refresh();
@@ -200,6 +202,6 @@ void TFOptPyhadWnd::ActKustutaExecute()
     if (!AskYesNo(question, this, HelpPyhad))
         return;
     runRecognised([&] { pyha->Delete(); }, QStringLiteral("*kuu andmeid ei saa enam muuta*"),
-                  QStringLiteral("Antud püha ei saa kustutada kuna see mõjutaks kuud mille andmed on lukus."));
+                  SettingsText(QStringLiteral("Antud püha ei saa kustutada kuna see mõjutaks kuud mille andmed on lukus.")));
     RebuildList();
 }

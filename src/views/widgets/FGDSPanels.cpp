@@ -8,6 +8,7 @@
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "domain/cEVDateServ.h"
+#include "forms/base/EnglishTexts.h"
 #include "forms/widgets/WholeTextTips.h"
 #include "forms/base/FormEnv.h"
 #include "opf/IniFile.h"
@@ -32,6 +33,67 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The panels' texts in the interface language: English from this table, the rest as written.
+QString keeles(const QString& text)
+{
+    static const TEnglishTexts english{
+        {QStringLiteral("Tunnused"), QStringLiteral("Tags")},
+        {QStringLiteral("Normtunnid"), QStringLiteral("Standard hours")},
+        {QStringLiteral("Päev"), QStringLiteral("Day")},
+        {QStringLiteral("Norm.h"), QStringLiteral("Std.h")},
+        {QStringLiteral("Koormus "), QStringLiteral("Load ")},
+        {QStringLiteral("Reziim"), QStringLiteral("Regime")},
+        {QStringLiteral("Ei"), QStringLiteral("No")},
+        {QStringLiteral("Jah"), QStringLiteral("Yes")},
+        {QStringLiteral("Kas riiklikud pühad on tööpäevad"), QStringLiteral("Whether public holidays are working days")},
+        {QStringLiteral("Nr"), QStringLiteral("No.")},
+        {QStringLiteral("Vahetus"), QStringLiteral("Shift")},
+        {QStringLiteral("Päevad"), QStringLiteral("Days")},
+        {QStringLiteral("Ületunnid"), QStringLiteral("Overtime")},
+        {QStringLiteral("Norm"), QStringLiteral("Std")},
+        {QStringLiteral("Töö.h"), QStringLiteral("W.h")},
+        {QStringLiteral("Üle.h"), QStringLiteral("OT.h")},
+        {QStringLiteral("Päevased töötunnid"), QStringLiteral("Daily hours")},
+        {QStringLiteral("Õhtused töötunnid"), QStringLiteral("Evening hours")},
+        {QStringLiteral("Öised töötunnid"), QStringLiteral("Night hours")},
+        {QStringLiteral(" vahetust"), QStringLiteral(" shifts")},
+        {QStringLiteral("Pühade töötunnid"), QStringLiteral("Public holiday hours")},
+        {QStringLiteral("Püha"), QStringLiteral("Holiday")},
+        {QStringLiteral("Töö h"), QStringLiteral("W.h")},
+        {QStringLiteral("&Grupeeri"), QStringLiteral("&Group by")},
+        {QStringLiteral("Töötunnid"), QStringLiteral("Working hours")},
+        {QStringLiteral("Tegevus"), QStringLiteral("Activity")},
+        {QStringLiteral("Tasuliik"), QStringLiteral("Pay type")},
+        {QStringLiteral("Allüksus"), QStringLiteral("Department")},
+        {QStringLiteral("Projekt"), QStringLiteral("Project")},
+        {QStringLiteral("Jaoskond"), QStringLiteral("Section")},
+        {QStringLiteral("Analüütika"), QStringLiteral("Analytics")},
+        {QStringLiteral("Nimetus"), QStringLiteral("Name")},
+        {QStringLiteral("{määramata}"), QStringLiteral("{not set}")},
+        {QStringLiteral("Lisatasud"), QStringLiteral("Extra pays")},
+        {QStringLiteral("Lisatasu"), QStringLiteral("Extra pay")},
+        {QStringLiteral("Kuupäev"), QStringLiteral("Date")},
+        {QStringLiteral("Summa"), QStringLiteral("Amount")},
+        {QStringLiteral("Tunnid"), QStringLiteral("Hours")},
+        {QStringLiteral("~ määramata ~"), QStringLiteral("~ not set ~")},
+        {QStringLiteral("Perioodi ületunnid"), QStringLiteral("Overtime (period)")},
+        {QStringLiteral("Kuu"), QStringLiteral("Month")},
+        {QStringLiteral("Puudub tööleping"), QStringLiteral("No contract")},
+        {QStringLiteral("Perioodi pikkus <b>"), QStringLiteral("Period length <b>")},
+        {QStringLiteral("</b> kuu"), QStringLiteral("</b> month")},
+        {QStringLiteral("d"), QStringLiteral("s")},
+        {QStringLiteral("</b> kuni <b>"), QStringLiteral("</b> to <b>")},
+        {QStringLiteral(" kuni "), QStringLiteral(" to ")},
+        {QStringLiteral("Normtunnid täitusid "), QStringLiteral("Standard hours reached ")},
+        {QStringLiteral("Nädalapäev"), QStringLiteral("Weekday")},
+        {QStringLiteral("Päevi"), QStringLiteral("Days")},
+        {QStringLiteral("Tööpäevad"), QStringLiteral("Working days")},
+        {QStringLiteral("Haigused"), QStringLiteral("Sick days")},
+        {QStringLiteral("Liik"), QStringLiteral("Kind")},
+        {QStringLiteral("Puhkused"), QStringLiteral("Vacations")}};
+    return InUILanguage(english, text);
+}
 
 QColor numberColor(qint64 value)
 {
@@ -258,7 +320,7 @@ void stretch(QTreeWidget* list, int column)
 
 TFTLDetailsTunnusedWnd::TFTLDetailsTunnusedWnd(QWidget* host) : TFGDSBaseCPWnd(host)
 {
-    SetCaption(QStringLiteral("Tunnused"));
+    SetCaption(keeles(QStringLiteral("Tunnused")));
     VTTunnused = AddList(QStringLiteral("VTTunnused"), {{QString(), 0, false}});
     VTTunnused->setHeaderHidden(true);
     stretch(VTTunnused, 0);
@@ -281,7 +343,7 @@ void TFTLDetailsTunnusedWnd::RefreshData()
 
 TFGDSNormHKalWnd::TFGDSNormHKalWnd(QWidget* host) : TFGDSBaseCPWnd(host)
 {
-    SetCaption(QStringLiteral("Normtunnid"));
+    SetCaption(keeles(QStringLiteral("Normtunnid")));
     LabMonth = new QLabel(this);
     LabMonth->setObjectName(QStringLiteral("LabMonth"));
     LabMonth->setTextFormat(Qt::RichText);
@@ -292,7 +354,7 @@ TFGDSNormHKalWnd::TFGDSNormHKalWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     LabLeping->setWordWrap(true);
     Body()->addWidget(LabMonth);
     Body()->addWidget(LabLeping);
-    VTCal = AddList(QStringLiteral("VTCal"), {{QStringLiteral("Päev"), 57, false}, {QStringLiteral("Norm.h"), 46, true},
+    VTCal = AddList(QStringLiteral("VTCal"), {{keeles(QStringLiteral("Päev")), 57, false}, {keeles(QStringLiteral("Norm.h")), 46, true},
                                               {QStringLiteral("Info"), 67, false}});
     stretch(VTCal, 2);
 }
@@ -320,7 +382,7 @@ void TFGDSNormHKalWnd::RefreshData()
             text += QStringLiteral(": ") + minutid(leping->GetNormpaevaH());
         }
         LabMonth->setText(text);
-        LabLeping->setText(QStringLiteral("Koormus ") + leping->GetKoormus().twoDecimalText() +
+        LabLeping->setText(keeles(QStringLiteral("Koormus ")) + leping->GetKoormus().twoDecimalText() +
                            QStringLiteral(" : <b>") + (summad ? minutid(summad->GetKuuNormtunnid(m_aasta, m_kuu)) : QString()) +
                            QStringLiteral("</b> h"));
     }
@@ -346,7 +408,7 @@ void TFGDSNormHKalWnd::RefreshData()
 
 TFGDSReziimWnd::TFGDSReziimWnd(QWidget* host) : TFGDSBaseCPWnd(host)
 {
-    SetCaption(QStringLiteral("Reziim"));
+    SetCaption(keeles(QStringLiteral("Reziim")));
     LabRezName = new QLabel(this);
     LabRezName->setObjectName(QStringLiteral("LabRezName"));
     QFont bold = LabRezName->font();
@@ -357,7 +419,9 @@ TFGDSReziimWnd::TFGDSReziimWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     paevad->setSpacing(2);
     const char* tahed[] = {"E", "T", "K", "N", "R", "L", "P"};
     for (const char* t : tahed) {
-        auto* lab = new QLabel(QString::fromLatin1(t), this);
+        // The day's short name in the interface language (the names start with Sunday).
+        const int paev = static_cast<int>(LabPaevad.size() + 1) % 7;
+        auto* lab = new QLabel(SysNames().ShortDayNames.value(paev, QString::fromLatin1(t)), this);
         lab->setObjectName(QStringLiteral("LabP") + QString::fromLatin1(t));
         lab->setAlignment(Qt::AlignCenter);
         lab->setAutoFillBackground(true);
@@ -365,9 +429,9 @@ TFGDSReziimWnd::TFGDSReziimWnd(QWidget* host) : TFGDSBaseCPWnd(host)
         LabPaevad << lab;
         paevad->addWidget(lab);
     }
-    LabPyhad = new QLabel(QStringLiteral("Ei"), this);
+    LabPyhad = new QLabel(keeles(QStringLiteral("Ei")), this);
     LabPyhad->setObjectName(QStringLiteral("LabPyhad"));
-    LabPyhad->setToolTip(QStringLiteral("Kas riiklikud pühad on tööpäevad"));
+    LabPyhad->setToolTip(keeles(QStringLiteral("Kas riiklikud pühad on tööpäevad")));
     paevad->addSpacing(8);
     paevad->addWidget(LabPyhad);
     paevad->addStretch(1);
@@ -377,9 +441,9 @@ TFGDSReziimWnd::TFGDSReziimWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     VTPaevad = new QTreeWidget;
     VTPaevad->setObjectName(QStringLiteral("VTPaevad"));
     VTPaevad->setRootIsDecorated(false);
-    VTPaevad->setHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Vahetus")});
+    VTPaevad->setHeaderLabels({keeles(QStringLiteral("Nr")), keeles(QStringLiteral("Vahetus"))});
     VTPaevad->setColumnWidth(0, 30);
-    PCReziim->addTab(VTPaevad, QStringLiteral("Päevad"));
+    PCReziim->addTab(VTPaevad, keeles(QStringLiteral("Päevad")));
     // The "Graafik" page stays hidden: it is never shown.
     Body()->addWidget(PCReziim, 1);
 }
@@ -399,7 +463,7 @@ void TFGDSReziimWnd::RefreshData()
         p.setColor(QPalette::WindowText, too ? palette().color(QPalette::Window) : palette().color(QPalette::WindowText));
         LabPaevad[i]->setPalette(p);
     }
-    LabPyhad->setText(reziim && reziim->OnToopaev(TyypPaevPyhadel) ? QStringLiteral("Jah") : QStringLiteral("Ei"));
+    LabPyhad->setText(reziim && reziim->OnToopaev(TyypPaevPyhadel) ? keeles(QStringLiteral("Jah")) : keeles(QStringLiteral("Ei")));
     if (!reziim)
         return;
     LabRezName->setText(reziim->GetName());
@@ -425,9 +489,9 @@ QTreeWidgetItem* TFGDSBaseVTCalWnd::AddDayRow(TDateTime kuupaev, const QString& 
 
 TFGDSYletunnidWnd::TFGDSYletunnidWnd(QWidget* host) : TFGDSBaseVTCalWnd(host)
 {
-    SetCaption(QStringLiteral("Ületunnid"));
-    VTCal = AddList(QStringLiteral("VTCal"), {{QStringLiteral("Päev"), 45, false}, {QStringLiteral("Norm"), 45, true},
-                                              {QStringLiteral("Töö.h"), 45, true}, {QStringLiteral("Üle.h"), 35, true}});
+    SetCaption(keeles(QStringLiteral("Ületunnid")));
+    VTCal = AddList(QStringLiteral("VTCal"), {{keeles(QStringLiteral("Päev")), 45, false}, {keeles(QStringLiteral("Norm")), 45, true},
+                                              {keeles(QStringLiteral("Töö.h")), 45, true}, {keeles(QStringLiteral("Üle.h")), 35, true}});
     stretch(VTCal, 3);
     auto* names = new TNormNameDelegate(VTCal);
     for (int c = TNormNameDelegate::NameColumn; c < VTCal->columnCount(); ++c)
@@ -477,11 +541,11 @@ void TFGDSYletunnidWnd::RefreshData()
 
 TFGDSPaOhOoTooHWnd::TFGDSPaOhOoTooHWnd(QWidget* host, int mode) : TFGDSBaseVTCalWnd(host), m_mode(mode)
 {
-    static const QString captions[] = {QStringLiteral("Päevased töötunnid"), QStringLiteral("Õhtused töötunnid"),
-                                       QStringLiteral("Öised töötunnid")};
+    const QString captions[] = {keeles(QStringLiteral("Päevased töötunnid")), keeles(QStringLiteral("Õhtused töötunnid")),
+                                       keeles(QStringLiteral("Öised töötunnid"))};
     SetCaption(captions[qBound(0, mode, 2)]);
-    VTCal = AddList(QStringLiteral("VTCal"), {{QStringLiteral("Päev"), 40, false}, {QStringLiteral("Vahetus"), 85, false},
-                                              {QStringLiteral("Töö.h"), 45, true}});
+    VTCal = AddList(QStringLiteral("VTCal"), {{keeles(QStringLiteral("Päev")), 40, false}, {keeles(QStringLiteral("Vahetus")), 85, false},
+                                              {keeles(QStringLiteral("Töö.h")), 45, true}});
     stretch(VTCal, 1);
 }
 
@@ -525,7 +589,7 @@ void TFGDSPaOhOoTooHWnd::RefreshData()
             row->setText(1, nimi(v));
         } else if (items.size() > 1) {
             mitu = true;
-            row->setText(1, QString::number(items.size()) + QStringLiteral(" vahetust"));
+            row->setText(1, QString::number(items.size()) + keeles(QStringLiteral(" vahetust")));
             for (const auto& [item, m] : items) {
                 auto* child = new QTreeWidgetItem(row);
                 const Ref<IBOVahetus> v = item->GetVahetus();
@@ -546,9 +610,9 @@ TFGDSBasePOOSumWnd::TFGDSBasePOOSumWnd(QWidget* host) : TFGDSBaseCPWnd(host) {}
 
 TFGDSPyhadeHWnd::TFGDSPyhadeHWnd(QWidget* host) : TFGDSBasePOOSumWnd(host)
 {
-    SetCaption(QStringLiteral("Pühade töötunnid"));
-    VTSummad = AddList(QStringLiteral("VTSummad"), {{QStringLiteral("Päev"), 40, false}, {QStringLiteral("Püha"), 85, false},
-                                                    {QStringLiteral("Töö h"), 45, true}});
+    SetCaption(keeles(QStringLiteral("Pühade töötunnid")));
+    VTSummad = AddList(QStringLiteral("VTSummad"), {{keeles(QStringLiteral("Päev")), 40, false}, {keeles(QStringLiteral("Püha")), 85, false},
+                                                    {keeles(QStringLiteral("Töö h")), 45, true}});
     stretch(VTSummad, 1);
 }
 
@@ -608,7 +672,7 @@ namespace {
 QComboBox* groupByCombo(QWidget* owner, QVBoxLayout* body, const QStringList& choices)
 {
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("&Grupeeri"), owner);
+    auto* label = new QLabel(keeles(QStringLiteral("&Grupeeri")), owner);
     auto* combo = new QComboBox(owner);
     combo->setObjectName(QStringLiteral("CBGroupBy"));
     for (int i = 0; i < choices.size(); ++i)
@@ -624,13 +688,13 @@ QComboBox* groupByCombo(QWidget* owner, QVBoxLayout* body, const QStringList& ch
 
 TFGDSTootunnidWnd::TFGDSTootunnidWnd(QWidget* host) : TFGDSBaseCPWnd(host)
 {
-    SetCaption(QStringLiteral("Töötunnid"));
+    SetCaption(keeles(QStringLiteral("Töötunnid")));
     CBGroupBy = groupByCombo(this, Body(),
-                             {QStringLiteral("Tegevus"), QStringLiteral("Tasuliik"), QStringLiteral("Allüksus"),
-                              QStringLiteral("Projekt"), QStringLiteral("Jaoskond"), QStringLiteral("Vahetus"),
-                              QStringLiteral("Analüütika")});
+                             {keeles(QStringLiteral("Tegevus")), keeles(QStringLiteral("Tasuliik")), keeles(QStringLiteral("Allüksus")),
+                              keeles(QStringLiteral("Projekt")), keeles(QStringLiteral("Jaoskond")), keeles(QStringLiteral("Vahetus")),
+                              keeles(QStringLiteral("Analüütika"))});
     CBGroupBy->setCurrentIndex(2);
-    VTList = AddList(QStringLiteral("VTList"), {{QStringLiteral("Nimetus"), 110, false}, {QStringLiteral("Töö.h"), 60, true}});
+    VTList = AddList(QStringLiteral("VTList"), {{keeles(QStringLiteral("Nimetus")), 110, false}, {keeles(QStringLiteral("Töö.h")), 60, true}});
     stretch(VTList, 0);
     VTList->setRootIsDecorated(true);
     connect(CBGroupBy, &QComboBox::currentIndexChanged, this, [this] { RefreshData(); });
@@ -664,7 +728,7 @@ void TFGDSTootunnidWnd::RefreshData()
             if (names.isEmpty()) {
                 if (g->GetKokku() == 0)
                     continue;
-                names << QStringLiteral("{määramata}");
+                names << keeles(QStringLiteral("{määramata}"));
             }
             addRow(names.join(QStringLiteral("; ")), g);
         }
@@ -690,18 +754,18 @@ void TFGDSTootunnidWnd::RefreshData()
 
 TFGDSLisatasudWnd::TFGDSLisatasudWnd(QWidget* host) : TFGDSBaseCPWnd(host)
 {
-    SetCaption(QStringLiteral("Lisatasud"));
-    CBGroupBy = groupByCombo(this, Body(), {QStringLiteral("Lisatasu"), QStringLiteral("Allüksus"), QStringLiteral("Projekt"),
-                                            QStringLiteral("Kuupäev")});
+    SetCaption(keeles(QStringLiteral("Lisatasud")));
+    CBGroupBy = groupByCombo(this, Body(), {keeles(QStringLiteral("Lisatasu")), keeles(QStringLiteral("Allüksus")), keeles(QStringLiteral("Projekt")),
+                                            keeles(QStringLiteral("Kuupäev"))});
     CBGroupBy->setCurrentIndex(0);
-    VTList = AddList(QStringLiteral("VTList"), {{QStringLiteral("Nimetus"), 60, false}, {QStringLiteral("Summa"), 60, true},
-                                                {QStringLiteral("Tunnid"), 60, true}});
+    VTList = AddList(QStringLiteral("VTList"), {{keeles(QStringLiteral("Nimetus")), 60, false}, {keeles(QStringLiteral("Summa")), 60, true},
+                                                {keeles(QStringLiteral("Tunnid")), 60, true}});
     stretch(VTList, 0);
     m_tyhiAllyksus = OPFService->CreateNewBO(IBOAllyksus::iid());
     m_tyhiProjekt = OPFService->CreateNewBO(IBOProjekt::iid());
     VTList->header()->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_actSumma = new QAction(QStringLiteral("Summa"), this);
-    m_actTunnid = new QAction(QStringLiteral("Tunnid"), this);
+    m_actSumma = new QAction(keeles(QStringLiteral("Summa")), this);
+    m_actTunnid = new QAction(keeles(QStringLiteral("Tunnid")), this);
     for (QAction* a : {m_actSumma, m_actTunnid}) {
         a->setCheckable(true);
         VTList->header()->addAction(a);
@@ -756,7 +820,7 @@ void TFGDSLisatasudWnd::RefreshData()
         row->setText(2, minutid(s.Minuteid));
         alignRight(row, {1, 2});
     };
-    auto objektiNimi = [](IBOBase* bo) { return bo && bo->GetID() != 0 ? nimi(bo) : QStringLiteral("~ määramata ~"); };
+    auto objektiNimi = [](IBOBase* bo) { return bo && bo->GetID() != 0 ? nimi(bo) : keeles(QStringLiteral("~ määramata ~")); };
     const Ref<IBOList> liigid = tasud->GetTasuliigid();
     if (valik == 0) {
         for (int i = 0; liigid && i < liigid->GetCount(); ++i) {
@@ -814,7 +878,7 @@ void TFGDSLisatasudWnd::RefreshData()
 
 TFGDSYleHPerWnd::TFGDSYleHPerWnd(QWidget* host) : TFGDSBaseCPWnd(host)
 {
-    SetCaption(QStringLiteral("Perioodi ületunnid"));
+    SetCaption(keeles(QStringLiteral("Perioodi ületunnid")));
     LabPerLen = new QLabel(this);
     LabPerLen->setObjectName(QStringLiteral("LabPerLen"));
     LabPerLen->setTextFormat(Qt::RichText);
@@ -836,8 +900,8 @@ TFGDSYleHPerWnd::TFGDSYleHPerWnd(QWidget* host) : TFGDSBaseCPWnd(host)
     LabNHH = new QLabel(this);
     LabNHH->setObjectName(QStringLiteral("LabNHH"));
     Body()->addWidget(LabNHH);
-    VTKuud = AddList(QStringLiteral("VTKuud"), {{QStringLiteral("Kuu"), 45, false}, {QStringLiteral("Norm"), 55, true},
-                                                {QStringLiteral("Töö.h"), 55, true}, {QStringLiteral("Üle.h"), 55, true}});
+    VTKuud = AddList(QStringLiteral("VTKuud"), {{keeles(QStringLiteral("Kuu")), 45, false}, {keeles(QStringLiteral("Norm")), 55, true},
+                                                {keeles(QStringLiteral("Töö.h")), 55, true}, {keeles(QStringLiteral("Üle.h")), 55, true}});
     stretch(VTKuud, 0);
 }
 
@@ -848,12 +912,12 @@ void TFGDSYleHPerWnd::RefreshData()
         l->clear();
     const Ref<IBOTooleping> leping = CurrentTooleping();
     if (!leping) {
-        LabPerLen->setText(QStringLiteral("Puudub tööleping"));
+        LabPerLen->setText(keeles(QStringLiteral("Puudub tööleping")));
         return;
     }
     const int pikkus = leping->GetYleHPeriood();
-    LabPerLen->setText(QStringLiteral("Perioodi pikkus <b>") + QString::number(pikkus) + QStringLiteral("</b> kuu") +
-                       (pikkus > 1 ? QStringLiteral("d") : QString()));
+    LabPerLen->setText(keeles(QStringLiteral("Perioodi pikkus <b>")) + QString::number(pikkus) + keeles(QStringLiteral("</b> kuu")) +
+                       (pikkus > 1 ? keeles(QStringLiteral("d")) : QString()));
     Ref<IYHPSummad> summad;
     int index = -1;
     if (!PerioodiSummad(summad, index))
@@ -862,17 +926,17 @@ void TFGDSYleHPerWnd::RefreshData()
     if (pikkus == 1)
         LabPeriod->setText(FormDateText(QStringLiteral("yyyy mmmm"), alg));
     else if (pikkus == 2 || pikkus == 3 || pikkus == 4 || pikkus == 6 || pikkus == 12)
-        LabPeriod->setText(QStringLiteral("<b>") + FormDateText(QStringLiteral("mmmm"), alg) + QStringLiteral("</b> kuni <b>") +
+        LabPeriod->setText(QStringLiteral("<b>") + FormDateText(QStringLiteral("mmmm"), alg) + keeles(QStringLiteral("</b> kuni <b>")) +
                            FormDateText(QStringLiteral("mmmm"), lop) + QStringLiteral("</b>"));
     else
-        LabPeriod->setText(FormDateText(QStringLiteral("yyyy mmmm"), alg) + QStringLiteral(" kuni ") +
+        LabPeriod->setText(FormDateText(QStringLiteral("yyyy mmmm"), alg) + keeles(QStringLiteral(" kuni ")) +
                            FormDateText(QStringLiteral("yyyy mmmm"), lop));
     if (const Ref<IPerYleHPOOSummad> per = summad->GetPerioodiYletunnid()) {
         LabPaH->setText(minutid(per->GetPaeva()));
         LabOhH->setText(minutid(per->GetOhtu()));
         LabOoH->setText(minutid(per->GetOised()));
         if (per->GetKokku() != 0)
-            LabNHH->setText(QStringLiteral("Normtunnid täitusid ") + FormDateText(QStringLiteral("dd mmm hh:nn"), per->GetZeroDT()));
+            LabNHH->setText(keeles(QStringLiteral("Normtunnid täitusid ")) + FormDateText(QStringLiteral("dd mmm hh:nn"), per->GetZeroDT()));
     }
     for (int i = summad->GetPerioodiPikkus() - 1; i >= 0; --i) {
         int y = 0, m = 0, d = 0;
@@ -904,9 +968,9 @@ int TFGDSBaseGroupByWnd::Valik() const
 
 TFGDSBaseGBLiikOrNPWnd::TFGDSBaseGBLiikOrNPWnd(QWidget* host, const QString& teineValik) : TFGDSBaseGroupByWnd(host)
 {
-    CBGroupBy = groupByCombo(this, Body(), {QStringLiteral("Nädalapäev"), teineValik});
+    CBGroupBy = groupByCombo(this, Body(), {keeles(QStringLiteral("Nädalapäev")), keeles(teineValik)});
     CBGroupBy->setCurrentIndex(1);
-    VTList = AddList(QStringLiteral("VTList"), {{teineValik, 130, false}, {QStringLiteral("Päevi"), 40, true}});
+    VTList = AddList(QStringLiteral("VTList"), {{keeles(teineValik), 130, false}, {keeles(QStringLiteral("Päevi")), 40, true}});
     stretch(VTList, 0);
     VTList->setRootIsDecorated(true);
     connect(CBGroupBy, &QComboBox::currentIndexChanged, this, [this] { RefreshData(); });
@@ -978,9 +1042,9 @@ void TFGDSBaseGBLiikOrNPWnd::RefreshData()
     }
 }
 
-TFGDSToopaeviWnd::TFGDSToopaeviWnd(QWidget* host) : TFGDSBaseGBLiikOrNPWnd(host, QStringLiteral("Vahetus"))
+TFGDSToopaeviWnd::TFGDSToopaeviWnd(QWidget* host) : TFGDSBaseGBLiikOrNPWnd(host, keeles(QStringLiteral("Vahetus")))
 {
-    SetCaption(QStringLiteral("Tööpäevad"));
+    SetCaption(keeles(QStringLiteral("Tööpäevad")));
 }
 
 void TFGDSToopaeviWnd::RefreshData()
@@ -1005,14 +1069,14 @@ Ref<IBOList> TFGDSToopaeviWnd::GetVahetusteList(IYHPSummad* summad, int index)
 
 TFGDSHaigePWnd::TFGDSHaigePWnd(QWidget* host) : TFGDSBaseGBLiikOrNPWnd(host)
 {
-    SetCaption(QStringLiteral("Haigused"));
+    SetCaption(keeles(QStringLiteral("Haigused")));
 }
 
 Ref<IBOList> TFGDSHaigePWnd::GetVahetusteList(IYHPSummad* summad, int index) { return summad->GetKuuHaigusteGraafik(index); }
 
 TFGDSPuhkusePWnd::TFGDSPuhkusePWnd(QWidget* host) : TFGDSBaseGBLiikOrNPWnd(host)
 {
-    SetCaption(QStringLiteral("Puhkused"));
+    SetCaption(keeles(QStringLiteral("Puhkused")));
 }
 
 Ref<IBOList> TFGDSPuhkusePWnd::GetVahetusteList(IYHPSummad* summad, int index) { return summad->GetKuuPuhkusteGraafik(index); }

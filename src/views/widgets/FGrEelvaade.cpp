@@ -1,5 +1,6 @@
 #include "views/widgets/FGrEelvaade.h"
 
+#include "forms/base/FormEnv.h"
 #include "forms/widgets/GraafikuEelvaade.h"
 #include "forms/widgets/KoostamiseEelvaade.h"
 #include "views/widgets/FVisualizeGraafik.h"
@@ -9,7 +10,8 @@
 
 TFGrEelvaadeWnd::TFGrEelvaadeWnd(QWidget* host) : TFBaseChildWnd(host)
 {
-    setWindowTitle(QStringLiteral("Graafiku eelvaade"));
+    const bool english = FormUILanguage() == uilEnglish;
+    setWindowTitle(english ? QStringLiteral("Schedule preview") : QStringLiteral("Graafiku eelvaade"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QTabWidget(this);
@@ -18,12 +20,12 @@ TFGrEelvaadeWnd::TFGrEelvaadeWnd(QWidget* host) : TFBaseChildWnd(host)
 
     auto* paevadeLeht = new QWidget;
     paevadeLeht->setObjectName(QStringLiteral("TSPaevad"));
-    m_pages->addTab(paevadeLeht, QStringLiteral("Päevade nimekiri"));
+    m_pages->addTab(paevadeLeht, english ? QStringLiteral("Days") : QStringLiteral("Päevade nimekiri"));
     m_paevad = new TFVisualizeGraafikWnd(paevadeLeht);
 
     auto* graafikuLeht = new QWidget;
     graafikuLeht->setObjectName(QStringLiteral("TSGraafik"));
-    m_pages->addTab(graafikuLeht, QStringLiteral("Graafik"));
+    m_pages->addTab(graafikuLeht, english ? QStringLiteral("Schedule") : QStringLiteral("Graafik"));
     auto* lehePaigutus = new QVBoxLayout(graafikuLeht);
     lehePaigutus->setContentsMargins(0, 0, 0, 0);
     m_eelvaade = new TGraafikuEelvaade(graafikuLeht);

@@ -9,6 +9,7 @@
 #include "forms/editors/FLisatasu.h"
 #include "forms/editors/FTegevus.h"
 #include "forms/editors/FVahetuseTegevused.h"
+#include "forms/base/EnglishTexts.h"
 #include "forms/base/FormEnv.h"
 #include "opf/IniFile.h"
 #include "forms/base/MainWndServices.h"
@@ -93,6 +94,46 @@ void TFBaseGrItmDetailsWnd::DoAfterShow()
 // --- TFGrItemToodWnd ----------------------------------------------------------------------------------------
 
 namespace {
+
+// The panel's captions in the interface language: English from this table, the rest as written.
+QString keeles(const QString& text)
+{
+    static const TEnglishTexts english{
+        {QStringLiteral("Alg intervall"), QStringLiteral("Start interval")},
+        {QStringLiteral("Kestus"), QStringLiteral("Duration")},
+        {QStringLiteral("Tegevus"), QStringLiteral("Activity")},
+        {QStringLiteral("Tasuliik"), QStringLiteral("Pay type")},
+        {QStringLiteral("Allüksus"), QStringLiteral("Department")},
+        {QStringLiteral("Jaoskond"), QStringLiteral("Section")},
+        {QStringLiteral("Projekt"), QStringLiteral("Project")},
+        {QStringLiteral("Graafik"), QStringLiteral("Schedule")},
+        {QStringLiteral("Alates"), QStringLiteral("From")},
+        {QStringLiteral("Kuni"), QStringLiteral("Till")},
+        {QStringLiteral("Tööleping"), QStringLiteral("Contract")},
+        {QStringLiteral("Lisatasu"), QStringLiteral("Extra pay")},
+        {QStringLiteral("Summa"), QStringLiteral("Amount")},
+        {QStringLiteral("Tunnid"), QStringLiteral("Hours")},
+        {QStringLiteral("Kuupäev"), QStringLiteral("Date")},
+        {QStringLiteral("Lisa Tegevus"), QStringLiteral("Add Activity")},
+        {QStringLiteral("Lisa Hilinemine"), QStringLiteral("Add Lateness")},
+        {QStringLiteral("Muuda Tegevust"), QStringLiteral("Edit Activity")},
+        {QStringLiteral("Kustuta Tegevus"), QStringLiteral("Delete Activity")},
+        {QStringLiteral("Tegevused"), QStringLiteral("Activities")},
+        {QStringLiteral("Projektid"), QStringLiteral("Projects")},
+        {QStringLiteral("Lisa Lisatasu"), QStringLiteral("Add Extra Pay")},
+        {QStringLiteral("Muuda Lisatasu"), QStringLiteral("Edit Extra Pay")},
+        {QStringLiteral("Kustuta Lisatasu"), QStringLiteral("Delete Extra Pay")},
+        {QStringLiteral("Maksimeeri"), QStringLiteral("Maximise")},
+        {QStringLiteral("Minimeeri"), QStringLiteral("Minimise")},
+        {QStringLiteral("Lisatasud"), QStringLiteral("Extra pays")},
+        {QStringLiteral("Tegevused (%1)"), QStringLiteral("Activities (%1)")},
+        {QStringLiteral("Lisatasud (%1)"), QStringLiteral("Extra pays (%1)")}};
+    return InUILanguage(english, text);
+}
+
+}  // namespace
+
+namespace {
 struct TToodColumn {
     const char* caption;
     int width;
@@ -109,16 +150,16 @@ TFGrItemToodWnd::TFGrItemToodWnd(QWidget* host) : TFBaseChildWnd(host)
     VTTood->setColumnCount(10);
     QStringList captions;
     for (const TToodColumn& c : ToodColumns)
-        captions << QString::fromUtf8(c.caption);
+        captions << keeles(QString::fromUtf8(c.caption));
     VTTood->setHeaderLabels(captions);
     for (int i = 0; i < 10; ++i)
         VTTood->setColumnWidth(i, ToodColumns[i].width);
     VTTood->header()->setSectionResizeMode(2, QHeaderView::Stretch);
 
-    ActAddTegevus = newAction(this, QStringLiteral("ActAddTegevus"), QStringLiteral("Lisa Tegevus"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActAddHilinemine = newAction(this, QStringLiteral("ActAddHilinemine"), QStringLiteral("Lisa Hilinemine"));
-    ActEdiTegevus = newAction(this, QStringLiteral("ActEdiTegevus"), QStringLiteral("Muuda Tegevust"), QKeySequence(Qt::Key_F2));
-    ActDelTegevus = newAction(this, QStringLiteral("ActDelTegevus"), QStringLiteral("Kustuta Tegevus"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ActAddTegevus = newAction(this, QStringLiteral("ActAddTegevus"), keeles(QStringLiteral("Lisa Tegevus")), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActAddHilinemine = newAction(this, QStringLiteral("ActAddHilinemine"), keeles(QStringLiteral("Lisa Hilinemine")));
+    ActEdiTegevus = newAction(this, QStringLiteral("ActEdiTegevus"), keeles(QStringLiteral("Muuda Tegevust")), QKeySequence(Qt::Key_F2));
+    ActDelTegevus = newAction(this, QStringLiteral("ActDelTegevus"), keeles(QStringLiteral("Kustuta Tegevus")), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     // The activity operations on the rows: a popup, a double click edits.
     m_actions = new TActionList(VTTood, this);
     m_actions->Menu()->setObjectName(QStringLiteral("PopMToodAct"));
@@ -134,8 +175,8 @@ TFGrItemToodWnd::TFGrItemToodWnd(QWidget* host) : TFBaseChildWnd(host)
     PopMHeader = new QMenu(this);
     PopMHeader->setObjectName(QStringLiteral("PopMHeader"));
     auto* group = new QActionGroup(this);
-    QAction* tegevused = PopMHeader->addAction(QStringLiteral("Tegevused"));
-    QAction* projektid = PopMHeader->addAction(QStringLiteral("Projektid"));
+    QAction* tegevused = PopMHeader->addAction(keeles(QStringLiteral("Tegevused")));
+    QAction* projektid = PopMHeader->addAction(keeles(QStringLiteral("Projektid")));
     for (QAction* a : {tegevused, projektid}) {
         a->setCheckable(true);
         group->addAction(a);
@@ -147,7 +188,7 @@ TFGrItemToodWnd::TFGrItemToodWnd(QWidget* host) : TFBaseChildWnd(host)
     for (int i = 0; i < 10; ++i) {
         if (i == 0 || i == 2 || i == 7)
             continue;
-        QAction* a = PopMHeader->addAction(QString::fromUtf8(ToodColumns[i].caption));
+        QAction* a = PopMHeader->addAction(keeles(QString::fromUtf8(ToodColumns[i].caption)));
         a->setCheckable(true);
         a->setData(i);
         m_columnItems << a;
@@ -402,7 +443,7 @@ TFGrItemTasudWnd::TFGrItemTasudWnd(QWidget* host) : TFBaseChildWnd(host)
     VTTasud->setColumnCount(5);
     QStringList captions;
     for (int tag = 1; tag <= 5; ++tag)
-        captions << QString::fromUtf8(TasudCaptions[tag]);
+        captions << keeles(QString::fromUtf8(TasudCaptions[tag]));
     VTTasud->setHeaderLabels(captions);
     for (int tag = 1; tag <= 5; ++tag)
         VTTasud->setColumnWidth(tag - 1, TasudWidths[tag]);
@@ -410,9 +451,9 @@ TFGrItemTasudWnd::TFGrItemTasudWnd(QWidget* host) : TFBaseChildWnd(host)
     for (int c : {3, 4})
         VTTasud->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 
-    ActAddTasu = newAction(this, QStringLiteral("ActAddTasu"), QStringLiteral("Lisa Lisatasu"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ActEdiTasu = newAction(this, QStringLiteral("ActEdiTasu"), QStringLiteral("Muuda Lisatasu"), QKeySequence(Qt::Key_F2));
-    ActDelTasu = newAction(this, QStringLiteral("ActDelTasu"), QStringLiteral("Kustuta Lisatasu"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    ActAddTasu = newAction(this, QStringLiteral("ActAddTasu"), keeles(QStringLiteral("Lisa Lisatasu")), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ActEdiTasu = newAction(this, QStringLiteral("ActEdiTasu"), keeles(QStringLiteral("Muuda Lisatasu")), QKeySequence(Qt::Key_F2));
+    ActDelTasu = newAction(this, QStringLiteral("ActDelTasu"), keeles(QStringLiteral("Kustuta Lisatasu")), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     // The extra-pay operations on the rows: a popup, a double click edits.
     m_actions = new TActionList(VTTasud, this);
     m_actions->Menu()->setObjectName(QStringLiteral("PopMTasuOps"));
@@ -426,7 +467,7 @@ TFGrItemTasudWnd::TFGrItemTasudWnd(QWidget* host) : TFBaseChildWnd(host)
     PopMHeader = new QMenu(this);
     PopMHeader->setObjectName(QStringLiteral("PopMHeader"));
     for (int tag = 1; tag <= 5; ++tag) {
-        QAction* a = PopMHeader->addAction(QString::fromUtf8(TasudCaptions[tag]));
+        QAction* a = PopMHeader->addAction(keeles(QString::fromUtf8(TasudCaptions[tag])));
         a->setCheckable(true);
         a->setData(tag);
         m_columnItems << a;
@@ -662,7 +703,7 @@ void TCaptionPanel::setMinimised(bool value)
 {
     m_minimised = value;
     m_button->setIcon(style()->standardIcon(value ? QStyle::SP_TitleBarMaxButton : QStyle::SP_TitleBarMinButton));
-    m_button->setToolTip(value ? QStringLiteral("Maksimeeri") : QStringLiteral("Minimeeri"));
+    m_button->setToolTip(value ? keeles(QStringLiteral("Maksimeeri")) : keeles(QStringLiteral("Minimeeri")));
     m_body->setVisible(!value);
     if (value)
         setFixedHeight(CaptionHeight());
@@ -681,8 +722,8 @@ TFGrItmDetailsCPWnd::TFGrItmDetailsCPWnd(QWidget* host) : TFBaseGrItmDetailsWnd(
     SplitterHor = new QSplitter(Qt::Vertical, this);
     SplitterHor->setObjectName(QStringLiteral("SplitterHor"));
     SplitterHor->setChildrenCollapsible(false);
-    PnlTood = new TCaptionPanel(QStringLiteral("PnlTood"), QStringLiteral("Tegevused"), SplitterHor);
-    PnlTasud = new TCaptionPanel(QStringLiteral("PnlTasud"), QStringLiteral("Lisatasud"), SplitterHor);
+    PnlTood = new TCaptionPanel(QStringLiteral("PnlTood"), keeles(QStringLiteral("Tegevused")), SplitterHor);
+    PnlTasud = new TCaptionPanel(QStringLiteral("PnlTasud"), keeles(QStringLiteral("Lisatasud")), SplitterHor);
     SplitterHor->addWidget(PnlTood);
     SplitterHor->addWidget(PnlTasud);
     layout->addWidget(SplitterHor);
@@ -732,9 +773,9 @@ void TFGrItmDetailsCPWnd::RefreshDetailLists()
     Tood->RefreshToodeList();
     Tasud->RefreshTasudeList();
     if (PnlTood->Minimised())
-        PnlTood->SetCaption(Tood->Count() > 0 ? QStringLiteral("Tegevused (%1)").arg(Tood->Count()) : QStringLiteral("Tegevused"));
+        PnlTood->SetCaption(Tood->Count() > 0 ? keeles(QStringLiteral("Tegevused (%1)")).arg(Tood->Count()) : keeles(QStringLiteral("Tegevused")));
     if (m_tasudNahtav && PnlTasud->Minimised())
-        PnlTasud->SetCaption(Tasud->Count() > 0 ? QStringLiteral("Lisatasud (%1)").arg(Tasud->Count()) : QStringLiteral("Lisatasud"));
+        PnlTasud->SetCaption(Tasud->Count() > 0 ? keeles(QStringLiteral("Lisatasud (%1)")).arg(Tasud->Count()) : keeles(QStringLiteral("Lisatasud")));
 }
 
 void TFGrItmDetailsCPWnd::AddLisatasu(IBOTooleping* leping, TDateTime kuupaev)
@@ -808,9 +849,9 @@ void TFGrItmDetailsCPWnd::maximise(TCaptionPanel* panel)
     const int parentH = p ? p->height() : height();
     const int h = panel->Tag + 40 >= parentH ? height() / 2 : panel->Tag;
     if (panel == PnlTood)
-        PnlTood->SetCaption(QStringLiteral("Tegevused"));
+        PnlTood->SetCaption(keeles(QStringLiteral("Tegevused")));
     else
-        PnlTasud->SetCaption(QStringLiteral("Lisatasud"));
+        PnlTasud->SetCaption(keeles(QStringLiteral("Lisatasud")));
     if (h > 0) {
         QList<int> sizes = SplitterHor->sizes();
         const int total = sizes.value(0) + sizes.value(1);

@@ -3,8 +3,10 @@
 #include "views/widgets/BandedHeaderView.h"
 #include "views/widgets/GroupingProxyModel.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
@@ -13,6 +15,37 @@
 class GridFooter : public QWidget {
 public:
     explicit GridFooter(GridTreeView* view) : QWidget(view), m_view(view) {}
+
+    // One column's text: where it is drawn, the whole text and what fits.
+    struct Piece {
+        QRect rect;
+        QString whole;
+        QString shown;
+        Qt::Alignment align;
+    };
+
+    Piece piece(int logical) const
+    {
+        const QHeaderView* header = m_view->header();
+        Piece piece;
+        const QRect cell(header->sectionViewportPosition(logical), 1, header->sectionSize(logical), height() - 1);
+        piece.whole = m_view->m_footerText ? m_view->m_footerText(logical) : QString();
+        // The count under the caption pane names what it counts and may run past its column, up to the
+        // pane's edge.
+        const bool wide = m_view->m_captionPane
+                          && fontMetrics().horizontalAdvance(piece.whole) > cell.width() - 2 * GridTreeView::SumMargin;
+        if (wide) {
+            piece.rect = QRect(cell.left() + GridTreeView::SumMargin, cell.top(),
+                               width() - cell.left() - 2 * GridTreeView::SumMargin, cell.height());
+            piece.shown = fontMetrics().elidedText(piece.whole, Qt::ElideRight, std::max(piece.rect.width(), 0));
+            piece.align = Qt::AlignVCenter | Qt::AlignLeft;
+        } else {
+            piece.rect = cell.adjusted(GridTreeView::SumMargin, 0, -GridTreeView::SumMargin, 0);
+            piece.shown = m_view->ShownSumText(piece.whole, logical);
+            piece.align = Qt::AlignVCenter | Qt::AlignRight;
+        }
+        return piece;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -26,24 +59,40 @@ protected:
             const int logical = header->logicalIndex(v);
             if (header->isSectionHidden(logical))
                 continue;
-            const QRect cell(header->sectionViewportPosition(logical), 1, header->sectionSize(logical), height() - 1);
-            if (cell.right() < 0 || cell.left() > width())
+            const int left = header->sectionViewportPosition(logical);
+            const int right = left + header->sectionSize(logical) - 1;
+            if (right < 0 || left > width())
                 continue;
             p.setPen(palette().mid().color());
-            p.drawLine(cell.topRight(), cell.bottomRight());
-            const QString text = m_view->m_footerText ? m_view->m_footerText(logical) : QString();
-            if (text.isEmpty())
+            p.drawLine(right, 1, right, height() - 1);
+            const Piece text = piece(logical);
+            if (text.whole.isEmpty())
                 continue;
             p.setPen(palette().text().color());
-            // The count under the caption pane names what it counts and may run past its column.
-            const bool wide = m_view->m_captionPane && fontMetrics().horizontalAdvance(text) > cell.width() - 2 * GridTreeView::SumMargin;
-            if (wide)
-                p.drawText(QRect(cell.left() + GridTreeView::SumMargin, cell.top(), width() - cell.left(), cell.height()),
-                           Qt::AlignVCenter | Qt::AlignLeft, text);
-            else
-                p.drawText(cell.adjusted(GridTreeView::SumMargin, 0, -GridTreeView::SumMargin, 0), Qt::AlignVCenter | Qt::AlignRight,
-                           m_view->ShownSumText(text, logical));
+            p.drawText(text.rect, text.align, text.shown);
         }
+    }
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        // A text cut to its room shows whole as the tooltip.
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QHeaderView* header = m_view->header();
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (header->isSectionHidden(logical))
+                continue;
+            const Piece text = piece(logical);
+            if (text.rect.contains(help->pos()) && text.shown != text.whole) {
+                QToolTip::showText(help->globalPos(), text.whole, this, text.rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
     }
 
 private:
@@ -92,6 +141,48 @@ QString GridTreeView::ShownSumText(const QString& text, int column) const
     if (fontMetrics().horizontalAdvance(text) <= room)
         return text;
     return fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
+}
+
+QString GridTreeView::ShownFooterText(int column) const
+{
+    return static_cast<const GridFooter*>(m_footer)->piece(column).shown;
+}
+
+QRect GridTreeView::groupCaptionRect(const QModelIndex& index) const
+{
+    const QRect row = visualRect(index.sibling(index.row(), 0));
+    return QRect(indentation() + 2, row.top(), std::max(viewport()->width() - indentation() - 2 - SumMargin, 0),
+                 row.height());
+}
+
+QString GridTreeView::groupCaption(const QModelIndex& index) const
+{
+    const QModelIndex first = index.sibling(index.row(), 0);
+    return m_caption ? m_caption(first, isExpanded(first)) : first.data(GroupingProxyModel::GroupValueRole).toString();
+}
+
+QString GridTreeView::ShownGroupCaption(const QModelIndex& index) const
+{
+    // Captions are bold: they are measured so.
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).elidedText(groupCaption(index), Qt::ElideRight, groupCaptionRect(index).width());
+}
+
+bool GridTreeView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && m_captionPane) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && index.data(GroupingProxyModel::IsGroupRole).toBool()) {
+            const QString whole = groupCaption(index);
+            if (ShownGroupCaption(index) != whole) {
+                QToolTip::showText(help->globalPos(), whole, viewport(), groupCaptionRect(index));
+                return true;
+            }
+        }
+    }
+    return QTreeView::viewportEvent(e);
 }
 
 void GridTreeView::SetEmptyText(const QString& text)
@@ -193,13 +284,13 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
         QStyleOptionViewItem opt = option;
         opt.rect = QRect(0, option.rect.top(), indentation(), option.rect.height());
         drawBranches(painter, opt.rect, index.sibling(index.row(), 0));
-        const QString caption = m_caption ? m_caption(index.sibling(index.row(), 0), expanded) : index.data(GroupingProxyModel::GroupValueRole).toString();
         painter->setPen(current ? palette().highlightedText().color() : palette().text().color());
         QFont f = painter->font();
         f.setBold(true);
         painter->save();
         painter->setFont(f);
-        painter->drawText(row.adjusted(indentation() + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        // A caption wider than the pane ends in "…" (the whole one is the row's tooltip).
+        painter->drawText(groupCaptionRect(index), Qt::AlignLeft | Qt::AlignVCenter, ShownGroupCaption(index));
         painter->restore();
     }
 }

@@ -28,6 +28,11 @@ public:
     // A sum (the footer's or a collapsed group's) as its cell in the column shows it: the whole text, or
     // where the column is too narrow its start and "…".
     QString ShownSumText(const QString& text, int column) const;
+    // The footer's text of a column as drawn: where it does not fit, its start and "…" (the whole text is
+    // its tooltip).
+    QString ShownFooterText(int column) const;
+    // A group row's caption as the caption pane draws it, likewise.
+    QString ShownGroupCaption(const QModelIndex& index) const;
     // The column width that shows the sum text whole.
     int SumTextWidth(const QString& text) const;
     static constexpr int SumMargin = 3;
@@ -42,10 +47,13 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     friend class GridFooter;
     void placeFooter();
+    QRect groupCaptionRect(const QModelIndex& index) const;
+    QString groupCaption(const QModelIndex& index) const;
 
     BandedHeaderView* m_header = nullptr;
     QWidget* m_footer = nullptr;

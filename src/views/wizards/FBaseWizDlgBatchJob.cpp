@@ -1,5 +1,6 @@
 #include "views/wizards/FBaseWizDlgBatchJob.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
 #include "domain/BORegistrid.h"
@@ -24,19 +25,19 @@ QString BatchKindCaption(TBatchKind kind)
 {
     switch (kind) {
     case bkAllyksus:
-        return QStringLiteral("Allüksus");
+        return WizardText(QStringLiteral("Allüksus"));
     case bkOsakond:
-        return QStringLiteral("Jaoskond");
+        return WizardText(QStringLiteral("Jaoskond"));
     case bkTeam:
-        return QStringLiteral("Brigaad");
+        return WizardText(QStringLiteral("Brigaad"));
     case bkReziim:
-        return QStringLiteral("Reziim");
+        return WizardText(QStringLiteral("Reziim"));
     case bkAmet:
-        return QStringLiteral("Amet");
+        return WizardText(QStringLiteral("Amet"));
     case bkCustom:
-        return QStringLiteral("Vali töötajad");
+        return WizardText(QStringLiteral("Vali töötajad"));
     case bkAll:
-        return QStringLiteral("Kõik töötajad");
+        return WizardText(QStringLiteral("Kõik töötajad"));
     default:
         return QString();
     }
@@ -45,6 +46,7 @@ QString BatchKindCaption(TBatchKind kind)
 TFBaseWizDlgBatchJobWnd::TFBaseWizDlgBatchJobWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizardDlgWnd(aasta, kuu, filterBO, parent)
 {
+    SetEnglishTexts(&WizardEnglishTexts());
     auto* form = new QFormLayout(WPEsileht());
     m_aasta = new QSpinBox(WPEsileht());
     m_aasta->setObjectName(QStringLiteral("SEAasta"));
@@ -60,16 +62,16 @@ TFBaseWizDlgBatchJobWnd::TFBaseWizDlgBatchJobWnd(int aasta, int kuu, const Ref<I
     m_cebatchObj = new TPickerEdit(WPEsileht());
     m_cebatchObj->setObjectName(QStringLiteral("CEBatchObj"));
     m_cebatchObj->SetPicker([this](const QString& text, Ref<IBOBase>& bo) { return pick(text, bo); });
-    form->addRow(QStringLiteral("&Aasta"), m_aasta);
-    form->addRow(QStringLiteral("&Kuu"), m_kuu);
-    form->addRow(QStringLiteral("Töö&lepingud"), m_kind);
+    form->addRow(WizardText(QStringLiteral("&Aasta")), m_aasta);
+    form->addRow(WizardText(QStringLiteral("&Kuu")), m_kuu);
+    form->addRow(WizardText(QStringLiteral("Töö&lepingud")), m_kind);
     form->addRow(QString(), m_cebatchObj);
     connect(m_kind, &QComboBox::activated, this, [this] { kindChanged(); });
     connect(m_cebatchObj, &TPickerEdit::userChanged, this, [this] { SetFilterBO(m_cebatchObj->Object()); });
 
     m_wpSelTLeps = new QWizardPage;
     m_wpSelTLeps->setObjectName(QStringLiteral("WPSelTLeps"));
-    m_wpSelTLeps->setSubTitle(QStringLiteral("Vali töölepingud"));
+    m_wpSelTLeps->setSubTitle(WizardText(QStringLiteral("Vali töölepingud")));
     new QVBoxLayout(m_wpSelTLeps);
     AddPage(m_wpSelTLeps);
 
@@ -139,7 +141,7 @@ void TFBaseWizDlgBatchJobWnd::kindChanged()
     SetFilterBO({});
     const TBatchKind kind = GetBatchKind();
     if (kind == bkCustom)
-        m_cebatchObj->Edit()->setText(QStringLiteral("Töötajate valimiseks vajuta nupule [Edasi >>]"));
+        m_cebatchObj->Edit()->setText(WizardText(QStringLiteral("Töötajate valimiseks vajuta nupule [Edasi >>]")));
     if (m_cebatchObj->isEnabled())
         m_cebatchObj->Pick();
 }
@@ -178,18 +180,18 @@ bool TFBaseWizDlgBatchJobWnd::ValidatePage(int id)
     if (page == WPEsileht()) {
         const TBatchKind kind = GetBatchKind();
         if (!m_obj && kind != bkCustom && kind != bkAll) {
-            CantLeavePage(QStringLiteral("Palun vali ")
-                          + (kind == bkNone ? QStringLiteral("töölepingute filter") : BatchKindCaption(kind)));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali "))
+                          + (kind == bkNone ? WizardText(QStringLiteral("töölepingute filter")) : BatchKindCaption(kind)));
             return false;
         }
         if (GetKuu() < 1 || GetKuu() > 12 || GetAasta() < 1990 || GetAasta() > 2100) {
-            CantLeavePage(QStringLiteral("Palun sisesta korrektne aasta ja kuu"));
+            CantLeavePage(WizardText(QStringLiteral("Palun sisesta korrektne aasta ja kuu")));
             return false;
         }
     } else if (page == m_wpSelTLeps) {
         const Ref<IBOList> valitud = m_selTLeps ? m_selTLeps->GetSelectedToolepingud() : Ref<IBOList>();
         if (!valitud || valitud->GetCount() == 0) {
-            CantLeavePage(QStringLiteral("Palun vali töötaja(d)!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali töötaja(d)!")));
             return false;
         }
         m_valitud = valitud;

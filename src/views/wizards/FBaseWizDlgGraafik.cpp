@@ -1,5 +1,6 @@
 #include "views/wizards/FBaseWizDlgGraafik.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
@@ -25,15 +26,16 @@
 TFBaseWizDlgGraafikWnd::TFBaseWizDlgGraafikWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizardDlgWnd(aasta, kuu, filterBO, parent)
 {
+    SetEnglishTexts(&WizardEnglishTexts());
     m_alates = GetBOMDate();
     m_kuni = GetEOMDate();
     m_wpPyhadeLyhendused = new QWizardPage;
     m_wpPyhadeLyhendused->setObjectName(QStringLiteral("WPPyhadeLyhendused"));
-    m_wpPyhadeLyhendused->setSubTitle(QStringLiteral("Palun määra pühadeelse(te) tööpäevade lühendused"));
+    m_wpPyhadeLyhendused->setSubTitle(WizardText(QStringLiteral("Palun määra pühadeelse(te) tööpäevade lühendused")));
     new QVBoxLayout(m_wpPyhadeLyhendused);
     AddPage(m_wpPyhadeLyhendused);
-    WPSave()->setSubTitle(QStringLiteral(
-        "Palun kontrolli loodud graafikut. Kui soovid seda salvestada siis vajuta nupule \"Salvesta\"."));
+    WPSave()->setSubTitle(WizardText(QStringLiteral(
+        "Palun kontrolli loodud graafikut. Kui soovid seda salvestada siis vajuta nupule \"Salvesta\".")));
     new QVBoxLayout(WPSave());
     setMinimumSize(720, 500);
 }
@@ -73,7 +75,7 @@ bool TFBaseWizDlgGraafikWnd::ValidateToolised()
 {
     const Ref<IBOList> valitud = m_toolised->GetSelectedToolepingud();
     if (valitud->GetCount() == 0) {
-        CantLeavePage(QStringLiteral("Palun vali töötaja(d) keda soovid valitud vahetusse määrata!"));
+        CantLeavePage(WizardText(QStringLiteral("Palun vali töötaja(d) keda soovid valitud vahetusse määrata!")));
         return false;
     }
     m_lepingud = valitud;
@@ -176,19 +178,19 @@ bool TFBaseWizDlgGraafikWnd::salvesta()
         if (!tulemus.error.isEmpty())
             return;
         if (tulemus.stopped) {
-            dlg.LabInfo()->setText(QStringLiteral("Graafiku salvestamine katkestati."));
-            ShowInfoMsg(QStringLiteral("Graafikut ei salvestatud!"), &dlg);
+            dlg.LabInfo()->setText(WizardText(QStringLiteral("Graafiku salvestamine katkestati.")));
+            ShowInfoMsg(WizardText(QStringLiteral("Graafikut ei salvestatud!")), &dlg);
             return;
         }
         dlg.ProgressBar()->setValue(dlg.ProgressBar()->maximum());
-        dlg.LabInfo()->setText(QStringLiteral("Valmis! Graafik on salvestatud."));
-        ShowInfoMsg(QStringLiteral("Graafik on salvestatud!"), &dlg);
+        dlg.LabInfo()->setText(WizardText(QStringLiteral("Valmis! Graafik on salvestatud.")));
+        ShowInfoMsg(WizardText(QStringLiteral("Graafik on salvestatud!")), &dlg);
     };
     const TWizardJobResult tulemus = RunWizardJob(
-        this, QStringLiteral("Graafikut salvestatakse, palun oota..."),
-        QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?"),
+        this, WizardText(QStringLiteral("Graafikut salvestatakse, palun oota...")),
+        WizardText(QStringLiteral("Kas tõesti soovid graafiku salvestamise katkestada?")),
         [this](IProgressor& progressor) {
-            progressor.SetInfoMsg(QStringLiteral("Graafikut salvestatakse..."));
+            progressor.SetInfoMsg(WizardText(QStringLiteral("Graafikut salvestatakse...")));
             // The request's save is one unit of work and stops where it reads the cancel.
             m_graafik->SetProgressor(&progressor);
             try {

@@ -1,5 +1,6 @@
 #include "views/wizards/FDlgAvaLukustaKuu.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
@@ -33,7 +34,7 @@ TDateTime kuuNihe(TDateTime kuu, int n) { return fromQDate(toQDate(kuu).addMonth
 
 TFDlgAvaLukustaKuuWnd::TFDlgAvaLukustaKuuWnd(QWidget* parent) : TFBaseBtnDlgWnd(parent)
 {
-    setWindowTitle(QStringLiteral("Töökuu avamine / lukustamine"));
+    setWindowTitle(WizardText(QStringLiteral("Töökuu avamine / lukustamine")));
     m_lubatud = lubatud();
     auto* grid = new QGridLayout(ClientArea());
     QFont bold = font();
@@ -44,20 +45,20 @@ TFDlgAvaLukustaKuuWnd::TFDlgAvaLukustaKuuWnd(QWidget* parent) : TFBaseBtnDlgWnd(
     m_labAvatud = new QLabel(ClientArea());
     m_labAvatud->setObjectName(QStringLiteral("LabAvatudKuu"));
     m_labAvatud->setFont(bold);
-    m_btnAva = new QPushButton(QStringLiteral("Ava"), ClientArea());
+    m_btnAva = new QPushButton(WizardText(QStringLiteral("Ava")), ClientArea());
     m_btnAva->setObjectName(QStringLiteral("BtnAva"));
-    m_btnLukusta = new QPushButton(QStringLiteral("Lukusta"), ClientArea());
+    m_btnLukusta = new QPushButton(WizardText(QStringLiteral("Lukusta")), ClientArea());
     m_btnLukusta->setObjectName(QStringLiteral("BtnLukusta"));
     auto* joon = new QFrame(ClientArea());
     joon->setFrameShape(QFrame::HLine);
     joon->setLineWidth(2);
     joon->setStyleSheet(QStringLiteral("color: red; border-top: 1px solid red; border-bottom: 1px solid red;"));
     joon->setFixedHeight(4);
-    grid->addWidget(new QLabel(QStringLiteral("Lukustatud kuud"), ClientArea()), 0, 0);
+    grid->addWidget(new QLabel(WizardText(QStringLiteral("Lukustatud kuud")), ClientArea()), 0, 0);
     grid->addWidget(m_labLukus, 1, 0);
     grid->addWidget(m_btnAva, 1, 1);
     grid->addWidget(joon, 2, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Avatud kuud"), ClientArea()), 3, 0);
+    grid->addWidget(new QLabel(WizardText(QStringLiteral("Avatud kuud")), ClientArea()), 3, 0);
     grid->addWidget(m_labAvatud, 4, 0);
     grid->addWidget(m_btnLukusta, 4, 1);
     grid->setColumnStretch(0, 1);

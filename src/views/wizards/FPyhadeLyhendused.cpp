@@ -1,5 +1,6 @@
 #include "views/wizards/FPyhadeLyhendused.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
@@ -38,7 +39,7 @@ quint16 LyhenduseMinutid(const QString& text)
         return static_cast<quint16>(std::clamp(Str2Minutes(tsTime, text), 0, 0xFFFF));
     const double tunnid = StrToExtendedDef(text.trimmed(), std::nan(""));
     if (std::isnan(tunnid))
-        throw EConvertError(QStringLiteral("'%1' ei ole korrektne arv").arg(text));
+        throw EConvertError(WizardText(QStringLiteral("'%1' ei ole korrektne arv")).arg(text));
     return static_cast<quint16>(std::clamp(std::lround(std::fabs(tunnid) * 60), 0L, 0xFFFFL));
 }
 
@@ -54,7 +55,7 @@ TFPyhadeLyhendusedWnd::TFPyhadeLyhendusedWnd(QWidget* host) : TFBaseChildWnd(hos
                             | QAbstractItemView::AnyKeyPressed);
     m_model = new QStandardItemModel(0, 3, this);
     m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("Kuupäev"), QStringLiteral("Eelneb pühale"), QStringLiteral("Lühendus")});
+        {WizardText(QStringLiteral("Kuupäev")), WizardText(QStringLiteral("Eelneb pühale")), WizardText(QStringLiteral("Lühendus"))});
     m_list->setModel(m_model);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);

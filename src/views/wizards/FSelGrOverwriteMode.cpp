@@ -1,5 +1,7 @@
 #include "views/wizards/FSelGrOverwriteMode.h"
 
+#include "views/wizards/WizardTexts.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -22,7 +24,7 @@ TFSelGrOverwriteModeWnd::TFSelGrOverwriteModeWnd(QWidget* host) : TFBaseChildWnd
         {"RBPrefNew", u"kui uue ja vana graafiku päevad kattuvad, siis eelista uut graafikut", gomPrefNew},
     };
     for (const auto& c : choices) {
-        auto* rb = new QRadioButton(QString::fromUtf16(c.caption), this);
+        auto* rb = new QRadioButton(WizardText(QString::fromUtf16(c.caption)), this);
         rb->setObjectName(QLatin1String(c.name));
         rb->setProperty("mode", int(c.mode));
         group->addButton(rb);
@@ -38,7 +40,7 @@ TGrOverwriteMode TFSelGrOverwriteModeWnd::GetOverwriteMode() const
     for (QRadioButton* rb : m_buttons)
         if (rb->isChecked())
             return TGrOverwriteMode(rb->property("mode").toInt());
-    throw EBOError(QStringLiteral("Overwrite mode on valimata!"));
+    throw EBOError(WizardText(QStringLiteral("Overwrite mode on valimata!")));
 }
 
 QString TFSelGrOverwriteModeWnd::GetOverwriteModeText() const

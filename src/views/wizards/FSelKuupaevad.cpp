@@ -1,5 +1,6 @@
 #include "views/wizards/FSelKuupaevad.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
@@ -28,9 +29,9 @@ TFSelKuupaevadWnd::TFSelKuupaevadWnd(QWidget* host) : TFBaseChildWnd(host)
     m_kuu = new QComboBox(this);
     m_kuu->setObjectName(QStringLiteral("CBKuu"));
     m_kuu->addItems(SysNames().LongMonthNames);
-    auto* labAasta = new QLabel(QStringLiteral("&Aasta"), this);
+    auto* labAasta = new QLabel(WizardText(QStringLiteral("&Aasta")), this);
     labAasta->setBuddy(m_aasta);
-    auto* labKuu = new QLabel(QStringLiteral("&Kuu"), this);
+    auto* labKuu = new QLabel(WizardText(QStringLiteral("&Kuu")), this);
     labKuu->setBuddy(m_kuu);
     top->addWidget(labAasta);
     top->addWidget(m_aasta);
@@ -44,7 +45,7 @@ TFSelKuupaevadWnd::TFSelKuupaevadWnd(QWidget* host) : TFBaseChildWnd(host)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_model = new QStandardItemModel(0, 3, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Päev"), QStringLiteral("Nädalapäev"), QStringLiteral("Kalender")});
+    m_model->setHorizontalHeaderLabels({WizardText(QStringLiteral("Päev")), WizardText(QStringLiteral("Nädalapäev")), WizardText(QStringLiteral("Kalender"))});
     m_list->setModel(m_model);
     m_list->setColumnWidth(0, 70);
     m_list->setColumnWidth(1, 110);
@@ -58,16 +59,16 @@ TFSelKuupaevadWnd::TFSelKuupaevadWnd(QWidget* host) : TFBaseChildWnd(host)
         connect(a, &QAction::triggered, this, std::move(run));
         return a;
     };
-    pick(QStringLiteral("ActValiAripaevad"), QStringLiteral("Vali kõik äripäevad"), [this] { ValiNadalapaevad({2, 3, 4, 5, 6}); });
-    pick(QStringLiteral("ActValiNadalavahetused"), QStringLiteral("Vali nädalavahetused"), [this] { ValiNadalapaevad({1, 7}); });
-    pick(QStringLiteral("ActValiXPaeva"), QStringLiteral("Vali x päeva"), [this] { ValiXPaeva(); });
-    pick(QStringLiteral("ActValiKoik"), QStringLiteral("Vali kõik"), [this] { ValiKoik(true); });
+    pick(QStringLiteral("ActValiAripaevad"), WizardText(QStringLiteral("Vali kõik äripäevad")), [this] { ValiNadalapaevad({2, 3, 4, 5, 6}); });
+    pick(QStringLiteral("ActValiNadalavahetused"), WizardText(QStringLiteral("Vali nädalavahetused")), [this] { ValiNadalapaevad({1, 7}); });
+    pick(QStringLiteral("ActValiXPaeva"), WizardText(QStringLiteral("Vali x päeva")), [this] { ValiXPaeva(); });
+    pick(QStringLiteral("ActValiKoik"), WizardText(QStringLiteral("Vali kõik")), [this] { ValiKoik(true); });
     m_actions->AddSeparator(TActionList::InMenu);
     for (int wd = 1; wd <= 7; ++wd)
-        pick(QStringLiteral("ActValiPaev%1").arg(wd), QStringLiteral("Vali ") + LongDayName(wd), [this, wd] { ValiNadalapaevad({wd}); })
+        pick(QStringLiteral("ActValiPaev%1").arg(wd), WizardText(QStringLiteral("Vali ")) + LongDayName(wd), [this, wd] { ValiNadalapaevad({wd}); })
             ->setData(wd);
     m_actions->AddSeparator(TActionList::InMenu);
-    pick(QStringLiteral("ActTyhistaKoik"), QStringLiteral("Tühista kõik"), [this] { ValiKoik(false); });
+    pick(QStringLiteral("ActTyhistaKoik"), WizardText(QStringLiteral("Tühista kõik")), [this] { ValiKoik(false); });
 
     connect(m_aasta, &QSpinBox::valueChanged, this, [this] {
         if (!m_quiet)
@@ -149,7 +150,7 @@ void TFSelKuupaevadWnd::ValiXPaeva()
         return;
     const int alates = current.row();
     const int max = m_model->rowCount() - alates;
-    const int n = AskInt(QStringLiteral("&Päevade arv"), 1, max, std::min(7, max), -1);
+    const int n = AskInt(WizardText(QStringLiteral("&Päevade arv")), 1, max, std::min(7, max), -1);
     if (n < 1)
         return;
     for (int r = alates; r < alates + n && r < m_model->rowCount(); ++r)

@@ -5,6 +5,7 @@
 #include "forms/widgets/PickerEdit.h"
 #include "opf/uAppUtils.h"
 #include "schedule/BOTyypGr.h"
+#include "views/wizards/WizardTexts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,13 +32,13 @@ TFSelRezGrSetupWnd::TFSelRezGrSetupWnd(QWidget* host) : TFBaseChildWnd(host)
     m_lopInfo->setObjectName(QStringLiteral("LabLopInfo"));
     int row = 0;
     for (auto [caption, field] : {std::pair<const char*, QWidget*>{"&Reziim", m_reziim}, {"&Esimene päev", m_paev}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        auto* label = new QLabel(WizardText(QString::fromUtf8(caption)), this);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
         grid->addWidget(field, row++, 1, 1, 2);
     }
     for (auto [caption, field, info] : {std::tuple{"&Alates", m_alates, m_algInfo}, std::tuple{"&Kuni", m_kuni, m_lopInfo}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        auto* label = new QLabel(WizardText(QString::fromUtf8(caption)), this);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
         grid->addWidget(field, row, 1);

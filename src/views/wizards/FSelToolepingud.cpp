@@ -1,5 +1,6 @@
 #include "views/wizards/FSelToolepingud.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
 #include "domain/BOProjekt.h"
@@ -94,8 +95,8 @@ TFSelToolepingudWnd::TFSelToolepingudWnd(QWidget* host) : TFBaseChildWnd(host)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setItemDelegate(new TRadioRowDelegate(m_list));
     m_model = new QStandardItemModel(0, 5, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Eesnimi"), QStringLiteral("Perenimi"), QStringLiteral("Allüksus"),
-                                        QStringLiteral("Amet"), QStringLiteral("Koormus")});
+    m_model->setHorizontalHeaderLabels({WizardText(QStringLiteral("Eesnimi")), WizardText(QStringLiteral("Perenimi")), WizardText(QStringLiteral("Allüksus")),
+                                        WizardText(QStringLiteral("Amet")), WizardText(QStringLiteral("Koormus"))});
     m_list->setModel(m_model);
     m_list->setColumnWidth(0, 100);
     m_list->setColumnWidth(1, 120);
@@ -111,17 +112,17 @@ TFSelToolepingudWnd::TFSelToolepingudWnd(QWidget* host) : TFBaseChildWnd(host)
     // The popup ticks the employees by kind; it acts on the whole list, whichever row it opened on.
     m_actions = new TActionList(m_list, this);
     m_actions->Menu()->setObjectName(QStringLiteral("PopMToolised"));
-    connect(m_actions->Add(QStringLiteral("ActValiKoik"), QStringLiteral("Vali kõik töölised"), {}, {}, TActionList::InMenu),
+    connect(m_actions->Add(QStringLiteral("ActValiKoik"), WizardText(QStringLiteral("Vali kõik töölised")), {}, {}, TActionList::InMenu),
             &QAction::triggered, this, [this] { checkWhere([](IBOTooleping*) { return true; }); });
-    m_mnuAllyksus = new QMenu(QStringLiteral("Vali allüksuse järgi"), this);
-    m_mnuAmet = new QMenu(QStringLiteral("Vali ameti järgi"), this);
-    m_mnuKoormus = new QMenu(QStringLiteral("Vali koormuse järgi"), this);
+    m_mnuAllyksus = new QMenu(WizardText(QStringLiteral("Vali allüksuse järgi")), this);
+    m_mnuAmet = new QMenu(WizardText(QStringLiteral("Vali ameti järgi")), this);
+    m_mnuKoormus = new QMenu(WizardText(QStringLiteral("Vali koormuse järgi")), this);
     for (QMenu* sub : {m_mnuAllyksus, m_mnuAmet, m_mnuKoormus}) {
         m_actions->AddExisting(sub->menuAction(), TActionList::InMenu);
         sub->menuAction()->setVisible(false);
     }
     m_actions->AddSeparator(TActionList::InMenu);
-    connect(m_actions->Add(QStringLiteral("ActTyhistaKoik"), QStringLiteral("Tühista kõik valikud"), {}, {},
+    connect(m_actions->Add(QStringLiteral("ActTyhistaKoik"), WizardText(QStringLiteral("Tühista kõik valikud")), {}, {},
                            TActionList::InMenu),
             &QAction::triggered, this, [this] {
                 m_quiet = true;
@@ -322,7 +323,7 @@ TFSelToolepingudFilterWnd::TFSelToolepingudFilterWnd(QWidget* host) : TFSelToole
     m_liik = new QComboBox(TopPanel());
     m_liik->setObjectName(QStringLiteral("CBFiltLiik"));
     for (const TKriteerium& k : Kriteeriumid)
-        m_liik->addItem(QString::fromUtf16(k.caption), k.code);
+        m_liik->addItem(WizardText(QString::fromUtf16(k.caption)), k.code);
     m_liik->setCurrentIndex(-1);
     m_cefilter = new TPickerEdit(TopPanel());
     m_cefilter->setObjectName(QStringLiteral("CEFilter"));

@@ -1,5 +1,6 @@
 #include "views/wizards/FWizDlgAddTegevus.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOOsakond.h"
@@ -42,13 +43,13 @@
 
 namespace {
 
-const QString KoikVahetused = QStringLiteral("<kõik vahetused>");
+const QString KoikVahetused = WizardText(QStringLiteral("<kõik vahetused>"));
 
 QWizardPage* lehekylg(const char* nimi, const char16_t* alapealkiri)
 {
     auto* page = new QWizardPage;
     page->setObjectName(QLatin1String(nimi));
-    page->setSubTitle(QString::fromUtf16(alapealkiri));
+    page->setSubTitle(WizardText(QString::fromUtf16(alapealkiri)));
     return page;
 }
 
@@ -61,8 +62,9 @@ int minutid(TDateTime vahe) { return static_cast<int>(std::lround(vahe * MinutPa
 TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizardDlgWnd(aasta, kuu, filterBO, parent)
 {
-    setWindowTitle(QStringLiteral("Tegevuse lisamine"));
-    WPEsileht()->setSubTitle(QStringLiteral("Palun sisesta tegevuse andmed, mida soovid graafikusse lisada"));
+    SetEnglishTexts(&WizardEnglishTexts());
+    setWindowTitle(WizardText(QStringLiteral("Tegevuse lisamine")));
+    WPEsileht()->setSubTitle(WizardText(QStringLiteral("Palun sisesta tegevuse andmed, mida soovid graafikusse lisada")));
     auto* form = new QFormLayout(WPEsileht());
     auto picker = [this](const char* name, const QUuid& type) {
         auto* p = new TPickerEdit(WPEsileht());
@@ -73,8 +75,8 @@ TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBa
     m_tegevus = picker("CETegevus", IBOTooLiik::iid());
     m_cbAlates = new QComboBox(WPEsileht());
     m_cbAlates->setObjectName(QStringLiteral("CBAlates"));
-    m_cbAlates->addItems({QStringLiteral("sisestatud kellaaeg"), QStringLiteral("peale vahetuse algust"),
-                          QStringLiteral("enne vahetuse lõppu"), QStringLiteral("vahetuse keskel")});
+    m_cbAlates->addItems({WizardText(QStringLiteral("sisestatud kellaaeg")), WizardText(QStringLiteral("peale vahetuse algust")),
+                          WizardText(QStringLiteral("enne vahetuse lõppu")), WizardText(QStringLiteral("vahetuse keskel"))});
     m_alates = new TMaskEdit(TMaskEdit::mkClock, WPEsileht());
     m_alates->setObjectName(QStringLiteral("EAlates"));
     m_kestus = new TMaskEdit(TMaskEdit::mkClock, WPEsileht());
@@ -90,14 +92,14 @@ TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBa
     auto* algus = new QHBoxLayout;
     algus->addWidget(m_cbAlates, 1);
     algus->addWidget(m_alates);
-    form->addRow(QStringLiteral("&Tegevus"), m_tegevus);
-    auto* labAlgus = new QLabel(QStringLiteral("&Algus"), WPEsileht());
+    form->addRow(WizardText(QStringLiteral("&Tegevus")), m_tegevus);
+    auto* labAlgus = new QLabel(WizardText(QStringLiteral("&Algus")), WPEsileht());
     labAlgus->setBuddy(m_cbAlates);
     form->addRow(labAlgus, algus);
-    form->addRow(QStringLiteral("&Kestus"), m_kestus);
+    form->addRow(WizardText(QStringLiteral("&Kestus")), m_kestus);
     for (auto [caption, field] : {std::pair{"Tasu&liik", m_tasuliik}, std::pair{"Allüksu&s", m_allyksus},
                                   std::pair{"&Jaoskond", m_osakond}, std::pair{"&Projekt", m_projekt}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption), WPEsileht());
+        auto* label = new QLabel(WizardText(QString::fromUtf8(caption)), WPEsileht());
         label->setBuddy(field);
         form->addRow(label, field);
         m_tasuValjad << label << field;
@@ -118,14 +120,14 @@ TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBa
             m_tingimus->Edit()->setText(KoikVahetused);
     });
     m_tingimus->Clear();
-    vahetus->addRow(QStringLiteral("&Tingimus"), m_tingimus);
-    vahetus->addRow(new QLabel(QStringLiteral("Kui tegevus ei mahu tingimusele vastavale vahetusele täielikult, siis"), m_wpVahetus));
-    m_rbDontAdd = new QRadioButton(QStringLiteral("ära tegevust graafikusse lisa"), m_wpVahetus);
+    vahetus->addRow(WizardText(QStringLiteral("&Tingimus")), m_tingimus);
+    vahetus->addRow(new QLabel(WizardText(QStringLiteral("Kui tegevus ei mahu tingimusele vastavale vahetusele täielikult, siis")), m_wpVahetus));
+    m_rbDontAdd = new QRadioButton(WizardText(QStringLiteral("ära tegevust graafikusse lisa")), m_wpVahetus);
     m_rbDontAdd->setObjectName(QStringLiteral("RBVahDontAdd"));
     m_rbDontAdd->setChecked(true);
-    m_rbCutExs = new QRadioButton(QStringLiteral("lisa graafikusse ainult vahetuse piiresse jääv osa tegevusest"), m_wpVahetus);
+    m_rbCutExs = new QRadioButton(WizardText(QStringLiteral("lisa graafikusse ainult vahetuse piiresse jääv osa tegevusest")), m_wpVahetus);
     m_rbCutExs->setObjectName(QStringLiteral("RBVahCutExs"));
-    m_rbCng = new QRadioButton(QStringLiteral("muuda tegevuse algusaega nii, et see jääks vahetuse piiridesse"), m_wpVahetus);
+    m_rbCng = new QRadioButton(WizardText(QStringLiteral("muuda tegevuse algusaega nii, et see jääks vahetuse piiridesse")), m_wpVahetus);
     m_rbCng->setObjectName(QStringLiteral("RBVahCngTegevus"));
     for (QRadioButton* rb : {m_rbDontAdd, m_rbCutExs, m_rbCng})
         vahetus->addRow(rb);
@@ -133,10 +135,10 @@ TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBa
 
     m_wpKonflikt = lehekylg("WPResolveTooKonflikt", u"Palun vali, mida teha kui lisatav tegevus kattub graafikus olemas oleva tegevusega");
     auto* konflikt = new QVBoxLayout(m_wpKonflikt);
-    konflikt->addWidget(new QLabel(QStringLiteral("Kui graafikus on juba tegevus mille toimumisaeg kattub lisatavaga, siis"), m_wpKonflikt));
-    m_rbDelOld = new QRadioButton(QStringLiteral("kustuta graafikus olev tegevus (st asenda see uuega)"), m_wpKonflikt);
+    konflikt->addWidget(new QLabel(WizardText(QStringLiteral("Kui graafikus on juba tegevus mille toimumisaeg kattub lisatavaga, siis")), m_wpKonflikt));
+    m_rbDelOld = new QRadioButton(WizardText(QStringLiteral("kustuta graafikus olev tegevus (st asenda see uuega)")), m_wpKonflikt);
     m_rbDelOld->setObjectName(QStringLiteral("RBTooDelOld"));
-    m_rbTooDontAdd = new QRadioButton(QStringLiteral("ära lisa graafikusse uut tegevust"), m_wpKonflikt);
+    m_rbTooDontAdd = new QRadioButton(WizardText(QStringLiteral("ära lisa graafikusse uut tegevust")), m_wpKonflikt);
     m_rbTooDontAdd->setObjectName(QStringLiteral("RBTooDontAdd"));
     m_rbTooDontAdd->setChecked(true);
     konflikt->addWidget(m_rbDelOld);
@@ -155,8 +157,8 @@ TFWizDlgAddTegevusWnd::TFWizDlgAddTegevusWnd(int aasta, int kuu, const Ref<IBOBa
     m_grItems = new QTreeWidget(m_wpGrItems);
     m_grItems->setObjectName(QStringLiteral("VTGrItems"));
     m_grItems->setRootIsDecorated(false);
-    m_grItems->setHeaderLabels({QStringLiteral("Töötaja"), QStringLiteral("Kuupäev"), QStringLiteral("Vahetus"),
-                                QStringLiteral("Tegevus"), QStringLiteral("Asendab")});
+    m_grItems->setHeaderLabels({WizardText(QStringLiteral("Töötaja")), WizardText(QStringLiteral("Kuupäev")), WizardText(QStringLiteral("Vahetus")),
+                                WizardText(QStringLiteral("Tegevus")), WizardText(QStringLiteral("Asendab"))});
     m_grItems->setColumnWidth(0, 170);
     m_grItems->setColumnWidth(1, 90);
     m_grItems->setColumnWidth(2, 150);
@@ -183,39 +185,39 @@ bool TFWizDlgAddTegevusWnd::ValidatePage(int id)
     QWizardPage* page = WizardObj()->page(id);
     if (page == WPEsileht()) {
         if (!m_tegevus->Object()) {
-            CantLeavePage(QStringLiteral("Palun vali tegevus mida soovid graafikusse lisada!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali tegevus mida soovid graafikusse lisada!")));
             return false;
         }
         if (m_cbAlates->currentIndex() != 3 && m_alates->text().trimmed().isEmpty()) {
-            CantLeavePage(QStringLiteral("Palun sisesta tegevuse alguskellaaeg!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun sisesta tegevuse alguskellaaeg!")));
             return false;
         }
         m_algusMin = m_cbAlates->currentIndex() == 3 ? 0 : GetTimeAsMinutesFromCXE(m_alates);
         m_kestusMin = GetTimeAsMinutesFromCXE(m_kestus);
         if (m_kestusMin <= 0) {
-            CantLeavePage(QStringLiteral("Palun sisesta tegevuse kestus!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun sisesta tegevuse kestus!")));
             return false;
         }
         return true;
     }
     if (page == m_wpVahetus && !m_rbDontAdd->isChecked() && !m_rbCutExs->isChecked() && !m_rbCng->isChecked()) {
-        CantLeavePage(QStringLiteral("Palun vali mida teha, kui tegevus ei mahu täielikult vahetuse piiridesse!"));
+        CantLeavePage(WizardText(QStringLiteral("Palun vali mida teha, kui tegevus ei mahu täielikult vahetuse piiridesse!")));
         return false;
     }
     if (page == m_wpKonflikt && !m_rbDelOld->isChecked() && !m_rbTooDontAdd->isChecked()) {
-        CantLeavePage(QStringLiteral("Palun vali mida teha, kui tegevus kattub juba graafikus olemas oleva tegevusega!"));
+        CantLeavePage(WizardText(QStringLiteral("Palun vali mida teha, kui tegevus kattub juba graafikus olemas oleva tegevusega!")));
         return false;
     }
     if (page == m_wpKuupaevad) {
         const int aasta = m_kuupaevad->GetAasta();
         const int kuu = m_kuupaevad->GetKuu();
         if (sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(aasta), static_cast<quint16>(kuu))->GetLukus()) {
-            CantLeavePage(QStringLiteral("%1 %2 kuule ei saa tegevusi lisada kuna see kuu on lukus!").arg(aasta).arg(LongMonthName(kuu)));
+            CantLeavePage(WizardText(QStringLiteral("%1 %2 kuule ei saa tegevusi lisada kuna see kuu on lukus!")).arg(aasta).arg(LongMonthName(kuu)));
             return false;
         }
         const TDateArray kuupaevad = m_kuupaevad->GetSelectedDates();
         if (kuupaevad.isEmpty()) {
-            CantLeavePage(QStringLiteral("Palun vali kuupäev(ad) millele soovid tegevust lisada!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali kuupäev(ad) millele soovid tegevust lisada!")));
             return false;
         }
         SetAastaJaKuu(aasta, kuu);
@@ -225,14 +227,14 @@ bool TFWizDlgAddTegevusWnd::ValidatePage(int id)
     if (page == m_wpToolepingud) {
         const Ref<IBOList> valitud = m_lepingud->GetSelectedToolepingud();
         if (valitud->GetCount() == 0) {
-            CantLeavePage(QStringLiteral("Palun vali töötaja(d) kellele soovid valitud päevadel tegevust lisada!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali töötaja(d) kellele soovid valitud päevadel tegevust lisada!")));
             return false;
         }
         // The adding step; a cancelled one keeps the page.
         std::vector<TTegevuseLisamine> lisamised;
         const TWizardJobResult tulemus = RunWizardJob(
-            this, QStringLiteral("Kontrollin töötajate graafikuid..."),
-            QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?"),
+            this, WizardText(QStringLiteral("Kontrollin töötajate graafikuid...")),
+            WizardText(QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?")),
             [&](IProgressor& progressor) { lisamised = LeiaLisamised(valitud.get(), m_valitudKuupaevad, progressor); });
         if (!CheckJobEnded(this, tulemus))
             return false;
@@ -393,7 +395,7 @@ bool TFWizDlgAddTegevusWnd::salvesta()
 {
     const Ref<IBOTooLiik> liik = m_tegevus->ObjectAs<IBOTooLiik>();
     const TWizardJobResult tulemus = RunWizardJob(
-        this, QStringLiteral("Salvestan graafikud..."), QStringLiteral("Kas tõesti soovid graafikute salvestamise katkestada?"),
+        this, WizardText(QStringLiteral("Salvestan graafikud...")), WizardText(QStringLiteral("Kas tõesti soovid graafikute salvestamise katkestada?")),
         [&](IProgressor& progressor) {
             progressor.Setup(static_cast<int>(m_lisamised.size()));
             // Every changed item in one unit of work.
@@ -423,5 +425,5 @@ bool TFWizDlgAddTegevusWnd::salvesta()
         // What was changed in memory goes back to what is stored.
         for (const TTegevuseLisamine& l : m_lisamised)
             l.item->Refresh();
-    return SaveJobEnded(this, tulemus, QStringLiteral("Graafikut ei salvestatud!"));
+    return SaveJobEnded(this, tulemus, WizardText(QStringLiteral("Graafikut ei salvestatud!")));
 }

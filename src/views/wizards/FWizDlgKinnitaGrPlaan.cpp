@@ -1,5 +1,6 @@
 #include "views/wizards/FWizDlgKinnitaGrPlaan.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooleping.h"
@@ -23,19 +24,19 @@
 TFWizDlgKinnitaGrPlaanWnd::TFWizDlgKinnitaGrPlaanWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizDlgBatchJobWnd(aasta, kuu, filterBO, parent)
 {
-    setWindowTitle(QStringLiteral("Kinnita graafiku plaan"));
-    WPEsileht()->setSubTitle(QStringLiteral("Palun vali mis aasta ja kuu ning kelle graafikute plaane soovid kinnitada"));
-    WPSelTLeps()->setSubTitle(QStringLiteral("Vali töölepingud mille graafikute plaani soovid kinnitada"));
+    setWindowTitle(WizardText(QStringLiteral("Kinnita graafiku plaan")));
+    WPEsileht()->setSubTitle(WizardText(QStringLiteral("Palun vali mis aasta ja kuu ning kelle graafikute plaane soovid kinnitada")));
+    WPSelTLeps()->setSubTitle(WizardText(QStringLiteral("Vali töölepingud mille graafikute plaani soovid kinnitada")));
     m_wpConfirm = new QWizardPage;
     m_wpConfirm->setObjectName(QStringLiteral("WPConfirmResetPlaan"));
-    m_wpConfirm->setSubTitle(QStringLiteral(
+    m_wpConfirm->setSubTitle(WizardText(QStringLiteral(
         "Nimekirjas toodud töölepingute selle kuu graafiku plaan on juba kinnitatud. Palun märgi ära need töölepingud, "
-        "mille olemasoleva graafiku plaani soovid uuega asendada."));
+        "mille olemasoleva graafiku plaani soovid uuega asendada.")));
     new QVBoxLayout(m_wpConfirm);
     AddPage(m_wpConfirm);
-    WPSave()->setSubTitle(QStringLiteral(
+    WPSave()->setSubTitle(WizardText(QStringLiteral(
         "Valitud töölepingute graafiku plaani kinnitamiseks vajuta nupule [Salvesta]. Kui soovid plaane mitte "
-        "salvestada, vajuta nupule [Tühista]."));
+        "salvestada, vajuta nupule [Tühista].")));
     auto* form = new QFormLayout(WPSave());
     m_labKuu = new QLabel(WPSave());
     m_labKuu->setObjectName(QStringLiteral("LabInfoKuu"));
@@ -43,9 +44,9 @@ TFWizDlgKinnitaGrPlaanWnd::TFWizDlgKinnitaGrPlaanWnd(int aasta, int kuu, const R
     m_labFilter->setObjectName(QStringLiteral("LabInfoFilter"));
     m_labTLeps = new QLabel(WPSave());
     m_labTLeps->setObjectName(QStringLiteral("LabInfoTLeps"));
-    form->addRow(QStringLiteral("Kuu"), m_labKuu);
-    form->addRow(QStringLiteral("Filter"), m_labFilter);
-    form->addRow(QStringLiteral("Töölepinguid"), m_labTLeps);
+    form->addRow(WizardText(QStringLiteral("Kuu")), m_labKuu);
+    form->addRow(WizardText(QStringLiteral("Filter")), m_labFilter);
+    form->addRow(WizardText(QStringLiteral("Töölepinguid")), m_labTLeps);
 }
 
 int TFWizDlgKinnitaGrPlaanWnd::NextPageId(int currentId) const
@@ -65,7 +66,7 @@ bool TFWizDlgKinnitaGrPlaanWnd::ValidatePage(int id)
             return false;
         SetAastaJaKuu(GetAasta(), GetKuu());
         if (sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(GetAasta()), static_cast<quint16>(GetKuu()))->GetLukus()) {
-            CantLeavePage(QStringLiteral("%1 %2 graafiku plaane ei saa muuta, kuna see kuu on lukus!").arg(GetAasta()).arg(KuuNimi()));
+            CantLeavePage(WizardText(QStringLiteral("%1 %2 graafiku plaane ei saa muuta, kuna see kuu on lukus!")).arg(GetAasta()).arg(KuuNimi()));
             return false;
         }
         // The check runs where the candidate page comes next; a cancelled check keeps this page.
@@ -98,11 +99,11 @@ bool TFWizDlgKinnitaGrPlaanWnd::kontrolli()
             lepingud->Add(list->GetItem(i).get());
     Ref<TBaseBOList> kandidaadid = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
     const TWizardJobResult tulemus = RunWizardJob(
-        this, QStringLiteral("Kontrollin töötajate graafikuid..."),
-        QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?"), [&](IProgressor& progressor) {
+        this, WizardText(QStringLiteral("Kontrollin töötajate graafikuid...")),
+        WizardText(QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?")), [&](IProgressor& progressor) {
             const int n = lepingud->GetCount();
             progressor.Setup(n);
-            progressor.SetInfoMsg(QStringLiteral("%1.%2: %3 graafikut").arg(kuu).arg(aasta).arg(n));
+            progressor.SetInfoMsg(WizardText(QStringLiteral("%1.%2: %3 graafikut")).arg(kuu).arg(aasta).arg(n));
             // The months with their plan state in a fixed number of statements.
             LaeLepinguteKuuGraafikud(lepingud.get(), aasta, kuu);
             for (int i = 0; i < n; ++i) {
@@ -141,9 +142,9 @@ void TFWizDlgKinnitaGrPlaanWnd::EnterPage(int id)
     m_labKuu->setText(QStringLiteral("%1 %2").arg(KuuNimi()).arg(GetAasta()));
     const TBatchKind kind = GetBatchKind();
     if (kind == bkCustom)
-        m_labFilter->setText(QStringLiteral("Valitud töölepingud"));
+        m_labFilter->setText(WizardText(QStringLiteral("Valitud töölepingud")));
     else if (kind == bkAll)
-        m_labFilter->setText(QStringLiteral("Kõik töölepingud"));
+        m_labFilter->setText(WizardText(QStringLiteral("Kõik töölepingud")));
     else
         m_labFilter->setText(QStringLiteral("%1 \"%2\"").arg(BatchKindCaption(kind), GetBatchObj() ? GetBatchObj()->Description() : QString()));
     m_labTLeps->setText(QString::number(m_lepingud ? m_lepingud->GetCount() : 0));
@@ -156,11 +157,11 @@ bool TFWizDlgKinnitaGrPlaanWnd::salvesta()
     const auto aasta = static_cast<quint16>(GetAasta());
     const auto kuu = static_cast<quint16>(GetKuu());
     const TWizardJobResult tulemus = RunWizardJob(
-        this, QStringLiteral("Salvestan graafikute plaanid..."),
-        QStringLiteral("Kas tõesti soovid graafikute plaanide salvestamise katkestada?"),
+        this, WizardText(QStringLiteral("Salvestan graafikute plaanid...")),
+        WizardText(QStringLiteral("Kas tõesti soovid graafikute plaanide salvestamise katkestada?")),
         [&](IProgressor& progressor) { KinnitaGraafikuPlaanid(m_lepingud.get(), aasta, kuu, progressor); });
-    if (!SaveJobEnded(this, tulemus, QStringLiteral("Graafiku plaane ei salvestatud!")))
+    if (!SaveJobEnded(this, tulemus, WizardText(QStringLiteral("Graafiku plaane ei salvestatud!"))))
         return false;
-    ShowInfoMsg(QStringLiteral("Töölepingute graafiku plaan on kinnitatud!"), this);
+    ShowInfoMsg(WizardText(QStringLiteral("Töölepingute graafiku plaan on kinnitatud!")), this);
     return true;
 }

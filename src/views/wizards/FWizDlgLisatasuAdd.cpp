@@ -1,5 +1,6 @@
 #include "views/wizards/FWizDlgLisatasuAdd.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOProjekt.h"
@@ -47,7 +48,7 @@ QWizardPage* lehekylg(const char* nimi, const char16_t* alapealkiri)
 {
     auto* page = new QWizardPage;
     page->setObjectName(QLatin1String(nimi));
-    page->setSubTitle(QString::fromUtf16(alapealkiri));
+    page->setSubTitle(WizardText(QString::fromUtf16(alapealkiri)));
     return page;
 }
 
@@ -63,8 +64,9 @@ QString kuupaevTekst(TDateTime kuupaev)
 TFWizDlgLisatasuAddWnd::TFWizDlgLisatasuAddWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizardDlgWnd(aasta, kuu, filterBO, parent)
 {
-    setWindowTitle(QStringLiteral("Lisatasude sisestamine"));
-    WPEsileht()->setSubTitle(QStringLiteral("Palun vali tasuliik ja summa mida soovid lisatasudena maksta"));
+    SetEnglishTexts(&WizardEnglishTexts());
+    setWindowTitle(WizardText(QStringLiteral("Lisatasude sisestamine")));
+    WPEsileht()->setSubTitle(WizardText(QStringLiteral("Palun vali tasuliik ja summa mida soovid lisatasudena maksta")));
     auto* form = new QFormLayout(WPEsileht());
     m_tasuliik = new TPickerEdit(WPEsileht());
     m_tasuliik->setObjectName(QStringLiteral("CETasuliik"));
@@ -86,15 +88,15 @@ TFWizDlgLisatasuAddWnd::TFWizDlgLisatasuAddWnd(int aasta, int kuu, const Ref<IBO
     });
     m_tooaeg = new TMaskEdit(TMaskEdit::mkDuration, WPEsileht());
     m_tooaeg->setObjectName(QStringLiteral("ETooaeg"));
-    m_grTooH = new QCheckBox(QStringLiteral("Graafiku töötunnid"), WPEsileht());
+    m_grTooH = new QCheckBox(WizardText(QStringLiteral("Graafiku töötunnid")), WPEsileht());
     m_grTooH->setObjectName(QStringLiteral("ChBGrTooH"));
     m_tasuliik->SetNextFocus(m_summa);
     m_projekt->SetNextFocus(m_yksus);
-    form->addRow(QStringLiteral("&Tasuliik"), m_tasuliik);
-    form->addRow(QStringLiteral("&Summa"), m_summa);
-    form->addRow(QStringLiteral("&Projekt"), m_projekt);
-    form->addRow(QStringLiteral("&Allüksus"), m_yksus);
-    form->addRow(QStringLiteral("Tööa&eg"), m_tooaeg);
+    form->addRow(WizardText(QStringLiteral("&Tasuliik")), m_tasuliik);
+    form->addRow(WizardText(QStringLiteral("&Summa")), m_summa);
+    form->addRow(WizardText(QStringLiteral("&Projekt")), m_projekt);
+    form->addRow(WizardText(QStringLiteral("&Allüksus")), m_yksus);
+    form->addRow(WizardText(QStringLiteral("Tööa&eg")), m_tooaeg);
     form->addRow(QString(), m_grTooH);
     if (supports<IBOLisatasu>(filterBO.get()))
         m_tasuliik->SetObject(filterBO);
@@ -107,15 +109,15 @@ TFWizDlgLisatasuAddWnd::TFWizDlgLisatasuAddWnd(int aasta, int kuu, const Ref<IBO
     AddPage(m_wpTLepingud);
     m_wpTingimus = lehekylg("WPTingimus", u"Palun vali millistel tingimustel lisatasu makstakse");
     auto* tingimus = new QVBoxLayout(m_wpTingimus);
-    tingimus->addWidget(new QLabel(QStringLiteral("Lisatasu maktsakse"), m_wpTingimus));
+    tingimus->addWidget(new QLabel(WizardText(QStringLiteral("Lisatasu maktsakse")), m_wpTingimus));
     m_rbAll = new QRadioButton(
-        QStringLiteral("kõikidele valitud töötajatele, kõikidel valitud päevadel, olenemata sellest kas nad on sel päeval tööl või ei"),
+        WizardText(QStringLiteral("kõikidele valitud töötajatele, kõikidel valitud päevadel, olenemata sellest kas nad on sel päeval tööl või ei")),
         m_wpTingimus);
     m_rbAll->setObjectName(QStringLiteral("RBAll"));
-    m_rbTool = new QRadioButton(QStringLiteral("kõikidele valitud töötajatele kes on valitud päeva(de)l tööl"), m_wpTingimus);
+    m_rbTool = new QRadioButton(WizardText(QStringLiteral("kõikidele valitud töötajatele kes on valitud päeva(de)l tööl")), m_wpTingimus);
     m_rbTool->setObjectName(QStringLiteral("RBTool"));
     m_rbTingimus = new QRadioButton(
-        QStringLiteral("kõikidele valitud töötajatele kelle puhul on valitud päeva(de)l täidetud tingimus"), m_wpTingimus);
+        WizardText(QStringLiteral("kõikidele valitud töötajatele kelle puhul on valitud päeva(de)l täidetud tingimus")), m_wpTingimus);
     m_rbTingimus->setObjectName(QStringLiteral("RBTingimus"));
     m_tingimus = new TPickerEdit(m_wpTingimus);
     m_tingimus->setObjectName(QStringLiteral("CETingimus"));
@@ -132,9 +134,9 @@ TFWizDlgLisatasuAddWnd::TFWizDlgLisatasuAddWnd(int aasta, int kuu, const Ref<IBO
     tingimus->addStretch();
     AddPage(m_wpTingimus);
 
-    WPSave()->setSubTitle(QStringLiteral(
+    WPSave()->setSubTitle(WizardText(QStringLiteral(
         "Kui soovitud valitud töölepingutele maksta sisestatud andmetega lisatasu, siis vajuta nupule [Salvesta]. Kui "
-        "soovid lisatasu mitte maksta siis vajuta nupule [Tühista]"));
+        "soovid lisatasu mitte maksta siis vajuta nupule [Tühista]")));
     auto* kokku = new QFormLayout(WPSave());
     for (auto [label, name, caption] : {std::tuple{&m_labLiik, "LabLiik", "Tasuliik"}, std::tuple{&m_labSumma, "LabSumma", "Summa"},
                                         std::tuple{&m_labKuup, "LabKuup", "Kuupev(ad)"},
@@ -144,7 +146,7 @@ TFWizDlgLisatasuAddWnd::TFWizDlgLisatasuAddWnd(int aasta, int kuu, const Ref<IBO
         *label = new QLabel(WPSave());
         (*label)->setObjectName(QLatin1String(name));
         (*label)->setWordWrap(true);
-        kokku->addRow(QString::fromUtf8(caption), *label);
+        kokku->addRow(WizardText(QString::fromUtf8(caption)), *label);
     }
     setMinimumSize(720, 480);
 }
@@ -209,13 +211,13 @@ bool TFWizDlgLisatasuAddWnd::ValidatePage(int id)
     QWizardPage* page = WizardObj()->page(id);
     if (page == WPEsileht()) {
         if (!m_tasuliik->Object()) {
-            CantLeavePage(QStringLiteral("Palun vali lisatasu liik"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali lisatasu liik")));
             m_tasuliik->setFocus();
             return false;
         }
         m_summaVaartus = Currency::fromRaw(std::llround(m_summa->Amount() * Currency::Scale));
         if (m_summaVaartus == Currency() &&
-            !AskYesNo(QStringLiteral("Lisatasu summa on määramata! Kas soovid sisestada lisatasu summaga 0 (null)?"), this)) {
+            !AskYesNo(WizardText(QStringLiteral("Lisatasu summa on määramata! Kas soovid sisestada lisatasu summaga 0 (null)?")), this)) {
             m_summa->setFocus();
             return false;
         }
@@ -225,13 +227,13 @@ bool TFWizDlgLisatasuAddWnd::ValidatePage(int id)
     if (page == m_wpKuupaev) {
         const TDateArray kuupaevad = m_kuupaevad->GetSelectedDates();
         if (kuupaevad.isEmpty()) {
-            CantLeavePage(QStringLiteral("Palun vali kuupäev(ad) millal soovid töötaja(te)le lisatasu maksta!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali kuupäev(ad) millal soovid töötaja(te)le lisatasu maksta!")));
             return false;
         }
         const int aasta = m_kuupaevad->GetAasta();
         const int kuu = m_kuupaevad->GetKuu();
         if (sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(aasta), static_cast<quint16>(kuu))->GetLukus()) {
-            CantLeavePage(QStringLiteral("%1 %2 kuule ei saa lisatasusid sisestada, kuna see kuu on lukus!").arg(aasta).arg(LongMonthName(kuu)));
+            CantLeavePage(WizardText(QStringLiteral("%1 %2 kuule ei saa lisatasusid sisestada, kuna see kuu on lukus!")).arg(aasta).arg(LongMonthName(kuu)));
             return false;
         }
         SetAastaJaKuu(aasta, kuu);
@@ -241,7 +243,7 @@ bool TFWizDlgLisatasuAddWnd::ValidatePage(int id)
     if (page == m_wpTLepingud) {
         const Ref<IBOList> valitud = m_lepingud->GetSelectedToolepingud();
         if (valitud->GetCount() == 0) {
-            CantLeavePage(QStringLiteral("Palun vali töötaja(d) kellele soovid valitud päevadel lisatasu määrata!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali töötaja(d) kellele soovid valitud päevadel lisatasu määrata!")));
             return false;
         }
         m_valitudLepingud = valitud;
@@ -250,14 +252,14 @@ bool TFWizDlgLisatasuAddWnd::ValidatePage(int id)
     if (page == m_wpTingimus) {
         const TReegel r = reegel();
         if (r == rgTingimus && !m_tingimus->Object()) {
-            CantLeavePage(QStringLiteral(
-                "Palun sisesta tingimus millele vastava(te)le töötaja(te)le soovid valitud päevadel lisatasu määrata!"));
+            CantLeavePage(WizardText(QStringLiteral(
+                "Palun sisesta tingimus millele vastava(te)le töötaja(te)le soovid valitud päevadel lisatasu määrata!")));
             m_tingimus->setFocus();
             return false;
         }
         if (r == rgPole) {
-            CantLeavePage(QStringLiteral(
-                "Palun vali tingimus millele vastavale töötaja(te)le soovid valitud päevadel lisatasu määrata!"));
+            CantLeavePage(WizardText(QStringLiteral(
+                "Palun vali tingimus millele vastavale töötaja(te)le soovid valitud päevadel lisatasu määrata!")));
             return false;
         }
         return true;
@@ -284,7 +286,7 @@ void TFWizDlgLisatasuAddWnd::EnterPage(int id)
         m_lepingud->InitFilterCtrls(GetAasta(), GetKuu(), GetFilterBO(), true);
     } else if (page == WPSave()) {
         m_labLiik->setText(m_tasuliik->Object()->Description());
-        m_labTooH->setText(m_grTooH->isChecked() ? QStringLiteral("Graafiku töötunnid")
+        m_labTooH->setText(m_grTooH->isChecked() ? WizardText(QStringLiteral("Graafiku töötunnid"))
                                                  : MinsToTimeStr(m_minutid, FormTimeFormat()));
         m_labSumma->setText(m_summaVaartus.twoDecimalText());
         const qint32 varv = SysSetup ? (m_summaVaartus.raw >= 0 ? SysSetup->GetPosNumColor() : SysSetup->GetNegNumColor()) : 0;
@@ -292,16 +294,16 @@ void TFWizDlgLisatasuAddWnd::EnterPage(int id)
         p.setColor(QPalette::WindowText, WinColorToQColor(varv));
         m_labSumma->setPalette(p);
         m_labKuup->setText(m_valitudKuupaevad.size() == 1 ? kuupaevTekst(m_valitudKuupaevad.first())
-                                                          : QStringLiteral("%1 päeval").arg(m_valitudKuupaevad.size()));
+                                                          : WizardText(QStringLiteral("%1 päeval")).arg(m_valitudKuupaevad.size()));
         m_labLeps->setText(m_valitudLepingud->GetCount() == 1
                                ? m_valitudLepingud->GetItem(0)->Description()
-                               : QStringLiteral("%1 töölepingut").arg(m_valitudLepingud->GetCount()));
+                               : WizardText(QStringLiteral("%1 töölepingut")).arg(m_valitudLepingud->GetCount()));
         switch (reegel()) {
         case rgKoik:
-            m_labTingimus->setText(QStringLiteral("kõikidele"));
+            m_labTingimus->setText(WizardText(QStringLiteral("kõikidele")));
             break;
         case rgTool:
-            m_labTingimus->setText(QStringLiteral("neile, kes olid tööl"));
+            m_labTingimus->setText(WizardText(QStringLiteral("neile, kes olid tööl")));
             break;
         default:
             m_labTingimus->setText(m_tingimus->Object() ? m_tingimus->Object()->Description() : QString());
@@ -321,7 +323,7 @@ bool TFWizDlgLisatasuAddWnd::salvesta()
     m_lisatud = 0;
     int lisatud = 0;
     const TWizardJobResult tulemus = RunWizardJob(
-        this, QStringLiteral("Lisatasude loomine..."), QStringLiteral("Kas tõesti soovid lisatasude salvestamise katkestada?"),
+        this, WizardText(QStringLiteral("Lisatasude loomine...")), WizardText(QStringLiteral("Kas tõesti soovid lisatasude salvestamise katkestada?")),
         [&](IProgressor& progressor) {
             const int n = m_valitudLepingud->GetCount();
             progressor.Setup(n);
@@ -349,7 +351,7 @@ bool TFWizDlgLisatasuAddWnd::salvesta()
                 }
                 progressor.StepIt();
             }
-            progressor.SetInfoMsg(QStringLiteral("Lisatasude salvestamine..."));
+            progressor.SetInfoMsg(WizardText(QStringLiteral("Lisatasude salvestamine...")));
             progressor.Setup(static_cast<int>(uued.size()));
             // Every item in one unit of work: a stop or a refusal writes none.
             SalvestaLisatasud(uued, progressor);
@@ -357,9 +359,9 @@ bool TFWizDlgLisatasuAddWnd::salvesta()
         });
     for (int i = m_valitudLepingud->GetCount() - 1; i >= 0; --i)
         m_valitudLepingud->GetItem(i)->Refresh();
-    if (!SaveJobEnded(this, tulemus, QStringLiteral("Lisatasusid ei salvestatud!")))
+    if (!SaveJobEnded(this, tulemus, WizardText(QStringLiteral("Lisatasusid ei salvestatud!"))))
         return false;
     m_lisatud = lisatud;
-    ShowInfoMsg(QStringLiteral("Lisatasud on salvestatud! Kokku lisati %1 lisatasu kirjet.").arg(m_lisatud), this);
+    ShowInfoMsg(WizardText(QStringLiteral("Lisatasud on salvestatud! Kokku lisati %1 lisatasu kirjet.")).arg(m_lisatud), this);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "views/wizards/FWizDlgRezGrJatka.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/IScheduleOwner.h"
@@ -30,23 +31,23 @@ QString kuuTekst(TDateTime kuupaev)
 TFWizDlgRezGrJatkaWnd::TFWizDlgRezGrJatkaWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizDlgBatchJobWnd(aasta, kuu, filterBO, parent)
 {
-    setWindowTitle(QStringLiteral("Jätka reziimi graafikuid"));
-    WPEsileht()->setSubTitle(QStringLiteral("Palun vali kellele ja mis kuu graafikuid soovid luua"));
-    WPSelTLeps()->setSubTitle(QStringLiteral("Vali töölepingud kelle tüüpgraafikuid soovid jätkata"));
+    setWindowTitle(WizardText(QStringLiteral("Jätka reziimi graafikuid")));
+    WPEsileht()->setSubTitle(WizardText(QStringLiteral("Palun vali kellele ja mis kuu graafikuid soovid luua")));
+    WPSelTLeps()->setSubTitle(WizardText(QStringLiteral("Vali töölepingud kelle tüüpgraafikuid soovid jätkata")));
     m_wpPyhad = new QWizardPage;
     m_wpPyhad->setObjectName(QStringLiteral("WPPyhadeLyhendused"));
-    m_wpPyhad->setSubTitle(QStringLiteral("Palun vali pühadeelsete päevade lühenduste pikkused"));
+    m_wpPyhad->setSubTitle(WizardText(QStringLiteral("Palun vali pühadeelsete päevade lühenduste pikkused")));
     new QVBoxLayout(m_wpPyhad);
     AddPage(m_wpPyhad);
     MovePage(m_wpPyhad, 1);
     m_wpOWMode = new QWizardPage;
     m_wpOWMode->setObjectName(QStringLiteral("WPOWMode"));
-    m_wpOWMode->setSubTitle(QStringLiteral("Palun vali mida teha olemasolevate graafikutega"));
+    m_wpOWMode->setSubTitle(WizardText(QStringLiteral("Palun vali mida teha olemasolevate graafikutega")));
     new QVBoxLayout(m_wpOWMode);
     AddPage(m_wpOWMode);
-    WPSave()->setSubTitle(QStringLiteral(
+    WPSave()->setSubTitle(WizardText(QStringLiteral(
         "Kui soovid valitud tingimustel tüüpgraafikuid jätkata, siis vajuta nupule [Salvesta], kui graafikuid "
-        "genereerida ei soovi, siis nupule [Tühista]"));
+        "genereerida ei soovi, siis nupule [Tühista]")));
     auto* form = new QFormLayout(WPSave());
     m_labKuu = new QLabel(WPSave());
     m_labKuu->setObjectName(QStringLiteral("LabInfoKuu"));
@@ -55,9 +56,9 @@ TFWizDlgRezGrJatkaWnd::TFWizDlgRezGrJatkaWnd(int aasta, int kuu, const Ref<IBOBa
     m_labTingimus = new QLabel(WPSave());
     m_labTingimus->setObjectName(QStringLiteral("LabInfoTingimus"));
     m_labTingimus->setWordWrap(true);
-    form->addRow(QStringLiteral("Kuu:"), m_labKuu);
-    form->addRow(QStringLiteral("Filter:"), m_labFilter);
-    form->addRow(QStringLiteral("Tingimus:"), m_labTingimus);
+    form->addRow(WizardText(QStringLiteral("Kuu:")), m_labKuu);
+    form->addRow(WizardText(QStringLiteral("Filter:")), m_labFilter);
+    form->addRow(WizardText(QStringLiteral("Tingimus:")), m_labTingimus);
     // Hand-picked contracts are not continued.
     SetAllowedBatchKinds(190);
 }
@@ -88,14 +89,14 @@ bool TFWizDlgRezGrJatkaWnd::ValidatePage(int id)
         const Ref<ICalcParameter> params =
             sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(GetAasta()), static_cast<quint16>(GetKuu()));
         if (params->GetLukus()) {
-            CantLeavePage(QStringLiteral("Palun vali kuu mis ei ole lukus (alates %1 k.a.)").arg(kuuTekst(params->GetAvatudKuu())));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali kuu mis ei ole lukus (alates %1 k.a.)")).arg(kuuTekst(params->GetAvatudKuu())));
             return false;
         }
         int ty = 0, tm = 0, td = 0;
         decodeDate(FormToday(), ty, tm, td);
         const bool jargmine = (tm == 12) ? (GetAasta() == ty + 1 && GetKuu() == 1) : (GetAasta() == ty && GetKuu() == tm + 1);
         if (!jargmine
-            && !AskYesNo(QStringLiteral("Kas oled kindel, et valitud on õige kuu - %1 %2?").arg(GetAasta()).arg(KuuNimi()), this))
+            && !AskYesNo(WizardText(QStringLiteral("Kas oled kindel, et valitud on õige kuu - %1 %2?")).arg(GetAasta()).arg(KuuNimi()), this))
             return false;
         return true;
     }
@@ -124,7 +125,7 @@ void TFWizDlgRezGrJatkaWnd::EnterPage(int id)
         const TBatchKind kind = GetBatchKind();
         if (kind == bkCustom)
             throw EBOError(QStringLiteral("BatchKind bkCustom is not supported"));
-        QString filter = kind == bkAll ? QStringLiteral("Kõik töölepingud") : BatchKindCaption(kind);
+        QString filter = kind == bkAll ? WizardText(QStringLiteral("Kõik töölepingud")) : BatchKindCaption(kind);
         if (kind != bkAll && GetBatchObj())
             filter += QStringLiteral(" \"%1\"").arg(GetBatchObj()->Description());
         m_labFilter->setText(filter);
@@ -145,8 +146,8 @@ bool TFWizDlgRezGrJatkaWnd::salvesta()
         if (p.Lyhendus > 0)
             jatkamine->LisaPyhadeLyhendus(p.Kuupaev, p.Lyhendus);
     const TWizardJobResult tulemus =
-        RunWizardJob(this, QStringLiteral("Salvestan graafikud..."),
-                     QStringLiteral("Kas tõesti soovid graafikute genereerimise katkestada?"), [&](IProgressor& progressor) {
+        RunWizardJob(this, WizardText(QStringLiteral("Salvestan graafikud...")),
+                     WizardText(QStringLiteral("Kas tõesti soovid graafikute genereerimise katkestada?")), [&](IProgressor& progressor) {
                          jatkamine->SetProgressor(&progressor);
                          try {
                              jatkamine->Save();
@@ -156,5 +157,5 @@ bool TFWizDlgRezGrJatkaWnd::salvesta()
                          }
                          jatkamine->SetProgressor(nullptr);
                      });
-    return SaveJobEnded(this, tulemus, QStringLiteral("Graafikut ei salvestatud!"));
+    return SaveJobEnded(this, tulemus, WizardText(QStringLiteral("Graafikut ei salvestatud!")));
 }

@@ -1,5 +1,6 @@
 #include "views/wizards/FWizDlgReziimiGraafik.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BORegistrid.h"
@@ -20,13 +21,13 @@
 TFWizDlgReziimiGraafikWnd::TFWizDlgReziimiGraafikWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizDlgGraafikWnd(aasta, kuu, filterBO, parent)
 {
-    setWindowTitle(QStringLiteral("Reziimi graafiku loomine"));
-    WPEsileht()->setSubTitle(QStringLiteral("Palun vali reziim mille graafikut soovid luua"));
+    setWindowTitle(WizardText(QStringLiteral("Reziimi graafiku loomine")));
+    WPEsileht()->setSubTitle(WizardText(QStringLiteral("Palun vali reziim mille graafikut soovid luua")));
     auto* esileht = new QVBoxLayout(WPEsileht());
     m_setup = new TFSelRezGrSetupWnd(WPEsileht());
     m_setup->SetAlgKuu(aasta, kuu);
     esileht->addWidget(m_setup);
-    AddToolisedPage(QStringLiteral("Palun vali töötajad kellele soovid graafikut koostada"));
+    AddToolisedPage(WizardText(QStringLiteral("Palun vali töötajad kellele soovid graafikut koostada")));
 }
 
 bool TFWizDlgReziimiGraafikWnd::ValidatePage(int id)
@@ -37,26 +38,26 @@ bool TFWizDlgReziimiGraafikWnd::ValidatePage(int id)
         const TDateTime alates = m_setup->GetAlates();
         const TDateTime kuni = m_setup->GetKuni();
         if (!m_setup->GetSelectedGraafik())
-            puudu << QStringLiteral("reziim mille graafikut soovid töötaja(tele) luua");
+            puudu << WizardText(QStringLiteral("reziim mille graafikut soovid töötaja(tele) luua"));
         else if (m_setup->GetFirstDayIndex() < 0)
-            puudu << QStringLiteral("graafiku esimene päev");
+            puudu << WizardText(QStringLiteral("graafiku esimene päev"));
         if (isEmptyDate(alates)) {
-            puudu << QStringLiteral("mis kuupäevast alates soovid graafikut koostada");
+            puudu << WizardText(QStringLiteral("mis kuupäevast alates soovid graafikut koostada"));
         } else if (const Ref<ICalcParameter> p = sysOptions().GetKuuCalcParameetrid(alates); p->GetLukus()) {
             int y = 0, m = 0, d = 0;
             decodeDate(p->GetAvatudKuu(), y, m, d);
-            puudu << QStringLiteral("alguskuupäev mis ei ole lukus (alates %1 %2 k.a.)").arg(y).arg(LongMonthName(m));
+            puudu << WizardText(QStringLiteral("alguskuupäev mis ei ole lukus (alates %1 %2 k.a.)")).arg(y).arg(LongMonthName(m));
         }
         if (isEmptyDate(kuni))
-            puudu << QStringLiteral("mis kuupäevani soovid graafikut koostada");
+            puudu << WizardText(QStringLiteral("mis kuupäevani soovid graafikut koostada"));
         if (!isEmptyDate(alates) && !isEmptyDate(kuni)) {
             if (kuni < alates)
-                puudu << QStringLiteral("alguskuupäev peab olema enne lõppkuupäeva");
+                puudu << WizardText(QStringLiteral("alguskuupäev peab olema enne lõppkuupäeva"));
             else if (kuni > MakeEOMDate(alates))
-                puudu << QStringLiteral("algus- ja lõppkuupäev peavad olema samas kuus");
+                puudu << WizardText(QStringLiteral("algus- ja lõppkuupäev peavad olema samas kuus"));
         }
         if (!puudu.isEmpty()) {
-            CantLeavePage(QStringLiteral("Palun vali:") + QStringLiteral("\n- ") + puudu.join(QStringLiteral("\n- ")));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali:")) + QStringLiteral("\n- ") + puudu.join(QStringLiteral("\n- ")));
             return false;
         }
         if (alates != Alates() || kuni != Kuni()) {

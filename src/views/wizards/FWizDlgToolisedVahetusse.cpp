@@ -1,5 +1,6 @@
 #include "views/wizards/FWizDlgToolisedVahetusse.h"
 
+#include "views/wizards/WizardTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
@@ -56,8 +57,8 @@ std::vector<Ref<IBOGraafikuItm>> paevaItemid(IBOTooleping* leping, TDateTime kuu
 TFWizDlgToolisedVahetusseWnd::TFWizDlgToolisedVahetusseWnd(int aasta, int kuu, const Ref<IBOBase>& filterBO, QWidget* parent)
     : TFBaseWizDlgGraafikWnd(aasta, kuu, filterBO, parent)
 {
-    setWindowTitle(QStringLiteral("Töötaja(te)le vahetuse määramine"));
-    WPEsileht()->setSubTitle(QStringLiteral("Vali vahetus mida soovid töötaja(te)le määrata"));
+    setWindowTitle(WizardText(QStringLiteral("Töötaja(te)le vahetuse määramine")));
+    WPEsileht()->setSubTitle(WizardText(QStringLiteral("Vali vahetus mida soovid töötaja(te)le määrata")));
     auto* esileht = new QVBoxLayout(WPEsileht());
     m_mall = Ref<IBOGraafikuKoostamisePaev>(newBO<TBOGraafikuKoostamisePaev>().get());
     m_vahetus = new TFVahetuseTegevusedWnd(WPEsileht());
@@ -67,10 +68,10 @@ TFWizDlgToolisedVahetusseWnd::TFWizDlgToolisedVahetusseWnd(int aasta, int kuu, c
 
     m_wpKuupaevad = new QWizardPage;
     m_wpKuupaevad->setObjectName(QStringLiteral("WPKuupaevad"));
-    m_wpKuupaevad->setSubTitle(QStringLiteral("Palun vali kuupäevad millal töötajad on valitud vahetuses"));
+    m_wpKuupaevad->setSubTitle(WizardText(QStringLiteral("Palun vali kuupäevad millal töötajad on valitud vahetuses")));
     new QVBoxLayout(m_wpKuupaevad);
     AddPage(m_wpKuupaevad);
-    AddToolisedPage(QStringLiteral("Palun vali töötajad keda soovid valtud kuupäevade antud vahetusse panna"));
+    AddToolisedPage(WizardText(QStringLiteral("Palun vali töötajad keda soovid valtud kuupäevade antud vahetusse panna")));
 }
 
 int TFWizDlgToolisedVahetusseWnd::GetPyhadeLyhendusePgIdx() const
@@ -112,7 +113,7 @@ bool TFWizDlgToolisedVahetusseWnd::ValidatePage(int id)
     if (page == WPEsileht()) {
         m_vahetus->CollectData(m_mall.get());
         if (!m_mall->GetVahetus()) {
-            CantLeavePage(QStringLiteral("Palun vali vahetus millesse soovid töötaja(d) määrata!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali vahetus millesse soovid töötaja(d) määrata!")));
             return false;
         }
         Ref<TBOErrorList> vead = makeRef<TBOErrorList>();
@@ -120,7 +121,7 @@ bool TFWizDlgToolisedVahetusseWnd::ValidatePage(int id)
             QStringList tekstid;
             for (int i = 0; i < vead->GetCount(); ++i)
                 tekstid << vead->GetItem(i)->GetMessage();
-            CantLeavePage(QStringLiteral("Tööpäeva kirjeldus ei ole korrektne:\n") + tekstid.join(u'\n'));
+            CantLeavePage(WizardText(QStringLiteral("Tööpäeva kirjeldus ei ole korrektne:\n")) + tekstid.join(u'\n'));
             return false;
         }
         return true;
@@ -130,12 +131,12 @@ bool TFWizDlgToolisedVahetusseWnd::ValidatePage(int id)
         const int kuu = m_kuupaevad->GetKuu();
         const Ref<ICalcParameter> params = sysOptions().GetKuuCalcParameetrid(static_cast<quint16>(aasta), static_cast<quint16>(kuu));
         if (params->GetLukus()) {
-            CantLeavePage(QStringLiteral("Palun vali kuu mis ei ole lukus (alates %1 k.a.)").arg(kuuTekst(params->GetAvatudKuu())));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali kuu mis ei ole lukus (alates %1 k.a.)")).arg(kuuTekst(params->GetAvatudKuu())));
             return false;
         }
         const TDateArray kuupaevad = m_kuupaevad->GetSelectedDates();
         if (kuupaevad.isEmpty()) {
-            CantLeavePage(QStringLiteral("Palun vali kuupäev(ad) millal soovid töötaja(d) antud vahetusse määrata!"));
+            CantLeavePage(WizardText(QStringLiteral("Palun vali kuupäev(ad) millal soovid töötaja(d) antud vahetusse määrata!")));
             return false;
         }
         SetAastaJaKuu(aasta, kuu);
@@ -175,8 +176,8 @@ Ref<IBOList> TFWizDlgToolisedVahetusseWnd::lepinguteAllikas(IBOBase* filterBO)
     for (int i = 0; i < allikas->GetCount(); ++i)
         lepingud->Add(allikas->GetItem(i).get());
     const TWizardJobResult tulemus =
-        RunWizardJob(this, QStringLiteral("Kontrollin töötajate graafikuid..."),
-                     QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?"),
+        RunWizardJob(this, WizardText(QStringLiteral("Kontrollin töötajate graafikuid...")),
+                     WizardText(QStringLiteral("Kas tõesti soovid graafikute kontrollimise katkestada?")),
                      [&](IProgressor& progressor) { KontrolliVabadust(lepingud.get(), progressor); });
     // A stopped check offers nobody.
     if (!CheckJobEnded(this, tulemus))
