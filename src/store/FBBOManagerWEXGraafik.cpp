@@ -190,6 +190,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
     // A set's derived table of schedule items (the set loads of months): the items and their activities in
     // one statement. Its rows repeat an item for each of its activities and links, one after another.
     const bool yhesLauses = full && source.startsWith(u'(') && source.endsWith(QStringLiteral(") G"))
+                         && keyColumn.compare(QStringLiteral("UID"), Qt::CaseInsensitive) == 0
                          && info.typeGuid == IBOGraafikuItm::iid() && list->GetFilter().isEmpty()
                          && list->GetOrderBy().isEmpty() && !list->GetDistinct();
     if (yhesLauses) {
