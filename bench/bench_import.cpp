@@ -3,12 +3,17 @@
 // transaction, a prepared statement each (INSERT, AddOrUpdateTooleping, PaneToolinePuuduma); (b) the import: CSV
 // lines split by CSVParse, AddRecord for every row, the carrier's save. Each round starts from a copy of the same
 // prepared database. Prints both medians, the ratio, and the statements of the collection and of the save.
+// Then the standard imports: employees and door-log lines read from text with schema.ini, .xls (through the
+// helper), .xlsx, .dbf and ODBC by a stored definition and stored by the whole run, against the raw writes of the
+// same rows; with the readers' share of the run and the run's statements beside its writes.
 // Usage: bench_import [rounds [sizes]], rounds at least 1 (default 3), sizes default 1000,10000.
 
 #include "domain/BOImport.h"
+#include "domain/BOStdImpDef.h"
 #include "domain/BOSysOpt.h"
 #include "domain/Isikukood.h"
 #include "domain/RunGlobals.h"
+#include "exchange/sources/ImportSource.h"
 #include "exchange/uImpDataCmn.h"
 #include "opf/OPFGlobal.h"
 #include "opf/fb/FbStatement.h"
@@ -23,11 +28,17 @@
 #include "BenchStats.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -360,6 +371,259 @@ Line measure(Kind kind, int rows, int rounds)
     return l;
 }
 
+
+// --- standard imports
+
+enum class Source { Text, Xls, Xlsx, Dbf, Odbc };
+
+const char* sourceName(Source s)
+{
+    switch (s) {
+    case Source::Text: return "text+schema.ini";
+    case Source::Xls: return ".xls (helper)";
+    case Source::Xlsx: return ".xlsx";
+    case Source::Dbf: return ".dbf";
+    case Source::Odbc: return "ODBC";
+    }
+    return "";
+}
+
+// The source rows of a kind as texts: employees (eesnimi, perenimi, kood, isikukood) or door-log lines (kaart,
+// uks, aeg), the same rows the raw writes store.
+std::vector<QStringList> sourceRows(Kind kind, int rows)
+{
+    std::vector<QStringList> out;
+    for (int i = 0; i < rows; ++i) {
+        if (kind == Kind::Employees)
+            out.push_back({QStringLiteral("Eesnimi%1").arg(i), QStringLiteral("Perenimi"), QStringLiteral("T%1").arg(i), isikukood(i)});
+        else
+            out.push_back({QStringLiteral("C%1").arg(i), QStringLiteral("U%1").arg(i % 4),
+                           QStringLiteral("2014-02-%1 08:%2").arg(i % 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))});
+    }
+    return out;
+}
+
+QStringList columnNames(Kind kind)
+{
+    return kind == Kind::Employees ? QStringList{"eesnimi", "perenimi", "kood", "isikukood"} : QStringList{"kaart", "uks", "aeg"};
+}
+
+// A source file of the rows, made once with the writers the tests use, and the definition that reads it.
+struct StdSource {
+    Source source;
+    QString driver;
+    QString file;     // or the data source's name
+    QString sql;
+    QString schema;
+};
+
+void runWriter(const QString& program, const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        throw std::runtime_error(qPrintable(program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError())));
+}
+
+class StdSources {
+public:
+    // Every source of every kind and size, so that the ODBC data sources are named before the first connection.
+    StdSources(const std::vector<int>& sizes)
+    {
+        QString odbcIni;
+        for (Kind kind : {Kind::Employees, Kind::DoorLines})
+            for (int rows : sizes)
+                make(kind, rows, odbcIni);
+        QFile ini(m_dir.filePath(QStringLiteral("odbc.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write odbc.ini");
+        ini.write(odbcIni.toUtf8());
+        ini.close();
+        setenv("ODBCINI", ini.fileName().toLocal8Bit().constData(), 1);
+    }
+
+    const StdSource& get(Kind kind, int rows, Source source) const
+    {
+        for (const Entry& e : m_entries)
+            if (e.kind == kind && e.rows == rows && e.src.source == source)
+                return e.src;
+        throw std::runtime_error("no such source");
+    }
+
+private:
+    void make(Kind kind, int rows, QString& odbcIni)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("%1-%2").arg(int(kind)).arg(rows));
+        QDir().mkpath(folder);
+        const std::vector<QStringList> data = sourceRows(kind, rows);
+        const QStringList names = columnNames(kind);
+        const bool employees = kind == Kind::Employees;
+        QByteArray lines;
+        for (const QStringList& r : data)
+            lines += r.join(u';').toUtf8() + '\n';
+
+        // Text: the definition's lines become the file's section of schema.ini on every run.
+        const QString text = folder + QStringLiteral("/andmed.txt");
+        {
+            QFile f(text);
+            if (!f.open(QIODevice::WriteOnly))
+                throw std::runtime_error("cannot write the text source");
+            f.write(names.join(u';').toUtf8() + '\n' + lines);
+        }
+        QString schema = QStringLiteral("Format=Delimited(;)\nColNameHeader=True\nCharacterSet=65001\nDateTimeFormat=yyyy-mm-dd hh:nn\n");
+        for (int c = 0; c < names.size(); ++c)
+            schema += QStringLiteral("Col%1=%2 %3\n").arg(c + 1).arg(names[c], !employees && c == 2 ? QStringLiteral("DateTime") : QStringLiteral("Text"));
+        add(kind, rows, {Source::Text, QStringLiteral("Text"), text, QStringLiteral("SELECT * FROM [{file_name}]"), schema});
+
+        const QString xls = folder + QStringLiteral("/andmed.xls");
+        runWriter(QStringLiteral("perl"), {QStringLiteral(WEX_BENCH_DIR "/make_import_xls.pl"), xls, employees ? QStringLiteral("employees") : QStringLiteral("doors")}, lines);
+        add(kind, rows, {Source::Xls, QStringLiteral("Excel 8.0"), xls, QStringLiteral("SELECT * FROM [Andmed$]"), {}});
+
+        const QString xlsx = folder + QStringLiteral("/andmed.xlsx");
+        {
+            lxw_workbook* book = workbook_new(xlsx.toUtf8().constData());
+            lxw_format* moment = workbook_add_format(book);
+            format_set_num_format(moment, "yyyy-mm-dd hh:mm");
+            lxw_worksheet* sheet = workbook_add_worksheet(book, "Andmed");
+            for (int c = 0; c < names.size(); ++c)
+                worksheet_write_string(sheet, 0, lxw_col_t(c), names[c].toUtf8().constData(), nullptr);
+            for (size_t r = 0; r < data.size(); ++r)
+                for (int c = 0; c < data[r].size(); ++c) {
+                    if (!employees && c == 2) {
+                        const QDateTime t = QDateTime::fromString(data[r][c], QStringLiteral("yyyy-MM-dd HH:mm"));
+                        lxw_datetime d{t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), 0};
+                        worksheet_write_datetime(sheet, lxw_row_t(r + 1), lxw_col_t(c), &d, moment);
+                    } else {
+                        worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), data[r][c].toUtf8().constData(), nullptr);
+                    }
+                }
+            if (workbook_close(book) != LXW_NO_ERROR)
+                throw std::runtime_error("cannot write the .xlsx source");
+        }
+        add(kind, rows, {Source::Xlsx, QStringLiteral("Excel 12.0"), xlsx, QStringLiteral("SELECT * FROM [Andmed$]"), {}});
+
+        const QString dbf = folder + QStringLiteral("/andmed.dbf");
+        runWriter(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WEX_BENCH_DIR "/make_import_dbf.py"), dbf, employees ? QStringLiteral("employees") : QStringLiteral("doors")}, lines);
+        add(kind, rows, {Source::Dbf, QStringLiteral("dBase III"), dbf, QStringLiteral("SELECT * FROM [{file_name}]"), {}});
+
+        const QString sqlite = folder + QStringLiteral("/andmed.sqlite");
+        {
+            sqlite3* h = nullptr;
+            if (sqlite3_open(sqlite.toUtf8().constData(), &h) != SQLITE_OK)
+                throw std::runtime_error("cannot make the ODBC source");
+            QString create = QStringLiteral("CREATE TABLE andmed (");
+            for (int c = 0; c < names.size(); ++c)
+                create += (c ? QStringLiteral(", ") : QString()) + names[c] + (!employees && c == 2 ? QStringLiteral(" TIMESTAMP") : QStringLiteral(" TEXT"));
+            create += u')';
+            sqlite3_exec(h, create.toUtf8().constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            const QString ins = QStringLiteral("INSERT INTO andmed VALUES (?%1)").arg(QStringLiteral(", ?").repeated(int(names.size()) - 1));
+            sqlite3_prepare_v2(h, ins.toUtf8().constData(), -1, &st, nullptr);
+            for (const QStringList& r : data) {
+                for (int c = 0; c < r.size(); ++c) {
+                    const QByteArray v = (!employees && c == 2 ? r[c] + QStringLiteral(":00") : r[c]).toUtf8();
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                }
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        const QString dsn = QStringLiteral("wexbench_%1_%2").arg(int(kind)).arg(rows);
+        odbcIni += QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n\n").arg(dsn, sqlite);
+        add(kind, rows, {Source::Odbc, QStringLiteral("ODBC"), dsn, QStringLiteral("SELECT * FROM andmed"), {}});
+    }
+
+    void add(Kind kind, int rows, StdSource src) { m_entries.push_back({kind, rows, std::move(src)}); }
+
+    struct Entry {
+        Kind kind;
+        int rows;
+        StdSource src;
+    };
+    QTemporaryDir m_dir;
+    std::vector<Entry> m_entries;
+};
+
+struct StdRound {
+    double run = 0;    // the whole run: definition set-up, read, collection, save
+    double read = 0;   // the source's open and query alone
+    quint64 statements = 0;
+    int stored = 0;
+};
+
+// The standard import of the source's rows by a stored definition, on a copy of the prepared database; then the
+// same source read alone.
+StdRound stdImport(const Template& t, const StdSource& src)
+{
+    static const int liik[] = {ilTootaja, ilTooleping, ilTooleping, ilPuudumine, ilUkseSLogi};
+    Session s(t);
+    const Ref<IBOStandardImport> d = OPFService->CreateNew<IBOStandardImport>();
+    d->SetName(QStringLiteral("Mõõdetav"));
+    d->SetDriver(src.driver);
+    d->SetObjekt(TImpordiLiik(liik[int(t.kind())]));
+    d->SetSQL(src.sql);
+    d->SetSchema(src.schema);
+    d->SetFirstRowAsNames(true);
+    if (src.source == Source::Odbc)
+        d->SetDataDir(src.file);
+    d->Save();
+    const QString file = src.source == Source::Odbc ? QString() : src.file;
+
+    StdRound r;
+    const quint64 s0 = s.db().statementsRun();
+    auto start = Clock::now();
+    TStdImportRun run;
+    if (ExecuteStandardImport(d.get(), file, nullptr, run) != sirOk)
+        throw std::runtime_error(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(sourceName(src.source)), run.message)));
+    r.run = ms(start, Clock::now());
+    r.statements = s.db().statementsRun() - s0;
+    r.stored = run.stored;
+    if (run.skipped.Arv() != 0 || run.stored != t.rows())
+        throw std::runtime_error(qPrintable(QStringLiteral("%1 of %2 rows stored from %3: %4")
+                                                .arg(run.stored).arg(t.rows()).arg(QString::fromUtf8(sourceName(src.source)), run.skipped.Tekst())));
+
+    sources::SourceOptions options;
+    options.parameters = QStringLiteral("HDR=YES");
+    QString database = src.source == Source::Odbc ? src.file : src.file;
+    if (src.source == Source::Text || src.source == Source::Dbf)
+        database = QFileInfo(src.file).absolutePath();
+    start = Clock::now();
+    sources::ImportSource::open(src.driver, database, options)->query(QueryForFile(src.sql, file));
+    r.read = ms(start, Clock::now());
+    return r;
+}
+
+struct StdLine {
+    wexbench::Stats raw, run;
+    double readShare = 0;  // median read / median run
+    quint64 statements = 0;
+    int stored = 0;
+};
+
+StdLine measureStd(const Template& t, const StdSource& src, int rounds)
+{
+    std::vector<double> a, b, reads;
+    StdLine l;
+    for (int r = 0; r < rounds; ++r) {
+        a.push_back(raw(t).ms);
+        const StdRound i = stdImport(t, src);
+        b.push_back(i.run);
+        reads.push_back(i.read);
+        l.statements = i.statements;
+        l.stored = i.stored;
+    }
+    l.raw = wexbench::stats(a);
+    l.run = wexbench::stats(b);
+    l.readShare = wexbench::stats(reads).median / l.run.median;
+    return l;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -406,6 +670,35 @@ int main(int argc, char** argv)
                     miss(QStringLiteral("the save ran %1 statements for %2 rows").arg(l.save).arg(l.stored));
                 if (l.rows >= 10000 && ratio > 2)
                     miss(QStringLiteral("above twice the raw writes"));
+            }
+        }
+        std::printf("\nStandard imports by a stored definition (the whole run: schema.ini, read, collection, save) against the\n"
+                    "raw writes of the same rows; read = the source's open and query alone, as a share of the run;\n"
+                    "statements = the run's statements beyond one a stored row.\n\n");
+        std::printf("%-24s %-16s %6s %26s %26s %6s %6s %10s\n", "kind", "source", "rows", "raw (a)", "run (b)", "ratio", "read",
+                    "statements");
+        const StdSources sources(sizes);
+        for (Kind kind : {Kind::Employees, Kind::DoorLines}) {
+            for (Source source : {Source::Text, Source::Xls, Source::Xlsx, Source::Dbf, Source::Odbc}) {
+                quint64 firstStatements = 0;
+                for (size_t i = 0; i < sizes.size(); ++i) {
+                    const Template t(kind, sizes[i]);
+                    const StdLine l = measureStd(t, sources.get(kind, sizes[i], source), rounds);
+                    const double ratio = l.run.median / l.raw.median;
+                    const quint64 beyond = l.statements - quint64(l.stored);
+                    std::printf("%-24s %-16s %6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %5.0f%% %10llu\n", kindName(kind),
+                                sourceName(source), sizes[i], l.raw.median, l.raw.min, l.raw.max, l.run.median, l.run.min, l.run.max,
+                                ratio, l.readShare * 100, static_cast<unsigned long long>(beyond));
+                    std::fflush(stdout);
+                    // The goals: the run's statements beside its writes do not grow with the rows, and at 10,000
+                    // rows the whole run takes at most twice the raw writes.
+                    if (i == 0)
+                        firstStatements = beyond;
+                    else if (beyond != firstStatements)
+                        miss(QStringLiteral("the run's statements beside its writes grew with the rows"));
+                    if (sizes[i] >= 10000 && ratio > 2)
+                        miss(QStringLiteral("above twice the raw writes"));
+                }
             }
         }
     } catch (const std::exception& e) {

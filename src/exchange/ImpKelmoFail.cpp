@@ -15,31 +15,6 @@
 
 namespace kelmofail {
 
-void TVahelejaetud::Lisa(TVahelejaetudRida rida)
-{
-    ++m_arv;
-    if (int(m_esimesed.size()) < Naidata)
-        m_esimesed.push_back(std::move(rida));
-}
-
-QString TVahelejaetud::Tekst() const
-{
-    if (m_arv == 0)
-        return {};
-    QStringList read;
-    read << QStringLiteral("Vahele jäeti %1 rida:").arg(m_arv);
-    for (const TVahelejaetudRida& r : m_esimesed) {
-        QString pohjus = r.pohjus;
-        pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
-        // An importer that files a row only once the collection ends leaves its line unknown.
-        read << (r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(r.objektid, pohjus)
-                            : QStringLiteral("%1: %2").arg(r.objektid, pohjus));
-    }
-    if (m_arv > int(m_esimesed.size()))
-        read << QStringLiteral("... ja veel %1 rida").arg(m_arv - int(m_esimesed.size()));
-    return read.join(QStringLiteral("\r\n"));
-}
-
 namespace {
 
 void kasKatkestatud(IProgressor* progressor)

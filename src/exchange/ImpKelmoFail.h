@@ -5,6 +5,7 @@
 // unit of work: a failure, a cancel or a kill leaves nothing of the file.
 
 #include "domain/BOImport.h"
+#include "exchange/uImpDataCmn.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,27 +15,8 @@
 
 namespace kelmofail {
 
-// A row left out of the save: its line in the file, the objects it was to make, why.
-struct TVahelejaetudRida {
-    int rida = 0;
-    QString objektid;
-    QString pohjus;
-};
-
-// The rows left out of a run: how many, and the first ones with their reasons.
-class TVahelejaetud {
-public:
-    static constexpr int Naidata = 100;
-    void Lisa(TVahelejaetudRida rida);
-    int Arv() const { return m_arv; }
-    const std::vector<TVahelejaetudRida>& Esimesed() const { return m_esimesed; }
-    // "Vahele jäeti N rida:" and a line per row shown, "... ja veel M" past them; empty without any.
-    QString Tekst() const;
-
-private:
-    int m_arv = 0;
-    std::vector<TVahelejaetudRida> m_esimesed;
-};
+using ::TVahelejaetud;
+using ::TVahelejaetudRida;
 
 // One importer run: the importer's fields fed from the file's data lines (every invalid row marked ignored and
 // reported under objektid), then the valid rows saved through the carrier. The progressor steps once a line

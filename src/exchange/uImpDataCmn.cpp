@@ -14,12 +14,20 @@
 #include "exchange/cImpToolepingud.h"
 #include "exchange/cImpUkseLogItm.h"
 #include "exchange/cImpVahetus.h"
+#include "exchange/sources/ImportSource.h"
 #include "opf/AppError.h"
+#include "opf/IniFile.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
+#include "opf/cBOList.h"
+#include "store/FBBOManagerWEXRegister.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -86,12 +94,18 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind)
             text.chop(1);
         return text;
     }
-    default: return value.toString().trimmed();
+    default: {
+        QString text = value.toString().trimmed();
+        // A NUL cannot reach the database, not even in an importer's lookup: it stands as U+FFFD, which the
+        // importers refuse as a character the database cannot hold, so the row is left out and told.
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        return text;
+    }
     }
 }
 
 void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
-                           const TDBFieldsArray& fields, IProgressor* progressor)
+                           const TDBFieldsArray& fields, IProgressor* progressor, std::vector<int>* invalidRows)
 {
     QStringList values;
     importer->StartCollectingData();
@@ -104,7 +118,11 @@ void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTabl
                 values << (column >= 0 && column < row.size() ? SourceValueText(row[column], table.columns[column].kind)
                                                                : QString());
             }
+            const int before = invalidRows ? importer->GetInvalidBOs()->GetCount() : 0;
             importer->AddRecord(values, r + 1);
+            if (invalidRows)
+                for (int v = before; v < importer->GetInvalidBOs()->GetCount(); ++v)
+                    invalidRows->push_back(r + 1);
             if (progressor) {
                 if (progressor->GetIsCancelled())
                     break;
@@ -116,6 +134,31 @@ void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTabl
         throw;
     }
     importer->EndCollectingData();
+}
+
+void TVahelejaetud::Lisa(TVahelejaetudRida rida)
+{
+    ++m_arv;
+    if (int(m_esimesed.size()) < Naidata)
+        m_esimesed.push_back(std::move(rida));
+}
+
+QString TVahelejaetud::Tekst() const
+{
+    if (m_arv == 0)
+        return {};
+    QStringList read;
+    read << QStringLiteral("Vahele jäeti %1 rida:").arg(m_arv);
+    for (const TVahelejaetudRida& r : m_esimesed) {
+        QString pohjus = r.pohjus;
+        pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
+        // An importer that files a row only once the collection ends leaves its line unknown.
+        read << (r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(r.objektid, pohjus)
+                            : QStringLiteral("%1: %2").arg(r.objektid, pohjus));
+    }
+    if (m_arv > int(m_esimesed.size()))
+        read << QStringLiteral("... ja veel %1 rida").arg(m_arv - int(m_esimesed.size()));
+    return read.join(QStringLiteral("\r\n"));
 }
 
 QString QueryForFile(const QString& sql, const QString& filePath)
@@ -130,4 +173,175 @@ QString QueryForFile(const QString& sql, const QString& filePath)
     QString out = sql;
     out.replace(placeholder, name);
     return out;
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStdImp, "wex.stdimport")
+
+bool driverIs(const QString& driver, const char* kind)
+{
+    return driver.startsWith(QLatin1String(kind), Qt::CaseInsensitive);
+}
+
+// The value of the "key=" line (key without regard to case), as Windows string lists give it.
+QString lineValue(const QStringList& lines, const QString& key)
+{
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+// The file's section of schema.ini in its folder, erased and written anew from the definition's lines in
+// their order; the other sections stay. Nothing happens for an empty Schema.
+void writeSchemaSection(const QString& schema, const QFileInfo& file)
+{
+    if (schema.trimmed().isEmpty())
+        return;
+    TIniFile ini(QDir(file.absolutePath()).filePath(QStringLiteral("schema.ini")));
+    ini.HoldWrites();
+    const QString section = file.fileName();
+    ini.EraseSection(section);
+    for (const QString& line : schema.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        ini.WriteString(section, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    ini.UpdateFile();
+}
+
+QString missingFields(IImporditavStuff* importer, const TDBFieldsArray& fields)
+{
+    QStringList names;
+    const QStringList& captions = importer->GetFieldNames();
+    for (int f = 0; f < fields.size(); ++f)
+        if (fields[f] < 0)
+            names << captions.value(f);
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& run)
+{
+    const QString name = lineValue(lines, QStringLiteral("Name"));
+    const QString file = lineValue(lines, QStringLiteral("File"));
+    try {
+        const Ref<TBaseBOList> found = makeRef<TBaseBOList>(IBOStandardImport::iid(), true);
+        found->Load(opfService().GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), name), QString(), false);
+        if (found->GetCount() != 1) {
+            run.message = found->GetCount() == 0
+                              ? QStringLiteral("Standardimporti \"%1\" ei ole.").arg(name)
+                              : QStringLiteral("Standardimporte nimega \"%1\" on %2.").arg(name).arg(found->GetCount());
+            return sirNoDefinition;
+        }
+        const Ref<IBOStandardImport> definition = found->itemAs<IBOStandardImport>(0);
+        if (!driverIs(definition->GetDriver(), "ODBC") && !QFileInfo(file).isFile()) {
+            run.message = QStringLiteral("Faili \"%1\" ei ole.").arg(file);
+            return sirNoFile;
+        }
+        return ExecuteStandardImport(definition.get(), file, run.progressor, run);
+    } catch (const std::exception& e) {
+        const auto* app = dynamic_cast<const EAppError*>(&e);
+        run.message = app ? app->message() : QString::fromUtf8(e.what());
+        qCDebug(lcStdImp) << "standard import" << name << "on" << file << "failed:" << run.message;
+        return sirFailed;
+    }
+}
+
+TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QString& file, IProgressor* progressor,
+                                       TStdImportRun& run)
+{
+    const QString driver = definition->GetDriver();
+    const QFileInfo info(file);
+    const bool odbc = driverIs(driver, "ODBC");
+    sources::SourceOptions options;
+    options.noProgressMs = run.noProgressMs;
+    options.helperPath = run.helperPath;
+    QString database;
+    if (driverIs(driver, "Excel")) {
+        options.parameters = definition->GetFirstRowAsNames() ? QStringLiteral("HDR=YES") : QStringLiteral("HDR=NO");
+    } else if (driverIs(driver, "Text")) {
+        database = info.absolutePath();
+        writeSchemaSection(definition->GetSchema(), info);
+    } else if (driverIs(driver, "dBase")) {
+        database = info.absolutePath();
+    } else if (odbc) {
+        // The data source chosen in the editor; a file name never stands in for it.
+        database = definition->GetDataDir();
+        if (database.isEmpty())
+            throw EAppError(QStringLiteral("Standardimpordil \"%1\" puudub ODBC andmeallikas.").arg(definition->GetName()));
+    }
+    if (database.isEmpty())
+        database = info.absoluteFilePath();
+
+    const QString sql = QueryForFile(definition->GetSQL(), file);
+    qCDebug(lcStdImp) << "standard import" << definition->GetName() << "driver" << driver << "database" << database;
+    const std::unique_ptr<sources::ImportSource> source = sources::ImportSource::open(driver, database, options);
+    const sources::SourceTable table = source->query(sql);
+    run.read = table.recordCount();
+
+    const Ref<IImporditavStuff> importer = CreateImporter(definition->GetObjekt());
+    if (!importer)
+        throw EAppError(QStringLiteral("Standardimpordi \"%1\" objekti liik on tundmatu.").arg(definition->GetName()));
+    TDBFieldsArray fields;
+    if (!SetupDBFields(table, importer.get(), fields)) {
+        run.message = QStringLiteral("Päringu tulemuses puuduvad väljad: %1").arg(missingFields(importer.get(), fields));
+        return sirMissingFields;
+    }
+    if (progressor) {
+        progressor->Setup(table.recordCount());
+        progressor->SetInfoMsg(QStringLiteral("Andmete kontroll..."));
+    }
+    std::vector<int> invalidRows;
+    CollectDataToImporter(importer.get(), table, fields, progressor, &invalidRows);
+
+    const Ref<IImpordiReaVead> reasons = supports<IImpordiReaVead>(importer);
+    const QString objects = ImpordiLiigiKuvanimi(definition->GetObjekt());
+    const int invalid = importer->GetInvalidBOs()->GetCount();
+    for (int i = 0; i < invalid; ++i) {
+        importer->SetIgnoreInvItm(i, true);
+        run.skipped.Lisa({i < int(invalidRows.size()) ? invalidRows[size_t(i)] : 0, objects,
+                          reasons ? reasons->GetInvalidItmVead(i) : QString()});
+    }
+    const int valid = importer->GetValidBOs()->GetCount();
+    if (progressor) {
+        progressor->Setup(valid);
+        progressor->SetInfoMsg(QStringLiteral("Andmete salvestamine..."));
+    }
+
+    // The file is recorded with the rows it brought, all or none.
+    auto* dm = supports<IOPFInternalService>(&opfService());
+    TBOOPFInfo* defInfo = dm ? dm->GetBOOPFInfo(IBOStandardImport::iid()) : nullptr;
+    auto* store = defInfo ? supports<IStdImportStore>(defInfo->mapper.get()) : nullptr;
+    if (!store)
+        throw EBOMngrError(QStringLiteral("Standardimpordi salvestajat ei ole!"));
+    {
+        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+        try {
+            if (!odbc)
+                store->SalvestaDataDir(definition, info.absoluteFilePath());
+            const Ref<IBOImportBOs> carrier = opfService().CreateNew<IBOImportBOs>();
+            carrier->SetData(importer.get());
+            carrier->SetProgressor(progressor);
+            carrier->Save();
+            work->commit();
+        } catch (...) {
+            // Objects the save handed out stand for rows that are gone: the cached ones read their rows again.
+            if (dm)
+                dm->RefreshBOCache(importer->GetBOGUID());
+            throw;
+        }
+    }
+    run.stored = valid;
+    // The stored DataDir and the row's new version are read on the definition's next read.
+    if (!odbc)
+        definition->Refresh();
+    qCDebug(lcStdImp) << "standard import" << definition->GetName() << "read" << run.read << "stored" << valid
+                      << "skipped" << invalid;
+    return sirOk;
 }

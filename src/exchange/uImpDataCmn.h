@@ -1,7 +1,9 @@
 #pragma once
-// The import kinds: the importer of each kind and the list the import windows offer.
+// The import kinds (the importer of each kind and the list the import windows offer), a source's rows fed to an
+// importer, and the run of a stored standard import.
 
 #include "domain/BOImport.h"
+#include "domain/BOStdImpDef.h"
 #include "exchange/sources/SourceTable.h"
 
 #include <QStringList>
@@ -9,6 +11,28 @@
 #include <vector>
 
 class IProgressor;
+
+// A row left out of the save: its line in the file, the objects it was to make, why.
+struct TVahelejaetudRida {
+    int rida = 0;
+    QString objektid;
+    QString pohjus;
+};
+
+// The rows left out of a run: how many, and the first ones with their reasons.
+class TVahelejaetud {
+public:
+    static constexpr int Naidata = 100;
+    void Lisa(TVahelejaetudRida rida);
+    int Arv() const { return m_arv; }
+    const std::vector<TVahelejaetudRida>& Esimesed() const { return m_esimesed; }
+    // "Vahele jäeti N rida:" and a line per row shown, "... ja veel M" past them; empty without any.
+    QString Tekst() const;
+
+private:
+    int m_arv = 0;
+    std::vector<TVahelejaetudRida> m_esimesed;
+};
 
 // A new importer of the kind (1 to 14); none for any other value.
 Ref<IImporditavStuff> CreateImporter(int liik);
@@ -29,16 +53,51 @@ using TDBFieldsArray = QList<int>;
 bool SetupDBFields(const sources::SourceTable& table, IImporditavStuff* importer, TDBFieldsArray& fields);
 
 // A source value as the importers read it: NULL "", a date "yyyy-mm-dd", a time "hh:nn", a date-time
-// "yyyy-mm-dd hh:nn", a Boolean "True" or "False", anything else its text trimmed at both ends.
+// "yyyy-mm-dd hh:nn", a Boolean "True" or "False", anything else its text trimmed at both ends (a NUL in it
+// as U+FFFD).
 QString SourceValueText(const QVariant& value, sources::ColumnKind kind);
 
 // Feeds every row of the table to the importer (a text per field from the field's column; an unmapped field
 // gets ""). With a progressor, a cancel stops at once and each row steps it. EndCollectingData runs in every
 // case; the rows collected before a cancel stay in the importer's lists.
+// invalidRows, when given, gets the source row (1-based) of each row the importer filed as invalid, in the
+// order of its invalid list.
 void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
-                           const TDBFieldsArray& fields, IProgressor* progressor);
+                           const TDBFieldsArray& fields, IProgressor* progressor,
+                           std::vector<int>* invalidRows = nullptr);
 
 // The query with every "{file_name}" (in any case of letters) replaced by the file's name without its folder.
 // A name with a quote, a bracket, a semicolon or a control character could change the query and is refused
 // ("Faili nimi \"{name}\" ei sobi päringusse.") when the query uses the placeholder.
 QString QueryForFile(const QString& sql, const QString& filePath);
+
+// What a standard import needs beyond its definition, file and progressor, and what it tells afterwards.
+struct TStdImportRun {
+    // The helper that reads .xls and Access files is ended when no record has come for this long.
+    int noProgressMs = 30000;
+    // wex-srcread; empty: the one beside the program.
+    QString helperPath;
+    // The command line's list form runs with this progressor (none by default).
+    IProgressor* progressor = nullptr;
+
+    // Filled by the run: the rows read from the source, the rows stored, the rows left out with their
+    // reasons, and the why of a result other than 0 (the error's text for 666).
+    int read = 0;
+    int stored = 0;
+    TVahelejaetud skipped;
+    QString message;
+};
+
+// The command line's run: the lines "Name=<definition>" and "File=<path>". 1 unless exactly one definition
+// bears the name (without regard to case); 2 when the file does not exist (an ODBC definition reads its data
+// source and needs no file); 666 for any error of the run, its text in run.message; else the run's result.
+TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& run);
+
+// The definition run on the file: the source opened by the driver (a text source's section of schema.ini
+// rewritten from the definition's Schema lines first), the query's columns mapped to the importer's fields
+// (3 when a field has none: nothing is read or stored), every row collected, the invalid ones left out, and
+// the valid rows stored together with DataDir (the file; an ODBC definition keeps its data source) in one
+// unit of work. 0 after the save; errors are raised (EAppError, EBOError; a cancel EImportKatkestatud), and
+// leave the database as it was.
+TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QString& file, IProgressor* progressor,
+                                       TStdImportRun& run);

@@ -14,14 +14,17 @@
 #include "domain/SysNames.h"
 #include "domain/TypGrView.h"
 #include "domain/cEVDateServ.h"
+#include "exchange/uImpDataCmn.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/QtLanguage.h"
 #include "forms/pickers/WEXColumns.h"
 #include "opf/AppError.h"
+#include "opf/IniFile.h"
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
+#include "opf/Progressor.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "store/WEXDataManager.h"
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -302,6 +306,12 @@ bool LogintoSystem(int& exitCode)
         exitCode = ExitLoginFailed;
         return false;
     }
+    // A night job has nobody to type into the login dialog.
+    if (IsCmdLineImport()) {
+        ShowErrorMsg(QStringLiteral("Standardimpordiks on vaja kasutajat ja parooli (usr ning psw või WEX_PASSWORD)."));
+        exitCode = ExitLoginFailed;
+        return false;
+    }
     return ShowLoginDlg();
 }
 
@@ -311,6 +321,61 @@ bool ShowLoginDlg()
     return dlg.exec() == QDialog::Accepted;
 }
 
+bool IsCmdLineImport()
+{
+    return hasOption(OptStdImp);
+}
+
+void PrintToStdErr(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void SendMessagesToStdErr()
+{
+    SetMsgHandler([](QWidget*, const TMsgRequest& request) {
+        PrintToStdErr(request.text);
+        // Nobody answers a night job's questions: the cautious answer.
+        return request.question ? (request.withCancel ? TMsgAnswer::Cancel : TMsgAnswer::No) : TMsgAnswer::Ok;
+    });
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCmdImport, "wex.stdimport.cmdline")
+
+// The command-line run's progress as trace notes: its steps and every thousandth row.
+class TTraceProgressor : public IProgressor {
+public:
+    bool GetIsCancelled() const override { return false; }
+    void SetInfoMsg(const QString& text) override { qCDebug(lcCmdImport).noquote() << text; }
+    void Setup(int max) override
+    {
+        m_max = max;
+        m_position = 0;
+    }
+    void StepIt() override { JumpIt(1); }
+    void JumpIt(int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            if (++m_position % 1000 == 0)
+                qCDebug(lcCmdImport).noquote() << QStringLiteral("%1 / %2").arg(m_position).arg(m_max);
+    }
+
+private:
+    int m_max = 0;
+    int m_position = 0;
+};
+
+int StdImpHelperTimeoutMs()
+{
+    const int seconds = TIniFile(GetIniFileName()).ReadInteger(QStringLiteral("Import"), QStringLiteral("SrcReadTimeout"), 30);
+    return (seconds > 0 ? seconds : 30) * 1000;
+}
+
+}  // namespace
+
 bool ExecCmdAndExit(int& exitCode)
 {
     if (!hasOption(OptStdImp))
@@ -318,14 +383,28 @@ bool ExecCmdAndExit(int& exitCode)
     const QString value = option(OptStdImp);
     const qsizetype colon = value.indexOf(u':');
     const QString name = colon < 0 ? value : value.left(colon);
-    std::fprintf(stderr, "%s\n",
-                 QStringLiteral("Standard importi \"%1\" ei saa käivitada: andmete import puudub sellest programmi "
-                                "versioonist.")
-                     .arg(name)
-                     .toLocal8Bit()
-                     .constData());
+    const QString file = colon < 0 ? QString() : value.mid(colon + 1);
+    const bool mayImport = (CurrentSysUser && CurrentSysUser->GetImport()) || CurrentUserIsDOROROZO();
+    if (!mayImport) {
+        PrintToStdErr(QStringLiteral("Kasutajal puudub importimise õigus"));
+        exitCode = sirFailed;
+    } else {
+        TStdImportRun run;
+        run.noProgressMs = StdImpHelperTimeoutMs();
+        TTraceProgressor progress;
+        run.progressor = &progress;
+        exitCode = ExecuteStandardImport({QStringLiteral("Name=") + name, QStringLiteral("File=") + file}, run);
+        if (exitCode == sirOk)
+            PrintToStdErr(QStringLiteral("Standardimport \"%1\": loeti %2 rida, salvestati %3 rida.")
+                              .arg(name)
+                              .arg(run.read)
+                              .arg(run.stored));
+        else
+            PrintToStdErr(QStringLiteral("Standardimport \"%1\" ebaõnnestus (%2): %3").arg(name).arg(exitCode).arg(run.message));
+        if (run.skipped.Arv() > 0)
+            PrintToStdErr(run.skipped.Tekst().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
     LogOutUser();
-    exitCode = ExitStdImpUnavailable;
     return true;
 }
 

@@ -15,8 +15,6 @@ class ISystemUser;
 
 // Process exit codes. Linux passes on the low 8 bits only, so 2989 reaches the shell as 173.
 constexpr int ExitLoginFailed = 2989;
-// A standard import from the command line cannot run yet (the data exchange is not in this program).
-constexpr int ExitStdImpUnavailable = 1;
 
 // The parsed command line; made by InitCmdLine.
 extern std::unique_ptr<TOptionParser> CmdLineParser;
@@ -54,12 +52,21 @@ QString NoRoleMessage();
 // NoRoleMessage, unless it is one of the built-in logins SYSDBA and DOROROZO.
 bool LogintoWEX(const QString& user, const QString& password, const QString& connection, int depth = 0);
 // The start-up login: silent with usr and psw (the password from WEX_PASSWORD when psw is absent), else
-// the login dialog. False ends the program with exitCode (0 after a cancelled dialog, 2989 after a failed
-// command-line login).
+// the login dialog (but with stdimp, a refusal: a night job cannot answer it). False ends the program with
+// exitCode (0 after a cancelled dialog, 2989 after a failed command-line login).
 bool LogintoSystem(int& exitCode);
 // Shows the login dialog; true unless it was cancelled.
 bool ShowLoginDlg();
-// False without option stdimp; with it the run ends here (exitCode set) after the logout.
+// Whether the command line asks for a standard import (option stdimp): a run with no window.
+bool IsCmdLineImport();
+// Every message box's text goes to standard error instead, and every question gets its cautious answer
+// (No, or Cancel where offered): a night job has nobody to click.
+void SendMessagesToStdErr();
+// False without option stdimp. With it, the standard import NAME:FILE (split at the first colon) runs when
+// the user has the import right (or is DOROROZO; else 666 and "Kasutajal puudub importimise õigus"), its
+// outcome and skipped rows go to standard error, the user is logged out, and exitCode is the run's result
+// (TStdImportResult). The helper that reads .xls and Access files waits for a record as long as the ini's
+// [Import] SrcReadTimeout says (seconds, 30 by default).
 bool ExecCmdAndExit(int& exitCode);
 // "EXECUTE PROCEDURE LogInOutUser(2)"; nothing without a connected data manager.
 void LogOutUser();

@@ -2,7 +2,9 @@
 // window until it closes.
 //   wex [ini=FILE] [db=DATABASE] [usr=NAME] [psw=PASSWORD] [stdimp=NAME:FILE]
 // The password may also come from WEX_PASSWORD, which the process list does not show.
-// Exit codes: 0 ordinary end; 2989 (seen as 173: the system keeps 8 bits) a failed command-line login.
+// Exit codes: 0 ordinary end; 2989 (seen as 173: the system keeps 8 bits) a failed command-line login; with
+// stdimp the standard import's result (1 no such definition, 2 no file, 3 a field without a column, 666 (seen
+// as 154) a failed run or no import right). stdimp needs no display and writes its messages to standard error.
 
 #include "shell/FMain.h"
 #include "shell/MainMenuLaunchers.h"
@@ -23,6 +25,15 @@
 
 int main(int argc, char** argv)
 {
+    // A standard import from the command line runs with no display: a night job has none.
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        InitCmdLine(args);
+        if (IsCmdLineImport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // Qt's own file and colour dialogs, which speak the program's language (the desktop's do not).
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
@@ -32,6 +43,9 @@ int main(int argc, char** argv)
     SetQtLanguage(uilEstonian);
     InitCmdLine(QApplication::arguments().mid(1));
     SetIniFileName(ComputeIniFileName());
+    // The login's failure and every message of the run go to standard error.
+    if (IsCmdLineImport())
+        SendMessagesToStdErr();
     // Help pages lie beside the program: help/<context>.html, else the contents.
     SetHelpHandler([](int context) {
         const QDir help(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("help")));

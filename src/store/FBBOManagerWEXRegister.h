@@ -4,6 +4,7 @@
 
 #include "store/FBBOManagerWEX.h"
 
+class IBOStandardImport;
 class IBOTooleping;
 
 // The contract save offered to whoever writes many contracts in one transaction (the importers' save).
@@ -15,11 +16,22 @@ public:
     virtual TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping) = 0;
 };
 
-class TFBBOManagerWEXRegister : public TFBBOManagerWEX, public virtual IContractStore {
+// The file a standard import ran, stored with the rows it imported: the import roles may write that one
+// column of a definition and no other.
+class IStdImportStore : public virtual IBOManager {
+    WEX_INTERFACE(IStdImportStore, "{5B0E3C1D-7A24-4E61-9F3B-2C8D6A4E1F32}")
+public:
+    // "UPDATE TAB_StdImport SET DataDir=? WHERE UID=?" in the open unit of work (else a transaction of its
+    // own); a definition deleted meanwhile is refused.
+    virtual void SalvestaDataDir(IBOStandardImport* definitsioon, const QString& dataDir) = 0;
+};
+
+class TFBBOManagerWEXRegister : public TFBBOManagerWEX, public virtual IContractStore, public virtual IStdImportStore {
 public:
     explicit TFBBOManagerWEXRegister(IOPFInternalService* dataManager);
 
     TBOID SalvestaTooleping(MapperAction& action, IBOTooleping* leping) override;
+    void SalvestaDataDir(IBOStandardImport* definitsioon, const QString& dataDir) override;
 
 private:
     // --- analytics groups (FBBOManagerWEXRegisterAnal.cpp)

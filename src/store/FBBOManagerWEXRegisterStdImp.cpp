@@ -42,3 +42,23 @@ void TFBBOManagerWEXRegister::LoadTBOStandardImport(IBOBase* bo, TBOOPFInfo& inf
         st.close();
     });
 }
+
+void TFBBOManagerWEXRegister::SalvestaDataDir(IBOStandardImport* definitsioon, const QString& dataDir)
+{
+    if (!definitsioon)
+        throw EBOMngrError(QStringLiteral("Standardimport puudub!"));
+    TBOBase& obj = boObject(definitsioon);
+    static const QString sql = QStringLiteral("UPDATE TAB_StdImport SET DataDir=:DataDir WHERE UID=:UID");
+    TraceStatement(sql);
+    RunAction(ActionEnd::Write, [&](MapperAction& action) {
+        fb::Statement& st = action.statement(sql);
+        if (dataDir.isEmpty())
+            st.setNull(QStringLiteral("DataDir"));
+        else
+            st.setString(QStringLiteral("DataDir"), dataDir);
+        st.setInt(QStringLiteral("UID"), obj.id());
+        st.execute();
+        if (st.rowsAffected() != 1)
+            throw EActionError(ChangedMeanwhileMessage(obj));
+    });
+}

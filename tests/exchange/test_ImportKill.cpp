@@ -4,6 +4,7 @@
 
 #include "ImportFixture.h"
 #include "PersonnelFileSupport.h"
+#include "support/KillCheck.h"
 
 #include "exchange/ImpKelmoFail.h"
 
@@ -235,61 +236,22 @@ QString tapa(const char* juhtum, QString* graafik = nullptr)
     return path;
 }
 
-// The killed database's validation finds no error. A killed process leaves the pages it had allocated unused
-// (orphan-page warnings) and, where an index page was being split, index pages that miss a node or point to
-// a sibling that is not yet theirs (index-page warnings); the engine reads past both, and a validation reports
-// them as warnings, not errors, each time until the database is mended or swept.
-void kontrolliKehtivust(const QString& path)
-{
-    QTemporaryDir lock;
-    QProcess gfix;
-    QProcessEnvironment gfixEnv = QProcessEnvironment::systemEnvironment();
-    gfixEnv.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
-    gfix.setProcessEnvironment(gfixEnv);
-    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
-    EXPECT_TRUE(gfix.waitForFinished(120000));
-    EXPECT_EQ(gfix.exitCode(), 0);
-    for (QString line : QString::fromLocal8Bit(gfix.readAllStandardOutput() + gfix.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts)) {
-        line = line.simplified();
-        EXPECT_TRUE(line == QStringLiteral("Summary of validation errors") || line.startsWith(QStringLiteral("Number of database page warnings"))
-                    || line.startsWith(QStringLiteral("Number of index page warnings")))
-            << line.toStdString();
-    }
-}
-
-QString loe(const QString& path, const QString& sql)
-{
-    fb::ConnectParams params;
-    params.database = path;
-    fb::Database db;
-    db.attach(params);
-    QString value;
-    {
-        fb::Transaction tr(db);
-        fb::Statement st(tr, sql);
-        st.execute();
-        value = st.value(0).toString();
-    }
-    db.detach();
-    return value;
-}
-
 TEST(ImportKill, KilledEmployeeImportLeavesNoEmployee)
 {
     const QString path = tapa("Employees");
     ASSERT_FALSE(path.isEmpty());
-    kontrolliKehtivust(path);
-    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Tapetud'")), QStringLiteral("0"));
+    validatesAfterKill(path);
+    EXPECT_EQ(readAfterKill(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Tapetud'")), QStringLiteral("0"));
 }
 
 TEST(ImportKill, KilledContractImportLeavesNoContract)
 {
     const QString path = tapa("Contracts");
     ASSERT_FALSE(path.isEmpty());
-    kontrolliKehtivust(path);
-    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping WHERE ExtID STARTING WITH 'KT-'")), QStringLiteral("0"));
+    validatesAfterKill(path);
+    EXPECT_EQ(readAfterKill(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping WHERE ExtID STARTING WITH 'KT-'")), QStringLiteral("0"));
     // The employees the child stored before stay.
-    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Lepinguga'")), QString::number(kRidu));
+    EXPECT_EQ(readAfterKill(path, QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Lepinguga'")), QString::number(kRidu));
 }
 
 TEST(ImportKill, KilledAbsenceImportLeavesTheSchedulesAsBefore)
@@ -298,16 +260,16 @@ TEST(ImportKill, KilledAbsenceImportLeavesTheSchedulesAsBefore)
     const QString path = tapa("Absences", &graafik);
     ASSERT_FALSE(path.isEmpty());
     ASSERT_FALSE(graafik.isEmpty());
-    kontrolliKehtivust(path);
-    EXPECT_EQ(loe(path, QStringLiteral("SELECT COUNT(*) || '/' || SUM(UID) || '/' || SUM(Vahetus) FROM TAB_Graafik")), graafik);
+    validatesAfterKill(path);
+    EXPECT_EQ(readAfterKill(path, QStringLiteral("SELECT COUNT(*) || '/' || SUM(UID) || '/' || SUM(Vahetus) FROM TAB_Graafik")), graafik);
 }
 
 TEST(ImportKill, KilledPersonnelFileLeavesNothingOfTheFile)
 {
     const QString path = tapa("PersonnelFile");
     ASSERT_FALSE(path.isEmpty());
-    kontrolliKehtivust(path);
-    EXPECT_EQ(loe(path, QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_Amet WHERE Nimi STARTING WITH 'KF amet ') || '/' || "
+    validatesAfterKill(path);
+    EXPECT_EQ(readAfterKill(path, QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_Amet WHERE Nimi STARTING WITH 'KF amet ') || '/' || "
                                        "(SELECT COUNT(*) FROM TAB_Osakond WHERE Nimi STARTING WITH 'KF jaoskond ') || '/' || "
                                        "(SELECT COUNT(*) FROM TAB_Allyksus WHERE Nimi STARTING WITH 'KF ladu ') || '/' || "
                                        "(SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Kelmost') || '/' || "

@@ -12,6 +12,8 @@
 
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
+#include "exchange/KelmoFailLugeja.h"
+#include "exchange/windows/FImpKelmoFail.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
 #include "opf/IniFile.h"
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSet>
 #include <QSignalSpy>
@@ -746,4 +749,65 @@ TEST_F(ShellMainWnd, TheScheduleExportWritesTheChosenKindAndGivesANameWithoutASu
         }
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// "Impordi töötajad Kelmo failist" closed with "Sulge" after its import: the main window reads its units again,
+// so that the unit of the file is there to choose.
+TEST_F(ShellMainWnd, ThePersonsImportClosedWithSulgeReloadsTheUnits)
+{
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    InstallMainMenuWizards();
+    auto wnd = mainWindow(2024, 3);
+    const auto units = [] {
+        QStringList names;
+        const Ref<IBOList> list = CurrentSysUser->GetAllyksused();
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            names << list->GetItem(i)->Description();
+        return names;
+    };
+    ASSERT_FALSE(units().isEmpty());
+    ASSERT_FALSE(units().contains(QStringLiteral("Kelmo uus ladu")));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("isikud.csv"));
+    {
+        QStringList values;
+        const QHash<QString, QString> isik{{QStringLiteral("eesnimi"), QStringLiteral("Mari")},
+                                           {QStringLiteral("perenimi"), QStringLiteral("Peaaknast")},
+                                           {QStringLiteral("kood"), QStringLiteral("PA-1")},
+                                           {QStringLiteral("isikukood"), QStringLiteral("49001010008")},
+                                           {QStringLiteral("yksuse_id"), QStringLiteral("PA-Y")},
+                                           {QStringLiteral("allyksus"), QStringLiteral("Kelmo uus ladu")},
+                                           {QStringLiteral("amet_id"), QStringLiteral("PA-A")},
+                                           {QStringLiteral("amet"), QStringLiteral("Kelmo laoline")},
+                                           {QStringLiteral("koormus"), QStringLiteral("1")},
+                                           {QStringLiteral("alates"), QStringLiteral("2014-01-01")},
+                                           {QStringLiteral("jaosk_id"), QStringLiteral("PA-J")},
+                                           {QStringLiteral("jaoskond"), QStringLiteral("Kelmo jaoskond")},
+                                           {QStringLiteral("tlkood"), QStringLiteral("PA-T1")}};
+        for (const QString& column : kelmofail::IsikuteVeerud())
+            values << isik.value(column);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((kelmofail::IsikuteVeerud().join(u',') + QStringLiteral("\r\n") + values.join(u',') + QStringLiteral("\r\n")).toUtf8());
+    }
+    QAction* item = wnd->MenuItem(QStringLiteral("miImpordiIsikudKelmoFailist"));
+    ASSERT_TRUE(item && item->isVisible());
+    QStringList during;
+    whenModal<TFImpKelmoFailDlgWnd>(wnd.get(), [&](TFImpKelmoFailDlgWnd* dlg) {
+        dlg->EAndmefail()->setText(file);
+        dlg->BtnOK()->click();
+        pumpEvents();
+        during = units();
+        ASSERT_EQ(dlg->BtnCancel()->text(), QStringLiteral("Sulge"));
+        dlg->BtnCancel()->click();
+    });
+    item->trigger();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")}) << boxes.texts.join(u'\n').toStdString();
+    // The import stored the unit; the window's list takes it in once the dialog has closed with OK.
+    EXPECT_FALSE(during.contains(QStringLiteral("Kelmo uus ladu")));
+    EXPECT_TRUE(units().contains(QStringLiteral("Kelmo uus ladu"))) << units().join(u',').toStdString();
+    wnd.reset();
+    ReleaseLogin();
 }

@@ -6,6 +6,7 @@
 #include "shell/FWEXLogin.h"
 #include "shell/lngEN.h"
 
+#include "domain/BOStdImpDef.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/BOVahetus.h"
@@ -18,6 +19,8 @@
 #include "views/widgets/KuuGraafikOps.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QMenuBar>
@@ -216,19 +219,57 @@ TEST_F(ShellLogin, ThePasswordLeavesTheEnvironmentOnceRead)
     }
 }
 
-TEST_F(ShellLogin, AStandardImportFromTheCommandLineLogsOutAndEndsWithOne)
+TEST_F(ShellLogin, AStandardImportFromTheCommandLineNeedsTheImportRightAndLogsOut)
 {
     exec(QStringLiteral("UPDATE SYS_ParamSys SET ParVal = 'T' WHERE Name = 'Logi_LogInOut'"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("uksed.csv"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kaart,uks,aeg\nCMD1,U1,2014-02-14 08:00\n");
+    }
+    exec(QStringLiteral("INSERT INTO TAB_StdImport (UID, Nimi, ImpObj, Driver, SQL, FRCN) VALUES "
+                        "(GEN_ID(GEN_TAB_StdImport, 1), 'Uksed', 'ilUkseSLogi', 'Text', "
+                        "'SELECT kaart, uks, aeg FROM [{file_name}]', 'F')"));
+    const auto run = [&](const QString& value) {
+        int exitCode = -1;
+        InitCmdLine({QStringLiteral("db=") + path(), QStringLiteral("stdimp=") + value});
+        EXPECT_TRUE(ExecCmdAndExit(exitCode)) << value.toStdString();
+        ReleaseLogin();
+        return exitCode;
+    };
     MsgRecorder boxes;
-    ASSERT_TRUE(login(QStringLiteral("DEMO")));
     int exitCode = -1;
     InitCmdLine({QStringLiteral("db=") + path()});
     EXPECT_FALSE(ExecCmdAndExit(exitCode));
-    InitCmdLine({QStringLiteral("db=") + path(), QStringLiteral("stdimp=Palgad:/tmp/mai.csv")});
-    EXPECT_TRUE(ExecCmdAndExit(exitCode));
-    EXPECT_EQ(exitCode, 1);
+
+    // The planner DEMO has no import right.
+    exec(QStringLiteral("UPDATE SYS_WEX_Users SET Import = 'F' WHERE UserName = 'DEMO'"));
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    EXPECT_EQ(run(QStringLiteral("uksed:") + file), int(sirFailed));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TsooniLog WHERE Kaart = 'CMD1'")), QStringLiteral("0"));
+
+    exec(QStringLiteral("UPDATE SYS_WEX_Users SET Import = 'T' WHERE UserName = 'DEMO'"));
+    const struct {
+        QString value;
+        int exitCode;
+    } cases[] = {
+        {QStringLiteral("Palgad:") + file, sirNoDefinition},
+        {QStringLiteral("UKSED"), sirNoFile},  // no colon: the whole value names the definition
+        {QStringLiteral("UKSED:") + file + QStringLiteral("x"), sirNoFile},
+        {QStringLiteral("uksed:") + file, sirOk},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(QStringLiteral("DEMO")));
+        EXPECT_EQ(run(c.value), c.exitCode) << c.value.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TsooniLog WHERE Kaart = 'CMD1'")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataDir FROM TAB_StdImport WHERE Nimi = 'Uksed'")), file);
+    // Every run logged in once and out once; nothing reached a box.
     EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(Tegevus, ',') FROM (SELECT Tegevus FROM SYS_Logi_Loginout ORDER BY UID)")),
-              QStringLiteral("1,2"));
+              QStringLiteral("1,2,1,2,1,2,1,2,1,2"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
 TEST_F(ShellLogin, TheLoginDialogRemembersTheLastUserAndStaysOpenAfterAFailure)
