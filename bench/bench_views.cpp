@@ -1,7 +1,8 @@
 // The month schedule window and the payroll program's month file against the engine's set load of the same
 // month, measured side by side in one run on a fresh embedded database, offscreen. A unit of 1,000 contracts
 // with an item every day of two months; each round drops the cached objects first. For each line it prints the median, min and max over
-// the rounds, the ratio of the median to the set load's median, the goal, and the statements it ran.
+// the rounds, the ratio of the median to the set load's median with its goal (met or NOT MET), and the statements
+// it ran; the set load itself and the scrolling have no goal against it and print their time alone.
 // Usage: bench_views [rounds], rounds at least 3 (default 5); with WEX_BENCH_TRACE set it also lists the
 // statements of a switch to a month not read yet.
 
@@ -72,12 +73,16 @@ void paint(TFKuuGraafikWnd& window)
     window.grab();
 }
 
+// A line without a goal prints its time and statements alone: a ratio to the set load means nothing there.
 void print(const Line& line, double base)
 {
     const Stats s = stats(line.times);
-    std::printf("%s\n  %9.1f ms [%.1f .. %.1f]  ratio %.2f%s  statements %d\n", qPrintable(line.work), s.median, s.min, s.max,
-                base > 0 ? s.median / base : 0.0,
-                line.goal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(line.goal)) : "", line.statements);
+    std::printf("%s\n  %9.1f ms [%.1f .. %.1f]", qPrintable(line.work), s.median, s.min, s.max);
+    if (line.goal > 0 && base > 0) {
+        const double ratio = s.median / base;
+        std::printf("  ratio %.2f (goal <= %.1f: %s)", ratio, line.goal, ratio <= line.goal ? "met" : "NOT MET");
+    }
+    std::printf("  statements %d\n", line.statements);
     if (!line.note.isEmpty())
         std::printf("  %s\n", qPrintable(line.note));
 }
@@ -116,9 +121,9 @@ int main(int argc, char** argv)
                     Contracts, rounds);
 
         Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
-        Line firstPaint{QStringLiteral("2. window: SetAllyksus to the first finished paint"), 2.0, {}, 0, {}};
-        Line nextMonth{QStringLiteral("3. window: to the next month, painted"), 2.0, {}, 0, {}};
-        Line backMonth{QStringLiteral("4. window: back to the month, painted"), 2.0, {}, 0, {}};
+        Line firstPaint{QStringLiteral("2. window: SetAllyksus to the first finished paint"), 1.5, {}, 0, {}};
+        Line nextMonth{QStringLiteral("3. window: to the next month, painted"), 1.0, {}, 0, {}};
+        Line backMonth{QStringLiteral("4. window: back to the month, painted"), 1.0, {}, 0, {}};
         Line scrolling{QStringLiteral("5. window: page by page to the last row, each page painted"), 0, {}, 0, {}};
         Line footer{QStringLiteral("6. window: the footer over all rows, painted"), 3.0, {}, 0, {}};
         Line payroll{QStringLiteral("7. payroll file: the unit's contracts and their month as the payroll program's file"), 2.0, {}, 0, {}};
@@ -232,22 +237,27 @@ int main(int argc, char** argv)
                 paint(window);
             },
             small);
-        firstPaint.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3)").arg(SmallContracts).arg(small).arg(Contracts);
+        // Whether a figure meets its goal, as printed beside it.
+        const auto met = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("NOT MET"); };
+        firstPaint.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
+                              .arg(SmallContracts).arg(small).arg(Contracts).arg(met(small == firstPaint.statements));
         timed(
             [&] {
                 window.SetCurrentDate(2011, 2);
                 paint(window);
             },
             small);
-        nextMonth.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3)").arg(SmallContracts).arg(small).arg(Contracts);
-        scrolling.note = QStringLiteral("goal: no statement");
+        nextMonth.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
+                             .arg(SmallContracts).arg(small).arg(Contracts).arg(met(small == nextMonth.statements));
+        scrolling.note = QStringLiteral("goal: no statement: %1").arg(met(scrolling.statements == 0));
         dropScheduleObjects(*dm);
         timed([&] { payrollFile(SmallUnit); }, small);
-        payroll.note = QStringLiteral("file %1 bytes; statements for %2 contracts: %3 (goal: the same as for %4)")
+        payroll.note = QStringLiteral("file %1 bytes; statements for %2 contracts: %3 (goal: the same as for %4: %5)")
                            .arg(payrollSize)
                            .arg(SmallContracts)
                            .arg(small)
-                           .arg(Contracts);
+                           .arg(Contracts)
+                           .arg(met(small == payroll.statements));
 
         const double base = stats(setLoad.times).median;
         for (const Line* line : {&setLoad, &firstPaint, &nextMonth, &backMonth, &scrolling, &footer, &payroll})

@@ -2962,13 +2962,26 @@ CREATE PROCEDURE AllyksusesKasutatudVahetused (IAllyksus INTEGER, IAlates DATE, 
 RETURNS (Vahetus INTEGER, Liik INTEGER)
 AS
 BEGIN
-  FOR SELECT DISTINCT G.Vahetus, V.Liik
-        FROM TAB_Graafik G
+  /* Two reads through the unit's own indexes (its contracts; the activities placed in it): one condition
+     with OR walks the date index over the whole organisation. The reads name their plans: the kind's
+     condition, and the statistics of a column that is mostly empty, steer the optimizer to a walk over every
+     item of the range again. */
+  FOR SELECT G.Vahetus, V.Liik
+        FROM TAB_Tooleping L
+        JOIN TAB_Graafik G ON G.Tooleping = L.UID
         JOIN TAB_Vahetus V ON V.UID = G.Vahetus
-        JOIN TAB_Tooleping L ON L.UID = G.Tooleping
-       WHERE G.Kuupaev BETWEEN :IAlates AND :IKuni AND (:ILiik IS NULL OR V.Liik = :ILiik)
-         AND (L.Allyksus = :IAllyksus
-              OR EXISTS (SELECT 1 FROM TAB_GrPaevaTood A WHERE A.Graafik = G.UID AND A.Allyksus = :IAllyksus))
+       WHERE L.Allyksus = :IAllyksus AND G.Kuupaev BETWEEN :IAlates AND :IKuni
+         AND (:ILiik IS NULL OR V.Liik = :ILiik)
+        PLAN JOIN (L INDEX (FK_TLP_ALLYKSUS), G INDEX (IX_GRF_LEPING), V INDEX (PK_TAB_VAHETUS))
+      UNION
+      SELECT G.Vahetus, V.Liik
+        FROM TAB_GrPaevaTood A
+        JOIN TAB_Graafik G ON G.UID = A.Graafik
+        JOIN TAB_Vahetus V ON V.UID = G.Vahetus
+       WHERE A.Allyksus = :IAllyksus AND G.Kuupaev BETWEEN :IAlates AND :IKuni
+         AND (:ILiik IS NULL OR V.Liik = :ILiik)
+        PLAN JOIN (A INDEX (FK_GPT_ALLYKSUS), G INDEX (PK_TAB_GRAAFIK), V INDEX (PK_TAB_VAHETUS))
+      ORDER BY 1, 2
       INTO :Vahetus, :Liik DO
     SUSPEND;
 END^

@@ -77,13 +77,27 @@ Ref<IBOList> TAllyksuseKuuGraafik::GetVahetusedKasutusel(quint16 paevi, const QL
     auto* yksus = supports<IBOAllyksus>(m_grObject);
     if (!yksus)
         return TObjektiKuuGraafik::GetVahetusedKasutusel(paevi, liigid);
-    return yksus->GetVahetusedKasutusel(m_aasta, m_kuu, paevi, liigid);
+    if (!m_hiljuti || m_hiljutiPaevi != paevi) {
+        m_hiljuti = yksus->GetVahetusedKasutusel(m_aasta, m_kuu, paevi, {});
+        m_hiljutiPaevi = paevi;
+    }
+    // A list of its own for each caller, narrowed to the kinds asked for by the shift's own kind (the kind
+    // the database's list reports).
+    const Ref<TBaseBOList> list = makeRef<TBaseBOList>(IBOVahetus::iid(), true);
+    for (int i = 0; i < m_hiljuti->GetCount(); ++i) {
+        const Ref<IBOVahetus> v = m_hiljuti->itemAs<IBOVahetus>(i);
+        const Ref<IBOVahetuseLiik> liik = v ? v->GetLiik() : Ref<IBOVahetuseLiik>();
+        if (v && (liigid.isEmpty() || (liik && liigid.contains(liik->GetID()))))
+            list->Add(v.get());
+    }
+    return asList(list);
 }
 
 void TAllyksuseKuuGraafik::GraafikMuutus(quint16 paev)
 {
     TCachedCalcObjektiKuuGraafik::GraafikMuutus(paev);
     m_kasutusel.reset();
+    m_hiljuti.reset();
 }
 
 void TOsakonnaKuuGraafik::InitDBParams()

@@ -19,6 +19,10 @@ protected:
 
 private:
     Ref<IBOList> m_kasutusel;
+    // The shifts of every kind used in the last days, read once for the cell menus (which ask kind by kind)
+    // and kept until the schedule changes.
+    Ref<IBOList> m_hiljuti;
+    quint16 m_hiljutiPaevi = 0;
 };
 
 class TOsakonnaKuuGraafik : public TCachedCalcObjektiKuuGraafik {

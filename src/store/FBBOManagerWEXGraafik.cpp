@@ -157,34 +157,61 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
 
     std::vector<Ref<TBOGraafikuItm>> tegevustega;
     int ridu = 0;
+    // A row's item, filled from the row unless it holds its data already; the item when it reads its
+    // activities now.
+    auto itemRida = [&](fb::Statement& st) -> TBOGraafikuItm* {
+        ++ridu;
+        const auto id = static_cast<TBOID>(st.asInt64(0));
+        if (!full) {
+            if (Ref<IBOBase> bo = GetOPFSystem()->GetBO(info.typeGuid, id))
+                list->Add(bo);
+            return nullptr;
+        }
+        const Ref<TBOBase> obj = info.objectOf(id);
+        auto* item = supports<TBOGraafikuItm>(obj.get());
+        TBOGraafikuItm* lugeda = nullptr;
+        // A cached item that is loaded keeps what it holds.
+        if (item && obj->state() == boID) {
+            auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
+                return st.isNull(col) ? Ref<IBOBase>() : GetOPFSystem()->GetBOPointer(type, static_cast<TBOID>(st.asInt64(col)));
+            };
+            item->LoadFromRow(id, supports<IBOTooleping>(ref(IBOTooleping::iid(), 3)),
+                              supports<IBOVahetus>(ref(IBOVahetus::iid(), 2)), st.asDateTime(1),
+                              static_cast<int>(st.asInt64(4)));
+            obj->setRowVersion(st.asInt64(5));
+            if (item->TegevusedLugemata()) {
+                tegevustega.emplace_back(item);
+                lugeda = item;
+            }
+        }
+        list->Add(obj.get());
+        return lugeda;
+    };
+    // A set's derived table of schedule items (the set loads of months): the items and their activities in
+    // one statement. Its rows repeat an item for each of its activities and links, one after another.
+    const bool yhesLauses = full && source.startsWith(u'(') && source.endsWith(QStringLiteral(") G"))
+                         && keyColumn.compare(QStringLiteral("UID"), Qt::CaseInsensitive) == 0
+                         && info.typeGuid == IBOGraafikuItm::iid() && list->GetFilter().isEmpty()
+                         && list->GetOrderBy().isEmpty() && !list->GetDistinct();
+    if (yhesLauses) {
+        TBOID viimane = 0;  // IDs are positive
+        TBOGraafikuItm* lugeda = nullptr;
+        LoadItemidTegevustega(source, tegevustega, [&](fb::Statement& st) {
+            const auto id = static_cast<TBOID>(st.asInt64(0));
+            if (id != viimane) {
+                viimane = id;
+                lugeda = itemRida(st);
+            }
+            return lugeda;
+        });
+        return;
+    }
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);
         fb::Statement& st = action.statement(sql);
         st.open();
-        while (st.fetch()) {
-            ++ridu;
-            const auto id = static_cast<TBOID>(st.asInt64(0));
-            if (!full) {
-                if (Ref<IBOBase> bo = GetOPFSystem()->GetBO(info.typeGuid, id))
-                    list->Add(bo);
-                continue;
-            }
-            const Ref<TBOBase> obj = info.objectOf(id);
-            auto* item = supports<TBOGraafikuItm>(obj.get());
-            // A cached item that is loaded keeps what it holds.
-            if (item && obj->state() == boID) {
-                auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
-                    return st.isNull(col) ? Ref<IBOBase>() : GetOPFSystem()->GetBOPointer(type, static_cast<TBOID>(st.asInt64(col)));
-                };
-                item->LoadFromRow(id, supports<IBOTooleping>(ref(IBOTooleping::iid(), 3)),
-                                  supports<IBOVahetus>(ref(IBOVahetus::iid(), 2)), st.asDateTime(1),
-                                  static_cast<int>(st.asInt64(4)));
-                obj->setRowVersion(st.asInt64(5));
-                if (item->TegevusedLugemata())
-                    tegevustega.emplace_back(item);
-            }
-            list->Add(obj.get());
-        }
+        while (st.fetch())
+            itemRida(st);
         st.close();
     });
     // Most of the items of a table or a derived table (a set's join) need their activities: those are read
@@ -199,9 +226,21 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
 
 void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition)
 {
-    if (items.empty())
-        return;
-    const QUuid tyyp = items.front()->TegevusteTyyp();
+    if (!items.empty())
+        readTegevused(items, itemCondition, QString(), {});
+}
+
+void TFBBOManagerWEXGraafik::LoadItemidTegevustega(const QString& source, std::vector<Ref<TBOGraafikuItm>>& items,
+                                                   const std::function<TBOGraafikuItm*(fb::Statement&)>& itemRow)
+{
+    readTegevused(items, QString(), source, itemRow);
+}
+
+void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition,
+                                           const QString& source, const std::function<TBOGraafikuItm*(fb::Statement&)>& itemRow)
+{
+    const bool koosItemitega = bool(itemRow);
+    const QUuid tyyp = koosItemitega ? IBOTegevus::iid() : items.front()->TegevusteTyyp();
     TBOOPFInfo* info = GetOPFSystem()->GetBOOPFInfo(tyyp);
     if (!info)
         return;
@@ -240,8 +279,11 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     // (an activity without any has one row of NULLs): the condition is worked out once, not once more for
     // the links. Read by the items' IDs, the links are a read of their own (LoadAnalyytika).
     TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
-    const bool koosLinkidega = !itemCondition.isEmpty() && tyyp == IBOTegevus::iid() && analInfo && CanSetLoad(*analInfo);
-    constexpr int linkVeerg = 9;  // the link's UID after the activity's columns
+    const bool koosLinkidega = (koosItemitega || !itemCondition.isEmpty()) && tyyp == IBOTegevus::iid() && analInfo
+                            && CanSetLoad(*analInfo);
+    // In the items' own statement the activity's columns follow the item's six.
+    const int v0 = koosItemitega ? 6 : 0;
+    const int linkVeerg = v0 + 9;  // the link's UID after the activity's columns
     std::vector<int> linkiVeerud;
     if (koosLinkidega) {
         linkiVeerud = setColumns(*analInfo);
@@ -255,10 +297,15 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
     TBOID viimaneGraafik = -1;  // IDs are positive
     TBOGraafikuItm* omanik = nullptr;
     auto rida = [&](fb::Statement& st) {
-        const auto id = static_cast<TBOID>(st.asInt64(0));
-        const auto graafik = static_cast<TBOID>(st.asInt64(1));
+        if (koosItemitega) {
+            omanik = itemRow(st);
+            if (!omanik || st.isNull(v0))
+                return;
+        }
+        const auto id = static_cast<TBOID>(st.asInt64(v0));
+        const auto graafik = static_cast<TBOID>(st.asInt64(v0 + 1));
         // The condition's other items are loaded already; a source of several rows an item repeats them.
-        if (graafik != viimaneGraafik) {
+        if (!koosItemitega && graafik != viimaneGraafik) {
             viimaneGraafik = graafik;
             const auto it = std::lower_bound(omanikud.begin(), omanikud.end(), std::pair<TBOID, TBOGraafikuItm*>(graafik, nullptr));
             omanik = it != omanikud.end() && it->first == graafik ? it->second : nullptr;
@@ -270,13 +317,13 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
             const Ref<TBOBase> obj = info->objectOf(id);
             auto* t = supports<TBOTegevus>(obj.get());
             if (t && obj->state() == boID)
-                t->LoadFromRow(id, omanik, viide(st, 4, std::type_identity<IBOTooLiik>{}).get(),
-                               viide(st, 5, std::type_identity<IBOAllyksus>{}).get(),
-                               viide(st, 6, std::type_identity<IBOOsakond>{}).get(),
-                               viide(st, 7, std::type_identity<IBOProjekt>{}).get(),
-                               viide(st, 8, std::type_identity<IBOTasuliik>{}).get(),
-                               st.isNull(2) ? 0 : static_cast<int>(st.asInt64(2)),
-                               st.isNull(3) ? 0 : static_cast<quint16>(st.asInt64(3)));
+                t->LoadFromRow(id, omanik, viide(st, v0 + 4, std::type_identity<IBOTooLiik>{}).get(),
+                               viide(st, v0 + 5, std::type_identity<IBOAllyksus>{}).get(),
+                               viide(st, v0 + 6, std::type_identity<IBOOsakond>{}).get(),
+                               viide(st, v0 + 7, std::type_identity<IBOProjekt>{}).get(),
+                               viide(st, v0 + 8, std::type_identity<IBOTasuliik>{}).get(),
+                               st.isNull(v0 + 2) ? 0 : static_cast<int>(st.asInt64(v0 + 2)),
+                               st.isNull(v0 + 3) ? 0 : static_cast<quint16>(st.asInt64(v0 + 3)));
             read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size())});
             koik.emplace_back(obj.get());
         }
@@ -291,7 +338,19 @@ void TFBBOManagerWEXGraafik::LoadTegevused(const std::vector<Ref<TBOGraafikuItm>
         lingid[id].emplace_back(link.get());
     };
     const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik");
-    if (itemCondition.isEmpty()) {
+    if (koosItemitega) {
+        // The derived table's items once, each with its activities and their links: the set's condition is
+        // worked out once for all three.
+        QString sql = QStringLiteral("SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, G.Tegevusi, G.Versioon, ") + veerud;
+        QString from = QStringLiteral(" FROM ") + source + QStringLiteral(" LEFT JOIN ") + info->tableName
+                     + QStringLiteral(" T ON T.Graafik = G.UID");
+        if (koosLinkidega) {
+            sql += QStringLiteral(", A.UID,") + analInfo->columnList(u",", QStringLiteral("A.")) + u','
+                 + RowVersionColumn(QStringLiteral("A"));
+            from += QStringLiteral(" LEFT JOIN ") + analInfo->tableName + QStringLiteral(" A ON A.Tegevus = T.UID");
+        }
+        ForEachRow(sql + from, rida);
+    } else if (itemCondition.isEmpty()) {
         std::vector<TBOID> ids;
         ids.reserve(items.size());
         for (const Ref<TBOGraafikuItm>& item : items)

@@ -53,6 +53,15 @@ private:
     // joined to the items' own condition when given (a table expression of their key UID, the list's
     // source under its filter), else to their IDs as a set.
     void LoadTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition = {});
+    // The items of a set's derived table "(SELECT ...) G" read in one statement with their activities and
+    // their analytics links, one row a link (NULLs where an item has none): itemRow takes a row's item
+    // columns (0-5) and gives the item whose activities it reads, or none; items collects those items.
+    void LoadItemidTegevustega(const QString& source, std::vector<Ref<TBOGraafikuItm>>& items,
+                               const std::function<TBOGraafikuItm*(fb::Statement&)>& itemRow);
+    // What both read: the activities of items under their condition or IDs, or (itemRow given) from the
+    // items' own statement over source.
+    void readTegevused(const std::vector<Ref<TBOGraafikuItm>>& items, const QString& itemCondition, const QString& source,
+                       const std::function<TBOGraafikuItm*(fb::Statement&)>& itemRow);
     // The analytics links of the activities that have not read theirs, by the activities' IDs as a set (under
     // the items' condition LoadTegevused reads them with the activities).
     void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused);

@@ -42,8 +42,8 @@ private:
     // :Name, :ParVal) writes the property's parameter text, NULL for an empty text. bind sets any further
     // parameters (the user of a preference row). An object never read writes every entry. Several
     // workstations share these rows: writing only what this one changed keeps what the others saved since.
-    void SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info, const QString& existsSql,
-                      const QString& updateSql, const QString& insertSql,
+    // mergeSql writes one row by :Name and :ParVal (and what bind sets), whether it exists or not.
+    void SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info, const QString& mergeSql,
                       const std::function<void(fb::Statement&)>& bind = {});
     // The parameter texts of a name/value object as read, or as last saved, by map column (and the
     // pseudo-key of the schedule-log switch); none for an object never read.

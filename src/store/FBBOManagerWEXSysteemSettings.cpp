@@ -89,14 +89,11 @@ TFBBOManagerWEXSysteem::ConfigValues TFBBOManagerWEXSysteem::configValues(TBOBas
 }
 
 void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info,
-                                          const QString& existsSql, const QString& updateSql,
-                                          const QString& insertSql,
-                                          const std::function<void(fb::Statement&)>& bind)
+                                          const QString& mergeSql, const std::function<void(fb::Statement&)>& bind)
 {
     const ConfigValues* read = configRead(bo);
-    fb::Statement& exists = action.statement(existsSql);
-    fb::Statement& update = action.statement(updateSql);
-    fb::Statement& insert = action.statement(insertSql);
+    // One statement a row, whether the row is there or not: a window that closes writes dozens of them.
+    fb::Statement& merge = action.statement(mergeSql);
     for (size_t i = info.mapped.size(); i-- > 0;) {
         const QString& name = info.mapped[i].column;
         // The empty date, an empty text: NULL, which reads back as empty.
@@ -110,23 +107,15 @@ void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, con
             if (was != read->end() && *was == *value)
                 continue;
         }
-        exists.setString(QStringLiteral("Name"), name);
-        if (bind)
-            bind(exists);
-        exists.execute();
-        const bool found = exists.hasRow() && !exists.isNull(0);
-        exists.close();
-
-        fb::Statement& st = found ? update : insert;
-        st.setString(QStringLiteral("Name"), name);
+        merge.setString(QStringLiteral("Name"), name);
         if (value->isEmpty())
-            st.setNull(QStringLiteral("ParVal"));
+            merge.setNull(QStringLiteral("ParVal"));
         else
-            st.setString(QStringLiteral("ParVal"), *value);
+            merge.setString(QStringLiteral("ParVal"), *value);
         if (bind)
-            bind(st);
-        st.execute();
-        st.close();
+            bind(merge);
+        merge.execute();
+        merge.close();
     }
 }
 
@@ -158,10 +147,11 @@ void TFBBOManagerWEXSysteem::SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info)
     const ConfigValues* read = configRead(obj);
     const bool switchLog = !read || read->value(ScheduleLogKey) != QString::number(on ? 1 : 0);
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        SaveConfigBO(action, obj, info, QStringLiteral("SELECT 1 FROM SYS_ParamSys WHERE(Name=:Name)"),
-                     QStringLiteral("UPDATE SYS_ParamSys SET ParVal=:ParVal, CHANGED=CURRENT_TIMESTAMP WHERE(Name=:Name)"),
-                     QStringLiteral("INSERT INTO SYS_ParamSys(UID, Name, ParVal, CHANGED) VALUES(GEN_ID(GEN_SYS_ParamSys,1), "
-                                    ":Name, :ParVal,CURRENT_TIMESTAMP)"));
+        SaveConfigBO(action, obj, info,
+                     QStringLiteral("MERGE INTO SYS_ParamSys P USING RDB$DATABASE ON P.Name = CAST(:Name AS VARCHAR(40)) "
+                                    "WHEN MATCHED THEN UPDATE SET ParVal = CAST(:ParVal AS VARCHAR(8000)), CHANGED = CURRENT_TIMESTAMP "
+                                    "WHEN NOT MATCHED THEN INSERT (UID, Name, ParVal, CHANGED) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), "
+                                    "CAST(:Name AS VARCHAR(40)), CAST(:ParVal AS VARCHAR(8000)), CURRENT_TIMESTAMP)"));
         if (switchLog)
             for (const char* trigger : scheduleLogTriggers)
                 action.run(QStringLiteral("ALTER TRIGGER %1 %2").arg(QLatin1String(trigger), on ? u"ACTIVE" : u"INACTIVE"));
@@ -196,11 +186,13 @@ void TFBBOManagerWEXSysteem::SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
         return;
     const TBOID userID = obj.id();
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        SaveConfigBO(action, obj, info, QStringLiteral("SELECT 1 FROM SYS_ParamUsr WHERE(UserID=:UsrID)AND(Name=:Name)"),
-                     QStringLiteral("UPDATE SYS_ParamUsr SET ParVal=:ParVal, CHANGED=CURRENT_TIMESTAMP "
-                                    "WHERE(UserID=:UsrID)AND(Name=:Name)"),
-                     QStringLiteral("INSERT INTO SYS_ParamUsr(UID, UserID, Name, ParVal, CHANGED) "
-                                    "VALUES(GEN_ID(GEN_SYS_ParamUsr,1), :UsrID, :Name, :ParVal,CURRENT_TIMESTAMP)"),
+        SaveConfigBO(action, obj, info,
+                     QStringLiteral("MERGE INTO SYS_ParamUsr P USING RDB$DATABASE "
+                                    "ON P.UserID = CAST(:UsrID AS INTEGER) AND P.Name = CAST(:Name AS VARCHAR(40)) "
+                                    "WHEN MATCHED THEN UPDATE SET ParVal = CAST(:ParVal AS VARCHAR(8000)), CHANGED = CURRENT_TIMESTAMP "
+                                    "WHEN NOT MATCHED THEN INSERT (UID, UserID, Name, ParVal, CHANGED) VALUES "
+                                    "(GEN_ID(GEN_SYS_ParamUsr, 1), CAST(:UsrID AS INTEGER), CAST(:Name AS VARCHAR(40)), "
+                                    "CAST(:ParVal AS VARCHAR(8000)), CURRENT_TIMESTAMP)"),
                      [userID](fb::Statement& st) { st.setInt(QStringLiteral("UsrID"), userID); });
         rememberSaved(action, obj, configValues(obj, info));
     });

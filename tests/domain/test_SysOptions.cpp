@@ -360,7 +360,7 @@ TEST_F(SysOptionsTest, SaveThatFailsInTheDatabaseWritesNoRow)
     const QString msg = wextest::messageOf<EBOMngrError>([&] { m_options->Save(); });
     // The statement goes to the log, not into the message a box shows.
     EXPECT_FALSE(msg.contains(QStringLiteral("SQL:"))) << msg.toStdString();
-    EXPECT_TRUE(log.all().contains(QStringLiteral("INSERT INTO SYS_ParamSys"))) << log.all().toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("MERGE INTO SYS_ParamSys"))) << log.all().toStdString();
 
     EXPECT_EQ(rows(QStringLiteral("SELECT UID, Name, ParVal FROM SYS_ParamSys ORDER BY UID")), before);
     EXPECT_EQ(triggerStates(), (QStringList{"1", "1", "1", "1"}));

@@ -5,8 +5,11 @@
 #include "opf/fb/FbNames.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "opf/fb/IcuLibrary.h"
 
 #include <ibase.h>
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -365,3 +368,25 @@ TEST_F(FbLayer, InformationItemsDescribeTheDatabase)
 }
 
 }  // namespace
+
+// The engine is handed the system's ICU library whatever version name it tries, and keeps the one whose
+// versioned entry points it finds: upper-casing through ICU works, other libraries load as before.
+TEST_F(FbLayer, TheEngineGetsTheSystemsIcuLibraryForEveryVersionNameItTries)
+{
+    const QString version = installedIcuVersion();
+    ASSERT_FALSE(version.isEmpty()) << "the ICU library this program was built against does not load";
+    const QByteArray entry = "u_getVersion_" + version.toLatin1();
+    for (const char* name : {"libicuuc.so.52", "libicuuc.so.4_8", "libicuuc.so.7.2", "libicui18n.so.63"}) {
+        void* handle = dlopen(name, RTLD_LAZY);
+        ASSERT_NE(handle, nullptr) << name;
+        EXPECT_EQ(dlsym(handle, "u_getVersion_52"), nullptr) << name;  // the engine's check of the version it asked for
+        EXPECT_EQ(dlclose(handle), 0) << name;
+    }
+    void* uc = dlopen("libicuuc.so.52", RTLD_LAZY);
+    EXPECT_NE(dlsym(uc, entry.constData()), nullptr);
+    dlclose(uc);
+    EXPECT_EQ(dlopen("libicuucx.so.52", RTLD_LAZY), nullptr);
+    EXPECT_EQ(dlopen("/nonexistent/libicuuc.so.52", RTLD_LAZY), nullptr);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UPPER(_UTF8 'šžõäöü') FROM RDB$DATABASE")), QStringLiteral("ŠŽÕÄÖÜ"));
+}

@@ -7,6 +7,7 @@
 
 #include "domain/BOProjekt.h"
 #include "domain/BORegistrid.h"
+#include "domain/IScheduleOwner.h"
 #include "opf/cBOList.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
@@ -134,6 +135,48 @@ TEST_F(ListSetLoads, AViewFiltersShiftsInUseReadTheContractsMonthsAsOneSet)
     std::sort(v6.begin(), v6.end());
     EXPECT_EQ(leitud[0], v2);
     EXPECT_EQ(leitud[1], v6);
+}
+
+// The cell menus ask the unit's month for the shifts used lately kind by kind: one read of every kind serves
+// them all, each answer that of the unit asked for those kinds, until the month's schedule changes.
+TEST_F(ListSetLoads, AUnitsMonthReadsTheShiftsUsedLatelyOnceForEveryKind)
+{
+    const QString k = key("LSK");
+    const Ref<IBOAllyksus> u = allyksus(k);
+    const Ref<IBOTooleping> l = lepingUksuses(u, k);
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> vahetus7 = vahetus(vhlToovahetus, 1200, 600);
+    item(l, paev, d(2011, 2, 20))->Save();      // inside the 60 days before 31 March
+    item(l, vahetus7, d(2011, 3, 10))->Save();
+    item(l, vahetus(vhlToopaev, 420, 480), d(2011, 1, 20))->Save();  // before them
+    const Ref<IObjektiKuuGraafik> kuu = supports<IScheduleOwner>(u.get())->GetKuuGraafik(2011, 3);
+    const QList<QList<TBOID>> kinds = {{vhlToopaev}, {vhlToovahetus}, {}, {vhlToopaev, vhlToovahetus}, {vhlPuhkus}};
+    const auto fromMonth = [&] {
+        QStringList answers;
+        for (const QList<TBOID>& liigid : kinds)
+            answers << idTekst(kuu->GetVahetusedKasutusel(60, liigid).get());
+        return answers;
+    };
+    QStringList fromUnit;
+    for (const QList<TBOID>& liigid : kinds)
+        fromUnit << idTekst(u->GetVahetusedKasutusel(2011, 3, 60, liigid).get());
+    const QString p = QString::number(paev->GetID()), v = QString::number(vahetus7->GetID());
+    EXPECT_EQ(fromUnit, (QStringList{p, v, p + u',' + v, p + u',' + v, QString()}));
+
+    traced.clear();
+    EXPECT_EQ(fromMonth(), fromUnit);
+    EXPECT_EQ(traced.filter(QStringLiteral("AllyksusesKasutatudVahetused")).size(), 1) << traced.join(u'\n').toStdString();
+    traced.clear();
+    EXPECT_EQ(fromMonth(), fromUnit);
+    EXPECT_EQ(traced.filter(QStringLiteral("AllyksusesKasutatudVahetused")).size(), 0);
+
+    // A change of the month's schedule is read again.
+    const Ref<IBOVahetus> uus = vahetus(vhlToopaev, 360, 480);
+    item(l, uus, d(2011, 3, 11))->Save();
+    kuu->GraafikMuutus(11);
+    traced.clear();
+    EXPECT_EQ(idTekst(kuu->GetVahetusedKasutusel(60, {vhlToopaev}).get()), p + u',' + QString::number(uus->GetID()));
+    EXPECT_EQ(traced.filter(QStringLiteral("AllyksusesKasutatudVahetused")).size(), 1);
 }
 
 TEST_F(ListSetLoads, AUsersContractFilterReadsAttributesAndMonthsForTheWholeList)

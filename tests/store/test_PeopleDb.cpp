@@ -163,6 +163,70 @@ TEST_F(PeopleDb, AUnitsScheduleNamesOtherUnitsStaffAndTheShiftsUsedWithTheirKind
               QStringList{"50"});
 }
 
+// The unit's shift list reads its contracts' items and the activities placed in it apart; the answer is that of
+// the one condition over every item (the statement below), whichever branch names a shift.
+TEST_F(PeopleDb, AUnitsShiftListIsThatOfItsContractsOrItsActivitiesInEveryRangeAndKind)
+{
+    contract(1900, QStringLiteral("'2009-01-01'"));  // the unit, its contract 1901
+    contract(1910, QStringLiteral("'2009-01-01'"));  // another unit, its contract 1911
+    const auto item = [](int uid, const char* kuupaev, int vahetus, int leping) {
+        exec(QStringLiteral("INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping) VALUES (%1, '%2', %3, %4)")
+                 .arg(uid).arg(QLatin1String(kuupaev)).arg(vahetus).arg(leping));
+    };
+    const auto activity = [](int uid, int graafik, const QString& yksus) {
+        exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik, Allyksus) "
+                            "VALUES (%1, 0, 60, 8, %2, %3)").arg(uid).arg(graafik).arg(yksus));
+    };
+    item(1920, "2009-03-02", 1, 1901);   // own contract, no activity
+    item(1921, "2009-03-03", 7, 1901);   // own contract, its work placed in the other unit
+    activity(1922, 1921, QStringLiteral("1910"));
+    item(1923, "2009-03-04", 50, 1911);  // the other unit's contract working here
+    activity(1924, 1923, QStringLiteral("1900"));
+    item(1925, "2009-03-05", 11, 1911);  // the other unit's contract working at home and here
+    activity(1926, 1925, QStringLiteral("1910"));
+    activity(1927, 1925, QStringLiteral("1900"));
+    item(1928, "2009-03-06", 50, 1901);  // the same shift through both branches
+    activity(1929, 1928, QStringLiteral("1900"));
+    item(1930, "2009-03-07", 12, 1911);  // only the other unit's
+    item(1931, "2009-03-08", 13, 1911);
+    activity(1932, 1931, QStringLiteral("NULL"));
+    item(1933, "2009-02-27", 14, 1901);  // before the month
+    item(1934, "2009-02-28", 16, 1911);
+    activity(1935, 1934, QStringLiteral("1900"));
+    item(1936, "2009-04-01", 17, 1901);  // after it
+
+    const auto oneCondition = [](const QString& from, const QString& to, const QString& liik) {
+        return rows(QStringLiteral("SELECT DISTINCT G.Vahetus, V.Liik FROM TAB_Graafik G "
+                                   "JOIN TAB_Vahetus V ON V.UID = G.Vahetus JOIN TAB_Tooleping L ON L.UID = G.Tooleping "
+                                   "WHERE G.Kuupaev BETWEEN '%1' AND '%2' AND (%3 IS NULL OR V.Liik = %3) "
+                                   "AND (L.Allyksus = 1900 OR EXISTS (SELECT 1 FROM TAB_GrPaevaTood A "
+                                   "WHERE A.Graafik = G.UID AND A.Allyksus = 1900)) ORDER BY 1, 2")
+                        .arg(from, to, liik));
+    };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* liik;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"2009-03-01", "2009-03-31", "NULL", {"1|2", "7|3", "11|4", "50|8"}},
+        {"2009-03-01", "2009-03-31", "4", {"11|4"}},
+        {"2009-03-01", "2009-03-31", "6", {}},
+        {"2009-02-27", "2009-03-02", "NULL", {"1|2", "14|5", "16|6"}},
+        {"2009-03-04", "2009-03-04", "NULL", {"50|8"}},
+        {"2009-03-07", "2009-03-08", "NULL", {}},
+        {"2009-01-01", "2009-12-31", "NULL", {"1|2", "7|3", "11|4", "14|5", "16|6", "17|6", "50|8"}},
+    };
+    for (const Case& c : cases) {
+        const QString from = QLatin1String(c.from), to = QLatin1String(c.to), liik = QLatin1String(c.liik);
+        const QStringList got = rows(QStringLiteral("SELECT Vahetus, Liik FROM AllyksusesKasutatudVahetused(1900, '%1', '%2', %3)")
+                                         .arg(from, to, liik));
+        EXPECT_EQ(got, c.expected) << c.from << " .. " << c.to << " kind " << c.liik;
+        EXPECT_EQ(got, oneCondition(from, to, liik)) << c.from << " .. " << c.to << " kind " << c.liik;
+    }
+}
+
 TEST_F(PeopleDb, EndingAContractEndsItsExtraUnitsAndMembershipsThatRunPastIt)
 {
     contract(1600, QStringLiteral("'2009-01-01'"));

@@ -1,6 +1,7 @@
 #include "opf/fb/FbDatabase.h"
 
 #include "opf/fb/FbApi.h"
+#include "opf/fb/IcuLibrary.h"
 #include "opf/fb/FbTransaction.h"
 
 #include <QCoreApplication>
@@ -82,9 +83,12 @@ void Database::open(const ConnectParams& params, bool create, int pageSize, cons
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     if (!role.isEmpty())
         dpb->insertString(&st, isc_dpb_sql_role_name, role.constData());
-    // Without this a plain path may silently go through a local server.
-    if (!isRemotePath(params.database))
+    // Without this a plain path may silently go through a local server. The engine in this process is
+    // handed the system's ICU library instead of searching for it.
+    if (!isRemotePath(params.database)) {
         dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+        installedIcuVersion();
+    }
     if (create) {
         const QByteArray cs = charset.toUtf8();
         dpb->insertString(&st, isc_dpb_set_db_charset, cs.constData());
