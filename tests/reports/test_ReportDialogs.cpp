@@ -791,6 +791,11 @@ TEST_F(GraafikDialog, EachTimesheetShowsItsOwnControlsAndTheDefaults)
     EXPECT_EQ(en.ChBKoostas->text(), GUIText(gtKoostas));
     EXPECT_EQ(en.findChild<QLabel*>(QStringLiteral("LabWeekPerRow"))->text(), QStringLiteral("&Weeks per row"));
     EXPECT_TRUE(en.findChild<QLabel*>(QStringLiteral("LabWeekPR2"))->isHidden());
+    // The cell-content choices read in English and still stand for the same kinds.
+    EXPECT_EQ(en.CBCellText->currentText(), QStringLiteral("Clock times"));
+    EXPECT_EQ(en.CBCellText->currentData().toInt(), int(cckKellad));
+    for (int i = 0; i < en.CBCellText->count(); ++i)
+        EXPECT_EQ(d24.CBCellText->findText(en.CBCellText->itemText(i)), -1) << qPrintable(en.CBCellText->itemText(i));
     saveWindowShot(&en, QStringLiteral("report-24-TabSSeaded-en"));
     en.hide();
 }

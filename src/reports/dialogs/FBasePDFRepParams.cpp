@@ -332,6 +332,17 @@ void TFBasePDFRepParamsDlgWnd::SetupDayCellContentCombo(QComboBox* list)
         list->addItem(QString::fromUtf8(text), int(kind));
 }
 
+void TFBasePDFRepParamsDlgWnd::EnglishDayCellContentCombo(QComboBox* list)
+{
+    const std::vector<std::pair<TCellTextKind, const char*>> texts = {
+        {cckDesc, "Shift name"}, {cckTahis, "Shift code"}, {cckLiik, "Shift kind"},
+        {cckVahH, "Shift working hours"}, {cckPaevH, "Day working hours"}, {cckCount, "Number of shifts"},
+        {cckKellad, "Clock times"}};
+    for (const auto& [kind, text] : texts)
+        if (const int i = list->findData(int(kind)); i >= 0)
+            list->setItemText(i, QString::fromLatin1(text));
+}
+
 void TFBasePDFRepParamsDlgWnd::SetupTimeFormatCombo(QComboBox* list)
 {
     list->clear();

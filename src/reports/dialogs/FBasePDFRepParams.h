@@ -49,6 +49,8 @@ public:
 
     // --- the list helpers of the report dialogs
     static void SetupDayCellContentCombo(QComboBox* list);
+    // The list's items renamed in English, by the kind each one stands for.
+    static void EnglishDayCellContentCombo(QComboBox* list);
     static void SetupTimeFormatCombo(QComboBox* list);
     static void SetupFontNamesCombo(QComboBox* list);
     static TPDFFontFamily GetFontFamily(const QComboBox* list);

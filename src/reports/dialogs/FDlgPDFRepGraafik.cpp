@@ -375,6 +375,7 @@ void TFDlgPDFRepGraafikWnd::DoSetFormLanguage(TUILanguage language)
     label("LabCBNimetus", QStringLiteral("Sub caption"));
     ChBPealkiri->setText(QStringLiteral("Caption"));
     label("LabCBCellText", QStringLiteral("&Cell content"));
+    EnglishDayCellContentCombo(CBCellText);
     ChBEmptyWZero->setText(QStringLiteral("Empty cell when total is zero"));
     ChBSumRow->setText(QStringLiteral("Grand Total row"));
     ChBTopeltrida->setText(QStringLiteral("Two rows per employee"));
