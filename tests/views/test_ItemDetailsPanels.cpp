@@ -453,7 +453,9 @@ TEST_F(ItemDetails, TheExtraPayColumnsAreChosenKeptAndNeverAllHidden)
         for (QAction* a : w->PopMHeader->actions())
             if (a->text() == caption)
                 return a;
-        return static_cast<QAction*>(nullptr);
+        // A missing item fails the test instead of taking the whole program down (English captions, say).
+        ADD_FAILURE() << "no header item " << qPrintable(caption);
+        return new QAction(w);
     };
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Lisatasu"), QStringLiteral("Summa")}));
     item(QStringLiteral("Summa"))->trigger();
