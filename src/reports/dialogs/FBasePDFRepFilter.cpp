@@ -308,6 +308,13 @@ void TFBasePDFRepKuuFilterDlgWnd::CollectKuuParamValues(TReportParamEng& paramEn
     }
 }
 
+void TFBasePDFRepKuuFilterDlgWnd::CollectParamValues(TReportParamEng& paramEng)
+{
+    TFBasePDFRepFilterDlgWnd::CollectParamValues(paramEng);
+    CollectKuuParamValues(paramEng);
+    CollectFilterParamValues(paramEng);
+}
+
 QString TFBasePDFRepKuuFilterDlgWnd::GetVariablesValue(const QString& name)
 {
     if (name.compare(QStringLiteral("Aasta"), Qt::CaseInsensitive) == 0)

@@ -81,6 +81,8 @@ public:
     void DoSelectAllyksus(const QString& text) override;
     // "kuupaev" takes the month's first day, or its last when the parameter's filter is "0".
     void CollectKuuParamValues(TReportParamEng& paramEng);
+    // The filter's values and the month's.
+    void CollectParamValues(TReportParamEng& paramEng) override;
     QString GetVariablesValue(const QString& name) override;
 
     QComboBox* CBKuu;

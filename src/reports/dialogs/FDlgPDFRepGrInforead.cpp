@@ -171,13 +171,6 @@ void TFDlgPDFRepGrInforeadWnd::DoSaveReportSetup(IBOUsersReportParams& s)
     s.SetStringValue(QStringLiteral("ChLBInforead"), names.join(QStringLiteral(", ")));
 }
 
-void TFDlgPDFRepGrInforeadWnd::CollectParamValues(TReportParamEng& paramEng)
-{
-    TFBasePDFRepKuuFilterDlgWnd::CollectParamValues(paramEng);
-    CollectKuuParamValues(paramEng);
-    CollectFilterParamValues(paramEng);
-}
-
 void TFDlgPDFRepGrInforeadWnd::AssignParametersToReport(TBasePDFReport& report)
 {
     TFBasePDFRepKuuFilterDlgWnd::AssignParametersToReport(report);

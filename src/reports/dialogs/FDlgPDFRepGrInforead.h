@@ -17,7 +17,6 @@ public:
     void AssignParametersToReport(TBasePDFReport& report) override;
     void DoLoadReportSetup(IBOUsersReportParams& settings) override;
     void DoSaveReportSetup(IBOUsersReportParams& settings) override;
-    void CollectParamValues(TReportParamEng& paramEng) override;
     TInforead GetCheckedInforows() const;
 
     QWidget* TabSSeaded;

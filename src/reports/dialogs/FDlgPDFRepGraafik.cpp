@@ -298,13 +298,6 @@ void TFDlgPDFRepGraafikWnd::DoSaveReportSetup(IBOUsersReportParams& s)
     s.SetIntegerValue(QStringLiteral("Tasu2"), Tasu2 ? Tasu2->GetID() : 0);
 }
 
-void TFDlgPDFRepGraafikWnd::CollectParamValues(TReportParamEng& paramEng)
-{
-    TFBasePDFRepKuuFilterDlgWnd::CollectParamValues(paramEng);
-    CollectKuuParamValues(paramEng);
-    CollectFilterParamValues(paramEng);
-}
-
 void TFDlgPDFRepGraafikWnd::AssignParametersToReport(TBasePDFReport& report)
 {
     TFBasePDFRepKuuFilterDlgWnd::AssignParametersToReport(report);

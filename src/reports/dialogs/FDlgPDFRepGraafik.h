@@ -21,7 +21,6 @@ public:
     void AssignParametersToReport(TBasePDFReport& report) override;
     void DoLoadReportSetup(IBOUsersReportParams& settings) override;
     void DoSaveReportSetup(IBOUsersReportParams& settings) override;
-    void CollectParamValues(TReportParamEng& paramEng) override;
 
     // Keeps the kind in Tasu1 (tag 1) or Tasu2 (tag 2) and shows it.
     void SetLisatasu(int tag, const Ref<IBOLisatasu>& kind);
