@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
 
+#include "BenchLines.h"
 #include "BenchStats.h"
 #include "HTMLReportSupport.h"
 #include "MonthSeed.h"
@@ -28,28 +29,18 @@
 #include <cstdlib>
 #include <functional>
 
-#include <sys/resource.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using wexbench::stats;
+using wexbench::peakMemoryMB;
+using wexbench::timed;
 
 constexpr int Contracts = 1000;
 constexpr int SmallContracts = 100;
 constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
 constexpr int RoundTrips = 50000;
-
-double timed(const std::function<void()>& step, int& statements)
-{
-    wextest::tracedStatements().clear();
-    const auto start = Clock::now();
-    step();
-    const auto end = Clock::now();
-    statements = int(wextest::tracedStatements().size());
-    return std::chrono::duration<double>(end - start).count() * 1000;
-}
 
 QByteArray readTemplate(const char* path)
 {
@@ -77,13 +68,6 @@ void setMonth(TReportParamEng& e)
 {
     e.GetParameterByName(QStringLiteral("kuupaev"))->SetValue(QDate(2011, 1, 1));
     e.GetParameterByName(QStringLiteral("lahter"))->SetValue(qint64(7));
-}
-
-long peakMemoryMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
 }
 
 }  // namespace
@@ -158,7 +142,7 @@ int main(int argc, char** argv)
                     SmallContracts, small.median, small.min, small.max, smallStatements, Contracts);
         std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us)\n", RoundTrips,
                     t.median, t.min, t.max);
-        std::printf("5. page of %d contracts: %lld bytes; peak memory of the process %ld MB\n", Contracts, qint64(pageSize),
+        std::printf("5. page of %d contracts: %lld bytes; peak memory of the process %.0f MB\n", Contracts, qint64(pageSize),
                     peakMemoryMB());
         const bool met = r.median <= 2 * s.median + 1500 && t.median <= 30 && statements == smallStatements;
         std::printf("\n%s\n", met ? "goals met" : "GOALS NOT MET");

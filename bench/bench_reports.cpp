@@ -18,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
 
+#include "BenchLines.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
 
@@ -35,9 +36,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using wexbench::Stats;
 using wexbench::stats;
+using wexbench::Line;
+using wexbench::peakMemoryMB;
+using wexbench::timed;
 
 constexpr int Contracts = 1000;
 constexpr int SmallContracts = 100;
@@ -45,46 +48,6 @@ constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
 constexpr int LargeContracts = 5000;
 constexpr TBOID LargeUnit = 3;
-
-struct Line {
-    QString work;
-    double goal = 0;  // at most this many times the set load; 0: no goal
-    std::vector<double> times;
-    int statements = 0;
-    QString note;
-};
-
-double timed(const std::function<void()>& step, int& statements)
-{
-    wextest::tracedStatements().clear();
-    const auto start = Clock::now();
-    step();
-    const auto end = Clock::now();
-    statements = int(wextest::tracedStatements().size());
-    return std::chrono::duration<double>(end - start).count() * 1000;
-}
-
-// The peak resident memory of the process so far, in MB.
-double peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-void print(const Line& line, double base)
-{
-    const Stats s = stats(line.times);
-    std::printf("%s\n  %9.1f ms [%.1f .. %.1f]  ratio %.2f%s  statements %d\n", qPrintable(line.work), s.median, s.min, s.max,
-                base > 0 ? s.median / base : 0.0,
-                line.goal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(line.goal)) : "", line.statements);
-    if (!line.note.isEmpty())
-        std::printf("  %s\n", qPrintable(line.note));
-}
 
 Ref<IBOList> contracts(TBOID unit)
 {
@@ -245,15 +208,15 @@ int main(int argc, char** argv)
             r.layout.note = QStringLiteral("%1 pages/s (goal >= 100)").arg(ms > 0 ? r.pages / ms * 1000 : 0, 0, 'f', 0);
         }
         const double base = stats(setLoad.times).median;
-        print(setLoad, base);
+        wexbench::print(setLoad, base, true);
         for (const ReportLines& r : reports) {
-            print(r.endToEnd, base);
-            print(r.layout, base);
+            wexbench::print(r.endToEnd, base, true);
+            wexbench::print(r.layout, base, true);
         }
         std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the reports (goal: at most 100 MB more)\n",
                     setLoadPeak, reportsPeak);
-        print(largeLoad, stats(largeLoad.times).median);
-        print(large, stats(largeLoad.times).median);
+        wexbench::print(largeLoad, stats(largeLoad.times).median, true);
+        wexbench::print(large, stats(largeLoad.times).median, true);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;

@@ -21,6 +21,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
 
+#include "BenchLines.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
 
@@ -37,7 +38,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr int Contracts = 1000;
 constexpr int SmallContracts = 100;
@@ -46,45 +46,15 @@ constexpr TBOID SmallUnit = 2;
 
 using wexbench::Stats;
 using wexbench::stats;
-
-struct Line {
-    QString work;
-    double goal = 0;  // at most this many times the set load; 0: no goal
-    std::vector<double> times;
-    int statements = 0;
-    QString note;
-};
-
-// The time of one step in milliseconds, and the statements it ran.
-double timed(const std::function<void()>& step, int& statements)
-{
-    wextest::tracedStatements().clear();
-    const auto start = Clock::now();
-    step();
-    const auto end = Clock::now();
-    statements = int(wextest::tracedStatements().size());
-    return std::chrono::duration<double>(end - start).count() * 1000;
-}
+using wexbench::Line;
+using wexbench::print;
+using wexbench::timed;
 
 // Everything the window shows, painted now.
 void paint(TFKuuGraafikWnd& window)
 {
     QCoreApplication::processEvents();
     window.grab();
-}
-
-// A line without a goal prints its time and statements alone: a ratio to the set load means nothing there.
-void print(const Line& line, double base)
-{
-    const Stats s = stats(line.times);
-    std::printf("%s\n  %9.1f ms [%.1f .. %.1f]", qPrintable(line.work), s.median, s.min, s.max);
-    if (line.goal > 0 && base > 0) {
-        const double ratio = s.median / base;
-        std::printf("  ratio %.2f (goal <= %.1f: %s)", ratio, line.goal, ratio <= line.goal ? "met" : "NOT MET");
-    }
-    std::printf("  statements %d\n", line.statements);
-    if (!line.note.isEmpty())
-        std::printf("  %s\n", qPrintable(line.note));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTime>
@@ -204,6 +205,41 @@ QString show(const QVariant& v)
     case QMetaType::Double: return QString::number(v.toDouble(), 'g', 12);
     default: return v.toString();
     }
+}
+
+QByteArray readFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeDamagedCopy(const QString& folder, const QString& original, const QByteArray& bytes,
+                         const QByteArray& schema, std::mt19937& random)
+{
+    QByteArray damaged = bytes;
+    if (!damaged.isEmpty()) {
+        if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+            damaged = damaged.left(std::uniform_int_distribution<qsizetype>(0, damaged.size() - 1)(random));
+        } else {
+            const int changes = std::uniform_int_distribution<int>(1, 16)(random);
+            for (int i = 0; i < changes; ++i)
+                damaged[std::uniform_int_distribution<qsizetype>(0, damaged.size() - 1)(random)] =
+                    char(std::uniform_int_distribution<int>(0, 255)(random));
+        }
+    }
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + QFileInfo(original).fileName();
+    {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(damaged);
+    }
+    if (!schema.isEmpty()) {
+        QFile out(folder + QStringLiteral("/schema.ini"));
+        out.open(QIODevice::WriteOnly);
+        out.write(schema);
+    }
+    return path;
 }
 
 }  // namespace wextest

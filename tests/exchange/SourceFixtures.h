@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <random>
+
 namespace wextest {
 
 struct SourceFiles {
@@ -32,5 +34,14 @@ void runTool(const QString& program, const QStringList& arguments);
 
 // The zip of the named entries (name, bytes), written with libzip.
 void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries);
+
+// A damaged copy of a fixture file in the folder, with the fixture's schema.ini beside it when it has one:
+// 1 to 16 random bytes changed, or (one copy in ten) the file cut short. Returns the copy's path. The fixture's
+// bytes are read by the caller once for all its copies.
+QString writeDamagedCopy(const QString& folder, const QString& original, const QByteArray& bytes,
+                         const QByteArray& schema, std::mt19937& random);
+
+// A file's bytes, or none when it cannot be read.
+QByteArray readFileBytes(const QString& path);
 
 }  // namespace wextest

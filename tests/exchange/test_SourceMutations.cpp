@@ -38,27 +38,6 @@ struct MutationCase {
 
 void PrintTo(const MutationCase& c, std::ostream* os) { *os << c.title; }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QByteArray mutate(QByteArray bytes, std::mt19937& random)
-{
-    if (bytes.isEmpty())
-        return bytes;
-    if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
-        return bytes.left(std::uniform_int_distribution<qsizetype>(0, bytes.size() - 1)(random));
-    const int changes = std::uniform_int_distribution<int>(1, 16)(random);
-    for (int i = 0; i < changes; ++i)
-        bytes[std::uniform_int_distribution<qsizetype>(0, bytes.size() - 1)(random)] =
-            char(std::uniform_int_distribution<int>(0, 255)(random));
-    return bytes;
-}
-
 class SourceMutation : public ::testing::TestWithParam<MutationCase> {};
 
 }  // namespace
@@ -70,9 +49,9 @@ TEST_P(SourceMutation, EndsInATableOrAnErrorNamingTheFile)
     QString original = files.*(c.file);
     if (c.fileName)
         original += u'/' + QString::fromUtf8(c.fileName);
-    const QByteArray bytes = readAll(original);
+    const QByteArray bytes = wextest::readFileBytes(original);
     ASSERT_FALSE(bytes.isEmpty()) << original.toStdString();
-    const QByteArray schema = readAll(QFileInfo(original).dir().filePath(QStringLiteral("schema.ini")));
+    const QByteArray schema = wextest::readFileBytes(QFileInfo(original).dir().filePath(QStringLiteral("schema.ini")));
 
     const unsigned seed = std::random_device{}();
     std::printf("mutation seed %u (WEX_MUTATION_SEED to repeat)\n", seed);
@@ -88,18 +67,7 @@ TEST_P(SourceMutation, EndsInATableOrAnErrorNamingTheFile)
         for (int i = next++; i < Copies; i = next++) {
             std::mt19937 random(base + unsigned(i));
             const QString folder = dir.filePath(QString::number(i));
-            QDir().mkpath(folder);
-            const QString path = folder + u'/' + QFileInfo(original).fileName();
-            {
-                QFile out(path);
-                out.open(QIODevice::WriteOnly);
-                out.write(mutate(bytes, random));
-            }
-            if (!schema.isEmpty()) {
-                QFile out(folder + QStringLiteral("/schema.ini"));
-                out.open(QIODevice::WriteOnly);
-                out.write(schema);
-            }
+            const QString path = wextest::writeDamagedCopy(folder, original, bytes, schema, random);
             SourceOptions options;
             options.noProgressMs = 2000;
             const QString database = c.fileName ? folder : path;

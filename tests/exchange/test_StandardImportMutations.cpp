@@ -36,25 +36,6 @@ struct MutationCase {
 
 void PrintTo(const MutationCase& c, std::ostream* os) { *os << c.title; }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray mutate(QByteArray bytes, std::mt19937& random)
-{
-    if (bytes.isEmpty())
-        return bytes;
-    if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
-        return bytes.left(std::uniform_int_distribution<qsizetype>(0, bytes.size() - 1)(random));
-    const int changes = std::uniform_int_distribution<int>(1, 16)(random);
-    for (int i = 0; i < changes; ++i)
-        bytes[std::uniform_int_distribution<qsizetype>(0, bytes.size() - 1)(random)] =
-            char(std::uniform_int_distribution<int>(0, 255)(random));
-    return bytes;
-}
-
 class StandardImportMutation : public ImportDb, public ::testing::WithParamInterface<MutationCase> {
 protected:
     // What a run writes: the job titles and the definitions' files.
@@ -74,9 +55,9 @@ TEST_P(StandardImportMutation, EndsInAResultOrAnErrorNamingTheFileAndStoresAllOr
     QString original = files.*(c.file);
     if (c.fileName)
         original += u'/' + QString::fromUtf8(c.fileName);
-    const QByteArray bytes = readAll(original);
+    const QByteArray bytes = readFileBytes(original);
     ASSERT_FALSE(bytes.isEmpty()) << original.toStdString();
-    const QByteArray schema = readAll(QFileInfo(original).dir().filePath(QStringLiteral("schema.ini")));
+    const QByteArray schema = readFileBytes(QFileInfo(original).dir().filePath(QStringLiteral("schema.ini")));
 
     const Ref<IBOStandardImport> d = OPFService->CreateNew<IBOStandardImport>();
     d->SetName(QStringLiteral("Rikutud %1").arg(QString::fromUtf8(c.title)));
@@ -97,18 +78,7 @@ TEST_P(StandardImportMutation, EndsInAResultOrAnErrorNamingTheFileAndStoresAllOr
     for (int i = 0; i < Copies; ++i) {
         std::mt19937 random(base + unsigned(i));
         const QString folder = dir.filePath(QString::number(i));
-        QDir().mkpath(folder);
-        const QString path = folder + u'/' + QFileInfo(original).fileName();
-        {
-            QFile out(path);
-            out.open(QIODevice::WriteOnly);
-            out.write(mutate(bytes, random));
-        }
-        if (!schema.isEmpty()) {
-            QFile out(folder + QStringLiteral("/schema.ini"));
-            out.open(QIODevice::WriteOnly);
-            out.write(schema);
-        }
+        const QString path = writeDamagedCopy(folder, original, bytes, schema, random);
         const QString before = tables();
         TStdImportRun run;
         run.noProgressMs = 2000;
