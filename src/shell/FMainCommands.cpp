@@ -208,7 +208,7 @@ void TFWEXMainWnd::buildMenu()
             [this] { mmiAnalyytikaTunnidClick(); });
     addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
             [this] { miExpAllyksusteTHClick(); });
-    if (l.ImpordiPuudumised || l.ImpordiIsikud)
+    if (l.ImpordiPuudumised || l.ImpordiIsikud || l.ImportWiz)
         miImpordiAndmed = menu(mmFail, "miImpordiAndmed", QStringLiteral("Impordi andmed"));
     if (l.ImpordiPuudumised)
         addItem(miImpordiAndmed, QStringLiteral("miImpordiPuudumisedKelmoFailist"), QStringLiteral("Impordi puudumised Kelmo failist"),
@@ -223,6 +223,12 @@ void TFWEXMainWnd::buildMenu()
                     if (MainMenuLaunchers().ImpordiIsikud(this) == QDialog::Accepted)
                         ReloadAllyksused();
                 });
+    if (l.ImportWiz)
+        addItem(miImpordiAndmed, QStringLiteral("miImportWiz"), QStringLiteral("Impordi..."), [this] {
+            // Imported absences, shifts or contracts change what the grid shows: it reads its month again.
+            if (MainMenuLaunchers().ImportWiz(this) == QDialog::Accepted)
+                RefreshGraafik();
+        });
     sep(mmFail);
     if (l.AddReport)
         addItem(mmFail, QStringLiteral("miLisaAruanne"), QStringLiteral("Lisa aruanne..."), [this] { miLisaAruanneClick(); });

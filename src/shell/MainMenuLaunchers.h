@@ -42,6 +42,8 @@ struct TMainMenuLaunchers {
     // file's dialog, its modal result.
     std::function<int(QWidget* parent)> ImpordiPuudumised;
     std::function<int(QWidget* parent)> ImpordiIsikud;
+    // "Impordi..." of "Impordi andmed": the import wizard, its modal result.
+    std::function<int(QWidget* parent)> ImportWiz;
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();

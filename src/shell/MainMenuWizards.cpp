@@ -1,6 +1,7 @@
 #include "shell/MainMenuLaunchers.h"
 
 #include "exchange/windows/FImpKelmoFail.h"
+#include "exchange/windows/FImportDataWiz.h"
 #include "exchange/windows/FWizDlgSaveKelmoPalk.h"
 #include "reports/dialogs/ReportCommands.h"
 #include "shell/windows/FDlgOptions.h"
@@ -38,6 +39,7 @@ void InstallMainMenuWizards()
     l.SaveKelmoPalk = wizard<TFWizDlgSaveKelmoPalkWnd>();
     l.ImpordiPuudumised = [](QWidget* parent) { return TFImpKelmoFailDlgWnd::ImpordiPuudumised(parent); };
     l.ImpordiIsikud = [](QWidget* parent) { return TFImpKelmoFailDlgWnd::ImpordiIsikud(parent); };
+    l.ImportWiz = [](QWidget* parent) { return TFImportDataWizDlgWnd::ShowImportDataWiz(parent); };
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
     l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
     l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };

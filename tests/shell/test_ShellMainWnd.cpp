@@ -580,6 +580,38 @@ TEST_F(ShellMainWnd, ThePayrollFileIsOnTheExportMenuForTheExportRight)
     }
 }
 
+// "Impordi..." stands last under "Impordi andmed" for a user with the import right or the login DOROROZO, and
+// opens the import wizard.
+TEST_F(ShellMainWnd, TheImportWizardIsOnTheImportMenuForTheImportRight)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    const struct {
+        const char* login;
+        bool shown;
+    } cases[] = {{"DEMO", true}, {"VAATLEJA", false}, {"DOROROZO", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(QString::fromLatin1(c.login))) << c.login;
+        auto wnd = mainWindow(2024, 3, 0);
+        QAction* item = wnd->MenuItem(QStringLiteral("miImportWiz"));
+        EXPECT_EQ(item != nullptr, c.shown) << c.login;
+        if (item) {
+            EXPECT_EQ(item->text(), QStringLiteral("Impordi..."));
+            EXPECT_EQ(wnd->miImpordiAndmed->actions().value(wnd->miImpordiAndmed->actions().size() - 1), item) << c.login;
+            QString opened;
+            whenModal<TFBaseWizardDlgWnd>(wnd.get(), [&](TFBaseWizardDlgWnd* dlg) {
+                opened = QString::fromLatin1(dlg->metaObject()->className());
+                static_cast<QDialog*>(dlg)->reject();
+            });
+            item->trigger();
+            EXPECT_EQ(opened, QStringLiteral("TFImportDataWizDlgWnd")) << c.login;
+        }
+        wnd.reset();
+        ReleaseLogin();
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
 TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)
 {
     MsgRecorder boxes;

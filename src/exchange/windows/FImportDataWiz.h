@@ -5,7 +5,9 @@
 // stored through the import carrier in one transaction, in a progress dialog whose "Katkesta" stores nothing.
 
 #include "domain/BOImport.h"
+#include "exchange/windows/FBaseImpSetup.h"
 #include "exchange/windows/FBaseImportWiz.h"
+#include "exchange/windows/FImpFinalSelection.h"
 #include "forms/base/FBaseData.h"
 
 #include <QPointer>
@@ -14,8 +16,6 @@
 
 class QComboBox;
 class QPushButton;
-class TFBaseImpSetupWnd;
-class TFImpFinalSelectionWnd;
 
 class TFImportDataWizDlgWnd : public TFBaseImpDataWizDlgWnd {
     Q_OBJECT
