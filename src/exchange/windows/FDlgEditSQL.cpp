@@ -41,11 +41,13 @@ TFDlgEditSQLWnd::TFDlgEditSQLWnd(const QStringList& tableNames, TFieldLister fie
 
     m_editor = new QsciScintilla(ClientArea());
     m_editor->setObjectName(QStringLiteral("SQLEditor"));
-    m_editor->setUtf8(true);
     auto* lexer = new QsciLexerSQL(m_editor);
     lexer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lexer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setLexer(lexer);
+    // After the lexer, which sets the document's code page of its own.
+    m_editor->setUtf8(true);
+    m_editor->setMarginWidth(1, 0);
     m_editor->setMarginType(0, QsciScintilla::NumberMargin);
     m_editor->setMarginWidth(0, QStringLiteral("0000"));
     m_editor->setAutoIndent(true);
