@@ -8,6 +8,7 @@
 #include "exchange/cBaseDataImporter.h"
 #include "exchange/uImpDataCmn.h"
 #include "exchange/windows/FBaseImpSetup.h"
+#include "exchange/windows/FImpCSVSetup.h"
 #include "exchange/windows/FImpFinalSelection.h"
 #include "exchange/windows/FImportDataWiz.h"
 #include "forms/base/FShowProgress.h"
@@ -486,11 +487,13 @@ TEST_F(ImportDataWizard, ANewKindOrFileStartsAfresh)
     ASSERT_EQ(page(*wiz), QStringLiteral("WPSave"));
     ASSERT_TRUE(wiz->FinalSelectionWnd());
 
-    // Back and Next again without a change: the same page, a new importer, the rows collected anew.
+    // Back and Next again without a change: the same page and importer, the rows collected anew.
+    const IImporditavStuff* importer = wiz->Importer();
     wiz->WizardObj()->back();
     wiz->WizardObj()->back();
     wiz->WizardObj()->next();
     EXPECT_EQ(wiz->SetupWnd(), feed);
+    EXPECT_EQ(wiz->Importer(), importer);
     wiz->WizardObj()->next();
     EXPECT_EQ(feed->collected, 2);
     EXPECT_EQ(wiz->FinalSelectionWnd()->ImportData(), wiz->Importer());
@@ -578,4 +581,94 @@ TEST_F(ImportDataWizard, CollectGuardAndSave)
     EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
     EXPECT_EQ(wiz->WPSave()->subTitle(), QStringLiteral("Import on lõppenud."));
     EXPECT_EQ(units(QStringLiteral("%uard imp%")), QStringLiteral("Guard imp B"));
+}
+
+namespace {
+
+// The wizard with its own pages, on a file of the CSV page.
+class ImportDataWizardCsv : public ImportDataWizard {
+protected:
+    std::unique_ptr<TFImportDataWizDlgWnd> csvWizard(TImpordiLiik liik, const QString& path)
+    {
+        auto wiz = std::make_unique<TFImportDataWizDlgWnd>();
+        wiz->resize(760, 520);
+        wiz->show();
+        pumpEvents();
+        wiz->CBObject()->setCurrentIndex(wiz->CBObject()->findData(int(liik)));
+        wiz->ESisendFail()->setText(path);
+        return wiz;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportDataWizardCsv, UnitsFromAnUpperCaseTsvFile)
+{
+    MsgRecorder msgs;
+    auto wiz = csvWizard(ilAllyksus, file(QStringLiteral("yksused.TSV"),
+                                          "Allüksuse nimi,Allüksuse kood\nCsv imp üks,CU1\n,CU2\nCsv imp kaks,CU3\n"));
+    wiz->WizardObj()->next();
+    ASSERT_EQ(page(*wiz), QStringLiteral("WPImpSetup"));
+    ASSERT_TRUE(qobject_cast<TFImpCSVSetupWnd*>(wiz->SetupWnd()));
+    Kell = 500000;
+    wiz->WizardObj()->next();
+    ASSERT_EQ(page(*wiz), QStringLiteral("WPSave")) << msgs.texts.join(u'\n').toStdString();
+    EXPECT_EQ(ticks(wiz->FinalSelectionWnd()->VTList()), (QStringList{"-", "+Csv imp üks", "+Csv imp kaks"}));
+    Kell += TFImportDataWizDlgWnd::FinishGuardMs;
+    EXPECT_EQ(finish(*wiz), QDialog::Accepted);
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(units(QStringLiteral("Csv imp%")), QStringLiteral("Csv imp kaks,Csv imp üks"));
+}
+
+TEST_F(ImportDataWizardCsv, AContractMendedInItsEditorIsImported)
+{
+    const demo::TDemoKuud kuud = DemoTestKuud();
+    const Ref<IBOList> lepingud = EnsureWEXQuerys().GetToolepingud(quint16(kuud.aasta), quint16(kuud.kuu));
+    ASSERT_GE(lepingud->GetCount(), 2);
+    const Ref<IBOTooleping> a = lepingud->itemAs<IBOTooleping>(0);
+    Ref<IBOTooleping> b;
+    for (int i = 1; i < lepingud->GetCount() && !b; ++i)
+        if (lepingud->itemAs<IBOTooleping>(i)->GetTooline()->GetID() != a->GetTooline()->GetID())
+            b = lepingud->itemAs<IBOTooleping>(i);
+    ASSERT_TRUE(b);
+    const auto rida = [](IBOTooleping* l, const char* koormus) {
+        return QStringLiteral("%1,%2,%3,2031-01-01,%4\n")
+            .arg(l->GetAllyksys()->GetName(), l->GetAmet()->GetName(), QString::fromLatin1(koormus),
+                 TImporditavStuff::Isikukood(l->GetTooline().get()))
+            .toUtf8();
+    };
+    MsgRecorder msgs;
+    auto wiz = csvWizard(ilTooleping, file(QStringLiteral("lepingud.csv"),
+                                           "Allüksus,Amet,Koormus,Tööl alates,Isikukood\n" + rida(a.get(), "1") + rida(b.get(), "")));
+    wiz->WizardObj()->next();
+    Kell = 900000;
+    wiz->WizardObj()->next();
+    ASSERT_EQ(page(*wiz), QStringLiteral("WPSave")) << msgs.texts.join(u'\n').toStdString();
+    QTreeView* view = wiz->FinalSelectionWnd()->VTList();
+    ASSERT_EQ(ticks(view).size(), 2);
+    EXPECT_EQ(ticks(view)[0].left(1), QStringLiteral("-"));
+    EXPECT_EQ(ticks(view)[1].left(1), QStringLiteral("+"));
+
+    msgs.answers = {TMsgAnswer::Yes};
+    whenModal<TFBaseEditBODlgWnd>(wiz.get(), [](TFBaseEditBODlgWnd* dlg) {
+        auto* e = qobject_cast<TFToolepingEWnd*>(dlg->Editor());
+        ASSERT_TRUE(e);
+        e->SEKoormus->setValue(0.5);
+        pressSave(dlg);
+    });
+    click(view, 0, true);
+    ASSERT_EQ(msgs.texts.size(), 1);
+    EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Koormus"))) << msgs.texts[0].toStdString();
+    EXPECT_EQ(ticks(view)[0].left(1), QStringLiteral("+"));
+
+    msgs.texts.clear();
+    Kell += TFImportDataWizDlgWnd::FinishGuardMs;
+    EXPECT_EQ(finish(*wiz), QDialog::Accepted);
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    const auto stored = [](IBOTooleping* l) {
+        return scalar(QStringLiteral("SELECT COUNT(*) || '/' || MAX(Koormus) FROM TAB_Tooleping WHERE Tooline = %1 AND Alates = '2031-01-01'")
+                          .arg(l->GetTooline()->GetID()));
+    };
+    EXPECT_EQ(stored(a.get()), QStringLiteral("1/1.0000"));
+    EXPECT_EQ(stored(b.get()), QStringLiteral("1/0.5000"));
 }

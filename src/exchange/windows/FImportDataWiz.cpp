@@ -2,7 +2,9 @@
 
 #include "exchange/uImpDataCmn.h"
 #include "exchange/windows/FBaseImpSetup.h"
+#include "exchange/windows/FImpCSVSetup.h"
 #include "exchange/windows/FImpFinalSelection.h"
+#include "exchange/windows/FImpMDBSetup.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/editors/FAllyksus.h"
@@ -191,7 +193,14 @@ QString TFImportDataWizDlgWnd::GetFinalListColumns(TImpordiLiik kind)
     }
 }
 
-TFBaseImpSetupWnd* TFImportDataWizDlgWnd::CreateSetupWnd(int, QWidget*) { return nullptr; }
+TFBaseImpSetupWnd* TFImportDataWizDlgWnd::CreateSetupWnd(int format, QWidget* host)
+{
+    switch (format) {
+    case 1: return new TFImpCSVSetupWnd(host);
+    case 3: return new TFImpMDBSetupWnd(host);
+    default: return nullptr;
+    }
+}
 
 void TFImportDataWizDlgWnd::dropImport()
 {
@@ -230,9 +239,12 @@ bool TFImportDataWizDlgWnd::leaveEsileht()
         if (!m_setupWnd)
             throw EAppError(QStringLiteral("Tundmatu impordi formaat!"));
     }
-    m_importer = CreateImporter(liik);
-    m_setupWnd->SetSourceFile(GetSourceFileName());
-    m_setupWnd->SetImportData(m_importer.get());
+    // The kind and the file are those of the importer and the page: the page keeps what the user set on it.
+    if (!m_importer) {
+        m_importer = CreateImporter(liik);
+        m_setupWnd->SetSourceFile(GetSourceFileName());
+        m_setupWnd->SetImportData(m_importer.get());
+    }
     return true;
 }
 
