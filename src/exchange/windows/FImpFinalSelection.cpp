@@ -54,34 +54,52 @@ void TImpRidadeMudel::Lae(IImporditavStuff* importer)
         const int nKehtivad = kehtivad ? kehtivad->GetCount() : 0;
         m_read.reserve(static_cast<size_t>(nVigased + nKehtivad));
         for (int i = 0; i < nVigased; ++i) {
-            Rida r{true, i, vigased->GetItem(i), {}, false, {}};
+            Rida r{true, i, vigased->GetItem(i), false, {}};
             if (pohjused)
                 r.vead = pohjused->GetInvalidItmVead(i);
-            loeTekstid(r);
             m_read.push_back(std::move(r));
         }
         // The valid rows passed the importer's rules when they were collected.
         for (int i = 0; i < nKehtivad; ++i) {
-            Rida r{false, i, kehtivad->GetItem(i), {}, true, {}};
-            loeTekstid(r);
-            m_read.push_back(std::move(r));
+            m_read.push_back({false, i, kehtivad->GetItem(i), true, {}});
         }
     }
+    unustaTekstid();
     endResetModel();
 }
 
-void TImpRidadeMudel::loeTekstid(Rida& rida) const
+void TImpRidadeMudel::unustaTekstid()
 {
-    rida.tekstid.clear();
-    for (int c = 0; c < m_veerud.Count(); ++c)
-        rida.tekstid << m_veerud.Text(rida.bo.get(), c);
+    m_tekstid.assign(static_cast<size_t>(m_veerud.Count()), std::vector<std::optional<QString>>(m_read.size()));
+    m_sortKeys.assign(static_cast<size_t>(m_veerud.Count()), std::nullopt);
+}
+
+QString TImpRidadeMudel::Tekst(int row, int column) const
+{
+    if (column < 0 || column >= int(m_tekstid.size()) || row < 0 || row >= Arv())
+        return {};
+    std::optional<QString>& cell = m_tekstid[size_t(column)][size_t(row)];
+    if (!cell)
+        cell = m_veerud.Text(m_read[size_t(row)].bo.get(), column);
+    return *cell;
+}
+
+const std::vector<QCollatorSortKey>& TImpRidadeMudel::SortKeys(int column) const
+{
+    std::optional<std::vector<QCollatorSortKey>>& keys = m_sortKeys[size_t(column)];
+    if (!keys) {
+        keys.emplace();
+        keys->reserve(m_read.size());
+        for (int row = 0; row < Arv(); ++row)
+            keys->push_back(m_collator.sortKey(Tekst(row, column).toCaseFolded()));
+    }
+    return *keys;
 }
 
 void TImpRidadeMudel::VeerudMuutusid()
 {
     beginResetModel();
-    for (Rida& r : m_read)
-        loeTekstid(r);
+    unustaTekstid();
     endResetModel();
 }
 
@@ -103,7 +121,9 @@ void TImpRidadeMudel::SetIgnoreeritud(int row, bool value)
 
 void TImpRidadeMudel::ReaMuutus(int row)
 {
-    loeTekstid(m_read[static_cast<size_t>(row)]);
+    for (auto& column : m_tekstid)
+        column[size_t(row)].reset();
+    m_sortKeys.assign(m_sortKeys.size(), std::nullopt);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
@@ -123,7 +143,7 @@ QVariant TImpRidadeMudel::data(const QModelIndex& index, int role) const
         return {};
     const Rida& r = m_read[static_cast<size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole: return index.column() < r.tekstid.size() ? r.tekstid[index.column()] : QString();
+    case Qt::DisplayRole: return Tekst(index.row(), index.column());
     case Qt::CheckStateRole:
         if (index.column() == 0)
             return Ignoreeritud(index.row()) ? Qt::Unchecked : Qt::Checked;
@@ -198,6 +218,11 @@ TFImpFinalSelectionWnd::TFImpFinalSelectionWnd(QWidget* host)
         case flEbakorrektsed: return source.data(int(TImpRidadeMudel::Role::Vigane)).toBool();
         default: return true;
         }
+    });
+    // By the column's sort keys: rows compare by their texts without regard to case.
+    m_proxy->SetLessThan([this](const QModelIndex& left, const QModelIndex& right) -> std::optional<bool> {
+        const std::vector<QCollatorSortKey>& keys = m_mudel->SortKeys(left.column());
+        return keys[size_t(left.row())].compare(keys[size_t(right.row())]) < 0;
     });
     m_vtList = NewObjectListView(this);
     m_vtList->setObjectName(QStringLiteral("VTList"));

@@ -10,6 +10,9 @@
 #include "forms/base/FBaseData.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
+
+#include <optional>
 
 #include <vector>
 
@@ -27,7 +30,6 @@ public:
         bool vigane = false;  // a row of the importer's invalid list
         int index = 0;        // its index in that list
         Ref<IBOBase> bo;
-        QStringList tekstid;
         bool kehtiv = false;  // its object passes the importer's rules (as last checked)
         QString vead;         // why it does not, one finding a line
     };
@@ -44,6 +46,10 @@ public:
     void SetTickHandler(TTickHandler handler) { m_onTick = std::move(handler); }
 
     int Arv() const { return static_cast<int>(m_read.size()); }
+    // The cell's text, read from the object the first time it is asked for.
+    QString Tekst(int row, int column) const;
+    // The column's texts as sort keys, case folded, by model row (made at the first sort by the column).
+    const std::vector<QCollatorSortKey>& SortKeys(int column) const;
     Rida& Rea(int row) { return m_read[static_cast<size_t>(row)]; }
     bool Ignoreeritud(int row) const;
     void SetIgnoreeritud(int row, bool value);
@@ -60,11 +66,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void loeTekstid(Rida& rida) const;
+    // Every text and sort key read anew when next asked for.
+    void unustaTekstid();
 
     Ref<IImporditavStuff> m_importer;
     TBOColumns m_veerud{TBOColumns::TextKind::Display};
     std::vector<Rida> m_read;
+    // By column, then by row; a list of many rows shows few of them, and sorts by one column.
+    mutable std::vector<std::vector<std::optional<QString>>> m_tekstid;
+    mutable std::vector<std::optional<std::vector<QCollatorSortKey>>> m_sortKeys;
+    mutable QCollator m_collator;
     TTickHandler m_onTick;
 };
 
