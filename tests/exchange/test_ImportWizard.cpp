@@ -672,3 +672,35 @@ TEST_F(ImportDataWizardCsv, AContractMendedInItsEditorIsImported)
     EXPECT_EQ(stored(a.get()), QStringLiteral("1/1.0000"));
     EXPECT_EQ(stored(b.get()), QStringLiteral("1/0.5000"));
 }
+
+TEST_F(ImportDataWizard, AFailedSaveStoresNothingAndKeepsTheRows)
+{
+    exec(QStringLiteral("CREATE EXCEPTION E_TEST_KEELATUD 'Keelatud allüksus'"));
+    exec(QStringLiteral("CREATE TRIGGER T_TEST_KEELATUD FOR TAB_Allyksus BEFORE INSERT AS BEGIN "
+                        "IF (NEW.Nimi = 'Keelatud imp') THEN EXCEPTION E_TEST_KEELATUD; END"));
+    MsgRecorder msgs;
+    auto wiz = wizard(ilAllyksus, file(QStringLiteral("keelatud.csv"), "Lubatud imp;L1\nKeelatud imp;K1\n"));
+    wiz->WizardObj()->next();
+    Kell = 2000000;
+    wiz->WizardObj()->next();
+    Kell += TFImportDataWizDlgWnd::FinishGuardMs;
+    EXPECT_EQ(finish(*wiz), -1);
+    ASSERT_EQ(msgs.texts.size(), 1);
+    EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Keelatud allüksus"))) << msgs.texts[0].toStdString();
+    EXPECT_EQ(msgs.kinds, QList<TMsgKind>{TMsgKind::Error});
+    EXPECT_EQ(units(QStringLiteral("%atud imp")), QString());
+    EXPECT_EQ(page(*wiz), QStringLiteral("WPSave"));
+    EXPECT_EQ(wiz->WPSave()->subTitle(),
+              QStringLiteral("Palun vali andmeread mida soovid importida. Impordi käivitamiseks vajuta nupule \"Impordi\""));
+    QTreeView* view = wiz->FinalSelectionWnd()->VTList();
+    EXPECT_EQ(ticks(view), (QStringList{"+Lubatud imp", "+Keelatud imp"}));
+
+    // The same rows again without the refused one.
+    msgs.texts.clear();
+    click(view, 1, false);
+    EXPECT_EQ(finish(*wiz), QDialog::Accepted);
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(units(QStringLiteral("%atud imp")), QStringLiteral("Lubatud imp"));
+    exec(QStringLiteral("DROP TRIGGER T_TEST_KEELATUD"));
+    exec(QStringLiteral("DROP EXCEPTION E_TEST_KEELATUD"));
+}
