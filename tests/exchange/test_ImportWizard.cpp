@@ -10,6 +10,7 @@
 #include "exchange/windows/FBaseImpSetup.h"
 #include "exchange/windows/FImpCSVSetup.h"
 #include "exchange/windows/FImpFinalSelection.h"
+#include "exchange/windows/FImpMDBSetup.h"
 #include "exchange/windows/FImportDataWiz.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/editors/FAllyksus.h"
@@ -703,4 +704,21 @@ TEST_F(ImportDataWizard, AFailedSaveStoresNothingAndKeepsTheRows)
     EXPECT_EQ(units(QStringLiteral("%atud imp")), QStringLiteral("Lubatud imp"));
     exec(QStringLiteral("DROP TRIGGER T_TEST_KEELATUD"));
     exec(QStringLiteral("DROP EXCEPTION E_TEST_KEELATUD"));
+}
+
+TEST_F(ImportDataWizardCsv, ADatabaseFileThePageCannotOpenKeepsTheFirstPage)
+{
+    MsgRecorder msgs;
+    auto wiz = csvWizard(ilAllyksus, file(QStringLiteral("vigane.xlsx"), "ei ole tabel"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        msgs.texts.clear();
+        msgs.kinds.clear();
+        wiz->WizardObj()->next();
+        EXPECT_EQ(page(*wiz), QStringLiteral("WPEsileht"));
+        EXPECT_EQ(msgs.kinds, QList<TMsgKind>{TMsgKind::Error});
+        EXPECT_TRUE(msgs.texts.value(0).contains(QStringLiteral("vigane.xlsx"))) << msgs.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(qobject_cast<TFImpMDBSetupWnd*>(wiz->SetupWnd()));
+        EXPECT_EQ(wiz->Importer(), nullptr);
+    }
 }

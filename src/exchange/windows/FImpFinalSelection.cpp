@@ -127,6 +127,11 @@ void TImpRidadeMudel::ReaMuutus(int row)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void TImpRidadeMudel::VeadMuutusid(int row)
+{
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ToolTipRole});
+}
+
 void TImpRidadeMudel::MargidMuutusid()
 {
     if (!m_read.empty())
@@ -337,12 +342,14 @@ void TFImpFinalSelectionWnd::TickRow(int modelRow, bool ticked)
         m_mudel->SetIgnoreeritud(modelRow, true);
         return;
     }
-    if (m_mudel->Rea(modelRow).kehtiv || kontrolli(modelRow)) {
+    const bool kontrollitud = !m_mudel->Rea(modelRow).kehtiv;
+    const bool kehtiv = m_mudel->Rea(modelRow).kehtiv || kontrolli(modelRow);
+    if (kontrollitud)
+        m_mudel->VeadMuutusid(modelRow);
+    if (kehtiv) {
         m_mudel->SetIgnoreeritud(modelRow, false);
-        m_mudel->ReaMuutus(modelRow);
         return;
     }
-    m_mudel->ReaMuutus(modelRow);
     QString teade = QStringLiteral("Seda rida ei saa importida kuna: \r\n\r\n") + m_mudel->Rea(modelRow).vead;
     if (!m_editorClass) {
         ShowErrorMsg(teade, this);

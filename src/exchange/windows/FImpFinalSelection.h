@@ -55,6 +55,8 @@ public:
     void SetIgnoreeritud(int row, bool value);
     // The row's texts read again and its cells shown anew.
     void ReaMuutus(int row);
+    // The row's reasons shown anew.
+    void VeadMuutusid(int row);
     // Every check box shown anew.
     void MargidMuutusid();
 

@@ -240,10 +240,12 @@ bool TFImportDataWizDlgWnd::leaveEsileht()
             throw EAppError(QStringLiteral("Tundmatu impordi formaat!"));
     }
     // The kind and the file are those of the importer and the page: the page keeps what the user set on it.
+    // A file the page cannot open leaves no importer: the next Next tries the file again.
     if (!m_importer) {
-        m_importer = CreateImporter(liik);
+        const Ref<IImporditavStuff> importer = CreateImporter(liik);
         m_setupWnd->SetSourceFile(GetSourceFileName());
-        m_setupWnd->SetImportData(m_importer.get());
+        m_setupWnd->SetImportData(importer.get());
+        m_importer = importer;
     }
     return true;
 }
