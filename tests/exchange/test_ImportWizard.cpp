@@ -243,6 +243,31 @@ TEST_F(ImportRowList, SortingByCellTextAndMissingProperties)
     }
 }
 
+// Every kind's columns name properties its objects have, and its editor (where it has one) edits its objects.
+TEST_F(ImportRowList, EveryKindHasItsColumnsAndEditor)
+{
+    for (int k = ilAllyksus; k <= ilUkseSLogi; ++k) {
+        const auto liik = TImpordiLiik(k);
+        SCOPED_TRACE(k);
+        const Ref<IImporditavStuff> imp = CreateImporter(liik);
+        imp->StartCollectingData();
+        imp->EndCollectingData();
+        const Ref<IBOBase> bo = OPFService->CreateNewBO(imp->GetBOGUID());
+        TBOColumns columns(TBOColumns::TextKind::Display);
+        columns.Add(TFImportDataWizDlgWnd::GetFinalListColumns(liik), nullptr, [](int) {}, [] {});
+        ASSERT_GT(columns.Count(), 0);
+        for (int c = 0; c < columns.Count(); ++c)
+            EXPECT_NE(columns.Text(bo.get(), c), QStringLiteral("?")) << columns.Columns()[size_t(c)].propPath.toStdString();
+
+        const TDataWndClass editor = TFImportDataWizDlgWnd::GetEditorWndClass(liik, imp->GetBOGUID());
+        EXPECT_EQ(bool(editor), liik != ilPuudumine && liik != ilProjekt && liik != ilUkseSLogi);
+        if (editor) {
+            QWidget host;
+            EXPECT_EQ(editor(&host)->GetBOGUID(), imp->GetBOGUID());
+        }
+    }
+}
+
 TEST_F(ImportRowList, TickingAnInvalidRowWithoutAnEditorSaysWhy)
 {
     const Ref<IImporditavStuff> imp =
