@@ -299,6 +299,10 @@ TEST_F(ImportPages, WithoutAHeaderTheUserMapsTheColumnsOneFieldEach)
     EXPECT_EQ(page->CBFieldKind()->currentIndex(), -1);
     page->SetFocusedColumn(0);
     choose(page, QStringLiteral("Allüksuse nimi"));
+    // The same importer again changes nothing.
+    page->SetImportData(importer.get());
+    EXPECT_EQ(captions(page->VTPreview()), (QStringList{"Allüksuse nimi", "Allüksuse kood", ""}));
+    EXPECT_EQ(page->CBSeparator()->currentIndex(), 1);
 
     MsgRecorder msgs;
     ASSERT_TRUE(page->CollectData());
@@ -434,6 +438,15 @@ TEST_F(ImportPages, TheWorkbookPageMapsColumnsThroughTheirHeadersAndStoresTheRow
     ASSERT_TRUE(kood);
     kood->trigger();
     EXPECT_EQ(page->Fields(), (TDBFieldsArray{0, 5}));
+
+    // Another importer of the kind (the wizard's first page left again) keeps the mapping; another kind maps anew.
+    page->SetImportData(CreateImporter(ilAllyksus).get());
+    EXPECT_EQ(page->Fields(), (TDBFieldsArray{0, 5}));
+    page->SetImportData(CreateImporter(ilOsakond).get());
+    EXPECT_EQ(page->Fields(), (TDBFieldsArray{-1, -1}));
+    page->SetImportData(importer.get());
+    EXPECT_EQ(page->Fields(), (TDBFieldsArray{0, -1}));
+    page->MapColumn(5, 1);
 
     msgs.texts.clear();
     ASSERT_TRUE(page->CollectData()) << msgs.texts.join(u'\n').toStdString();
