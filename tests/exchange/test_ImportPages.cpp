@@ -431,8 +431,11 @@ TEST_F(ImportPages, TheWorkbookPageMapsColumnsThroughTheirHeadersAndStoresTheRow
     EXPECT_EQ(captions(page->GDBView()).value(5), QStringLiteral("Märge\nAllüksuse nimi"));
     msgs.answers.push_back(TMsgAnswer::Yes);
     page->MapColumn(0, 0);
-    // Through the column header's list of fields.
-    page->PopupFieldsAt(5, page->mapToGlobal(QPoint(10, 10)));
+    // Through the column header's list of fields: a click on the header opens it.
+    QHeaderView* header = page->GDBView()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
+    EXPECT_TRUE(page->PopMVali()->isVisible());
     QAction* kood = action(page->PopMVali(), QStringLiteral("Allüksuse kood"));
     page->PopMVali()->hide();
     ASSERT_TRUE(kood);
