@@ -19,6 +19,7 @@
 #include "support/WindowShots.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -281,6 +282,15 @@ TEST_F(ImportPages, WithoutAHeaderTheUserMapsTheColumnsOneFieldEach)
         EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Palun määra millistes veergudes andmed on!")});
         EXPECT_EQ(msgs.kinds.value(0), TMsgKind::Error);
     }
+
+    // A right click on a cell opens the popup over its column.
+    QTableView* view = page->VTPreview();
+    const QPoint cell = view->visualRect(view->model()->index(1, 2)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell, view->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(view->viewport(), &click);
+    EXPECT_TRUE(page->PopMValiVeerg()->isVisible());
+    EXPECT_EQ(page->FocusedColumn(), 2);
+    page->PopMValiVeerg()->hide();
 
     // The popup and the field combo map the focused column; a field moves to the column last chosen.
     page->SetFocusedColumn(0);
