@@ -19,6 +19,7 @@
 #include "support/WindowShots.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -282,6 +283,15 @@ TEST_F(ImportPages, WithoutAHeaderTheUserMapsTheColumnsOneFieldEach)
         EXPECT_EQ(msgs.kinds.value(0), TMsgKind::Error);
     }
 
+    // A right click on a cell opens the popup over its column.
+    QTableView* view = page->VTPreview();
+    const QPoint cell = view->visualRect(view->model()->index(1, 2)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell, view->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(view->viewport(), &click);
+    EXPECT_TRUE(page->PopMValiVeerg()->isVisible());
+    EXPECT_EQ(page->FocusedColumn(), 2);
+    page->PopMValiVeerg()->hide();
+
     // The popup and the field combo map the focused column; a field moves to the column last chosen.
     page->SetFocusedColumn(0);
     choose(page, QStringLiteral("Allüksuse nimi"));
@@ -299,6 +309,10 @@ TEST_F(ImportPages, WithoutAHeaderTheUserMapsTheColumnsOneFieldEach)
     EXPECT_EQ(page->CBFieldKind()->currentIndex(), -1);
     page->SetFocusedColumn(0);
     choose(page, QStringLiteral("Allüksuse nimi"));
+    // The same importer again changes nothing.
+    page->SetImportData(importer.get());
+    EXPECT_EQ(captions(page->VTPreview()), (QStringList{"Allüksuse nimi", "Allüksuse kood", ""}));
+    EXPECT_EQ(page->CBSeparator()->currentIndex(), 1);
 
     MsgRecorder msgs;
     ASSERT_TRUE(page->CollectData());
@@ -427,13 +441,25 @@ TEST_F(ImportPages, TheWorkbookPageMapsColumnsThroughTheirHeadersAndStoresTheRow
     EXPECT_EQ(captions(page->GDBView()).value(5), QStringLiteral("Märge\nAllüksuse nimi"));
     msgs.answers.push_back(TMsgAnswer::Yes);
     page->MapColumn(0, 0);
-    // Through the column header's list of fields.
-    page->PopupFieldsAt(5, page->mapToGlobal(QPoint(10, 10)));
+    // Through the column header's list of fields: a click on the header opens it.
+    QHeaderView* header = page->GDBView()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
+    EXPECT_TRUE(page->PopMVali()->isVisible());
     QAction* kood = action(page->PopMVali(), QStringLiteral("Allüksuse kood"));
     page->PopMVali()->hide();
     ASSERT_TRUE(kood);
     kood->trigger();
     EXPECT_EQ(page->Fields(), (TDBFieldsArray{0, 5}));
+
+    // Another importer of the kind (the wizard's first page left again) keeps the mapping; another kind maps anew.
+    page->SetImportData(CreateImporter(ilAllyksus).get());
+    EXPECT_EQ(page->Fields(), (TDBFieldsArray{0, 5}));
+    page->SetImportData(CreateImporter(ilOsakond).get());
+    EXPECT_EQ(page->Fields(), (TDBFieldsArray{-1, -1}));
+    page->SetImportData(importer.get());
+    EXPECT_EQ(page->Fields(), (TDBFieldsArray{0, -1}));
+    page->MapColumn(5, 1);
 
     msgs.texts.clear();
     ASSERT_TRUE(page->CollectData()) << msgs.texts.join(u'\n').toStdString();

@@ -42,8 +42,12 @@ TFDlgEditSQLWnd::TFDlgEditSQLWnd(const QStringList& tableNames, TFieldLister fie
     m_editor = new QsciScintilla(ClientArea());
     m_editor->setObjectName(QStringLiteral("SQLEditor"));
     auto* lexer = new QsciLexerSQL(m_editor);
-    lexer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    lexer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lexer->setDefaultFont(fixed);
+    lexer->setFont(fixed);
+    // The lexer leaves letters such as ü and š out of its words, in the grey of its default style: they are
+    // written like the rest of a name.
+    lexer->setColor(palette().color(QPalette::Text), QsciLexerSQL::Default);
     m_editor->setLexer(lexer);
     // After the lexer, which sets the document's code page of its own.
     m_editor->setUtf8(true);

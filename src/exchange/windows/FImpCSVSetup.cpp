@@ -110,9 +110,10 @@ TFImpCSVSetupWnd::TFImpCSVSetupWnd(QWidget* host) : TFBaseImpSetupWnd(host)
     connect(m_vtPreview->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { SetFocusedColumn(section); });
     connect(m_vtPreview, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // The menu key opens it over the focused column, a right click over the column clicked.
         const QModelIndex index = m_vtPreview->indexAt(pos);
-        if (index.isValid())
-            popupAt(index.column(), m_vtPreview->viewport()->mapToGlobal(pos));
+        if (m_layout.ColumnCount() > 0)
+            popupAt(index.isValid() ? index.column() : FocusedColumn(), m_vtPreview->viewport()->mapToGlobal(pos));
     });
     connect(m_vtPreview->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const int section = m_vtPreview->horizontalHeader()->logicalIndexAt(pos);

@@ -149,12 +149,18 @@ void TFImpMDBSetupWnd::fillTableMenu()
 void TFImpMDBSetupWnd::SetImportData(IImporditavStuff* importer)
 {
     TFBaseImpSetupWnd::SetImportData(importer);
-    m_fieldNames = importer ? importer->GetFieldNames() : QStringList();
-    m_fields = TDBFieldsArray(m_fieldNames.size(), -1);
-    if (m_open)
-        mapByNames();
-    else if (!m_tableName.isEmpty() && m_source)
-        PreviewTable(m_tableName);
+    const QStringList names = importer ? importer->GetFieldNames() : QStringList();
+    // Another importer of the same kind (the wizard's first page left again) keeps the user's mapping.
+    const bool sameFields = names == m_fieldNames && m_fields.size() == names.size();
+    m_fieldNames = names;
+    if (m_open) {
+        if (!sameFields)
+            mapByNames();
+    } else {
+        m_fields = TDBFieldsArray(m_fieldNames.size(), -1);
+        if (!m_tableName.isEmpty() && m_source)
+            PreviewTable(m_tableName);
+    }
     showCaptions();
 }
 
