@@ -28,6 +28,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -583,11 +584,13 @@ TEST_F(ImportDataWizard, CollectGuardAndSave)
     msgs.texts.clear();
     wiz->FinalSelectionWnd()->ActValiKoik()->trigger();
     QString caption;
+    int steps = 0;
     auto* timer = new QTimer(wiz.get());
-    QObject::connect(timer, &QTimer::timeout, wiz.get(), [timer, &caption] {
+    QObject::connect(timer, &QTimer::timeout, wiz.get(), [timer, &caption, &steps] {
         if (auto* dlg = qobject_cast<TFDlgShowProgressWnd*>(QApplication::activeModalWidget())) {
             timer->stop();
             caption = dlg->LabCaption()->text();
+            steps = dlg->ProgressBar()->maximum();
             EXPECT_TRUE(dlg->GetIsCancellable());
             dlg->ActBtnClose()->trigger();
         }
@@ -595,6 +598,7 @@ TEST_F(ImportDataWizard, CollectGuardAndSave)
     timer->start(0);
     EXPECT_EQ(finish(*wiz), -1);
     EXPECT_EQ(caption, QStringLiteral("Import käib..."));
+    EXPECT_EQ(steps, 2);  // a step a ticked row
     EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmeid ei imporditud!")});
     EXPECT_EQ(units(QStringLiteral("%uard imp%")), QString());
     EXPECT_EQ(page(*wiz), QStringLiteral("WPSave"));

@@ -308,6 +308,8 @@ void TFImportDataWizDlgWnd::importi()
             try {
                 const Ref<IBOImportBOs> kandja = opfService().CreateNew<IBOImportBOs>();
                 kandja->SetData(m_importer.get());
+                // The save steps once a stored row.
+                progress.GetProgressor().Setup(m_importer->GetImporditavadBOd()->GetCount());
                 kandja->SetProgressor(&progress.GetProgressor());
                 kandja->Save();
             } catch (...) {
