@@ -386,9 +386,11 @@ ListRound rowList(const Template& t)
     const auto f1 = Clock::now();
     emit list->VTList()->header()->sectionClicked(1);
     const auto f2 = Clock::now();
-    list->ActTyhistaKoik()->trigger();
+    list->ActTyhistaKoikExecute();
+    if (imp->GetImporditavadBOd()->GetCount() != 0)
+        throw std::runtime_error("\"Tühista kõik valikud\" left rows ticked");
     const auto f3 = Clock::now();
-    list->ActValiKoik()->trigger();
+    list->ActValiKoikExecute();
     const auto f4 = Clock::now();
     r.fill = ms(f0, f1);
     r.sort = ms(f1, f2);
@@ -766,7 +768,7 @@ int main(int argc, char** argv)
         std::printf("\nThe import wizard's row list over the collected employees (kind 4): filling it, sorting it by a column and\n"
                     "\"Vali kõik\" after \"Tühista kõik valikud\", each against the collection of the same rows (AddRecord of\n"
                     "every row); statements = those the list ran. Times in ms: median [min .. max].\n\n");
-        std::printf("%6s %26s %26s %26s %26s %6s %10s\n", "rows", "collection", "filling", "sorting", "Vali kõik", "worst",
+        std::printf("%6s %26s %26s %26s %27s %6s %10s\n", "rows", "collection", "filling", "sorting", "Vali kõik", "worst",
                     "statements");
         for (int size : parts.contains(QStringLiteral("rowlist")) ? sizes : std::vector<int>()) {
             const Template t(Kind::Employees, size);

@@ -223,8 +223,10 @@ TEST_F(ImportRowList, SortingByCellTextAndMissingProperties)
     EXPECT_EQ(firstCells(), (QStringList{"Zeta imp", "Beta imp", "alfa imp", "", ""}));
     emit header->sectionClicked(1);
     EXPECT_EQ(rowsOf(view), (QStringList{"Beta imp|", "alfa imp|A9", "|K1", "|K2", "Zeta imp|Z1"}));
-    // The sort stays under a new filter.
+    // The sort stays under a new filter, and over the rows collected anew.
     wnd->CBFilter()->setCurrentIndex(TFImpFinalSelectionWnd::flKorrektsed);
+    EXPECT_EQ(rowsOf(view), (QStringList{"Beta imp|", "alfa imp|A9", "Zeta imp|Z1"}));
+    wnd->SetImportData(imp.get());
     EXPECT_EQ(rowsOf(view), (QStringList{"Beta imp|", "alfa imp|A9", "Zeta imp|Z1"}));
     // Ticks follow their rows, not their places.
     click(view, 0, false);

@@ -17,6 +17,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const QStringList FiltriNimed{QStringLiteral("Kõik andmeread"), QStringLiteral("Korrektsed andmeread"),
@@ -64,13 +67,17 @@ void TImpRidadeMudel::Lae(IImporditavStuff* importer)
             m_read.push_back({false, i, kehtivad->GetItem(i), true, {}});
         }
     }
+    m_jarjestus.resize(m_read.size());
+    std::iota(m_jarjestus.begin(), m_jarjestus.end(), 0);
     unustaTekstid();
     endResetModel();
 }
 
 void TImpRidadeMudel::unustaTekstid()
 {
-    m_tekstid.assign(static_cast<size_t>(m_veerud.Count()), std::vector<std::optional<QString>>(m_read.size()));
+    // A column's cells are made when one of them is first asked for.
+    m_tekstid.clear();
+    m_tekstid.resize(static_cast<size_t>(m_veerud.Count()));
     m_sortKeys.assign(static_cast<size_t>(m_veerud.Count()), std::nullopt);
 }
 
@@ -78,22 +85,57 @@ QString TImpRidadeMudel::Tekst(int row, int column) const
 {
     if (column < 0 || column >= int(m_tekstid.size()) || row < 0 || row >= Arv())
         return {};
-    std::optional<QString>& cell = m_tekstid[size_t(column)][size_t(row)];
+    return tekst(m_jarjestus[size_t(row)], column);
+}
+
+QString TImpRidadeMudel::tekst(int rida, int column) const
+{
+    std::vector<std::optional<QString>>& cells = m_tekstid[size_t(column)];
+    if (cells.empty())
+        cells.resize(m_read.size());
+    std::optional<QString>& cell = cells[size_t(rida)];
     if (!cell)
-        cell = m_veerud.Text(m_read[size_t(row)].bo.get(), column);
+        cell = m_veerud.Text(m_read[size_t(rida)].bo.get(), column);
     return *cell;
 }
 
-const std::vector<QCollatorSortKey>& TImpRidadeMudel::SortKeys(int column) const
+const std::vector<QCollatorSortKey>& TImpRidadeMudel::sortKeys(int column) const
 {
     std::optional<std::vector<QCollatorSortKey>>& keys = m_sortKeys[size_t(column)];
     if (!keys) {
         keys.emplace();
         keys->reserve(m_read.size());
-        for (int row = 0; row < Arv(); ++row)
-            keys->push_back(m_collator.sortKey(Tekst(row, column).toCaseFolded()));
+        for (int rida = 0; rida < Arv(); ++rida)
+            keys->push_back(m_collator.sortKey(tekst(rida, column).toCaseFolded()));
     }
     return *keys;
+}
+
+void TImpRidadeMudel::Sordi(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<QCollatorSortKey>& keys = sortKeys(column);
+    const std::vector<int> enne = m_jarjestus;
+    // From collection order, so that rows of equal texts keep it whichever way the list is sorted.
+    std::iota(m_jarjestus.begin(), m_jarjestus.end(), 0);
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(m_jarjestus.begin(), m_jarjestus.end(),
+                         [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    else
+        std::stable_sort(m_jarjestus.begin(), m_jarjestus.end(),
+                         [&keys](int a, int b) { return keys[size_t(b)].compare(keys[size_t(a)]) < 0; });
+    std::vector<int> koht(m_jarjestus.size());
+    for (size_t i = 0; i < m_jarjestus.size(); ++i)
+        koht[size_t(m_jarjestus[i])] = int(i);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to << index(koht[size_t(enne[size_t(i.row())])], i.column());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TImpRidadeMudel::VeerudMuutusid()
@@ -105,13 +147,13 @@ void TImpRidadeMudel::VeerudMuutusid()
 
 bool TImpRidadeMudel::Ignoreeritud(int row) const
 {
-    const Rida& r = m_read[static_cast<size_t>(row)];
+    const Rida& r = m_read[size_t(m_jarjestus[size_t(row)])];
     return r.vigane ? m_importer->GetIgnoreInvItm(r.index) : m_importer->GetIgnoreValItm(r.index);
 }
 
 void TImpRidadeMudel::SetIgnoreeritud(int row, bool value)
 {
-    const Rida& r = m_read[static_cast<size_t>(row)];
+    const Rida& r = m_read[size_t(m_jarjestus[size_t(row)])];
     if (r.vigane)
         m_importer->SetIgnoreInvItm(r.index, value);
     else
@@ -122,7 +164,8 @@ void TImpRidadeMudel::SetIgnoreeritud(int row, bool value)
 void TImpRidadeMudel::ReaMuutus(int row)
 {
     for (auto& column : m_tekstid)
-        column[size_t(row)].reset();
+        if (!column.empty())
+            column[size_t(m_jarjestus[size_t(row)])].reset();
     m_sortKeys.assign(m_sortKeys.size(), std::nullopt);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -146,7 +189,7 @@ QVariant TImpRidadeMudel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= Arv())
         return {};
-    const Rida& r = m_read[static_cast<size_t>(index.row())];
+    const Rida& r = m_read[size_t(m_jarjestus[size_t(index.row())])];
     switch (role) {
     case Qt::DisplayRole: return Tekst(index.row(), index.column());
     case Qt::CheckStateRole:
@@ -157,7 +200,6 @@ QVariant TImpRidadeMudel::data(const QModelIndex& index, int role) const
         if (r.vead.isEmpty())
             return {};
         return QString(r.vead).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    case int(Role::Vigane): return r.vigane;
     default: return {};
     }
 }
@@ -219,15 +261,10 @@ TFImpFinalSelectionWnd::TFImpFinalSelectionWnd(QWidget* host)
     m_proxy->setSourceModel(m_mudel);
     m_proxy->SetAcceptRow([this](const QModelIndex& source) {
         switch (GetFilter()) {
-        case flKorrektsed: return !source.data(int(TImpRidadeMudel::Role::Vigane)).toBool();
-        case flEbakorrektsed: return source.data(int(TImpRidadeMudel::Role::Vigane)).toBool();
+        case flKorrektsed: return !m_mudel->Rea(source.row()).vigane;
+        case flEbakorrektsed: return m_mudel->Rea(source.row()).vigane;
         default: return true;
         }
-    });
-    // By the column's sort keys: rows compare by their texts without regard to case.
-    m_proxy->SetLessThan([this](const QModelIndex& left, const QModelIndex& right) -> std::optional<bool> {
-        const std::vector<QCollatorSortKey>& keys = m_mudel->SortKeys(left.column());
-        return keys[size_t(left.row())].compare(keys[size_t(right.row())]) < 0;
     });
     m_vtList = NewObjectListView(this);
     m_vtList->setObjectName(QStringLiteral("VTList"));
@@ -260,8 +297,9 @@ TFImpFinalSelectionWnd* TFImpFinalSelectionWnd::CreateChild(QWidget* host, const
 {
     auto* wnd = new TFImpFinalSelectionWnd(host);
     wnd->SetEditorWndClass(editorClass);
-    wnd->SetImportData(importer);
+    // The columns before the rows: the rows are laid out once.
     wnd->SetColumnMap(columns);
+    wnd->SetImportData(importer);
     return wnd;
 }
 
@@ -271,9 +309,11 @@ void TFImpFinalSelectionWnd::SetImportData(IImporditavStuff* importer)
     m_mudel->Lae(importer);
     // A row that is to be imported must pass the importer's rules; the valid rows have passed them already.
     for (int row = 0; row < m_mudel->Arv(); ++row)
-        if (!m_mudel->Ignoreeritud(row) && !m_mudel->Rea(row).kehtiv && !kontrolli(row))
+        if (!m_mudel->Rea(row).kehtiv && !m_mudel->Ignoreeritud(row) && !kontrolli(row))
             m_mudel->SetIgnoreeritud(row, true);
-    filterChanged();
+    // The new rows in the list's order.
+    if (m_sortColumn >= 0)
+        m_mudel->Sordi(m_sortColumn, m_sortOrder);
 }
 
 void TFImpFinalSelectionWnd::SetSourceFile(const QString&)
@@ -300,12 +340,7 @@ int TFImpFinalSelectionWnd::ModelRow(int viewRow) const
     return m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row();
 }
 
-void TFImpFinalSelectionWnd::filterChanged()
-{
-    m_proxy->Refilter();
-    if (m_sortColumn >= 0)
-        m_proxy->sort(m_sortColumn, m_sortOrder);
-}
+void TFImpFinalSelectionWnd::filterChanged() { m_proxy->Refilter(); }
 
 void TFImpFinalSelectionWnd::sortBy(int column)
 {
@@ -317,7 +352,8 @@ void TFImpFinalSelectionWnd::sortBy(int column)
     }
     m_vtList->header()->setSortIndicatorShown(true);
     m_vtList->header()->setSortIndicator(m_sortColumn, m_sortOrder);
-    m_proxy->sort(m_sortColumn, m_sortOrder);
+    // The rows take their order in the model, which the filter keeps.
+    m_mudel->Sordi(m_sortColumn, m_sortOrder);
 }
 
 bool TFImpFinalSelectionWnd::kontrolli(int modelRow)

@@ -25,7 +25,6 @@ class TBOListProxy;
 class TImpRidadeMudel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Role { Vigane = Qt::UserRole + 1 };
     struct Rida {
         bool vigane = false;  // a row of the importer's invalid list
         int index = 0;        // its index in that list
@@ -48,9 +47,9 @@ public:
     int Arv() const { return static_cast<int>(m_read.size()); }
     // The cell's text, read from the object the first time it is asked for.
     QString Tekst(int row, int column) const;
-    // The column's texts as sort keys, case folded, by model row (made at the first sort by the column).
-    const std::vector<QCollatorSortKey>& SortKeys(int column) const;
-    Rida& Rea(int row) { return m_read[static_cast<size_t>(row)]; }
+    // Puts the rows in the order of the column's texts, without regard to case; equal texts keep their order.
+    void Sordi(int column, Qt::SortOrder order);
+    Rida& Rea(int row) { return m_read[size_t(m_jarjestus[size_t(row)])]; }
     bool Ignoreeritud(int row) const;
     void SetIgnoreeritud(int row, bool value);
     // The row's texts read again and its cells shown anew.
@@ -70,10 +69,15 @@ public:
 private:
     // Every text and sort key read anew when next asked for.
     void unustaTekstid();
+    // The column's texts as sort keys, case folded, by the rows' places in m_read (made at the first sort by it).
+    const std::vector<QCollatorSortKey>& sortKeys(int column) const;
+    QString tekst(int rida, int column) const;
 
     Ref<IImporditavStuff> m_importer;
     TBOColumns m_veerud{TBOColumns::TextKind::Display};
     std::vector<Rida> m_read;
+    // The rows' places in m_read in the shown order.
+    std::vector<int> m_jarjestus;
     // By column, then by row; a list of many rows shows few of them, and sorts by one column.
     mutable std::vector<std::vector<std::optional<QString>>> m_tekstid;
     mutable std::vector<std::optional<std::vector<QCollatorSortKey>>> m_sortKeys;
