@@ -258,6 +258,7 @@ int main(int argc, char** argv)
                         qPrintable(met(smallStart.warmSwitch.statements == start.warmSwitch.statements)));
 
             Line scrolling{QStringLiteral("e. window: page by page to the last row, each page painted"), 0, {}, 0, {}};
+            Line periodScrolling{QStringLiteral("e2. the same with the whole contract's period shown (the employee's versions)"), 0, {}, 0, {}};
             Line footer{QStringLiteral("f. window: the footer over all rows, painted (to a)"), 3.0, {}, 0, {}};
             Line payroll{QStringLiteral("g. payroll file: the unit's contracts and their month as the payroll program's file (to a)"), 2.0, {}, 0, {}};
             TFKuuGraafikWnd window;
@@ -284,23 +285,34 @@ int main(int argc, char** argv)
                 payroll.times.push_back(timed([&] { payrollSize = payrollFile(Unit); }, statements));
                 payroll.statements = statements;
 
-                window.SetFooterVisible(false);
-                window.SetAllyksus(nullptr);
-                window.SetCurrentDate(2011, 1);
-                dropScheduleObjects(*dm);
-                window.SetAllyksus(unit(Unit).get());
-                paint(window);
-                QScrollBar* bar = window.Pane(TFKuuGraafikWnd::paneMiddle)->verticalScrollBar();
-                bar->setValue(0);
-                scrolling.times.push_back(timed(
-                    [&] {
-                        while (bar->value() < bar->maximum()) {
-                            bar->setValue(bar->value() + bar->pageStep());
-                            paint(window);
-                        }
-                    },
-                    statements));
-                scrolling.statements = statements;
+                // Scrolled without and with the contract-date columns, each from a first paint of its own.
+                for (const bool period : {false, true}) {
+                    window.SetFooterVisible(false);
+                    window.SetAllyksus(nullptr);
+                    window.SetCurrentDate(2011, 1);
+                    for (const TColumnTootajaKind kind : {ctkTLAlates, ctkTLKuni})
+                        window.CurrentSetup()->SetColumnIsVisible(cbkTootaja, quint8(kind), period);
+                    dropScheduleObjects(*dm);
+                    window.SetAllyksus(unit(Unit).get());
+                    window.SetupCurrentVaade();
+                    paint(window);
+                    if (window.ColumnShown(ctkTLAlates) != period)
+                        throw std::runtime_error("the contract-date columns are not as asked");
+                    QScrollBar* bar = window.Pane(TFKuuGraafikWnd::paneMiddle)->verticalScrollBar();
+                    bar->setValue(0);
+                    Line& line = period ? periodScrolling : scrolling;
+                    line.times.push_back(timed(
+                        [&] {
+                            while (bar->value() < bar->maximum()) {
+                                bar->setValue(bar->value() + bar->pageStep());
+                                paint(window);
+                            }
+                        },
+                        line.statements));
+                }
+                for (const TColumnTootajaKind kind : {ctkTLAlates, ctkTLKuni})
+                    window.CurrentSetup()->SetColumnIsVisible(cbkTootaja, quint8(kind), false);
+                window.SetupCurrentVaade();
 
                 footer.times.push_back(timed(
                     [&] {
@@ -327,6 +339,7 @@ int main(int argc, char** argv)
                     std::printf("%5d %s\n", it.value(), qPrintable(it.key()));
             }
             scrolling.note = QStringLiteral("goal: no statement: %1").arg(met(scrolling.statements == 0));
+            periodScrolling.note = QStringLiteral("goal: no statement: %1").arg(met(periodScrolling.statements == 0));
             int small = 0;
             dropScheduleObjects(*dm);
             timed([&] { payrollFile(SmallUnit); }, small);
@@ -337,7 +350,7 @@ int main(int argc, char** argv)
                                .arg(Contracts)
                                .arg(met(small == payroll.statements));
             const double base = stats(start.coldLoad.times).median;
-            for (const Line* line : {&scrolling, &footer, &payroll})
+            for (const Line* line : {&scrolling, &periodScrolling, &footer, &payroll})
                 print(*line, base);
             window.hide();
             WorkTimeCalendar.reset();
