@@ -4,10 +4,12 @@
 // medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
 // set) and the peak memory over the line's rounds (VmHWM), and over each side's rounds alone; every printed row
 // runs in a process of its own, so that its peak is not what the rows before it left resident. Lines 7 and 8 run
-// on three layouts (see Layout); the demo's rows name the contracts of the unit they measure. Usage: bench_opf [rounds [lines [sizes]]], rounds at least
-// 5 (default 9), lines a comma-separated list of line numbers to run (default all), sizes those of lines 7
-// and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
-// WEX_BENCH_SQL=1 prints every statement of the layer with the time since the one before.
+// on three layouts (see Layout); the demo's rows name the contracts of the unit they measure, and every set row
+// gives its time per contract beside that of a smaller unit timed in the same process.
+// Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9), lines a comma-separated list of line
+// numbers to run (default all), sizes those of lines 7 and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps
+// the databases of lines 7 and 8 there between runs; WEX_BENCH_SQL=1 prints every statement of the layer with the
+// time since the one before.
 
 #include "domain/BOAnalyytika.h"
 #include "domain/BORegistrid.h"
@@ -52,7 +54,6 @@
 #include <QTemporaryDir>
 #include <QHash>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
@@ -249,6 +250,7 @@ struct Line {
     int size = 0;
     int smallSize = 0;
     int smallStatements = 0;
+    double smallMedian = 0;  // the layer's median over the smaller set, timed in the same process
 };
 
 // The process's peak resident memory (VmHWM) in kB since the last resetPeak.
@@ -276,6 +278,25 @@ void resetPeak()
 double seconds(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// The layer's work on a smaller set in the same process, round by round after the drop as the line's rounds: its
+// statements (of the last round) and its median time in ms, so that the growth per contract compares rows
+// measured side by side.
+void measureSmall(Line& line, int rounds, int size, const std::function<void()>& drop, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int round = 0; round <= rounds; ++round) {
+        drop();
+        layerStatements = 0;
+        const auto start = Clock::now();
+        work();
+        if (round > 0)
+            times.push_back(seconds(start, Clock::now()) * 1000);
+    }
+    line.smallSize = size;
+    line.smallStatements = layerStatements;
+    line.smallMedian = wexbench::stats(times).median;
 }
 
 enum class WarmUp { Yes, No };
@@ -1257,13 +1278,8 @@ Line monthOfUnitLine(Layout layout, int size, int rounds)
                         2.0, rounds, [&o](int) { return monthOfUnit(o, o.unit); }, [&](int) { return rawMonthOfUnit(*s, o); },
                         dropAll, WarmUp::No, dropAll);
     line.size = layout == Layout::Demo ? unitContracts(*s, o) : o.size;
-    if (o.smallUnit) {
-        dropAll();
-        layerStatements = 0;
-        monthOfUnit(o, o.smallUnit);
-        line.smallSize = o.smallSize;
-        line.smallStatements = layerStatements;
-    }
+    if (o.smallUnit)
+        measureSmall(line, rounds, o.smallSize, dropAll, [&o] { monthOfUnit(o, o.smallUnit); });
     return line;
 }
 
@@ -1350,13 +1366,8 @@ Line contractSumsLine(Layout layout, int size, int rounds)
                         2.0, rounds, [&o](int) { return contractSumsOfUnit(o, o.unit); },
                         [&](int) { return rawContractSums(*s, o); }, dropAll, WarmUp::No, dropAll);
     line.size = layout == Layout::Demo ? unitContracts(*s, o) : o.size;
-    if (o.smallUnit) {
-        dropAll();
-        layerStatements = 0;
-        contractSumsOfUnit(o, o.smallUnit);
-        line.smallSize = o.smallSize;
-        line.smallStatements = layerStatements;
-    }
+    if (o.smallUnit)
+        measureSmall(line, rounds, o.smallSize, dropAll, [&o] { contractSumsOfUnit(o, o.smallUnit); });
     return line;
 }
 
@@ -1383,83 +1394,66 @@ void print(int number, const Line& line)
     print(QString::number(number), line);
 }
 
-// Every row runs in a process of its own: the program runs itself with WEX_BENCH_ROW=<row> and prints what that
-// process printed, so that a row's peak memory is its own and not what the rows before it left resident. In such a
-// process (row given) only that row runs. The output of the row's process, empty in a process of another row.
-QString runRow(const QString& id, const std::function<void()>& body, const QStringList& extraEnv = {})
+// Every row runs in a process of its own: the program runs itself with WEX_BENCH_ROW=<row> (its output goes where
+// this one's goes), so that a row's peak memory is its own and not what the rows before it left resident. In such a
+// process (row given) only that row runs.
+void runRow(const QString& id, const std::function<void()>& body)
 {
     const QString only = qEnvironmentVariable("WEX_BENCH_ROW");
     if (!only.isEmpty()) {
         if (only == id)
             body();
-        return {};
+        return;
     }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WEX_BENCH_ROW"), id);
-    for (const QString& e : extraEnv)
-        env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
     child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::fflush(stdout);
     child.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     child.waitForFinished(-1);
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    std::printf("%s", qPrintable(out));
-    std::fflush(stdout);
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw std::runtime_error(qPrintable(QStringLiteral("row %1 failed (exit code %2)").arg(id).arg(child.exitCode())));
-    return out;
 }
 
 // The rows of a set line over the layouts: today's bench layout, then the scattered layout and the demo at each
-// size, each in a process of its own. A larger size's row also gives its time per contract against the first
-// size's (the first row's figure reaches the later rows' processes as WEX_BENCH_FIRST=<contracts>:<us>).
-void printSetLines(int number, const std::function<Line(Layout, int)>& line, const std::vector<int>& sizes)
+// size, each in a process of its own. Each row also gives its time per contract against that of the smaller set
+// timed beside it in the same process (the scattered layout's unit of 100 contracts, the 200-employee demo's unit).
+void printSetLines(int number, const std::function<Line(Layout, int)>& line, const std::vector<int>& sizes, int rounds)
 {
     char row = 'a';
     const QString benchId = QStringLiteral("%1%2").arg(number).arg(row++);
     runRow(benchId, [&] { print(benchId, line(Layout::Bench, 1000)); });
     for (Layout layout : {Layout::Scattered, Layout::Demo}) {
-        QString first;  // <contracts>:<us> of the layout's first size
         for (int size : sizes) {
             const QString id = QStringLiteral("%1%2").arg(number).arg(row++);
-            const QString out = runRow(id, [&] {
+            runRow(id, [&] {
                 Line l = line(layout, size);
                 if (layout == Layout::Demo) {
-                    // The statements of a smaller organisation, on a database of its own, counted as the rounds
-                    // count theirs: each round after the schedule objects are dropped, the counted one after a
-                    // round that read what a session reads once (the calendar's holidays, the registers the
-                    // contracts and activities refer to, which the identity caches then keep). Without the drop the
-                    // first round would run on the generator's own contracts and items, which never asked for those
-                    // registers, and the counted round would read them.
+                    // The smaller organisation's unit, on a database of its own, timed and counted as the rounds
+                    // are: each round after the schedule objects are dropped, the counted one after a round that
+                    // read what a session reads once (the calendar's holidays, the registers the contracts and
+                    // activities refer to, which the identity caches then keep). Without the drop the first round
+                    // would run on the generator's own contracts and items, which never asked for those registers,
+                    // and the counted round would read them.
                     Organisation o;
                     const std::unique_ptr<Session> small = openOrganisation(Layout::Demo, 200, o);
                     const ScheduleGlobals globals;
-                    auto work = [&] { return number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); };
-                    for (int round = 0; round < 2; ++round) {
-                        dropScheduleObjects(*small);
-                        layerStatements = 0;
-                        work();
-                    }
-                    l.smallSize = unitContracts(*small, o);
-                    l.smallStatements = layerStatements;
+                    measureSmall(l, rounds, unitContracts(*small, o), [&] { dropScheduleObjects(*small); },
+                                 [&] { number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); });
                 }
                 const double perContract = l.layer.median / l.size * 1000;
                 l.note = QStringLiteral("time per contract %1 us").arg(perContract, 0, 'f', 1);
-                const QString before = qEnvironmentVariable("WEX_BENCH_FIRST");
-                if (!before.isEmpty())
-                    l.note += QStringLiteral(", %1x that at %2 contracts")
-                                  .arg(perContract / before.section(u':', 1).toDouble(), 0, 'f', 2)
-                                  .arg(before.section(u':', 0, 0));
+                if (l.smallSize > 0 && l.smallMedian > 0) {
+                    const double smallPerContract = l.smallMedian / l.smallSize * 1000;
+                    l.note += QStringLiteral(", %1 us for the %2 contracts timed beside them: %3x")
+                                  .arg(smallPerContract, 0, 'f', 1)
+                                  .arg(l.smallSize)
+                                  .arg(perContract / smallPerContract, 0, 'f', 2);
+                }
                 print(id, l);
-            }, first.isEmpty() ? QStringList() : QStringList{QStringLiteral("WEX_BENCH_FIRST=") + first});
-            if (first.isEmpty()) {
-                static const QRegularExpression contracts(QStringLiteral("each of (?:the )?(\\d+) contracts|month, (?:the )?(\\d+) contracts"));
-                static const QRegularExpression time(QStringLiteral("time per contract ([0-9.]+) us"));
-                const QRegularExpressionMatch c = contracts.match(out), t = time.match(out);
-                if (c.hasMatch() && t.hasMatch())
-                    first = (c.captured(1).isEmpty() ? c.captured(2) : c.captured(1)) + u':' + t.captured(1);
-            }
+            });
         }
     }
 }
@@ -1514,9 +1508,9 @@ int main(int argc, char** argv)
         if (wanted(6))
             runRow(QStringLiteral("6"), [&] { print(6, lazyLoads(rounds)); });
         if (wanted(7))
-            printSetLines(7, [rounds](Layout layout, int size) { return monthOfUnitLine(layout, size, rounds); }, sizes);
+            printSetLines(7, [rounds](Layout layout, int size) { return monthOfUnitLine(layout, size, rounds); }, sizes, rounds);
         if (wanted(8))
-            printSetLines(8, [rounds](Layout layout, int size) { return contractSumsLine(layout, size, rounds); }, sizes);
+            printSetLines(8, [rounds](Layout layout, int size) { return contractSumsLine(layout, size, rounds); }, sizes, rounds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;
