@@ -6,10 +6,10 @@
 #include "domain/BORegistrid.h"
 #include "opf/EnumSet.h"
 #include "reports/cPDFGraafikReports.h"
+#include "schedule/ToolepinguKuuGraafik.h"
 
 #include <array>
 
-class IKuuGraafikTooleping;
 
 enum TTasuTundideInfoKind : quint8 { thiKokku, thiPaeva, thiOhtu, thiOo };
 using TTasuTundideItems = TEnumSet<TTasuTundideInfoKind, quint8>;

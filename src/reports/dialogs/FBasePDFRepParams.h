@@ -63,6 +63,10 @@ public:
     static TColumnsTootaja GetCheckedTLDataCols(const QListWidget* list);
     static void SaveTLInfoColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLInfoColumnsSetup(IBOUsersReportParams& settings, QListWidget* list, const TColumnsTootaja& defaults);
+    // A check list under its label ("Lab" + name) in the fields' form on the page.
+    static QListWidget* AddCheckList(TFieldBinder& fields, QWidget* page, const QString& name, const QString& label);
+    // "CBAjaFormaat" of the saved settings, the user's preferred format as the default.
+    static void LoadTimeFormatSetup(IBOUsersReportParams& settings, QComboBox* list);
 
     QTabWidget* PCMain;
     QWidget* TabSFilter;
