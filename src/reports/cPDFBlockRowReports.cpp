@@ -48,7 +48,8 @@ QString TPDFBlockRowReport::LepinguteArv(int count)
 
 void TPDFBlockRowReport::SaveToFile(const QString& fileName)
 {
-    if (!LayOut())
+    // Pages laid out already (by LayOut) are written as they are: a second layout would add them again.
+    if (Pages().GetCount() == 0 && !LayOut())
         return;
     try {
         progress(QStringLiteral("Salvestamine ja ekraanile toomine"));

@@ -107,7 +107,8 @@ void TPDFReportTasuliigiTunnid::add(const Ref<IBOTasuliik>& liik, const TMinutes
 
 void TPDFReportTasuliigiTunnid::SaveToFile(const QString& fileName)
 {
-    if (!LayOut())
+    // Pages laid out already (by LayOut) are written as they are: a second layout would add them again.
+    if (Pages().GetCount() == 0 && !LayOut())
         return;
     try {
         progress(QStringLiteral("Salvestamine ja ekraanile toomine"));

@@ -228,6 +228,7 @@ TEST_F(BlockRows, AContractInThreeUnitsIsABlockOfThreeLinesWithItsTextOnTheThird
     const ReadBack back = write(r);
     if (back.pages.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(r.Pages().GetCount(), 1);
     const QString& page = back.pages[0];
     EXPECT_TRUE(page.contains(QStringLiteral("Töölepingute töötunnid allüksustes, 2010 märts"))) << page.toStdString();
     // The contract text stands on the line of its block's last unit, the money on U2's line.
