@@ -2,6 +2,7 @@
 
 #include "reports/cRepPDFAnalSums.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -56,6 +57,11 @@ void TFDlgPDFRepAnalSumsWnd::InitReportParameters(TBasePDFReport& report)
         ChBTLepSumRow->setChecked(r->TLSummaRida);
         EAKEraldaja->setText(r->KoodiEraldaja);
     }
+}
+
+void TFDlgPDFRepAnalSumsWnd::ActBtnOKUpdate(QAction* action)
+{
+    action->setEnabled(true);
 }
 
 void TFDlgPDFRepAnalSumsWnd::DoLoadReportSetup(IBOUsersReportParams& s)

@@ -28,6 +28,10 @@ public:
     QLineEdit* EAKEraldaja;
     QComboBox* CBAjaFormaat;
 
+public slots:
+    // Every choice of the dialog makes a report: OK is always enabled.
+    void ActBtnOKUpdate(QAction* action) override;
+
 protected:
     void DoSetFormLanguage(TUILanguage language) override;
 

@@ -1,5 +1,6 @@
 #include "reports/dialogs/FDlgPDFRepTasuHDlg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -57,6 +58,11 @@ TTasuTundideItems TFDlgPDFRepTasuHDlgWnd::GetCheckedTasuPOOSCols() const
         if (ChLBTasuHOsad->item(i)->checkState() == Qt::Checked)
             parts.include(TTasuTundideInfoKind(ChLBTasuHOsad->item(i)->data(Qt::UserRole).toInt()));
     return parts;
+}
+
+void TFDlgPDFRepTasuHDlgWnd::ActBtnOKUpdate(QAction* action)
+{
+    action->setEnabled(true);
 }
 
 void TFDlgPDFRepTasuHDlgWnd::DoLoadReportSetup(IBOUsersReportParams& s)

@@ -30,6 +30,10 @@ public:
     QCheckBox* ChBSumRow;
     QCheckBox* ChBKoikLiigidYhesVeerus;
 
+public slots:
+    // Every choice of the dialog makes a report: OK is always enabled.
+    void ActBtnOKUpdate(QAction* action) override;
+
 protected:
     void DoSetFormLanguage(TUILanguage language) override;
 
