@@ -9,8 +9,11 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
+#include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFTLYksustes.h"
+#include "reports/cRepPDFTasuH.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -80,6 +83,34 @@ std::unique_ptr<TPDFBaseGraafikReport> makeReport(int kind, const Ref<IBOLisatas
     r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
     r->SumRow = true;
     r->Nimetus = QStringLiteral("Tööajakava");
+    return r;
+}
+
+// The block-row reports and the pay-type hours with the choices a payroll clerk makes.
+std::unique_ptr<TBasePDFReport> makeSumReport(int kind)
+{
+    const auto month = [](auto& r) {
+        r.Aasta = 2011;
+        r.Kuu = 1;
+        r.TimeFormat = tsTime;
+    };
+    if (kind == 33) {
+        auto r = std::make_unique<TPDFReportLepinguteTHYksustes>();
+        month(*r);
+        r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiLisatasuSum};
+        return r;
+    }
+    if (kind == 34) {
+        auto r = std::make_unique<TPDFTootundideAnalyytikaSummaReport>();
+        month(*r);
+        r->IlmaAnalyytikata = true;
+        r->TLSummaRida = true;
+        return r;
+    }
+    auto r = std::make_unique<TPDFReportTasuliigiTunnid>();
+    month(*r);
+    r->TasuOsad = {thiPaeva, thiOhtu, thiOo, thiKokku};
+    r->SumRow = true;
     return r;
 }
 
@@ -217,6 +248,67 @@ int main(int argc, char** argv)
                     setLoadPeak, reportsPeak);
         wexbench::print(largeLoad, stats(largeLoad.times).median, true);
         wexbench::print(large, stats(largeLoad.times).median, true);
+
+        // The sum reports over the same units, their activities now under two pay types and a third of them
+        // with an analytics code, against the set load of these rows.
+        for (const char* sql :
+             {"INSERT INTO TAB_Tasuliik (UID, Nimi, ExtID) VALUES (901, 'Põhitasu', 'PT')",
+              "INSERT INTO TAB_Tasuliik (UID, Nimi, ExtID) VALUES (902, 'Õhtutasu', 'OT')",
+              "INSERT INTO TAB_Analkood (UID, Nimi, ExtID) VALUES (911, 'Projekt A', 'PA')",
+              "UPDATE TAB_GrPaevaTood SET Tasuliik = 901 WHERE MOD(UID, 3) = 0",
+              "UPDATE TAB_GrPaevaTood SET Tasuliik = 902 WHERE MOD(UID, 3) = 1",
+              "INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood) SELECT UID, UID, 911 FROM TAB_GrPaevaTood "
+              "WHERE MOD(UID, 3) = 2"})
+            wextest::exec(database.db(), QString::fromUtf8(sql));
+        Line sumLoad{QStringLiteral("7. set load of the sum reports' month (activities with pay types and codes)"), 0, {}, 0, {}};
+        struct SumLines {
+            int kind;
+            Line endToEnd;
+            int pages = 0;
+        };
+        std::vector<SumLines> sums;
+        sums.push_back({33, {QStringLiteral("8. report 33 (hours per unit, five sums) end to end"), 2.0, {}, 0, {}}});
+        sums.push_back({34, {QStringLiteral("9. report 34 (analytics sums with the uncoded hours and totals) end to end"), 2.0, {}, 0, {}}});
+        sums.push_back({28, {QStringLiteral("10. report 28 (pay-type hours, four parts, total row) end to end"), 2.0, {}, 0, {}}});
+        double sumLoadPeak = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            dropScheduleObjects(*dm);
+            sumLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, sumLoad.statements));
+            sumLoadPeak = std::max(sumLoadPeak, peakMemoryMB());
+            for (SumLines& r : sums) {
+                dropScheduleObjects(*dm);
+                r.endToEnd.times.push_back(timed(
+                    [&] {
+                        auto report = makeSumReport(r.kind);
+                        report->Toolepingud = contracts(Unit);
+                        report->SaveToFile(file);
+                        r.pages = report->Pages().GetCount();
+                    },
+                    r.endToEnd.statements));
+            }
+        }
+        const double sumsPeak = peakMemoryMB();
+        for (SumLines& r : sums) {
+            dropScheduleObjects(*dm);
+            int small = 0;
+            timed(
+                [&] {
+                    auto report = makeSumReport(r.kind);
+                    report->Toolepingud = contracts(SmallUnit);
+                    report->SaveToFile(file);
+                },
+                small);
+            r.endToEnd.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
+                                  .arg(r.pages)
+                                  .arg(SmallContracts)
+                                  .arg(small)
+                                  .arg(Contracts);
+        }
+        const double sumBase = stats(sumLoad.times).median;
+        wexbench::print(sumLoad, sumBase, true);
+        for (const SumLines& r : sums)
+            wexbench::print(r.endToEnd, sumBase, true);
+        std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the sum reports\n", sumLoadPeak, sumsPeak);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;

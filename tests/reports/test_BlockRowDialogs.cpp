@@ -333,12 +333,18 @@ TEST_F(BlockRowDialogs, PayTypeHoursDefaultToTheTotalAndKeepTheOneLayoutOn)
 TEST_F(BlockRowDialogs, PicturesInEnglish)
 {
     EnglishScope english;
+    TPDFReportLepinguteTHYksustes r33;
     TFDlgPDFRepTLThAYsWnd d33;
+    d33.InitReportParameters(r33);
     picture(d33, QStringLiteral("report-33-TabSSeaded-en"));
+    TPDFTootundideAnalyytikaSummaReport r34;
     TFDlgPDFRepAnalSumsWnd d34;
+    d34.InitReportParameters(r34);
     picture(d34, QStringLiteral("report-34-TabSSeaded-en"));
     EXPECT_EQ(d34.ChBTrykiGT->text(), QStringLiteral("Print the GRAND TOTAL row"));
+    TPDFReportTasuliigiTunnid r28;
     TFDlgPDFRepTasuHDlgWnd d28;
+    d28.InitReportParameters(r28);
     picture(d28, QStringLiteral("report-28-TabSSeaded-en"));
     EXPECT_EQ(d28.ChLBTasuHOsad->item(0)->text(), QStringLiteral("Total"));
 }
