@@ -499,3 +499,12 @@ void TFBasePDFRepParamsDlgWnd::LoadTimeFormatSetup(IBOUsersReportParams& setting
     if (format >= 0 && format < list->count())
         list->setCurrentIndex(format);
 }
+
+TLepinguSummaItms TFBasePDFRepParamsDlgWnd::AllSumsBut(const TLepinguSummaItms& offered)
+{
+    TLepinguSummaItms excluded;
+    for (int i = 0; i < LepinguSummaCount; ++i)
+        if (!offered.contains(TLepinguSummaItem(i)))
+            excluded.include(TLepinguSummaItem(i));
+    return excluded;
+}

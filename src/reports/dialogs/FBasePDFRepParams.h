@@ -56,6 +56,8 @@ public:
     static TPDFFontFamily GetFontFamily(const QComboBox* list);
     static void SetupMonthCombo(QComboBox* list);
     static void InitTLKuuSumCheckList(QListWidget* list, const TLepinguSummaItms& excluded, const TLepinguSummaItms& ticked);
+    // Every month sum but the offered ones: what a report that computes only those leaves out of its list.
+    static TLepinguSummaItms AllSumsBut(const TLepinguSummaItms& offered);
     static std::vector<TLepinguSummaItem> GetCheckedSumCols(const QListWidget* list);
     static void SaveTLSumsColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLSumsColumnsSetup(IBOUsersReportParams& settings, QListWidget* list);

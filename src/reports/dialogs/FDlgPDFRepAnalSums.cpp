@@ -14,14 +14,6 @@ namespace {
 
 const TColumnsTootaja DefaultTLColumns{ctkEesnimi, ctkPerenimi, ctkKood};
 
-TLepinguSummaItms notOffered(const TLepinguSummaItms& offered)
-{
-    TLepinguSummaItms excluded;
-    for (int i = 0; i < LepinguSummaCount; ++i)
-        if (!offered.contains(TLepinguSummaItem(i)))
-            excluded.include(TLepinguSummaItem(i));
-    return excluded;
-}
 
 }  // namespace
 
@@ -43,7 +35,7 @@ TFDlgPDFRepAnalSumsWnd::TFDlgPDFRepAnalSumsWnd(QWidget* parent) : TFBasePDFRepKu
     CBAjaFormaat = s.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});
     InitTLepAndmedCheckList(CLBTootaja, {}, DefaultTLColumns);
     const TLepinguSummaItms& offered = TPDFTootundideAnalyytikaSummaReport::PakutudSummad();
-    InitTLKuuSumCheckList(CLBSummaItms, notOffered(offered), offered);
+    InitTLKuuSumCheckList(CLBSummaItms, AllSumsBut(offered), offered);
     SetupTimeFormatCombo(CBAjaFormaat);
     CBAnalInfo->setCurrentIndex(0);
 }

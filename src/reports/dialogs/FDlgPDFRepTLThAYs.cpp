@@ -12,15 +12,6 @@ namespace {
 
 const TColumnsTootaja DefaultTLColumns{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus};
 
-// Every sum the month offers except those the report computes per unit.
-TLepinguSummaItms notOffered(const TLepinguSummaItms& offered)
-{
-    TLepinguSummaItms excluded;
-    for (int i = 0; i < LepinguSummaCount; ++i)
-        if (!offered.contains(TLepinguSummaItem(i)))
-            excluded.include(TLepinguSummaItem(i));
-    return excluded;
-}
 
 }  // namespace
 
@@ -34,7 +25,7 @@ TFDlgPDFRepTLThAYsWnd::TFDlgPDFRepTLThAYsWnd(QWidget* parent) : TFBasePDFRepKuuF
     CLBSummaItms = AddCheckList(*m_seaded, TabSSeaded, QStringLiteral("CLBSummaItms"), QStringLiteral("&Summad"));
     CBAjaFormaat = m_seaded->Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});
     InitTLepAndmedCheckList(CLBTootaja, {}, DefaultTLColumns);
-    InitTLKuuSumCheckList(CLBSummaItms, notOffered(TPDFReportLepinguteTHYksustes::PakutudSummad()), {lsiTooH});
+    InitTLKuuSumCheckList(CLBSummaItms, AllSumsBut(TPDFReportLepinguteTHYksustes::PakutudSummad()), {lsiTooH});
     SetupTimeFormatCombo(CBAjaFormaat);
     connect(CLBTootaja, &QListWidget::itemChanged, this, [this] { ActBtnOKUpdate(ActBtnOK()); });
 }
