@@ -409,4 +409,40 @@ TEST_F(BlockRowDialogs, TheDemoMonthsReportsAgreeWithTheEngine)
     EXPECT_TRUE(fonts.contains(QStringLiteral("Helvetica-Bold"))) << fonts.join(u',').toStdString();
 }
 
+TEST_F(BlockRowDialogs, ExtraPaysPerUnitEqualTheStoredPaysAndStayHiddenWithoutTheRight)
+{
+    // The demo's unit 1 works in its own unit only: its lines' extra pays are the month's pays stored for it, those
+    // without a unit counting under the contract's; pays charged to another unit have no line there.
+    const Ref<TBaseBOList> lepingud = unitContracts();
+    QStringList ids;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        ids << QString::number(lepingud->GetItem(i)->GetID());
+    const qint64 stored = qRound64(scalar(QStringLiteral("SELECT COALESCE(SUM(Summa), 0) FROM TAB_GrLisatasu WHERE "
+                                                         "Tooleping IN (%1) AND EXTRACT(YEAR FROM Kuupaev) = %2 AND "
+                                                         "EXTRACT(MONTH FROM Kuupaev) = %3 AND (Allyksus IS NULL OR Allyksus = 1)")
+                                              .arg(ids.join(u','))
+                                              .arg(DemoTestYear)
+                                              .arg(DemoTestMonth))
+                                           .toDouble() *
+                                       10000);
+    ASSERT_GT(stored, 0);
+    const auto report = [&] {
+        auto r = std::make_unique<TPDFReportLepinguteTHYksustes>();
+        r->Aasta = DemoTestYear;
+        r->Kuu = DemoTestMonth;
+        r->SumColumns = {lsiLisatasuSum};
+        r->Toolepingud = lepingud;
+        EXPECT_TRUE(r->LayOut());
+        return r;
+    };
+    EXPECT_EQ(report()->SumTotals, std::vector<qint64>{stored});
+    CurrentSysUser->SetLisatasuNagemine(false);
+    const auto hidden = report();
+    CurrentSysUser->Refresh();
+    EXPECT_EQ(hidden->SumTotals, std::vector<qint64>{0});
+    for (const TRowDataRec& block : hidden->Read)
+        for (const TBlockLine& line : block.Jooned)
+            EXPECT_EQ(line.Sums, std::vector<QString>{QString()});
+}
+
 }  // namespace
