@@ -7,6 +7,7 @@
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/TootasRegistrites.h"
 
 #include <algorithm>
 
@@ -38,6 +39,8 @@ void TPDFReportLepinguteTHYksustes::InitRepData()
     m_lisatasudNahtavad = !CurrentSysUser || CurrentSysUser->GetLisatasuNagemine();
     KasutatudYksused.clear();
     SumTotals.assign(SumColumns.size(), 0);
+    // Every contract's units of the month in one statement, not one a contract.
+    LaeTootasRegistrites(Toolepingud.get(), Aasta, Kuu, false);
     const int count = Toolepingud ? Toolepingud->GetCount() : 0;
     for (int i = 0; i < count; ++i) {
         const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i);

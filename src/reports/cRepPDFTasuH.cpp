@@ -7,6 +7,7 @@
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "schedule/TootasRegistrites.h"
 
 #include <algorithm>
 
@@ -123,6 +124,8 @@ bool TPDFReportTasuliigiTunnid::LayOut()
     try {
         progress(QStringLiteral("Tasuliikide loendamine..."));
         LaeKuuAndmed();
+        // Every contract's pay types of the month in one statement, not one a contract.
+        LaeTootasRegistrites(Toolepingud.get(), Aasta, Kuu, false);
         InitTasuliikideList();
         if (Progressor) {
             Progressor->Setup(int(Read.size()) + GetSumColCount() + 1);
