@@ -5,6 +5,7 @@
 #include "schedule/ItemFixture.h"
 
 #include "opf/AppError.h"
+#include "opf/Progressor.h"
 #include "opf/cBOList.h"
 #include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFTLYksustes.h"
@@ -395,6 +396,42 @@ TEST_F(BlockRows, WithoutThePayTypeLessHoursAContractWithoutPayTypesHasNoBlock)
     EXPECT_TRUE(page.contains(QStringLiteral("KOKKU 2 töölepingut"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Tasu PA 03:00"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("11:00")));
+}
+
+// ---- cancel ----
+
+// Cancels once the run has taken the given number of steps.
+class CancelAt : public IProgressor {
+public:
+    explicit CancelAt(int at) : m_at(at) {}
+    bool GetIsCancelled() const override { return m_steps >= m_at; }
+    void SetInfoMsg(const QString&) override {}
+    void Setup(int) override {}
+    void StepIt() override { ++m_steps; }
+    void JumpIt(int n) override { m_steps += n; }
+
+private:
+    int m_at;
+    int m_steps = 0;
+};
+
+TEST_F(BlockRows, ACancelledRunWritesNoFile)
+{
+    TPDFReportLepinguteTHYksustes r33;
+    prepare(r33, {s_la.get(), s_lb.get()});
+    TPDFTootundideAnalyytikaSummaReport r34;
+    prepare(r34, {s_la.get(), s_lb.get()});
+    TPDFReportTasuliigiTunnid r28;
+    prepare(r28, {s_ld.get(), s_le.get()});
+    for (TBasePDFReport* r : std::initializer_list<TBasePDFReport*>{&r33, &r34, &r28}) {
+        CancelAt cancel(1);
+        r->Progressor = &cancel;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.pdf"));
+        r->SaveToFile(path);
+        EXPECT_FALSE(QFile::exists(path));
+        r->Progressor = nullptr;
+    }
 }
 
 // ---- what can never fit ----
