@@ -1,26 +1,39 @@
-// The standard imports' register and definition editor on the demo organisation, offscreen: the driver's own
-// controls following the driver text, the data-source chooser over the test's odbc.ini, what a save stores
-// (DataDir kept for a file-based definition), the save rule. Pictures under WEX_WINDOW_SHOTS.
+// The standard imports' register, definition editor and wizard on the demo organisation, offscreen. The editor:
+// the driver's own controls following the driver text, the data-source chooser over the test's odbc.ini, what a
+// save stores (DataDir kept for a file-based definition), the save rule. The wizard: the first page's checks,
+// the file dialog in the folder of the last file, an ODBC definition without a file, the run's counts and what
+// it stores, a missing field and a cancel storing nothing. Pictures under WEX_WINDOW_SHOTS.
 
 #include "SourceFixtures.h"
 
 #include "FormsTestSupport.h"
 #include "domain/BOStdImpDef.h"
+#include "exchange/uImpDataCmn.h"
 #include "exchange/windows/FDlgSelectDsn.h"
+#include "exchange/windows/FDlgWizStdImport.h"
 #include "exchange/windows/FStdImportDef.h"
 #include "exchange/windows/SqlEdit.h"
 #include "forms/base/FBOListDlg.h"
 #include "forms/base/FBaseDataDlg.h"
+#include "forms/base/FShowProgress.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
+#include "forms/widgets/PickerEdit.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWizard>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +274,237 @@ TEST_F(StdImportEditor, ShowsEachDriverAsTyped)
             });
         }
     });
+}
+
+// --- the wizard
+
+class StdImportWizard : public StdImportEditor {
+protected:
+    void SetUp() override
+    {
+        StdImportEditor::SetUp();
+        exec(QStringLiteral("DELETE FROM TAB_Amet WHERE Nimi LIKE 'Importamet%'"));
+    }
+    // A text file of job titles, "nimi;kood" with a header, and the definition's schema.ini lines for it.
+    QString ametid(const QString& name, const QStringList& lines)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((QStringLiteral("nimi;kood\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        return path;
+    }
+    static QString textSchema() { return QStringLiteral("ColNameHeader=True\r\nFormat=Delimited(;)\r\nCharacterSet=65001"); }
+    static QString dataDir(const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(DataDir, '<NULL>') FROM TAB_StdImport WHERE Nimi = '%1'").arg(name));
+    }
+    static QStringList importedTitles()
+    {
+        return rows(QStringLiteral("SELECT Nimi, COALESCE(ExtID, '') FROM TAB_Amet WHERE Nimi LIKE 'Importamet%' ORDER BY Nimi"));
+    }
+    // Picks the definition through the ellipsis button of CEImport.
+    static void pick(TFDlgWizStdImportWnd& wiz, const QString& name)
+    {
+        pickInList(&wiz, name);
+        wiz.CEImport()->Button()->click();
+        ASSERT_TRUE(wiz.StdImport()) << name.toStdString();
+    }
+    // Runs the wizard modally; step gets it on its first page and leaves it running the import (or not).
+    static int runModal(std::function<void(TFDlgWizStdImportWnd*)> step)
+    {
+        TFDlgWizStdImportWnd wiz;
+        whenShown(&wiz, [&] { step(&wiz); });
+        return wiz.exec();
+    }
+    static bool onlyCancelShown(QWizard* w)
+    {
+        for (const QWizard::WizardButton b : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
+                                              QWizard::CustomButton1, QWizard::CustomButton2})
+            if (w->button(b)->isVisible())
+                return false;
+        return w->button(QWizard::CancelButton)->isVisible();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StdImportWizard, FirstPageNeedsADefinitionAndItsFile)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [x]"), {});
+    insert(QStringLiteral("Ametid ODBC-st"), ilAmet, QStringLiteral("ODBC"), QStringLiteral("SELECT 1"), {});
+    const QString file = ametid(QStringLiteral("a.txt"), {});
+    struct Case {
+        const char* what;
+        const char* definition;  // "" picks none
+        QString file;
+        QString says;  // "" leaves the page
+    };
+    const QString noFile = QStringLiteral("Palun vali fail milles olevaid andmeid soovid importida!");
+    const QString noDefinition = QStringLiteral("Palun vali impordi tüüp!");
+    const Case cases[] = {
+        {"nothing chosen", "", QString(), noDefinition},
+        {"a file without a definition", "", file, noDefinition},
+        {"a text definition without a file", "Ametid tekstist", QString(), noFile},
+        {"a text definition with a missing file", "Ametid tekstist", dir.filePath(QStringLiteral("puudub.txt")), noFile},
+        {"an ODBC definition needs no file", "Ametid ODBC-st", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFDlgWizStdImportWnd wiz;
+        wiz.show();
+        pumpEvents();
+        EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Standard import"));
+        EXPECT_TRUE(wiz.CEImport()->Edit()->isReadOnly());
+        EXPECT_EQ(wiz.FileFilterIndex(), 5);
+        EXPECT_EQ(wiz.FileFilters().value(5), QStringLiteral("Kõik importformaadid (*.csv *.txt *.mdb *.accdb *.xls *.xlsx *.dbf)"));
+        if (*c.definition)
+            pick(wiz, QString::fromUtf8(c.definition));
+        wiz.ESisendFail()->setText(c.file);
+        boxes.texts.clear();
+        if (c.says.isEmpty()) {
+            // The run that would follow is not this test's: a page check that lets the page go is asked alone.
+            EXPECT_TRUE(wiz.WizardObj()->validateCurrentPage());
+        } else {
+            wiz.WizardObj()->next();
+            EXPECT_EQ(wiz.WizardObj()->currentPage(), wiz.WPEsileht());
+        }
+        EXPECT_EQ(boxes.texts, c.says.isEmpty() ? QStringList() : QStringList{c.says});
+    }
+}
+
+TEST_F(StdImportWizard, ATypedKeyOpensThePickWithIt)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [x]"), {});
+    TFDlgWizStdImportWnd wiz;
+    wiz.show();
+    pumpEvents();
+    QString searched;
+    pickInList(&wiz, QStringLiteral("Ametid tekstist"),
+               [&](TFDlgSelFromFilterListWnd* dlg) { searched = dlg->ListWnd()->EFilter()->text(); });
+    QTest::keyClick(wiz.CEImport()->Edit(), Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(searched, QStringLiteral("a"));
+    ASSERT_TRUE(wiz.StdImport());
+    EXPECT_EQ(wiz.CEImport()->Edit()->text(), QStringLiteral("Ametid tekstist"));
+}
+
+TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
+{
+    const QString earlier = ametid(QStringLiteral("eile.txt"), {});
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), earlier, false, textSchema());
+    QDir(dir.path()).mkdir(QStringLiteral("tana"));
+    const QString file = ametid(QStringLiteral("tana/ametid täna.txt"),
+                                {QStringLiteral("Importamet üks;IA1"), QStringLiteral(";IA2"), QStringLiteral("Importamet kaks;IA3")});
+    QStringList asked;
+    QString srcRec;
+    QString impRec;
+    bool onlyCancel = false;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        pick(*wiz, QStringLiteral("Ametid tekstist"));
+        // The file edit stays empty; its dialog starts where the definition read last.
+        EXPECT_EQ(wiz->ESisendFail()->text(), QString());
+        wiz->SetFileDialog([&](const QString&, const QString&, const QString&, const QString& folder) {
+            asked << folder;
+            return file;
+        });
+        wiz->BtnSisendFail()->click();
+        EXPECT_EQ(wiz->ESisendFail()->text(), file);
+        saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_Esileht"));
+        // The last page as the run ends, before the wizard closes.
+        boxes.texts.clear();
+        TMsgHandler old = SetMsgHandler([&, wiz](QWidget*, const TMsgRequest& r) {
+            boxes.texts << r.text;
+            srcRec = wiz->LabSrcRec()->text();
+            impRec = wiz->LabImpRec()->text();
+            onlyCancel = onlyCancelShown(wiz->WizardObj());
+            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_WPSave"));
+            return TMsgAnswer::Ok;
+        });
+        wiz->WizardObj()->next();
+        pumpEvents();
+        SetMsgHandler(std::move(old));
+    });
+    EXPECT_EQ(asked, QStringList{dir.path()});
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(srcRec, QStringLiteral("Failis on 3 kirjet"));
+    EXPECT_EQ(impRec, QStringLiteral("Importimiseks sobib 2 kirjet"));
+    EXPECT_TRUE(onlyCancel);
+    EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet kaks|IA3"), QStringLiteral("Importamet üks|IA1")}));
+    EXPECT_EQ(dataDir(QStringLiteral("Ametid tekstist")), file);
+}
+
+TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
+{
+    sourceFiles();  // the test's odbc.ini with "wexuksed"
+    insert(QStringLiteral("Ametid ODBC-st"), ilAmet, QStringLiteral("ODBC"),
+           QStringLiteral("SELECT 'Importamet ' || kaart AS amet, kogus AS amet_id FROM uksed"), QStringLiteral("wexuksed"));
+    QString offered;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        pick(*wiz, QStringLiteral("Ametid ODBC-st"));
+        offered = wiz->ESisendFail()->text();
+        wiz->WizardObj()->next();
+        pumpEvents();
+    });
+    EXPECT_EQ(offered, QStringLiteral("wexuksed"));
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet tühi|"), QStringLiteral("Importamet Šveitsi 1|12")}));
+    EXPECT_EQ(dataDir(QStringLiteral("Ametid ODBC-st")), QStringLiteral("wexuksed"));
+}
+
+TEST_F(StdImportWizard, AMissingFieldIsNamedAndNothingIsStored)
+{
+    const QString earlier = ametid(QStringLiteral("eile.txt"), {});
+    insert(QStringLiteral("Ilma koodita"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [{file_name}]"),
+           earlier, false, textSchema());
+    const QString file = ametid(QStringLiteral("uus.txt"), {QStringLiteral("Importamet üks;IA1")});
+    const QStringList fields = CreateImporter(ilAmet)->GetFieldNames();
+    ASSERT_EQ(fields.size(), 2);
+    bool onlyCancel = false;
+    bool stayed = false;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        pick(*wiz, QStringLiteral("Ilma koodita"));
+        wiz->ESisendFail()->setText(file);
+        wiz->WizardObj()->next();
+        pumpEvents();
+        stayed = wiz->isVisible() && wiz->WizardObj()->currentPage() == wiz->WPSave();
+        onlyCancel = onlyCancelShown(wiz->WizardObj());
+        wiz->WizardObj()->button(QWizard::CancelButton)->click();
+    });
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(onlyCancel);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei leidnud kõiki vajalikke andmevälju, puudu on: ") + fields[1]});
+    EXPECT_EQ(importedTitles(), QStringList());
+    EXPECT_EQ(dataDir(QStringLiteral("Ilma koodita")), earlier);
+}
+
+TEST_F(StdImportWizard, KatkestaStoresNothing)
+{
+    const QString earlier = ametid(QStringLiteral("eile.txt"), {});
+    insert(QStringLiteral("Palju ameteid"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), earlier, false, textSchema());
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("Importamet %1;K%1").arg(i);
+    const QString file = ametid(QStringLiteral("palju.txt"), lines);
+    bool stayed = false;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        pick(*wiz, QStringLiteral("Palju ameteid"));
+        wiz->ESisendFail()->setText(file);
+        whenModal<TFDlgShowProgressWnd>(wiz, [](TFDlgShowProgressWnd* progress) { progress->ActBtnClose()->trigger(); });
+        wiz->WizardObj()->next();
+        pumpEvents();
+        stayed = wiz->isVisible() && wiz->WizardObj()->currentPage() == wiz->WPSave();
+        wiz->WizardObj()->button(QWizard::CancelButton)->click();
+    });
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmeid ei imporditud!")});
+    EXPECT_EQ(importedTitles(), QStringList());
+    EXPECT_EQ(dataDir(QStringLiteral("Palju ameteid")), earlier);
 }
 
 }  // namespace
