@@ -1,5 +1,7 @@
 #include "exchange/windows/FDlgSelectDsn.h"
 
+#include "forms/base/EnglishTexts.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -49,4 +51,13 @@ bool TFDlgSelectDsnWnd::Select(QWidget* parent, QString& dsn)
         return false;
     dsn = dlg.Selected();
     return !dsn.isEmpty();
+}
+
+void TFDlgSelectDsnWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    setWindowTitle(QStringLiteral("ODBC data source"));
+    m_list->setHeaderLabels({QStringLiteral("Data source"), QStringLiteral("Driver")});
 }

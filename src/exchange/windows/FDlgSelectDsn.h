@@ -23,6 +23,9 @@ public:
 public slots:
     void ActBtnOKUpdate(QAction* action) override;
 
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     QTreeWidget* m_list = nullptr;
 };

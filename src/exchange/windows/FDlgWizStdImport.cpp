@@ -1,6 +1,7 @@
 #include "exchange/windows/FDlgWizStdImport.h"
 
 #include "exchange/uImpDataCmn.h"
+#include "forms/base/EnglishTexts.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/ProgressorPrgBar.h"
@@ -37,6 +38,36 @@ const QStringList& importFileFilters()
 }
 constexpr int AllImportFormats = 5;
 
+const QString EsilehtPealkiri = QStringLiteral("Palun vali impordi tüüp ja fail milles olevaid andmeid soovid importida");
+const QString SavePealkiri = QStringLiteral("Andmeid imporditakse, palun oota");
+const QString FailisOn = QStringLiteral("Failis on %1 kirjet");
+const QString SobibKirjet = QStringLiteral("Importimiseks sobib %1 kirjet");
+const QString PuuduOn = QStringLiteral("Ei leidnud kõiki vajalikke andmevälju, puudu on: ");
+const QString EiImporditud = QStringLiteral("Andmeid ei imporditud!");
+const QString Imporditud = QStringLiteral("Andmed on imporditud!");
+const QString ValiTyyp = QStringLiteral("Palun vali impordi tüüp!");
+
+const TEnglishTexts& inglise()
+{
+    static const TEnglishTexts texts{
+        {EsilehtPealkiri, QStringLiteral("Please choose the type of import and the file whose data you want to import")},
+        {SavePealkiri, QStringLiteral("Importing the data, please wait")},
+        {QStringLiteral("&Sisend"), QStringLiteral("&Input")},
+        {FailisOn, QStringLiteral("The file holds %1 records")},
+        {SobibKirjet, QStringLiteral("%1 records can be imported")},
+        {PuuduOn, QStringLiteral("Not all the data fields needed were found, missing: ")},
+        {EiImporditud, QStringLiteral("The data were not imported!")},
+        {Imporditud, QStringLiteral("The data have been imported!")},
+        {ValiTyyp, QStringLiteral("Please choose the type of import!")},
+        // the run's steps
+        {QStringLiteral("Andmete kontroll..."), QStringLiteral("Checking the data...")},
+        {QStringLiteral("Andmete salvestamine..."), QStringLiteral("Saving the data...")},
+    };
+    return texts;
+}
+
+QString tekst(const QString& text) { return InUILanguage(inglise(), text); }
+
 // As the run opens its source: a driver starting with "ODBC" reads a data source, no file.
 bool readsDataSource(IBOStandardImport* definition)
 {
@@ -48,10 +79,11 @@ class TBothProgressors : public IProgressor {
 public:
     TBothProgressors(IProgressor& dialog, IProgressor& page) : m_dialog(dialog), m_page(page) {}
     bool GetIsCancelled() const override { return m_dialog.GetIsCancelled(); }
+    // The run's step in the user's language.
     void SetInfoMsg(const QString& text) override
     {
-        m_page.SetInfoMsg(text);
-        m_dialog.SetInfoMsg(text);
+        m_page.SetInfoMsg(tekst(text));
+        m_dialog.SetInfoMsg(tekst(text));
     }
     void Setup(int max) override
     {
@@ -83,8 +115,9 @@ const QList<QWizard::WizardButton> AllButtons{QWizard::Stretch,      QWizard::Cu
 TFDlgWizStdImportWnd::TFDlgWizStdImportWnd(QWidget* parent) : TFBaseImpDataWizDlgWnd(parent)
 {
     setWindowTitle(QStringLiteral("Standard import"));
-    WPEsileht()->setSubTitle(QStringLiteral("Palun vali impordi tüüp ja fail milles olevaid andmeid soovid importida"));
-    WPSave()->setSubTitle(QStringLiteral("Andmeid imporditakse, palun oota"));
+    WPEsileht()->setSubTitle(EsilehtPealkiri);
+    WPSave()->setSubTitle(SavePealkiri);
+    SetEnglishTexts(&inglise());
 
     m_ceImport = new TPickerEdit(WPEsileht());
     m_ceImport->setObjectName(QStringLiteral("CEImport"));
@@ -151,7 +184,7 @@ bool TFDlgWizStdImportWnd::ValidatePage(int id)
     if (!TFBaseImpDataWizDlgWnd::ValidatePage(id))
         return false;
     if (WizardObj()->page(id) == WPEsileht() && !m_stdImport) {
-        CantLeavePage(QStringLiteral("Palun vali impordi tüüp!"));
+        CantLeavePage(tekst(ValiTyyp));
         m_ceImport->setFocus();
         return false;
     }
@@ -195,12 +228,12 @@ void TFDlgWizStdImportWnd::RunImport()
     qCDebug(lcStdImpWiz) << "TFDlgWizStdImportWnd.WPSavePage";
     TStdImportRun run;
     run.sourceRead = [this, &run](int records) {
-        m_labSrcRec->setText(QStringLiteral("Failis on %1 kirjet").arg(records));
+        m_labSrcRec->setText(tekst(FailisOn).arg(records));
         qCDebug(lcStdImpWiz).noquote() << run.database + QStringLiteral(" + ") + m_stdImport->GetSQL();
         qCDebug(lcStdImpWiz).noquote() << m_labSrcRec->text();
     };
     run.collected = [this, &run](int valid) {
-        m_labImpRec->setText(QStringLiteral("Importimiseks sobib %1 kirjet").arg(valid));
+        m_labImpRec->setText(tekst(SobibKirjet).arg(valid));
         qCDebug(lcStdImpWiz).noquote() << QStringLiteral("FImporter.InvalidBOs.Count = %1").arg(run.skipped.Arv());
     };
     TStdImportResult result = sirFailed;
@@ -226,8 +259,8 @@ void TFDlgWizStdImportWnd::RunImport()
     m_running = false;
     qCDebug(lcStdImpWiz) << "TFDlgWizStdImportWnd.WPSavePage done, result" << int(result);
     if (cancelled) {
-        m_labProgrInfo->setText(QStringLiteral("Andmeid ei imporditud!"));
-        ShowInfoMsg(QStringLiteral("Andmeid ei imporditud!"), this);
+        m_labProgrInfo->setText(tekst(EiImporditud));
+        ShowInfoMsg(tekst(EiImporditud), this);
         return;
     }
     if (error) {
@@ -236,11 +269,10 @@ void TFDlgWizStdImportWnd::RunImport()
         return;
     }
     if (result == sirMissingFields) {
-        ShowErrorMsg(QStringLiteral("Ei leidnud kõiki vajalikke andmevälju, puudu on: ") + run.missing.join(QStringLiteral(", ")),
-                     this);
+        ShowErrorMsg(tekst(PuuduOn) + run.missing.join(QStringLiteral(", ")), this);
         return;
     }
     m_pBar->setValue(m_pBar->maximum());
-    ShowInfoMsg(QStringLiteral("Andmed on imporditud!"), this);
+    ShowInfoMsg(tekst(Imporditud), this);
     accept();
 }

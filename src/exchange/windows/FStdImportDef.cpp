@@ -5,6 +5,7 @@
 #include "exchange/uImpDataCmn.h"
 #include "exchange/windows/FDlgSelectDsn.h"
 #include "exchange/windows/SqlEdit.h"
+#include "forms/base/EnglishTexts.h"
 #include "forms/base/FBOListDlg.h"
 #include "forms/base/FieldBinder.h"
 #include "forms/pickers/WEXColumns.h"
@@ -23,6 +24,18 @@ constexpr int DriverLength = 250;
 constexpr int DataDirLength = 250;
 
 bool isOdbc(const QString& driver) { return driver.trimmed().toLower() == QLatin1String("odbc"); }
+
+const TEnglishTexts& inglise()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("Standard impordi definitsioon"), QStringLiteral("Standard import definition")},
+        {QStringLiteral("&Nimi"), QStringLiteral("&Name")},
+        {QStringLiteral("&Objekt"), QStringLiteral("&Object")},
+        {QStringLiteral("&Tüüp"), QStringLiteral("&Type")},
+        {QStringLiteral("Esimene andmerida on veergude nimed"), QStringLiteral("The first data row holds the column names")},
+    };
+    return texts;
+}
 
 }  // namespace
 
@@ -168,6 +181,13 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
 }
 
 QUuid TFStdImportDefWnd::GetBOGUID() const { return IBOStandardImport::iid(); }
+
+void TFStdImportDefWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDataWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, inglise());
+}
 
 TImpordiLiik TFStdImportDefWnd::GetObjektiLiik() const
 {

@@ -45,6 +45,9 @@ public:
     QToolButton* BtnDNS = nullptr;
     TSqlEdit* ESQL = nullptr;
 
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     // The driver's own controls follow the driver text.
     void CBDriverChange();
