@@ -22,22 +22,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStdImpWiz, "wex.stdimport.wizard")
 
-// The import wizards' file filters; the sixth, every format read, is offered first.
-const QStringList& importFileFilters()
-{
-    static const QStringList filters{
-        QStringLiteral("Comma separated values (*.csv)"),
-        QStringLiteral("MS Access andmebaas (*.mdb *.accdb)"),
-        QStringLiteral("MS Excel (*.xls *.xlsx)"),
-        QStringLiteral("Tekstifailid (*.txt)"),
-        QStringLiteral("dBase failid (*.dbf)"),
-        QStringLiteral("Kõik importformaadid (*.csv *.txt *.mdb *.accdb *.xls *.xlsx *.dbf)"),
-        QStringLiteral("All files (*)"),
-    };
-    return filters;
-}
-constexpr int AllImportFormats = 5;
-
 const QString EsilehtPealkiri = QStringLiteral("Palun vali impordi tüüp ja fail milles olevaid andmeid soovid importida");
 const QString SavePealkiri = QStringLiteral("Andmeid imporditakse, palun oota");
 const QString FailisOn = QStringLiteral("Failis on %1 kirjet");
@@ -126,7 +110,6 @@ TFDlgWizStdImportWnd::TFDlgWizStdImportWnd(QWidget* parent) : TFBaseImpDataWizDl
     labImport->setObjectName(QStringLiteral("LabImport"));
     InsertFirstPageRow(0, labImport, m_ceImport);
     connect(m_ceImport, &TPickerEdit::userChanged, this, [this] { StdImportPicked(); });
-    SetFileFilter(importFileFilters(), AllImportFormats);
 
     auto* save = new QVBoxLayout(WPSave());
     m_pBar = new QProgressBar(WPSave());
