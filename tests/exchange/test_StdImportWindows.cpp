@@ -323,7 +323,7 @@ protected:
                                               QWizard::CustomButton1, QWizard::CustomButton2})
             if (w->button(b)->isVisible())
                 return false;
-        return w->button(QWizard::CancelButton)->isVisible();
+        return w->button(QWizard::CancelButton)->isVisible() && w->button(QWizard::CancelButton)->text() == QStringLiteral("Katkesta");
     }
 
     QTemporaryDir dir;

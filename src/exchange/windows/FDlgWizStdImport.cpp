@@ -30,6 +30,8 @@ const QString PuuduOn = QStringLiteral("Ei leidnud kõiki vajalikke andmevälju,
 const QString EiImporditud = QStringLiteral("Andmeid ei imporditud!");
 const QString Imporditud = QStringLiteral("Andmed on imporditud!");
 const QString ValiTyyp = QStringLiteral("Palun vali impordi tüüp!");
+const QString Katkesta = QStringLiteral("Katkesta");
+const QString Tyhista = QStringLiteral("Tühista");
 
 const TEnglishTexts& inglise()
 {
@@ -43,6 +45,8 @@ const TEnglishTexts& inglise()
         {EiImporditud, QStringLiteral("The data were not imported!")},
         {Imporditud, QStringLiteral("The data have been imported!")},
         {ValiTyyp, QStringLiteral("Please choose the type of import!")},
+        {Katkesta, QStringLiteral("Cancel")},
+        {Tyhista, QStringLiteral("Cancel")},
         // the run's steps
         {QStringLiteral("Andmete kontroll..."), QStringLiteral("Checking the data...")},
         {QStringLiteral("Andmete salvestamine..."), QStringLiteral("Saving the data...")},
@@ -182,10 +186,9 @@ QString TFDlgWizStdImportWnd::FileDialogFolder() const
 void TFDlgWizStdImportWnd::UpdateButtons()
 {
     // The last page runs the import: only leaving the wizard is left to the user there.
-    if (WizardObj()->currentPage() == WPSave())
-        WizardObj()->setButtonLayout({QWizard::Stretch, QWizard::CancelButton});
-    else
-        WizardObj()->setButtonLayout(AllButtons);
+    const bool save = WizardObj()->currentPage() == WPSave();
+    WizardObj()->setButtonLayout(save ? QList<QWizard::WizardButton>{QWizard::Stretch, QWizard::CancelButton} : AllButtons);
+    WizardObj()->setButtonText(QWizard::CancelButton, tekst(save ? Katkesta : Tyhista));
 }
 
 void TFDlgWizStdImportWnd::DoEnterSavePage()
