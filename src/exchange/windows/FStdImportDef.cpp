@@ -37,6 +37,23 @@ const TEnglishTexts& inglise()
     return texts;
 }
 
+// A text of the definition on a widget the binder does not make, shown and collected through the widget's text
+// property.
+TField<QWidget> bindText(TFieldBinder& f, QWidget* widget, const char* text, QString (IBOStandardImport::*get)(),
+                         void (IBOStandardImport::*set)(const QString&), const QString& label = {}, bool placed = false)
+{
+    return f.Widget(widget, label, placed)
+        .OnShow([=](IBOBase* bo) {
+            if (auto* d = supports<IBOStandardImport>(bo))
+                widget->setProperty(text, (d->*get)());
+        })
+        .OnCollect([=](IBOBase* bo) {
+            if (auto* d = supports<IBOStandardImport>(bo))
+                (d->*set)(widget->property(text).toString());
+        })
+        .OnClear([=] { widget->setProperty(text, QString()); });
+}
+
 }  // namespace
 
 TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
@@ -77,19 +94,8 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
     CBDriver->setCurrentIndex(-1);
     CBDriver->lineEdit()->setMaxLength(DriverLength);
     CBDriver->setMinimumWidth(180);
-    f.Widget(CBDriver, QStringLiteral("&Tüüp"))
-        .OnShow([this](IBOBase* bo) {
-            if (auto* d = supports<IBOStandardImport>(bo))
-                CBDriver->setCurrentText(d->GetDriver());
-        })
-        .OnCollect([this](IBOBase* bo) {
-            if (auto* d = supports<IBOStandardImport>(bo))
-                d->SetDriver(CBDriver->currentText());
-        })
-        .OnClear([this] {
-            CBDriver->setCurrentIndex(-1);
-            CBDriver->setEditText(QString());
-        });
+    bindText(f, CBDriver, "currentText", &IBOStandardImport::GetDriver, &IBOStandardImport::SetDriver,
+             QStringLiteral("&Tüüp"), true);
 
     ChBFRowCaption = f.Check(QStringLiteral("ChBFRowCaption"), QStringLiteral("Esimene andmerida on veergude nimed"),
                              QStringLiteral("FirstRowAsNames"));
@@ -105,16 +111,7 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
     MSchema->setObjectName(QStringLiteral("MSchema"));
     MSchema->setLineWrapMode(QPlainTextEdit::NoWrap);
     driverOwnLayout->addWidget(MSchema, 1);
-    f.Widget(MSchema, {}, false)
-        .OnShow([this](IBOBase* bo) {
-            if (auto* d = supports<IBOStandardImport>(bo))
-                MSchema->setPlainText(d->GetSchema());
-        })
-        .OnCollect([this](IBOBase* bo) {
-            if (auto* d = supports<IBOStandardImport>(bo))
-                d->SetSchema(MSchema->toPlainText());
-        })
-        .OnClear([this] { MSchema->clear(); });
+    bindText(f, MSchema, "plainText", &IBOStandardImport::GetSchema, &IBOStandardImport::SetSchema);
 
     auto* dnsRow = new QWidget(driverOwn);
     auto* dnsLayout = new QHBoxLayout(dnsRow);
@@ -162,16 +159,7 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
     ESQL = new TSqlEdit(tsSQL);
     ESQL->setObjectName(QStringLiteral("ESQL"));
     sqlLayout->addWidget(ESQL);
-    f.Widget(ESQL, {}, false)
-        .OnShow([this](IBOBase* bo) {
-            if (auto* d = supports<IBOStandardImport>(bo))
-                ESQL->setPlainText(d->GetSQL());
-        })
-        .OnCollect([this](IBOBase* bo) {
-            if (auto* d = supports<IBOStandardImport>(bo))
-                d->SetSQL(ESQL->text());
-        })
-        .OnClear([this] { ESQL->setPlainText(QString()); })
+    bindText(f, ESQL, "plainText", &IBOStandardImport::GetSQL, &IBOStandardImport::SetSQL)
         .Filled([this] { return !ESQL->text().trimmed().isEmpty(); })
         .Required();
 
