@@ -440,8 +440,19 @@ TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
     sourceFiles();  // the test's odbc.ini with "wexuksed"
     insert(QStringLiteral("Ametid ODBC-st"), ilAmet, QStringLiteral("ODBC"),
            QStringLiteral("SELECT 'Importamet ' || kaart AS amet, kogus AS amet_id FROM uksed"), QStringLiteral("wexuksed"));
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [x]"), {});
     QString offered;
     const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        // The data source stands in the file edit, which takes no file for it; a file-based definition picked
+        // after it wants a file again.
+        pick(*wiz, QStringLiteral("Ametid ODBC-st"));
+        EXPECT_EQ(wiz->ESisendFail()->text(), QStringLiteral("wexuksed"));
+        EXPECT_TRUE(wiz->ESisendFail()->isReadOnly());
+        EXPECT_FALSE(wiz->BtnSisendFail()->isEnabled());
+        pick(*wiz, QStringLiteral("Ametid tekstist"));
+        EXPECT_EQ(wiz->ESisendFail()->text(), QString());
+        EXPECT_FALSE(wiz->ESisendFail()->isReadOnly());
+        EXPECT_TRUE(wiz->BtnSisendFail()->isEnabled());
         pick(*wiz, QStringLiteral("Ametid ODBC-st"));
         offered = wiz->ESisendFail()->text();
         wiz->WizardObj()->next();

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWizard>
 #include <QWizardPage>
@@ -152,16 +153,21 @@ void TFDlgWizStdImportWnd::StdImportPicked()
 {
     m_stdImport = m_ceImport->ObjectAs<IBOStandardImport>();
     m_startFolder.clear();
-    if (!m_stdImport || !ESisendFail()->text().trimmed().isEmpty())
+    // An ODBC definition reads the data source it names, whatever the file edit says: the edit shows it and
+    // takes no file.
+    const bool dataSource = readsDataSource(m_stdImport.get());
+    if (m_showsDataSource && !dataSource)
+        ESisendFail()->clear();
+    m_showsDataSource = dataSource;
+    ESisendFail()->setReadOnly(dataSource);
+    BtnSisendFail()->setEnabled(!dataSource);
+    if (dataSource) {
+        ESisendFail()->setText(m_stdImport->GetDataDir());
         return;
-    const QString dataDir = m_stdImport->GetDataDir();
-    if (dataDir.isEmpty())
-        return;
-    // The data source an ODBC definition reads is its "file"; a file-based one starts where it read last.
-    if (readsDataSource(m_stdImport.get()))
-        ESisendFail()->setText(dataDir);
-    else
-        m_startFolder = QFileInfo(dataDir).absolutePath();
+    }
+    // A file-based one starts the file dialog where it read last.
+    if (m_stdImport && ESisendFail()->text().trimmed().isEmpty() && !m_stdImport->GetDataDir().isEmpty())
+        m_startFolder = QFileInfo(m_stdImport->GetDataDir()).absolutePath();
 }
 
 bool TFDlgWizStdImportWnd::NeedsSourceFile() const { return m_stdImport && !readsDataSource(m_stdImport.get()); }

@@ -52,5 +52,7 @@ private:
     QLabel* m_labSrcRec = nullptr;
     QLabel* m_labImpRec = nullptr;
     QString m_startFolder;
+    // The file edit shows an ODBC definition's data source.
+    bool m_showsDataSource = false;
     bool m_running = false;
 };
