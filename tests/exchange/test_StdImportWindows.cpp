@@ -465,31 +465,52 @@ TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
     EXPECT_EQ(dataDir(QStringLiteral("Ametid ODBC-st")), QStringLiteral("wexuksed"));
 }
 
-TEST_F(StdImportWizard, AMissingFieldIsNamedAndNothingIsStored)
+// A run that cannot store its rows says why as an error, stores nothing, keeps the definition's file and leaves
+// the wizard on its last page with only "Katkesta".
+TEST_F(StdImportWizard, ARunThatFailsStoresNothingAndStays)
 {
     const QString earlier = ametid(QStringLiteral("eile.txt"), {});
-    insert(QStringLiteral("Ilma koodita"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [{file_name}]"),
-           earlier, false, textSchema());
     const QString file = ametid(QStringLiteral("uus.txt"), {QStringLiteral("Importamet üks;IA1")});
     const QStringList fields = CreateImporter(ilAmet)->GetFieldNames();
     ASSERT_EQ(fields.size(), 2);
-    bool onlyCancel = false;
-    bool stayed = false;
-    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
-        pick(*wiz, QStringLiteral("Ilma koodita"));
-        wiz->ESisendFail()->setText(file);
-        wiz->WizardObj()->next();
-        pumpEvents();
-        stayed = wiz->isVisible() && wiz->WizardObj()->currentPage() == wiz->WPSave();
-        onlyCancel = onlyCancelShown(wiz->WizardObj());
-        wiz->WizardObj()->button(QWizard::CancelButton)->click();
-    });
-    EXPECT_EQ(result, int(QDialog::Rejected));
-    EXPECT_TRUE(stayed);
-    EXPECT_TRUE(onlyCancel);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Ei leidnud kõiki vajalikke andmevälju, puudu on: ") + fields[1]});
-    EXPECT_EQ(importedTitles(), QStringList());
-    EXPECT_EQ(dataDir(QStringLiteral("Ilma koodita")), earlier);
+    const struct {
+        const char* what;
+        const char* sql;
+        QString says;  // the message, or its start
+    } cases[] = {
+        {"a field without a column", "SELECT nimi AS amet FROM [{file_name}]",
+         QStringLiteral("Ei leidnud kõiki vajalikke andmevälju, puudu on: ") + fields[1]},
+        {"a query the source refuses", "SELECT nimi AS amet, puudub AS amet_id FROM [{file_name}]", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM TAB_StdImport"));
+        insert(QStringLiteral("Vigane"), ilAmet, QStringLiteral("Text"), QString::fromUtf8(c.sql), earlier, false, textSchema());
+        boxes.texts.clear();
+        boxes.kinds.clear();
+        bool onlyCancel = false;
+        bool stayed = false;
+        const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+            pick(*wiz, QStringLiteral("Vigane"));
+            wiz->ESisendFail()->setText(file);
+            wiz->WizardObj()->next();
+            pumpEvents();
+            stayed = wiz->isVisible() && wiz->WizardObj()->currentPage() == wiz->WPSave();
+            onlyCancel = onlyCancelShown(wiz->WizardObj());
+            wiz->WizardObj()->button(QWizard::CancelButton)->click();
+        });
+        EXPECT_EQ(result, int(QDialog::Rejected));
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(onlyCancel);
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'\n').toStdString();
+        EXPECT_EQ(boxes.kinds.value(0), TMsgKind::Error);
+        EXPECT_TRUE(boxes.texts[0].startsWith(c.says)) << boxes.texts[0].toStdString();
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(boxes.texts[0], c.says);
+        }
+        EXPECT_EQ(importedTitles(), QStringList());
+        EXPECT_EQ(dataDir(QStringLiteral("Vigane")), earlier);
+    }
 }
 
 TEST_F(StdImportWizard, KatkestaStoresNothing)
