@@ -165,19 +165,19 @@ TEST_F(StdImportEditor, ANewDefinitionIsStoredAsTypedAndNeedsANameAndAQuery)
 
             // A blank name or a blank query keeps Salvesta off.
             e->EName->setText(QStringLiteral("   "));
-            e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS amet FROM uksed"));
+            e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS [Ülem amet] FROM uksed"));
             EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
             e->EName->setText(QStringLiteral("Ametid ODBC-st"));
             e->ESQL->setPlainText(QStringLiteral(" \n "));
             EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
-            e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS amet FROM uksed"));
+            e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS [Ülem amet] FROM uksed"));
             e->PageControl->setCurrentIndex(0);
             saveWindowShot(dlg, QStringLiteral("StdImportDef_ODBC"));
             pressSave(dlg);
         });
     });
     EXPECT_EQ(boxes.texts, QStringList());
-    EXPECT_EQ(stored(), QStringList{QStringLiteral("Ametid ODBC-st|ilAmet|ODBC|SELECT kaart AS amet FROM uksed|F|wexuksed|<NULL>")});
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("Ametid ODBC-st|ilAmet|ODBC|SELECT kaart AS [Ülem amet] FROM uksed|F|wexuksed|<NULL>")});
 }
 
 TEST_F(StdImportEditor, ARefusedDefinitionSaysWhyAndStoresNothing)
