@@ -2,6 +2,22 @@
 
 #include "exchange/uImpDataCmn.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+
+void fitColumns(QTableView* view)
+{
+    QHeaderView* header = view->horizontalHeader();
+    // Qt measures the first rows only (resizeContentsPrecision), so a large file costs no more than a small one.
+    header->setResizeContentsPrecision(200);
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        view->resizeColumnToContents(c);
+        header->resizeSection(c, std::clamp(header->sectionSize(c), 70, 260));
+    }
+}
+
 void TSourceTableModel::SetTable(sources::SourceTable table)
 {
     beginResetModel();

@@ -7,6 +7,11 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+class QTableView;
+
+// The preview's columns as wide as their captions and first rows, within reason.
+void fitColumns(QTableView* view);
+
 class TSourceTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
