@@ -100,12 +100,6 @@ TFImportDataWizDlgWnd::TFImportDataWizDlgWnd(QWidget* parent) : TFBaseImpDataWiz
     objekt->setObjectName(QStringLiteral("LabObjekt"));
     InsertFirstPageRow(0, objekt, m_cbObject);
 
-    SetFileFilter({QStringLiteral("Comma separated values (*.csv)"), QStringLiteral("MS Access andmebaas (*.mdb *.accdb)"),
-                   QStringLiteral("MS Excel (*.xls *.xlsx)"), QStringLiteral("Tekstifailid (*.txt)"),
-                   QStringLiteral("dBase failid (*.dbf)"),
-                   QStringLiteral("Kõik importformaadid (*.csv *.txt *.mdb *.accdb *.xls *.xlsx *.dbf)"),
-                   QStringLiteral("All files (*)")},
-                  5);
 
     m_btnIgnoreeri = new QPushButton(QStringLiteral("Ignoreeri"), WPEsileht());
     m_btnIgnoreeri->setObjectName(QStringLiteral("BtnIgnoreeri"));
