@@ -9,10 +9,14 @@
 #include "reports/PDFTestPage.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFPrjSum.h"
+#include "reports/cRepPDFTLProjektides.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
+#include "reports/dialogs/FDlgPDFRepPrjSum.h"
+#include "reports/dialogs/FDlgPDFRepTLTooHPrj.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
@@ -148,4 +152,8 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
     RegisterPDFReport({31, [] { return std::make_unique<TPDFReportGraafikInforidadena>(); },
                        [] { return std::make_unique<TFDlgPDFRepGrInforeadWnd>(); }});
+    RegisterPDFReport({20, [] { return std::make_unique<TPDFToolepingProjektides>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTLThPrjWnd>(); }});
+    RegisterPDFReport({39, [] { return std::make_unique<TPDFProjektideSummad>(); },
+                       [] { return std::make_unique<TFDlgPDFRepPrjSumWnd>(); }});
 }
