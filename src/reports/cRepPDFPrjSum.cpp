@@ -162,7 +162,8 @@ bool TPDFProjektideSummad::LayOut()
     page->BeginTextObject();
     page->SetCaretPos(m_x0, y, 12);
     page->SetFont(ffHelvetica, false, false, 12);
-    page->ShowTextOnNextLine(QStringLiteral("Projektide töötunnid ") + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
+    // The title on the matrix's own line, 16 points above the captions; the empty-list text a line lower.
+    page->ShowText(QStringLiteral("Projektide töötunnid ") + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
     if (ProjectRows.empty())
         page->ShowTextOnNextLine(QStringLiteral("Tingimusele vastavad projektid puuduvad"));
     page->EndTextObject();
