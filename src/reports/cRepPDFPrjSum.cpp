@@ -142,11 +142,12 @@ bool TPDFProjektideSummad::LayOut()
     SetFlexColCount(5);
     qint32 sumWidths = 0;
     for (int c = 1; c <= 4; ++c) {
+        // A few points around the widest text keep it off the column's lines; the totals stand in the same
+        // columns.
         qint32 widest = GetTextWidth(QStringLiteral("00:00")) + 5;
         for (const TRowDataRec& row : ProjectRows)
-            widest = std::max(widest, GetTextWidth(row.Tekstid[size_t(c - 1)]));
-        // The totals stand in the same columns.
-        widest = std::max(widest, GetTextWidth(totalTexts[c - 1]) + 1);
+            widest = std::max(widest, GetTextWidth(row.Tekstid[size_t(c - 1)]) + 3);
+        widest = std::max(widest, GetTextWidth(totalTexts[c - 1]) + 3);
         SetFlexColWidth(c, widest);
         sumWidths += widest;
     }

@@ -6,9 +6,11 @@
 #include "forms/base/MainWndServices.h"
 #include "reports/cRepPDFPrjSum.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -69,4 +71,24 @@ void TFDlgPDFRepPrjSumWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Kuu = static_cast<quint16>(GetKuu());
     r->AinultPeaprojektid = ChBAinultRootPrj->isChecked();
     r->AjaFormaat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
+}
+
+void TFDlgPDFRepPrjSumWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBasePDFRepParamsDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    const auto label = [this](const char* name, const QString& text) {
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    label("LabCBKuu", u'&' + GUIText(gtKuu));
+    label("LabCBOrderBy", u'&' + GUIText(gtSorteeri));
+    label("LabCBAjaFormaat", QStringLiteral("Time format"));
+    ChBAinultRootPrj->setText(QStringLiteral("Print main projects only"));
+}
+
+void TFDlgPDFRepPrjSumWnd::ActBtnOKUpdate(QAction* action)
+{
+    action->setEnabled(true);
 }

@@ -24,6 +24,13 @@ public:
     QCheckBox* ChBAinultRootPrj;
     QComboBox* CBAjaFormaat;
 
+public slots:
+    // Every choice has a value: OK is always enabled.
+    void ActBtnOKUpdate(QAction* action) override;
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     std::unique_ptr<TFieldBinder> m_fields;
 };

@@ -5,6 +5,7 @@
 #include "domain/RunGlobals.h"
 #include "reports/cRepPDFTLProjektides.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -101,4 +102,28 @@ void TFDlgPDFRepTLThPrjWnd::AssignParametersToReport(TBasePDFReport& report)
     r->AinultPeaprojektid = !ChBPrintSubPrj->isChecked();
     r->GrandTotal = ChBGrTotal->isChecked();
     r->PyhadeTunnid = ChBPyhadeTunnid->isChecked();
+}
+
+void TFDlgPDFRepTLThPrjWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBasePDFRepKuuFilterDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    const auto label = [this](const char* name, const QString& text) {
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    PCMain->setTabText(PCMain->indexOf(TabSSeaded), QStringLiteral("Setup"));
+    label("LabCBAjaFormaat", QStringLiteral("Time format"));
+    label("LabCLBTootaja", u'&' + GUIText(gtTootaja));
+    ChBSumRow->setText(QStringLiteral("Print the total row of every contract"));
+    ChBNoNulls->setText(QStringLiteral("Leave the cell empty when there are no hours"));
+    ChBPrintSubPrj->setText(QStringLiteral("Print sub-projects as well"));
+    ChBGrTotal->setText(QStringLiteral("Print the sums of all projects at the end"));
+    ChBPyhadeTunnid->setText(QStringLiteral("Holiday hours in columns of their own"));
+}
+
+void TFDlgPDFRepTLThPrjWnd::ActBtnOKUpdate(QAction* action)
+{
+    action->setEnabled(true);
 }

@@ -25,6 +25,13 @@ public:
     QCheckBox* ChBGrTotal;
     QCheckBox* ChBPyhadeTunnid;
 
+public slots:
+    // Every choice has a value: OK is always enabled.
+    void ActBtnOKUpdate(QAction* action) override;
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     void hideJoinMargin();
     std::vector<QCheckBox*> checks() const;
