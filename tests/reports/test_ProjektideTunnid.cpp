@@ -3,6 +3,7 @@
 // on A (one day shift and one evening shift), contract Z on no project. Read back from the PDF with poppler.
 #include "schedule/ItemFixture.h"
 
+#include "opf/Progressor.h"
 #include "opf/cBOList.h"
 #include "reports/cRepPDFPrjSum.h"
 #include "reports/cRepPDFTLProjektides.h"
@@ -14,9 +15,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace wextest;
 
 namespace {
+
+// Records the progress and asks to cancel from the given step on.
+class RecordingProgressor : public IProgressor {
+public:
+    int max = 0;
+    int steps = 0;
+    int cancelAt = -1;
+    QStringList texts;
+    bool GetIsCancelled() const override { return cancelAt >= 0 && steps >= cancelAt; }
+    void SetInfoMsg(const QString& text) override { texts << text; }
+    void Setup(int m) override { max = m; }
+    void StepIt() override { ++steps; }
+    void JumpIt(int n) override { steps += n; }
+};
 
 class ProjektideTunnid : public ItemDb {
 public:
@@ -308,6 +325,43 @@ TEST_F(ProjektideTunnid, ProjectsSumsEmptyListAndRowsOverSeveralPages)
     const pdftest::ReadBack back = pdftest::writeAndReadBack(*r);
     EXPECT_EQ(r->Pages().GetCount(), 3);
     EXPECT_EQ(back.raw.count(" re\r\nS\r\n"), 3);
+}
+
+TEST_F(ProjektideTunnid, ProgressNamesEachStepAndACancelWritesNothing)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    {
+        // Report 20: a step per contract with a block (none for Z), one for the end.
+        RecordingProgressor progress;
+        auto r = report20({s_x.get(), s_z.get(), s_y.get()});
+        r->Progressor = &progress;
+        QTemporaryDir dir;
+        r->SaveToFile(dir.filePath(QStringLiteral("t.pdf")));
+        EXPECT_EQ(progress.max, 4);
+        EXPECT_EQ(progress.steps, 3);
+        EXPECT_EQ(progress.texts, (QStringList{QStringLiteral("Ettevalmistused..."), QStringLiteral("Eha, Tamm PX"),
+                                               QStringLiteral("Eha, Tamm PZ"), QStringLiteral("Eha, Tamm PY"),
+                                               QStringLiteral("Salvestamine ja ekraanile toomine")}));
+    }
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TBasePDFReport>()> make;
+    };
+    const Case cases[] = {
+        {"report 20", [&] { return std::unique_ptr<TBasePDFReport>(report20({s_x.get(), s_y.get()})); }},
+        {"report 39", [&] { return std::unique_ptr<TBasePDFReport>(report39({s_pa.get(), s_pc.get()})); }},
+    };
+    for (const Case& c : cases)
+        for (const int cancelAt : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + " cancelled at step " + std::to_string(cancelAt));
+            RecordingProgressor progress;
+            progress.cancelAt = cancelAt;
+            const std::unique_ptr<TBasePDFReport> r = c.make();
+            r->Progressor = &progress;
+            QTemporaryDir dir;
+            r->SaveToFile(dir.filePath(QStringLiteral("t.pdf")));
+            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("t.pdf"))));
+        }
 }
 
 }  // namespace
