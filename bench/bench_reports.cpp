@@ -250,11 +250,15 @@ int main(int argc, char** argv)
             dropScheduleObjects(*dm);
             projSums.times.push_back(timed([&] { report39({projects[0], projects[2]}, file); }, projSums.statements));
         }
+        // The second of two runs, as the timed rounds: the first reads the projects and their sub-project lists,
+        // which stay cached as registers do.
         int small20 = 0, small39 = 0;
-        dropScheduleObjects(*dm);
-        timed([&] { report20(contracts(SmallUnit), file); }, small20);
-        dropScheduleObjects(*dm);
-        timed([&] { report39({smallProjects[0], smallProjects[2]}, file); }, small39);
+        for (int run = 0; run < 2; ++run) {
+            dropScheduleObjects(*dm);
+            timed([&] { report20(contracts(SmallUnit), file); }, small20);
+            dropScheduleObjects(*dm);
+            timed([&] { report39({smallProjects[0], smallProjects[2]}, file); }, small39);
+        }
         projReport.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
                               .arg(projPages)
                               .arg(SmallContracts)
