@@ -59,6 +59,12 @@ public:
         item(s_y, paev, d(2010, 3, 3))->Save();
         item(s_y, vahetus(vhlToopaev, 960, 360), d(2010, 3, 4))->Save();
         s_z = isik(QStringLiteral("PZ"));
+        // W on C in April: Good Friday (2 April 2010, a public holiday) and the Tuesday after Easter.
+        s_w = isik(QStringLiteral("PW"));
+        s_w->SetProjekt(s_pc);
+        s_w->Save();
+        item(s_w, paev, d(2010, 4, 2))->Save();
+        item(s_w, paev, d(2010, 4, 6))->Save();
     }
     static void TearDownTestSuite()
     {
@@ -68,6 +74,7 @@ public:
         s_x.reset();
         s_y.reset();
         s_z.reset();
+        s_w.reset();
         ItemDb::TearDownTestSuite();
     }
 
@@ -127,7 +134,7 @@ protected:
     static QString t(qint32 minutes) { return MinsToTimeStr(minutes, tsTime, true); }
 
     static inline Ref<IBOProjekt> s_pa, s_pb, s_pc;
-    static inline Ref<IBOTooleping> s_x, s_y, s_z;
+    static inline Ref<IBOTooleping> s_x, s_y, s_z, s_w;
 };
 
 TEST_F(ProjektideTunnid, AContractOnASubProjectOnlyPrintsTheParentByNameAndTheSubProjectIndented)
@@ -217,6 +224,22 @@ TEST_F(ProjektideTunnid, BlocksHolidayColumnsAndTheClosingBlockAddUpOverTheContr
     EXPECT_TRUE(back.text.contains(QStringLiteral("Projektide summad")));
 }
 
+TEST_F(ProjektideTunnid, HoursOnAPublicHolidayAlsoFillTheHolidayColumns)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    auto r = report20({s_w.get()});
+    r->Kuu = 4;
+    r->PyhadeTunnid = true;
+    r->SumRow = true;
+    const pdftest::ReadBack back = pdftest::writeAndReadBack(*r);
+    if (back.text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Sixteen hours on C, eight of them on Good Friday; the empty cells of the row print nothing.
+    EXPECT_EQ(lineOf(back.text, QStringLiteral("Projekt C")), QStringLiteral("Projekt C 16:00 16:00 08:00 08:00"));
+    EXPECT_EQ(lineOf(back.text, QStringLiteral("Kõikides projektides kokku")),
+              QStringLiteral("Kõikides projektides kokku 16:00 00:00 00:00 16:00 08:00 00:00 00:00 08:00"));
+}
+
 TEST_F(ProjektideTunnid, PagesBreakBetweenBlocksWithFootersOnlyForSeveralPages)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
@@ -230,6 +253,11 @@ TEST_F(ProjektideTunnid, PagesBreakBetweenBlocksWithFootersOnlyForSeveralPages)
     ASSERT_EQ(r->Pages().GetCount(), 2);
     EXPECT_EQ(back.raw.count("(Leht 1) '"), 1);
     EXPECT_EQ(back.raw.count("(Leht 2) '"), 1);
+    // The first block's title one row lower on the first page than on the second.
+    const qint32 left = qint32(std::lround(10 * 72 / 25.4));
+    const qint32 top = 842 - qint32(std::lround(millimetres * 72 / 25.4));
+    EXPECT_EQ(back.raw.count("1 0 0 1 " + QByteArray::number(left) + ' ' + QByteArray::number(top - 10) + " Tm"), 1);
+    EXPECT_EQ(back.raw.count("1 0 0 1 " + QByteArray::number(left) + ' ' + QByteArray::number(top) + " Tm"), 1);
     // The footer's text matrix at the left and bottom margins, leading 8.
     const qint32 bottom = qint32(std::lround(millimetres * 72 / 25.4));
     EXPECT_TRUE(back.raw.contains("1 0 0 1 " + QByteArray::number(qint32(std::lround(10 * 72 / 25.4))) + ' '
