@@ -16,11 +16,6 @@
 
 namespace {
 
-qint32 points(qint32 millimetres)
-{
-    return RoundHalfEven(millimetres * PointsPerMillimetre);
-}
-
 std::array<qint32, 3> omaMinutid(IBOProjekt* projekt, quint16 aasta, quint16 kuu)
 {
     const Ref<IPOOSummadByFilter> s = projekt->GetTootunnid(aasta, kuu, false);
@@ -49,15 +44,6 @@ QString TPDFProjektideSummad::Kirjeldus(IBOProjekt* projekt)
     if (!isEmptyDate(projekt->GetKuni()))
         text += QStringLiteral(" kuni ") + formatDateTime(QStringLiteral("dd.mm.yyyy"), projekt->GetKuni());
     return text + u')';
-}
-
-bool TPDFProjektideSummad::cancelled(const QString& text)
-{
-    if (!Progressor)
-        return false;
-    if (!text.isEmpty())
-        Progressor->SetInfoMsg(text);
-    return Progressor->GetIsCancelled();
 }
 
 void TPDFProjektideSummad::InitReportData()
@@ -99,8 +85,7 @@ void TPDFProjektideSummad::InitReportData()
             row.Minutid = m;
             ProjectRows.push_back(row);
         });
-        if (Progressor)
-            Progressor->StepIt();
+        stepIt();
     }
     for (TRowDataRec& row : ProjectRows) {
         for (size_t k = 0; k < 3; ++k) {
@@ -115,22 +100,31 @@ void TPDFProjektideSummad::SaveToFile(const QString& fileName)
 {
     if (!LayOut())
         return;
-    if (cancelled(QStringLiteral("Salvestamine ja ekraanile toomine")))
+    try {
+        progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
+    } catch (const Cancelled&) {
         return;
+    }
     TBasePDFReport::SaveToFile(fileName);
 }
 
 bool TPDFProjektideSummad::LayOut()
 {
+    try {
+        layOut();
+        return true;
+    } catch (const Cancelled&) {
+        return false;
+    }
+}
+
+void TPDFProjektideSummad::layOut()
+{
     const int count = Toolepingud ? Toolepingud->GetCount() : 0;
     if (Progressor)
         Progressor->Setup(count + 1);
-    if (cancelled(QStringLiteral("Ettevalmistused...")))
-        return false;
+    progress(QStringLiteral("Ettevalmistused..."));
     InitReportData();
-    if (cancelled())
-        return false;
-
     const qint32 pw = GetPageWidth(PaperSize, Orientation);
     const qint32 ph = GetPageHeight(PaperSize, Orientation);
     const qint32 rh = MainFontSize + 1;
@@ -155,11 +149,10 @@ bool TPDFProjektideSummad::LayOut()
     TLayoutGuard::RequireRoom(sumWidths + 25, pw - sides, QStringLiteral("Projektide tundide veerud"));
     SetFlexColWidth(0, pw - sumWidths - sides);
 
-    m_x0 = points(Margins.Left);
-    qint32 y = ph - points(Margins.Top);
-    const qint32 bottom = points(Margins.Bottom);
-    LayoutGuard.CountPage();
-    TPDFPageObject* page = &Pages().AddPage();
+    m_x0 = mm(Margins.Left);
+    qint32 y = ph - mm(Margins.Top);
+    const qint32 bottom = mm(Margins.Bottom);
+    TPDFPageObject* page = &addPage();
     page->BeginTextObject();
     page->SetCaretPos(m_x0, y, 12);
     page->SetFont(ffHelvetica, false, false, 12);
@@ -168,8 +161,10 @@ bool TPDFProjektideSummad::LayOut()
     if (ProjectRows.empty())
         page->ShowTextOnNextLine(QStringLiteral("Tingimusele vastavad projektid puuduvad"));
     page->EndTextObject();
-    if (ProjectRows.empty())
-        return !cancelled();
+    if (ProjectRows.empty()) {
+        stepIt();
+        return;
+    }
 
     y -= 15;
     drawHeader(*page, m_x0, y);
@@ -197,16 +192,10 @@ bool TPDFProjektideSummad::LayOut()
         }
         DrawGrid(*page, m_x0, top, 0, 4, onPage, rh);
         first += onPage;
-        if (first < rows) {
-            if (cancelled())
-                return false;
-            LayoutGuard.CountPage();
-            page = &Pages().AddPage();
-        }
+        if (first < rows)
+            page = &addPage();
     }
-    if (Progressor)
-        Progressor->StepIt();
-    return !cancelled();
+    stepIt();
 }
 
 void TPDFProjektideSummad::drawHeader(TPDFPageObject& page, qint32 x, qint32 y)

@@ -41,7 +41,7 @@ public:
     static QString Kirjeldus(IBOProjekt* projekt);
 
 private:
-    bool cancelled(const QString& text = {});
+    void layOut();
     void drawHeader(TPDFPageObject& page, qint32 x, qint32 y);
     void drawRows(TPDFPageObject& page, qint32 x, qint32 top, int first, int count);
     qint32 m_x0 = 0;
