@@ -67,7 +67,7 @@ void TPDFProjektideSummad::InitReportData()
             alam = listis.count(q->GetID()) > 0;
         if (alam || !nahtud.insert(p->GetID()).second)
             continue;
-        TRowDataRec top;
+        TProjektiRida top;
         top.Kirjeldus = Kirjeldus(p.get());
         top.Minutid = omaMinutid(p.get(), Aasta, Kuu);
         const size_t topIndex = ProjectRows.size();
@@ -79,7 +79,7 @@ void TPDFProjektideSummad::InitReportData()
                     ProjectRows[topIndex].Minutid[k] += m[k];
                 return;
             }
-            TRowDataRec row;
+            TProjektiRida row;
             row.Kirjeldus = Kirjeldus(a);
             row.Tase = tase;
             row.Minutid = m;
@@ -87,7 +87,7 @@ void TPDFProjektideSummad::InitReportData()
         });
         stepIt();
     }
-    for (TRowDataRec& row : ProjectRows) {
+    for (TProjektiRida& row : ProjectRows) {
         for (size_t k = 0; k < 3; ++k) {
             Totals[k] += row.Minutid[k];
             row.Tekstid[k] = MinsToTimeStr(row.Minutid[k], AjaFormaat, true);
@@ -139,7 +139,7 @@ void TPDFProjektideSummad::layOut()
         // A few points around the widest text keep it off the column's lines; the totals stand in the same
         // columns.
         qint32 widest = GetTextWidth(QStringLiteral("00:00")) + 5;
-        for (const TRowDataRec& row : ProjectRows)
+        for (const TProjektiRida& row : ProjectRows)
             widest = std::max(widest, GetTextWidth(row.Tekstid[size_t(c - 1)]) + 3);
         widest = std::max(widest, GetTextWidth(totalTexts[c - 1]) + 3);
         SetFlexColWidth(c, widest);
@@ -223,7 +223,7 @@ void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, 
     qint32 cx = 0, cy = 0;
     page.SetCaretPos(0, 0, 0);
     for (int r = 0; r < count; ++r) {
-        const TRowDataRec& row = ProjectRows[size_t(first + r)];
+        const TProjektiRida& row = ProjectRows[size_t(first + r)];
         page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (row.Tase - 1), top + 1 - (r + 1) * rh, row.Kirjeldus);
     }
     page.EndTextObject();
@@ -234,7 +234,7 @@ void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, 
     cx = cy = 0;
     page.SetCaretPos(0, 0, 0);
     for (int r = 0; r < count; ++r) {
-        const TRowDataRec& row = ProjectRows[size_t(first + r)];
+        const TProjektiRida& row = ProjectRows[size_t(first + r)];
         qint32 left = x + FlexColWidths[0];
         for (int c = 1; c <= 4; ++c) {
             page.ShowTextRightAligned(cx, cy, left, top + 1 - (r + 1) * rh, FlexColWidths[size_t(c)] - 1, row.Tekstid[size_t(c - 1)]);

@@ -11,7 +11,7 @@
 class IBOProjekt;
 
 // One printed row: the project's text, its indentation level and its minutes.
-struct TRowDataRec {
+struct TProjektiRida {
     QString Kirjeldus;
     int Tase = 1;
     // Day, evening, night.
@@ -33,7 +33,7 @@ public:
     // The rows and totals from the projects of Toolepingud.
     void InitReportData();
 
-    std::vector<TRowDataRec> ProjectRows;
+    std::vector<TProjektiRida> ProjectRows;
     // Day, evening and night minutes over the rows.
     std::array<qint32, 3> Totals{};
 
