@@ -27,13 +27,7 @@ TFDlgPDFRepTLThPrjWnd::TFDlgPDFRepTLThPrjWnd(QWidget* parent) : TFBasePDFRepKuuF
     m_seaded = std::make_unique<TFieldBinder>(TabSSeaded);
     TFieldBinder& s = *m_seaded;
     CBAjaFormaat = s.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja Formaat"), {}, {});
-    CLBTootaja = new QListWidget(TabSSeaded);
-    CLBTootaja->setObjectName(QStringLiteral("CLBTootaja"));
-    CLBTootaja->setMinimumHeight(90);
-    auto* caption = new QLabel(QStringLiteral("&Töötaja"), TabSSeaded);
-    caption->setObjectName(QStringLiteral("LabCLBTootaja"));
-    caption->setBuddy(CLBTootaja);
-    s.Form()->addRow(caption, CLBTootaja);
+    CLBTootaja = AddCheckList(s, TabSSeaded, QStringLiteral("CLBTootaja"), QStringLiteral("&Töötaja"));
     ChBSumRow = s.Check(QStringLiteral("ChBSumRow"), QStringLiteral("Trüki iga töölepingu summade rida"), {});
     ChBNoNulls = s.Check(QStringLiteral("ChBNoNulls"), QStringLiteral("Jäta lahter tühjaks kui töötunde ei ole"), {});
     ChBPrintSubPrj = s.Check(QStringLiteral("ChBPrintSubPrj"), QStringLiteral("Trüki ka alamprojektid"), {});
