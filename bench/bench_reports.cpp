@@ -1,22 +1,28 @@
 // The month-schedule reports against the engine's set load of the same month, side by side in one run on a
 // fresh embedded database: a unit of 1,000 contracts with an item every day. Each round drops the cached
-// objects first. For each line: the median, min and max over the rounds, the ratio to the set load's median,
+// objects first. The project reports run over the same unit, its contracts spread over a project, its
+// sub-project and a second project: report 20 against the set load, report 39 against the projects' months. For each line: the median, min and max over the rounds, the ratio to the set load's median,
 // the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
 // Usage: bench_reports [rounds [sums]], rounds at least 3 (default 5); "sums" runs only the sum reports' lines.
 
 #include "domain/BOAllyksus.h"
+#include "domain/BOProjekt.h"
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
 #include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFPrjSum.h"
+#include "reports/cRepPDFTLProjektides.h"
 #include "reports/cRepPDFTLYksustes.h"
 #include "reports/cRepPDFTasuH.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/POOSummad.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
@@ -84,6 +90,61 @@ std::unique_ptr<TPDFBaseGraafikReport> makeReport(int kind, const Ref<IBOLisatas
     r->SumRow = true;
     r->Nimetus = QStringLiteral("Tööajakava");
     return r;
+}
+
+// A project, its sub-project and a second project, the unit's contracts spread over the three by their IDs.
+std::vector<Ref<IBOProjekt>> projectsOf(fb::Database& db, TBOID unit)
+{
+    std::vector<Ref<IBOProjekt>> p;
+    for (const char* name : {"Projekt", "Alamprojekt", "Teine projekt"}) {
+        Ref<IBOProjekt> projekt = OPFService->CreateNew<IBOProjekt>();
+        projekt->SetName(QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(unit));
+        projekt->SetAlates(encodeDate(2010, 1, 1));
+        if (!p.empty() && p.size() == 1)
+            projekt->SetProjekt(p[0]);
+        projekt->Save();
+        p.push_back(projekt);
+    }
+    wextest::exec(db, QStringLiteral("UPDATE TAB_Tooleping SET Projekt = CASE MOD(UID, 3) WHEN 0 THEN %1 WHEN 1 THEN %2 "
+                                     "ELSE %3 END WHERE Allyksus = %4")
+                          .arg(p[0]->GetID())
+                          .arg(p[1]->GetID())
+                          .arg(p[2]->GetID())
+                          .arg(unit));
+    return p;
+}
+
+Ref<IBOList> projectList(const std::vector<Ref<IBOProjekt>>& projects)
+{
+    Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
+    for (const Ref<IBOProjekt>& p : projects)
+        l->Add(p.get());
+    return Ref<IBOList>(static_cast<IEditableBOList*>(l.get()));
+}
+
+void report20(const Ref<IBOList>& lepingud, const QString& file, int* pages = nullptr)
+{
+    TPDFToolepingProjektides r;
+    r.Aasta = 2011;
+    r.Kuu = 1;
+    r.TimeFormat = tsTime;
+    r.SumRow = true;
+    r.GrandTotal = true;
+    r.PyhadeTunnid = true;
+    r.Toolepingud = lepingud;
+    r.SaveToFile(file);
+    if (pages)
+        *pages = r.Pages().GetCount();
+}
+
+void report39(const std::vector<Ref<IBOProjekt>>& projects, const QString& file)
+{
+    TPDFProjektideSummad r;
+    r.Aasta = 2011;
+    r.Kuu = 1;
+    r.AinultPeaprojektid = false;
+    r.Toolepingud = projectList(projects);
+    r.SaveToFile(file);
 }
 
 // The block-row reports and the pay-type hours with the choices a payroll clerk makes.
@@ -218,6 +279,8 @@ int main(int argc, char** argv)
             OPFFilterBuilder.reset();
             return 0;
         }
+        const std::vector<Ref<IBOProjekt>> projects = projectsOf(database.db(), Unit);
+        const std::vector<Ref<IBOProjekt>> smallProjects = projectsOf(database.db(), SmallUnit);
 
         std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
                     "the cached objects dropped each round. Times: median [min .. max]; ratio = median / the set\n"
@@ -270,6 +333,47 @@ int main(int argc, char** argv)
             }
         }
         const double reportsPeak = peakMemoryMB();
+        // The project reports: 20 against the set load it needs, 39 against the projects' own months.
+        Line projLoad{QStringLiteral("11. set load of the unit's month (for report 20)"), 0, {}, 0, {}};
+        Line projReport{QStringLiteral("12. report 20 (sub-projects, holiday columns, total rows, closing block) end to end"), 2.0, {}, 0, {}};
+        Line projMonths{QStringLiteral("13. the projects' own month minutes (IBOProjekt::GetTootunnid, each project)"), 0, {}, 0, {}};
+        Line projSums{QStringLiteral("14. report 39 (every project, sub-projects indented) end to end"), 2.0, {}, 0, {}};
+        int projPages = 0;
+        double projPeak = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            dropScheduleObjects(*dm);
+            projLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, projLoad.statements));
+            dropScheduleObjects(*dm);
+            projReport.times.push_back(timed([&] { report20(contracts(Unit), file, &projPages); }, projReport.statements));
+            projPeak = std::max(projPeak, peakMemoryMB());
+            dropScheduleObjects(*dm);
+            projMonths.times.push_back(timed(
+                [&] {
+                    for (const Ref<IBOProjekt>& p : projects)
+                        p->GetTootunnid(2011, 1, false);
+                },
+                projMonths.statements));
+            dropScheduleObjects(*dm);
+            projSums.times.push_back(timed([&] { report39({projects[0], projects[2]}, file); }, projSums.statements));
+        }
+        // The second of two runs, as the timed rounds: the first reads the projects and their sub-project lists,
+        // which stay cached as registers do.
+        int small20 = 0, small39 = 0;
+        for (int run = 0; run < 2; ++run) {
+            dropScheduleObjects(*dm);
+            timed([&] { report20(contracts(SmallUnit), file); }, small20);
+            dropScheduleObjects(*dm);
+            timed([&] { report39({smallProjects[0], smallProjects[2]}, file); }, small39);
+        }
+        projReport.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
+                              .arg(projPages)
+                              .arg(SmallContracts)
+                              .arg(small20)
+                              .arg(Contracts);
+        projSums.note = QStringLiteral("statements for the projects of %1 contracts: %2 (goal: the same as for %3)")
+                            .arg(SmallContracts)
+                            .arg(small39)
+                            .arg(Contracts);
         // Report 18 of 5,000 contracts: the time per contract against that of 1,000, beside the set load's.
         Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
         Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
@@ -324,6 +428,13 @@ int main(int argc, char** argv)
         wexbench::print(largeLoad, stats(largeLoad.times).median, true);
         wexbench::print(large, stats(largeLoad.times).median, true);
 
+        std::printf("\n");
+        wexbench::print(projLoad, stats(projLoad.times).median, true);
+        wexbench::print(projReport, stats(projLoad.times).median, true);
+        wexbench::print(projMonths, stats(projMonths.times).median, true);
+        wexbench::print(projSums, stats(projMonths.times).median, true);
+        std::printf("peak memory (VmHWM) by report 20: %.0f MB (goal: at most the set load's %.0f MB + 100 MB)\n", projPeak,
+                    setLoadPeak);
         sumReportLines(database, *dm, rounds, file);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));

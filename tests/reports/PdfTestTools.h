@@ -99,4 +99,45 @@ inline bool toolMissing(const ToolResult& result, const char* program)
     if (pdftest::toolMissing((result), program))                                                    \
     GTEST_SKIP() << program " is not installed (Debian packages qpdf and poppler-utils give the tools)"
 
+// A report written to a file and read back: qpdf's check and the standard fonts only (Helvetica and its bold),
+// the layout text (empty without pdftotext) and the raw bytes for operator checks. WEX_PDF_PNG_DIR keeps every
+// page as a picture to look at, named by the test.
+struct ReadBack {
+    QString text;
+    QByteArray raw;
+};
+inline ReadBack writeAndReadBack(TBasePDFReport& r)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.pdf"));
+    r.SaveToFile(path);
+    ReadBack back;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    back.raw = f.readAll();
+    const auto check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (check.found) {
+        EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    }
+    const auto fonts = runTool(QStringLiteral("pdffonts"), {path});
+    if (fonts.found) {
+        for (const QByteArray& line : fonts.output.split('\n').mid(2))
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.startsWith("Helvetica ") || line.startsWith("Helvetica-Bold ")) << line.constData();
+                EXPECT_TRUE(line.contains("Type 1") && line.contains("WinAnsi") && line.contains(" no ")) << line.constData();
+            }
+    }
+    const auto text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (text.found)
+        back.text = QString::fromUtf8(text.output);
+    const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), path,
+                                             QDir(folder).filePath(name)});
+    }
+    return back;
+}
+
 }  // namespace pdftest

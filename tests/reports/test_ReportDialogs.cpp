@@ -19,6 +19,11 @@
 #include "reports/cRepPDFTooTab.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
+#include "reports/dialogs/FDlgPDFRepPrjSum.h"
+#include "reports/dialogs/FDlgPDFRepTLTooHPrj.h"
+#include "reports/cRepPDFPrjSum.h"
+#include "reports/cRepPDFTLProjektides.h"
+#include "domain/BOProjekt.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "reports/dialogs/ReportCommands.h"
@@ -1042,6 +1047,278 @@ TEST_F(GraafikDialog, TheInformationRowDialogKeepsItsRowsAndNeedsOne)
     pumpEvents();
     saveWindowShot(&en, QStringLiteral("report-31-TabSSeaded-en"));
     en.hide();
+}
+
+}  // namespace
+
+namespace {
+
+class ProjectDialogs : public ReportDialogs {
+protected:
+    // The PDF the launcher opened, checked and read back; empty without the tools.
+    static QString readBack(const QString& file, const QString& picture)
+    {
+        const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+        if (check.found) {
+            EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+        }
+        const pdftest::ToolResult fonts = pdftest::runTool(QStringLiteral("pdffonts"), {file});
+        for (const QByteArray& line : fonts.output.split('\n').mid(2))
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.startsWith("Helvetica ")) << line.constData();
+            }
+        if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                                                          QDir(folder).filePath(picture)});
+        }
+        const pdftest::ToolResult text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        return QString::fromUtf8(text.output);
+    }
+};
+
+TEST_F(ProjectDialogs, TheProjectHoursDialogStartsFromItsDefaultsKeepsItsChoicesAndFillsTheReport)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(20);
+    const int userFormat = SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1;
+    {
+        TPDFToolepingProjektides r;
+        TFDlgPDFRepTLThPrjWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepTLThPrjWnd>(qApp, [&](TFDlgPDFRepTLThPrjWnd* d) {
+            // No kept choices: the defaults.
+            EXPECT_EQ(d->GetCheckedTLDataCols(d->CLBTootaja), (TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus}));
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), userFormat);
+            EXPECT_TRUE(d->ChBNoNulls->isChecked());
+            EXPECT_TRUE(d->ChBPrintSubPrj->isChecked());
+            for (QCheckBox* off : {d->ChBSumRow, d->ChBGrTotal, d->ChBPyhadeTunnid})
+                EXPECT_FALSE(off->isChecked()) << off->objectName().toStdString();
+            EXPECT_TRUE(d->SEMrgMnt->isHidden());
+            EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("LabSEMrgMnt"))->isHidden());
+            EXPECT_EQ(d->PCMain->tabText(d->PCMain->indexOf(d->TabSSeaded)), QStringLiteral("Seaded"));
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            for (QWidget* tab : {d->TabSFilter, d->TabSSeaded, d->TabSPaperSetup}) {
+                d->PCMain->setCurrentWidget(tab);
+                pumpEvents();
+                saveWindowShot(d, QStringLiteral("report-20-") + tab->objectName());
+            }
+            d->CBAjaFormaat->setCurrentIndex(1 - userFormat);
+            d->CLBTootaja->item(0)->setCheckState(d->CLBTootaja->item(0)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            for (QCheckBox* box : {d->ChBSumRow, d->ChBNoNulls, d->ChBPrintSubPrj, d->ChBGrTotal, d->ChBPyhadeTunnid})
+                box->setChecked(!box->isChecked());
+            d->CBKuu->setCurrentIndex(10);
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Kuu, 11);
+        EXPECT_EQ(r.Aasta, 2024);
+        EXPECT_EQ(int(r.TimeFormat), 1 - userFormat);
+        EXPECT_TRUE(r.SumRow);
+        EXPECT_FALSE(r.EmptyCells);
+        EXPECT_TRUE(r.AinultPeaprojektid);
+        EXPECT_TRUE(r.GrandTotal);
+        EXPECT_TRUE(r.PyhadeTunnid);
+        EXPECT_EQ(r.TLAndmed, dlg.GetCheckedTLDataCols(dlg.CLBTootaja));
+        // The month parameter of the package: the chosen month's first day.
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->Value().toDate(), QDate(2024, 11, 1));
+    }
+    {
+        // The next run starts from the kept choices.
+        TPDFToolepingProjektides r;
+        TFDlgPDFRepTLThPrjWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepTLThPrjWnd>(qApp, [&](TFDlgPDFRepTLThPrjWnd* d) {
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), 1 - userFormat);
+            EXPECT_TRUE(d->ChBSumRow->isChecked());
+            EXPECT_FALSE(d->ChBNoNulls->isChecked());
+            EXPECT_FALSE(d->ChBPrintSubPrj->isChecked());
+            EXPECT_TRUE(d->ChBGrTotal->isChecked());
+            EXPECT_TRUE(d->ChBPyhadeTunnid->isChecked());
+            d->ActBtnClose()->trigger();
+        });
+        EXPECT_EQ(dlg.AskParamValues(engine), 2);
+    }
+    EnglishScope english;
+    TFDlgPDFRepTLThPrjWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSSeaded);
+    pumpEvents();
+    EXPECT_EQ(en.PCMain->tabText(en.PCMain->indexOf(en.TabSSeaded)), QStringLiteral("Setup"));
+    EXPECT_EQ(en.ChBPrintSubPrj->text(), QStringLiteral("Print sub-projects as well"));
+    saveWindowShot(&en, QStringLiteral("report-20-TabSSeaded-en"));
+    en.hide();
+}
+
+TEST_F(ProjectDialogs, TheProjectSumsDialogStartsItsOrderAndMainProjectsAnewEachTime)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(39);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TPDFProjektideSummad r;
+        TFDlgPDFRepPrjSumWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepPrjSumWnd>(qApp, [&](TFDlgPDFRepPrjSumWnd* d) {
+            // The package's order list at its default item, the main projects only, the main window's month.
+            EXPECT_EQ(d->CBOrderBy->count(), 3);
+            EXPECT_EQ(d->CBOrderBy->currentIndex(), 0);
+            EXPECT_EQ(d->CBOrderBy->itemText(1), QStringLiteral("Algus, nimi"));
+            EXPECT_TRUE(d->ChBAinultRootPrj->isChecked());
+            EXPECT_EQ(d->GetKuu(), 2);
+            EXPECT_EQ(d->GetAasta(), 2024);
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            if (run == 0) {
+                pumpEvents();
+                saveWindowShot(d, QStringLiteral("report-39-TabSFilter"));
+            }
+            d->CBOrderBy->setCurrentIndex(1);
+            d->ChBAinultRootPrj->setChecked(false);
+            d->CBAjaFormaat->setCurrentIndex(0);
+            d->CBKuu->setCurrentIndex(0);
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_FALSE(r.AinultPeaprojektid);
+        EXPECT_EQ(r.AjaFormaat, tsFloat);
+        EXPECT_EQ(r.Kuu, 1);
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("Jarjestus"))->ValueAsString(), QStringLiteral("P.Alates, P.Nimi"));
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->Value().toDate(), QDate(2024, 1, 1));
+    }
+    EnglishScope english;
+    TFDlgPDFRepPrjSumWnd en;
+    en.show();
+    pumpEvents();
+    EXPECT_EQ(en.ChBAinultRootPrj->text(), QStringLiteral("Print main projects only"));
+    saveWindowShot(&en, QStringLiteral("report-39-TabSFilter-en"));
+    en.hide();
+}
+
+TEST_F(ProjectDialogs, BothProjectReportsOfTheDemoMonthRunThroughTheLauncherAndAgreeWithTheProjectsMonths)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    InstallReportDialogs();
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    mainWnd.unit = {};
+    mainWnd.department = {};
+    mainWnd.team = {};
+    // Every project's own minutes of the month, reached through the project.
+    Ref<TBaseBOList> projektid = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
+    projektid->Load(QString(), QString());
+    std::map<QString, std::array<qint32, 3>> oma, puu;
+    for (int i = 0; i < projektid->GetCount(); ++i) {
+        const Ref<IBOProjekt> p = projektid->itemAs<IBOProjekt>(i);
+        for (const bool alam : {false, true}) {
+            const Ref<IPOOSummadByFilter> s = p->GetTootunnid(DemoTestYear, DemoTestMonth, alam);
+            (alam ? puu : oma)[p->GetName()] = {s->GetPaeva(), s->GetOhtu(), s->GetOised()};
+        }
+    }
+    const auto time = [](qint32 m) { return MinsToTimeStr(m, tsTime); };
+    qint32 kokku = 0;
+    for (const auto& [name, s] : oma)
+        kokku += s[0] + s[1] + s[2];
+    ASSERT_GT(kokku, 0) << "the demo month has project hours";
+
+    // Report 20 with the closing block over all the month's contracts.
+    whenModal<TFDlgPDFRepTLThPrjWnd>(qApp, [&](TFDlgPDFRepTLThPrjWnd* d) {
+        d->SEAasta->setValue(DemoTestYear);
+        d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+        d->CBAjaFormaat->setCurrentIndex(1);
+        d->ChBGrTotal->setChecked(true);
+        d->ChBSumRow->setChecked(true);
+        d->ChBNoNulls->setChecked(false);
+        pressOk(d);
+    });
+    LaunchReportBO(20, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    QString printed = readBack(opened[0], QStringLiteral("demo-report-20"));
+    QFile::remove(opened[0]);
+    if (printed.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList lines = printed.split(u'\n');
+    const qsizetype closing = lines.lastIndexOf(QRegularExpression(QStringLiteral("^\\s*Projektide summad")));
+    ASSERT_GE(closing, 0);
+    static const QRegularExpression figures(QStringLiteral("^(.*\\S)\\s+(\\d+:\\d\\d) (\\d+:\\d\\d) (\\d+:\\d\\d) (\\d+:\\d\\d)$"));
+    int rows = 0;
+    std::array<qint32, 4> sum{};
+    bool totalsSeen = false;
+    for (qsizetype i = closing + 1; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = figures.match(lines[i].simplified());
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(1);
+        if (name == QStringLiteral("Kõikides projektides kokku")) {
+            // The total row is the sum of the project rows.
+            EXPECT_EQ(m.captured(2) + u' ' + m.captured(3) + u' ' + m.captured(4) + u' ' + m.captured(5),
+                      time(sum[0]) + u' ' + time(sum[1]) + u' ' + time(sum[2]) + u' ' + time(sum[3]));
+            EXPECT_EQ(sum[3], kokku);
+            totalsSeen = true;
+            break;
+        }
+        ASSERT_TRUE(oma.count(name)) << name.toStdString();
+        const std::array<qint32, 3>& s = oma[name];
+        EXPECT_EQ(m.captured(2) + u' ' + m.captured(3) + u' ' + m.captured(4) + u' ' + m.captured(5),
+                  time(s[0]) + u' ' + time(s[1]) + u' ' + time(s[2]) + u' ' + time(s[0] + s[1] + s[2])) << name.toStdString();
+        for (size_t k = 0; k < 3; ++k)
+            sum[k] += s[k];
+        sum[3] += s[0] + s[1] + s[2];
+        ++rows;
+    }
+    EXPECT_TRUE(totalsSeen);
+    EXPECT_GT(rows, 0);
+
+    // Report 39 of the same month: each main project with its sub-projects, as the project's own month gives it.
+    opened.clear();
+    whenModal<TFDlgPDFRepPrjSumWnd>(qApp, [&](TFDlgPDFRepPrjSumWnd* d) {
+        d->SEAasta->setValue(DemoTestYear);
+        d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+        d->CBAjaFormaat->setCurrentIndex(1);
+        pressOk(d);
+    });
+    LaunchReportBO(39, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    printed = readBack(opened[0], QStringLiteral("demo-report-39"));
+    QFile::remove(opened[0]);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Projektide töötunnid %1 %2").arg(DemoTestYear).arg(LongMonthName(DemoTestMonth))));
+    int shown = 0;
+    for (int i = 0; i < projektid->GetCount(); ++i) {
+        const Ref<IBOProjekt> p = projektid->itemAs<IBOProjekt>(i);
+        const QString kirjeldus = TPDFProjektideSummad::Kirjeldus(p.get());
+        QString line;
+        for (const QString& l : printed.split(u'\n'))
+            if (l.contains(kirjeldus))
+                line = l.simplified();
+        if (p->GetProjekt()) {
+            // Sub-projects are inside their parent's row.
+            EXPECT_TRUE(line.isEmpty()) << line.toStdString();
+            continue;
+        }
+        const std::array<qint32, 3>& s = puu[p->GetName()];
+        if (s[0] + s[1] + s[2] == 0)
+            continue;
+        ++shown;
+        EXPECT_TRUE(line.endsWith(u' ' + time(s[0] + s[1] + s[2]))) << line.toStdString();
+    }
+    EXPECT_GT(shown, 0);
+    // The totals on two staggered lines: day and night, then evening and the overall total.
+    std::array<qint32, 3> summad{};
+    for (const auto& [name, s] : oma)
+        for (size_t k = 0; k < 3; ++k)
+            summad[k] += s[k];
+    const auto shownTime = [&](qint32 m) { return m == 0 ? QString() : time(m); };
+    const QStringList all = printed.split(u'\n');
+    const qsizetype second = all.lastIndexOf(QRegularExpression(QStringLiteral(".*\\s%1\\s*").arg(time(kokku))));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(all[second].simplified(), (shownTime(summad[1]) + u' ' + time(kokku)).trimmed());
+    EXPECT_EQ(all[second - 1].simplified(), (shownTime(summad[0]) + u' ' + shownTime(summad[2])).trimmed());
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
 }
 
 }  // namespace

@@ -113,45 +113,8 @@ protected:
         return result;
     }
 
-    // The file written and read back: qpdf's check, the layout text and the fonts.
-    struct ReadBack {
-        QString text;
-        QByteArray raw;
-    };
-    static ReadBack write(TBasePDFReport& r)
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("t.pdf"));
-        r.SaveToFile(path);
-        ReadBack back;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        back.raw = f.readAll();
-        const auto check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        if (check.found) {
-            EXPECT_EQ(check.exitCode, 0) << check.output.constData();
-        }
-        const auto fonts = pdftest::runTool(QStringLiteral("pdffonts"), {path});
-        if (fonts.found) {
-            for (const QByteArray& line : fonts.output.split('\n').mid(2))
-                if (!line.trimmed().isEmpty()) {
-                    EXPECT_TRUE(line.startsWith("Helvetica ") || line.startsWith("Helvetica-Bold ")) << line.constData();
-                    EXPECT_TRUE(line.contains("Type 1") && line.contains("WinAnsi") && line.contains(" no ")) << line.constData();
-                }
-        }
-        const auto text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (text.found)
-            back.text = QString::fromUtf8(text.output);
-        // WEX_PDF_PNG_DIR keeps every page as a picture to look at, named by the test.
-        const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
-            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                                          path, QDir(folder).filePath(name)});
-        }
-        return back;
-    }
+    using ReadBack = pdftest::ReadBack;
+    static ReadBack write(TBasePDFReport& r) { return pdftest::writeAndReadBack(r); }
 
     static inline Ref<IBOTooleping> s_a;
     static inline Ref<IBOTooleping> s_b;

@@ -9,6 +9,8 @@
 #include "reports/PDFTestPage.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFPrjSum.h"
+#include "reports/cRepPDFTLProjektides.h"
 #include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFTLYksustes.h"
 #include "reports/cRepPDFTasuH.h"
@@ -16,6 +18,8 @@
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
+#include "reports/dialogs/FDlgPDFRepPrjSum.h"
+#include "reports/dialogs/FDlgPDFRepTLTooHPrj.h"
 #include "reports/dialogs/FDlgPDFRepAnalSums.h"
 #include "reports/dialogs/FDlgPDFRepTLThAYs.h"
 #include "reports/dialogs/FDlgPDFRepTasuHDlg.h"
@@ -154,6 +158,10 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
     RegisterPDFReport({31, [] { return std::make_unique<TPDFReportGraafikInforidadena>(); },
                        [] { return std::make_unique<TFDlgPDFRepGrInforeadWnd>(); }});
+    RegisterPDFReport({20, [] { return std::make_unique<TPDFToolepingProjektides>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTLThPrjWnd>(); }});
+    RegisterPDFReport({39, [] { return std::make_unique<TPDFProjektideSummad>(); },
+                       [] { return std::make_unique<TFDlgPDFRepPrjSumWnd>(); }});
     RegisterPDFReport({28, [] { return std::make_unique<TPDFReportTasuliigiTunnid>(); },
                        [] { return std::make_unique<TFDlgPDFRepTasuHDlgWnd>(); }});
     RegisterPDFReport({33, [] { return std::make_unique<TPDFReportLepinguteTHYksustes>(); },
