@@ -10,10 +10,16 @@
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
 #include "reports/cRepPDFTooTab.h"
+#include "reports/cRepPDFAYTooH.h"
+#include "reports/cRepPDFPerSum.h"
+#include "reports/cRepPDFStructKoond.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
+#include "reports/dialogs/FDlgPDFRepPerSummad.h"
+#include "reports/dialogs/FDlgPDFRepStructKoond.h"
+#include "reports/dialogs/FDlgPDFRepYksuseTooH.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
 
@@ -148,4 +154,10 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
     RegisterPDFReport({31, [] { return std::make_unique<TPDFReportGraafikInforidadena>(); },
                        [] { return std::make_unique<TFDlgPDFRepGrInforeadWnd>(); }});
+    RegisterPDFReport({32, [] { return std::make_unique<TPDFAllyksuseTootunnidReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepYksuseTooHWnd>(); }});
+    RegisterPDFReport({37, [] { return std::make_unique<TPDFPerioodiSummadReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepPerSummadWnd>(); }});
+    RegisterPDFReport({38, [] { return std::make_unique<TPDFStruktuuriKoondReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepStructKoondWnd>(); }});
 }

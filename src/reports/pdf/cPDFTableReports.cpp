@@ -4,6 +4,7 @@
 #include "domain/BOTooleping.h"
 #include "domain/SysNames.h"
 #include "opf/AppError.h"
+#include "opf/Progressor.h"
 #include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
@@ -477,4 +478,33 @@ void TPDFMonthsRngTableReport::DrawMonthNameColGBYear(TPDFPageObject& page, qint
         text += line(from, ly, right, ly);
     }
     page.AddToContent(text + "S\r\n");
+}
+
+void TPDFFlexTableReport::progress(const QString& text)
+{
+    if (!Progressor)
+        return;
+    Progressor->SetInfoMsg(text);
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+void TPDFFlexTableReport::stepIt()
+{
+    if (!Progressor)
+        return;
+    Progressor->StepIt();
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+TPDFPageObject& TPDFFlexTableReport::addPage()
+{
+    LayoutGuard.CountPage();
+    return Pages().AddPage();
+}
+
+qint32 TPDFFlexTableReport::mm(qint32 millimetres)
+{
+    return RoundHalfEven(millimetres * PointsPerMillimetre);
 }
