@@ -21,6 +21,7 @@
 #include "BenchLines.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
+#include "SumReportBench.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -217,6 +218,7 @@ int main(int argc, char** argv)
                     setLoadPeak, reportsPeak);
         wexbench::print(largeLoad, stats(largeLoad.times).median, true);
         wexbench::print(large, stats(largeLoad.times).median, true);
+        wexbench::sumReportLines(*dm, rounds, Unit, SmallUnit, {Unit, SmallUnit, LargeUnit}, file);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;
