@@ -14,9 +14,8 @@ TFDlgPDFRepStructKoondWnd::TFDlgPDFRepStructKoondWnd(QWidget* parent) : TFBasePD
 {
     m_fields = std::make_unique<TFieldBinder>(TabSFilter);
     TFieldBinder& f = *m_fields;
-    CBKuu = f.Unplaced().Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
-    SEAasta = f.Unplaced().Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
-    f.Row(QStringLiteral("&Kuu"), {CBKuu, SEAasta});
+    CBKuu = f.Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
+    SEAasta = f.Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
     CBStruct = f.Combo(QStringLiteral("CBStruct"), QStringLiteral("&Struktuur"), {}, {});
     CBOrderBy = f.Combo(QStringLiteral("CBOrderBy"), QStringLiteral("&Järjesta"), {}, {});
     ChLBSummad = sumdialog::CheckList(f, TabSFilter, "ChLBSummad", QStringLiteral("S&ummad"));

@@ -20,9 +20,8 @@ TFDlgPDFRepYksuseTooHWnd::TFDlgPDFRepYksuseTooHWnd(QWidget* parent) : TFBasePDFR
 {
     m_fields = std::make_unique<TFieldBinder>(TabSFilter);
     TFieldBinder& f = *m_fields;
-    CBKuu = f.Unplaced().Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
-    SEAasta = f.Unplaced().Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
-    f.Row(QStringLiteral("&Kuu"), {CBKuu, SEAasta});
+    CBKuu = f.Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
+    SEAasta = f.Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
     CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("&Allüksus"), {}, IBOAllyksus::iid());
     CBTryki = f.Combo(QStringLiteral("CBTryki"), QStringLiteral("&Trüki"), {}, {});
     CBOrderBy = f.Combo(QStringLiteral("CBOrderBy"), QStringLiteral("&Järjesta"), {}, {});
