@@ -8,6 +8,7 @@
 #include "reports/cRepPDFAYTooH.h"
 #include "reports/cRepPDFPerSum.h"
 #include "reports/cRepPDFStructKoond.h"
+#include "reports/pdf/PDFFormat.h"
 #include "schedule/BOLisatasu.h"
 
 #include "PdfTestTools.h"
@@ -172,6 +173,11 @@ TEST_F(SumReports, TheUnitsHoursAreEachContractsMonthInTheUnitWithTheirTotals)
     // Each caption rises at 45 degrees from the table's top line (842 - 43 - 24 - 1).
     const QRegularExpression turned(QStringLiteral("0\\.71 0\\.71 -0\\.71 0\\.71 (\\d+) 774 Tm"));
     EXPECT_EQ(QString::fromLatin1(back.raw).count(turned), 6);
+    // The first from the middle of the first sum column: the left margin's 48 points, column 0, half the column.
+    const auto first = turned.match(QString::fromLatin1(back.raw));
+    ASSERT_TRUE(first.hasMatch());
+    EXPECT_EQ(first.captured(1).toInt(), 48 + r->FlexColWidths[0] + RoundHalfEven(r->FlexColWidths[1] / 2.0));
+    EXPECT_EQ(r->GetFlexColWidth(0, 6), 595 - 77);
 
     // In B's unit A's hours and extra pays count for nothing; zero totals of minutes still print.
     auto b = unitReport(s_ub.get(), list({s_a.get(), s_b.get()}));
