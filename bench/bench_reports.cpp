@@ -3,7 +3,7 @@
 // objects first. The project reports run over the same unit, its contracts spread over a project, its
 // sub-project and a second project: report 20 against the set load, report 39 against the projects' months. For each line: the median, min and max over the rounds, the ratio to the set load's median,
 // the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
-// Usage: bench_reports [rounds [sums]], rounds at least 3 (default 5); "sums" runs only the sum reports' lines.
+// Usage: bench_reports [rounds [blocks]], rounds at least 3 (default 5); "blocks" runs only the lines of the block-row and pay-type reports (33, 34, 28).
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOProjekt.h"
@@ -30,6 +30,7 @@
 #include "BenchLines.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
+#include "SumReportBench.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -177,7 +178,7 @@ std::unique_ptr<TBasePDFReport> makeSumReport(int kind)
 
 // The sum reports over the bench units, their activities now under two pay types and a third of them with
 // an analytics code, against the set load of these rows.
-void sumReportLines(wextest::TestDatabase& database, wextest::TTracedDataManager& dm, int rounds, const QString& file)
+void blockReportLines(wextest::TestDatabase& database, wextest::TTracedDataManager& dm, int rounds, const QString& file)
 {
     for (const char* sql :
          {"INSERT INTO TAB_Tasuliik (UID, Nimi, ExtID) VALUES (901, 'Põhitasu', 'PT')",
@@ -247,9 +248,9 @@ int main(int argc, char** argv)
     wextest::prepareProcess();
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-    const bool onlySums = argc > 2 && qstrcmp(argv[2], "sums") == 0;
+    const bool onlyBlocks = argc > 2 && qstrcmp(argv[2], "blocks") == 0;
     if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_reports [rounds [sums]]   (rounds: at least 3, default 5)\n");
+        std::fprintf(stderr, "usage: bench_reports [rounds [blocks]]   (rounds: at least 3, default 5)\n");
         return 2;
     }
     try {
@@ -260,7 +261,7 @@ int main(int argc, char** argv)
         const TBOID shift = saveDayShift();
         seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
         seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
-        if (!onlySums)
+        if (!onlyBlocks)
             seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
         wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
         Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
@@ -271,8 +272,8 @@ int main(int argc, char** argv)
         tasu2->Save();
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("r.pdf"));
-        if (onlySums) {
-            sumReportLines(database, *dm, rounds, file);
+        if (onlyBlocks) {
+            blockReportLines(database, *dm, rounds, file);
             WorkTimeCalendar.reset();
             SysOptions.reset();
             OPFService.reset();
@@ -435,7 +436,8 @@ int main(int argc, char** argv)
         wexbench::print(projSums, stats(projMonths.times).median, true);
         std::printf("peak memory (VmHWM) by report 20: %.0f MB (goal: at most the set load's %.0f MB + 100 MB)\n", projPeak,
                     setLoadPeak);
-        sumReportLines(database, *dm, rounds, file);
+        blockReportLines(database, *dm, rounds, file);
+        wexbench::sumReportLines(*dm, rounds, Unit, SmallUnit, {Unit, SmallUnit, LargeUnit}, file);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;

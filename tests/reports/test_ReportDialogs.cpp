@@ -18,6 +18,15 @@
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
+#include "reports/dialogs/FDlgPDFRepPerSummad.h"
+#include "reports/dialogs/FDlgPDFRepStructKoond.h"
+#include "reports/dialogs/FDlgPDFRepYksuseTooH.h"
+#include "reports/cRepPDFAYTooH.h"
+#include "reports/cRepPDFPerSum.h"
+#include "reports/cRepPDFStructKoond.h"
+#include "forms/widgets/DateEdit.h"
+#include "schedule/CachedCalcKuuGraafik.h"
+#include "schedule/POOSummad.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepPrjSum.h"
 #include "reports/dialogs/FDlgPDFRepTLTooHPrj.h"
@@ -48,6 +57,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace wextest;
@@ -1322,3 +1332,291 @@ TEST_F(ProjectDialogs, BothProjectReportsOfTheDemoMonthRunThroughTheLauncherAndA
 }
 
 }  // namespace
+
+namespace {
+
+// The sum reports' dialogs and their runs through the launcher on the demo.
+class SumDialogs : public ReportDialogs {
+protected:
+    // The sums a check list offers, in its order.
+    static std::vector<TLepinguSummaItem> offered(const QListWidget* list)
+    {
+        std::vector<TLepinguSummaItem> sums;
+        for (int i = 0; i < list->count(); ++i)
+            sums.push_back(TLepinguSummaItem(list->item(i)->data(Qt::UserRole).toInt()));
+        return sums;
+    }
+    static void shot(QWidget* d, QTabWidget* tabs, const QString& name)
+    {
+        d->show();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) {
+                tabs->setCurrentIndex(i);
+                pumpEvents();
+                saveWindowShot(d, name + u'-' + tabs->widget(i)->objectName());
+            }
+        d->hide();
+    }
+    // The report the launcher opened, read back: qpdf's check and the layout text.
+    static QString readBack(const QString& file, const QString& picture)
+    {
+        const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+        EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+        const pdftest::ToolResult fonts = pdftest::runTool(QStringLiteral("pdffonts"), {file});
+        for (const QByteArray& line : fonts.output.split('\n').mid(2))
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.startsWith("Helvetica ")) << line.constData();
+            }
+        if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                                                          QDir(folder).filePath(picture)});
+        }
+        return QString::fromUtf8(pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).output);
+    }
+    // The last figure of each printed row (a line with a name), and the lines of figures alone (the totals).
+    static QStringList rowFigures(const QString& text)
+    {
+        static const QRegularExpression row(QStringLiteral("^\\S*\\p{L}.*\\s(-?\\d+[:.,]\\d+|\\d+)$"));
+        QStringList figures;
+        for (const QString& line : text.split(u'\n'))
+            if (const auto m = row.match(line.simplified()); m.hasMatch() && !line.contains(QStringLiteral("Kokku")))
+                figures << m.captured(1);
+        figures.sort();
+        return figures;
+    }
+    // The figures of the lines that are not rows: the totals and the totals label's line.
+    static QStringList totalFigures(const QString& text)
+    {
+        static const QRegularExpression row(QStringLiteral("^\\S*\\p{L}.*\\s(-?\\d+[:.,]\\d+|\\d+)$"));
+        static const QRegularExpression figure(QStringLiteral("^-?\\d+([:.,]\\d+)?$"));
+        QStringList figures;
+        for (const QString& line : text.split(u'\n'))
+            if (!row.match(line.simplified()).hasMatch() || line.contains(QStringLiteral("Kokku")))
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                    if (figure.match(word).hasMatch())
+                        figures << word;
+        return figures;
+    }
+};
+
+TEST_F(SumDialogs, EachDialogOffersOnlyItsReportsSumsAndEnablesOKByItsRule)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    {
+        TPDFAllyksuseTootunnidReport r;
+        r.Info().Title = QStringLiteral("Allüksuse töötunnid");
+        TFDlgPDFRepYksuseTooHWnd d;
+        d.InitReportParameters(r);
+        EXPECT_EQ(offered(d.CLBSummaItms), (std::vector<TLepinguSummaItem>{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiLisatasuSum}));
+        EXPECT_EQ(d.CEAllyksus->Object().get(), static_cast<IBOBase*>(mainWnd.unit.get()));
+        EXPECT_EQ(d.CBKuu->currentIndex(), 1);
+        EXPECT_EQ(d.SEAasta->value(), 2024);
+        // No unit, or no choice of its contracts, and OK stays off.
+        d.CBTryki->addItems({QStringLiteral("Kõik")});
+        d.CBTryki->setCurrentIndex(0);
+        d.ActBtnOKUpdate(d.ActBtnOK());
+        EXPECT_TRUE(d.ActBtnOK()->isEnabled());
+        d.CBTryki->setCurrentIndex(-1);
+        d.ActBtnOKUpdate(d.ActBtnOK());
+        EXPECT_FALSE(d.ActBtnOK()->isEnabled());
+        d.CBTryki->setCurrentIndex(0);
+        d.SetAllyksus({});
+        d.ActBtnOKUpdate(d.ActBtnOK());
+        EXPECT_FALSE(d.ActBtnOK()->isEnabled());
+        d.SetAllyksus(mainWnd.unit);
+        shot(&d, d.PCMain, QStringLiteral("report-32"));
+    }
+    {
+        TPDFPerioodiSummadReport r;
+        TFDlgPDFRepPerSummadWnd d;
+        d.InitReportParameters(r);
+        EXPECT_EQ(offered(d.CLBSummaItms), (std::vector<TLepinguSummaItem>{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiTooP, lsiHaigeP,
+                                                                           lsiPuhkusP, lsiLahetP, lsiVabastusP}));
+        EXPECT_EQ(toQDate(d.DEKuupaev->Date()), QDate(2024, 2, 1));
+        EXPECT_EQ(toQDate(d.DEKuni->Date()), QDate(2024, 2, 29));
+        struct Case {
+            QDate alates, kuni;
+            bool ok;
+        };
+        for (const Case& c : {Case{QDate(2024, 2, 1), QDate(2024, 1, 31), false}, Case{QDate(2024, 2, 1), QDate(2024, 2, 1), true},
+                              Case{QDate(2023, 12, 1), QDate(2024, 1, 31), true}}) {
+            d.DEKuupaev->SetDate(fromQDate(c.alates));
+            d.DEKuni->SetDate(fromQDate(c.kuni));
+            d.ActBtnOKUpdate(d.ActBtnOK());
+            EXPECT_EQ(d.ActBtnOK()->isEnabled(), c.ok) << c.alates.toString().toStdString() << " .. " << c.kuni.toString().toStdString();
+        }
+        shot(&d, d.PCMain, QStringLiteral("report-37"));
+    }
+    {
+        TPDFStruktuuriKoondReport r;
+        TFDlgPDFRepStructKoondWnd d;
+        d.InitReportParameters(r);
+        EXPECT_EQ(offered(d.ChLBSummad), (std::vector<TLepinguSummaItem>{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiTooP,
+                                                                         lsiHaigeP, lsiPuhkusP, lsiLahetP}));
+        d.ActBtnOKUpdate(d.ActBtnOK());
+        EXPECT_TRUE(d.ActBtnOK()->isEnabled());
+        shot(&d, d.PCMain, QStringLiteral("report-38"));
+    }
+    EnglishScope english;
+    TFDlgPDFRepYksuseTooHWnd en32;
+    shot(&en32, en32.PCMain, QStringLiteral("report-32-en"));
+    TFDlgPDFRepPerSummadWnd en37;
+    shot(&en37, en37.PCMain, QStringLiteral("report-37-en"));
+    TFDlgPDFRepStructKoondWnd en38;
+    shot(&en38, en38.PCMain, QStringLiteral("report-38-en"));
+}
+
+TEST_F(SumDialogs, TheUnitsHoursDialogKeepsItsChoicesAndFillsItsListParameters)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(32);
+    {
+        TPDFAllyksuseTootunnidReport r;
+        TFDlgPDFRepYksuseTooHWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepYksuseTooHWnd>(qApp, [&](TFDlgPDFRepYksuseTooHWnd* d) {
+            // No saved choices: only the work hours ticked, the first and last names, the first list items.
+            EXPECT_EQ(d->GetCheckedSumCols(d->CLBSummaItms), (std::vector<TLepinguSummaItem>{lsiTooH}));
+            EXPECT_EQ(d->GetCheckedTLDataCols(d->CLBTootaja), (TColumnsTootaja{ctkEesnimi, ctkPerenimi}));
+            EXPECT_EQ(d->CBTryki->count(), 2);
+            EXPECT_EQ(d->CBTryki->currentIndex(), 0);
+            EXPECT_EQ(d->CBOrderBy->itemText(2), QStringLiteral("Allüksus, perenimi"));
+            d->CBTryki->setCurrentIndex(1);
+            d->CBOrderBy->setCurrentIndex(2);
+            d->CBAjaFormaat->setCurrentIndex(1);
+            d->CLBSummaItms->item(0)->setCheckState(Qt::Checked);
+            d->CBKuu->setCurrentIndex(11);
+            d->SEAasta->setValue(2025);
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("Jarjestus"))->ValueAsString(), QStringLiteral("ALLYKSUS"));
+        EXPECT_TRUE(engine.GetParameterByName(QStringLiteral("Lepingud"))->ValueAsString().contains(QStringLiteral("EXISTS")));
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->Value().toDate(), QDate(2025, 12, 1));
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("allyksus"))->ValueAsString(), QString::number(mainWnd.unit->GetID()));
+        EXPECT_EQ(r.Aasta, 2025);
+        EXPECT_EQ(r.Kuu, 12);
+        EXPECT_EQ(r.Allyksus.get(), mainWnd.unit.get());
+        EXPECT_EQ(r.TimeFormat, tsTime);
+        EXPECT_EQ(r.SumColumns, (TSumColumnsArray{quint8(lsiPaevaH), quint8(lsiTooH)}));
+    }
+    {
+        TPDFAllyksuseTootunnidReport r;
+        TFDlgPDFRepYksuseTooHWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepYksuseTooHWnd>(qApp, [&](TFDlgPDFRepYksuseTooHWnd* d) {
+            EXPECT_EQ(d->CBTryki->currentIndex(), 1);
+            EXPECT_EQ(d->CBOrderBy->currentIndex(), 2);
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), 1);
+            EXPECT_EQ(d->GetCheckedSumCols(d->CLBSummaItms), (std::vector<TLepinguSummaItem>{lsiPaevaH, lsiTooH}));
+            d->ActBtnClose()->trigger();
+        });
+        EXPECT_EQ(dlg.AskParamValues(engine), 2);
+    }
+}
+
+TEST_F(SumDialogs, TheSumReportsOfTheDemoRunThroughTheLauncherWithTheEnginesFigures)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    InstallReportDialogs();
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    const auto sumText = [&](qint64 minutes) { return MinsToTimeStr(int(minutes), format); };
+
+    // 32: the unit's contracts of the month, each with its minutes in the unit as the month window sums them.
+    whenModal<TFDlgPDFRepYksuseTooHWnd>(qApp, [&](TFDlgPDFRepYksuseTooHWnd* d) {
+        d->SEAasta->setValue(DemoTestYear);
+        d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+        pressOk(d);
+    });
+    LaunchReportBO(32, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    QString text = readBack(opened[0], QStringLiteral("demo-report-32"));
+    const QString first = QStringLiteral("%1-%2-01").arg(DemoTestYear).arg(DemoTestMonth, 2, 10, QLatin1Char('0'));
+    Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(QStringLiteral("Allyksus = 1 AND Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                  "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first), QString());
+    ASSERT_GT(lepingud->GetCount(), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Töötunnid allüksuses \"%1\", %2 %3").arg(mainWnd.unit->GetName()).arg(DemoTestYear).arg(LongMonthName(DemoTestMonth))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kokku %1 töölepingut").arg(lepingud->GetCount()))) << text.toStdString();
+    QStringList expected;
+    qint64 total = 0;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const qint32 m = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(DemoTestYear, DemoTestMonth)->GetTootunnid(mainWnd.unit.get())->GetKokku();
+        total += m;
+        if (m != 0)
+            expected << sumText(m);
+    }
+    expected.sort();
+    EXPECT_EQ(rowFigures(text), expected);
+    EXPECT_TRUE(totalFigures(text).contains(sumText(total))) << sumText(total).toStdString() << "\n" << text.toStdString();
+    QFile::remove(opened[0]);
+
+    // 38: every unit and department the planner sees, each owner's month as its window sums it.
+    opened.clear();
+    whenModal<TFDlgPDFRepStructKoondWnd>(qApp, [&](TFDlgPDFRepStructKoondWnd* d) {
+        d->SEAasta->setValue(DemoTestYear);
+        d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
+        EXPECT_EQ(d->CBStruct->currentText(), QStringLiteral("Allüksused ja jaoskonnad"));
+        pressOk(d);
+    });
+    LaunchReportBO(38, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    text = readBack(opened[0], QStringLiteral("demo-report-38"));
+    const int owners = scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_Allyksus) + (SELECT COUNT(*) FROM TAB_Osakond) FROM RDB$DATABASE")).toInt();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kokku %1 üksust").arg(owners))) << text.toStdString();
+    expected.clear();
+    total = 0;
+    for (const QUuid& type : {IBOAllyksus::iid(), IBOOsakond::iid()}) {
+        Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
+        list->Load({}, {}, false);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const Ref<IScheduleOwner> owner = supports<IScheduleOwner>(list->GetItem(i));
+            const Ref<IObjektiKuuSummad> kuu = supports<IObjektiKuuSummad>(owner->GetKuuGraafik(DemoTestYear, DemoTestMonth));
+            const qint32 m = kuu->GetTootunnid(list->GetItem(i).get())->GetKokku();
+            total += m;
+            if (m != 0)
+                expected << sumText(m);
+        }
+    }
+    expected.sort();
+    EXPECT_EQ(rowFigures(text), expected);
+    EXPECT_TRUE(totalFigures(text).contains(sumText(total))) << sumText(total).toStdString();
+    QFile::remove(opened[0]);
+
+    // 37 over December and January for the unit the dialog starts with: the working items dated in them, counted
+    // as SQL counts them.
+    opened.clear();
+    whenModal<TFDlgPDFRepPerSummadWnd>(qApp, [&](TFDlgPDFRepPerSummadWnd* d) {
+        d->DEKuupaev->SetDate(encodeDate(DemoTestYear, 12, 1));
+        d->DEKuni->SetDate(encodeDate(DemoTestYear + 1, 1, 31));
+        for (int i = 0; i < d->CLBSummaItms->count(); ++i)
+            d->CLBSummaItms->item(i)->setCheckState(d->CLBSummaItms->item(i)->data(Qt::UserRole).toInt() == lsiTooP ? Qt::Checked
+                                                                                                                    : Qt::Unchecked);
+        pressOk(d);
+    });
+    LaunchReportBO(37, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    text = readBack(opened[0], QStringLiteral("demo-report-37"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Perioodi summad 01.12.%1 .. 31.01.%2").arg(DemoTestYear).arg(DemoTestYear + 1)));
+    const QString items = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus "
+                                                "JOIN TAB_Tooleping T ON T.UID = G.Tooleping WHERE V.Liik IN (1, 4, 7, 8, 10) AND T.Allyksus = 1 AND "
+                                                "T.Alates <= DATE '%2-01-31' AND (T.Kuni IS NULL OR T.Kuni >= DATE '%1-12-01') AND "
+                                                "G.Kuupaev BETWEEN DATE '%1-12-01' AND DATE '%2-01-31'")
+                                     .arg(DemoTestYear)
+                                     .arg(DemoTestYear + 1));
+    ASSERT_GT(items.toInt(), 0);
+    EXPECT_TRUE(totalFigures(text).contains(items)) << items.toStdString() << "\n" << text.toStdString();
+    QFile::remove(opened[0]);
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+}
+
+}  // namespace
+

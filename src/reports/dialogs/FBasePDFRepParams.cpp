@@ -8,6 +8,7 @@
 #include "forms/widgets/ColourPickerButton.h"
 #include "opf/IniFile.h"
 #include "opf/uAppUtils.h"
+#include "reports/RepParams.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportObjects.h"
 
@@ -371,6 +372,24 @@ void TFBasePDFRepParamsDlgWnd::SetupMonthCombo(QComboBox* list)
     for (int m = 1; m <= 12; ++m)
         list->addItem(LongMonthName(m));
     list->setMaxVisibleItems(12);
+}
+
+void TFBasePDFRepParamsDlgWnd::FillListParamCombo(QComboBox* combo, const TReportParameter* param, int saved)
+{
+    if (!param)
+        return;
+    combo->clear();
+    combo->addItems(GetListItems(param->Filter));
+    bool ok = false;
+    const int def = param->Default.toInt(&ok);
+    const int index = saved >= 0 && saved < combo->count() ? saved : std::min(ok ? def : -1, combo->count() - 1);
+    combo->setCurrentIndex(index);
+}
+
+void TFBasePDFRepParamsDlgWnd::TakeListParamChoice(const QComboBox* combo, TReportParameter* param)
+{
+    if (param && combo->currentIndex() >= 0)
+        param->SetValue(GetListItemValue(param->Filter, combo->currentIndex()));
 }
 
 void TFBasePDFRepParamsDlgWnd::InitTLKuuSumCheckList(QListWidget* list, const TLepinguSummaItms& excluded,

@@ -58,6 +58,11 @@ public:
     static void InitTLKuuSumCheckList(QListWidget* list, const TLepinguSummaItms& excluded, const TLepinguSummaItms& ticked);
     // Every month sum but the offered ones: what a report that computes only those leaves out of its list.
     static TLepinguSummaItms AllSumsBut(const TLepinguSummaItms& offered);
+    // A list parameter's items in the combo with the saved index selected, or else the parameter's default
+    // limited to the list; nothing without the parameter.
+    static void FillListParamCombo(QComboBox* combo, const TReportParameter* param, int saved = -1);
+    // After OK: the parameter's value becomes the chosen item's value.
+    static void TakeListParamChoice(const QComboBox* combo, TReportParameter* param);
     static std::vector<TLepinguSummaItem> GetCheckedSumCols(const QListWidget* list);
     static void SaveTLSumsColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLSumsColumnsSetup(IBOUsersReportParams& settings, QListWidget* list);

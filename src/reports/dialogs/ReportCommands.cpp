@@ -15,6 +15,9 @@
 #include "reports/cRepPDFTLYksustes.h"
 #include "reports/cRepPDFTasuH.h"
 #include "reports/cRepPDFTooTab.h"
+#include "reports/cRepPDFAYTooH.h"
+#include "reports/cRepPDFPerSum.h"
+#include "reports/cRepPDFStructKoond.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
@@ -24,6 +27,9 @@
 #include "reports/dialogs/FDlgPDFRepTLThAYs.h"
 #include "reports/dialogs/FDlgPDFRepTasuHDlg.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
+#include "reports/dialogs/FDlgPDFRepPerSummad.h"
+#include "reports/dialogs/FDlgPDFRepStructKoond.h"
+#include "reports/dialogs/FDlgPDFRepYksuseTooH.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
 
@@ -168,4 +174,10 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepTLThAYsWnd>(); }});
     RegisterPDFReport({34, [] { return std::make_unique<TPDFTootundideAnalyytikaSummaReport>(); },
                        [] { return std::make_unique<TFDlgPDFRepAnalSumsWnd>(); }});
+    RegisterPDFReport({32, [] { return std::make_unique<TPDFAllyksuseTootunnidReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepYksuseTooHWnd>(); }});
+    RegisterPDFReport({37, [] { return std::make_unique<TPDFPerioodiSummadReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepPerSummadWnd>(); }});
+    RegisterPDFReport({38, [] { return std::make_unique<TPDFStruktuuriKoondReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepStructKoondWnd>(); }});
 }

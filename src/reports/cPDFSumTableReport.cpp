@@ -1,0 +1,213 @@
+#include "reports/cPDFSumTableReport.h"
+
+#include "opf/AppError.h"
+#include "opf/Progressor.h"
+#include "reports/cPDFGraafikReports.h"
+#include "reports/pdf/PDFFormat.h"
+#include "reports/pdf/cPDFReportObjects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 Scale = 10000;
+
+}  // namespace
+
+TPDFSumTableReport::SumUnit TPDFSumTableReport::UnitOf(TLepinguSummaItem sum)
+{
+    switch (sum) {
+    case lsiTooP:
+    case lsiHaigeP:
+    case lsiPuhkusP:
+    case lsiLahetP:
+    case lsiVabastusP: return SumUnit::Count;
+    case lsiLisatasuSum: return SumUnit::Money;
+    default: return SumUnit::Minutes;
+    }
+}
+
+QString TPDFSumTableReport::CellText(TLepinguSummaItem sum, qint64 value) const
+{
+    if (value == 0)
+        return {};
+    switch (UnitOf(sum)) {
+    case SumUnit::Count: return QString::number(value / Scale);
+    case SumUnit::Money: return MoneyText(value);
+    case SumUnit::Minutes: break;
+    }
+    return MakeMinsToTimeStr(int(value / Scale), true);
+}
+
+QString TPDFSumTableReport::TotalText(TLepinguSummaItem sum, qint64 value) const
+{
+    switch (UnitOf(sum)) {
+    case SumUnit::Count: return value == 0 ? QString() : QString::number(value / Scale);
+    case SumUnit::Money: return MoneyText(value);
+    case SumUnit::Minutes: break;
+    }
+    return MakeMinsToTimeStr(int(value / Scale), false);
+}
+
+int TPDFSumTableReport::RowCount() const
+{
+    return Toolepingud ? Toolepingud->GetCount() : 0;
+}
+
+bool TPDFSumTableReport::Shown(TLepinguSummaItem) const
+{
+    return true;
+}
+
+void TPDFSumTableReport::InitRepData()
+{
+    progress(QStringLiteral("Summade arvutamine..."));
+    const int rows = RowCount();
+    const size_t sums = SumColumns.size();
+    CellTexts.assign(1 + sums, std::vector<QString>(size_t(rows)));
+    SumTotals.assign(sums, 0);
+    for (int r = 0; r < rows; ++r) {
+        CellTexts[0][size_t(r)] = RowText(r);
+        for (size_t s = 0; s < sums; ++s) {
+            const auto sum = TLepinguSummaItem(SumColumns[s]);
+            if (!Shown(sum))
+                continue;
+            const qint64 value = RowSum(r, sum);
+            SumTotals[s] += value;
+            CellTexts[1 + s][size_t(r)] = CellText(sum, value);
+        }
+        stepIt();
+    }
+    SetFlexColCount(int(1 + sums));
+    qint32 sumWidths = 0;
+    for (size_t s = 0; s < sums; ++s) {
+        qint32 widest = 23;
+        for (const QString& text : CellTexts[1 + s])
+            if (!text.isEmpty())
+                widest = std::max(widest, GetTextWidth(text, MainFontFamily, false, false, MainFontSize));
+        FlexColWidths[1 + s] = widest + 4;
+        sumWidths += widest + 4;
+    }
+    const qint32 pageWidth = GetPageWidth(PaperSize, Orientation);
+    const qint32 printable = pageWidth - RoundHalfEven((Margins.Left + Margins.Right) * PointsPerMillimetre);
+    // Column 0 takes what the sums leave; a sliver under a few points would print nothing readable.
+    TLayoutGuard::RequireRoom(sumWidths + 10, printable, QStringLiteral("Summaveerud"));
+    FlexColWidths[0] = printable - sumWidths;
+}
+
+void TPDFSumTableReport::DrawColHeader(TPDFPageObject& page, qint32 x, qint32 y)
+{
+    const QStringList& captions = GUIConstants().LepinguSummaItemCaptions;
+    page.BeginTextObject();
+    page.AddToContent("0 g\r\n");
+    page.UseFont(ffHelvetica, false, false, 8);
+    qint32 left = x + FlexColWidths[0];
+    for (size_t s = 0; s < SumColumns.size(); ++s) {
+        const qint32 w = FlexColWidths[1 + s];
+        TPDFBaseGraafikReport::ShowTurnedCaption(page, left + RoundHalfEven(w / 2.0), 0, y, captions.value(SumColumns[s]));
+        left += w;
+    }
+    page.EndTextObject();
+}
+
+bool TPDFSumTableReport::LayOut()
+{
+    try {
+        progress(QStringLiteral("Ettevalmistused..."));
+        LoadData();
+        const int rows = RowCount();
+        if (Progressor)
+            Progressor->Setup(rows + 1);
+        InitRepData();
+        progress(QStringLiteral("Lehekülgede koostamine..."));
+        const qint32 rh = MainFontSize + 1;
+        const qint32 ph = GetPageHeight(PaperSize, Orientation);
+        const qint32 x0 = mm(Margins.Left);
+        const qint32 bottom = mm(Margins.Bottom);
+        const qint32 top = ph - mm(Margins.Top);
+        const int sums = int(SumColumns.size());
+
+        TPDFPageObject* page = &addPage();
+        page->BeginTextObject();
+        page->UseFont(ffHelvetica, false, false, 12);
+        page->SetCaretPos(x0, top, 12);
+        page->ShowTextOnNextLine(Title());
+        if (rows == 0)
+            page->ShowTextOnNextLine(EmptyText());
+        page->EndTextObject();
+        if (rows == 0) {
+            stepIt();
+            return true;
+        }
+
+        qint32 t = top - 24;
+        int first = 0;
+        int r = 0;
+        for (;;) {
+            r = std::min(std::max(t - bottom, 0) / rh, rows - first);
+            if (r <= 0)
+                TLayoutGuard::RequireRoom(rh, t - bottom, QStringLiteral("Tabeli rida"));
+            // Row texts, cut at column 0 where a long one would run under the sums.
+            page->BeginClip(x0, t - 1 - r * rh, FlexColWidths[0] - 1, r * rh);
+            page->BeginTextObject();
+            page->UseFont(MainFontFamily, false, false, MainFontSize);
+            page->SetCaretPos(x0 + 1, t, rh);
+            for (int i = 0; i < r; ++i)
+                page->ShowTextOnNextLine(CellTexts[0][size_t(first + i)]);
+            page->EndTextObject();
+            page->EndClip();
+            page->BeginTextObject();
+            page->UseFont(MainFontFamily, false, false, MainFontSize);
+            qint32 curX = 0, curY = 0;
+            qint32 left = x0 + FlexColWidths[0];
+            for (int s = 0; s < sums; ++s) {
+                const qint32 w = FlexColWidths[size_t(1 + s)];
+                for (int i = 0; i < r; ++i)
+                    if (const QString& text = CellTexts[size_t(1 + s)][size_t(first + i)]; !text.isEmpty())
+                        page->ShowTextRightAligned(curX, curY, left, t - rh * (i + 1), w - 1, text);
+                left += w;
+            }
+            page->EndTextObject();
+            DrawGrid(*page, x0, t - 1, 0, sums, r, rh);
+            DrawColHeader(*page, x0, t - 1);
+            first += r;
+            if (first >= rows)
+                break;
+            page = &addPage();
+            t = top;
+        }
+
+        // The totals, neighbours on two staggered lines under the last row.
+        const qint32 t2 = t - (r + 1) * rh;
+        page->BeginTextObject();
+        page->UseFont(MainFontFamily, false, false, MainFontSize);
+        qint32 curX = 0, curY = 0;
+        page->ShowTextLeftAligned(curX, curY, x0, t2 - (2 * rh - MainFontSize) / 2, TotalsLabel(rows));
+        qint32 left = x0 + FlexColWidths[0];
+        for (int s = 0; s < sums; ++s) {
+            const qint32 w = FlexColWidths[size_t(1 + s)];
+            const auto sum = TLepinguSummaItem(SumColumns[size_t(s)]);
+            const QString text = Shown(sum) ? TotalText(sum, SumTotals[size_t(s)]) : QString();
+            if (!text.isEmpty())
+                page->ShowTextRightAligned(curX, curY, left, s % 2 == 0 ? t2 : t2 - rh, w, text);
+            left += w;
+        }
+        page->EndTextObject();
+        stepIt();
+        return true;
+    } catch (const Cancelled&) {
+        return false;
+    }
+}
+
+void TPDFSumTableReport::SaveToFile(const QString& fileName)
+{
+    if (!LayOut())
+        return;
+    try {
+        progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
+    } catch (const Cancelled&) {
+        return;
+    }
+    TBasePDFReport::SaveToFile(fileName);
+}
