@@ -16,9 +16,11 @@
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FBasePDFRepFilter.h"
 #include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFPaevaGr.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
+#include "reports/dialogs/FDlgPDFRepPaevaGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "reports/dialogs/ReportCommands.h"
@@ -26,6 +28,8 @@
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/LepinguKuuSumma.h"
+#include "schedule/POOSummad.h"
+#include "opf/WinCodes.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include "FormsTestSupport.h"
@@ -44,6 +48,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <map>
 
 using namespace wextest;
 using wextest::messageOf;
@@ -1042,6 +1048,182 @@ TEST_F(GraafikDialog, TheInformationRowDialogKeepsItsRowsAndNeedsOne)
     pumpEvents();
     saveWindowShot(&en, QStringLiteral("report-31-TabSSeaded-en"));
     en.hide();
+}
+
+}  // namespace
+
+namespace {
+
+QStringList itemTexts(const QListWidget* list, bool checkedOnly = false)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        if (!checkedOnly || list->item(i)->checkState() == Qt::Checked)
+            texts << list->item(i)->text();
+    return texts;
+}
+
+TEST_F(GraafikDialog, TheDayChartDialogOffersItsListsKeepsItsChoicesAndNeedsADate)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(30);
+    {
+        TPDFReportPaevaGraafikud r;
+        TFDlgPDFRepPaevaGraafikWnd dlg;
+        dlg.InitReportParameters(r);
+        EXPECT_EQ(itemTexts(dlg.ChLBTLAndmed),
+                  (QStringList{"Nimi", "Eesnimi", "Perenimi", "Tabnr", "Isikukood", "Amet", "Allüksus", "Jaoskond", "Projekt",
+                               "Koormus", "Normtundide meetod", "Töötundide meetod", "Lepingu nr", "Ukse kaart"}));
+        EXPECT_EQ(itemTexts(dlg.ChLBKuuSummad),
+                  (QStringList{"Päeva tunnid", "Õhtu tunnid", "Öised tunnid", "Töötunnid", "Lisatasud"}));
+        EXPECT_EQ(dlg.ChBUseBkColor->text(), QStringLiteral("Töövahetuse taustavärv"));
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+            // No saved settings: the names, and of the sums only the work hours (the default names two sums
+            // this list does not offer); silver bars.
+            EXPECT_EQ(itemTexts(d->ChLBTLAndmed, true), (QStringList{"Eesnimi", "Perenimi"}));
+            EXPECT_EQ(itemTexts(d->ChLBKuuSummad, true), QStringList{"Töötunnid"});
+            EXPECT_EQ(d->BtnTooHBK->Colour(), 0x00C0C0C0u);
+            EXPECT_TRUE(d->ChBUseBkColor->isChecked());
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1);
+            d->PCMain->setCurrentWidget(d->TabSSeaded);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-30-TabSSeaded"));
+            d->PCMain->setCurrentWidget(d->TabSFilter);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-30-TabSFilter"));
+            // Without a date OK stays disabled.
+            d->DEKuupaev->Clear();
+            pumpEvents();
+            EXPECT_FALSE(actionEnabled(d, d->ActBtnOK()));
+            d->DEKuupaev->SetDate(encodeDate(2024, 2, 14));
+            pumpEvents();
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            d->ChBUseBkColor->setChecked(false);
+            EXPECT_FALSE(d->BtnTooHBK->isEnabled());
+            d->BtnTooHBK->SetColour(0x0000FFu);
+            d->ChLBTLAndmed->item(0)->setCheckState(Qt::Checked);
+            d->ChLBKuuSummad->item(0)->setCheckState(Qt::Checked);
+            d->ChLBKuuSummad->item(4)->setCheckState(Qt::Checked);
+            d->CBAjaFormaat->setCurrentIndex(0);
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->ValueAsString(), QStringLiteral("2024-02-14"));
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Kuupaev, encodeDate(2024, 2, 14));
+        EXPECT_EQ(r.BarColor, ColorNone);
+        EXPECT_EQ(r.SumColumns, (TSumColumnsArray{lsiPaevaH, lsiTooH, lsiLisatasuSum}));
+        EXPECT_EQ(r.TLAndmed, (TColumnsTootaja{ctkUserDefined, ctkEesnimi, ctkPerenimi}));
+        EXPECT_EQ(r.TimeFormat, tsFloat);
+        EXPECT_EQ(r.Pealkiri, dlg.GetFilterDescription());
+    }
+    // The choices come back from the user's settings; the colour is kept as colour text.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Usr_Params")), QStringLiteral("1"));
+    {
+        TPDFReportPaevaGraafikud r;
+        TFDlgPDFRepPaevaGraafikWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+            EXPECT_EQ(itemTexts(d->ChLBKuuSummad, true), (QStringList{"Päeva tunnid", "Töötunnid", "Lisatasud"}));
+            EXPECT_EQ(itemTexts(d->ChLBTLAndmed, true), (QStringList{"Nimi", "Eesnimi", "Perenimi"}));
+            EXPECT_FALSE(d->ChBUseBkColor->isChecked());
+            EXPECT_FALSE(d->BtnTooHBK->isEnabled());
+            EXPECT_EQ(d->BtnTooHBK->Colour(), 0x0000FFu);
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), 0);
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EnglishScope english;
+    TFDlgPDFRepPaevaGraafikWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSSeaded);
+    pumpEvents();
+    EXPECT_EQ(en.ChBUseBkColor->text(), QStringLiteral("Shift background colour"));
+    saveWindowShot(&en, QStringLiteral("report-30-TabSSeaded-en"));
+    en.hide();
+}
+
+TEST_F(GraafikDialog, TheDayChartOfAUnitRunsThroughTheLauncher)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    InstallReportDialogs();
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    mainWnd.department = {};
+    mainWnd.team = {};
+    const QDate day(DemoTestYear, DemoTestMonth, 10);
+    whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+        d->DEKuupaev->SetDate(fromQDate(day));
+        pressOk(d);
+    });
+    LaunchReportBO(30, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    const QString file = opened[0];
+    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    PDFTEST_SKIP_WITHOUT(check, "qpdf");
+    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    const pdftest::ToolResult fonts = pdftest::runTool(QStringLiteral("pdffonts"), {file});
+    for (const QByteArray& line : fonts.output.split('\n').mid(2))
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.startsWith("Helvetica ")) << line.constData();
+        }
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                                                      QDir(folder).filePath(QStringLiteral("demo-report-30"))});
+    }
+    const pdftest::ToolResult text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    const QString printed = QString::fromUtf8(text.output);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    f.close();
+    QFile::remove(file);
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+
+    // The unit's contracts valid on the day, as the package's query reads them.
+    const QString where = QStringLiteral("Allyksus = 1 AND Alates <= DATE '%1' AND (Kuni IS NULL OR Kuni >= DATE '%1')")
+                              .arg(day.toString(Qt::ISODate));
+    Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(where, QString());
+    ASSERT_GT(lepingud->GetCount(), 0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Allüksus: ") + OPFService->Get<IBOAllyksus>(1)->Description()))
+        << printed.toStdString();
+    // Each contract is a row named by its first and last name.
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+        const QString name = GetTLColValue(l.get(), ctkEesnimi, tsTime) + QStringLiteral(", ") +
+                             GetTLColValue(l.get(), ctkPerenimi, tsTime);
+        EXPECT_TRUE(printed.contains(name)) << name.toStdString();
+    }
+    // Bars: at least the items dated on the day, at most those of the day and the days beside it (SQL).
+    const QString contracts = QStringLiteral("SELECT UID FROM TAB_Tooleping WHERE ") + where;
+    const int onTheDay = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Kuupaev = DATE '%1' AND Tooleping IN (%2)")
+                                    .arg(day.toString(Qt::ISODate), contracts)).toInt();
+    const int around = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Kuupaev BETWEEN DATE '%1' AND DATE '%2' "
+                                             "AND Tooleping IN (%3)")
+                                  .arg(day.addDays(-1).toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate), contracts))
+                           .toInt();
+    const int bars = int(raw.count(" re W n\r\n"));
+    EXPECT_GE(bars, onTheDay);
+    EXPECT_LE(bars, around);
+    ASSERT_GT(onTheDay, 0);
+    // The work hours of the day as the engine gives them, each printed once per contract in the sum column.
+    std::map<QString, int> expected;
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IKuuGraafikTooleping> s = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(quint16(day.year()), quint16(day.month()));
+        const qint32 minutes = s->GetPaevaPOOtunnid(quint16(day.day()))->GetKokku();
+        if (minutes != 0)
+            ++expected[MinsToTimeStr(minutes, format)];
+    }
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [value, count] : expected)
+        EXPECT_EQ(raw.count("(" + value.toLatin1() + ") Tj"), count) << value.toStdString();
 }
 
 }  // namespace
