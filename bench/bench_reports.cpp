@@ -9,8 +9,10 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
+#include "opf/TDateTime.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFPaevaGr.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -81,6 +83,20 @@ std::unique_ptr<TPDFBaseGraafikReport> makeReport(int kind, const Ref<IBOLisatas
     r->SumRow = true;
     r->Nimetus = QStringLiteral("Tööajakava");
     return r;
+}
+
+// The day chart (report 30) of one day of the unit, the four parts of the day's hours on the right, end to end
+// into the file: its months come from the month's set load. Returns the pages.
+int dayChart(TBOID unit, const QString& file)
+{
+    TPDFReportPaevaGraafikud report;
+    report.Kuupaev = encodeDate(2011, 1, 15);
+    report.TimeFormat = tsTime;
+    report.SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH};
+    report.Pealkiri = QStringLiteral("Allüksus");
+    report.Toolepingud = contracts(unit);
+    report.SaveToFile(file);
+    return report.Pages().GetCount();
 }
 
 }  // namespace
@@ -163,10 +179,24 @@ int main(int argc, char** argv)
                 r.layout.statements = statements;
             }
         }
+        Line day{QStringLiteral("5. report 30 (one day, four day sums) end to end"), 2.0, {}, 0, {}};
+        int dayPages = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            dropScheduleObjects(*dm);
+            day.times.push_back(timed([&] { dayPages = dayChart(Unit, file); }, day.statements));
+        }
+        dropScheduleObjects(*dm);
+        int daySmall = 0;
+        timed([&] { dayChart(SmallUnit, file); }, daySmall);
+        day.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
+                       .arg(dayPages)
+                       .arg(SmallContracts)
+                       .arg(daySmall)
+                       .arg(Contracts);
         const double reportsPeak = peakMemoryMB();
         // Report 18 of 5,000 contracts: the time per contract against that of 1,000, beside the set load's.
-        Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
-        Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
+        Line largeLoad{QStringLiteral("6. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
+        Line large{QStringLiteral("7. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
         for (int round = 1; round <= rounds; ++round) {
             dropScheduleObjects(*dm);
             largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
@@ -213,6 +243,7 @@ int main(int argc, char** argv)
             wexbench::print(r.endToEnd, base, true);
             wexbench::print(r.layout, base, true);
         }
+        wexbench::print(day, base, true);
         std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the reports (goal: at most 100 MB more)\n",
                     setLoadPeak, reportsPeak);
         wexbench::print(largeLoad, stats(largeLoad.times).median, true);
