@@ -9,12 +9,14 @@
 #include "reports/PDFTestPage.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFKuudeGr.h"
 #include "reports/cRepPDFPaevaGr.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepPaevaGraafik.h"
+#include "reports/dialogs/FDlgPDFRepTLGraafikud.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
@@ -150,6 +152,8 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepGraafikWnd>(); }});
     RegisterPDFReport({31, [] { return std::make_unique<TPDFReportGraafikInforidadena>(); },
                        [] { return std::make_unique<TFDlgPDFRepGrInforeadWnd>(); }});
+    RegisterPDFReport({29, [] { return std::make_unique<TPDFReportTLKuudeTooajatabelid>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTLGraafikudWnd>(); }});
     RegisterPDFReport({30, [] { return std::make_unique<TPDFReportPaevaGraafikud>(); },
                        [] { return std::make_unique<TFDlgPDFRepPaevaGraafikWnd>(); }});
 }
