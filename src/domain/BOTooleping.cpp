@@ -206,7 +206,8 @@ void TBOTooleping::DoSetEmpty()
     m_lepinguNr.clear();
     m_tunnused.reset();
     m_eelmineVersioon.reset();
-    m_kuuLisatasud.reset();
+    m_kuuLisatasud.clear();
+    m_lisatasudVaru.reset();
     unustaGraafikud();
 }
 
@@ -214,7 +215,8 @@ TBOTooleping::~TBOTooleping() = default;
 
 void TBOTooleping::DoRefresh()
 {
-    m_kuuLisatasud.reset();
+    m_kuuLisatasud.clear();
+    m_lisatasudVaru.reset();
     unustaGraafikud();
     if (m_eelmineVersioon) {
         m_eelmineVersioon->Refresh();
@@ -619,14 +621,22 @@ Ref<IBOTooleping> TBOTooleping::GetJargmineVersioon()
 
 Ref<ILepinguKuuLisatasud> TBOTooleping::GetKuuLisatasud(quint16 aasta, quint16 kuu)
 {
-    if (!m_kuuLisatasud || m_kuuLisatasud->GetAasta() != aasta || m_kuuLisatasud->GetKuu() != kuu)
-        m_kuuLisatasud = makeRef<TLepingureaKuuLisatasud>(this, aasta, kuu).get();
-    return m_kuuLisatasud;
+    for (const Ref<ILepinguKuuLisatasud>& k : m_kuuLisatasud)
+        if (k->GetAasta() == aasta && k->GetKuu() == kuu)
+            return k;
+    if (!m_lisatasudVaru || m_lisatasudVaru->GetAasta() != aasta || m_lisatasudVaru->GetKuu() != kuu)
+        m_lisatasudVaru = makeRef<TLepingureaKuuLisatasud>(this, aasta, kuu).get();
+    return m_lisatasudVaru;
 }
 
-void TBOTooleping::SetKuuLisatasud(ILepinguKuuLisatasud* kuu)
+void TBOTooleping::SetKuuLisatasud(std::vector<Ref<ILepinguKuuLisatasud>> kuud)
 {
-    m_kuuLisatasud = kuu;
+    m_kuuLisatasud = std::move(kuud);
+    // One object a month: edits made through the spare would not reach the set's month.
+    if (m_lisatasudVaru)
+        for (const Ref<ILepinguKuuLisatasud>& k : m_kuuLisatasud)
+            if (k->GetAasta() == m_lisatasudVaru->GetAasta() && k->GetKuu() == m_lisatasudVaru->GetKuu())
+                m_lisatasudVaru.reset();
 }
 
 int TBOTooleping::VersioonideArv()

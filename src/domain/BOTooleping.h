@@ -106,7 +106,8 @@ public:
     virtual void SetEelmineVersioon(IBOTooleping* value) = 0;
     // Found in the employee's contract list; none without an employee.
     virtual Ref<IBOTooleping> GetJargmineVersioon() = 0;
-    // The version's own extra pays of the month; the month last asked for is kept.
+    // The version's own extra pays of the month; the months of the last set load and the month last asked
+    // for besides them are kept.
     virtual Ref<ILepinguKuuLisatasud> GetKuuLisatasud(quint16 aasta, quint16 kuu) = 0;
     virtual bool LepingKehtib(TDateTime kuupaev) = 0;
     virtual bool LepingKehtib(quint16 aasta, quint16 kuu) = 0;
@@ -263,8 +264,13 @@ public:
     WEX_REF_FIELD(IBOTooleping, EelmineVersioon, m_eelmineVersioon)
     Ref<IBOTooleping> GetJargmineVersioon() override;
     Ref<ILepinguKuuLisatasud> GetKuuLisatasud(quint16 aasta, quint16 kuu) override;
-    // A month read for many versions at once, kept in place of the one held.
-    void SetKuuLisatasud(ILepinguKuuLisatasud* kuu);
+    // The months from the first to the last stay held (a set load over a range reads them all).
+    void HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu)
+    {
+        graafikud().HoiaKuud(algAasta, algKuu, loppAasta, loppKuu);
+    }
+    // Months read for many versions at once, kept in place of those held.
+    void SetKuuLisatasud(std::vector<Ref<ILepinguKuuLisatasud>> kuud);
     bool LepingKehtib(TDateTime kuupaev) override;
     bool LepingKehtib(quint16 aasta, quint16 kuu) override;
     bool LepingKehtib(TDateTime alates, TDateTime kuni) override;
@@ -313,7 +319,8 @@ private:
     Ref<IBOTooHMeetod> m_tooHMeetod;
     Ref<IBOTooleping> m_eelmineVersioon;
     Ref<ITunnusteList> m_tunnused;
-    Ref<ILepinguKuuLisatasud> m_kuuLisatasud;
+    std::vector<Ref<ILepinguKuuLisatasud>> m_kuuLisatasud;  // from a set load
+    Ref<ILepinguKuuLisatasud> m_lisatasudVaru;  // a month asked for outside them
     Ref<IToolepinguGraafikud> m_graafikud;
     QString m_parool;
     QString m_lepinguNr;

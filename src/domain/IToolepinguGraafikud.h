@@ -15,6 +15,9 @@ public:
     // takes the one spare slot.
     virtual Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) = 0;
     virtual Ref<IObjektiKuuGraafik> GetObjektiGraafik(quint16 aasta, quint16 kuu) = 0;
+    // Widens the window to hold the months from the first to the last (a set load over a range of months
+    // reads them all; the spare alone would hold one of them).
+    virtual void HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu) = 0;
     // Tells only the schedules already made; a month's last day also reaches the next month's day 1.
     virtual void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) = 0;
     virtual Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) = 0;

@@ -8,6 +8,7 @@
 #include "opf/uBOUtils.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -383,7 +384,15 @@ TLepingureaKuuLisatasud::TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint1
 
 void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
 {
-    checkYearMonth(aasta, kuu);
+    LaeKuudeLisatasud(lepingud, aasta, kuu, aasta, kuu);
+}
+
+void LaeKuudeLisatasud(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu)
+{
+    checkYearMonth(algAasta, algKuu);
+    checkYearMonth(loppAasta, loppKuu);
+    const int esimene = algAasta * 12 + algKuu - 1;
+    const int viimane = loppAasta * 12 + loppKuu - 1;
     std::vector<Ref<IBOTooleping>> versioonid;
     std::vector<TBOID> ids;
     std::unordered_set<TBOID> nahtud;
@@ -392,25 +401,38 @@ void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu)
             versioonid.push_back(v);
             ids.push_back(v->GetID());
         }
-    if (versioonid.empty())
+    if (versioonid.empty() || viimane < esimene)
         return;
 
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(kuuAlgus(aasta, kuu)),
-                                          fb->DateToStr(kuuLopp(aasta, kuu)));
-    // The contracts as a set of IDs that the month's extra pays are matched against, not an IN list the
+    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(kuuAlgus(algAasta, algKuu)),
+                                          fb->DateToStr(kuuLopp(loppAasta, loppKuu)));
+    // The contracts as a set of IDs that the months' extra pays are matched against, not an IN list the
     // engine tests member by member on every row.
     const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
-    std::unordered_map<TBOID, std::vector<Ref<IBOBase>>> lepinguTasud;
+    std::unordered_map<TBOID, std::map<int, std::vector<Ref<IBOBase>>>> lepinguTasud;
     const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
     tasud->Load(QStringLiteral("([Tooleping] IN ") + opfService().IDSet(IBOTooleping::iid(), ids) + QStringLiteral(")AND") + kuupaevad,
                 QStringLiteral("[Kuupaev] ASC"), false);
     for (int i = 0; i < tasud->GetCount(); ++i)
-        if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i))
-            lepinguTasud[idOf(t->GetTooleping())].push_back(Ref<IBOBase>(t.get()));
+        if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i)) {
+            int a = 0, k = 0, p = 0;
+            decodeDate(t->GetKuupaev(), a, k, p);
+            lepinguTasud[idOf(t->GetTooleping())][a * 12 + k - 1].push_back(Ref<IBOBase>(t.get()));
+        }
     for (IBOTooleping* v : versioonid)
-        if (auto* leping = supports<TBOTooleping>(v))
-            leping->SetKuuLisatasud(makeRef<TLepingureaKuuLisatasud>(v, aasta, kuu, lepinguTasud[v->GetID()]).get());
+        if (auto* leping = supports<TBOTooleping>(v)) {
+            const auto& oma = lepinguTasud[v->GetID()];
+            std::vector<Ref<ILepinguKuuLisatasud>> kuud;
+            kuud.reserve(size_t(viimane - esimene + 1));
+            for (int m = esimene; m <= viimane; ++m) {
+                const auto it = oma.find(m);
+                kuud.push_back(makeRef<TLepingureaKuuLisatasud>(v, quint16(m / 12), quint16(m % 12 + 1),
+                                                                 it == oma.end() ? std::vector<Ref<IBOBase>>{} : it->second)
+                                   .get());
+            }
+            leping->SetKuuLisatasud(std::move(kuud));
+        }
 }
 
 TToolepinguKuuLisatasud::TToolepinguKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu)

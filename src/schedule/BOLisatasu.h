@@ -213,6 +213,8 @@ public:
 // Reads the month's extra pays of every stored version of the list in a fixed number of statements and
 // hands each version its month (GetKuuLisatasud then reads nothing).
 void LaeKuuLisatasud(IBOList* lepingud, quint16 aasta, quint16 kuu);
+// The same for every month from the first to the last, in the same statements; each version keeps them all.
+void LaeKuudeLisatasud(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu);
 
 // A contract's extra pays of a month over every version valid in it, version by version.
 class TToolepinguKuuLisatasud : public TBaseLepinguKuuLisatasud {

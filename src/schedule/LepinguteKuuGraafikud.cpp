@@ -136,19 +136,14 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
 
 }  // namespace
 
-void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
+namespace {
+
+// The contracts' months that kuudLepingule names (month numbers year * 12 + month - 1, each contract's in the
+// order asked), with their items, activities, plans, regimes, stored norms and next months' starts, in a
+// fixed number of statements. The caller has read the contracts' rows and extra pays in the same transaction.
+template <class F>
+void laeKuud(IBOList* lepingud, F&& kuudLepingule)
 {
-    checkYearMonth(aasta, kuu);
-    if (!lepingud)
-        return;
-    // One read-only transaction for the whole set: the contracts are a set of IDs in it that every read joins.
-    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
-    // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
-    std::vector<Ref<IBOBase>> read;
-    for (int i = 0; i < lepingud->GetCount(); ++i)
-        read.push_back(lepingud->GetItem(i));
-    opfService().PrefetchBOs(read);
-    LaeKuuLisatasud(lepingud, aasta, kuu);
     // The months that have not read their items yet, and the contract versions those items belong to.
     std::vector<Ref<IKuuGraafikTooleping>> kuud;
     std::set<TBOID> ids;
@@ -157,8 +152,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
         if (!leping)
             continue;
-        const auto [algus, lopp] = perioodiKuud(leping.get(), aasta, kuu);
-        for (const int m : KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1)) {
+        for (const int m : kuudLepingule(leping.get())) {
             const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
             auto* t = supports<TToolepinguKuuGraafik>(kg.get());
             // Plan months and the like read other rows.
@@ -228,4 +222,52 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
     LaeSalvestatudPlaanid(kuud);
+}
+
+// A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
+void loeLepingud(IBOList* lepingud)
+{
+    std::vector<Ref<IBOBase>> read;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        read.push_back(lepingud->GetItem(i));
+    opfService().PrefetchBOs(read);
+}
+
+}  // namespace
+
+void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
+{
+    checkYearMonth(aasta, kuu);
+    if (!lepingud)
+        return;
+    // One read-only transaction for the whole set: the contracts are a set of IDs in it that every read joins.
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
+    loeLepingud(lepingud);
+    LaeKuuLisatasud(lepingud, aasta, kuu);
+    laeKuud(lepingud, [&](IBOTooleping* leping) {
+        const auto [algus, lopp] = perioodiKuud(leping, aasta, kuu);
+        return KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1);
+    });
+}
+
+void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu)
+{
+    checkYearMonth(algAasta, algKuu);
+    checkYearMonth(loppAasta, loppKuu);
+    if (!lepingud || loppAasta * 12 + loppKuu < algAasta * 12 + algKuu)
+        return;
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
+    loeLepingud(lepingud);
+    LaeKuudeLisatasud(lepingud, algAasta, algKuu, loppAasta, loppKuu);
+    laeKuud(lepingud, [&](IBOTooleping* leping) {
+        const int algus = perioodiKuud(leping, algAasta, algKuu).first;
+        const int lopp = perioodiKuud(leping, loppAasta, loppKuu).second;
+        // The contract keeps every month read, or they would share its spare slot and read themselves again.
+        if (auto* t = supports<TBOTooleping>(leping))
+            t->HoiaKuud(quint16(algus / 12), quint16(algus % 12 + 1), quint16(lopp / 12), quint16(lopp % 12 + 1));
+        std::vector<int> kuud;
+        for (int m = algus; m <= lopp; ++m)
+            kuud.push_back(m);
+        return kuud;
+    });
 }

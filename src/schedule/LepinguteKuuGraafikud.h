@@ -13,3 +13,10 @@ class IBOList;
 // a period) and the month after it, whose first day holds the items running past the period; with the month's
 // extra pays of every contract, and whether a month has an approved plan or items made from a regime.
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
+
+// The range form: the contracts' months of every overtime period the months from the first to the last touch
+// (the range's months alone for a contract without a period) and the month after the last of them, with
+// every month of the range's extra pays, plans and regimes, in the statements of one month. Each contract
+// keeps all those months (and the range's extra pays) until it is refreshed, so the range's figures read nothing more.
+void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu);
+

@@ -36,13 +36,8 @@ Ref<IKuuGraafikTooleping> TToolepinguGraafikud::GetGraafik(quint16 aasta, quint1
 {
     // Month 13 would otherwise find the slot of January of the next year.
     checkYearMonth(aasta, kuu);
-    const int periood = std::max(0, m_tooleping->GetYleHPeriood());
-    if (m_kuud.empty()) {
-        // Fails for a month outside 1..12 before anything is kept.
-        const int algus = kuuNumber(PerioodiAlgkuu(m_tooleping, aasta, kuu));
-        m_kuud.resize(size_t(2 * periood + 1));
-        m_baas = algus - periood;
-    }
+    if (m_kuud.empty())
+        alusta(aasta, kuu);
     const int index = aasta * 12 + kuu - m_baas;
     const int varu = int(m_kuud.size()) - 1;
     if (index >= 0 && index < varu) {
@@ -55,6 +50,41 @@ Ref<IKuuGraafikTooleping> TToolepinguGraafikud::GetGraafik(quint16 aasta, quint1
     if (!slot || slot->GetAasta() != aasta || slot->GetKuu() != kuu)
         slot = uusKuu(aasta, kuu, m_tooleping);
     return slot;
+}
+
+void TToolepinguGraafikud::alusta(quint16 aasta, quint16 kuu)
+{
+    const int periood = std::max(0, m_tooleping->GetYleHPeriood());
+    // Fails for a month outside 1..12 before anything is kept.
+    const int algus = kuuNumber(PerioodiAlgkuu(m_tooleping, aasta, kuu));
+    m_kuud.resize(size_t(2 * periood + 1));
+    m_baas = algus - periood;
+}
+
+void TToolepinguGraafikud::HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu)
+{
+    checkYearMonth(algAasta, algKuu);
+    checkYearMonth(loppAasta, loppKuu);
+    if (m_kuud.empty())
+        alusta(algAasta, algKuu);
+    const int varu = int(m_kuud.size()) - 1;
+    const int baas = std::min(m_baas, algAasta * 12 + algKuu);
+    const int lopp = std::max(m_baas + varu, loppAasta * 12 + loppKuu + 1);  // one past the window's last month
+    if (baas == m_baas && lopp == m_baas + varu)
+        return;
+    std::vector<Ref<IKuuGraafikTooleping>> kuud(size_t(lopp - baas + 1));
+    for (int i = 0; i < varu; ++i)
+        kuud[size_t(i + m_baas - baas)] = std::move(m_kuud[size_t(i)]);
+    // The spare's month may now have a slot of its own.
+    if (Ref<IKuuGraafikTooleping>& vana = m_kuud[size_t(varu)]) {
+        const int index = vana->GetAasta() * 12 + vana->GetKuu() - baas;
+        if (index >= 0 && index < lopp - baas && !kuud[size_t(index)])
+            kuud[size_t(index)] = std::move(vana);
+        else
+            kuud.back() = std::move(vana);
+    }
+    m_kuud = std::move(kuud);
+    m_baas = baas;
 }
 
 Ref<IObjektiKuuGraafik> TToolepinguGraafikud::GetObjektiGraafik(quint16 aasta, quint16 kuu)

@@ -16,6 +16,7 @@ public:
 
     Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) override;
     Ref<IObjektiKuuGraafik> GetObjektiGraafik(quint16 aasta, quint16 kuu) override;
+    void HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu) override;
     void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) override;
     Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) override;
     void ResetYHPSummad(TDateTime kuupaev) override;
@@ -26,6 +27,9 @@ public:
     void Tyhjenda() override;
 
 private:
+    // The first window: the previous overtime period and the period that holds the month.
+    void alusta(quint16 aasta, quint16 kuu);
+
     IBOTooleping* m_tooleping;  // the contract holds this object: no count back
     std::vector<Ref<IKuuGraafikTooleping>> m_kuud;  // the window's months, then the spare
     int m_baas = 0;  // month number (year * 12 + month) of slot 0
