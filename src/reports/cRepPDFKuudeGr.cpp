@@ -9,9 +9,11 @@
 #include "opf/Progressor.h"
 #include "opf/TDateTime.h"
 #include "opf/WinCodes.h"
+#include "opf/cBOList.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/YHPSummad.h"
 
@@ -267,6 +269,16 @@ void TPDFReportTLKuudeTooajatabelid::InitRepData()
         StartMonth = quint16(am);
     }
     const int months = std::max(NumberOfMonths(), 0);
+    // Every version's months of the range with their periods in one set load, before any figure is asked.
+    if (months > 0) {
+        const Ref<TBaseBOList> versioonid = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+        int guard = 0;
+        for (Ref<IBOTooleping> v = Tooleping; v && guard < 1000; v = v->GetEelmineVersioon(), ++guard)
+            versioonid->Add(v.get());
+        for (Ref<IBOTooleping> v = Tooleping->GetJargmineVersioon(); v && guard < 1000; v = v->GetJargmineVersioon(), ++guard)
+            versioonid->Add(v.get());
+        LaeLepinguteKuuGraafikud(asList(versioonid).get(), StartYear, StartMonth, EndYear, EndMonth);
+    }
     SumTotals.assign(SumColumns.size(), 0);
     if (Progressor)
         Progressor->Setup(months + 4);
