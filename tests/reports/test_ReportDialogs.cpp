@@ -16,11 +16,13 @@
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FBasePDFRepFilter.h"
 #include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFKuudeGr.h"
 #include "reports/cRepPDFPaevaGr.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepPaevaGraafik.h"
+#include "reports/dialogs/FDlgPDFRepTLGraafikud.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "reports/dialogs/ReportCommands.h"
@@ -1222,6 +1224,209 @@ TEST_F(GraafikDialog, TheDayChartOfAUnitRunsThroughTheLauncher)
             ++expected[MinsToTimeStr(minutes, format)];
     }
     ASSERT_FALSE(expected.empty());
+    for (const auto& [value, count] : expected)
+        EXPECT_EQ(raw.count("(" + value.toLatin1() + ") Tj"), count) << value.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraafikDialog, TheContractMonthsDialogNeedsAContractAndAnOrderedRangeAndKeepsItsChoices)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(29);
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(
+        scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping WHERE Kuni IS NULL")).toInt());
+    ASSERT_TRUE(leping);
+    {
+        TPDFReportTLKuudeTooajatabelid r;
+        TFDlgPDFRepTLGraafikudWnd dlg;
+        dlg.InitReportParameters(r);
+        // The defaults of a run without kept choices.
+        EXPECT_EQ(dlg.CBAlgKuu->currentIndex(), 0);
+        EXPECT_EQ(dlg.CBLopKuu->currentIndex(), 11);
+        EXPECT_EQ(dlg.SEAlgAasta->value(), 2024);
+        EXPECT_EQ(dlg.SELopAasta->value(), 2024);
+        EXPECT_EQ(dlg.SEAlgAasta->minimum(), 1950);
+        EXPECT_EQ(dlg.SELopAasta->maximum(), 2100);
+        EXPECT_EQ(dlg.CBOrderBy->currentText(), QStringLiteral("Kasvav"));
+        EXPECT_EQ(dlg.CBDayColumns->currentText(), QStringLiteral("Ära trüki"));
+        EXPECT_EQ(dlg.CBCellContent->currentText(), QStringLiteral("Kellaajad"));
+        EXPECT_EQ(itemTexts(dlg.ChLBKuuSummad, true).size(), 3);
+        EXPECT_FALSE(itemTexts(dlg.ChLBKuuSummad).contains(GUIConstants().LepinguSummaItemCaptions.value(lsiReziim)));
+        EXPECT_FALSE(itemTexts(dlg.ChLBKuuSummad).contains(GUIConstants().LepinguSummaItemCaptions.value(lsiVabastusP)));
+        EXPECT_EQ(dlg.GetCheckedSumCols(dlg.ChLBKuuSummad), (std::vector<TLepinguSummaItem>{lsiTooH, lsiNormH, lsiQYleH}));
+        EXPECT_EQ(dlg.SEDayFontSize->value(), 7);
+        EXPECT_EQ(dlg.SEDMFSize->value(), 4);
+        EXPECT_EQ(dlg.SESumFontSize->value(), 9);
+        EXPECT_TRUE(dlg.ChBPaevaTahised->isChecked());
+        EXPECT_TRUE(dlg.ChBInvalidDate->isChecked());
+        EXPECT_EQ(dlg.BtnColourInvDay->Colour(), 0x808080u);
+        EXPECT_EQ(dlg.BtnNVBackground->Colour(), quint32(ColorNone));
+        // Without day columns their controls rest.
+        EXPECT_FALSE(dlg.CBCellContent->isEnabled());
+        EXPECT_FALSE(dlg.BtnColourInvDay->isEnabled());
+        EXPECT_FALSE(dlg.ChBFitPageSize->isHidden());
+        TReportParamEng engine(report.get());
+        MsgRecorder messages;
+        whenModal<TFDlgPDFRepTLGraafikudWnd>(qApp, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+            pumpEvents();
+            EXPECT_FALSE(actionEnabled(d, d->ActBtnOK())) << "no contract";
+            saveWindowShot(d, QStringLiteral("report-29-TabSFilter"));
+            d->SetTooleping(leping);
+            pumpEvents();
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            // The range follows the contract: its start, and today for one without an end.
+            const QDate alates = toQDate(leping->GetLepingAlates());
+            EXPECT_EQ(d->SEAlgAasta->value(), alates.year());
+            EXPECT_EQ(d->CBAlgKuu->currentIndex(), alates.month() - 1);
+            EXPECT_EQ(d->SELopAasta->value(), toQDate(FormToday()).year());
+            EXPECT_EQ(d->CBLopKuu->currentIndex(), toQDate(FormToday()).month() - 1);
+            // A start after the end is refused and the dialog stays.
+            d->SEAlgAasta->setValue(2025);
+            d->CBAlgKuu->setCurrentIndex(5);
+            d->SELopAasta->setValue(2025);
+            d->CBLopKuu->setCurrentIndex(4);
+            d->ActBtnOK()->trigger();
+            pumpEvents();
+            EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Algkuu ei saa olla hilisem kui lõppkuu!")});
+            EXPECT_TRUE(d->isVisible());
+            d->CBLopKuu->setCurrentIndex(7);
+            d->CBDayColumns->setCurrentIndex(2);
+            EXPECT_TRUE(d->CBCellContent->isEnabled());
+            EXPECT_TRUE(d->BtnColourInvDay->isEnabled());
+            EXPECT_FALSE(d->BtnNVBackground->isEnabled());
+            d->ChBNVBkColor->setChecked(true);
+            EXPECT_TRUE(d->BtnNVBackground->isEnabled());
+            d->ChBPaevaTahised->setChecked(false);
+            EXPECT_FALSE(d->SEDMFSize->isEnabled());
+            d->ChBInvalidDate->setChecked(false);
+            d->CBOrderBy->setCurrentIndex(1);
+            d->ChBGTSumRow->setChecked(true);
+            d->CBCellContent->setCurrentIndex(d->CBCellContent->findData(int(cckTahis)));
+            d->PCMain->setCurrentWidget(d->TabSGraafik);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-29-TabSGraafik"));
+            d->PCMain->setCurrentWidget(d->TabSSummad);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-29-TabSSummad"));
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Tooleping.get(), leping.get());
+        EXPECT_EQ(QStringLiteral("%1-%2..%3-%4").arg(r.StartYear).arg(r.StartMonth).arg(r.EndYear).arg(r.EndMonth),
+                  QStringLiteral("2025-6..2025-8"));
+        EXPECT_EQ(r.OrderBy, 2);
+        EXPECT_EQ(r.DayColumns, 2);
+        EXPECT_EQ(r.CellContent, cckTahis);
+        EXPECT_FALSE(r.DayMarks);
+        EXPECT_TRUE(r.SumRow);
+        EXPECT_EQ(r.InvDayColor, ColorNone);
+        EXPECT_EQ(r.WeekendColor, SysSetup->GetBkgNVColor());
+        // The colours are kept as colour texts.
+        const Ref<IBOUsersReportParams> kept = engine.GetUsersSetup();
+        EXPECT_EQ(kept->GetStringValue(QStringLiteral("BtnColourInvDay"), {}), QStringLiteral("clGray"));
+    }
+    {
+        TPDFReportTLKuudeTooajatabelid r;
+        TFDlgPDFRepTLGraafikudWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepTLGraafikudWnd>(qApp, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+            // The choices come back; the contract and the range do not.
+            EXPECT_TRUE(d->CETooleping->IsEmpty());
+            EXPECT_EQ(d->SEAlgAasta->value(), 2024);
+            EXPECT_EQ(d->CBOrderBy->currentIndex(), 1);
+            EXPECT_EQ(d->CBDayColumns->currentIndex(), 2);
+            EXPECT_EQ(d->CBCellContent->currentData().toInt(), int(cckTahis));
+            EXPECT_FALSE(d->ChBPaevaTahised->isChecked());
+            EXPECT_FALSE(d->SEDMFSize->isEnabled());
+            EXPECT_FALSE(d->ChBInvalidDate->isChecked());
+            EXPECT_FALSE(d->BtnColourInvDay->isEnabled());
+            EXPECT_TRUE(d->ChBNVBkColor->isChecked());
+            EXPECT_TRUE(d->ChBGTSumRow->isChecked());
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EnglishScope english;
+    TFDlgPDFRepTLGraafikudWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSGraafik);
+    pumpEvents();
+    EXPECT_EQ(en.ChBInvalidDate->text(), QStringLiteral("Days outside the month"));
+    saveWindowShot(&en, QStringLiteral("report-29-TabSGraafik-en"));
+    en.hide();
+}
+
+TEST_F(GraafikDialog, TheContractMonthsRunThroughTheLauncher)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    InstallReportDialogs();
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    // A demo contract valid over the three months up to the demo's month.
+    const QDate first = QDate(DemoTestYear, DemoTestMonth, 1).addMonths(-2);
+    const QDate last(DemoTestYear, DemoTestMonth, QDate(DemoTestYear, DemoTestMonth, 1).daysInMonth());
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(
+        scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping WHERE Allyksus = 1 AND Alates <= DATE '%1' AND "
+                              "(Kuni IS NULL OR Kuni >= DATE '%2')")
+                   .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate)))
+            .toInt());
+    ASSERT_TRUE(leping);
+    whenModal<TFDlgPDFRepTLGraafikudWnd>(qApp, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+        d->SetTooleping(leping);
+        d->SEAlgAasta->setValue(first.year());
+        d->CBAlgKuu->setCurrentIndex(first.month() - 1);
+        d->SELopAasta->setValue(last.year());
+        d->CBLopKuu->setCurrentIndex(last.month() - 1);
+        d->CBDayColumns->setCurrentIndex(1);
+        d->ChBGTSumRow->setChecked(true);
+        d->CBPaperO->setCurrentIndex(1);
+        // The work hours alone, to find each month's figure in the file.
+        for (int i = 0; i < d->ChLBKuuSummad->count(); ++i)
+            d->ChLBKuuSummad->item(i)->setCheckState(d->ChLBKuuSummad->item(i)->data(Qt::UserRole).toInt() == lsiTooH ? Qt::Checked
+                                                                                                                        : Qt::Unchecked);
+        pressOk(d);
+    });
+    LaunchReportBO(29, nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    const QString file = opened[0];
+    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    PDFTEST_SKIP_WITHOUT(check, "qpdf");
+    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                                                      QDir(folder).filePath(QStringLiteral("demo-report-29"))});
+    }
+    const QString printed =
+        QString::fromUtf8(pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).output);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    f.close();
+    QFile::remove(file);
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+
+    const Ref<IBOTooline> isik = leping->GetTooline();
+    EXPECT_TRUE(printed.contains(isik->GetEesnimi() + u' ' + isik->GetPerenimi())) << printed.toStdString();
+    // Each month's work hours as the engine gives them, and their total, each printed once.
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    std::map<QString, int> expected;
+    qint64 total = 0;
+    for (QDate m = first; m <= last; m = m.addMonths(1)) {
+        const Ref<IBOTooleping> v = leping->GetKehtivLeping(fromQDate(QDate(m.year(), m.month(), m.daysInMonth())));
+        ASSERT_TRUE(v);
+        const qint64 minutes = GetLepinguKuuSumma(v->GetGraafik(quint16(m.year()), quint16(m.month())).get(), lsiTooH).Vaartus;
+        total += minutes;
+        if (minutes != 0)
+            ++expected[MinsToTimeStr(int(minutes), format)];
+    }
+    ++expected[MinsToTimeStr(int(total), format)];
     for (const auto& [value, count] : expected)
         EXPECT_EQ(raw.count("(" + value.toLatin1() + ") Tj"), count) << value.toStdString();
 }

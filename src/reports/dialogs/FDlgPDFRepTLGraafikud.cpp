@@ -123,6 +123,8 @@ TFDlgPDFRepTLGraafikudWnd::TFDlgPDFRepTLGraafikudWnd(QWidget* parent) : TFBasePD
         CBAjaFormaat->setCurrentIndex(SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1);
     InitTLKuuSumCheckList(ChLBKuuSummad, TLepinguSummaItms{lsiReziim, lsiVabastusP}, TLepinguSummaItms{lsiTooH, lsiNormH, lsiQYleH});
     SESumFontSize->setValue(8);
+    SEDayFontSize->setValue(7);
+    SEDMFSize->setValue(4);
     CBDayColumns->setCurrentIndex(0);
     SetupDayCellContentCombo(CBCellContent);
     CBCellContent->setCurrentIndex(CBCellContent->findData(int(cckKellad)));
