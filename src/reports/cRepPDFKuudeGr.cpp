@@ -305,7 +305,9 @@ void TPDFReportTLKuudeTooajatabelid::InitRepData()
                 row.PerioodiLopp = row.PerioodiLopp || y->GetPerioodiPikkus() == index + 1;
                 for (size_t j = 0; j < SumColumns.size(); ++j) {
                     TSumColContentItm item;
-                    GetTLMonthSumItemValue(y.get(), index, TLepinguSummaItem(SumColumns[j]), true, item);
+                    // A user who may not see extra pays gets their sums blank.
+                    if (SumColumns[j] != lsiLisatasuSum || LisatasudNahtavad())
+                        GetTLMonthSumItemValue(y.get(), index, TLepinguSummaItem(SumColumns[j]), true, item);
                     SumTotals[j] += item.Value;
                     row.Summad.push_back(item);
                 }

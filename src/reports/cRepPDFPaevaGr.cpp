@@ -11,7 +11,6 @@
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
-#include "schedule/BOSystemUser.h"
 #include "schedule/POOSummad.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
@@ -54,12 +53,6 @@ bool onToopaev(IBOGraafikuItm* item)
     return liik && liik->GetOnToopaev();
 }
 
-// A user who may not see extra pays gets their sums blank; a run without a logged-in user (tools) shows them.
-bool lisatasudNahtavad()
-{
-    return !CurrentSysUser || CurrentSysUser->GetLisatasuNagemine();
-}
-
 }  // namespace
 
 TPDFReportPaevaGraafikud::TPDFReportPaevaGraafikud()
@@ -95,7 +88,8 @@ QString TPDFReportPaevaGraafikud::GetTLPaevaSumValue(IBOTooleping* leping, TLepi
         return MakeMinsToTimeStr(v, blankIfZero);
     }
     case lsiLisatasuSum: {
-        if (!lisatasudNahtavad())
+        // A user who may not see extra pays gets their sums blank.
+        if (!LisatasudNahtavad())
             return {};
         const Ref<ILepinguKuuLisatasud> lisatasud = leping->GetKuuLisatasud(Aasta, Kuu);
         const qint64 v = lisatasud ? lisatasud->PaevaSumma(nullptr, Kuupaev).raw : 0;

@@ -8,6 +8,8 @@
 #include "reports/cRepPDFKuudeGr.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
+#include "schedule/BOLisatasu.h"
+#include "schedule/BOSystemUser.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include "PdfTestTools.h"
@@ -42,6 +44,15 @@ public:
             item(s_leping, paev, day)->Save();
         item(s_leping, vahetus(vhlToovahetus, 22 * 60, 480), d(2010, 4, 30))->Save();
         item(s_leping, vahetus(vhlHaigus, 8 * 60, 480), d(2010, 6, 7))->Save();
+        Ref<IBOLisatasu> liik = OPFService->CreateNew<IBOLisatasu>();
+        liik->SetName(QStringLiteral("Lisatasu KG"));
+        liik->Save();
+        Ref<IBOLisatasuItm> tasu = OPFService->CreateNew<IBOLisatasuItm>();
+        tasu->SetTooleping(s_leping);
+        tasu->SetKuupaev(d(2010, 2, 10));
+        tasu->SetLisatasu(liik);
+        tasu->SetSumma(Currency::fromRaw(125000));
+        tasu->Save();
     }
     static void TearDownTestSuite()
     {
@@ -158,6 +169,25 @@ TEST_F(KuudeGraafik, RowsStartAtTheContractAndMarkThePeriodEnds)
             ends += row.Summad.at(1).Value;
     EXPECT_EQ(r->SumTotals[1], ends);
     EXPECT_EQ(r->Title(), QStringLiteral("[T7] Eha Tamm KG 4KG, tööleping L-7 kehtib alates 01.02.2010 kuni 20.08.2010"));
+
+    // February's extra pay, blank for a planner who may not see extra pays.
+    const auto extraPays = [] {
+        auto x = report();
+        x->SumColumns = {lsiLisatasuSum};
+        x->InitRepData();
+        QStringList texts;
+        for (const TMonthRowInfoRec& row : x->MonthRows)
+            texts << row.Summad.at(0).Text;
+        return texts.join(u'/') + u'=' + QString::number(x->SumTotals[0]);
+    };
+    EXPECT_EQ(extraPays(), QStringLiteral("12.50//////=125000"));
+    const Ref<ISystemUser> planner = CurrentSysUser;
+    ASSERT_TRUE(planner && planner->GetLisatasuNagemine());
+    Ref<ISystemUser> user = OPFService->CreateNew<ISystemUser>();
+    user->SetLisatasuNagemine(false);
+    CurrentSysUser = user;
+    EXPECT_EQ(extraPays(), QStringLiteral("//////=0"));
+    CurrentSysUser = planner;
 }
 
 TEST_F(KuudeGraafik, DayCellsByContent)

@@ -201,11 +201,13 @@ TEST_F(PaevaGraafik, ItemTextsAndDaySumsByHand)
     }
 
     // A planner who may not see extra pays gets the column blank.
+    const Ref<ISystemUser> planner = CurrentSysUser;
+    ASSERT_TRUE(planner && planner->GetLisatasuNagemine());
     Ref<ISystemUser> user = OPFService->CreateNew<ISystemUser>();
     user->SetLisatasuNagemine(false);
     CurrentSysUser = user;
     EXPECT_EQ(r->GetTLPaevaSumValue(s_paev, lsiLisatasuSum, false), QString());
-    CurrentSysUser.reset();
+    CurrentSysUser = planner;
 }
 
 TEST_F(PaevaGraafik, BarsRunFromWorkStartToWorkEndCutAtTheDaysEnds)

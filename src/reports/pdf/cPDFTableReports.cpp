@@ -2,6 +2,7 @@
 
 #include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
+#include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "opf/AppError.h"
 #include "opf/TDateTime.h"
@@ -9,6 +10,7 @@
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOSystemUser.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "store/cWEXQuerys.h"
@@ -477,4 +479,9 @@ void TPDFMonthsRngTableReport::DrawMonthNameColGBYear(TPDFPageObject& page, qint
         text += line(from, ly, right, ly);
     }
     page.AddToContent(text + "S\r\n");
+}
+
+bool LisatasudNahtavad()
+{
+    return CurrentSysUser && CurrentSysUser->GetLisatasuNagemine();
 }

@@ -129,3 +129,5 @@ private:
 
 // Money in ten-thousandths as "%.2f": two decimals, a point, halves away from zero.
 QString MoneyText(qint64 tenThousandths);
+// Whether the run's user may see extra pays (as the personal codes, nobody without a logged-in user).
+bool LisatasudNahtavad();
