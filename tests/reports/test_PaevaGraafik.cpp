@@ -328,8 +328,12 @@ TEST_F(PaevaGraafik, EdgeLayouts)
 TEST_F(PaevaGraafik, ColumnsWithNoRoomForTheHoursEndWithTheGuardsMessage)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
+    // Every contract column in a large font: the description alone is wider than the page.
     auto r = report(all());
-    r->Margins = TPDFMargins{95, 15, 95, 10};
+    for (const TColumnTootajaKind kind : {ctkKood, ctkIsikukood, ctkAmet, ctkAllyksus, ctkLepNr, ctkKoormus})
+        r->TLAndmed.include(kind);
+    r->MainFontSize = 30;
+    r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiLisatasuSum};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.pdf"));
     try {
