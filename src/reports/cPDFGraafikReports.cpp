@@ -137,35 +137,6 @@ TPDFBaseGraafikReport::TPDFBaseGraafikReport()
     GrItmSeparator = seaded.GetGrItmSeparator();
 }
 
-void TPDFBaseGraafikReport::progress(const QString& text)
-{
-    if (!Progressor)
-        return;
-    Progressor->SetInfoMsg(text);
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
-
-void TPDFBaseGraafikReport::stepIt()
-{
-    if (!Progressor)
-        return;
-    Progressor->StepIt();
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
-
-TPDFPageObject& TPDFBaseGraafikReport::addPage()
-{
-    LayoutGuard.CountPage();
-    return Pages().AddPage();
-}
-
-qint32 TPDFBaseGraafikReport::mm(qint32 millimetres)
-{
-    return RoundHalfEven(millimetres * PointsPerMillimetre);
-}
-
 void TPDFBaseGraafikReport::LaeKuuAndmed()
 {
     if (!Toolepingud)

@@ -107,15 +107,6 @@ public:
     // Every run of the page, filled grey at once; y is the bottom of the page's first row.
     void DrawTLEiKehtiCells(TPDFPageObject& page, qint32 x, qint32 y, int first, qint32 rowHeight);
 
-protected:
-    // Thrown by a step that finds the run cancelled; the layout ends and nothing is written.
-    struct Cancelled {};
-    // The step's text on the progress; a cancel request ends the layout here.
-    void progress(const QString& text);
-    void stepIt();
-    // A new page, counted against the runaway guard's cap.
-    TPDFPageObject& addPage();
-    static qint32 mm(qint32 millimetres);
 };
 
 class TPDFBaseMultyRowGraafikReport : public TPDFBaseGraafikReport {

@@ -34,6 +34,15 @@ QByteArray line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     return n(x1) + ' ' + n(y1) + " m " + n(x2) + ' ' + n(y2) + " l\r\n";
 }
 
+// A text object in black in the font, with the text matrix at the origin for the aligned texts that follow.
+void beginBlackText(TPDFPageObject& page, TPDFFontFamily family, bool bold, qint32 size)
+{
+    page.BeginTextObject();
+    page.UseFont(family, bold, false, size);
+    page.AddToContent("0 g\r\n");
+    page.SetCaretPos(0, 0, 0);
+}
+
 // The shift kind of the run-over days: it counts only with work minutes.
 constexpr TBOID KordusPaevasLiik = 10;
 
@@ -97,30 +106,6 @@ TPDFReportTLKuudeTooajatabelid::TPDFReportTLKuudeTooajatabelid()
         VKEraldaja = SysSetup->GetVK_Eraldaja();
         GrItmSeparator = SysSetup->GetGrItmSeparator();
     }
-}
-
-void TPDFReportTLKuudeTooajatabelid::progress(const QString& text)
-{
-    if (!Progressor)
-        return;
-    Progressor->SetInfoMsg(text);
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
-
-void TPDFReportTLKuudeTooajatabelid::stepIt()
-{
-    if (!Progressor)
-        return;
-    Progressor->StepIt();
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
-
-TPDFPageObject& TPDFReportTLKuudeTooajatabelid::addPage()
-{
-    LayoutGuard.CountPage();
-    return Pages().AddPage();
 }
 
 QString TPDFReportTLKuudeTooajatabelid::Title() const
@@ -383,10 +368,7 @@ void TPDFReportTLKuudeTooajatabelid::drawSumColsHeader(TPDFPageObject& page, qin
 void TPDFReportTLKuudeTooajatabelid::drawSumColsData(TPDFPageObject& page, qint32 x, qint32 y, int first, int last,
                                                      int row0, int rows, bool totals)
 {
-    page.BeginTextObject();
-    page.UseFont(MainFontFamily, false, false, SumFontSize);
-    page.AddToContent("0 g\r\n");
-    page.SetCaretPos(0, 0, 0);
+    beginBlackText(page, MainFontFamily, false, SumFontSize);
     qint32 cx = 0, cy = 0;
     for (int c = first; c <= last; ++c) {
         const size_t j = size_t(c - firstSumCol());
@@ -506,10 +488,7 @@ void TPDFReportTLKuudeTooajatabelid::drawDayBackgrounds(TPDFPageObject& page, qi
 void TPDFReportTLKuudeTooajatabelid::drawDayMarks(TPDFPageObject& page, qint32 x, qint32 y, int first, int last, int row0,
                                                   int rows)
 {
-    page.BeginTextObject();
-    page.UseFont(MainFontFamily, false, false, DayMarkFontSize);
-    page.AddToContent("0 g\r\n");
-    page.SetCaretPos(0, 0, 0);
+    beginBlackText(page, MainFontFamily, false, DayMarkFontSize);
     qint32 cx = 0, cy = 0;
     for (int r = 0; r < rows; ++r) {
         const TMonthRowInfoRec& row = MonthRows[size_t(row0 + r)];
@@ -528,10 +507,7 @@ void TPDFReportTLKuudeTooajatabelid::drawDayMarks(TPDFPageObject& page, qint32 x
 void TPDFReportTLKuudeTooajatabelid::drawDayTexts(TPDFPageObject& page, qint32 x, qint32 y, int first, int last, int row0,
                                                   int rows)
 {
-    page.BeginTextObject();
-    page.UseFont(MainFontFamily, false, false, DayFontSize);
-    page.AddToContent("0 g\r\n");
-    page.SetCaretPos(0, 0, 0);
+    beginBlackText(page, MainFontFamily, false, DayFontSize);
     qint32 cx = 0, cy = 0;
     for (int r = 0; r < rows; ++r) {
         const TMonthRowInfoRec& row = MonthRows[size_t(row0 + r)];
@@ -582,12 +558,11 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
         SetFlexColWidth(0, WidthOfLongestMonthName() + MainFontSize + 5);
         initColumnWidths();
         const int months = int(MonthRows.size());
-        const auto k = [](qint32 mm) { return RoundHalfEven(mm * PointsPerMillimetre); };
         qint32 ph = GetPageHeight(PaperSize, Orientation);
         qint32 pw = GetPageWidth(PaperSize, Orientation);
         if (FitPageSize) {
-            CustomPageHeight = std::max(ph, (months + 3) * RowHeight + k(Margins.Top) + k(Margins.Bottom) + 15);
-            CustomPageWidth = std::max(pw, GetFlexColWidth(0, columns - 1) + k(Margins.Left) + k(Margins.Right));
+            CustomPageHeight = std::max(ph, (months + 3) * RowHeight + mm(Margins.Top) + mm(Margins.Bottom) + 15);
+            CustomPageWidth = std::max(pw, GetFlexColWidth(0, columns - 1) + mm(Margins.Left) + mm(Margins.Right));
             ph = CustomPageHeight;
             pw = CustomPageWidth;
         }
@@ -597,7 +572,7 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
         const TPDFMargins np = GetNPMarginDots();
         // Without day columns the title stands along the left edge and the table 3 points right of it.
         std::vector<TPageCol> pageCols;
-        for (qint32 x = k(Margins.Left) + (DayColumns == 0 ? 3 : 0); pageCols.empty() || pageCols.back().Last < columns - 1;) {
+        for (qint32 x = mm(Margins.Left) + (DayColumns == 0 ? 3 : 0); pageCols.empty() || pageCols.back().Last < columns - 1;) {
             const int first = pageCols.empty() ? 0 : pageCols.back().Last + 1;
             const qint32 room = pw - x - np.Right;
             const int fit = GetNoOfFlexColsDoFit(first, room);
@@ -606,9 +581,9 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
             pageCols.push_back({first, first + fit - 1, x});
             x = np.Left + 1;
         }
-        const qint32 t0 = ph - k(Margins.Top);
-        const qint32 b = std::max(k(Margins.Bottom), np.Bottom);
-        const qint32 nextTop = ph - std::max(k(Margins.Top), np.Top);
+        const qint32 t0 = ph - mm(Margins.Top);
+        const qint32 b = std::max(mm(Margins.Bottom), np.Bottom);
+        const qint32 nextTop = ph - std::max(mm(Margins.Top), np.Top);
         // Every row page carries its header row, so a page's last month stays above the bottom margin.
         const int firstRows = (t0 - RowHeight - 15 - b) / RowHeight;
         const int nextRows = (nextTop - RowHeight - b) / RowHeight;
@@ -631,10 +606,10 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
                     page.UseFont(ffHelvetica, true, false, 10);
                     page.AddToContent("0 g\r\n");
                     if (DayColumns != 0) {
-                        page.SetCaretPos(k(Margins.Left), t0 - 10, 0);
+                        page.SetCaretPos(mm(Margins.Left), t0 - 10, 0);
                     } else {
                         const qint32 w = GetTextWidth(title);
-                        page.SetTextMatrix(90, k(Margins.Left), t0 - RowHeight - 25 - w, 0);
+                        page.SetTextMatrix(90, mm(Margins.Left), t0 - RowHeight - 25 - w, 0);
                     }
                     page.ShowText(title);
                     page.EndTextObject();

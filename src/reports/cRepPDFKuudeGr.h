@@ -68,15 +68,11 @@ public:
     static int WeekdayOffset(int weekday) { return weekday == 1 ? 6 : weekday - 2; }
 
 private:
-    struct Cancelled {};
     struct TPageCol {
         int First = 0;
         int Last = 0;
         qint32 X = 0;
     };
-    void progress(const QString& text);
-    void stepIt();
-    TPDFPageObject& addPage();
     int firstSumCol() const { return 1 + DayColCount; }
     // The table column of a month row's day.
     int dayColumn(const TMonthRowInfoRec& row, int day) const;

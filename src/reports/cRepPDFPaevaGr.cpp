@@ -31,6 +31,15 @@ QByteArray line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     return n(x1) + ' ' + n(y1) + " m " + n(x2) + ' ' + n(y2) + " l\r\n";
 }
 
+// A text object in black in the font, with the text matrix at the origin for the aligned texts that follow.
+void beginBlackText(TPDFPageObject& page, TPDFFontFamily family, bool bold, qint32 size)
+{
+    page.BeginTextObject();
+    page.UseFont(family, bold, false, size);
+    page.AddToContent("0 g\r\n");
+    page.SetCaretPos(0, 0, 0);
+}
+
 constexpr int HourColumns = 24;
 constexpr int FirstSumColumn = HourColumns + 1;
 
@@ -166,11 +175,8 @@ void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qi
     decodeDate(Kuupaev, yy, mo, dd);
     const QString paevaNimi = LongDayName(dayOfWeek(Kuupaev)) + QStringLiteral(", %1 ").arg(dd) + LongMonthName(mo) +
                               QStringLiteral(" %1").arg(yy);
-    page.BeginTextObject();
-    page.UseFont(ffHelvetica, false, false, 10);
-    page.AddToContent("0 g\r\n");
+    beginBlackText(page, ffHelvetica, false, 10);
     qint32 cx = 0, cy = 0;
-    page.SetCaretPos(0, 0, 0);
     page.ShowTextLeftAligned(cx, cy, x + 2, (y - RowHeight) - (2 * RowHeight - 10) / 2, QStringLiteral("Tööleping"));
     page.ShowTextCenterAligned(cx, cy, x + c0, y - RowHeight + 1, h, paevaNimi);
     page.ShowTextCenterAligned(cx, cy, x + c0 + h, y - RowHeight + 1, GetFlexColWidth(FirstSumColumn, GetFlexColCount() - 1),
@@ -260,11 +266,8 @@ void TPDFReportPaevaGraafikud::DrawSumColumns(TPDFPageObject& page, qint32 x, co
 {
     if (SumColumns.empty() || rows.Count == 0)
         return;
-    page.BeginTextObject();
-    page.UseFont(MainFontFamily, false, false, MainFontSize);
-    page.AddToContent("0 g\r\n");
+    beginBlackText(page, MainFontFamily, false, MainFontSize);
     qint32 cx = 0, cy = 0;
-    page.SetCaretPos(0, 0, 0);
     for (size_t j = 0; j < SumColumns.size(); ++j) {
         const qint32 sw = FlexColWidths[size_t(FirstSumColumn) + j];
         for (int r = 0; r < rows.Count; ++r) {

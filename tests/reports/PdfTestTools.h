@@ -95,6 +95,39 @@ inline bool toolMissing(const ToolResult& result, const char* program)
     return true;
 }
 
+// A report written to a fresh file and read back: qpdf's check passes, every font is a standard Helvetica in
+// WinAnsi, the layout text and the words' boxes (pdftotext -bbox); with WEX_PDF_PNG_DIR set, the pages as
+// pictures named by the prefix, the test and the label.
+struct ReadBack {
+    QByteArray raw;
+    QString text;
+    QByteArray bbox;
+};
+inline ReadBack writeAndReadBack(TBasePDFReport& report, const QString& prefix, const QString& label = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    ReadBack back;
+    back.raw = saveToBytes(report, path);
+    const ToolResult check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (check.found) {
+        EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    }
+    for (const QByteArray& line : runTool(QStringLiteral("pdffonts"), {path}).output.split('\n').mid(2))
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.startsWith("Helvetica") && line.contains("WinAnsi")) << line.constData();
+        }
+    back.text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}).output);
+    back.bbox = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}).output;
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-l"),
+                                             QStringLiteral("2"), path, QDir(folder).filePath(prefix + name + label)});
+    }
+    return back;
+}
+
 #define PDFTEST_SKIP_WITHOUT(result, program)                                                       \
     if (pdftest::toolMissing((result), program))                                                    \
     GTEST_SKIP() << program " is not installed (Debian packages qpdf and poppler-utils give the tools)"

@@ -82,37 +82,9 @@ protected:
         return r;
     }
 
-    struct ReadBack {
-        QByteArray raw;
-        QByteArray bbox;
-    };
-    static ReadBack write(TBasePDFReport& r, const QString& label = {})
+    static pdftest::ReadBack write(TBasePDFReport& r, const QString& label = {})
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("t.pdf"));
-        r.SaveToFile(path);
-        ReadBack back;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        back.raw = f.readAll();
-        const auto check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        if (check.found) {
-            EXPECT_EQ(check.exitCode, 0) << check.output.constData();
-        }
-        const auto fonts = pdftest::runTool(QStringLiteral("pdffonts"), {path});
-        for (const QByteArray& line : fonts.output.split('\n').mid(2))
-            if (!line.trimmed().isEmpty()) {
-                EXPECT_TRUE(line.startsWith("Helvetica")) << line.constData();
-            }
-        back.bbox = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}).output;
-        if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
-            QDir().mkpath(folder);
-            const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
-            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                                          QStringLiteral("-l"), QStringLiteral("2"), path,
-                                                          QDir(folder).filePath(QStringLiteral("months-") + name + label)});
-        }
-        return back;
+        return pdftest::writeAndReadBack(r, QStringLiteral("months-"), label);
     }
 
     // The figures right of x, one text per line of the first page, top down.
@@ -229,7 +201,7 @@ TEST_F(KuudeGraafik, TheTableReadBack)
         SCOPED_TRACE(c.name);
         auto r = report(c.order, c.dayColumns);
         r->DayMarks = true;
-        const ReadBack back = write(*r, QStringLiteral("-%1%2").arg(c.order).arg(c.dayColumns));
+        const pdftest::ReadBack back = write(*r, QStringLiteral("-%1%2").arg(c.order).arg(c.dayColumns));
         ASSERT_EQ(r->Pages().GetCount(), 1);
         const QByteArray content = r->Pages().GetPage(0).Content().Data;
         // The three sum captions turned 50 degrees.

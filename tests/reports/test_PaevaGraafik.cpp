@@ -84,40 +84,9 @@ protected:
 
     static std::vector<IBOTooleping*> all() { return {s_paev.get(), s_oo.get(), s_ohtu.get(), s_haige.get()}; }
 
-    struct ReadBack {
-        QString text;
-        QByteArray raw;
-        QByteArray bbox;
-    };
-    // The file written and read back: qpdf's check, the fonts, the layout text and the words' boxes.
-    static ReadBack write(TBasePDFReport& r)
+    static pdftest::ReadBack write(TBasePDFReport& r, const QString& label = {})
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("t.pdf"));
-        r.SaveToFile(path);
-        ReadBack back;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        back.raw = f.readAll();
-        const auto check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        if (check.found) {
-            EXPECT_EQ(check.exitCode, 0) << check.output.constData();
-        }
-        const auto fonts = pdftest::runTool(QStringLiteral("pdffonts"), {path});
-        for (const QByteArray& line : fonts.output.split('\n').mid(2))
-            if (!line.trimmed().isEmpty()) {
-                EXPECT_TRUE(line.startsWith("Helvetica ") && line.contains("WinAnsi")) << line.constData();
-            }
-        const auto text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        back.text = QString::fromUtf8(text.output);
-        back.bbox = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}).output;
-        if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
-            QDir().mkpath(folder);
-            const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
-            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                                          path, QDir(folder).filePath(QStringLiteral("day-") + name)});
-        }
-        return back;
+        return pdftest::writeAndReadBack(r, QStringLiteral("day-"), label);
     }
 
     // The horizontal middle (points from the left) of the first word of the text in pdftotext's boxes.
@@ -224,7 +193,7 @@ TEST_F(PaevaGraafik, BarsRunFromWorkStartToWorkEndCutAtTheDaysEnds)
     ASSERT_TRUE(first->LayOut());
     const qint32 sumsLeft = RoundHalfEven(17 * PointsPerMillimetre) + first->GetFlexColWidth(0, 24);
     auto r = make();
-    const ReadBack back = write(*r);
+    const pdftest::ReadBack back = write(*r);
     ASSERT_EQ(r->Pages().GetCount(), 1);
 
     // The hour width is what the page leaves, by 24.
@@ -279,7 +248,7 @@ TEST_F(PaevaGraafik, EdgeLayouts)
         SCOPED_TRACE("an empty list still draws the header");
         auto r = report({});
         r->Pealkiri = QStringLiteral("Tühi");
-        const ReadBack back = write(*r);
+        const pdftest::ReadBack back = write(*r);
         EXPECT_EQ(r->Pages().GetCount(), 1);
         EXPECT_TRUE(back.raw.contains("(T\xfchi) '"));
         EXPECT_TRUE(back.raw.contains("(T\xf6\xf6leping) Tj"));
@@ -291,7 +260,7 @@ TEST_F(PaevaGraafik, EdgeLayouts)
         SCOPED_TRACE("no sum column keeps Kokku on the table's right border");
         auto r = report({s_paev.get()});
         r->SumColumns.clear();
-        const ReadBack back = write(*r);
+        const pdftest::ReadBack back = write(*r);
         EXPECT_EQ(r->GetFlexColCount(), 25);
         const qint32 right = RoundHalfEven(17 * PointsPerMillimetre) + r->GetFlexColWidth(0, 24);
         if (!back.bbox.isEmpty()) {
@@ -302,7 +271,7 @@ TEST_F(PaevaGraafik, EdgeLayouts)
         SCOPED_TRACE("without the colour the bars have no fill, only their clipped texts");
         auto r = report({s_paev.get(), s_ohtu.get()});
         r->BarColor = ColorNone;
-        const ReadBack back = write(*r);
+        const pdftest::ReadBack back = write(*r);
         EXPECT_FALSE(back.raw.contains(" re f\r\n"));
         EXPECT_EQ(clips(back.raw).size(), 2);
     }
@@ -311,7 +280,7 @@ TEST_F(PaevaGraafik, EdgeLayouts)
         std::vector<IBOTooleping*> many(100, s_paev.get());
         auto r = report(many);
         r->Pealkiri = QStringLiteral("Pealkiri");
-        const ReadBack back = write(*r);
+        const pdftest::ReadBack back = write(*r);
         ASSERT_EQ(r->Pages().GetCount(), 2);
         // Page 1: (842 - top 43 - title 2 - header 20 - bottom 28) div 10 rows, page 2 the rest.
         const int first = (842 - 43 - 2 - 20 - 28) / 10;

@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <optional>
 
 using namespace wextest;
 using wextest::messageOf;
@@ -1065,6 +1066,45 @@ QStringList itemTexts(const QListWidget* list, bool checkedOnly = false)
     return texts;
 }
 
+// The report launched through the program's run host with the dialog's choices made by the step; the file it
+// opens read back (qpdf's check, the fonts, a picture under WEX_PDF_PNG_DIR) and removed. Empty when none was opened.
+template <class Dlg>
+std::optional<pdftest::ReadBack> launchAndReadBack(TBOID id, const std::function<void(Dlg*)>& choose)
+{
+    InstallReportDialogs();
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    whenModal<Dlg>(qApp, [&](Dlg* d) {
+        choose(d);
+        pressOk(d);
+    });
+    LaunchReportBO(id, nullptr);
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    EXPECT_EQ(opened.size(), 1);
+    if (opened.size() != 1)
+        return std::nullopt;
+    pdftest::ReadBack back;
+    back.raw = [&] {
+        QFile f(opened[0]);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), opened[0]});
+    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    for (const QByteArray& line : pdftest::runTool(QStringLiteral("pdffonts"), {opened[0]}).output.split('\n').mid(2))
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.startsWith("Helvetica")) << line.constData();
+        }
+    back.text = QString::fromUtf8(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), opened[0], QStringLiteral("-")}).output);
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), opened[0],
+                                                      QDir(folder).filePath(QStringLiteral("demo-report-%1").arg(id))});
+    }
+    QFile::remove(opened[0]);
+    return back;
+}
+
 TEST_F(GraafikDialog, TheDayChartDialogOffersItsListsKeepsItsChoicesAndNeedsADate)
 {
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
@@ -1151,41 +1191,16 @@ TEST_F(GraafikDialog, TheDayChartDialogOffersItsListsKeepsItsChoicesAndNeedsADat
 TEST_F(GraafikDialog, TheDayChartOfAUnitRunsThroughTheLauncher)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
-    InstallReportDialogs();
+    REPTEST_NEED_TOOL("qpdf");
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
-    QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
     mainWnd.department = {};
     mainWnd.team = {};
     const QDate day(DemoTestYear, DemoTestMonth, 10);
-    whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
-        d->DEKuupaev->SetDate(fromQDate(day));
-        pressOk(d);
-    });
-    LaunchReportBO(30, nullptr);
-    ASSERT_EQ(opened.size(), 1);
-    const QString file = opened[0];
-    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
-    PDFTEST_SKIP_WITHOUT(check, "qpdf");
-    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
-    const pdftest::ToolResult fonts = pdftest::runTool(QStringLiteral("pdffonts"), {file});
-    for (const QByteArray& line : fonts.output.split('\n').mid(2))
-        if (!line.trimmed().isEmpty()) {
-            EXPECT_TRUE(line.startsWith("Helvetica ")) << line.constData();
-        }
-    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
-        QDir().mkpath(folder);
-        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
-                                                      QDir(folder).filePath(QStringLiteral("demo-report-30"))});
-    }
-    const pdftest::ToolResult text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    const QString printed = QString::fromUtf8(text.output);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray raw = f.readAll();
-    f.close();
-    QFile::remove(file);
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    const auto back = launchAndReadBack<TFDlgPDFRepPaevaGraafikWnd>(
+        30, [&](TFDlgPDFRepPaevaGraafikWnd* d) { d->DEKuupaev->SetDate(fromQDate(day)); });
+    ASSERT_TRUE(back);
+    const QString& printed = back->text;
+    const QByteArray& raw = back->raw;
 
     // The unit's contracts valid on the day, as the package's query reads them.
     const QString where = QStringLiteral("Allyksus = 1 AND Alates <= DATE '%1' AND (Kuni IS NULL OR Kuni >= DATE '%1')")
@@ -1364,10 +1379,8 @@ TEST_F(GraafikDialog, TheContractMonthsDialogNeedsAContractAndAnOrderedRangeAndK
 TEST_F(GraafikDialog, TheContractMonthsRunThroughTheLauncher)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
-    InstallReportDialogs();
+    REPTEST_NEED_TOOL("qpdf");
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
-    QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
     // A demo contract valid over the three months up to the demo's month.
     const QDate first = QDate(DemoTestYear, DemoTestMonth, 1).addMonths(-2);
     const QDate last(DemoTestYear, DemoTestMonth, QDate(DemoTestYear, DemoTestMonth, 1).daysInMonth());
@@ -1377,7 +1390,7 @@ TEST_F(GraafikDialog, TheContractMonthsRunThroughTheLauncher)
                    .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate)))
             .toInt());
     ASSERT_TRUE(leping);
-    whenModal<TFDlgPDFRepTLGraafikudWnd>(qApp, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+    const auto back = launchAndReadBack<TFDlgPDFRepTLGraafikudWnd>(29, [&](TFDlgPDFRepTLGraafikudWnd* d) {
         d->SetTooleping(leping);
         d->SEAlgAasta->setValue(first.year());
         d->CBAlgKuu->setCurrentIndex(first.month() - 1);
@@ -1390,27 +1403,10 @@ TEST_F(GraafikDialog, TheContractMonthsRunThroughTheLauncher)
         for (int i = 0; i < d->ChLBKuuSummad->count(); ++i)
             d->ChLBKuuSummad->item(i)->setCheckState(d->ChLBKuuSummad->item(i)->data(Qt::UserRole).toInt() == lsiTooH ? Qt::Checked
                                                                                                                         : Qt::Unchecked);
-        pressOk(d);
     });
-    LaunchReportBO(29, nullptr);
-    ASSERT_EQ(opened.size(), 1);
-    const QString file = opened[0];
-    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
-    PDFTEST_SKIP_WITHOUT(check, "qpdf");
-    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
-    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
-        QDir().mkpath(folder);
-        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
-                                                      QDir(folder).filePath(QStringLiteral("demo-report-29"))});
-    }
-    const QString printed =
-        QString::fromUtf8(pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).output);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray raw = f.readAll();
-    f.close();
-    QFile::remove(file);
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    ASSERT_TRUE(back);
+    const QString& printed = back->text;
+    const QByteArray& raw = back->raw;
 
     const Ref<IBOTooline> isik = leping->GetTooline();
     EXPECT_TRUE(printed.contains(isik->GetEesnimi() + u' ' + isik->GetPerenimi())) << printed.toStdString();

@@ -478,3 +478,16 @@ void TFBasePDFRepParamsDlgWnd::LoadTLInfoColumnsSetup(IBOUsersReportParams& sett
                                          ? Qt::Checked
                                          : Qt::Unchecked);
 }
+
+QListWidget* TFBasePDFRepParamsDlgWnd::AddCheckList(TFieldBinder& fields, QWidget* page, const char* name, const QString& label,
+                                                   int minimumHeight)
+{
+    auto* list = new QListWidget(page);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setMinimumHeight(minimumHeight);
+    auto* caption = new QLabel(label, page);
+    caption->setObjectName(QStringLiteral("Lab") + QString::fromLatin1(name));
+    caption->setBuddy(list);
+    fields.Form()->addRow(caption, list);
+    return list;
+}

@@ -63,6 +63,9 @@ public:
     static TColumnsTootaja GetCheckedTLDataCols(const QListWidget* list);
     static void SaveTLInfoColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLInfoColumnsSetup(IBOUsersReportParams& settings, QListWidget* list, const TColumnsTootaja& defaults);
+    // A check list on the page under its label ("Lab" + name, the list its buddy), as a row of the fields' form.
+    static QListWidget* AddCheckList(TFieldBinder& fields, QWidget* page, const char* name, const QString& label,
+                                     int minimumHeight = 90);
 
     QTabWidget* PCMain;
     QWidget* TabSFilter;

@@ -45,18 +45,8 @@ TFDlgPDFRepPaevaGraafikWnd::TFDlgPDFRepPaevaGraafikWnd(QWidget* parent) : TFBase
     PCMain->insertTab(PCMain->indexOf(TabSFilter) + 1, TabSSeaded, QStringLiteral("Seaded"));
     m_seaded = std::make_unique<TFieldBinder>(TabSSeaded);
     TFieldBinder& s = *m_seaded;
-    const auto list = [&](const char* name, const QString& label) {
-        auto* l = new QListWidget(TabSSeaded);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumHeight(90);
-        auto* caption = new QLabel(label, TabSSeaded);
-        caption->setObjectName(QStringLiteral("Lab") + QString::fromLatin1(name));
-        caption->setBuddy(l);
-        s.Form()->addRow(caption, l);
-        return l;
-    };
-    ChLBTLAndmed = list("ChLBTLAndmed", QStringLiteral("&Tööleping"));
-    ChLBKuuSummad = list("ChLBKuuSummad", QStringLiteral("&Summad"));
+    ChLBTLAndmed = AddCheckList(s, TabSSeaded, "ChLBTLAndmed", QStringLiteral("&Tööleping"));
+    ChLBKuuSummad = AddCheckList(s, TabSSeaded, "ChLBKuuSummad", QStringLiteral("&Summad"));
     ChBUseBkColor = s.Check(QStringLiteral("ChBUseBkColor"), QStringLiteral("Töövahetuse taustavärv"), {});
     BtnTooHBK = s.Widget(new TColourPickerButton(TabSSeaded), QString());
     BtnTooHBK->setObjectName(QStringLiteral("BtnTooHBK"));

@@ -98,13 +98,7 @@ TFDlgPDFRepTLGraafikudWnd::TFDlgPDFRepTLGraafikudWnd(QWidget* parent) : TFBasePD
     TabSSummad = newTab(PCMain, PCMain->indexOf(TabSGraafik) + 1, "TabSSummad", QStringLiteral("Summad"));
     m_summad = std::make_unique<TFieldBinder>(TabSSummad);
     TFieldBinder& s = *m_summad;
-    ChLBKuuSummad = new QListWidget(TabSSummad);
-    ChLBKuuSummad->setObjectName(QStringLiteral("ChLBKuuSummad"));
-    ChLBKuuSummad->setMinimumHeight(160);
-    auto* caption = new QLabel(QStringLiteral("Trüki &Summa veerud"), TabSSummad);
-    caption->setObjectName(QStringLiteral("LabChLBKuuSummad"));
-    caption->setBuddy(ChLBKuuSummad);
-    s.Form()->addRow(caption, ChLBKuuSummad);
+    ChLBKuuSummad = AddCheckList(s, TabSSummad, "ChLBKuuSummad", QStringLiteral("Trüki &Summa veerud"), 160);
     SESumFontSize = s.Spin(QStringLiteral("SESumFontSize"), QStringLiteral("&Fondi suurus"), {}, 6, 16);
     ChBGTSumRow = s.Check(QStringLiteral("ChBGTSumRow"), QStringLiteral("Trüki summade rida"), {});
 

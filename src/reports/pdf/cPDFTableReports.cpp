@@ -5,6 +5,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "opf/AppError.h"
+#include "opf/Progressor.h"
 #include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
@@ -113,6 +114,35 @@ void TPDFFlexTableReport::DrawGrid(TPDFPageObject& page, qint32 x, qint32 y, int
         text += line(x, y - r * rowHeight, x + w, y - r * rowHeight);
     text += n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-(rows * rowHeight)) + " re\r\nS\r\n";
     page.AddToContent(text);
+}
+
+void TPDFFlexTableReport::progress(const QString& text)
+{
+    if (!Progressor)
+        return;
+    Progressor->SetInfoMsg(text);
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+void TPDFFlexTableReport::stepIt()
+{
+    if (!Progressor)
+        return;
+    Progressor->StepIt();
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+TPDFPageObject& TPDFFlexTableReport::addPage()
+{
+    LayoutGuard.CountPage();
+    return Pages().AddPage();
+}
+
+qint32 TPDFFlexTableReport::mm(qint32 millimetres)
+{
+    return RoundHalfEven(millimetres * PointsPerMillimetre);
 }
 
 QByteArray TPDFFlexTableReport::GetColorCmdForFlag(int flag)

@@ -76,6 +76,17 @@ public:
 
     TLayoutGuard LayoutGuard;
 
+protected:
+    // Thrown by a step that finds the run cancelled; the layout ends and nothing is written.
+    struct Cancelled {};
+    // The step's text on the progress; a cancel request ends the layout here.
+    void progress(const QString& text);
+    void stepIt();
+    // A new page, counted against the runaway guard's cap.
+    TPDFPageObject& addPage();
+    // Whole millimetres in points, rounded halves to even.
+    static qint32 mm(qint32 millimetres);
+
 private:
     bool m_kindColorsRead = false;
     std::map<TBOID, qint32> m_kindColors;
