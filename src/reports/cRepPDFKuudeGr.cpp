@@ -10,6 +10,7 @@
 #include "opf/TDateTime.h"
 #include "opf/WinCodes.h"
 #include "opf/cBOList.h"
+#include "reports/cPDFGraafikReports.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOGraafikuItm.h"
@@ -27,44 +28,6 @@ namespace {
 QByteArray n(qint64 value)
 {
     return PDFInt(value);
-}
-
-QByteArray line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
-{
-    return n(x1) + ' ' + n(y1) + " m " + n(x2) + ' ' + n(y2) + " l\r\n";
-}
-
-// A text object in black in the font, with the text matrix at the origin for the aligned texts that follow.
-void beginBlackText(TPDFPageObject& page, TPDFFontFamily family, bool bold, qint32 size)
-{
-    page.BeginTextObject();
-    page.UseFont(family, bold, false, size);
-    page.AddToContent("0 g\r\n");
-    page.SetCaretPos(0, 0, 0);
-}
-
-// The shift kind of the run-over days: it counts only with work minutes.
-constexpr TBOID KordusPaevasLiik = 10;
-
-TBOID liigiID(IBOGraafikuItm* item)
-{
-    const Ref<IBOVahetus> vahetus = item->GetVahetus();
-    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
-    return liik ? liik->GetID() : 0;
-}
-
-bool vaikne(IBOGraafikuItm* item)
-{
-    return liigiID(item) == KordusPaevasLiik && item->TooajaMinuteid() == 0;
-}
-
-std::vector<Ref<IBOGraafikuItm>> items(IBOList* list)
-{
-    std::vector<Ref<IBOGraafikuItm>> result;
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        if (Ref<IBOGraafikuItm> item = list->itemAs<IBOGraafikuItm>(i))
-            result.push_back(std::move(item));
-    return result;
 }
 
 QString joined(const QStringList& parts, const QString& separator)
@@ -145,7 +108,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
     const Ref<IBOList> list = s->GetGraafik(quint16(paev));
     if (!list && CellContent != cckPaevH && CellContent != cckKellad)
         return cell;
-    const std::vector<Ref<IBOGraafikuItm>> paeva = items(list.get());
+    const std::vector<Ref<IBOGraafikuItm>> paeva = GraafikuItemid(list.get());
     const auto tahis = [](IBOGraafikuItm* item) {
         const Ref<IBOVahetus> v = item->GetVahetus();
         return v ? v->GetTahis() : QString();
@@ -168,7 +131,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
     case cckLiik: {
         QStringList parts;
         for (const auto& item : paeva) {
-            if (vaikne(item.get()))
+            if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> v = item->GetVahetus();
             const Ref<IBOVahetuseLiik> liik = v ? v->GetLiik() : Ref<IBOVahetuseLiik>();
@@ -185,7 +148,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
         } else {
             QStringList parts;
             for (const auto& item : paeva)
-                if (liigiID(item.get()) != KordusPaevasLiik)
+                if (VahetuseLiigiID(item.get()) != KordusPaevasLiik)
                     parts << tahis(item.get());
             cell.Text = parts.join(GrItmSeparator);
         }
@@ -193,13 +156,13 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
     }
     case cckCount: {
         const auto count = std::count_if(paeva.begin(), paeva.end(),
-                                         [](const auto& item) { return liigiID(item.get()) != KordusPaevasLiik; });
+                                         [](const auto& item) { return VahetuseLiigiID(item.get()) != KordusPaevasLiik; });
         if (count > 0)
             cell.Text = QString::number(count);
         break;
     }
     case cckKellad: {
-        const std::vector<Ref<IBOGraafikuItm>> eile = items(s->GetGraafik(quint16(paev - 1)).get());
+        const std::vector<Ref<IBOGraafikuItm>> eile = GraafikuItemid(s->GetGraafik(quint16(paev - 1)).get());
         for (auto it = eile.rbegin(); it != eile.rend(); ++it)
             if ((*it)->GetGrItmLoppHetk() > algus) {
                 cell.Eelmine = VKPrefix + FormatTimeMin((*it)->TooLopp(nullptr));
@@ -207,7 +170,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
             }
         QStringList main;
         for (const auto& item : paeva) {
-            if (vaikne(item.get()))
+            if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> v = item->GetVahetus();
             if (v && v->GetSysteemne() && item->GetTegevused()->GetCount() == 0)
@@ -220,7 +183,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
         cell.Text = main.join(GrItmSeparator);
         const int paevi = daysInMonth(aasta, kuu);
         const std::vector<Ref<IBOGraafikuItm>> homme =
-            items(paev < paevi ? s->GetGraafik(quint16(paev + 1)).get() : s->GetJargmiseKuuEsimesePaevaGraafik().get());
+            GraafikuItemid(paev < paevi ? s->GetGraafik(quint16(paev + 1)).get() : s->GetJargmiseKuuEsimesePaevaGraafik().get());
         for (auto it = homme.rbegin(); it != homme.rend(); ++it)
             if ((*it)->GetGrItmAlgHetk() < lopp) {
                 cell.Jargmine = FormatTimeMin((*it)->TooAlgus(nullptr)) + VKSufix;
@@ -231,7 +194,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
     case cckLisatasu: break;
     }
     for (const auto& item : paeva) {
-        switch (liigiID(item.get())) {
+        switch (VahetuseLiigiID(item.get())) {
         case 2: cell.Flags |= 16; break;
         case 3: cell.Flags |= 8; break;
         case 4: cell.Flags |= 32; break;
@@ -368,7 +331,7 @@ void TPDFReportTLKuudeTooajatabelid::drawSumColsHeader(TPDFPageObject& page, qin
 void TPDFReportTLKuudeTooajatabelid::drawSumColsData(TPDFPageObject& page, qint32 x, qint32 y, int first, int last,
                                                      int row0, int rows, bool totals)
 {
-    beginBlackText(page, MainFontFamily, false, SumFontSize);
+    BeginBlackText(page, MainFontFamily, false, SumFontSize);
     qint32 cx = 0, cy = 0;
     for (int c = first; c <= last; ++c) {
         const size_t j = size_t(c - firstSumCol());
@@ -414,7 +377,7 @@ void TPDFReportTLKuudeTooajatabelid::drawSumColsGrid(TPDFPageObject& page, qint3
     for (int r = 0; r < rows; ++r)
         if (MonthRows[size_t(row0 + r)].PerioodiLopp) {
             const qint32 ly = OrderBy == 2 ? y - r * RowHeight : y - (r + 1) * RowHeight;
-            g += line(xs, ly, xs + w, ly);
+            g += PDFLine(xs, ly, xs + w, ly);
         }
     page.AddToContent(g + "S\r\n");
     if (special < last)
@@ -488,7 +451,7 @@ void TPDFReportTLKuudeTooajatabelid::drawDayBackgrounds(TPDFPageObject& page, qi
 void TPDFReportTLKuudeTooajatabelid::drawDayMarks(TPDFPageObject& page, qint32 x, qint32 y, int first, int last, int row0,
                                                   int rows)
 {
-    beginBlackText(page, MainFontFamily, false, DayMarkFontSize);
+    BeginBlackText(page, MainFontFamily, false, DayMarkFontSize);
     qint32 cx = 0, cy = 0;
     for (int r = 0; r < rows; ++r) {
         const TMonthRowInfoRec& row = MonthRows[size_t(row0 + r)];
@@ -507,7 +470,7 @@ void TPDFReportTLKuudeTooajatabelid::drawDayMarks(TPDFPageObject& page, qint32 x
 void TPDFReportTLKuudeTooajatabelid::drawDayTexts(TPDFPageObject& page, qint32 x, qint32 y, int first, int last, int row0,
                                                   int rows)
 {
-    beginBlackText(page, MainFontFamily, false, DayFontSize);
+    BeginBlackText(page, MainFontFamily, false, DayFontSize);
     qint32 cx = 0, cy = 0;
     for (int r = 0; r < rows; ++r) {
         const TMonthRowInfoRec& row = MonthRows[size_t(row0 + r)];
@@ -619,7 +582,7 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
                     const qint32 w0 = FlexColWidths[0];
                     page.AddToContent(DayColumns != 0 ? "1 w 0 g\r\n" + n(x) + ' ' + n(head) + ' ' + n(w0) + ' ' +
                                                             n(-RowHeight) + " re\r\nS\r\n"
-                                                      : "1 w 0 g\r\n" + line(x, top, x + w0, top) + "S\r\n");
+                                                      : "1 w 0 g\r\n" + PDFLine(x, top, x + w0, top) + "S\r\n");
                     if (rows > 0) {
                         const TMonthRowInfoRec& a = MonthRows[size_t(row0)];
                         const TMonthRowInfoRec& z = MonthRows[size_t(row0 + rows - 1)];

@@ -26,20 +26,6 @@ QByteArray n(qint64 value)
     return PDFInt(value);
 }
 
-QByteArray line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
-{
-    return n(x1) + ' ' + n(y1) + " m " + n(x2) + ' ' + n(y2) + " l\r\n";
-}
-
-// A text object in black in the font, with the text matrix at the origin for the aligned texts that follow.
-void beginBlackText(TPDFPageObject& page, TPDFFontFamily family, bool bold, qint32 size)
-{
-    page.BeginTextObject();
-    page.UseFont(family, bold, false, size);
-    page.AddToContent("0 g\r\n");
-    page.SetCaretPos(0, 0, 0);
-}
-
 constexpr int HourColumns = 24;
 constexpr int FirstSumColumn = HourColumns + 1;
 
@@ -159,23 +145,23 @@ void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qi
     const qint32 c0 = FlexColWidths.at(0);
     const qint32 h = GetFlexColWidth(1, HourColumns);
     QByteArray g = "1 w 0 g\r\n" + n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-2 * RowHeight) + " re\r\n";
-    g += line(x + c0, y, x + c0, y - 2 * RowHeight);
-    g += line(x + c0 + h, y, x + c0 + h, y - 2 * RowHeight);
+    g += PDFLine(x + c0, y, x + c0, y - 2 * RowHeight);
+    g += PDFLine(x + c0 + h, y, x + c0 + h, y - 2 * RowHeight);
     if (GetSumColCount() >= 2) {
         qint32 sx = x + c0 + h;
         for (int j = FirstSumColumn; j < GetFlexColCount() - 1; ++j) {
             sx += FlexColWidths[size_t(j)];
-            g += line(sx, y - RowHeight, sx, y - 2 * RowHeight);
+            g += PDFLine(sx, y - RowHeight, sx, y - 2 * RowHeight);
         }
     }
-    g += "S\r\n0 w 0 g\r\n" + line(x + c0, y - RowHeight, x + w, y - RowHeight) + "S\r\n";
+    g += "S\r\n0 w 0 g\r\n" + PDFLine(x + c0, y - RowHeight, x + w, y - RowHeight) + "S\r\n";
     page.AddToContent(g);
 
     int yy = 0, mo = 0, dd = 0;
     decodeDate(Kuupaev, yy, mo, dd);
     const QString paevaNimi = LongDayName(dayOfWeek(Kuupaev)) + QStringLiteral(", %1 ").arg(dd) + LongMonthName(mo) +
                               QStringLiteral(" %1").arg(yy);
-    beginBlackText(page, ffHelvetica, false, 10);
+    BeginBlackText(page, ffHelvetica, false, 10);
     qint32 cx = 0, cy = 0;
     page.ShowTextLeftAligned(cx, cy, x + 2, (y - RowHeight) - (2 * RowHeight - 10) / 2, QStringLiteral("Tööleping"));
     page.ShowTextCenterAligned(cx, cy, x + c0, y - RowHeight + 1, h, paevaNimi);
@@ -266,7 +252,7 @@ void TPDFReportPaevaGraafikud::DrawSumColumns(TPDFPageObject& page, qint32 x, co
 {
     if (SumColumns.empty() || rows.Count == 0)
         return;
-    beginBlackText(page, MainFontFamily, false, MainFontSize);
+    BeginBlackText(page, MainFontFamily, false, MainFontSize);
     qint32 cx = 0, cy = 0;
     for (size_t j = 0; j < SumColumns.size(); ++j) {
         const qint32 sw = FlexColWidths[size_t(FirstSumColumn) + j];
@@ -289,19 +275,19 @@ void TPDFReportPaevaGraafikud::DrawDataGrid(TPDFPageObject& page, qint32 x, cons
     const qint32 yb = y - rows.Count * RowHeight;
     QByteArray g = "1 w 0 g\r\n";
     for (int r = 0; r <= rows.Count; ++r)
-        g += line(x, y - r * RowHeight, x + w, y - r * RowHeight);
+        g += PDFLine(x, y - r * RowHeight, x + w, y - r * RowHeight);
     for (const qint32 vx : {x, x + c0, x + c0 + h})
-        g += line(vx, y, vx, yb);
+        g += PDFLine(vx, y, vx, yb);
     qint32 sx = x + c0 + h;
     for (int j = FirstSumColumn; j < GetFlexColCount() - 1; ++j) {
         sx += FlexColWidths[size_t(j)];
-        g += line(sx, y, sx, yb);
+        g += PDFLine(sx, y, sx, yb);
     }
     if (GetSumColCount() > 0)
-        g += line(x + w, y, x + w, yb);
+        g += PDFLine(x + w, y, x + w, yb);
     g += "S\r\n0 w 0 g\r\n";
     for (int hour = 1; hour < HourColumns; ++hour)
-        g += line(x + c0 + hour * hw, y, x + c0 + hour * hw, yb);
+        g += PDFLine(x + c0 + hour * hw, y, x + c0 + hour * hw, yb);
     page.AddToContent(g + "S\r\n");
 }
 
