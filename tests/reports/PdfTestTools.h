@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 
 namespace pdftest {
 
@@ -126,6 +127,26 @@ inline ReadBack writeAndReadBack(TBasePDFReport& report, const QString& prefix, 
                                              QStringLiteral("2"), path, QDir(folder).filePath(prefix + name + label)});
     }
     return back;
+}
+
+// The figures (times "h:mm" and money "n.nn", minus signs kept) of the first page's words that start right of x,
+// one text per line, top down, read from pdftotext's word boxes.
+inline QStringList figureRows(const QByteArray& bbox, double x)
+{
+    static const QRegularExpression box(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    static const QRegularExpression figure(QStringLiteral("^-?\\d+[:.]\\d\\d$"));
+    const QString firstPage = QString::fromUtf8(bbox).section(QStringLiteral("</page>"), 0, 0);
+    std::map<int, QStringList> rows;
+    for (auto it = box.globalMatch(firstPage); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).toDouble() >= x && figure.match(m.captured(3)).hasMatch())
+            rows[qRound(m.captured(2).toDouble())] << m.captured(3);
+    }
+    QStringList result;
+    for (const auto& [y, words] : rows)
+        result << words.join(u' ');
+    return result;
 }
 
 #define PDFTEST_SKIP_WITHOUT(result, program)                                                       \

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using namespace wextest;
 
@@ -85,25 +84,6 @@ protected:
     static pdftest::ReadBack write(TBasePDFReport& r, const QString& label = {})
     {
         return pdftest::writeAndReadBack(r, QStringLiteral("months-"), label);
-    }
-
-    // The figures right of x, one text per line of the first page, top down.
-    static QStringList wordRows(const QByteArray& bbox, double x)
-    {
-        static const QRegularExpression figure(QStringLiteral("^-?\\d+:\\d\\d$"));
-        static const QRegularExpression box(QStringLiteral(
-            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-        const QString firstPage = QString::fromUtf8(bbox).section(QStringLiteral("</page>"), 0, 0);
-        std::map<int, QStringList> rows;
-        for (auto it = box.globalMatch(firstPage); it.hasNext();) {
-            const auto m = it.next();
-            if (m.captured(1).toDouble() >= x && figure.match(m.captured(3)).hasMatch())
-                rows[qRound(m.captured(2).toDouble())] << m.captured(3);
-        }
-        QStringList result;
-        for (const auto& [y, words] : rows)
-            result << words.join(u' ');
-        return result;
     }
 
     static QString monthsOf(const TPDFReportTLKuudeTooajatabelid& r)
@@ -228,7 +208,7 @@ TEST_F(KuudeGraafik, TheTableReadBack)
         }
         // The sums by row, then the totals staggered: work hours one row below the last month, the period's
         // overtime two rows below; the balance has none. Overtime prints in the periods' last months only.
-        const QStringList rows = wordRows(back.bbox, xs);
+        const QStringList rows = pdftest::figureRows(back.bbox, xs);
         ASSERT_EQ(rows.size(), 7 + 2) << rows.join(u'/').toStdString();
         EXPECT_EQ(rows[7], QStringLiteral("40:00"));
         EXPECT_EQ(rows[8], r->TLMonthSumItemAsStr(r->SumTotals[1], lsiQYleH, true));

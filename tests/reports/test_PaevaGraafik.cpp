@@ -19,8 +19,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <map>
-
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -100,24 +98,6 @@ protected:
                 return (m.captured(1).toDouble() + m.captured(2).toDouble()) / 2;
         }
         return -1;
-    }
-
-    // The figures (times and money) of the words right of x, one text per line of the page, top down.
-    static QStringList figureRows(const QByteArray& bbox, double x)
-    {
-        static const QRegularExpression box(QStringLiteral(
-            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-        static const QRegularExpression figure(QStringLiteral("^\\d+[:.]\\d\\d$"));
-        std::map<int, QStringList> rows;
-        for (auto it = box.globalMatch(QString::fromUtf8(bbox)); it.hasNext();) {
-            const auto m = it.next();
-            if (m.captured(1).toDouble() >= x && figure.match(m.captured(3)).hasMatch())
-                rows[qRound(m.captured(2).toDouble())] << m.captured(3);
-        }
-        QStringList result;
-        for (const auto& [y, words] : rows)
-            result << words.join(u' ');
-        return result;
     }
 
     // The clip rectangles of the bars, in drawing order: "x y w h".
@@ -234,7 +214,7 @@ TEST_F(PaevaGraafik, BarsRunFromWorkStartToWorkEndCutAtTheDaysEnds)
     EXPECT_GE(back.text.count(s_haigus->Description()), 3);
     // The figures right of the hour columns, row by row (a bar's clipped text still stands in the text layer
     // there, so only the figures count): day, evening, night and work hours and the extra pays, zeros blank.
-    EXPECT_EQ(figureRows(back.bbox, sumsLeft), (QStringList{QStringLiteral("08:30 08:30 12.50"), QStringLiteral("06:00 06:00"),
+    EXPECT_EQ(pdftest::figureRows(back.bbox, sumsLeft), (QStringList{QStringLiteral("08:30 08:30 12.50"), QStringLiteral("06:00 06:00"),
                                                            QStringLiteral("02:00 02:00 04:00")}));
     // The hours on the borders between the hour columns.
     for (int hour : {1, 12, 23})
