@@ -180,6 +180,8 @@ TEST_F(KuudeGraafik, TheTableReadBack)
         SCOPED_TRACE(c.name);
         auto r = report(c.order, c.dayColumns);
         r->DayMarks = true;
+        r->WeekendColor = 0x00FF00;
+        r->SysVahColors = true;
         const pdftest::ReadBack back = write(*r, QStringLiteral("-%1%2").arg(c.order).arg(c.dayColumns));
         ASSERT_EQ(r->Pages().GetCount(), 1);
         const QByteArray content = r->Pages().GetPage(0).Content().Data;
@@ -222,6 +224,11 @@ TEST_F(KuudeGraafik, TheTableReadBack)
             const QByteArray feb29 = TBasePDFReport::ColorASPDFRGBTriple(0x808080) + " rg\r\n" + PDFInt(fx) + ' ' + PDFInt(top) + ' ' + PDFInt(r->GetFlexColWidth(29, 31)) + ' ' +
                                      PDFInt(-rh) + " re f\r\n";
             EXPECT_TRUE(content.contains(feb29));
+            // The weekend of 6 and 7 February is one rectangle; the sickness day of 7 June takes its kind's colour.
+            EXPECT_TRUE(content.contains(TBasePDFReport::ColorASPDFRGBTriple(0x00FF00) + " rg\r\n" + PDFInt(x0 + r->GetFlexColWidth(0, 5)) +
+                                         ' ' + PDFInt(top) + ' ' + PDFInt(r->GetFlexColWidth(6, 7)) + ' ' + PDFInt(-rh) + " re f\r\n"));
+            EXPECT_TRUE(content.contains(r->GetColorCmdForFlag(3) + "\r\n" + PDFInt(x0 + r->GetFlexColWidth(0, 6)) + ' ' +
+                                         PDFInt(top - 4 * rh) + ' ' + PDFInt(r->FlexColWidths[7]) + ' ' + PDFInt(-rh) + " re f\r\n"));
             // Days after the contract's end in August are grey as invalid.
             const qint32 ax = x0 + r->GetFlexColWidth(0, 20);
             EXPECT_TRUE(content.contains(".5 g\r\n" + PDFInt(ax) + ' ' + PDFInt(top - 6 * rh) + ' ' + PDFInt(r->GetFlexColWidth(21, 31)) +
