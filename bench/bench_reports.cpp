@@ -2,7 +2,7 @@
 // fresh embedded database: a unit of 1,000 contracts with an item every day. Each round drops the cached
 // objects first. For each line: the median, min and max over the rounds, the ratio to the set load's median,
 // the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
-// Usage: bench_reports [rounds], rounds at least 3 (default 5).
+// Usage: bench_reports [rounds [sums]], rounds at least 3 (default 5); "sums" runs only the sum reports' lines.
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOSysOpt.h"
@@ -10,9 +10,12 @@
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
 #include "opf/TDateTime.h"
+#include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
 #include "reports/cRepPDFPaevaGr.h"
+#include "reports/cRepPDFTLYksustes.h"
+#include "reports/cRepPDFTasuH.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -99,6 +102,99 @@ int dayChart(TBOID unit, const QString& file)
     return report.Pages().GetCount();
 }
 
+// The block-row reports and the pay-type hours with the choices a payroll clerk makes.
+std::unique_ptr<TBasePDFReport> makeSumReport(int kind)
+{
+    const auto month = [](auto& r) {
+        r.Aasta = 2011;
+        r.Kuu = 1;
+        r.TimeFormat = tsTime;
+    };
+    if (kind == 33) {
+        auto r = std::make_unique<TPDFReportLepinguteTHYksustes>();
+        month(*r);
+        r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiLisatasuSum};
+        return r;
+    }
+    if (kind == 34) {
+        auto r = std::make_unique<TPDFTootundideAnalyytikaSummaReport>();
+        month(*r);
+        r->IlmaAnalyytikata = true;
+        r->TLSummaRida = true;
+        return r;
+    }
+    auto r = std::make_unique<TPDFReportTasuliigiTunnid>();
+    month(*r);
+    r->TasuOsad = {thiPaeva, thiOhtu, thiOo, thiKokku};
+    r->SumRow = true;
+    return r;
+}
+
+// The sum reports over the bench units, their activities now under two pay types and a third of them with
+// an analytics code, against the set load of these rows.
+void sumReportLines(wextest::TestDatabase& database, wextest::TTracedDataManager& dm, int rounds, const QString& file)
+{
+    for (const char* sql :
+         {"INSERT INTO TAB_Tasuliik (UID, Nimi, ExtID) VALUES (901, 'Põhitasu', 'PT')",
+          "INSERT INTO TAB_Tasuliik (UID, Nimi, ExtID) VALUES (902, 'Õhtutasu', 'OT')",
+          "INSERT INTO TAB_Analkood (UID, Nimi, ExtID) VALUES (911, 'Projekt A', 'PA')",
+          "UPDATE TAB_GrPaevaTood SET Tasuliik = 901 WHERE MOD(UID, 3) = 0",
+          "UPDATE TAB_GrPaevaTood SET Tasuliik = 902 WHERE MOD(UID, 3) = 1",
+          "INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood) SELECT UID, UID, 911 FROM TAB_GrPaevaTood "
+          "WHERE MOD(UID, 3) = 2"})
+        wextest::exec(database.db(), QString::fromUtf8(sql));
+    Line sumLoad{QStringLiteral("7. set load of the sum reports' month (activities with pay types and codes)"), 0, {}, 0, {}};
+    struct SumLines {
+        int kind;
+        Line endToEnd;
+        int pages = 0;
+    };
+    std::vector<SumLines> sums;
+    sums.push_back({33, {QStringLiteral("8. report 33 (hours per unit, five sums) end to end"), 2.0, {}, 0, {}}});
+    sums.push_back({34, {QStringLiteral("9. report 34 (analytics sums with the uncoded hours and totals) end to end"), 2.0, {}, 0, {}}});
+    sums.push_back({28, {QStringLiteral("10. report 28 (pay-type hours, four parts, total row) end to end"), 2.0, {}, 0, {}}});
+    double sumLoadPeak = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(dm);
+        sumLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, sumLoad.statements));
+        sumLoadPeak = std::max(sumLoadPeak, peakMemoryMB());
+        for (SumLines& r : sums) {
+            dropScheduleObjects(dm);
+            r.endToEnd.times.push_back(timed(
+                [&] {
+                    auto report = makeSumReport(r.kind);
+                    report->Toolepingud = contracts(Unit);
+                    report->SaveToFile(file);
+                    r.pages = report->Pages().GetCount();
+                },
+                r.endToEnd.statements));
+        }
+    }
+    const double sumsPeak = peakMemoryMB();
+    for (SumLines& r : sums) {
+        dropScheduleObjects(dm);
+        int small = 0;
+        timed(
+            [&] {
+                auto report = makeSumReport(r.kind);
+                report->Toolepingud = contracts(SmallUnit);
+                report->SaveToFile(file);
+            },
+            small);
+        r.endToEnd.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
+                              .arg(r.pages)
+                              .arg(SmallContracts)
+                              .arg(small)
+                              .arg(Contracts);
+    }
+    const double sumBase = stats(sumLoad.times).median;
+    wexbench::print(sumLoad, sumBase, true);
+    for (const SumLines& r : sums)
+        wexbench::print(r.endToEnd, sumBase, true);
+    std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the sum reports (goal: at most 100 MB more)\n",
+                sumLoadPeak, sumsPeak);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -106,8 +202,9 @@ int main(int argc, char** argv)
     wextest::prepareProcess();
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const bool onlySums = argc > 2 && qstrcmp(argv[2], "sums") == 0;
     if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_reports [rounds]   (rounds: at least 3, default 5)\n");
+        std::fprintf(stderr, "usage: bench_reports [rounds [sums]]   (rounds: at least 3, default 5)\n");
         return 2;
     }
     try {
@@ -118,7 +215,8 @@ int main(int argc, char** argv)
         const TBOID shift = saveDayShift();
         seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
         seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
-        seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
+        if (!onlySums)
+            seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
         wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
         Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
         tasu1->SetName(QStringLiteral("Öötasu"));
@@ -128,6 +226,14 @@ int main(int argc, char** argv)
         tasu2->Save();
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("r.pdf"));
+        if (onlySums) {
+            sumReportLines(database, *dm, rounds, file);
+            WorkTimeCalendar.reset();
+            SysOptions.reset();
+            OPFService.reset();
+            OPFFilterBuilder.reset();
+            return 0;
+        }
 
         std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
                     "the cached objects dropped each round. Times: median [min .. max]; ratio = median / the set\n"
@@ -179,7 +285,7 @@ int main(int argc, char** argv)
                 r.layout.statements = statements;
             }
         }
-        Line day{QStringLiteral("5. report 30 (one day, four day sums) end to end"), 2.0, {}, 0, {}};
+        Line day{QStringLiteral("11. report 30 (one day, four day sums) end to end, against line 1"), 2.0, {}, 0, {}};
         int dayPages = 0;
         for (int round = 1; round <= rounds; ++round) {
             dropScheduleObjects(*dm);
@@ -195,8 +301,8 @@ int main(int argc, char** argv)
                        .arg(Contracts);
         const double reportsPeak = peakMemoryMB();
         // Report 18 of 5,000 contracts: the time per contract against that of 1,000, beside the set load's.
-        Line largeLoad{QStringLiteral("6. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
-        Line large{QStringLiteral("7. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
+        Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
+        Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
         for (int round = 1; round <= rounds; ++round) {
             dropScheduleObjects(*dm);
             largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
@@ -243,11 +349,13 @@ int main(int argc, char** argv)
             wexbench::print(r.endToEnd, base, true);
             wexbench::print(r.layout, base, true);
         }
-        wexbench::print(day, base, true);
         std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the reports (goal: at most 100 MB more)\n",
                     setLoadPeak, reportsPeak);
         wexbench::print(largeLoad, stats(largeLoad.times).median, true);
         wexbench::print(large, stats(largeLoad.times).median, true);
+
+        sumReportLines(database, *dm, rounds, file);
+        wexbench::print(day, base, true);
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;

@@ -479,15 +479,32 @@ void TFBasePDFRepParamsDlgWnd::LoadTLInfoColumnsSetup(IBOUsersReportParams& sett
                                          : Qt::Unchecked);
 }
 
-QListWidget* TFBasePDFRepParamsDlgWnd::AddCheckList(TFieldBinder& fields, QWidget* page, const char* name, const QString& label,
-                                                   int minimumHeight)
+QListWidget* TFBasePDFRepParamsDlgWnd::AddCheckList(TFieldBinder& fields, QWidget* page, const QString& name,
+                                                    const QString& label, int minimumHeight)
 {
     auto* list = new QListWidget(page);
-    list->setObjectName(QString::fromLatin1(name));
+    list->setObjectName(name);
     list->setMinimumHeight(minimumHeight);
     auto* caption = new QLabel(label, page);
-    caption->setObjectName(QStringLiteral("Lab") + QString::fromLatin1(name));
+    caption->setObjectName(QStringLiteral("Lab") + name);
     caption->setBuddy(list);
     fields.Form()->addRow(caption, list);
     return list;
+}
+
+void TFBasePDFRepParamsDlgWnd::LoadTimeFormatSetup(IBOUsersReportParams& settings, QComboBox* list)
+{
+    const int preferred = SysSetup ? (SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1) : list->currentIndex();
+    const int format = settings.GetIntegerValue(QStringLiteral("CBAjaFormaat"), preferred);
+    if (format >= 0 && format < list->count())
+        list->setCurrentIndex(format);
+}
+
+TLepinguSummaItms TFBasePDFRepParamsDlgWnd::AllSumsBut(const TLepinguSummaItms& offered)
+{
+    TLepinguSummaItms excluded;
+    for (int i = 0; i < LepinguSummaCount; ++i)
+        if (!offered.contains(TLepinguSummaItem(i)))
+            excluded.include(TLepinguSummaItem(i));
+    return excluded;
 }

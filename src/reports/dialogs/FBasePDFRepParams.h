@@ -56,6 +56,8 @@ public:
     static TPDFFontFamily GetFontFamily(const QComboBox* list);
     static void SetupMonthCombo(QComboBox* list);
     static void InitTLKuuSumCheckList(QListWidget* list, const TLepinguSummaItms& excluded, const TLepinguSummaItms& ticked);
+    // Every month sum but the offered ones: what a report that computes only those leaves out of its list.
+    static TLepinguSummaItms AllSumsBut(const TLepinguSummaItms& offered);
     static std::vector<TLepinguSummaItem> GetCheckedSumCols(const QListWidget* list);
     static void SaveTLSumsColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLSumsColumnsSetup(IBOUsersReportParams& settings, QListWidget* list);
@@ -63,9 +65,11 @@ public:
     static TColumnsTootaja GetCheckedTLDataCols(const QListWidget* list);
     static void SaveTLInfoColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLInfoColumnsSetup(IBOUsersReportParams& settings, QListWidget* list, const TColumnsTootaja& defaults);
-    // A check list on the page under its label ("Lab" + name, the list its buddy), as a row of the fields' form.
-    static QListWidget* AddCheckList(TFieldBinder& fields, QWidget* page, const char* name, const QString& label,
+    // A check list under its label ("Lab" + name) in the fields' form on the page.
+    static QListWidget* AddCheckList(TFieldBinder& fields, QWidget* page, const QString& name, const QString& label,
                                      int minimumHeight = 90);
+    // "CBAjaFormaat" of the saved settings, the user's preferred format as the default.
+    static void LoadTimeFormatSetup(IBOUsersReportParams& settings, QComboBox* list);
 
     QTabWidget* PCMain;
     QWidget* TabSFilter;

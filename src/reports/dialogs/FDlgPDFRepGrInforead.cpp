@@ -47,9 +47,9 @@ TFDlgPDFRepGrInforeadWnd::TFDlgPDFRepGrInforeadWnd(QWidget* parent) : TFBasePDFR
     EPealkiri = new QLineEdit(TabSSeaded);
     EPealkiri->setObjectName(QStringLiteral("EPealkiri"));
     s.Form()->addRow(ChBPealkiri, EPealkiri);
-    CLBTootaja = AddCheckList(s, TabSSeaded, "CLBTootaja", QStringLiteral("&Töötaja"));
-    CLBSummaItms = AddCheckList(s, TabSSeaded, "CLBSummaItms", QStringLiteral("&Summad"));
-    ChLBInforead = AddCheckList(s, TabSSeaded, "ChLBInforead", QStringLiteral("&Inforead"));
+    CLBTootaja = AddCheckList(s, TabSSeaded, QStringLiteral("CLBTootaja"), QStringLiteral("&Töötaja"));
+    CLBSummaItms = AddCheckList(s, TabSSeaded, QStringLiteral("CLBSummaItms"), QStringLiteral("&Summad"));
+    ChLBInforead = AddCheckList(s, TabSSeaded, QStringLiteral("ChLBInforead"), QStringLiteral("&Inforead"));
     ChBInfoVeerg = s.Check(QStringLiteral("ChBInfoVeerg"), QStringLiteral("Trüki veerg inforea andmetega"), {});
     ChBEmptyWZero = s.Check(QStringLiteral("ChBEmptyWZero"), QStringLiteral("Tühi lahter kui summa on null"), {});
     CBAjaFormaat = s.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});

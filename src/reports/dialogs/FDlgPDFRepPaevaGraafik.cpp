@@ -24,17 +24,8 @@ const TColumnsTootaja NotOffered{ctkAlates, ctkKuni, ctkNormPH, ctkTariif, ctkYl
                                 ctkTLAlates, ctkTLKuni};
 const TColumnsTootaja Ticked{ctkEesnimi, ctkPerenimi, ctkKood};
 
-// Every sum but the four parts of the day's hours and the day's extra pays.
-TLepinguSummaItms notOfferedSums()
-{
-    TLepinguSummaItms excluded;
-    for (int k = 0; k < LepinguSummaCount; ++k) {
-        const auto sum = TLepinguSummaItem(k);
-        if (sum != lsiPaevaH && sum != lsiOhtuH && sum != lsiOoH && sum != lsiTooH && sum != lsiLisatasuSum)
-            excluded.include(sum);
-    }
-    return excluded;
-}
+// The four parts of the day's hours and the day's extra pays.
+const TLepinguSummaItms Offered{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiLisatasuSum};
 
 }  // namespace
 
@@ -45,8 +36,8 @@ TFDlgPDFRepPaevaGraafikWnd::TFDlgPDFRepPaevaGraafikWnd(QWidget* parent) : TFBase
     PCMain->insertTab(PCMain->indexOf(TabSFilter) + 1, TabSSeaded, QStringLiteral("Seaded"));
     m_seaded = std::make_unique<TFieldBinder>(TabSSeaded);
     TFieldBinder& s = *m_seaded;
-    ChLBTLAndmed = AddCheckList(s, TabSSeaded, "ChLBTLAndmed", QStringLiteral("&Tööleping"));
-    ChLBKuuSummad = AddCheckList(s, TabSSeaded, "ChLBKuuSummad", QStringLiteral("&Summad"));
+    ChLBTLAndmed = AddCheckList(s, TabSSeaded, QStringLiteral("ChLBTLAndmed"), QStringLiteral("&Tööleping"));
+    ChLBKuuSummad = AddCheckList(s, TabSSeaded, QStringLiteral("ChLBKuuSummad"), QStringLiteral("&Summad"));
     ChBUseBkColor = s.Check(QStringLiteral("ChBUseBkColor"), QStringLiteral("Töövahetuse taustavärv"), {});
     BtnTooHBK = s.Widget(new TColourPickerButton(TabSSeaded), QString());
     BtnTooHBK->setObjectName(QStringLiteral("BtnTooHBK"));
@@ -55,7 +46,7 @@ TFDlgPDFRepPaevaGraafikWnd::TFDlgPDFRepPaevaGraafikWnd(QWidget* parent) : TFBase
     CBAjaFormaat = s.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});
 
     InitTLepAndmedCheckList(ChLBTLAndmed, NotOffered, Ticked);
-    InitTLKuuSumCheckList(ChLBKuuSummad, notOfferedSums(), TLepinguSummaItms{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH});
+    InitTLKuuSumCheckList(ChLBKuuSummad, AllSumsBut(Offered), TLepinguSummaItms{lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH});
     SetupTimeFormatCombo(CBAjaFormaat);
     ChBUseBkColor->setChecked(true);
     BtnTooHBK->SetColour(static_cast<quint32>(DefaultBarColor));
@@ -87,10 +78,7 @@ void TFDlgPDFRepPaevaGraafikWnd::DoLoadReportSetup(IBOUsersReportParams& s)
     BtnTooHBK->SetColour(static_cast<quint32>(
         textToColor(s.GetStringValue(QStringLiteral("BtnTooHBK"), QStringLiteral("clSilver")), DefaultBarColor)));
     ChBUseBkColor->setChecked(s.GetBooleanValue(QStringLiteral("ChBUseBkColor"), ChBUseBkColor->isChecked()));
-    const int format = s.GetIntegerValue(QStringLiteral("CBAjaFormaat"),
-                                         SysSetup ? (SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1) : CBAjaFormaat->currentIndex());
-    if (format >= 0 && format < CBAjaFormaat->count())
-        CBAjaFormaat->setCurrentIndex(format);
+    LoadTimeFormatSetup(s, CBAjaFormaat);
     BtnTooHBK->setEnabled(ChBUseBkColor->isChecked());
 }
 

@@ -98,7 +98,7 @@ TFDlgPDFRepTLGraafikudWnd::TFDlgPDFRepTLGraafikudWnd(QWidget* parent) : TFBasePD
     TabSSummad = newTab(PCMain, PCMain->indexOf(TabSGraafik) + 1, "TabSSummad", QStringLiteral("Summad"));
     m_summad = std::make_unique<TFieldBinder>(TabSSummad);
     TFieldBinder& s = *m_summad;
-    ChLBKuuSummad = AddCheckList(s, TabSSummad, "ChLBKuuSummad", QStringLiteral("Trüki &Summa veerud"), 160);
+    ChLBKuuSummad = AddCheckList(s, TabSSummad, QStringLiteral("ChLBKuuSummad"), QStringLiteral("Trüki &Summa veerud"), 160);
     SESumFontSize = s.Spin(QStringLiteral("SESumFontSize"), QStringLiteral("&Fondi suurus"), {}, 6, 16);
     ChBGTSumRow = s.Check(QStringLiteral("ChBGTSumRow"), QStringLiteral("Trüki summade rida"), {});
 
@@ -190,12 +190,12 @@ void TFDlgPDFRepTLGraafikudWnd::InitReportParameters(TBasePDFReport& report)
 void TFDlgPDFRepTLGraafikudWnd::DoLoadReportSetup(IBOUsersReportParams& s)
 {
     TFBasePDFRepParamsDlgWnd::DoLoadReportSetup(s);
+    LoadTimeFormatSetup(s, CBAjaFormaat);
     const auto index = [&](QComboBox* combo, const char* key, int def) {
         const int i = s.GetIntegerValue(QString::fromLatin1(key), def);
         if (i >= 0 && i < combo->count())
             combo->setCurrentIndex(i);
     };
-    index(CBAjaFormaat, "CBAjaFormaat", SysSetup ? (SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1) : CBAjaFormaat->currentIndex());
     index(CBOrderBy, "CBOrderBy", CBOrderBy->currentIndex());
     index(CBDayColumns, "CBDayColumns", CBDayColumns->currentIndex());
     index(CBCellContent, "CBCellContent", CBCellContent->currentIndex());

@@ -11,12 +11,18 @@
 #include "reports/cRepPDFGrInforead.h"
 #include "reports/cRepPDFKuudeGr.h"
 #include "reports/cRepPDFPaevaGr.h"
+#include "reports/cRepPDFAnalSums.h"
+#include "reports/cRepPDFTLYksustes.h"
+#include "reports/cRepPDFTasuH.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepPaevaGraafik.h"
 #include "reports/dialogs/FDlgPDFRepTLGraafikud.h"
+#include "reports/dialogs/FDlgPDFRepAnalSums.h"
+#include "reports/dialogs/FDlgPDFRepTLThAYs.h"
+#include "reports/dialogs/FDlgPDFRepTasuHDlg.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
 #include "store/DBCreate.h"
@@ -156,4 +162,10 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepTLGraafikudWnd>(); }});
     RegisterPDFReport({30, [] { return std::make_unique<TPDFReportPaevaGraafikud>(); },
                        [] { return std::make_unique<TFDlgPDFRepPaevaGraafikWnd>(); }});
+    RegisterPDFReport({28, [] { return std::make_unique<TPDFReportTasuliigiTunnid>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTasuHDlgWnd>(); }});
+    RegisterPDFReport({33, [] { return std::make_unique<TPDFReportLepinguteTHYksustes>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTLThAYsWnd>(); }});
+    RegisterPDFReport({34, [] { return std::make_unique<TPDFTootundideAnalyytikaSummaReport>(); },
+                       [] { return std::make_unique<TFDlgPDFRepAnalSumsWnd>(); }});
 }

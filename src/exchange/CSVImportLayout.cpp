@@ -1,0 +1,160 @@
+#include "exchange/CSVImportLayout.h"
+
+#include "opf/Progressor.h"
+#include "opf/uAppUtils.h"
+
+#include <algorithm>
+
+const QList<QChar>& TCSVImportLayout::Separators()
+{
+    static const QList<QChar> separators{u',', u';', u'\t', u' '};
+    return separators;
+}
+
+void TCSVImportLayout::Reset(const QStringList& lines, IImporditavStuff* importer)
+{
+    m_importer = importer;
+    m_lines = lines;
+    SetSeparator(Separators().first());
+}
+
+void TCSVImportLayout::SetSeparator(QChar separator)
+{
+    m_separator = separator;
+    m_fields.clear();
+    m_fields.reserve(m_lines.size());
+    for (const QString& line : m_lines)
+        m_fields.push_back(CSVParse(line, u'"', separator));
+    setupColumns();
+}
+
+void TCSVImportLayout::setupColumns()
+{
+    m_columnCount = 0;
+    m_widestLine = 0;
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        if (int(m_fields[i].size()) > m_columnCount) {
+            m_columnCount = int(m_fields[i].size());
+            m_widestLine = i;
+        }
+    }
+    m_columnMap.assign(m_columnCount, -1);
+    m_forced.assign(m_columnCount, std::nullopt);
+    m_headerLine = -1;
+    m_firstDataLine = 0;
+    if (!m_importer)
+        return;
+    // The header is the widest line or one above it (a title may stand over it, never under the data).
+    for (int line = m_widestLine; line >= 0 && line < LineCount(); --line) {
+        if (!isHeaderRow(line))
+            continue;
+        m_headerLine = line;
+        m_firstDataLine = line + 1;
+        const QStringList& names = m_fields[line];
+        // From the right, so that of two columns naming one field the leftmost keeps it.
+        for (int column = int(names.size()) - 1; column >= 0; --column)
+            MapColumn(column, m_importer->IsHeaderElement(names[column].trimmed()));
+        break;
+    }
+}
+
+bool TCSVImportLayout::isHeaderRow(int line) const
+{
+    const int needed = m_importer->GetFieldCount() / 3;
+    int found = 0;
+    for (const QString& name : m_fields[line]) {
+        if (m_importer->IsHeaderElement(name.trimmed()) >= 0)
+            ++found;
+    }
+    return found > needed;
+}
+
+void TCSVImportLayout::SetFirstDataLine(int line) { m_firstDataLine = std::clamp(line, 0, std::max(0, LineCount() - 1)); }
+
+QString TCSVImportLayout::FileText(int line, int column) const
+{
+    if (line < 0 || line >= int(m_fields.size()))
+        return {};
+    return m_fields[line].value(column);
+}
+
+QString TCSVImportLayout::Text(int line, int column) const
+{
+    if (line >= m_firstDataLine) {
+        if (const std::optional<QString> forced = Forced(column))
+            return *forced;
+    }
+    return FileText(line, column);
+}
+
+int TCSVImportLayout::FieldOfColumn(int column) const
+{
+    return column >= 0 && column < m_columnCount ? m_columnMap[column] : -1;
+}
+
+int TCSVImportLayout::ColumnOfField(int field) const
+{
+    if (field < 0)
+        return -1;
+    const auto it = std::find(m_columnMap.begin(), m_columnMap.end(), field);
+    return it == m_columnMap.end() ? -1 : int(it - m_columnMap.begin());
+}
+
+void TCSVImportLayout::MapColumn(int column, int field)
+{
+    if (column < 0 || column >= m_columnCount)
+        return;
+    if (field >= 0 && (!m_importer || field >= m_importer->GetFieldCount()))
+        field = -1;
+    if (field >= 0) {
+        for (int& f : m_columnMap) {
+            if (f == field)
+                f = -1;
+        }
+    }
+    m_columnMap[column] = field;
+}
+
+bool TCSVImportLayout::AnyColumnMapped() const
+{
+    return std::any_of(m_columnMap.begin(), m_columnMap.end(), [](int f) { return f >= 0; });
+}
+
+std::optional<QString> TCSVImportLayout::Forced(int column) const
+{
+    return column >= 0 && column < m_columnCount ? m_forced[column] : std::nullopt;
+}
+
+void TCSVImportLayout::SetForced(int column, std::optional<QString> value)
+{
+    if (column >= 0 && column < m_columnCount)
+        m_forced[column] = std::move(value);
+}
+
+bool TCSVImportLayout::Collect(IProgressor* progressor) const
+{
+    const int fieldCount = m_importer->GetFieldCount();
+    m_importer->StartCollectingData();
+    if (progressor)
+        progressor->Setup(std::max(0, LineCount() - m_firstDataLine));
+    bool whole = true;
+    for (int line = m_firstDataLine; line < LineCount(); ++line) {
+        if (progressor && progressor->GetIsCancelled()) {
+            whole = false;
+            break;
+        }
+        QStringList values(fieldCount);
+        for (int column = 0; column < m_columnCount; ++column) {
+            const int field = m_columnMap[column];
+            if (field < 0)
+                continue;
+            const QString text = m_forced[column] ? *m_forced[column] : m_fields[line].value(column);
+            values[field] = text.trimmed();
+        }
+        m_importer->AddRecord(values, line + 1);
+        if (progressor)
+            progressor->StepIt();
+    }
+    m_importer->EndCollectingData();
+    return whole && !(progressor && progressor->GetIsCancelled());
+}

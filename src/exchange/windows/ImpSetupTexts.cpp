@@ -1,0 +1,52 @@
+#include "exchange/windows/ImpSetupTexts.h"
+
+const TEnglishTexts& ImpSetupEnglishTexts()
+{
+    static const TEnglishTexts texts{
+        // the CSV page
+        {QStringLiteral("Impordi &alates"), QStringLiteral("Import &from")},
+        {QStringLiteral("&reast"), QStringLiteral("&row on")},
+        {QStringLiteral("Välju &eraldab"), QStringLiteral("Fields &separated by")},
+        {QStringLiteral("Veeru &sisu"), QStringLiteral("Column &content")},
+        {QStringLiteral(", (koma)"), QStringLiteral(", (comma)")},
+        {QStringLiteral("; (semikoolon)"), QStringLiteral("; (semicolon)")},
+        {QStringLiteral("TAB (tabulaator)"), QStringLiteral("TAB (tab)")},
+        {QStringLiteral("[ ] (tühik)"), QStringLiteral("[ ] (blank)")},
+        {QStringLiteral("Ignoreeri seda veergu"), QStringLiteral("Ignore this column")},
+        {QStringLiteral("Sisesta veeru väärtus..."), QStringLiteral("Enter the column's value...")},
+        {QStringLiteral("Taasta veeru originaalväärtused"), QStringLiteral("Restore the column's original values")},
+        {QStringLiteral("Palun sisesta "), QStringLiteral("Please enter ")},
+        {QStringLiteral("Väärtus"), QStringLiteral("Value")},
+        {QStringLiteral("Palun määra millistes veergudes andmed on!"),
+         QStringLiteral("Please choose the columns that hold the data!")},
+        // both pages' collection
+        {QStringLiteral("Andmete kontroll, palun oota..."), QStringLiteral("Checking the data, please wait...")},
+        {QStringLiteral("Andmete import katkestati!"), QStringLiteral("The import of the data was cancelled!")},
+        // the database-file page
+        {QStringLiteral("&Päring"), QStringLiteral("&Query")},
+        {QStringLiteral("Päring millega imporditavad andmed Accessi andmebaasist loetakse"),
+         QStringLiteral("The query that reads the data to import from the database")},
+        {QStringLiteral("Tabelid"), QStringLiteral("Tables")},
+        {QStringLiteral("Muuda päringut"), QStringLiteral("Edit the query")},
+        {QStringLiteral("Kõik andmed tabelist "), QStringLiteral("All data of the table ")},
+        {QStringLiteral("Palun sisesta päring"), QStringLiteral("Please enter a query")},
+        {QStringLiteral("Lubatud on kasutada ainult SELECT lauset!"), QStringLiteral("Only a SELECT statement is allowed!")},
+        {QStringLiteral("Päringu käivitamine ebaõnnestus - palun kontrolli kas päring on korrektne.\r\n\r\n"),
+         QStringLiteral("The query failed - please check that it is correct.\r\n\r\n")},
+        {QStringLiteral("Välja %1 andmeveeruks on juba valitud veerg %2. Kas soovid selle asendada veeruga %3?"),
+         QStringLiteral("Column %2 has already been chosen for the field %1. Do you want to replace it with column %3?")},
+        {QStringLiteral("Palun sisesta päring mille alusel soovid andmeid importida."),
+         QStringLiteral("Please enter the query that reads the data to import.")},
+        {QStringLiteral("Välja "), QStringLiteral("The data column of the field ")},
+        {QStringLiteral("Väljade "), QStringLiteral("The data columns of the fields ")},
+        {QStringLiteral(" andmeveerg on määramata!\r\nPalun määra kõikide väljade andmeveerud."),
+         QStringLiteral(" not chosen!\r\nPlease choose the data columns of all fields.")},
+        // the query dialog
+        {QStringLiteral("&Tabel"), QStringLiteral("&Table")},
+        {QStringLiteral("&Väljad"), QStringLiteral("&Fields")},
+        {QStringLiteral("Tühista"), QStringLiteral("Cancel")},
+    };
+    return texts;
+}
+
+QString ImpSetupText(const QString& text) { return InUILanguage(ImpSetupEnglishTexts(), text); }
