@@ -6,7 +6,10 @@
 // Then the standard imports: employees and door-log lines read from text with schema.ini, .xls (through the
 // helper), .xlsx, .dbf and ODBC by a stored definition and stored by the whole run, against the raw writes of the
 // same rows; with the readers' share of the run and the run's statements beside its writes.
-// Usage: bench_import [rounds [sizes]], rounds at least 1 (default 3), sizes default 1000,10000.
+// Last the import wizard's row list over the collected employees: filling it, sorting it and "Vali kõik", each
+// against the collection of the same rows, with the statements each ran (offscreen).
+// Usage: bench_import [rounds [sizes [parts]]], rounds at least 1 (default 3), sizes default 1000,10000, parts a
+// comma list of imports, standard and rowlist (default all).
 
 #include "domain/BOImport.h"
 #include "domain/BOStdImpDef.h"
@@ -15,6 +18,8 @@
 #include "domain/RunGlobals.h"
 #include "exchange/sources/ImportSource.h"
 #include "exchange/uImpDataCmn.h"
+#include "exchange/windows/FImpFinalSelection.h"
+#include "exchange/windows/FImportDataWiz.h"
 #include "opf/OPFGlobal.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
@@ -27,7 +32,9 @@
 
 #include "BenchStats.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -344,6 +351,57 @@ Round import(const Template& t)
     return {took, s1 - s0, s2 - s1, imp->GetValidBOs()->GetCount()};
 }
 
+// --- the import wizard's row list
+
+struct ListRound {
+    double collect = 0, fill = 0, sort = 0, selectAll = 0;
+    quint64 collectStatements = 0, listStatements = 0;
+    int rows = 0;
+};
+
+// The employees' rows collected into their importer, then the row list over them filled, sorted by a column and
+// every row ticked again after all were unticked.
+ListRound rowList(const Template& t)
+{
+    Session s(t);
+    ListRound r;
+    const auto c0 = Clock::now();
+    const quint64 s0 = s.db().statementsRun();
+    const Ref<IImporditavStuff> imp = CreateImporter(ilTootaja);
+    imp->StartCollectingData();
+    int rida = 1;
+    for (const QString& line : t.lines())
+        imp->AddRecord(CSVParse(line), ++rida);
+    imp->EndCollectingData();
+    const auto c1 = Clock::now();
+    const quint64 s1 = s.db().statementsRun();
+    r.collect = ms(c0, c1);
+    r.collectStatements = s1 - s0;
+
+    QWidget page;
+    page.resize(800, 500);
+    const auto f0 = Clock::now();
+    auto* list = TFImpFinalSelectionWnd::CreateChild(&page, TFImportDataWizDlgWnd::GetEditorWndClass(ilTootaja, imp->GetBOGUID()),
+                                                     TFImportDataWizDlgWnd::GetFinalListColumns(ilTootaja), imp.get());
+    const auto f1 = Clock::now();
+    emit list->VTList()->header()->sectionClicked(1);
+    const auto f2 = Clock::now();
+    list->ActTyhistaKoikExecute();
+    if (imp->GetImporditavadBOd()->GetCount() != 0)
+        throw std::runtime_error("\"Tühista kõik valikud\" left rows ticked");
+    const auto f3 = Clock::now();
+    list->ActValiKoikExecute();
+    const auto f4 = Clock::now();
+    r.fill = ms(f0, f1);
+    r.sort = ms(f1, f2);
+    r.selectAll = ms(f3, f4);
+    r.listStatements = s.db().statementsRun() - s1;
+    r.rows = list->VTList()->model()->rowCount();
+    if (imp->GetImporditavadBOd()->GetCount() != imp->GetValidBOs()->GetCount())
+        throw std::runtime_error("\"Vali kõik\" left rows unticked");
+    return r;
+}
+
 struct Line {
     Kind kind;
     int rows;
@@ -629,7 +687,8 @@ StdLine measureStd(const Template& t, const StdSource& src, int rounds)
 int main(int argc, char** argv)
 {
     wextest::prepareProcess();
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
     if (rounds < 1) {
         std::fprintf(stderr, "usage: bench_import [rounds [sizes]]   (rounds: at least 1, default 3; sizes: default 1000,10000)\n");
@@ -639,6 +698,7 @@ int main(int argc, char** argv)
     for (const QString& size : (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("1000,10000")).split(u','))
         if (size.toInt() > 0)
             sizes.push_back(size.toInt());
+    const QStringList parts = (argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("imports,standard,rowlist")).split(u',');
     std::printf("Imports against the raw writes of the same rows (fb/ alone, one transaction, a prepared statement), %d rounds,\n"
                 "each on a copy of the same prepared embedded database, forced writes on. Times in ms: median [min .. max];\n"
                 "ratio = import / raw; statements the import ran to collect the rows and to save them.\n\n",
@@ -651,6 +711,8 @@ int main(int argc, char** argv)
     };
     try {
         for (Kind kind : {Kind::Employees, Kind::NewContracts, Kind::ContinuedContracts, Kind::Absences, Kind::DoorLines}) {
+            if (!parts.contains(QStringLiteral("imports")))
+                break;
             quint64 firstCollection = 0;
             for (size_t i = 0; i < sizes.size(); ++i) {
                 const Line l = measure(kind, sizes[i], rounds);
@@ -677,8 +739,10 @@ int main(int argc, char** argv)
                     "statements = the run's statements beyond one a stored row.\n\n");
         std::printf("%-24s %-16s %6s %26s %26s %6s %6s %10s\n", "kind", "source", "rows", "raw (a)", "run (b)", "ratio", "read",
                     "statements");
-        const StdSources sources(sizes);
+        const StdSources sources(parts.contains(QStringLiteral("standard")) ? sizes : std::vector<int>());
         for (Kind kind : {Kind::Employees, Kind::DoorLines}) {
+            if (!parts.contains(QStringLiteral("standard")))
+                break;
             for (Source source : {Source::Text, Source::Xls, Source::Xlsx, Source::Dbf, Source::Odbc}) {
                 quint64 firstStatements = 0;
                 for (size_t i = 0; i < sizes.size(); ++i) {
@@ -700,6 +764,38 @@ int main(int argc, char** argv)
                         miss(QStringLiteral("above twice the raw writes"));
                 }
             }
+        }
+        std::printf("\nThe import wizard's row list over the collected employees (kind 4): filling it, sorting it by a column and\n"
+                    "\"Vali kõik\" after \"Tühista kõik valikud\", each against the collection of the same rows (AddRecord of\n"
+                    "every row); statements = those the list ran. Times in ms: median [min .. max].\n\n");
+        std::printf("%6s %26s %26s %26s %27s %6s %10s\n", "rows", "collection", "filling", "sorting", "Vali kõik", "worst",
+                    "statements");
+        for (int size : parts.contains(QStringLiteral("rowlist")) ? sizes : std::vector<int>()) {
+            const Template t(Kind::Employees, size);
+            std::vector<double> collect, fill, sort, selectAll;
+            quint64 statements = 0;
+            for (int r = 0; r < rounds; ++r) {
+                const ListRound l = rowList(t);
+                if (l.rows != size)
+                    throw std::runtime_error("the row list lacks rows");
+                collect.push_back(l.collect);
+                fill.push_back(l.fill);
+                sort.push_back(l.sort);
+                selectAll.push_back(l.selectAll);
+                statements = std::max(statements, l.listStatements);
+            }
+            const wexbench::Stats c = wexbench::stats(collect), f = wexbench::stats(fill), so = wexbench::stats(sort),
+                                  v = wexbench::stats(selectAll);
+            const double worst = std::max({f.median, so.median, v.median}) / c.median;
+            std::printf("%6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %10llu\n",
+                        size, c.median, c.min, c.max, f.median, f.min, f.max, so.median, so.min, so.max, v.median, v.min, v.max,
+                        worst, static_cast<unsigned long long>(statements));
+            std::fflush(stdout);
+            // The goals: the list runs no statement, and each of its steps takes at most a fifth of the collection.
+            if (statements != 0)
+                miss(QStringLiteral("the row list ran %1 statements").arg(statements));
+            if (worst > 0.2)
+                miss(QStringLiteral("a step of the row list took more than a fifth of the collection"));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_import: %s\n", e.what());

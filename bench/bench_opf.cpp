@@ -2,11 +2,14 @@
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
 // temporary folder. For each line it prints both times (median, min and max over the rounds), the ratio of the
 // medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
-// set) and the peak memory of the process over the line's rounds (VmHWM), and over each side's rounds alone.
-// Lines 7 and 8 run on three layouts (see Layout). Usage: bench_opf [rounds [lines [sizes]]], rounds at least
-// 5 (default 9), lines a comma-separated list of line numbers to run (default all), sizes those of lines 7
-// and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps the databases of lines 7 and 8 there between runs;
-// WEX_BENCH_SQL=1 prints every statement of the layer with the time since the one before.
+// set) and the peak memory over the line's rounds (VmHWM), and over each side's rounds alone; every printed row
+// runs in a process of its own, so that its peak is not what the rows before it left resident. Lines 7 and 8 run
+// on three layouts (see Layout); the demo's rows name the contracts of the unit they measure, and every set row
+// gives its time per contract beside that of a smaller unit timed in the same process.
+// Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9), lines a comma-separated list of line
+// numbers to run (default all), sizes those of lines 7 and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps
+// the databases of lines 7 and 8 there between runs; WEX_BENCH_SQL=1 prints every statement of the layer with the
+// time since the one before.
 
 #include "domain/BOAnalyytika.h"
 #include "domain/BORegistrid.h"
@@ -50,6 +53,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHash>
+#include <QProcess>
 #include <QSet>
 #include <QTimer>
 
@@ -246,6 +250,7 @@ struct Line {
     int size = 0;
     int smallSize = 0;
     int smallStatements = 0;
+    double smallMedian = 0;  // the layer's median over the smaller set, timed in the same process
 };
 
 // The process's peak resident memory (VmHWM) in kB since the last resetPeak.
@@ -273,6 +278,25 @@ void resetPeak()
 double seconds(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// The layer's work on a smaller set in the same process, round by round after the drop as the line's rounds: its
+// statements (of the last round) and its median time in ms, so that the growth per contract compares rows
+// measured side by side.
+void measureSmall(Line& line, int rounds, int size, const std::function<void()>& drop, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int round = 0; round <= rounds; ++round) {
+        drop();
+        layerStatements = 0;
+        const auto start = Clock::now();
+        work();
+        if (round > 0)
+            times.push_back(seconds(start, Clock::now()) * 1000);
+    }
+    line.smallSize = size;
+    line.smallStatements = layerStatements;
+    line.smallMedian = wexbench::stats(times).median;
 }
 
 enum class WarmUp { Yes, No };
@@ -990,6 +1014,31 @@ Organisation seedDemo(Session& s, int n)
     return o;
 }
 
+// The contracts of the measured unit valid in the line's month: what a demo row measures (its size names the
+// employees of the whole organisation).
+int unitContracts(Session& s, const Organisation& o)
+{
+    fb::Transaction tr(s.db());
+    fb::Statement st(tr, QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping WHERE Allyksus = :U AND (Alates IS NULL OR Alates <= :Kuni) "
+                                        "AND (Kuni IS NULL OR Kuni >= :Alates)"));
+    st.setInt(QStringLiteral("U"), o.unit);
+    st.setDateTime(QStringLiteral("Alates"), encodeDate(o.aasta, o.kuu, 1));
+    st.setDateTime(QStringLiteral("Kuni"), encodeDate(o.aasta, o.kuu, daysInMonth(o.aasta, o.kuu)));
+    st.execute();
+    const int n = st.asInt(0);
+    tr.commit();
+    return n;
+}
+
+// What a row measures: the unit's contracts, and for the demo the organisation they are part of.
+QString rowSubject(Session& s, const Organisation& o, Layout layout)
+{
+    if (layout != Layout::Demo)
+        return QStringLiteral("%1 contracts, %2").arg(o.size).arg(layoutName(layout));
+    return QStringLiteral("the %1 contracts of the first unit of the %2-employee %3")
+        .arg(unitContracts(s, o)).arg(o.size).arg(layoutName(layout));
+}
+
 // The organisation's description as a line of text, kept beside its database in the cache.
 QString describe(const Organisation& o)
 {
@@ -1225,18 +1274,12 @@ Line monthOfUnitLine(Layout layout, int size, int rounds)
     const std::unique_ptr<Session> s = openOrganisation(layout, size, o);
     const ScheduleGlobals globals;
     auto dropAll = [&s] { dropScheduleObjects(*s); };
-    Line line = measure(QStringLiteral("a unit's month, %1 contracts, %2 (items, activities, hour sums)")
-                            .arg(o.size).arg(layoutName(layout)),
+    Line line = measure(QStringLiteral("a unit's month, %1 (items, activities, hour sums)").arg(rowSubject(*s, o, layout)),
                         2.0, rounds, [&o](int) { return monthOfUnit(o, o.unit); }, [&](int) { return rawMonthOfUnit(*s, o); },
                         dropAll, WarmUp::No, dropAll);
-    line.size = o.size;
-    if (o.smallUnit) {
-        dropAll();
-        layerStatements = 0;
-        monthOfUnit(o, o.smallUnit);
-        line.smallSize = o.smallSize;
-        line.smallStatements = layerStatements;
-    }
+    line.size = layout == Layout::Demo ? unitContracts(*s, o) : o.size;
+    if (o.smallUnit)
+        measureSmall(line, rounds, o.smallSize, dropAll, [&o] { monthOfUnit(o, o.smallUnit); });
     return line;
 }
 
@@ -1319,18 +1362,12 @@ Line contractSumsLine(Layout layout, int size, int rounds)
     const std::unique_ptr<Session> s = openOrganisation(layout, size, o);
     const ScheduleGlobals globals;
     auto dropAll = [&s] { dropScheduleObjects(*s); };
-    Line line = measure(QStringLiteral("every month sum and the period balance of each of %1 contracts, %2")
-                            .arg(o.size).arg(layoutName(layout)),
+    Line line = measure(QStringLiteral("every month sum and the period balance of each of %1").arg(rowSubject(*s, o, layout)),
                         2.0, rounds, [&o](int) { return contractSumsOfUnit(o, o.unit); },
                         [&](int) { return rawContractSums(*s, o); }, dropAll, WarmUp::No, dropAll);
-    line.size = o.size;
-    if (o.smallUnit) {
-        dropAll();
-        layerStatements = 0;
-        contractSumsOfUnit(o, o.smallUnit);
-        line.smallSize = o.smallSize;
-        line.smallStatements = layerStatements;
-    }
+    line.size = layout == Layout::Demo ? unitContracts(*s, o) : o.size;
+    if (o.smallUnit)
+        measureSmall(line, rounds, o.smallSize, dropAll, [&o] { contractSumsOfUnit(o, o.smallUnit); });
     return line;
 }
 
@@ -1357,47 +1394,66 @@ void print(int number, const Line& line)
     print(QString::number(number), line);
 }
 
+// Every row runs in a process of its own: the program runs itself with WEX_BENCH_ROW=<row> (its output goes where
+// this one's goes), so that a row's peak memory is its own and not what the rows before it left resident. In such a
+// process (row given) only that row runs.
+void runRow(const QString& id, const std::function<void()>& body)
+{
+    const QString only = qEnvironmentVariable("WEX_BENCH_ROW");
+    if (!only.isEmpty()) {
+        if (only == id)
+            body();
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WEX_BENCH_ROW"), id);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::fflush(stdout);
+    child.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    child.waitForFinished(-1);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error(qPrintable(QStringLiteral("row %1 failed (exit code %2)").arg(id).arg(child.exitCode())));
+}
+
 // The rows of a set line over the layouts: today's bench layout, then the scattered layout and the demo at each
-// size. A larger size's row also gives its time per contract against the first size's.
-void printSetLines(int number, const std::function<Line(Layout, int)>& line, const std::vector<int>& sizes)
+// size, each in a process of its own. Each row also gives its time per contract against that of the smaller set
+// timed beside it in the same process (the scattered layout's unit of 100 contracts, the 200-employee demo's unit).
+void printSetLines(int number, const std::function<Line(Layout, int)>& line, const std::vector<int>& sizes, int rounds)
 {
     char row = 'a';
-    print(QStringLiteral("%1%2").arg(number).arg(row++), line(Layout::Bench, 1000));
+    const QString benchId = QStringLiteral("%1%2").arg(number).arg(row++);
+    runRow(benchId, [&] { print(benchId, line(Layout::Bench, 1000)); });
     for (Layout layout : {Layout::Scattered, Layout::Demo}) {
-        double first = 0;
-        int firstSize = 0;
         for (int size : sizes) {
-            Line l = line(layout, size);
-            if (layout == Layout::Demo) {
-                // The statements of a smaller organisation, on a database of its own, counted as the rounds
-                // count theirs: each round after the schedule objects are dropped, the counted one after a round
-                // that read what a session reads once (the calendar's holidays, the registers the contracts and
-                // activities refer to, which the identity caches then keep). Without the drop the first round
-                // would run on the generator's own contracts and items, which never asked for those registers,
-                // and the counted round would read them.
-                Organisation o;
-                const std::unique_ptr<Session> small = openOrganisation(Layout::Demo, 200, o);
-                const ScheduleGlobals globals;
-                auto work = [&] { return number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); };
-                for (int round = 0; round < 2; ++round) {
-                    dropScheduleObjects(*small);
-                    layerStatements = 0;
-                    work();
+            const QString id = QStringLiteral("%1%2").arg(number).arg(row++);
+            runRow(id, [&] {
+                Line l = line(layout, size);
+                if (layout == Layout::Demo) {
+                    // The smaller organisation's unit, on a database of its own, timed and counted as the rounds
+                    // are: each round after the schedule objects are dropped, the counted one after a round that
+                    // read what a session reads once (the calendar's holidays, the registers the contracts and
+                    // activities refer to, which the identity caches then keep). Without the drop the first round
+                    // would run on the generator's own contracts and items, which never asked for those registers,
+                    // and the counted round would read them.
+                    Organisation o;
+                    const std::unique_ptr<Session> small = openOrganisation(Layout::Demo, 200, o);
+                    const ScheduleGlobals globals;
+                    measureSmall(l, rounds, unitContracts(*small, o), [&] { dropScheduleObjects(*small); },
+                                 [&] { number == 7 ? monthOfUnit(o, o.unit) : contractSumsOfUnit(o, o.unit); });
                 }
-                l.smallSize = 200;
-                l.smallStatements = layerStatements;
-            }
-            const double perContract = l.layer.median / l.size * 1000;
-            if (firstSize == 0) {
-                first = perContract;
-                firstSize = l.size;
-            } else {
-                l.note = QStringLiteral("time per contract %1 us, %2x that at %3")
-                             .arg(perContract, 0, 'f', 1)
-                             .arg(perContract / first, 0, 'f', 2)
-                             .arg(firstSize);
-            }
-            print(QStringLiteral("%1%2").arg(number).arg(row++), l);
+                const double perContract = l.layer.median / l.size * 1000;
+                l.note = QStringLiteral("time per contract %1 us").arg(perContract, 0, 'f', 1);
+                if (l.smallSize > 0 && l.smallMedian > 0) {
+                    const double smallPerContract = l.smallMedian / l.smallSize * 1000;
+                    l.note += QStringLiteral(", %1 us for the %2 contracts timed beside them: %3x")
+                                  .arg(smallPerContract, 0, 'f', 1)
+                                  .arg(l.smallSize)
+                                  .arg(perContract / smallPerContract, 0, 'f', 2);
+                }
+                print(id, l);
+            });
         }
     }
 }
@@ -1422,17 +1478,20 @@ int main(int argc, char** argv)
         if (size.toInt() > 0)
             sizes.push_back(size.toInt());
     auto wanted = [&only](int number) { return only.isEmpty() || only.contains(QString::number(number)); };
-    std::printf("Persistence layer against the database layer alone (fb/), %d timed rounds a line, most after one\n"
-                "untimed warm-up; embedded databases in a temporary folder, forced writes on.\n"
-                "Times: median [min .. max]; ratio = layer median / raw median;\n"
-                "statements = SQL statements the layer ran in one round.\n\n",
-                rounds);
+    if (!qEnvironmentVariableIsSet("WEX_BENCH_ROW"))
+        std::printf("Persistence layer against the database layer alone (fb/), %d timed rounds a line, most after one\n"
+                    "untimed warm-up; embedded databases in a temporary folder, forced writes on; each row in a process\n"
+                    "of its own, so that its peak memory is its own.\n"
+                    "Times: median [min .. max]; ratio = layer median / raw median;\n"
+                    "statements = SQL statements the layer ran in one round.\n\n",
+                    rounds);
     try {
         if (wanted(1))
-            print(1, listOfJobTitles(rounds));
+            runRow(QStringLiteral("1"), [&] { print(1, listOfJobTitles(rounds)); });
         if (wanted(2))
-            print(2, savesOneByOne(rounds));
-        if (wanted(3)) {
+            runRow(QStringLiteral("2"), [&] { print(2, savesOneByOne(rounds)); });
+        if (wanted(3))
+            runRow(QStringLiteral("3"), [&] {
             Line save = oneSave(rounds, TableRows);
             const Line small = oneSave(rounds, SmallTableRows);
             save.note = QStringLiteral("layer into a table of %1 rows: %2 ms, so %3x for %4x the rows")
@@ -1441,17 +1500,17 @@ int main(int argc, char** argv)
                             .arg(save.layer.median / small.layer.median, 0, 'f', 2)
                             .arg(TableRows / SmallTableRows);
             print(3, save);
-        }
+            });
         if (wanted(4))
-            print(4, queryList(rounds));
+            runRow(QStringLiteral("4"), [&] { print(4, queryList(rounds)); });
         if (wanted(5))
-            print(5, analyticsGroups(rounds));
+            runRow(QStringLiteral("5"), [&] { print(5, analyticsGroups(rounds)); });
         if (wanted(6))
-            print(6, lazyLoads(rounds));
+            runRow(QStringLiteral("6"), [&] { print(6, lazyLoads(rounds)); });
         if (wanted(7))
-            printSetLines(7, [rounds](Layout layout, int size) { return monthOfUnitLine(layout, size, rounds); }, sizes);
+            printSetLines(7, [rounds](Layout layout, int size) { return monthOfUnitLine(layout, size, rounds); }, sizes, rounds);
         if (wanted(8))
-            printSetLines(8, [rounds](Layout layout, int size) { return contractSumsLine(layout, size, rounds); }, sizes);
+            printSetLines(8, [rounds](Layout layout, int size) { return contractSumsLine(layout, size, rounds); }, sizes, rounds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_opf: %s\n", qPrintable(TOPFBaseBOManager::exceptionMessage(e)));
         return 1;

@@ -1,10 +1,15 @@
 // The month schedule window and the payroll program's month file against the engine's set load of the same
-// month, measured side by side in one run on a fresh embedded database, offscreen. A unit of 1,000 contracts
-// with an item every day of two months; each round drops the cached objects first. For each line it prints the median, min and max over
-// the rounds, the ratio of the median to the set load's median with its goal (met or NOT MET), and the statements
-// it ran; the set load itself and the scrolling have no goal against it and print their time alone.
-// Usage: bench_views [rounds], rounds at least 3 (default 5); with WEX_BENCH_TRACE set it also lists the
-// statements of a switch to a month not read yet.
+// month, measured side by side in one run, offscreen, like with like: the window's cold start (a new window with
+// its menus, the month and the unit set, the first finished paint) against the engine's cold load of the month,
+// and a switch to the next month against the engine's load of that month with the registers already read (warm).
+// First on a synthetic unit of 1,000 contracts with an item every day of two months (and one of 100 for the
+// statements), then on the first unit of the demo organisation at each size asked. Each round drops the cached
+// schedule objects first; the data manager logs in once, before the rounds. For each line it prints the median,
+// min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET), and the
+// statements it ran; lines without a goal against a base (the set loads, the scrolling) print their time alone.
+// Usage: bench_views [rounds [demo sizes]], rounds at least 3 (default 5), demo sizes a comma-separated list of
+// employee counts (default 200,1000; 0: none); WEX_BENCH_CACHE=<folder> keeps the demo databases between runs.
+// With WEX_BENCH_TRACE set it also lists the statements of a switch to a month not read yet.
 
 #include "domain/BOAllyksus.h"
 #include "domain/BORegistrid.h"
@@ -12,6 +17,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
+#include "shell/DemoBuild.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "views/xcWEXDataSource.h"
@@ -27,6 +33,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -34,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,6 +66,147 @@ void paint(TFKuuGraafikWnd& window)
     window.grab();
 }
 
+// A unit whose month the lines measure.
+struct Place {
+    QString name;          // what the lines say they measure
+    TBOID unit = 0;
+    quint16 aasta = 0, kuu = 0;  // the month shown first; the switch goes to the next one
+    int contracts = 0;     // the unit's contracts in the month
+};
+
+void nextMonth(quint16& aasta, quint16& kuu)
+{
+    kuu = kuu == 12 ? 1 : kuu + 1;
+    aasta = kuu == 1 ? aasta + 1 : aasta;
+}
+
+// The cold and warm lines of a place: the engine's cold load of the month and its warm load of the next one, the
+// window's cold start on the month and its switch to the next one.
+struct StartLines {
+    Line coldLoad, warmLoad, coldStart, warmSwitch;
+};
+
+StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rounds)
+{
+    quint16 nextAasta = p.aasta, nextKuu = p.kuu;
+    nextMonth(nextAasta, nextKuu);
+    StartLines l{{QStringLiteral("a. engine, cold: the month of %1 (GetToolepingud, LaeLepinguteKuuGraafikud)").arg(p.name), 0, {}, 0, {}},
+                 {QStringLiteral("b. engine, warm: then the next month, the registers read"), 0, {}, 0, {}},
+                 {QStringLiteral("c. window, cold start: a new window with its menus, the month, the unit, the first finished paint "
+                                 "(to a)"), 1.5, {}, 0, {}},
+                 {QStringLiteral("d. window, warm switch: to the next month, painted (to b)"), 1.0, {}, 0, {}}};
+    const auto unit = [&p] { return OPFService->Get<IBOAllyksus>(p.unit); };
+    for (int round = 1; round <= rounds; ++round) {
+        int statements = 0;
+        dropScheduleObjects(dm);
+        l.coldLoad.times.push_back(timed(
+            [&] {
+                const Ref<IBOList> lepingud = unit()->GetToolepingud(p.aasta, p.kuu, nullptr);
+                LaeLepinguteKuuGraafikud(lepingud, p.aasta, p.kuu);
+            },
+            statements));
+        l.coldLoad.statements = statements;
+        l.warmLoad.times.push_back(timed(
+            [&] {
+                const Ref<IBOList> lepingud = unit()->GetToolepingud(nextAasta, nextKuu, nullptr);
+                LaeLepinguteKuuGraafikud(lepingud, nextAasta, nextKuu);
+            },
+            statements));
+        l.warmLoad.statements = statements;
+
+        dropScheduleObjects(dm);
+        std::unique_ptr<TFKuuGraafikWnd> window;
+        l.coldStart.times.push_back(timed(
+            [&] {
+                window = std::make_unique<TFKuuGraafikWnd>();
+                window->resize(1600, 1000);
+                window->show();
+                window->SetCurrentDate(p.aasta, p.kuu);
+                window->SetAllyksus(unit().get());
+                paint(*window);
+            },
+            statements));
+        l.coldStart.statements = statements;
+        if (window->DataSourceVahetus()->GetRecordCount() < p.contracts)
+            throw std::runtime_error("the window does not show the unit's contracts");
+        l.warmSwitch.times.push_back(timed(
+            [&] {
+                window->SetCurrentDate(nextAasta, nextKuu);
+                paint(*window);
+            },
+            statements));
+        l.warmSwitch.statements = statements;
+    }
+    return l;
+}
+
+void printStart(const StartLines& l, const QString& statementsNote = {})
+{
+    print(l.coldLoad, 0);
+    print(l.warmLoad, 0);
+    Line coldStart = l.coldStart;
+    coldStart.note = statementsNote;
+    print(coldStart, stats(l.coldLoad.times).median);
+    print(l.warmSwitch, stats(l.warmLoad.times).median);
+}
+
+// The contracts of a unit valid in a month.
+int unitContracts(fb::Database& db, TBOID unit, quint16 aasta, quint16 kuu)
+{
+    const QDate first(aasta, kuu, 1);
+    return wextest::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping WHERE Allyksus = %1 AND (Alates IS NULL OR "
+                                              "Alates <= '%2') AND (Kuni IS NULL OR Kuni >= '%3')")
+                                   .arg(unit)
+                                   .arg(first.addMonths(1).addDays(-1).toString(Qt::ISODate), first.toString(Qt::ISODate)))
+        .toInt();
+}
+
+// The demo organisation of n employees in a fresh database (from WEX_BENCH_CACHE when kept there), its data
+// manager published; the first unit's "this month".
+struct DemoDatabase {
+    std::unique_ptr<wextest::TestDatabase> database;
+    Ref<wextest::TTracedDataManager> dm;
+    Place place;
+};
+
+DemoDatabase openDemo(int n)
+{
+    DemoDatabase d;
+    d.database = std::make_unique<wextest::TestDatabase>();
+    demo::TDemoValikud valikud;
+    valikud.suurus = n;
+    const demo::TDemoKuud kuud = demo::DemoKuud(valikud);
+    const QString cache = qEnvironmentVariable("WEX_BENCH_CACHE");
+    const QString kept = cache.isEmpty() ? QString()
+                                         : QDir(cache).filePath(QStringLiteral("views-demo-%1-%2-%3.fdb").arg(n).arg(kuud.aasta).arg(kuud.kuu));
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        d.database->db().detach();
+        QFile::remove(d.database->path());
+        if (!QFile::copy(kept, d.database->path()))
+            throw std::runtime_error("cannot copy the kept demo database");
+        QFile::setPermissions(d.database->path(), QFile::ReadOwner | QFile::WriteOwner);
+        d.database->db().attach(d.database->params());
+        d.dm = wextest::publishTracedDataManager(d.database->path());
+    } else {
+        d.dm = wextest::publishTracedDataManager(d.database->path());
+        demo::LooDemo(*d.dm, valikud);
+        if (!kept.isEmpty()) {
+            QDir().mkpath(cache);
+            d.database->db().detach();
+            QFile::remove(kept + QStringLiteral(".part"));
+            if (!QFile::copy(d.database->path(), kept + QStringLiteral(".part")) || !QFile::rename(kept + QStringLiteral(".part"), kept))
+                std::fprintf(stderr, "bench_views: cannot keep the demo database as %s\n", qPrintable(kept));
+            d.database->db().attach(d.database->params());
+        }
+    }
+    d.place.unit = wextest::scalar(d.database->db(), QStringLiteral("SELECT MIN(UID) FROM TAB_Allyksus")).toLongLong();
+    d.place.aasta = quint16(kuud.aasta);
+    d.place.kuu = quint16(kuud.kuu);
+    d.place.contracts = unitContracts(d.database->db(), d.place.unit, d.place.aasta, d.place.kuu);
+    d.place.name = QStringLiteral("the first unit of the %1-employee demo organisation, %2 contracts").arg(n).arg(d.place.contracts);
+    return d;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -65,174 +215,177 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    std::vector<int> demoSizes;
+    for (const QString& size : (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("200,1000")).split(u','))
+        if (size.toInt() > 0)
+            demoSizes.push_back(size.toInt());
     if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_views [rounds]   (rounds: at least 3, default 5)\n");
+        std::fprintf(stderr, "usage: bench_views [rounds [demo sizes]]   (rounds: at least 3, default 5; demo sizes: employees, "
+                             "default 200,1000)\n");
         return 2;
     }
+    const auto met = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("NOT MET"); };
     try {
-        wextest::TestDatabase database;
-        Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
-        SysOptions = newBO<TBOSysOptions>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        const TBOID shift = saveDayShift();
-        seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
-        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
-        // The sum columns read each contract's overtime period: a month, norms by the working days. The payroll
-        // file wants the job title every valid contract has.
-        Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
-        amet->SetName(QStringLiteral("Amet"));
-        amet->Save();
-        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0, Amet = %1")
-                                         .arg(amet->GetID()));
+        std::printf("The month window against the engine's set load, %d timed rounds, the cached schedule objects dropped\n"
+                    "each round; window 1600x1000 offscreen. Times: median [min .. max]; ratio = median / its base's\n"
+                    "median; statements = SQL statements of the step. The login is not in the timed path.\n\n",
+                    rounds);
+        {
+            wextest::TestDatabase database;
+            Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
+            SysOptions = newBO<TBOSysOptions>().get();
+            WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+            const TBOID shift = saveDayShift();
+            seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
+            seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
+            // The sum columns read each contract's overtime period: a month, norms by the working days. The payroll
+            // file wants the job title every valid contract has.
+            Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
+            amet->SetName(QStringLiteral("Amet"));
+            amet->Save();
+            wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0, Amet = %1")
+                                             .arg(amet->GetID()));
 
-        std::printf("The month window against the engine's set load, %d contracts x 31 days, %d timed rounds, the\n"
-                    "cached objects dropped each round; window 1600x1000 offscreen. Times: median [min .. max];\n"
-                    "ratio = median / the set load's median; statements = SQL statements of the step.\n\n",
-                    Contracts, rounds);
+            std::printf("1. a synthetic unit of %d contracts x 31 days, two months\n", Contracts);
+            const StartLines start = measureStart(*dm, Place{QStringLiteral("%1 contracts").arg(Contracts), Unit, 2011, 1, Contracts}, rounds);
+            const StartLines smallStart = measureStart(*dm, Place{QStringLiteral("%1 contracts").arg(SmallContracts), SmallUnit, 2011, 1,
+                                                             SmallContracts}, 3);
+            printStart(start, QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
+                                  .arg(SmallContracts).arg(smallStart.coldStart.statements).arg(Contracts)
+                                  .arg(met(smallStart.coldStart.statements == start.coldStart.statements)));
+            std::printf("   warm switch's statements for %d contracts: %d (goal: the same as for %d: %s)\n\n", SmallContracts,
+                        smallStart.warmSwitch.statements, Contracts,
+                        qPrintable(met(smallStart.warmSwitch.statements == start.warmSwitch.statements)));
 
-        Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
-        Line firstPaint{QStringLiteral("2. window: SetAllyksus to the first finished paint"), 1.5, {}, 0, {}};
-        Line nextMonth{QStringLiteral("3. window: to the next month, painted"), 1.0, {}, 0, {}};
-        Line backMonth{QStringLiteral("4. window: back to the month, painted"), 1.0, {}, 0, {}};
-        Line scrolling{QStringLiteral("5. window: page by page to the last row, each page painted"), 0, {}, 0, {}};
-        Line footer{QStringLiteral("6. window: the footer over all rows, painted"), 3.0, {}, 0, {}};
-        Line payroll{QStringLiteral("7. payroll file: the unit's contracts and their month as the payroll program's file"), 2.0, {}, 0, {}};
-
-        TFKuuGraafikWnd window;
-        window.resize(1600, 1000);
-        window.show();
-        QCoreApplication::processEvents();
-        window.SetCurrentDate(2011, 1);
-        const auto unit = [](TBOID id) { return OPFService->Get<IBOAllyksus>(id); };
-        // The unit's payroll file written in memory; its size.
-        const auto payrollFile = [&](TBOID id) {
-            const Ref<IBOList> lepingud = unit(id)->GetToolepingud(2011, 1, nullptr);
-            QBuffer file;
-            file.open(QIODevice::WriteOnly);
-            TExportKelmoXML x;
-            x.Aasta = 2011;
-            x.Kuu = 1;
-            x.Export(file, lepingud);
-            return file.size();
-        };
-        qint64 payrollSize = 0;
-        for (int round = 1; round <= rounds; ++round) {
-            int statements = 0;
-            dropScheduleObjects(*dm);
-            setLoad.times.push_back(timed(
-                [&] {
-                    const Ref<IBOList> lepingud = unit(Unit)->GetToolepingud(2011, 1, nullptr);
-                    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-                },
-                statements));
-            setLoad.statements = statements;
-
-            dropScheduleObjects(*dm);
-            payroll.times.push_back(timed([&] { payrollSize = payrollFile(Unit); }, statements));
-            payroll.statements = statements;
-
-            window.SetFooterVisible(false);
-            window.SetAllyksus(nullptr);
+            Line scrolling{QStringLiteral("e. window: page by page to the last row, each page painted"), 0, {}, 0, {}};
+            Line periodScrolling{QStringLiteral("e2. the same with the whole contract's period shown (the employee's versions)"), 0, {}, 0, {}};
+            Line footer{QStringLiteral("f. window: the footer over all rows, painted (to a)"), 3.0, {}, 0, {}};
+            Line payroll{QStringLiteral("g. payroll file: the unit's contracts and their month as the payroll program's file (to a)"), 2.0, {}, 0, {}};
+            TFKuuGraafikWnd window;
+            window.resize(1600, 1000);
+            window.show();
+            QCoreApplication::processEvents();
             window.SetCurrentDate(2011, 1);
-            dropScheduleObjects(*dm);
-            firstPaint.times.push_back(timed(
-                [&] {
-                    window.SetAllyksus(unit(Unit).get());
-                    paint(window);
-                },
-                statements));
-            firstPaint.statements = statements;
-            if (window.DataSourceVahetus()->GetRecordCount() != Contracts)
-                throw std::runtime_error("the window does not show the unit's contracts");
+            const auto unit = [](TBOID id) { return OPFService->Get<IBOAllyksus>(id); };
+            // The unit's payroll file written in memory; its size.
+            const auto payrollFile = [&](TBOID id) {
+                const Ref<IBOList> lepingud = unit(id)->GetToolepingud(2011, 1, nullptr);
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                TExportKelmoXML x;
+                x.Aasta = 2011;
+                x.Kuu = 1;
+                x.Export(file, lepingud);
+                return file.size();
+            };
+            qint64 payrollSize = 0;
+            for (int round = 1; round <= rounds; ++round) {
+                int statements = 0;
+                dropScheduleObjects(*dm);
+                payroll.times.push_back(timed([&] { payrollSize = payrollFile(Unit); }, statements));
+                payroll.statements = statements;
 
-            nextMonth.times.push_back(timed(
-                [&] {
-                    window.SetCurrentDate(2011, 2);
-                    paint(window);
-                },
-                statements));
-            nextMonth.statements = statements;
-            backMonth.times.push_back(timed(
-                [&] {
+                // Scrolled without and with the contract-date columns, each from a first paint of its own.
+                for (const bool period : {false, true}) {
+                    window.SetFooterVisible(false);
+                    window.SetAllyksus(nullptr);
                     window.SetCurrentDate(2011, 1);
+                    for (const TColumnTootajaKind kind : {ctkTLAlates, ctkTLKuni})
+                        window.CurrentSetup()->SetColumnIsVisible(cbkTootaja, quint8(kind), period);
+                    dropScheduleObjects(*dm);
+                    window.SetAllyksus(unit(Unit).get());
+                    window.SetupCurrentVaade();
                     paint(window);
-                },
-                statements));
-            backMonth.statements = statements;
+                    if (window.ColumnShown(ctkTLAlates) != period)
+                        throw std::runtime_error("the contract-date columns are not as asked");
+                    QScrollBar* bar = window.Pane(TFKuuGraafikWnd::paneMiddle)->verticalScrollBar();
+                    bar->setValue(0);
+                    Line& line = period ? periodScrolling : scrolling;
+                    line.times.push_back(timed(
+                        [&] {
+                            while (bar->value() < bar->maximum()) {
+                                bar->setValue(bar->value() + bar->pageStep());
+                                paint(window);
+                            }
+                        },
+                        line.statements));
+                }
+                for (const TColumnTootajaKind kind : {ctkTLAlates, ctkTLKuni})
+                    window.CurrentSetup()->SetColumnIsVisible(cbkTootaja, quint8(kind), false);
+                window.SetupCurrentVaade();
 
-            QScrollBar* bar = window.Pane(TFKuuGraafikWnd::paneMiddle)->verticalScrollBar();
-            bar->setValue(0);
-            scrolling.times.push_back(timed(
-                [&] {
-                    while (bar->value() < bar->maximum()) {
-                        bar->setValue(bar->value() + bar->pageStep());
+                footer.times.push_back(timed(
+                    [&] {
+                        window.SetFooterVisible(true);
                         paint(window);
-                    }
-                },
-                statements));
-            scrolling.statements = statements;
-
-            footer.times.push_back(timed(
-                [&] {
-                    window.SetFooterVisible(true);
-                    paint(window);
-                },
-                statements));
-            footer.statements = statements;
-        }
-        // WEX_BENCH_TRACE: the statements of a switch to a month not read yet, by text.
-        if (qEnvironmentVariableIsSet("WEX_BENCH_TRACE")) {
-            window.SetAllyksus(nullptr);
-            window.SetCurrentDate(2011, 1);
+                    },
+                    statements));
+                footer.statements = statements;
+            }
+            // WEX_BENCH_TRACE: the statements of a switch to a month not read yet, by text.
+            if (qEnvironmentVariableIsSet("WEX_BENCH_TRACE")) {
+                window.SetFooterVisible(false);
+                window.SetAllyksus(nullptr);
+                window.SetCurrentDate(2011, 1);
+                dropScheduleObjects(*dm);
+                window.SetAllyksus(unit(Unit).get());
+                paint(window);
+                int n = 0;
+                timed([&] { window.SetCurrentDate(2011, 2); paint(window); }, n);
+                QMap<QString, int> byText;
+                for (const QString& text : wextest::tracedStatements())
+                    ++byText[text.left(120)];
+                for (auto it = byText.begin(); it != byText.end(); ++it)
+                    std::printf("%5d %s\n", it.value(), qPrintable(it.key()));
+            }
+            scrolling.note = QStringLiteral("goal: no statement: %1").arg(met(scrolling.statements == 0));
+            periodScrolling.note = QStringLiteral("goal: no statement: %1").arg(met(periodScrolling.statements == 0));
+            int small = 0;
             dropScheduleObjects(*dm);
-            window.SetAllyksus(unit(Unit).get());
-            paint(window);
-            int n = 0;
-            timed([&] { window.SetCurrentDate(2011, 2); paint(window); }, n);
-            QMap<QString, int> byText;
-            for (const QString& text : wextest::tracedStatements())
-                ++byText[text.left(120)];
-            for (auto it = byText.begin(); it != byText.end(); ++it)
-                std::printf("%5d %s\n", it.value(), qPrintable(it.key()));
+            timed([&] { payrollFile(SmallUnit); }, small);
+            payroll.note = QStringLiteral("file %1 bytes; statements for %2 contracts: %3 (goal: the same as for %4: %5)")
+                               .arg(payrollSize)
+                               .arg(SmallContracts)
+                               .arg(small)
+                               .arg(Contracts)
+                               .arg(met(small == payroll.statements));
+            const double base = stats(start.coldLoad.times).median;
+            for (const Line* line : {&scrolling, &periodScrolling, &footer, &payroll})
+                print(*line, base);
+            window.hide();
+            WorkTimeCalendar.reset();
+            SysOptions.reset();
+            dm->clearCaches();
+            OPFService.reset();
+            OPFFilterBuilder.reset();
         }
-        // The statements of the first paint and of a switch do not grow with the contracts.
-        window.SetFooterVisible(false);
-        window.SetAllyksus(nullptr);
-        window.SetCurrentDate(2011, 1);
-        dropScheduleObjects(*dm);
-        int small = 0;
-        timed(
-            [&] {
-                window.SetAllyksus(unit(SmallUnit).get());
-                paint(window);
-            },
-            small);
-        // Whether a figure meets its goal, as printed beside it.
-        const auto met = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("NOT MET"); };
-        firstPaint.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
-                              .arg(SmallContracts).arg(small).arg(Contracts).arg(met(small == firstPaint.statements));
-        timed(
-            [&] {
-                window.SetCurrentDate(2011, 2);
-                paint(window);
-            },
-            small);
-        nextMonth.note = QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
-                             .arg(SmallContracts).arg(small).arg(Contracts).arg(met(small == nextMonth.statements));
-        scrolling.note = QStringLiteral("goal: no statement: %1").arg(met(scrolling.statements == 0));
-        dropScheduleObjects(*dm);
-        timed([&] { payrollFile(SmallUnit); }, small);
-        payroll.note = QStringLiteral("file %1 bytes; statements for %2 contracts: %3 (goal: the same as for %4: %5)")
-                           .arg(payrollSize)
-                           .arg(SmallContracts)
-                           .arg(small)
-                           .arg(Contracts)
-                           .arg(met(small == payroll.statements));
 
-        const double base = stats(setLoad.times).median;
-        for (const Line* line : {&setLoad, &firstPaint, &nextMonth, &backMonth, &scrolling, &footer, &payroll})
-            print(*line, base);
-        window.hide();
+        // The demo organisation: the start's statements do not grow with it.
+        int row = 2;
+        int firstStatements = -1, firstSwitch = -1, firstSize = 0;
+        for (int n : demoSizes) {
+            DemoDatabase d = openDemo(n);
+            SysOptions = newBO<TBOSysOptions>().get();
+            WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+            std::printf("\n%d. %s, %d-%02d\n", row++, qPrintable(d.place.name), d.place.aasta, d.place.kuu);
+            const StartLines start = measureStart(*d.dm, d.place, rounds);
+            QString note;
+            if (firstStatements >= 0)
+                note = QStringLiteral("statements at %1 employees: %2 (goal: the same: %3); switch %4 (%5)")
+                           .arg(firstSize).arg(firstStatements).arg(met(firstStatements == start.coldStart.statements))
+                           .arg(firstSwitch).arg(met(firstSwitch == start.warmSwitch.statements));
+            else {
+                firstStatements = start.coldStart.statements;
+                firstSwitch = start.warmSwitch.statements;
+                firstSize = n;
+            }
+            printStart(start, note);
+            WorkTimeCalendar.reset();
+            SysOptions.reset();
+            d.dm->clearCaches();
+            OPFService.reset();
+            OPFFilterBuilder.reset();
+        }
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_views: %s\n", qPrintable(e.message()));
         return 1;

@@ -1,4 +1,4 @@
-/* WEX database, structure version 152.
+/* WEX database, structure version 153.
 
    Run on a new, empty database created with page size 8192, SQL dialect 3 and
    default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
@@ -2141,7 +2141,7 @@ INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK,
 
 /* System settings: the defaults of the settings object, the structure version and
    work-hours method 4 for new contracts */
-INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '152');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '153');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');

@@ -70,6 +70,10 @@ public:
     void EndCollectingData() override;
 
     QString GetInvalidItmVead(int index) override;
+    // What the importer's rules find in one of its objects now (none: it may be imported): the object's own
+    // rules as this importer reads them, and text the database cannot hold. A row mended after collection is
+    // checked by this.
+    QStringList KontrolliObjekt(IBOBase* bo) { return KontrolliRida(bo); }
 
     // --- converters: none raises; a text that does not convert gives the empty value.
     // "T", "Y", "TRUE", "YES", "JA", "JAH", "1" without regard to case.

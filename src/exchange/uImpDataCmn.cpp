@@ -214,14 +214,14 @@ void writeSchemaSection(const QString& schema, const QFileInfo& file)
     ini.UpdateFile();
 }
 
-QString missingFields(IImporditavStuff* importer, const TDBFieldsArray& fields)
+QStringList missingFields(IImporditavStuff* importer, const TDBFieldsArray& fields)
 {
     QStringList names;
     const QStringList& captions = importer->GetFieldNames();
     for (int f = 0; f < fields.size(); ++f)
         if (fields[f] < 0)
             names << captions.value(f);
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
 }  // namespace
@@ -262,6 +262,13 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
     sources::SourceOptions options;
     options.noProgressMs = run.noProgressMs;
     options.helperPath = run.helperPath;
+    // The source is read before the progressor has steps to count: JumpIt(0) lets the window that shows it run
+    // (its "Katkesta" among it) between the records, and a cancel ends the read.
+    if (progressor)
+        options.cancelled = [progressor] {
+            progressor->JumpIt(0);
+            return progressor->GetIsCancelled();
+        };
     QString database;
     if (driverIs(driver, "Excel")) {
         options.parameters = definition->GetFirstRowAsNames() ? QStringLiteral("HDR=YES") : QStringLiteral("HDR=NO");
@@ -281,16 +288,27 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
 
     const QString sql = QueryForFile(definition->GetSQL(), file);
     qCDebug(lcStdImp) << "standard import" << definition->GetName() << "driver" << driver << "database" << database;
+    run.database = database;
     const std::unique_ptr<sources::ImportSource> source = sources::ImportSource::open(driver, database, options);
-    const sources::SourceTable table = source->query(sql);
+    sources::SourceTable table;
+    try {
+        table = source->query(sql);
+    } catch (const EAppError&) {
+        if (progressor && progressor->GetIsCancelled())
+            throw EImportKatkestatud();
+        throw;
+    }
     run.read = table.recordCount();
+    if (run.sourceRead)
+        run.sourceRead(run.read);
 
     const Ref<IImporditavStuff> importer = CreateImporter(definition->GetObjekt());
     if (!importer)
         throw EAppError(QStringLiteral("Standardimpordi \"%1\" objekti liik on tundmatu.").arg(definition->GetName()));
     TDBFieldsArray fields;
     if (!SetupDBFields(table, importer.get(), fields)) {
-        run.message = QStringLiteral("Päringu tulemuses puuduvad väljad: %1").arg(missingFields(importer.get(), fields));
+        run.missing = missingFields(importer.get(), fields);
+        run.message = QStringLiteral("Päringu tulemuses puuduvad väljad: %1").arg(run.missing.join(QStringLiteral(", ")));
         return sirMissingFields;
     }
     if (progressor) {
@@ -299,6 +317,9 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
     }
     std::vector<int> invalidRows;
     CollectDataToImporter(importer.get(), table, fields, progressor, &invalidRows);
+    // A cancelled collection stores nothing, not even the file: the rows collected so far are not the file.
+    if (progressor && progressor->GetIsCancelled())
+        throw EImportKatkestatud();
 
     const Ref<IImpordiReaVead> reasons = supports<IImpordiReaVead>(importer);
     const QString objects = ImpordiLiigiKuvanimi(definition->GetObjekt());
@@ -309,6 +330,8 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
                           reasons ? reasons->GetInvalidItmVead(i) : QString()});
     }
     const int valid = importer->GetValidBOs()->GetCount();
+    if (run.collected)
+        run.collected(valid);
     if (progressor) {
         progressor->Setup(valid);
         progressor->SetInfoMsg(QStringLiteral("Andmete salvestamine..."));

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class IProgressor;
@@ -80,11 +81,19 @@ struct TStdImportRun {
     // The command line's list form runs with this progressor (none by default).
     IProgressor* progressor = nullptr;
 
-    // Filled by the run: the rows read from the source, the rows stored, the rows left out with their
-    // reasons, and the why of a result other than 0 (the error's text for 666).
+    // Told as the run goes (a window shows them): the source's record count once its query has run, and the
+    // number of valid rows once they are collected, before anything is stored.
+    std::function<void(int records)> sourceRead;
+    std::function<void(int valid)> collected;
+
+    // Filled by the run: the source opened (the database as the driver got it), the rows read from the
+    // source, the rows stored, the rows left out with their reasons, the importer's fields without a column
+    // (result 3) and the why of a result other than 0 (the error's text for 666).
+    QString database;
     int read = 0;
     int stored = 0;
     TVahelejaetud skipped;
+    QStringList missing;
     QString message;
 };
 
@@ -97,7 +106,7 @@ TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& 
 // rewritten from the definition's Schema lines first), the query's columns mapped to the importer's fields
 // (3 when a field has none: nothing is read or stored), every row collected, the invalid ones left out, and
 // the valid rows stored together with DataDir (the file; an ODBC definition keeps its data source) in one
-// unit of work. 0 after the save; errors are raised (EAppError, EBOError; a cancel EImportKatkestatud), and
-// leave the database as it was.
+// unit of work. 0 after the save; errors are raised (EAppError, EBOError; a cancel, while collecting or
+// saving, EImportKatkestatud), and leave the database as it was.
 TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QString& file, IProgressor* progressor,
                                        TStdImportRun& run);

@@ -208,7 +208,7 @@ void TFWEXMainWnd::buildMenu()
             [this] { mmiAnalyytikaTunnidClick(); });
     addItem(miEkspordiAndmed, QStringLiteral("miExpAllyksusteTH"), QStringLiteral("Allüksuste tunnid"),
             [this] { miExpAllyksusteTHClick(); });
-    if (l.ImpordiPuudumised || l.ImpordiIsikud)
+    if (l.ImpordiPuudumised || l.ImpordiIsikud || l.StandardImportWiz || l.ImportWiz)
         miImpordiAndmed = menu(mmFail, "miImpordiAndmed", QStringLiteral("Impordi andmed"));
     if (l.ImpordiPuudumised)
         addItem(miImpordiAndmed, QStringLiteral("miImpordiPuudumisedKelmoFailist"), QStringLiteral("Impordi puudumised Kelmo failist"),
@@ -223,6 +223,18 @@ void TFWEXMainWnd::buildMenu()
                     if (MainMenuLaunchers().ImpordiIsikud(this) == QDialog::Accepted)
                         ReloadAllyksused();
                 });
+    if (l.StandardImportWiz)
+        addItem(miImpordiAndmed, QStringLiteral("miStandardImportWiz"), QStringLiteral("Standard import"), [this] {
+            // Whatever was imported may show in the month: the grid reads it again whatever the wizard's end.
+            MainMenuLaunchers().StandardImportWiz(this);
+            RefreshGraafik();
+        });
+    if (l.ImportWiz)
+        addItem(miImpordiAndmed, QStringLiteral("miImportWiz"), QStringLiteral("Impordi..."), [this] {
+            // Imported absences, shifts or contracts change what the grid shows: it reads its month again.
+            if (MainMenuLaunchers().ImportWiz(this) == QDialog::Accepted)
+                RefreshGraafik();
+        });
     sep(mmFail);
     if (l.AddReport)
         addItem(mmFail, QStringLiteral("miLisaAruanne"), QStringLiteral("Lisa aruanne..."), [this] { miLisaAruanneClick(); });
@@ -312,6 +324,9 @@ void TFWEXMainWnd::buildMenu()
         ShowSisRutiinidListDlg();
         m_kuuGraafik->ReBuildCellMenus(0);
     });
+    if (l.ShowStdImportList)
+        addItem(mmRegistrid, QStringLiteral("miStandardImport"), QStringLiteral("Standard impordid"),
+                [this] { MainMenuLaunchers().ShowStdImportList(this); });
     addItem(mmRegistrid, QStringLiteral("miFiltrid"), QStringLiteral("Filtrid"), [] { ShowFiltridListDlg(true); });
     sep(mmRegistrid);
     addItem(mmRegistrid, QStringLiteral("miTooPaevad"), QStringLiteral("Tööpäevad"), [this] {

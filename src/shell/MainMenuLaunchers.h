@@ -42,9 +42,15 @@ struct TMainMenuLaunchers {
     // file's dialog, its modal result.
     std::function<int(QWidget* parent)> ImpordiPuudumised;
     std::function<int(QWidget* parent)> ImpordiIsikud;
+    // "Standard import" of "Impordi andmed": the standard-import wizard, its modal result.
+    std::function<int(QWidget* parent)> StandardImportWiz;
+    // "Standard impordid" of "Registrid": the register of the standard imports' definitions.
+    std::function<void(QWidget* parent)> ShowStdImportList;
+    // "Impordi..." of "Impordi andmed": the import wizard, its modal result.
+    std::function<int(QWidget* parent)> ImportWiz;
 };
 
 TMainMenuLaunchers& MainMenuLaunchers();
-// Installs the wizards of "Tegevused", the payroll file and the personnel file, the month lock dialog, the settings
-// dialog, the system users list and the report commands.
+// Installs the wizards of "Tegevused", the payroll file, the personnel file and the standard imports, the month lock
+// dialog, the settings dialog, the system users list and the report commands.
 void InstallMainMenuWizards();

@@ -1,6 +1,9 @@
 #include "shell/MainMenuLaunchers.h"
 
+#include "exchange/windows/FDlgWizStdImport.h"
 #include "exchange/windows/FImpKelmoFail.h"
+#include "exchange/windows/FImportDataWiz.h"
+#include "exchange/windows/FStdImportDef.h"
 #include "exchange/windows/FWizDlgSaveKelmoPalk.h"
 #include "reports/dialogs/ReportCommands.h"
 #include "shell/windows/FDlgOptions.h"
@@ -38,6 +41,9 @@ void InstallMainMenuWizards()
     l.SaveKelmoPalk = wizard<TFWizDlgSaveKelmoPalkWnd>();
     l.ImpordiPuudumised = [](QWidget* parent) { return TFImpKelmoFailDlgWnd::ImpordiPuudumised(parent); };
     l.ImpordiIsikud = [](QWidget* parent) { return TFImpKelmoFailDlgWnd::ImpordiIsikud(parent); };
+    l.StandardImportWiz = [](QWidget* parent) { return TFDlgWizStdImportWnd::Execute(parent); };
+    l.ShowStdImportList = [](QWidget* parent) { ShowStdImportListDlg(parent); };
+    l.ImportWiz = [](QWidget* parent) { return TFImportDataWizDlgWnd::ShowImportDataWiz(parent); };
     l.ShowAvaLukustaKuuDlg = [](QWidget* parent) { return ShowAvaLukustaKuuDlg(parent); };
     l.ShowOptionsDlg = [](QWidget* parent) { return ShowOptionsDlg(parent); };
     l.ShowSysUsersDlg = [](QWidget* parent) { ShowSysUsersListDlg(parent); };

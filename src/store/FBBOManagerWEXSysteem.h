@@ -37,14 +37,17 @@ private:
     // object then holds is kept as read (configRead).
     void LoadConfigBO(TBOBase& bo, const TBOOPFInfo& info, const QString& sql,
                       const std::function<void(fb::Statement&)>& bind = {});
-    // Every map entry whose value differs from the one read, from the last to the first, as a name/value row
-    // in the action: existsSql finds the row (parameter :Name), then updateSql or insertSql (parameters
-    // :Name, :ParVal) writes the property's parameter text, NULL for an empty text. bind sets any further
-    // parameters (the user of a preference row). An object never read writes every entry. Several
-    // workstations share these rows: writing only what this one changed keeps what the others saved since.
-    // mergeSql writes one row by :Name and :ParVal (and what bind sets), whether it exists or not.
-    void SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info, const QString& mergeSql,
+    // Every map entry whose value differs from the one read, from the last to the first, written as a
+    // name/value row by one statement in the action: blockSql, made by configRowsBlock, takes the rows as its
+    // first parameter (the property's parameter text, NULL for an empty text); bind sets the further ones (the
+    // user of a preference row) by position. An object never read writes every entry; nothing changed, no
+    // statement. Several workstations share these rows: writing only what this one changed keeps what the
+    // others saved since.
+    void SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info, const QString& blockSql,
                       const std::function<void(fb::Statement&)>& bind = {});
+    // The EXECUTE BLOCK that runs merge (which writes one row from :N, the name, and :V, the value) for
+    // every row it is given; params declares its further input parameters (", U INTEGER = ?").
+    static QString configRowsBlock(const QString& params, const QString& merge);
     // The parameter texts of a name/value object as read, or as last saved, by map column (and the
     // pseudo-key of the schedule-log switch); none for an object never read.
     using ConfigValues = QHash<QString, QString>;

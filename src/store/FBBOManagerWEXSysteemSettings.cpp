@@ -88,12 +88,46 @@ TFBBOManagerWEXSysteem::ConfigValues TFBBOManagerWEXSysteem::configValues(TBOBas
     return values;
 }
 
+QString TFBBOManagerWEXSysteem::configRowsBlock(const QString& params, const QString& merge)
+{
+    // The rows come as one binary text of "<name bytes>,<value bytes>;<name><value>" (UTF-8, no value:
+    // NULL), taken apart by byte positions, which a binary blob reaches without decoding what lies before.
+    return QStringLiteral("EXECUTE BLOCK (R BLOB SUB_TYPE BINARY = ?%1) AS\n"
+                          "DECLARE P INTEGER = 1;\n"
+                          "DECLARE E INTEGER;\n"
+                          "DECLARE K INTEGER;\n"
+                          "DECLARE NL INTEGER;\n"
+                          "DECLARE VL INTEGER;\n"
+                          "DECLARE N VARCHAR(40) CHARACTER SET UTF8;\n"
+                          "DECLARE V VARCHAR(8000) CHARACTER SET UTF8;\n"
+                          "BEGIN\n"
+                          "  E = OCTET_LENGTH(R);\n"
+                          "  WHILE (P <= E) DO\n"
+                          "  BEGIN\n"
+                          "    K = POSITION(_OCTETS ',', R, P);\n"
+                          "    NL = CAST(CAST(SUBSTRING(R FROM P FOR K - P) AS VARCHAR(10) CHARACTER SET OCTETS) AS INTEGER);\n"
+                          "    P = K + 1;\n"
+                          "    K = POSITION(_OCTETS ';', R, P);\n"
+                          "    VL = CAST(CAST(SUBSTRING(R FROM P FOR K - P) AS VARCHAR(10) CHARACTER SET OCTETS) AS INTEGER);\n"
+                          "    P = K + 1;\n"
+                          "    N = CAST(SUBSTRING(R FROM P FOR NL) AS VARCHAR(160) CHARACTER SET OCTETS);\n"
+                          "    P = P + NL;\n"
+                          "    V = NULL;\n"
+                          "    IF (VL > 0) THEN\n"
+                          "      V = CAST(SUBSTRING(R FROM P FOR VL) AS VARCHAR(32000) CHARACTER SET OCTETS);\n"
+                          "    P = P + VL;\n"
+                          "    %2;\n"
+                          "  END\n"
+                          "END")
+        .arg(params, merge);
+}
+
 void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, const TBOOPFInfo& info,
-                                          const QString& mergeSql, const std::function<void(fb::Statement&)>& bind)
+                                          const QString& blockSql, const std::function<void(fb::Statement&)>& bind)
 {
     const ConfigValues* read = configRead(bo);
-    // One statement a row, whether the row is there or not: a window that closes writes dozens of them.
-    fb::Statement& merge = action.statement(mergeSql);
+    // Every changed row in one statement: a window that closes writes dozens of them.
+    QByteArray rows;
     for (size_t i = info.mapped.size(); i-- > 0;) {
         const QString& name = info.mapped[i].column;
         // The empty date, an empty text: NULL, which reads back as empty.
@@ -107,16 +141,19 @@ void TFBBOManagerWEXSysteem::SaveConfigBO(MapperAction& action, TBOBase& bo, con
             if (was != read->end() && *was == *value)
                 continue;
         }
-        merge.setString(QStringLiteral("Name"), name);
-        if (value->isEmpty())
-            merge.setNull(QStringLiteral("ParVal"));
-        else
-            merge.setString(QStringLiteral("ParVal"), *value);
-        if (bind)
-            bind(merge);
-        merge.execute();
-        merge.close();
+        const QByteArray n = name.toUtf8();
+        const QByteArray v = value->toUtf8();
+        rows += QByteArray::number(n.size()) + ',' + QByteArray::number(v.size()) + ';' + n + v;
     }
+    if (rows.isEmpty())
+        return;
+    TraceStatement(blockSql);
+    fb::Statement& block = action.statement(blockSql);
+    block.setBlob(0, rows);
+    if (bind)
+        bind(block);
+    block.execute();
+    block.close();
 }
 
 // --- system settings
@@ -147,11 +184,12 @@ void TFBBOManagerWEXSysteem::SaveTBOSysOptions(IBOBase* bo, TBOOPFInfo& info)
     const ConfigValues* read = configRead(obj);
     const bool switchLog = !read || read->value(ScheduleLogKey) != QString::number(on ? 1 : 0);
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        SaveConfigBO(action, obj, info,
-                     QStringLiteral("MERGE INTO SYS_ParamSys P USING RDB$DATABASE ON P.Name = CAST(:Name AS VARCHAR(40)) "
-                                    "WHEN MATCHED THEN UPDATE SET ParVal = CAST(:ParVal AS VARCHAR(8000)), CHANGED = CURRENT_TIMESTAMP "
-                                    "WHEN NOT MATCHED THEN INSERT (UID, Name, ParVal, CHANGED) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), "
-                                    "CAST(:Name AS VARCHAR(40)), CAST(:ParVal AS VARCHAR(8000)), CURRENT_TIMESTAMP)"));
+        static const QString block = configRowsBlock(
+            QString(), QStringLiteral("MERGE INTO SYS_ParamSys S USING RDB$DATABASE ON S.Name = :N "
+                                      "WHEN MATCHED THEN UPDATE SET ParVal = :V, CHANGED = CURRENT_TIMESTAMP "
+                                      "WHEN NOT MATCHED THEN INSERT (UID, Name, ParVal, CHANGED) "
+                                      "VALUES (GEN_ID(GEN_SYS_ParamSys, 1), :N, :V, CURRENT_TIMESTAMP)"));
+        SaveConfigBO(action, obj, info, block);
         if (switchLog)
             for (const char* trigger : scheduleLogTriggers)
                 action.run(QStringLiteral("ALTER TRIGGER %1 %2").arg(QLatin1String(trigger), on ? u"ACTIVE" : u"INACTIVE"));
@@ -186,14 +224,13 @@ void TFBBOManagerWEXSysteem::SaveTBOSysUser(IBOBase* bo, TBOOPFInfo& info)
         return;
     const TBOID userID = obj.id();
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        SaveConfigBO(action, obj, info,
-                     QStringLiteral("MERGE INTO SYS_ParamUsr P USING RDB$DATABASE "
-                                    "ON P.UserID = CAST(:UsrID AS INTEGER) AND P.Name = CAST(:Name AS VARCHAR(40)) "
-                                    "WHEN MATCHED THEN UPDATE SET ParVal = CAST(:ParVal AS VARCHAR(8000)), CHANGED = CURRENT_TIMESTAMP "
-                                    "WHEN NOT MATCHED THEN INSERT (UID, UserID, Name, ParVal, CHANGED) VALUES "
-                                    "(GEN_ID(GEN_SYS_ParamUsr, 1), CAST(:UsrID AS INTEGER), CAST(:Name AS VARCHAR(40)), "
-                                    "CAST(:ParVal AS VARCHAR(8000)), CURRENT_TIMESTAMP)"),
-                     [userID](fb::Statement& st) { st.setInt(QStringLiteral("UsrID"), userID); });
+        static const QString block = configRowsBlock(
+            QStringLiteral(", U INTEGER = ?"),
+            QStringLiteral("MERGE INTO SYS_ParamUsr S USING RDB$DATABASE ON S.UserID = :U AND S.Name = :N "
+                           "WHEN MATCHED THEN UPDATE SET ParVal = :V, CHANGED = CURRENT_TIMESTAMP "
+                           "WHEN NOT MATCHED THEN INSERT (UID, UserID, Name, ParVal, CHANGED) "
+                           "VALUES (GEN_ID(GEN_SYS_ParamUsr, 1), :U, :N, :V, CURRENT_TIMESTAMP)"));
+        SaveConfigBO(action, obj, info, block, [userID](fb::Statement& st) { st.setInt(1, userID); });
         rememberSaved(action, obj, configValues(obj, info));
     });
 }

@@ -434,6 +434,7 @@ void TDataSourceVahetus::ReloadData()
     clearCache();
     m_kuuGraafik.reset();
     m_lepingud.reset();
+    m_versioonidLoetud = false;
     m_vahetused.reset();
     const quint16 y = m_aasta, m = m_kuu;
     // The user's rights: a unit, department or saved filter the user may not see (a stored view can still
@@ -869,6 +870,26 @@ TCellInfo TDataSourceVahetus::GetCellInfoKuupaev(IBOList* items)
     return info;
 }
 
+void TDataSourceVahetus::loeToolisteVersioonid()
+{
+    if (m_versioonidLoetud || !m_lepingud)
+        return;
+    m_versioonidLoetud = true;
+    std::vector<Ref<IBOTooline>> toolised;
+    std::vector<Ref<IBOBase>> read;
+    toolised.reserve(size_t(m_lepingud->GetCount()));
+    for (int i = 0; i < m_lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> leping = m_lepingud->itemAs<IBOTooleping>(i))
+            if (Ref<IBOTooline> tooline = leping->GetTooline()) {
+                read.push_back(Ref<IBOBase>(tooline.get()));
+                toolised.push_back(std::move(tooline));
+            }
+    // An employee read after its versions were handed to it starts empty again and would read them alone:
+    // the employees' own rows come first (the month's read has them already, as the names' cells need them).
+    opfService().PrefetchBOs(read, false);
+    LaeToolisteToolepingud(toolised, false);
+}
+
 QVariant TDataSourceVahetus::tootajaVaartus(int record, TColumnTootajaKind kind)
 {
     const Ref<IBOTooleping> leping = GetTooleping(record);
@@ -882,8 +903,12 @@ QVariant TDataSourceVahetus::tootajaVaartus(int record, TColumnTootajaKind kind)
     case ctkKuni: return leping->GetKuni();
     case ctkNormPH: return leping->GetNormpaevaH();
     case ctkYleHPeriood: return leping->GetYleHPeriood();
-    case ctkTLAlates: return leping->GetLepingAlates();
-    case ctkTLKuni: return leping->GetLepingKuni();
+    case ctkTLAlates:
+        loeToolisteVersioonid();
+        return leping->GetLepingAlates();
+    case ctkTLKuni:
+        loeToolisteVersioonid();
+        return leping->GetLepingKuni();
     default: return GetTLColValue(leping, kind, tooajaFormaat());
     }
 }
@@ -1003,6 +1028,8 @@ QString TDataSourceVahetus::GetDisplayText(int record, int column)
         if (!leping || leping->GetID() == 0)
             return {};
         const TColumnTootajaKind kind = GetColumnTootaja(column);
+        if (kind == ctkTLAlates || kind == ctkTLKuni)
+            loeToolisteVersioonid();
         return kind == ctkUserDefined ? TFBaseDataWnd::TooliseNimi(leping) : GetTLColValue(leping, kind, tooajaFormaat());
     }
     switch (m_vaade) {

@@ -192,6 +192,9 @@ private:
     // The text of the day's clock times (cckKellad).
     QString kellaajad(IBOTooleping* leping, int paev);
     QVariant tootajaVaartus(int record, TColumnTootajaKind kind);
+    // The whole contract's period walks the employee's versions: the first such cell reads the versions of
+    // every employee of the month in one statement, so that scrolling reads none.
+    void loeToolisteVersioonid();
     QVariant vahetuseVaartus(IBOVahetus* vahetus, TColumnVahetusKind kind);
     qint32 summa(int record, int column);
     // The filter of the owner schedule's shift sums: the team for a project, else the chosen position.
@@ -209,5 +212,6 @@ private:
     Ref<IBOTeam> m_team;
     Ref<IBOList> m_vahetused;
     Ref<IBOList> m_lepingud;
+    bool m_versioonidLoetud = false;  // the employees' contract versions of m_lepingud read
     Ref<IObjektiKuuGraafik> m_kuuGraafik;
 };

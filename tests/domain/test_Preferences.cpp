@@ -3,6 +3,7 @@
 #include "opf/OPFGlobal.h"
 #include "schedule/BOSystemUser.h"
 #include "support/TestHelpers.h"
+#include "support/TracedDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,114 @@ TEST_F(PreferencesDb, DatabaseAdministratorKeepsTheEmptyValues)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = 1")), "0");
     p->Refresh();
     EXPECT_EQ(p->GetTooajaFormaat(), tsTime);
+}
+
+// The preferences' saves on a data manager that records the statements it runs.
+class PreferencesSave : public PreferencesDb {
+public:
+    static void SetUpTestSuite()
+    {
+        PreferencesDb::SetUpTestSuite();
+        s_traced = publishTracedDataManager(database().path());
+    }
+    static void TearDownTestSuite()
+    {
+        s_traced->clearCaches();
+        PreferencesDb::TearDownTestSuite();
+        s_traced.reset();
+    }
+
+protected:
+    static QStringList storedRows(TBOID user)
+    {
+        return rows(QStringLiteral("SELECT UID, Name, COALESCE(ParVal, '<NULL>') FROM SYS_ParamUsr WHERE UserID = %1 ORDER BY UID")
+                        .arg(user));
+    }
+    static inline Ref<TTracedDataManager> s_traced;
+};
+
+// However many preferences changed, a save writes them with one statement, and every text reads back as it
+// was: the separators and digits of the form the rows travel in, line breaks, quotes, Estonian letters and the
+// euro, spaces around, a text as long as the column; an emptied text is stored as no value and reads back empty.
+TEST_F(PreferencesSave, ManyChangedRowsAreOneStatementAndReadBackTheSame)
+{
+    Ref<TBOSysUser> p = preferencesOfNewUser(QStringLiteral("EELISTUS3"));
+    const TBOID id = p->GetID();
+    const struct {
+        const char* property;
+        QString text;
+    } texts[] = {
+        {"ViewFilter", QStringLiteral("12,3;4")},
+        {"ViewProjekt", QStringLiteral(";,;")},
+        {"ViewTeam", QStringLiteral("1,")},
+        {"ViewYksus", QStringLiteral("Õie ääres šžŠŽ € ü")},
+        {"ViewOsakond", QStringLiteral("0")},
+        {"ViewTooline", QString(8000, u'ä')},
+        {"CurrentView", QStringLiteral("Päevavaade")},
+        {"FldOtsiTooline", QStringLiteral("Kood")},
+        // These keep what is typed around them as it is.
+        {"VK_Eraldaja", QStringLiteral("  tühikud ümber  ")},
+        {"VK_Prefix", QStringLiteral("'\"--")},
+        {"VK_Sufix", QStringLiteral("rida 1\nrida 2\r\n")},
+        {"GrItmSeparator", QStringLiteral("€")},
+        {"TooliseNimeFormaat", QStringLiteral("%1:s, %0:s")},
+    };
+    for (const auto& t : texts)
+        p->setProperty(QString::fromLatin1(t.property), PropValue(t.text));
+    p->SetTooajaFormaat(tsMinutes);
+    p->SetNegNumColor(0x123456);
+    tracedStatements().clear();
+    p->Save();
+    EXPECT_EQ(tracedStatements().size(), 1) << tracedStatements().join(u'\n').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1").arg(id)), QString::number(std::size(texts) + 2));
+
+    const auto readBack = [&] {
+        p->Refresh();
+        for (const auto& t : texts)
+            EXPECT_EQ(std::get<QString>(p->getProperty(QString::fromLatin1(t.property))), t.text) << t.property;
+        EXPECT_EQ(p->GetTooajaFormaat(), tsMinutes);
+        EXPECT_EQ(p->GetNegNumColor(), 0x123456);
+    };
+    readBack();
+
+    // Saved again unchanged: no statement. An emptied text and one change: one statement, the rows in place.
+    tracedStatements().clear();
+    p->Save();
+    EXPECT_TRUE(tracedStatements().isEmpty()) << tracedStatements().join(u'\n').toStdString();
+    const QStringList before = storedRows(id);
+    ASSERT_FALSE(before.join(u'\n').contains(QStringLiteral("<NULL>")));
+    p->SetCurrentView(QString());
+    p->SetGrItmSeparator(QStringLiteral(" | "));
+    tracedStatements().clear();
+    p->Save();
+    EXPECT_EQ(tracedStatements().size(), 1);
+    QStringList after = storedRows(id);
+    EXPECT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size() && i < after.size(); ++i)
+        EXPECT_EQ(after[i].section(u'|', 0, 0), before[i].section(u'|', 0, 0));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_ParamUsr WHERE UserID = %1 AND ParVal IS NULL").arg(id)),
+              QStringLiteral("1"));
+    p->Refresh();
+    EXPECT_EQ(p->GetCurrentView(), QString());
+    EXPECT_EQ(p->GetGrItmSeparator(), QStringLiteral(" | "));
+}
+
+// A text the database's character set cannot hold fails the save's one statement: no row of it is written,
+// the rows saved before stay, and the edits stay in the object.
+TEST_F(PreferencesSave, ARowTheDatabaseRefusesWritesNoneOfTheSave)
+{
+    Ref<TBOSysUser> p = preferencesOfNewUser(QStringLiteral("EELISTUS4"));
+    const TBOID id = p->GetID();
+    p->SetVK_Prefix(QStringLiteral("enne"));
+    p->Save();
+    const QStringList before = storedRows(id);
+    p->SetVK_Prefix(QStringLiteral("pärast"));
+    p->SetViewYksus(QStringLiteral("Őrség"));  // Hungarian Ő: no WIN1252 letter
+    p->SetTooajaFormaat(tsFloat);
+    EXPECT_THROW(p->Save(), EBOMngrError);
+    EXPECT_EQ(storedRows(id), before);
+    EXPECT_EQ(p->GetState(), boChanged);
+    EXPECT_EQ(p->GetVK_Prefix(), QStringLiteral("pärast"));
 }
 
 }  // namespace

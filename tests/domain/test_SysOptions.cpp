@@ -347,7 +347,7 @@ TEST_F(SysOptionsTest, EveryKindOfSettingIsWrittenAsTextAndReadBack)
 
 TEST_F(SysOptionsTest, SaveThatFailsInTheDatabaseWritesNoRow)
 {
-    // Rows are written one by one; the address is too long for its column and fails after others were written.
+    // The address is too long for its column: the statement fails on it, after the rows before it were written.
     exec(QStringLiteral("DELETE FROM SYS_ParamSys WHERE Name = 'VahetusTahisLen'"));
     m_options->Refresh();
     m_options->GetDBVersion();

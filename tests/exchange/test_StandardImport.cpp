@@ -355,4 +355,48 @@ TEST_F(StandardImport, ARowTheDatabaseRefusesLeavesNoRowAndTheOldDataDir)
     EXPECT_EQ(dataDir(d.get()), fail);
 }
 
+// "Katkesta" at any stage of a run: while the source is read, while its rows are checked (also when none of them
+// is valid, so that the save has nothing to store), while they are stored. Nothing is stored, not even the file.
+TEST_F(StandardImport, ACancelAtAnyStageStoresNothingNotEvenTheFile)
+{
+    // Cancels in the stage: 0 the source's read (its pumps between records), 1 the rows' check, 2 the save.
+    class TCancelIn : public IProgressor {
+    public:
+        explicit TCancelIn(int stage) : m_stage(stage) {}
+        bool GetIsCancelled() const override { return m_cancelled; }
+        void SetInfoMsg(const QString&) override {}
+        void Setup(int) override { ++m_setups; }
+        void StepIt() override { m_cancelled = m_cancelled || m_setups == m_stage; }
+        void JumpIt(int) override { m_cancelled = m_cancelled || (m_setups == 0 && m_stage == 0); }
+
+    private:
+        int m_stage;
+        int m_setups = 0;
+        bool m_cancelled = false;
+    };
+    const TextFolder folder;
+    const QString valid = folder.file(QStringLiteral("kc.csv"), "kaart,uks,aeg\nKC1,U1,2014-02-14 08:00\nKC2,U2,2014-02-14 09:00\n");
+    const QString invalid = folder.file(QStringLiteral("kv.csv"), "kaart,uks,aeg\nKC3,,2014-02-14 08:00\n");
+    const Ref<IBOStandardImport> d = definitsioon(QStringLiteral("Text"), ilUkseSLogi, QString::fromUtf8(doorSql), {},
+                                                  QStringLiteral("/vana/kc.csv"));
+    const struct {
+        const char* what;
+        int stage;
+        QString file;
+    } cases[] = {
+        {"while the source is read", 0, valid},
+        {"while the rows are checked", 1, valid},
+        {"while rows none of which is valid are checked", 1, invalid},
+        {"while the rows are stored", 2, valid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCancelIn cancel(c.stage);
+        TStdImportRun run;
+        EXPECT_THROW(ExecuteStandardImport(d.get(), c.file, &cancel, run), EImportKatkestatud);
+        EXPECT_TRUE(uksed(QStringLiteral("'KC1', 'KC2', 'KC3'")).isEmpty());
+        EXPECT_EQ(dataDir(d.get()), QStringLiteral("/vana/kc.csv"));
+    }
+}
+
 }  // namespace

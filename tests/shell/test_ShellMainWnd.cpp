@@ -13,7 +13,9 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "exchange/KelmoFailLugeja.h"
+#include "exchange/windows/FDlgWizStdImport.h"
 #include "exchange/windows/FImpKelmoFail.h"
+#include "exchange/windows/FStdImportDef.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
 #include "opf/IniFile.h"
@@ -578,6 +580,87 @@ TEST_F(ShellMainWnd, ThePayrollFileIsOnTheExportMenuForTheExportRight)
         wnd.reset();
         ReleaseLogin();
     }
+}
+
+// "Standard impordid" stands under "Registrid" for the administrator user only and opens the definitions'
+// register; "Standard import" stands under "Impordi andmed" and the month grid reads its month again after it.
+TEST_F(ShellMainWnd, TheStandardImportsAreOnTheirMenus)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    const struct {
+        const char* login;
+        bool register_;
+    } cases[] = {{"DEMO", false}, {"DOROROZO", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        ASSERT_TRUE(login(QString::fromLatin1(c.login)));
+        auto wnd = mainWindow(2024, 3);
+        wnd->show();
+        pumpEvents();
+        QAction* list = wnd->MenuItem(QStringLiteral("miStandardImport"));
+        EXPECT_EQ(list != nullptr, c.register_);
+        if (list) {
+            EXPECT_EQ(list->text(), QStringLiteral("Standard impordid"));
+            EXPECT_TRUE(wnd->mmRegistrid->actions().contains(list));
+            QStringList headers;
+            whenModal<TFBOListDlgWnd>(wnd.get(), [&](TFBOListDlgWnd* dlg) {
+                headers = headersOf(dlg->VTList());
+                dlg->BtnClose()->click();
+            });
+            list->trigger();
+            EXPECT_EQ(headers, (QStringList{QStringLiteral("Nimi"), QStringLiteral("Objekt")}));
+        }
+        QAction* wizard = wnd->MenuItem(QStringLiteral("miStandardImportWiz"));
+        ASSERT_TRUE(wizard);
+        EXPECT_EQ(wizard->text(), QStringLiteral("Standard import"));
+        EXPECT_TRUE(wnd->miImpordiAndmed->actions().contains(wizard));
+        QSignalSpy reloads(monthWnd(*wnd).DataSourceVahetus(), &QAbstractItemModel::modelReset);
+        bool opened = false;
+        whenModal<TFDlgWizStdImportWnd>(wnd.get(), [&](TFDlgWizStdImportWnd* dlg) {
+            opened = true;
+            static_cast<QDialog*>(dlg)->reject();
+        });
+        wizard->trigger();
+        pumpEvents();
+        EXPECT_TRUE(opened);
+        EXPECT_GT(reloads.count(), 0);
+        wnd.reset();
+        ReleaseLogin();
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// "Impordi..." stands last under "Impordi andmed" for a user with the import right or the login DOROROZO, and
+// opens the import wizard.
+TEST_F(ShellMainWnd, TheImportWizardIsOnTheImportMenuForTheImportRight)
+{
+    MsgRecorder boxes;
+    InstallMainMenuWizards();
+    const struct {
+        const char* login;
+        bool shown;
+    } cases[] = {{"DEMO", true}, {"VAATLEJA", false}, {"DOROROZO", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(login(QString::fromLatin1(c.login))) << c.login;
+        auto wnd = mainWindow(2024, 3, 0);
+        QAction* item = wnd->MenuItem(QStringLiteral("miImportWiz"));
+        EXPECT_EQ(item != nullptr, c.shown) << c.login;
+        if (item) {
+            EXPECT_EQ(item->text(), QStringLiteral("Impordi..."));
+            EXPECT_EQ(wnd->miImpordiAndmed->actions().value(wnd->miImpordiAndmed->actions().size() - 1), item) << c.login;
+            QString opened;
+            whenModal<TFBaseWizardDlgWnd>(wnd.get(), [&](TFBaseWizardDlgWnd* dlg) {
+                opened = QString::fromLatin1(dlg->metaObject()->className());
+                static_cast<QDialog*>(dlg)->reject();
+            });
+            item->trigger();
+            EXPECT_EQ(opened, QStringLiteral("TFImportDataWizDlgWnd")) << c.login;
+        }
+        wnd.reset();
+        ReleaseLogin();
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
 TEST_F(ShellMainWnd, TheSettingsFromTheMenuAreAppliedAfterSalvesta)

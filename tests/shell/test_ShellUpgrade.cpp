@@ -38,12 +38,13 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         QStringList steps;
     } cases[] = {
         {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"),
-                     QStringLiteral("151-152")}},
+                     QStringLiteral("151-152"), QStringLiteral("152-153")}},
         {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"),
-                     QStringLiteral("150-151"), QStringLiteral("151-152")}},
-        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152")}},
-        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152")}},
-        {151, true, {QStringLiteral("151-152")}},
+                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153")}},
+        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153")}},
+        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153")}},
+        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153")}},
+        {152, true, {QStringLiteral("152-153")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -170,6 +171,7 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     EXPECT_FALSE(run.log.contains(QStringLiteral("Lisatud"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Aruannete nimed 151-152"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Üksuse vahetuste loend 152-153"))) << run.log.toStdString();
     // Each step's version once the step is in, and a copy of the database taken before the first.
     EXPECT_TRUE(run.log.contains(QStringLiteral("Andmebaasi struktuuri versioon on nüüd 148\nSP muutmine 148-149")))
         << run.log.toStdString();
@@ -354,6 +356,90 @@ TEST_F(ShellUpgradeRun, TheStandardImportStepLetsTheImportRolesWriteTheFileColum
         fb::ScriptRunner(db()).run(script);
         EXPECT_EQ(rights(), expected);
     }
+}
+
+// A database of structure 152 has the unit's shift list as one condition over every item of the range, and may
+// lack the indexes the new reads name. The step makes those and gives the list its two indexed reads: every
+// unit's answer, over the whole span and over one month, of every kind and of one, stays the old one. Run twice,
+// it leaves the same.
+class ShiftListStep : public ShellUpgradeRun {
+protected:
+    void putBackTheOldList()
+    {
+        exec(QStringLiteral(
+            "CREATE OR ALTER PROCEDURE AllyksusesKasutatudVahetused (IAllyksus INTEGER, IAlates DATE, IKuni DATE, ILiik INTEGER) "
+            "RETURNS (Vahetus INTEGER, Liik INTEGER) AS BEGIN FOR SELECT DISTINCT G.Vahetus, V.Liik FROM TAB_Graafik G "
+            "JOIN TAB_Vahetus V ON V.UID = G.Vahetus JOIN TAB_Tooleping L ON L.UID = G.Tooleping "
+            "WHERE G.Kuupaev BETWEEN :IAlates AND :IKuni AND (:ILiik IS NULL OR V.Liik = :ILiik) "
+            "AND (L.Allyksus = :IAllyksus OR EXISTS (SELECT 1 FROM TAB_GrPaevaTood A WHERE A.Graafik = G.UID AND "
+            "A.Allyksus = :IAllyksus)) INTO :Vahetus, :Liik DO SUSPEND; END"));
+    }
+    QString listBody() { return scalar(QStringLiteral("SELECT HASH(RDB$PROCEDURE_BLR) FROM RDB$PROCEDURES "
+                                                      "WHERE RDB$PROCEDURE_NAME = 'ALLYKSUSESKASUTATUDVAHETUSED'")); }
+};
+
+TEST_F(ShiftListStep, TheUnitsListReadsThroughItsIndexesWithTheOldAnswers)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    putBackTheOldList();
+    for (const char* sql : {"DROP INDEX IX_GRF_Leping", "ALTER TABLE TAB_GrPaevaTood DROP CONSTRAINT FK_GPT_Allyksus",
+                            "ALTER TABLE TAB_Tooleping DROP CONSTRAINT FK_TLP_Allyksus"})
+        exec(QString::fromLatin1(sql));
+    // Work of a contract placed in another unit, which that unit's list reaches through the activities alone.
+    const QStringList item = rows(db(), QStringLiteral("SELECT FIRST 1 G.UID, L.Allyksus, V.Liik FROM TAB_Graafik G "
+                                                       "JOIN TAB_Tooleping L ON L.UID = G.Tooleping JOIN TAB_Vahetus V "
+                                                       "ON V.UID = G.Vahetus ORDER BY G.Kuupaev, G.UID")).value(0).split(u'|');
+    ASSERT_EQ(item.size(), 3);
+    exec(QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, AlgMin, Kestus, Tegevus, Graafik, Allyksus) VALUES "
+                        "(GEN_ID(GEN_TAB_GrPaevaTood, 1), 0, 60, 8, %1, (SELECT MAX(UID) FROM TAB_Allyksus WHERE UID <> %2))")
+             .arg(item[0], item[1]));
+    const QString first = scalar(QStringLiteral("SELECT CAST(MIN(Kuupaev) AS VARCHAR(10)) FROM TAB_Graafik"));
+    const QString month = scalar(QStringLiteral("SELECT CAST(MIN(Kuupaev) + 30 AS VARCHAR(10)) FROM TAB_Graafik"));
+    const QString last = scalar(QStringLiteral("SELECT CAST(MAX(Kuupaev) AS VARCHAR(10)) FROM TAB_Graafik"));
+    const auto answers = [&] {
+        QStringList all;
+        for (const QString& unit : column(db(), QStringLiteral("SELECT UID FROM TAB_Allyksus ORDER BY UID")))
+            for (const QString& until : {month, last})
+                for (const QString& kind : {QStringLiteral("NULL"), item[2]})
+                    all << QStringLiteral("%1 %2 %3: ").arg(unit, until, kind)
+                               + rows(db(), QStringLiteral("SELECT Vahetus, Liik FROM AllyksusesKasutatudVahetused(%1, '%2', '%3', %4) "
+                                                           "ORDER BY 1, 2").arg(unit, first, until, kind)).join(u' ');
+        return all;
+    };
+    const QStringList old = answers();
+    ASSERT_GT(old.filter(QRegularExpression(QStringLiteral(": \\d"))).size(), 2) << old.join(u'\n').toStdString();
+    for (int kord = 0; kord < 2; ++kord) {
+        setVersion(152);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Üksuse vahetuste loend 152-153"))) << run.log.toStdString();
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+        const QStringList have = structureOf(db());
+        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+        EXPECT_EQ(answers(), old);
+    }
+}
+
+// Where an index cannot be made (a contract names a unit that is gone), the step stops before it changes
+// anything and says which row to mend: the old list and the version stay, and the login does not go on.
+TEST_F(ShiftListStep, AnIndexThatCannotBeMadeStopsTheStepWithTheRowToMend)
+{
+    putBackTheOldList();
+    const QString oldBody = listBody();
+    exec(QStringLiteral("ALTER TABLE TAB_Tooleping DROP CONSTRAINT FK_TLP_Allyksus"));
+    const QString leping = scalar(QStringLiteral("SELECT MAX(UID) FROM TAB_Tooleping"));
+    exec(QStringLiteral("UPDATE TAB_Tooleping SET Allyksus = 999999 WHERE UID = %1").arg(leping));
+    setVersion(152);
+    const Run run = upgradeAsDororozo();
+    EXPECT_TRUE(run.error);
+    EXPECT_FALSE(run.loggedIn);
+    const QString said = run.texts.join(u'\n') + u'\n' + run.log;
+    EXPECT_TRUE(said.contains(QStringLiteral("Tööleping %1 viitab üksusele, mida pole").arg(leping))) << said.toStdString();
+    EXPECT_EQ(version(), QStringLiteral("152"));
+    EXPECT_EQ(listBody(), oldBody);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('FK_TLP_ALLYKSUS')")), QStringLiteral("0"));
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

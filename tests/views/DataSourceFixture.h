@@ -81,16 +81,14 @@ protected:
         t->Save();
     }
 
-    // Every cell's text and background but the contract's dates (the employee's contract chain reads employee
-    // by employee), for the tests that count what a grid costs.
+    // Every cell's text and background of the view, for the tests that count what a grid costs.
     static void loeVeerud(TDataSourceVahetus* s)
     {
         for (int r = 0; r < s->rowCount(); ++r)
-            for (int c = 0; c < s->columnCount(); ++c)
-                if (c != ctkTLAlates && c != ctkTLKuni) {
-                    s->data(s->index(r, c));
-                    s->data(s->index(r, c), Qt::BackgroundRole);
-                }
+            for (int c = 0; c < s->columnCount(); ++c) {
+                s->data(s->index(r, c));
+                s->data(s->index(r, c), Qt::BackgroundRole);
+            }
     }
 
     // Every cell's text and background, as a grid shows them.

@@ -479,6 +479,61 @@ TEST_F(DataSources, ASetupChangeReloadsOnlyWhenTheRowsChange)
 
 // Units of 1, 10 and 200 contracts read as a planner opens them: every statement is counted. In the units
 // of 10 and 200 the third employee has a second contract.
+// The whole contract's period runs from the first version's start to the last version's end, whichever version
+// a row shows; the versions of every employee of the month come in one statement with the first such cell, and
+// the rows read after it (scrolling) read none.
+TEST_F(DataSources, TheWholeContractsPeriodReadsEveryEmployeesVersionsOnce)
+{
+    const Ref<IBOVahetus> v = vahetus(vhlToopaev, 480, 480);
+    const QString k = key("TL");
+    const Ref<IBOAllyksus> u = allyksus(k);
+    // An employee of three versions (2008-2009, 2010-2024, 2025-mid 2026) and one of a single open version.
+    const Ref<IBOTooleping> esimene = lepingUksuses(u, k + QStringLiteral("-a"));
+    esimene->SetKuni(d(2009, 12, 31));
+    esimene->Save();
+    Ref<IBOTooleping> teine = leping(esimene->GetTooline(), u, esimene->GetAmet(), d(2010, 1, 1), d(2024, 12, 31));
+    teine->SetEelmineVersioon(esimene.get());
+    teine->Save();
+    Ref<IBOTooleping> kolmas = leping(esimene->GetTooline(), u, esimene->GetAmet(), d(2025, 1, 1), d(2026, 6, 30));
+    kolmas->SetEelmineVersioon(teine.get());
+    kolmas->Save();
+    salvestatud(teine, v, d(2024, 3, 4));
+    const Ref<IBOTooleping> ainus = lepingUksuses(u, k + QStringLiteral("-b"));
+    salvestatud(ainus, v, d(2024, 3, 5));
+    for (int i = 0; i < 5; ++i)
+        salvestatud(lepingUksuses(u, k + QStringLiteral("-c%1").arg(i)), v, d(2024, 3, 6));
+    const TBOID teiseID = teine->GetID(), ainsaID = ainus->GetID();
+
+    unustaTyybid({IBOTooleping::iid(), IBOTooline::iid()});
+    auto s = allikas(2024, 3, yksuseSetup(OPFService->Get<IBOAllyksus>(u->GetID())));
+    ASSERT_EQ(s->rowCount(), 7);
+    const auto rida = [&](TBOID id) {
+        for (int r = 0; r < s->rowCount(); ++r)
+            if (idOf(s->GetTooleping(r)) == id)
+                return r;
+        return -1;
+    };
+    traced.clear();
+    EXPECT_EQ(vaartus(s.get(), rida(teiseID), ctkTLAlates).toDouble(), d(2008, 1, 1));
+    // The employees as a set, and their versions joined to it.
+    EXPECT_EQ(traced.size(), 2) << traced.join(u'\n').toStdString();
+    traced.clear();
+    EXPECT_EQ(vaartus(s.get(), rida(teiseID), ctkTLKuni).toDouble(), d(2026, 6, 30));
+    EXPECT_EQ(vaartus(s.get(), rida(teiseID), ctkAlates).toDouble(), d(2010, 1, 1));
+    EXPECT_EQ(vaartus(s.get(), rida(ainsaID), ctkTLAlates).toDouble(), d(2008, 1, 1));
+    EXPECT_EQ(vaartus(s.get(), rida(ainsaID), ctkTLKuni).toDouble(), EmptyDate);
+    for (int r = 0; r < s->rowCount(); ++r) {
+        vaartus(s.get(), r, ctkTLAlates);
+        vaartus(s.get(), r, ctkTLKuni);
+    }
+    for (int r = 0; r < s->rowCount(); ++r) {
+        s->data(s->index(r, ctkTLAlates));
+        s->data(s->index(r, ctkTLKuni));
+    }
+    EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+    EXPECT_EQ(s->data(s->index(rida(teiseID), ctkTLKuni)).toString(), QStringLiteral("30.06.2026"));
+}
+
 class SetLoads : public DataSources {
 public:
     static void SetUpTestSuite()
@@ -504,8 +559,8 @@ public:
     }
 
 protected:
-    // Everything new to the program, then the unit's grid: every contract column but the whole contract's
-    // period (the employee's contract chain reads employee by employee), every day and every sum.
+    // Everything new to the program, then the unit's grid: every contract column (the whole contract's period
+    // too, which walks the employee's versions), every day and every sum.
     static std::unique_ptr<TDataSourceVahetus> loetud(int yksus)
     {
         unustaTyybid({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),

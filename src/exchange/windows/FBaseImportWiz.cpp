@@ -53,6 +53,21 @@ TFBaseImpDataWizDlgWnd::TFBaseImpDataWizDlgWnd(QWidget* parent) : TFBaseImportWi
     label->setBuddy(m_eSisendFail);
     m_form->addRow(label, row);
     connect(m_btnSisendFail, &QToolButton::clicked, this, [this] { BtnSisendFailClick(); });
+    SetFileFilter(ImportFileFilters(), AllImportFormats);
+}
+
+const QStringList& TFBaseImpDataWizDlgWnd::ImportFileFilters()
+{
+    static const QStringList filters{
+        QStringLiteral("Comma separated values (*.csv)"),
+        QStringLiteral("MS Access andmebaas (*.mdb *.accdb)"),
+        QStringLiteral("MS Excel (*.xls *.xlsx)"),
+        QStringLiteral("Tekstifailid (*.txt)"),
+        QStringLiteral("dBase failid (*.dbf)"),
+        QStringLiteral("Kõik importformaadid (*.csv *.txt *.mdb *.accdb *.xls *.xlsx *.dbf)"),
+        QStringLiteral("All files (*)"),
+    };
+    return filters;
 }
 
 QString TFBaseImpDataWizDlgWnd::GetSourceFileName() const { return m_eSisendFail->text().trimmed(); }

@@ -44,6 +44,10 @@ public:
     QLineEdit* ESisendFail() const { return m_eSisendFail; }
     QToolButton* BtnSisendFail() const { return m_btnSisendFail; }
 
+    // The import formats the data wizards read, the filter of every one of them ("Kõik importformaadid") shown
+    // first: the file dialog's filters unless a wizard sets others.
+    static const QStringList& ImportFileFilters();
+    static constexpr int AllImportFormats = 5;
     // The file dialog's filters (Qt's form, "Name (*.a *.b)") and the one shown first (0-based).
     void SetFileFilter(const QStringList& filters, int selected);
     const QStringList& FileFilters() const { return m_filters; }

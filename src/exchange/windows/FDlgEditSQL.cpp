@@ -1,16 +1,14 @@
 #include "exchange/windows/FDlgEditSQL.h"
 
 #include "exchange/windows/ImpSetupTexts.h"
+#include "exchange/windows/SqlEdit.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <Qsci/qscilexersql.h>
-#include <Qsci/qsciscintilla.h>
 
 TFDlgEditSQLWnd::TFDlgEditSQLWnd(const QStringList& tableNames, TFieldLister fields, QWidget* parent)
     : TFBaseBtn2DlgWnd(parent), m_lister(std::move(fields))
@@ -39,23 +37,8 @@ TFDlgEditSQLWnd::TFDlgEditSQLWnd(const QStringList& tableNames, TFieldLister fie
     left->addWidget(m_fields, 1);
     row->addLayout(left, 1);
 
-    m_editor = new QsciScintilla(ClientArea());
+    m_editor = new TSqlEdit(ClientArea());
     m_editor->setObjectName(QStringLiteral("SQLEditor"));
-    auto* lexer = new QsciLexerSQL(m_editor);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    lexer->setDefaultFont(fixed);
-    lexer->setFont(fixed);
-    // The lexer leaves letters such as ü and š out of its words, in the grey of its default style: they are
-    // written like the rest of a name.
-    lexer->setColor(palette().color(QPalette::Text), QsciLexerSQL::Default);
-    m_editor->setLexer(lexer);
-    // After the lexer, which sets the document's code page of its own.
-    m_editor->setUtf8(true);
-    m_editor->setMarginWidth(1, 0);
-    m_editor->setMarginType(0, QsciScintilla::NumberMargin);
-    m_editor->setMarginWidth(0, QStringLiteral("0000"));
-    m_editor->setAutoIndent(true);
-    m_editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
     row->addWidget(m_editor, 3);
 
     connect(m_tabel, &QComboBox::currentIndexChanged, this, [this] { runGuarded([this] { CBTabelChange(); }); });

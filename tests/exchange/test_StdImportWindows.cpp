@@ -1,0 +1,542 @@
+// The standard imports' register, definition editor and wizard on the demo organisation, offscreen. The editor:
+// the driver's own controls following the driver text, the data-source chooser over the test's odbc.ini, what a
+// save stores (DataDir kept for a file-based definition), the save rule. The wizard: the first page's checks,
+// the file dialog in the folder of the last file, an ODBC definition without a file, the run's counts and what
+// it stores, a missing field and a cancel storing nothing. Pictures under WEX_WINDOW_SHOTS.
+
+#include "SourceFixtures.h"
+
+#include "FormsTestSupport.h"
+#include "domain/BOStdImpDef.h"
+#include "exchange/uImpDataCmn.h"
+#include "exchange/windows/FDlgSelectDsn.h"
+#include "exchange/windows/FDlgWizStdImport.h"
+#include "exchange/windows/FStdImportDef.h"
+#include "exchange/windows/SqlEdit.h"
+#include "forms/base/FBOListDlg.h"
+#include "forms/base/FBaseDataDlg.h"
+#include "forms/base/FShowProgress.h"
+#include "forms/pickers/FDlgSelFromFilterList.h"
+#include "forms/widgets/PickerEdit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWizard>
+
+#include <gtest/gtest.h>
+
+using namespace wextest;
+
+namespace {
+
+class StdImportEditor : public DemoWindowsTest {
+protected:
+    void SetUp() override { exec(QStringLiteral("DELETE FROM TAB_StdImport")); }
+
+    static QStringList stored()
+    {
+        return rows(QStringLiteral("SELECT Nimi, ImpObj, Driver, COALESCE(CAST(SQL AS VARCHAR(200)), '<NULL>'), FRCN, "
+                                   "COALESCE(DataDir, '<NULL>'), COALESCE(CAST(Schema_ini AS VARCHAR(200)), '<NULL>') "
+                                   "FROM TAB_StdImport ORDER BY Nimi"));
+    }
+    static void insert(const QString& name, TImpordiLiik kind, const QString& driver, const QString& sql,
+                       const QString& dataDir, bool firstRow = false, const QString& schema = {})
+    {
+        const Ref<IBOStandardImport> d = OPFService->CreateNew<IBOStandardImport>();
+        d->SetName(name);
+        d->SetObjekt(kind);
+        d->SetDriver(driver);
+        d->SetSQL(sql);
+        d->SetDataDir(dataDir);
+        d->SetFirstRowAsNames(firstRow);
+        d->SetSchema(schema);
+        d->Save();
+    }
+    // The list of the "Standard impordid" menu item, the step run on it while it is open.
+    void onList(std::function<void(TFBOListDlgWnd*)> step)
+    {
+        bool ran = false;
+        whenModal<TFBOListDlgWnd>(&context, [&](TFBOListDlgWnd* list) {
+            ran = true;
+            step(list);
+            list->BtnClose()->click();
+        });
+        ShowStdImportListDlg();
+        EXPECT_TRUE(ran);
+    }
+    static bool shown(QWidget* w) { return w->isVisibleTo(w->window()); }
+
+    PrivateIni ini;
+    MsgRecorder boxes;
+    LoggedInUser user{QStringLiteral("DOROROZO")};
+    ModalWatchdog watchdog;
+    QObject context;
+};
+
+struct DriverCase {
+    const char* driver;
+    bool firstRow;
+    bool schema;
+    bool dns;
+    const char* label;
+};
+
+TEST_F(StdImportEditor, TheDriversOwnControlsFollowTheDriverText)
+{
+    const DriverCase cases[] = {
+        {"Excel 8.0", true, false, false, ""},
+        {"excel 12.0", true, false, false, ""},
+        {"Text", false, true, false, "&Schema"},
+        {"TEXT", false, true, false, "&Schema"},
+        {"Text2", false, false, false, ""},
+        {"ODBC", false, false, true, "DN&S"},
+        {"Access", false, false, false, ""},
+        {"", false, false, false, ""},
+    };
+    onList([&](TFBOListDlgWnd* list) {
+        EXPECT_EQ(headersOf(list->VTList()), (QStringList{QStringLiteral("Nimi"), QStringLiteral("Objekt")}));
+        onListAdd<TFStdImportDefWnd>(list, [&](TFBaseEditBODlgWnd*, TFStdImportDefWnd* e) {
+            EXPECT_EQ(e->windowTitle(), QStringLiteral("Standard impordi definitsioon"));
+            EXPECT_EQ(e->CBObjekt->count(), 14);
+            EXPECT_GE(e->CBObjekt->maxVisibleItems(), 14);
+            EXPECT_EQ(e->CBObjekt->currentIndex(), -1);
+            EXPECT_EQ(e->GetObjektiLiik(), ilUnknown);
+            EXPECT_TRUE(e->CBDriver->isEditable());
+            EXPECT_EQ(e->PageControl->tabText(0), QStringLiteral("Driver"));
+            EXPECT_EQ(e->PageControl->tabText(1), QStringLiteral("SQL"));
+            for (const DriverCase& c : cases) {
+                SCOPED_TRACE(c.driver);
+                // What the previous driver showed is there to be dropped.
+                e->ChBFRowCaption->setChecked(true);
+                e->MSchema->setPlainText(QStringLiteral("Format=Delimited(;)"));
+                e->CEDNS->setText(QStringLiteral("allikas"));
+                e->CBDriver->setEditText(QString::fromUtf8(c.driver));
+                EXPECT_EQ(shown(e->ChBFRowCaption), c.firstRow);
+                EXPECT_EQ(e->ChBFRowCaption->isChecked(), c.firstRow);
+                EXPECT_EQ(shown(e->MSchema), c.schema);
+                EXPECT_EQ(e->MSchema->toPlainText().isEmpty(), !c.schema);
+                EXPECT_EQ(shown(e->CEDNS), c.dns);
+                EXPECT_EQ(e->CEDNS->text().isEmpty(), !c.dns);
+                EXPECT_EQ(shown(e->LabSchema), c.schema || c.dns);
+                if (*c.label) {
+                    EXPECT_EQ(e->LabSchema->text(), QString::fromUtf8(c.label));
+                    EXPECT_EQ(e->LabSchema->buddy(), c.dns ? static_cast<QWidget*>(e->CEDNS) : e->MSchema);
+                }
+            }
+        });
+    });
+}
+
+TEST_F(StdImportEditor, ANewDefinitionIsStoredAsTypedAndNeedsANameAndAQuery)
+{
+    sourceFiles();  // the test's odbc.ini
+    onList([&](TFBOListDlgWnd* list) {
+        onListAdd<TFStdImportDefWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFStdImportDefWnd* e) {
+            e->CBObjekt->setCurrentIndex(2);
+            EXPECT_EQ(e->GetObjektiLiik(), ilAmet);
+            e->CBDriver->setEditText(QStringLiteral("ODBC"));
+            // The chooser lists the data sources of the odbc.ini and writes the chosen one.
+            bool listed = false;
+            whenModal<TFDlgSelectDsnWnd>(dlg, [&](TFDlgSelectDsnWnd* pick) {
+                for (int i = 0; i < pick->VTList()->topLevelItemCount(); ++i)
+                    if (pick->VTList()->topLevelItem(i)->text(0) == QLatin1String("wexuksed")) {
+                        listed = true;
+                        EXPECT_EQ(pick->VTList()->topLevelItem(i)->text(1), QStringLiteral("SQLite3"));
+                        pick->VTList()->setCurrentItem(pick->VTList()->topLevelItem(i));
+                    }
+                saveWindowShot(pick, QStringLiteral("DlgSelectDsn"));
+                pressOk(pick);
+            });
+            e->BtnDNS->click();
+            EXPECT_TRUE(listed);
+            EXPECT_EQ(e->CEDNS->text(), QStringLiteral("wexuksed"));
+
+            // A blank name or a blank query keeps Salvesta off.
+            e->EName->setText(QStringLiteral("   "));
+            e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS [Ülem amet] FROM uksed"));
+            EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
+            e->EName->setText(QStringLiteral("Ametid ODBC-st"));
+            e->ESQL->setPlainText(QStringLiteral(" \n "));
+            EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
+            e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS [Ülem amet] FROM uksed"));
+            e->PageControl->setCurrentIndex(0);
+            saveWindowShot(dlg, QStringLiteral("StdImportDef_ODBC"));
+            pressSave(dlg);
+        });
+    });
+    EXPECT_EQ(boxes.texts, QStringList());
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("Ametid ODBC-st|ilAmet|ODBC|SELECT kaart AS [Ülem amet] FROM uksed|F|wexuksed|<NULL>")});
+}
+
+TEST_F(StdImportEditor, ARefusedDefinitionSaysWhyAndStoresNothing)
+{
+    onList([&](TFBOListDlgWnd* list) {
+        onListAdd<TFStdImportDefWnd>(list, [&](TFBaseEditBODlgWnd* dlg, TFStdImportDefWnd* e) {
+            e->EName->setText(QStringLiteral("Ilma draiverita"));
+            e->ESQL->setPlainText(QStringLiteral("SELECT 1"));
+            pressSave(dlg);
+            EXPECT_TRUE(dlg->isVisible());
+        });
+    });
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Driver"))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Objekt"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(stored(), QStringList());
+}
+
+struct KeptCase {
+    const char* title;
+    const char* driverBefore;
+    const char* dataDirBefore;
+    const char* driverAfter;  // typed into the editor ("" keeps the driver)
+    const char* dataDirAfter;
+};
+
+TEST_F(StdImportEditor, DataDirIsKeptForAFileAndDroppedForADataSourceNoLongerUsed)
+{
+    const KeptCase cases[] = {
+        {"a text definition keeps its last file", "Text", "/srv/uksed/tana.txt", "", "/srv/uksed/tana.txt"},
+        {"an Excel definition keeps its last file", "Excel 8.0", "/srv/tabel.xls", "", "/srv/tabel.xls"},
+        {"a file-based definition changing driver", "Excel 8.0", "/srv/tabel.xls", "dBase III", "/srv/tabel.xls"},
+        {"an ODBC definition keeps its data source", "ODBC", "wexuksed", "", "wexuksed"},
+        {"an ODBC definition turned to a file", "ODBC", "wexuksed", "Text", "<NULL>"},
+    };
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        exec(QStringLiteral("DELETE FROM TAB_StdImport"));
+        insert(QStringLiteral("Def"), ilAmet, QString::fromUtf8(c.driverBefore), QStringLiteral("SELECT amet FROM [x]"),
+               QString::fromUtf8(c.dataDirBefore));
+        onList([&](TFBOListDlgWnd* list) {
+            onListRow<TFStdImportDefWnd>(list, QStringLiteral("Def"), [&](TFBaseEditBODlgWnd* dlg, TFStdImportDefWnd* e) {
+                EXPECT_EQ(e->CBDriver->currentText(), QString::fromUtf8(c.driverBefore));
+                EXPECT_EQ(e->EName->text(), QStringLiteral("Def"));
+                EXPECT_EQ(e->GetObjektiLiik(), ilAmet);
+                EXPECT_EQ(e->ESQL->text(), QStringLiteral("SELECT amet FROM [x]"));
+                if (*c.driverAfter)
+                    e->CBDriver->setEditText(QString::fromUtf8(c.driverAfter));
+                e->EName->setText(QStringLiteral("Def2"));
+                pressSave(dlg);
+            });
+        });
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Nimi || '|' || COALESCE(DataDir, '<NULL>') FROM TAB_StdImport")),
+                  QStringLiteral("Def2|") + QString::fromUtf8(c.dataDirAfter));
+    }
+    EXPECT_EQ(boxes.texts, QStringList());
+}
+
+TEST_F(StdImportEditor, ShowsEachDriverAsTyped)
+{
+    // Pictures of the three kinds of source, with what each stores shown again.
+    insert(QStringLiteral("Uksed"), ilUkseSLogi, QStringLiteral("Text"), QStringLiteral("SELECT kaart, uks, aeg FROM [{file_name}]"),
+           QStringLiteral("/srv/uksed/tana.txt"), false, QStringLiteral("ColNameHeader=True\r\nFormat=Delimited(;)"));
+    insert(QStringLiteral("Töötajad"), ilTootaja, QStringLiteral("Excel 8.0"),
+           QStringLiteral("SELECT eesnimi, perenimi, isikukood, tabnr FROM [Andmed$]"), QStringLiteral("/srv/tootajad.xls"), true);
+    struct Look {
+        const char* name;
+        const char* shot;
+        const char* driver;
+        bool firstRow;
+        const char* schema;
+        TImpordiLiik kind;
+    };
+    const Look looks[] = {
+        {"Uksed", "StdImportDef_Text", "Text", false, "ColNameHeader=True\nFormat=Delimited(;)", ilUkseSLogi},
+        {"Töötajad", "StdImportDef_Excel", "Excel 8.0", true, "", ilTootaja},
+    };
+    onList([&](TFBOListDlgWnd* list) {
+        EXPECT_EQ(rowsOf(list->VTList()), (QStringList{QStringLiteral("Töötajad|") + ImpordiLiigiKuvanimi(ilTootaja),
+                                                       QStringLiteral("Uksed|") + ImpordiLiigiKuvanimi(ilUkseSLogi)}));
+        saveWindowShot(list, QStringLiteral("StdImportList"));
+        for (const Look& l : looks) {
+            SCOPED_TRACE(l.name);
+            onListRow<TFStdImportDefWnd>(list, QString::fromUtf8(l.name), [&](TFBaseEditBODlgWnd* dlg, TFStdImportDefWnd* e) {
+                EXPECT_EQ(e->CBDriver->currentText(), QString::fromUtf8(l.driver));
+                EXPECT_EQ(e->ChBFRowCaption->isChecked(), l.firstRow);
+                EXPECT_EQ(e->MSchema->toPlainText(), QString::fromUtf8(l.schema));
+                EXPECT_TRUE(e->CEDNS->text().isEmpty());
+                EXPECT_EQ(e->GetObjektiLiik(), l.kind);
+                EXPECT_EQ(e->CBObjekt->currentText(), ImpordiLiigiKuvanimi(l.kind));
+                saveWindowShot(dlg, QString::fromUtf8(l.shot));
+                e->PageControl->setCurrentIndex(1);
+                saveWindowShot(dlg, QString::fromUtf8(l.shot) + QStringLiteral("_SQL"));
+            });
+        }
+    });
+}
+
+// --- the wizard
+
+class StdImportWizard : public StdImportEditor {
+protected:
+    void SetUp() override
+    {
+        StdImportEditor::SetUp();
+        exec(QStringLiteral("DELETE FROM TAB_Amet WHERE Nimi LIKE 'Importamet%'"));
+    }
+    // A text file of job titles, "nimi;kood" with a header, and the definition's schema.ini lines for it.
+    QString ametid(const QString& name, const QStringList& lines)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((QStringLiteral("nimi;kood\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        return path;
+    }
+    static QString textSchema() { return QStringLiteral("ColNameHeader=True\r\nFormat=Delimited(;)\r\nCharacterSet=65001"); }
+    static QString dataDir(const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(DataDir, '<NULL>') FROM TAB_StdImport WHERE Nimi = '%1'").arg(name));
+    }
+    static QStringList importedTitles()
+    {
+        return rows(QStringLiteral("SELECT Nimi, COALESCE(ExtID, '') FROM TAB_Amet WHERE Nimi LIKE 'Importamet%' ORDER BY Nimi"));
+    }
+    // Picks the definition through the ellipsis button of CEImport.
+    static void pick(TFDlgWizStdImportWnd& wiz, const QString& name)
+    {
+        pickInList(&wiz, name);
+        wiz.CEImport()->Button()->click();
+        ASSERT_TRUE(wiz.StdImport()) << name.toStdString();
+    }
+    // Runs the wizard modally; step gets it on its first page and leaves it running the import (or not).
+    static int runModal(std::function<void(TFDlgWizStdImportWnd*)> step)
+    {
+        TFDlgWizStdImportWnd wiz;
+        whenShown(&wiz, [&] { step(&wiz); });
+        return wiz.exec();
+    }
+    static bool onlyCancelShown(QWizard* w)
+    {
+        for (const QWizard::WizardButton b : {QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
+                                              QWizard::CustomButton1, QWizard::CustomButton2})
+            if (w->button(b)->isVisible())
+                return false;
+        return w->button(QWizard::CancelButton)->isVisible() && w->button(QWizard::CancelButton)->text() == QStringLiteral("Katkesta");
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StdImportWizard, FirstPageNeedsADefinitionAndItsFile)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [x]"), {});
+    insert(QStringLiteral("Ametid ODBC-st"), ilAmet, QStringLiteral("ODBC"), QStringLiteral("SELECT 1"), {});
+    const QString file = ametid(QStringLiteral("a.txt"), {});
+    struct Case {
+        const char* what;
+        const char* definition;  // "" picks none
+        QString file;
+        QString says;  // "" leaves the page
+    };
+    const QString noFile = QStringLiteral("Palun vali fail milles olevaid andmeid soovid importida!");
+    const QString noDefinition = QStringLiteral("Palun vali impordi tüüp!");
+    const Case cases[] = {
+        {"nothing chosen", "", QString(), noDefinition},
+        {"a file without a definition", "", file, noDefinition},
+        {"a text definition without a file", "Ametid tekstist", QString(), noFile},
+        {"a text definition with a missing file", "Ametid tekstist", dir.filePath(QStringLiteral("puudub.txt")), noFile},
+        {"an ODBC definition needs no file", "Ametid ODBC-st", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFDlgWizStdImportWnd wiz;
+        wiz.show();
+        pumpEvents();
+        EXPECT_EQ(wiz.windowTitle(), QStringLiteral("Standard import"));
+        EXPECT_TRUE(wiz.CEImport()->Edit()->isReadOnly());
+        EXPECT_EQ(wiz.FileFilterIndex(), 5);
+        EXPECT_EQ(wiz.FileFilters().value(5), QStringLiteral("Kõik importformaadid (*.csv *.txt *.mdb *.accdb *.xls *.xlsx *.dbf)"));
+        if (*c.definition)
+            pick(wiz, QString::fromUtf8(c.definition));
+        wiz.ESisendFail()->setText(c.file);
+        boxes.texts.clear();
+        if (c.says.isEmpty()) {
+            // The run that would follow is not this test's: a page check that lets the page go is asked alone.
+            EXPECT_TRUE(wiz.WizardObj()->validateCurrentPage());
+        } else {
+            wiz.WizardObj()->next();
+            EXPECT_EQ(wiz.WizardObj()->currentPage(), wiz.WPEsileht());
+        }
+        EXPECT_EQ(boxes.texts, c.says.isEmpty() ? QStringList() : QStringList{c.says});
+    }
+}
+
+TEST_F(StdImportWizard, ATypedKeyOpensThePickWithIt)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [x]"), {});
+    TFDlgWizStdImportWnd wiz;
+    wiz.show();
+    pumpEvents();
+    QString searched;
+    pickInList(&wiz, QStringLiteral("Ametid tekstist"),
+               [&](TFDlgSelFromFilterListWnd* dlg) { searched = dlg->ListWnd()->EFilter()->text(); });
+    QTest::keyClick(wiz.CEImport()->Edit(), Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(searched, QStringLiteral("a"));
+    ASSERT_TRUE(wiz.StdImport());
+    EXPECT_EQ(wiz.CEImport()->Edit()->text(), QStringLiteral("Ametid tekstist"));
+}
+
+TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
+{
+    const QString earlier = ametid(QStringLiteral("eile.txt"), {});
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), earlier, false, textSchema());
+    QDir(dir.path()).mkdir(QStringLiteral("tana"));
+    const QString file = ametid(QStringLiteral("tana/ametid täna.txt"),
+                                {QStringLiteral("Importamet üks;IA1"), QStringLiteral(";IA2"), QStringLiteral("Importamet kaks;IA3")});
+    QStringList asked;
+    QString srcRec;
+    QString impRec;
+    bool onlyCancel = false;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        pick(*wiz, QStringLiteral("Ametid tekstist"));
+        // The file edit stays empty; its dialog starts where the definition read last.
+        EXPECT_EQ(wiz->ESisendFail()->text(), QString());
+        wiz->SetFileDialog([&](const QString&, const QString&, const QString&, const QString& folder) {
+            asked << folder;
+            return file;
+        });
+        wiz->BtnSisendFail()->click();
+        EXPECT_EQ(wiz->ESisendFail()->text(), file);
+        saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_Esileht"));
+        // The last page as the run ends, before the wizard closes.
+        boxes.texts.clear();
+        TMsgHandler old = SetMsgHandler([&, wiz](QWidget*, const TMsgRequest& r) {
+            boxes.texts << r.text;
+            srcRec = wiz->LabSrcRec()->text();
+            impRec = wiz->LabImpRec()->text();
+            onlyCancel = onlyCancelShown(wiz->WizardObj());
+            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_WPSave"));
+            return TMsgAnswer::Ok;
+        });
+        wiz->WizardObj()->next();
+        pumpEvents();
+        SetMsgHandler(std::move(old));
+    });
+    EXPECT_EQ(asked, QStringList{dir.path()});
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(srcRec, QStringLiteral("Failis on 3 kirjet"));
+    EXPECT_EQ(impRec, QStringLiteral("Importimiseks sobib 2 kirjet"));
+    EXPECT_TRUE(onlyCancel);
+    EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet kaks|IA3"), QStringLiteral("Importamet üks|IA1")}));
+    EXPECT_EQ(dataDir(QStringLiteral("Ametid tekstist")), file);
+}
+
+TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
+{
+    sourceFiles();  // the test's odbc.ini with "wexuksed"
+    insert(QStringLiteral("Ametid ODBC-st"), ilAmet, QStringLiteral("ODBC"),
+           QStringLiteral("SELECT 'Importamet ' || kaart AS amet, kogus AS amet_id FROM uksed"), QStringLiteral("wexuksed"));
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"), QStringLiteral("SELECT nimi AS amet FROM [x]"), {});
+    QString offered;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        // The data source stands in the file edit, which takes no file for it; a file-based definition picked
+        // after it wants a file again.
+        pick(*wiz, QStringLiteral("Ametid ODBC-st"));
+        EXPECT_EQ(wiz->ESisendFail()->text(), QStringLiteral("wexuksed"));
+        EXPECT_TRUE(wiz->ESisendFail()->isReadOnly());
+        EXPECT_FALSE(wiz->BtnSisendFail()->isEnabled());
+        pick(*wiz, QStringLiteral("Ametid tekstist"));
+        EXPECT_EQ(wiz->ESisendFail()->text(), QString());
+        EXPECT_FALSE(wiz->ESisendFail()->isReadOnly());
+        EXPECT_TRUE(wiz->BtnSisendFail()->isEnabled());
+        pick(*wiz, QStringLiteral("Ametid ODBC-st"));
+        offered = wiz->ESisendFail()->text();
+        wiz->WizardObj()->next();
+        pumpEvents();
+    });
+    EXPECT_EQ(offered, QStringLiteral("wexuksed"));
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet tühi|"), QStringLiteral("Importamet Šveitsi 1|12")}));
+    EXPECT_EQ(dataDir(QStringLiteral("Ametid ODBC-st")), QStringLiteral("wexuksed"));
+}
+
+// A run that cannot store its rows says why as an error, stores nothing, keeps the definition's file and leaves
+// the wizard on its last page with only "Katkesta".
+TEST_F(StdImportWizard, ARunThatFailsStoresNothingAndStays)
+{
+    const QString earlier = ametid(QStringLiteral("eile.txt"), {});
+    const QString file = ametid(QStringLiteral("uus.txt"), {QStringLiteral("Importamet üks;IA1")});
+    const QStringList fields = CreateImporter(ilAmet)->GetFieldNames();
+    ASSERT_EQ(fields.size(), 2);
+    const struct {
+        const char* what;
+        const char* sql;
+        QString says;  // the message, or its start
+    } cases[] = {
+        {"a field without a column", "SELECT nimi AS amet FROM [{file_name}]",
+         QStringLiteral("Ei leidnud kõiki vajalikke andmevälju, puudu on: ") + fields[1]},
+        {"a query the source refuses", "SELECT nimi AS amet, puudub AS amet_id FROM [{file_name}]", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM TAB_StdImport"));
+        insert(QStringLiteral("Vigane"), ilAmet, QStringLiteral("Text"), QString::fromUtf8(c.sql), earlier, false, textSchema());
+        boxes.texts.clear();
+        boxes.kinds.clear();
+        bool onlyCancel = false;
+        bool stayed = false;
+        const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+            pick(*wiz, QStringLiteral("Vigane"));
+            wiz->ESisendFail()->setText(file);
+            wiz->WizardObj()->next();
+            pumpEvents();
+            stayed = wiz->isVisible() && wiz->WizardObj()->currentPage() == wiz->WPSave();
+            onlyCancel = onlyCancelShown(wiz->WizardObj());
+            wiz->WizardObj()->button(QWizard::CancelButton)->click();
+        });
+        EXPECT_EQ(result, int(QDialog::Rejected));
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(onlyCancel);
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'\n').toStdString();
+        EXPECT_EQ(boxes.kinds.value(0), TMsgKind::Error);
+        EXPECT_TRUE(boxes.texts[0].startsWith(c.says)) << boxes.texts[0].toStdString();
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(boxes.texts[0], c.says);
+        }
+        EXPECT_EQ(importedTitles(), QStringList());
+        EXPECT_EQ(dataDir(QStringLiteral("Vigane")), earlier);
+    }
+}
+
+TEST_F(StdImportWizard, KatkestaStoresNothing)
+{
+    const QString earlier = ametid(QStringLiteral("eile.txt"), {});
+    insert(QStringLiteral("Palju ameteid"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), earlier, false, textSchema());
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("Importamet %1;K%1").arg(i);
+    const QString file = ametid(QStringLiteral("palju.txt"), lines);
+    bool stayed = false;
+    const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+        pick(*wiz, QStringLiteral("Palju ameteid"));
+        wiz->ESisendFail()->setText(file);
+        whenModal<TFDlgShowProgressWnd>(wiz, [](TFDlgShowProgressWnd* progress) { progress->ActBtnClose()->trigger(); });
+        wiz->WizardObj()->next();
+        pumpEvents();
+        stayed = wiz->isVisible() && wiz->WizardObj()->currentPage() == wiz->WPSave();
+        wiz->WizardObj()->button(QWizard::CancelButton)->click();
+    });
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmeid ei imporditud!")});
+    EXPECT_EQ(importedTitles(), QStringList());
+    EXPECT_EQ(dataDir(QStringLiteral("Palju ameteid")), earlier);
+}
+
+}  // namespace
