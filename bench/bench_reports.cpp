@@ -11,10 +11,12 @@
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
+#include "opf/TDateTime.h"
 #include "opf/cBOList.h"
 #include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFPaevaGr.h"
 #include "reports/cRepPDFPrjSum.h"
 #include "reports/cRepPDFTLProjektides.h"
 #include "reports/cRepPDFTLYksustes.h"
@@ -146,6 +148,20 @@ void report39(const std::vector<Ref<IBOProjekt>>& projects, const QString& file)
     r.AinultPeaprojektid = false;
     r.Toolepingud = projectList(projects);
     r.SaveToFile(file);
+}
+
+// The day chart (report 30) of one day of the unit, the four parts of the day's hours on the right, end to end
+// into the file: its months come from the month's set load. Returns the pages.
+int dayChart(TBOID unit, const QString& file)
+{
+    TPDFReportPaevaGraafikud report;
+    report.Kuupaev = encodeDate(2011, 1, 15);
+    report.TimeFormat = tsTime;
+    report.SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH};
+    report.Pealkiri = QStringLiteral("Allüksus");
+    report.Toolepingud = contracts(unit);
+    report.SaveToFile(file);
+    return report.Pages().GetCount();
 }
 
 // The block-row reports and the pay-type hours with the choices a payroll clerk makes.
@@ -333,6 +349,20 @@ int main(int argc, char** argv)
                 r.layout.statements = statements;
             }
         }
+        Line day{QStringLiteral("11. report 30 (one day, four day sums) end to end, against line 1"), 2.0, {}, 0, {}};
+        int dayPages = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            dropScheduleObjects(*dm);
+            day.times.push_back(timed([&] { dayPages = dayChart(Unit, file); }, day.statements));
+        }
+        dropScheduleObjects(*dm);
+        int daySmall = 0;
+        timed([&] { dayChart(SmallUnit, file); }, daySmall);
+        day.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
+                       .arg(dayPages)
+                       .arg(SmallContracts)
+                       .arg(daySmall)
+                       .arg(Contracts);
         const double reportsPeak = peakMemoryMB();
         // The project reports: 20 against the set load it needs, 39 against the projects' own months.
         Line projLoad{QStringLiteral("11. set load of the unit's month (for report 20)"), 0, {}, 0, {}};
@@ -428,6 +458,8 @@ int main(int argc, char** argv)
                     setLoadPeak, reportsPeak);
         wexbench::print(largeLoad, stats(largeLoad.times).median, true);
         wexbench::print(large, stats(largeLoad.times).median, true);
+
+        wexbench::print(day, base, true);
 
         std::printf("\n");
         wexbench::print(projLoad, stats(projLoad.times).median, true);

@@ -24,34 +24,10 @@ QByteArray n(qint64 value)
     return PDFInt(value);
 }
 
-// The shift kind of the run-over days: it counts only with work minutes.
-constexpr TBOID KordusPaevasLiik = 10;
-
-TBOID liigiID(IBOGraafikuItm* item)
-{
-    const Ref<IBOVahetus> vahetus = item->GetVahetus();
-    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
-    return liik ? liik->GetID() : 0;
-}
-
-bool vaikne(IBOGraafikuItm* item)
-{
-    return liigiID(item) == KordusPaevasLiik && item->TooajaMinuteid() == 0;
-}
-
 QString tahis(IBOGraafikuItm* item)
 {
     const Ref<IBOVahetus> vahetus = item->GetVahetus();
     return vahetus ? vahetus->GetTahis() : QString();
-}
-
-std::vector<Ref<IBOGraafikuItm>> items(IBOList* list)
-{
-    std::vector<Ref<IBOGraafikuItm>> result;
-    for (int i = 0; list && i < list->GetCount(); ++i)
-        if (Ref<IBOGraafikuItm> item = list->itemAs<IBOGraafikuItm>(i))
-            result.push_back(std::move(item));
-    return result;
 }
 
 bool isName(TColumnTootajaKind kind)
@@ -85,6 +61,35 @@ void joinPair(TTLDColumnsArray& line, int last, TColumnTootajaKind startKind, TC
 }  // namespace
 
 // ---- unit routines ----
+
+TBOID VahetuseLiigiID(IBOGraafikuItm* item)
+{
+    const Ref<IBOVahetus> vahetus = item->GetVahetus();
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    return liik ? liik->GetID() : 0;
+}
+
+bool VaikneKordusPaev(IBOGraafikuItm* item)
+{
+    return VahetuseLiigiID(item) == KordusPaevasLiik && item->TooajaMinuteid() == 0;
+}
+
+std::vector<Ref<IBOGraafikuItm>> GraafikuItemid(IBOList* list)
+{
+    std::vector<Ref<IBOGraafikuItm>> result;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (Ref<IBOGraafikuItm> item = list->itemAs<IBOGraafikuItm>(i))
+            result.push_back(std::move(item));
+    return result;
+}
+
+void BeginBlackText(TPDFPageObject& page, TPDFFontFamily family, bool bold, qint32 size)
+{
+    page.BeginTextObject();
+    page.UseFont(family, bold, false, size);
+    page.AddToContent("0 g\r\n");
+    page.SetCaretPos(0, 0, 0);
+}
 
 void AddSpace(TTLDColumnsArray& line, int last, qint32 extra)
 {
@@ -161,7 +166,7 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
     if (paev < 1 || paev > paevi || CellContent == cckLisatasu)
         return cell;
     const Ref<IKuuGraafikTooleping> s = leping->GetGraafik(Aasta, Kuu);
-    const std::vector<Ref<IBOGraafikuItm>> paeva = items(s->GetGraafik(quint16(paev)).get());
+    const std::vector<Ref<IBOGraafikuItm>> paeva = GraafikuItemid(s->GetGraafik(quint16(paev)).get());
     const auto lisa = [&](const QString& text, quint16 flags = 0) { cell.push_back({text, 0, flags}); };
 
     switch (CellContent) {
@@ -175,7 +180,7 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
         break;
     case cckLiik:
         for (const auto& item : paeva) {
-            if (vaikne(item.get()))
+            if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
             const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
@@ -190,7 +195,7 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
         } else if (!paeva.empty()) {
             QStringList tahised;
             for (const auto& item : paeva)
-                if (liigiID(item.get()) != KordusPaevasLiik)
+                if (VahetuseLiigiID(item.get()) != KordusPaevasLiik)
                     tahised << tahis(item.get());
             if (!tahised.isEmpty())
                 lisa(tahised.join(GrItmSeparator));
@@ -199,21 +204,21 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
     }
     case cckCount: {
         const auto count = std::count_if(paeva.begin(), paeva.end(),
-                                         [](const auto& item) { return liigiID(item.get()) != KordusPaevasLiik; });
+                                         [](const auto& item) { return VahetuseLiigiID(item.get()) != KordusPaevasLiik; });
         if (count > 0)
             lisa(QString::number(count));
         break;
     }
     case cckLisatasu: break;
     case cckKellad: {
-        const std::vector<Ref<IBOGraafikuItm>> eile = items(s->GetGraafik(quint16(paev - 1)).get());
+        const std::vector<Ref<IBOGraafikuItm>> eile = GraafikuItemid(s->GetGraafik(quint16(paev - 1)).get());
         for (auto it = eile.rbegin(); it != eile.rend(); ++it)
             if ((*it)->GetGrItmLoppHetk() > algus) {
                 lisa(VKPrefix + FormatTimeMin((*it)->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
                 break;
             }
         for (const auto& item : paeva) {
-            if (vaikne(item.get()))
+            if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
             if (vahetus && vahetus->GetSysteemne() && item->GetTegevused()->GetCount() == 0)
@@ -224,7 +229,7 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
                 lisa(FormatTimeMin(item->TooAlgus(nullptr)) + VKEraldaja + FormatTimeMin(item->TooLopp(nullptr)));
         }
         const std::vector<Ref<IBOGraafikuItm>> homme =
-            items(paev < paevi ? s->GetGraafik(quint16(paev + 1)).get() : s->GetJargmiseKuuEsimesePaevaGraafik().get());
+            GraafikuItemid(paev < paevi ? s->GetGraafik(quint16(paev + 1)).get() : s->GetJargmiseKuuEsimesePaevaGraafik().get());
         for (auto it = homme.rbegin(); it != homme.rend(); ++it)
             if ((*it)->GetGrItmAlgHetk() < lopp) {
                 lisa(FormatTimeMin((*it)->TooAlgus(nullptr)) + VKSufix);

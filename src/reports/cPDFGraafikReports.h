@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class IBOGraafikuItm;
 class IBOTooleping;
 class TPDFPageObject;
 
@@ -121,6 +122,17 @@ public:
     // The contract data of contracts first..first + count - 1, written from the last line upwards.
     void DrawTLepDataCol(TPDFPageObject& page, qint32 x, qint32 y, int first, int count);
 };
+
+// The shift kind of the run-over days: it counts only with work minutes.
+inline constexpr TBOID KordusPaevasLiik = 10;
+// The shift kind's ID of the item (0 without one).
+TBOID VahetuseLiigiID(IBOGraafikuItm* item);
+// An item of the run-over day kind without work minutes: the reports leave it out.
+bool VaikneKordusPaev(IBOGraafikuItm* item);
+// The schedule items of the list, in order.
+std::vector<Ref<IBOGraafikuItm>> GraafikuItemid(IBOList* list);
+// A text object in black in the font, its text matrix at the origin for the aligned texts that follow.
+void BeginBlackText(TPDFPageObject& page, TPDFFontFamily family, bool bold, qint32 size);
 
 // Hands the extra points out one at a time from the last column of 0..last towards the first, again and
 // again, until none are left.

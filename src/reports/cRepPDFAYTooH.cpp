@@ -60,7 +60,7 @@ qint64 TPDFAllyksuseTootunnidReport::RowSum(int row, TLepinguSummaItem sum)
 bool TPDFAllyksuseTootunnidReport::Shown(TLepinguSummaItem sum) const
 {
     // Extra pays are for the eyes of users with the right to see them.
-    return sum != lsiLisatasuSum || !CurrentSysUser || CurrentSysUser->GetLisatasuNagemine();
+    return sum != lsiLisatasuSum || LisatasudNahtavad();
 }
 
 QString TPDFAllyksuseTootunnidReport::Title() const

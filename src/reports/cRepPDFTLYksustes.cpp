@@ -36,7 +36,7 @@ QString TPDFReportLepinguteTHYksustes::PreparingText() const
 void TPDFReportLepinguteTHYksustes::InitRepData()
 {
     // Extra pays are money the user may not be allowed to see: their column stays empty then.
-    m_lisatasudNahtavad = !CurrentSysUser || CurrentSysUser->GetLisatasuNagemine();
+    m_lisatasudNahtavad = LisatasudNahtavad();
     KasutatudYksused.clear();
     SumTotals.assign(SumColumns.size(), 0);
     // Every contract's units of the month in one statement, not one a contract.

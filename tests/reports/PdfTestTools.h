@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 
 namespace pdftest {
 
@@ -95,49 +96,65 @@ inline bool toolMissing(const ToolResult& result, const char* program)
     return true;
 }
 
-#define PDFTEST_SKIP_WITHOUT(result, program)                                                       \
-    if (pdftest::toolMissing((result), program))                                                    \
-    GTEST_SKIP() << program " is not installed (Debian packages qpdf and poppler-utils give the tools)"
-
-// A report written to a file and read back: qpdf's check and the standard fonts only (Helvetica and its bold),
-// the layout text (empty without pdftotext) and the raw bytes for operator checks. WEX_PDF_PNG_DIR keeps every
-// page as a picture to look at, named by the test.
+// A report written to a fresh file and read back: qpdf's check passes, every font is a standard, not embedded
+// Helvetica (or its bold) in WinAnsi; the raw bytes for operator checks, the layout text and the words' boxes
+// (pdftotext -bbox; both empty without the tool). With WEX_PDF_PNG_DIR set, the first pages as pictures named by
+// the prefix, the test and the label.
 struct ReadBack {
-    QString text;
     QByteArray raw;
+    QString text;
+    QByteArray bbox;
 };
-inline ReadBack writeAndReadBack(TBasePDFReport& r)
+inline ReadBack writeAndReadBack(TBasePDFReport& report, const QString& prefix = {}, const QString& label = {})
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.pdf"));
-    r.SaveToFile(path);
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
     ReadBack back;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    back.raw = f.readAll();
-    const auto check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    back.raw = saveToBytes(report, path);
+    const ToolResult check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     if (check.found) {
         EXPECT_EQ(check.exitCode, 0) << check.output.constData();
     }
-    const auto fonts = runTool(QStringLiteral("pdffonts"), {path});
-    if (fonts.found) {
-        for (const QByteArray& line : fonts.output.split('\n').mid(2))
-            if (!line.trimmed().isEmpty()) {
-                EXPECT_TRUE(line.startsWith("Helvetica ") || line.startsWith("Helvetica-Bold ")) << line.constData();
-                EXPECT_TRUE(line.contains("Type 1") && line.contains("WinAnsi") && line.contains(" no ")) << line.constData();
-            }
-    }
-    const auto text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (text.found)
+    const ToolResult fonts = runTool(QStringLiteral("pdffonts"), {path});
+    for (const QByteArray& line : fonts.output.split('\n').mid(2))
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.startsWith("Helvetica ") || line.startsWith("Helvetica-Bold ")) << line.constData();
+            EXPECT_TRUE(line.contains("Type 1") && line.contains("WinAnsi") && line.contains(" no ")) << line.constData();
+        }
+    if (const ToolResult text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}); text.found)
         back.text = QString::fromUtf8(text.output);
-    const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR");
-    if (!folder.isEmpty()) {
+    back.bbox = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}).output;
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
         QDir().mkpath(folder);
         const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
-        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), path,
-                                             QDir(folder).filePath(name)});
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-l"),
+                                             QStringLiteral("3"), path, QDir(folder).filePath(prefix + name + label)});
     }
     return back;
 }
+
+// The figures (times "h:mm" and money "n.nn", minus signs kept) of the first page's words that start right of x,
+// one text per line, top down, read from pdftotext's word boxes.
+inline QStringList figureRows(const QByteArray& bbox, double x)
+{
+    static const QRegularExpression box(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    static const QRegularExpression figure(QStringLiteral("^-?\\d+[:.]\\d\\d$"));
+    const QString firstPage = QString::fromUtf8(bbox).section(QStringLiteral("</page>"), 0, 0);
+    std::map<int, QStringList> rows;
+    for (auto it = box.globalMatch(firstPage); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).toDouble() >= x && figure.match(m.captured(3)).hasMatch())
+            rows[qRound(m.captured(2).toDouble())] << m.captured(3);
+    }
+    QStringList result;
+    for (const auto& [y, words] : rows)
+        result << words.join(u' ');
+    return result;
+}
+
+#define PDFTEST_SKIP_WITHOUT(result, program)                                                       \
+    if (pdftest::toolMissing((result), program))                                                    \
+    GTEST_SKIP() << program " is not installed (Debian packages qpdf and poppler-utils give the tools)"
 
 }  // namespace pdftest

@@ -18,6 +18,11 @@
 #include "reports/cRepPDFGrA4.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
+#include "reports/cRepPDFKuudeGr.h"
+#include "reports/cRepPDFPaevaGr.h"
+#include "reports/dialogs/FDlgPDFRepPaevaGraafik.h"
+#include "reports/dialogs/FDlgPDFRepTLGraafikud.h"
+#include "opf/WinCodes.h"
 #include "reports/dialogs/FDlgPDFRepPerSummad.h"
 #include "reports/dialogs/FDlgPDFRepStructKoond.h"
 #include "reports/dialogs/FDlgPDFRepYksuseTooH.h"
@@ -57,6 +62,8 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <map>
+#include <optional>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -1620,3 +1627,376 @@ TEST_F(SumDialogs, TheSumReportsOfTheDemoRunThroughTheLauncherWithTheEnginesFigu
 
 }  // namespace
 
+namespace {
+
+QStringList itemTexts(const QListWidget* list, bool checkedOnly = false)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        if (!checkedOnly || list->item(i)->checkState() == Qt::Checked)
+            texts << list->item(i)->text();
+    return texts;
+}
+
+// The report launched through the program's run host with the dialog's choices made by the step; the file it
+// opens read back (qpdf's check, the fonts, a picture under WEX_PDF_PNG_DIR) and removed. Empty when none was opened.
+template <class Dlg>
+std::optional<pdftest::ReadBack> launchAndReadBack(TBOID id, const std::function<void(Dlg*)>& choose)
+{
+    InstallReportDialogs();
+    QStringList opened;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    whenModal<Dlg>(qApp, [&](Dlg* d) {
+        choose(d);
+        pressOk(d);
+    });
+    LaunchReportBO(id, nullptr);
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    EXPECT_EQ(opened.size(), 1);
+    if (opened.size() != 1)
+        return std::nullopt;
+    pdftest::ReadBack back;
+    back.raw = [&] {
+        QFile f(opened[0]);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const pdftest::ToolResult check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), opened[0]});
+    EXPECT_EQ(check.exitCode, 0) << check.output.constData();
+    for (const QByteArray& line : pdftest::runTool(QStringLiteral("pdffonts"), {opened[0]}).output.split('\n').mid(2))
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.startsWith("Helvetica")) << line.constData();
+        }
+    back.text = QString::fromUtf8(
+        pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), opened[0], QStringLiteral("-")}).output);
+    if (const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), opened[0],
+                                                      QDir(folder).filePath(QStringLiteral("demo-report-%1").arg(id))});
+    }
+    QFile::remove(opened[0]);
+    return back;
+}
+
+TEST_F(GraafikDialog, TheDayChartDialogOffersItsListsKeepsItsChoicesAndNeedsADate)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(30);
+    {
+        TPDFReportPaevaGraafikud r;
+        TFDlgPDFRepPaevaGraafikWnd dlg;
+        dlg.InitReportParameters(r);
+        EXPECT_EQ(itemTexts(dlg.ChLBTLAndmed),
+                  (QStringList{"Nimi", "Eesnimi", "Perenimi", "Tabnr", "Isikukood", "Amet", "Allüksus", "Jaoskond", "Projekt",
+                               "Koormus", "Normtundide meetod", "Töötundide meetod", "Lepingu nr", "Ukse kaart"}));
+        EXPECT_EQ(itemTexts(dlg.ChLBKuuSummad),
+                  (QStringList{"Päeva tunnid", "Õhtu tunnid", "Öised tunnid", "Töötunnid", "Lisatasud"}));
+        EXPECT_EQ(dlg.ChBUseBkColor->text(), QStringLiteral("Töövahetuse taustavärv"));
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+            // No saved settings: the names, and of the sums only the work hours (the default names two sums
+            // this list does not offer); silver bars.
+            EXPECT_EQ(itemTexts(d->ChLBTLAndmed, true), (QStringList{"Eesnimi", "Perenimi"}));
+            EXPECT_EQ(itemTexts(d->ChLBKuuSummad, true), QStringList{"Töötunnid"});
+            EXPECT_EQ(d->BtnTooHBK->Colour(), 0x00C0C0C0u);
+            EXPECT_TRUE(d->ChBUseBkColor->isChecked());
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), SysSetup->GetTooajaFormaat() == tsFloat ? 0 : 1);
+            d->PCMain->setCurrentWidget(d->TabSSeaded);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-30-TabSSeaded"));
+            d->PCMain->setCurrentWidget(d->TabSFilter);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-30-TabSFilter"));
+            // Without a date OK stays disabled.
+            d->DEKuupaev->Clear();
+            pumpEvents();
+            EXPECT_FALSE(actionEnabled(d, d->ActBtnOK()));
+            d->DEKuupaev->SetDate(encodeDate(2024, 2, 14));
+            pumpEvents();
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            d->ChBUseBkColor->setChecked(false);
+            EXPECT_FALSE(d->BtnTooHBK->isEnabled());
+            d->BtnTooHBK->SetColour(0x0000FFu);
+            d->ChLBTLAndmed->item(0)->setCheckState(Qt::Checked);
+            d->ChLBKuuSummad->item(0)->setCheckState(Qt::Checked);
+            d->ChLBKuuSummad->item(4)->setCheckState(Qt::Checked);
+            d->CBAjaFormaat->setCurrentIndex(0);
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->ValueAsString(), QStringLiteral("2024-02-14"));
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Kuupaev, encodeDate(2024, 2, 14));
+        EXPECT_EQ(r.BarColor, ColorNone);
+        EXPECT_EQ(r.SumColumns, (TSumColumnsArray{lsiPaevaH, lsiTooH, lsiLisatasuSum}));
+        EXPECT_EQ(r.TLAndmed, (TColumnsTootaja{ctkUserDefined, ctkEesnimi, ctkPerenimi}));
+        EXPECT_EQ(r.TimeFormat, tsFloat);
+        EXPECT_EQ(r.Pealkiri, dlg.GetFilterDescription());
+    }
+    // The choices come back from the user's settings; the colour is kept as colour text.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Usr_Params")), QStringLiteral("1"));
+    {
+        TPDFReportPaevaGraafikud r;
+        TFDlgPDFRepPaevaGraafikWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+            EXPECT_EQ(itemTexts(d->ChLBKuuSummad, true), (QStringList{"Päeva tunnid", "Töötunnid", "Lisatasud"}));
+            EXPECT_EQ(itemTexts(d->ChLBTLAndmed, true), (QStringList{"Nimi", "Eesnimi", "Perenimi"}));
+            EXPECT_FALSE(d->ChBUseBkColor->isChecked());
+            EXPECT_FALSE(d->BtnTooHBK->isEnabled());
+            EXPECT_EQ(d->BtnTooHBK->Colour(), 0x0000FFu);
+            EXPECT_EQ(d->CBAjaFormaat->currentIndex(), 0);
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EnglishScope english;
+    TFDlgPDFRepPaevaGraafikWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSSeaded);
+    pumpEvents();
+    EXPECT_EQ(en.ChBUseBkColor->text(), QStringLiteral("Shift background colour"));
+    saveWindowShot(&en, QStringLiteral("report-30-TabSSeaded-en"));
+    en.hide();
+}
+
+TEST_F(GraafikDialog, TheDayChartOfAUnitRunsThroughTheLauncher)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    REPTEST_NEED_TOOL("qpdf");
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    mainWnd.department = {};
+    mainWnd.team = {};
+    const QDate day(DemoTestYear, DemoTestMonth, 10);
+    const auto back = launchAndReadBack<TFDlgPDFRepPaevaGraafikWnd>(
+        30, [&](TFDlgPDFRepPaevaGraafikWnd* d) { d->DEKuupaev->SetDate(fromQDate(day)); });
+    ASSERT_TRUE(back);
+    const QString& printed = back->text;
+    const QByteArray& raw = back->raw;
+
+    // The unit's contracts valid on the day, as the package's query reads them.
+    const QString where = QStringLiteral("Allyksus = 1 AND Alates <= DATE '%1' AND (Kuni IS NULL OR Kuni >= DATE '%1')")
+                              .arg(day.toString(Qt::ISODate));
+    Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(where, QString());
+    ASSERT_GT(lepingud->GetCount(), 0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Allüksus: ") + OPFService->Get<IBOAllyksus>(1)->Description()))
+        << printed.toStdString();
+    // Each contract is a row named by its first and last name.
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+        const QString name = GetTLColValue(l.get(), ctkEesnimi, tsTime) + QStringLiteral(", ") +
+                             GetTLColValue(l.get(), ctkPerenimi, tsTime);
+        EXPECT_TRUE(printed.contains(name)) << name.toStdString();
+    }
+    // Bars: at least the items dated on the day, at most those of the day and the days beside it (SQL).
+    const QString contracts = QStringLiteral("SELECT UID FROM TAB_Tooleping WHERE ") + where;
+    const int onTheDay = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Kuupaev = DATE '%1' AND Tooleping IN (%2)")
+                                    .arg(day.toString(Qt::ISODate), contracts)).toInt();
+    const int around = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Kuupaev BETWEEN DATE '%1' AND DATE '%2' "
+                                             "AND Tooleping IN (%3)")
+                                  .arg(day.addDays(-1).toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate), contracts))
+                           .toInt();
+    const int bars = int(raw.count(" re W n\r\n"));
+    EXPECT_GE(bars, onTheDay);
+    EXPECT_LE(bars, around);
+    ASSERT_GT(onTheDay, 0);
+    // The work hours of the day as the engine gives them, each printed once per contract in the sum column.
+    std::map<QString, int> expected;
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IKuuGraafikTooleping> s = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(quint16(day.year()), quint16(day.month()));
+        const qint32 minutes = s->GetPaevaPOOtunnid(quint16(day.day()))->GetKokku();
+        if (minutes != 0)
+            ++expected[MinsToTimeStr(minutes, format)];
+    }
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [value, count] : expected)
+        EXPECT_EQ(raw.count("(" + value.toLatin1() + ") Tj"), count) << value.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraafikDialog, TheContractMonthsDialogNeedsAContractAndAnOrderedRangeAndKeepsItsChoices)
+{
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    const Ref<IBOSysReport> report = OPFService->Get<IBOSysReport>(29);
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(
+        scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping WHERE Kuni IS NULL")).toInt());
+    ASSERT_TRUE(leping);
+    {
+        TPDFReportTLKuudeTooajatabelid r;
+        TFDlgPDFRepTLGraafikudWnd dlg;
+        dlg.InitReportParameters(r);
+        // The defaults of a run without kept choices.
+        EXPECT_EQ(dlg.CBAlgKuu->currentIndex(), 0);
+        EXPECT_EQ(dlg.CBLopKuu->currentIndex(), 11);
+        EXPECT_EQ(dlg.SEAlgAasta->value(), 2024);
+        EXPECT_EQ(dlg.SELopAasta->value(), 2024);
+        EXPECT_EQ(dlg.SEAlgAasta->minimum(), 1950);
+        EXPECT_EQ(dlg.SELopAasta->maximum(), 2100);
+        EXPECT_EQ(dlg.CBOrderBy->currentText(), QStringLiteral("Kasvav"));
+        EXPECT_EQ(dlg.CBDayColumns->currentText(), QStringLiteral("Ära trüki"));
+        EXPECT_EQ(dlg.CBCellContent->currentText(), QStringLiteral("Kellaajad"));
+        EXPECT_EQ(itemTexts(dlg.ChLBKuuSummad, true).size(), 3);
+        EXPECT_FALSE(itemTexts(dlg.ChLBKuuSummad).contains(GUIConstants().LepinguSummaItemCaptions.value(lsiReziim)));
+        EXPECT_FALSE(itemTexts(dlg.ChLBKuuSummad).contains(GUIConstants().LepinguSummaItemCaptions.value(lsiVabastusP)));
+        EXPECT_EQ(dlg.GetCheckedSumCols(dlg.ChLBKuuSummad), (std::vector<TLepinguSummaItem>{lsiTooH, lsiNormH, lsiQYleH}));
+        EXPECT_EQ(dlg.SEDayFontSize->value(), 7);
+        EXPECT_EQ(dlg.SEDMFSize->value(), 4);
+        EXPECT_EQ(dlg.SESumFontSize->value(), 9);
+        EXPECT_TRUE(dlg.ChBPaevaTahised->isChecked());
+        EXPECT_TRUE(dlg.ChBInvalidDate->isChecked());
+        EXPECT_EQ(dlg.BtnColourInvDay->Colour(), 0x808080u);
+        EXPECT_EQ(dlg.BtnNVBackground->Colour(), quint32(ColorNone));
+        // Without day columns their controls rest.
+        EXPECT_FALSE(dlg.CBCellContent->isEnabled());
+        EXPECT_FALSE(dlg.BtnColourInvDay->isEnabled());
+        EXPECT_FALSE(dlg.ChBFitPageSize->isHidden());
+        TReportParamEng engine(report.get());
+        MsgRecorder messages;
+        whenModal<TFDlgPDFRepTLGraafikudWnd>(qApp, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+            pumpEvents();
+            EXPECT_FALSE(actionEnabled(d, d->ActBtnOK())) << "no contract";
+            saveWindowShot(d, QStringLiteral("report-29-TabSFilter"));
+            d->SetTooleping(leping);
+            pumpEvents();
+            EXPECT_TRUE(actionEnabled(d, d->ActBtnOK()));
+            // The range follows the contract: its start, and today for one without an end.
+            const QDate alates = toQDate(leping->GetLepingAlates());
+            EXPECT_EQ(d->SEAlgAasta->value(), alates.year());
+            EXPECT_EQ(d->CBAlgKuu->currentIndex(), alates.month() - 1);
+            EXPECT_EQ(d->SELopAasta->value(), toQDate(FormToday()).year());
+            EXPECT_EQ(d->CBLopKuu->currentIndex(), toQDate(FormToday()).month() - 1);
+            // A start after the end is refused and the dialog stays.
+            d->SEAlgAasta->setValue(2025);
+            d->CBAlgKuu->setCurrentIndex(5);
+            d->SELopAasta->setValue(2025);
+            d->CBLopKuu->setCurrentIndex(4);
+            d->ActBtnOK()->trigger();
+            pumpEvents();
+            EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Algkuu ei saa olla hilisem kui lõppkuu!")});
+            EXPECT_TRUE(d->isVisible());
+            d->CBLopKuu->setCurrentIndex(7);
+            d->CBDayColumns->setCurrentIndex(2);
+            EXPECT_TRUE(d->CBCellContent->isEnabled());
+            EXPECT_TRUE(d->BtnColourInvDay->isEnabled());
+            EXPECT_FALSE(d->BtnNVBackground->isEnabled());
+            d->ChBNVBkColor->setChecked(true);
+            EXPECT_TRUE(d->BtnNVBackground->isEnabled());
+            d->ChBPaevaTahised->setChecked(false);
+            EXPECT_FALSE(d->SEDMFSize->isEnabled());
+            d->ChBInvalidDate->setChecked(false);
+            d->CBOrderBy->setCurrentIndex(1);
+            d->ChBGTSumRow->setChecked(true);
+            d->CBCellContent->setCurrentIndex(d->CBCellContent->findData(int(cckTahis)));
+            d->PCMain->setCurrentWidget(d->TabSGraafik);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-29-TabSGraafik"));
+            d->PCMain->setCurrentWidget(d->TabSSummad);
+            pumpEvents();
+            saveWindowShot(d, QStringLiteral("report-29-TabSSummad"));
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1);
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(r.Tooleping.get(), leping.get());
+        EXPECT_EQ(QStringLiteral("%1-%2..%3-%4").arg(r.StartYear).arg(r.StartMonth).arg(r.EndYear).arg(r.EndMonth),
+                  QStringLiteral("2025-6..2025-8"));
+        EXPECT_EQ(r.OrderBy, 2);
+        EXPECT_EQ(r.DayColumns, 2);
+        EXPECT_EQ(r.CellContent, cckTahis);
+        EXPECT_FALSE(r.DayMarks);
+        EXPECT_TRUE(r.SumRow);
+        EXPECT_EQ(r.InvDayColor, ColorNone);
+        EXPECT_EQ(r.WeekendColor, SysSetup->GetBkgNVColor());
+        // The colours are kept as colour texts.
+        const Ref<IBOUsersReportParams> kept = engine.GetUsersSetup();
+        EXPECT_EQ(kept->GetStringValue(QStringLiteral("BtnColourInvDay"), {}), QStringLiteral("clGray"));
+    }
+    {
+        TPDFReportTLKuudeTooajatabelid r;
+        TFDlgPDFRepTLGraafikudWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        whenModal<TFDlgPDFRepTLGraafikudWnd>(qApp, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+            // The choices come back; the contract and the range do not.
+            EXPECT_TRUE(d->CETooleping->IsEmpty());
+            EXPECT_EQ(d->SEAlgAasta->value(), 2024);
+            EXPECT_EQ(d->CBOrderBy->currentIndex(), 1);
+            EXPECT_EQ(d->CBDayColumns->currentIndex(), 2);
+            EXPECT_EQ(d->CBCellContent->currentData().toInt(), int(cckTahis));
+            EXPECT_FALSE(d->ChBPaevaTahised->isChecked());
+            EXPECT_FALSE(d->SEDMFSize->isEnabled());
+            EXPECT_FALSE(d->ChBInvalidDate->isChecked());
+            EXPECT_FALSE(d->BtnColourInvDay->isEnabled());
+            EXPECT_TRUE(d->ChBNVBkColor->isChecked());
+            EXPECT_TRUE(d->ChBGTSumRow->isChecked());
+            d->ActBtnClose()->trigger();
+        });
+        dlg.AskParamValues(engine);
+    }
+    EnglishScope english;
+    TFDlgPDFRepTLGraafikudWnd en;
+    en.show();
+    en.PCMain->setCurrentWidget(en.TabSGraafik);
+    pumpEvents();
+    EXPECT_EQ(en.ChBInvalidDate->text(), QStringLiteral("Days outside the month"));
+    saveWindowShot(&en, QStringLiteral("report-29-TabSGraafik-en"));
+    en.hide();
+}
+
+TEST_F(GraafikDialog, TheContractMonthsRunThroughTheLauncher)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    REPTEST_NEED_TOOL("qpdf");
+    exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+    // A demo contract valid over the three months up to the demo's month.
+    const QDate first = QDate(DemoTestYear, DemoTestMonth, 1).addMonths(-2);
+    const QDate last(DemoTestYear, DemoTestMonth, QDate(DemoTestYear, DemoTestMonth, 1).daysInMonth());
+    const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(
+        scalar(QStringLiteral("SELECT MIN(UID) FROM TAB_Tooleping WHERE Allyksus = 1 AND Alates <= DATE '%1' AND "
+                              "(Kuni IS NULL OR Kuni >= DATE '%2')")
+                   .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate)))
+            .toInt());
+    ASSERT_TRUE(leping);
+    const auto back = launchAndReadBack<TFDlgPDFRepTLGraafikudWnd>(29, [&](TFDlgPDFRepTLGraafikudWnd* d) {
+        d->SetTooleping(leping);
+        d->SEAlgAasta->setValue(first.year());
+        d->CBAlgKuu->setCurrentIndex(first.month() - 1);
+        d->SELopAasta->setValue(last.year());
+        d->CBLopKuu->setCurrentIndex(last.month() - 1);
+        d->CBDayColumns->setCurrentIndex(1);
+        d->ChBGTSumRow->setChecked(true);
+        d->CBPaperO->setCurrentIndex(1);
+        // The work hours alone, to find each month's figure in the file.
+        for (int i = 0; i < d->ChLBKuuSummad->count(); ++i)
+            d->ChLBKuuSummad->item(i)->setCheckState(d->ChLBKuuSummad->item(i)->data(Qt::UserRole).toInt() == lsiTooH ? Qt::Checked
+                                                                                                                        : Qt::Unchecked);
+    });
+    ASSERT_TRUE(back);
+    const QString& printed = back->text;
+    const QByteArray& raw = back->raw;
+
+    const Ref<IBOTooline> isik = leping->GetTooline();
+    EXPECT_TRUE(printed.contains(isik->GetEesnimi() + u' ' + isik->GetPerenimi())) << printed.toStdString();
+    // Each month's work hours as the engine gives them, and their total, each printed once.
+    const TTimeStrKind format = SysSetup->GetTooajaFormaat();
+    std::map<QString, int> expected;
+    qint64 total = 0;
+    for (QDate m = first; m <= last; m = m.addMonths(1)) {
+        const Ref<IBOTooleping> v = leping->GetKehtivLeping(fromQDate(QDate(m.year(), m.month(), m.daysInMonth())));
+        ASSERT_TRUE(v);
+        const qint64 minutes = GetLepinguKuuSumma(v->GetGraafik(quint16(m.year()), quint16(m.month())).get(), lsiTooH).Vaartus;
+        total += minutes;
+        if (minutes != 0)
+            ++expected[MinsToTimeStr(int(minutes), format)];
+    }
+    ++expected[MinsToTimeStr(int(total), format)];
+    for (const auto& [value, count] : expected)
+        EXPECT_EQ(raw.count("(" + value.toLatin1() + ") Tj"), count) << value.toStdString();
+}
+
+}  // namespace

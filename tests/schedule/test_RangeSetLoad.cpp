@@ -159,7 +159,12 @@ TEST_F(RangeSetLoad, StatementsAreTheSameForTenAndAHundredContracts)
 {
     const TBOID kymme = yksus(10);
     const TBOID sada = yksus(100);
-    LaeLepinguteKuuGraafikud(lepingud(yksus(1)), 2010, 11, 2011, 2);
+    // The warm-up reads the months too, so the calendar's years and month parameters are cached before either count.
+    const Ref<IBOList> soojendus = lepingud(yksus(1));
+    LaeLepinguteKuuGraafikud(soojendus, 2010, 11, 2011, 2);
+    for (int i = 0; i < soojendus->GetCount(); ++i)
+        for (int m = kuuNr(2010, 11); m <= kuuNr(2011, 2); ++m)
+            kuu(soojendus->itemAs<IBOTooleping>(i).get(), m);
     QList<qsizetype> counts;
     QStringList texts;
     for (const TBOID u : {kymme, sada}) {

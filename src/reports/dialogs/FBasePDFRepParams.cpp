@@ -499,11 +499,11 @@ void TFBasePDFRepParamsDlgWnd::LoadTLInfoColumnsSetup(IBOUsersReportParams& sett
 }
 
 QListWidget* TFBasePDFRepParamsDlgWnd::AddCheckList(TFieldBinder& fields, QWidget* page, const QString& name,
-                                                    const QString& label)
+                                                    const QString& label, int minimumHeight)
 {
     auto* list = new QListWidget(page);
     list->setObjectName(name);
-    list->setMinimumHeight(90);
+    list->setMinimumHeight(minimumHeight);
     auto* caption = new QLabel(label, page);
     caption->setObjectName(QStringLiteral("Lab") + name);
     caption->setBuddy(list);

@@ -71,7 +71,8 @@ public:
     static void SaveTLInfoColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLInfoColumnsSetup(IBOUsersReportParams& settings, QListWidget* list, const TColumnsTootaja& defaults);
     // A check list under its label ("Lab" + name) in the fields' form on the page.
-    static QListWidget* AddCheckList(TFieldBinder& fields, QWidget* page, const QString& name, const QString& label);
+    static QListWidget* AddCheckList(TFieldBinder& fields, QWidget* page, const QString& name, const QString& label,
+                                     int minimumHeight = 90);
     // "CBAjaFormaat" of the saved settings, the user's preferred format as the default.
     static void LoadTimeFormatSetup(IBOUsersReportParams& settings, QComboBox* list);
 

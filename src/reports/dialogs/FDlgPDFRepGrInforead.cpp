@@ -47,19 +47,9 @@ TFDlgPDFRepGrInforeadWnd::TFDlgPDFRepGrInforeadWnd(QWidget* parent) : TFBasePDFR
     EPealkiri = new QLineEdit(TabSSeaded);
     EPealkiri->setObjectName(QStringLiteral("EPealkiri"));
     s.Form()->addRow(ChBPealkiri, EPealkiri);
-    const auto list = [&](const char* name, const QString& label) {
-        auto* l = new QListWidget(TabSSeaded);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumHeight(90);
-        auto* caption = new QLabel(label, TabSSeaded);
-        caption->setObjectName(QStringLiteral("Lab") + QString::fromLatin1(name));
-        caption->setBuddy(l);
-        s.Form()->addRow(caption, l);
-        return l;
-    };
-    CLBTootaja = list("CLBTootaja", QStringLiteral("&Töötaja"));
-    CLBSummaItms = list("CLBSummaItms", QStringLiteral("&Summad"));
-    ChLBInforead = list("ChLBInforead", QStringLiteral("&Inforead"));
+    CLBTootaja = AddCheckList(s, TabSSeaded, QStringLiteral("CLBTootaja"), QStringLiteral("&Töötaja"));
+    CLBSummaItms = AddCheckList(s, TabSSeaded, QStringLiteral("CLBSummaItms"), QStringLiteral("&Summad"));
+    ChLBInforead = AddCheckList(s, TabSSeaded, QStringLiteral("ChLBInforead"), QStringLiteral("&Inforead"));
     ChBInfoVeerg = s.Check(QStringLiteral("ChBInfoVeerg"), QStringLiteral("Trüki veerg inforea andmetega"), {});
     ChBEmptyWZero = s.Check(QStringLiteral("ChBEmptyWZero"), QStringLiteral("Tühi lahter kui summa on null"), {});
     CBAjaFormaat = s.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});

@@ -11,6 +11,8 @@
 #include "reports/cRepPDFGrInforead.h"
 #include "reports/cRepPDFPrjSum.h"
 #include "reports/cRepPDFTLProjektides.h"
+#include "reports/cRepPDFKuudeGr.h"
+#include "reports/cRepPDFPaevaGr.h"
 #include "reports/cRepPDFAnalSums.h"
 #include "reports/cRepPDFTLYksustes.h"
 #include "reports/cRepPDFTasuH.h"
@@ -23,6 +25,8 @@
 #include "reports/dialogs/FDlgPDFRepGraafik.h"
 #include "reports/dialogs/FDlgPDFRepPrjSum.h"
 #include "reports/dialogs/FDlgPDFRepTLTooHPrj.h"
+#include "reports/dialogs/FDlgPDFRepPaevaGraafik.h"
+#include "reports/dialogs/FDlgPDFRepTLGraafikud.h"
 #include "reports/dialogs/FDlgPDFRepAnalSums.h"
 #include "reports/dialogs/FDlgPDFRepTLThAYs.h"
 #include "reports/dialogs/FDlgPDFRepTasuHDlg.h"
@@ -168,6 +172,10 @@ void InstallReportDialogs()
                        [] { return std::make_unique<TFDlgPDFRepTLThPrjWnd>(); }});
     RegisterPDFReport({39, [] { return std::make_unique<TPDFProjektideSummad>(); },
                        [] { return std::make_unique<TFDlgPDFRepPrjSumWnd>(); }});
+    RegisterPDFReport({29, [] { return std::make_unique<TPDFReportTLKuudeTooajatabelid>(); },
+                       [] { return std::make_unique<TFDlgPDFRepTLGraafikudWnd>(); }});
+    RegisterPDFReport({30, [] { return std::make_unique<TPDFReportPaevaGraafikud>(); },
+                       [] { return std::make_unique<TFDlgPDFRepPaevaGraafikWnd>(); }});
     RegisterPDFReport({28, [] { return std::make_unique<TPDFReportTasuliigiTunnid>(); },
                        [] { return std::make_unique<TFDlgPDFRepTasuHDlgWnd>(); }});
     RegisterPDFReport({33, [] { return std::make_unique<TPDFReportLepinguteTHYksustes>(); },

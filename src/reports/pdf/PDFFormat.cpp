@@ -157,3 +157,8 @@ QByteArray PDFInfoString(const QString& text)
         hex += QByteArray::number(c.unicode() | 0x10000, 16).right(4).toUpper();
     return hex + '>';
 }
+
+QByteArray PDFLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    return PDFInt(x1) + ' ' + PDFInt(y1) + " m " + PDFInt(x2) + ' ' + PDFInt(y2) + " l\r\n";
+}

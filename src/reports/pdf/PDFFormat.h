@@ -13,6 +13,8 @@ QByteArray PDFInt(qint64 value);
 // A real number with the given decimals and a point, rounded half away from zero ("%f" writes two,
 // colour components three); a value that rounds to zero has no sign.
 QByteArray PDFFloat(double value, int decimals = 2);
+// A straight line's path from (x1, y1) to (x2, y2): "x1 y1 m x2 y2 l"; the caller strokes.
+QByteArray PDFLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
 // Nearest integer, halves to the even neighbour (the rounding of widths and margins in points).
 int RoundHalfEven(double value);
 

@@ -2,6 +2,7 @@
 
 #include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
+#include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "opf/AppError.h"
 #include "opf/Progressor.h"
@@ -10,6 +11,7 @@
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOSystemUser.h"
 #include "schedule/LepinguKuuSumma.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "store/cWEXQuerys.h"
@@ -23,11 +25,6 @@ namespace {
 QByteArray n(qint64 value)
 {
     return PDFInt(value);
-}
-
-QByteArray line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
-{
-    return n(x1) + ' ' + n(y1) + " m " + n(x2) + ' ' + n(y2) + " l\r\n";
 }
 
 bool isPeriodSum(TLepinguSummaItem sum)
@@ -106,12 +103,41 @@ void TPDFFlexTableReport::DrawGrid(TPDFPageObject& page, qint32 x, qint32 y, int
     qint32 cx = x;
     for (int i = first; i < last; ++i) {
         cx += FlexColWidths.at(static_cast<size_t>(i));
-        text += line(cx, y, cx, bottom);
+        text += PDFLine(cx, y, cx, bottom);
     }
     for (int r = 1; r < rows; ++r)
-        text += line(x, y - r * rowHeight, x + w, y - r * rowHeight);
+        text += PDFLine(x, y - r * rowHeight, x + w, y - r * rowHeight);
     text += n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-(rows * rowHeight)) + " re\r\nS\r\n";
     page.AddToContent(text);
+}
+
+void TPDFFlexTableReport::progress(const QString& text)
+{
+    if (!Progressor)
+        return;
+    Progressor->SetInfoMsg(text);
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+void TPDFFlexTableReport::stepIt()
+{
+    if (!Progressor)
+        return;
+    Progressor->StepIt();
+    if (Progressor->GetIsCancelled())
+        throw Cancelled{};
+}
+
+TPDFPageObject& TPDFFlexTableReport::addPage()
+{
+    LayoutGuard.CountPage();
+    return Pages().AddPage();
+}
+
+qint32 TPDFFlexTableReport::mm(qint32 millimetres)
+{
+    return RoundHalfEven(millimetres * PointsPerMillimetre);
 }
 
 QByteArray TPDFFlexTableReport::GetColorCmdForFlag(int flag)
@@ -239,14 +265,14 @@ void TPDFMonthTableReport::DrawMonthHeader(TPDFPageObject& page, qint32 x, qint3
             const qint32 both = pair ? w + width(i + 1) : w;
             text += "S\r\n.5 g " + n(cx) + ' ' + n(y2) + ' ' + n(both) + ' ' + n(h) + " re f\r\n";
             if (pair)
-                text += "1 G\r\n" + line(cx + w, y, cx + w, y2).chopped(2) + " S\r\n0 G\r\n";
-            text += "0 g\r\n" + line(cx, y, cx, y2);
+                text += "1 G\r\n" + PDFLine(cx + w, y, cx + w, y2).chopped(2) + " S\r\n0 G\r\n";
+            text += "0 g\r\n" + PDFLine(cx, y, cx, y2);
             cx += both;
             if (pair)
                 ++i;
             continue;
         } else {
-            text += line(cx, y, cx, y2);
+            text += PDFLine(cx, y, cx, y2);
         }
         cx += w;
     }
@@ -408,7 +434,7 @@ void TPDFMonthsRngTableReport::drawHeaderRow(TPDFPageObject& page, qint32 x, qin
     cx = x;
     for (int c = first; c < last; ++c) {
         cx += FlexColWidths.at(static_cast<size_t>(c));
-        text += line(cx, y, cx, y - RowHeight);
+        text += PDFLine(cx, y, cx, y - RowHeight);
     }
     page.AddToContent(text + "S\r\n");
 }
@@ -475,36 +501,12 @@ void TPDFMonthsRngTableReport::DrawMonthNameColGBYear(TPDFPageObject& page, qint
         const bool yearBoundary =
             k > 0 && bottomMonth.addMonths(step * k).year() != bottomMonth.addMonths(step * (k - 1)).year();
         const qint32 from = yearBoundary && (order == 1 || order == 2) ? x : x + f + 2;
-        text += line(from, ly, right, ly);
+        text += PDFLine(from, ly, right, ly);
     }
     page.AddToContent(text + "S\r\n");
 }
 
-void TPDFFlexTableReport::progress(const QString& text)
+bool LisatasudNahtavad()
 {
-    if (!Progressor)
-        return;
-    Progressor->SetInfoMsg(text);
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
-
-void TPDFFlexTableReport::stepIt()
-{
-    if (!Progressor)
-        return;
-    Progressor->StepIt();
-    if (Progressor->GetIsCancelled())
-        throw Cancelled{};
-}
-
-TPDFPageObject& TPDFFlexTableReport::addPage()
-{
-    LayoutGuard.CountPage();
-    return Pages().AddPage();
-}
-
-qint32 TPDFFlexTableReport::mm(qint32 millimetres)
-{
-    return RoundHalfEven(millimetres * PointsPerMillimetre);
+    return !CurrentSysUser || CurrentSysUser->GetLisatasuNagemine();
 }

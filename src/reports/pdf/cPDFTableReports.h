@@ -84,6 +84,7 @@ protected:
     void stepIt();
     // A new page, counted against the runaway guard's cap.
     TPDFPageObject& addPage();
+    // Whole millimetres in points, rounded halves to even.
     static qint32 mm(qint32 millimetres);
 
 private:
@@ -139,3 +140,6 @@ private:
 
 // Money in ten-thousandths as "%.2f": two decimals, a point, halves away from zero.
 QString MoneyText(qint64 tenThousandths);
+// Whether the run's user may see extra pays; a run without a logged-in user (the command line, tests) shows them,
+// as it shows every unit.
+bool LisatasudNahtavad();
