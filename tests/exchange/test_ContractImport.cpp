@@ -438,6 +438,9 @@ TEST_F(ContractSave, TheCollectionReadsInSets)
         EXPECT_EQ(imp->GetValidBOs()->GetCount(), arv);
         return lauseid() - enne;
     };
+    // A first collection reads what stays cached for the next (the calendar, the kinds' registers), so both
+    // counts are taken after one.
+    kulu(1, QStringLiteral("KW"));
     EXPECT_EQ(kulu(5, QStringLiteral("KA")), kulu(60, QStringLiteral("KB")));
 }
 
