@@ -3,7 +3,8 @@
 // objects first. The project reports run over the same unit, its contracts spread over a project, its
 // sub-project and a second project: report 20 against the set load, report 39 against the projects' months. For each line: the median, min and max over the rounds, the ratio to the set load's median,
 // the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
-// Usage: bench_reports [rounds [blocks]], rounds at least 3 (default 5); "blocks" runs only the lines of the block-row and pay-type reports (33, 34, 28).
+// Usage: bench_reports [rounds [blocks|sums]], rounds at least 3 (default 5); "blocks" runs only the lines of the
+// block-row and pay-type reports (33, 34, 28), "sums" only those of the sum reports (32, 37, 38) without the large unit.
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOProjekt.h"
@@ -265,8 +266,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const bool onlyBlocks = argc > 2 && qstrcmp(argv[2], "blocks") == 0;
+    const bool onlySums = argc > 2 && qstrcmp(argv[2], "sums") == 0;
     if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_reports [rounds [blocks]]   (rounds: at least 3, default 5)\n");
+        std::fprintf(stderr, "usage: bench_reports [rounds [blocks|sums]]   (rounds: at least 3, default 5)\n");
         return 2;
     }
     try {
@@ -277,7 +279,7 @@ int main(int argc, char** argv)
         const TBOID shift = saveDayShift();
         seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
         seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
-        if (!onlyBlocks)
+        if (!onlyBlocks && !onlySums)
             seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
         wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
         Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
@@ -288,8 +290,11 @@ int main(int argc, char** argv)
         tasu2->Save();
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("r.pdf"));
-        if (onlyBlocks) {
-            blockReportLines(database, *dm, rounds, file);
+        if (onlyBlocks || onlySums) {
+            if (onlyBlocks)
+                blockReportLines(database, *dm, rounds, file);
+            else
+                wexbench::sumReportLines(*dm, rounds, Unit, SmallUnit, {Unit, SmallUnit}, file);
             WorkTimeCalendar.reset();
             SysOptions.reset();
             OPFService.reset();

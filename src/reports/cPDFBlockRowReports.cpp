@@ -51,12 +51,7 @@ void TPDFBlockRowReport::SaveToFile(const QString& fileName)
     // Pages laid out already (by LayOut) are written as they are: a second layout would add them again.
     if (Pages().GetCount() == 0 && !LayOut())
         return;
-    try {
-        progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
-    } catch (const Cancelled&) {
-        return;
-    }
-    TBasePDFReport::SaveToFile(fileName);
+    SaveLaidOut(fileName);
 }
 
 bool TPDFBlockRowReport::LayOut()

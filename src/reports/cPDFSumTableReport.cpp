@@ -204,10 +204,5 @@ void TPDFSumTableReport::SaveToFile(const QString& fileName)
 {
     if (!LayOut())
         return;
-    try {
-        progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
-    } catch (const Cancelled&) {
-        return;
-    }
-    TBasePDFReport::SaveToFile(fileName);
+    SaveLaidOut(fileName);
 }

@@ -100,12 +100,7 @@ void TPDFProjektideSummad::SaveToFile(const QString& fileName)
 {
     if (!LayOut())
         return;
-    try {
-        progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
-    } catch (const Cancelled&) {
-        return;
-    }
-    TBasePDFReport::SaveToFile(fileName);
+    SaveLaidOut(fileName);
 }
 
 bool TPDFProjektideSummad::LayOut()

@@ -135,6 +135,16 @@ TPDFPageObject& TPDFFlexTableReport::addPage()
     return Pages().AddPage();
 }
 
+void TPDFFlexTableReport::SaveLaidOut(const QString& fileName)
+{
+    try {
+        progress(QStringLiteral("Salvestamine ja ekraanile toomine"));
+    } catch (const Cancelled&) {
+        return;
+    }
+    TBasePDFReport::SaveToFile(fileName);
+}
+
 qint32 TPDFFlexTableReport::mm(qint32 millimetres)
 {
     return RoundHalfEven(millimetres * PointsPerMillimetre);

@@ -84,6 +84,9 @@ protected:
     void stepIt();
     // A new page, counted against the runaway guard's cap.
     TPDFPageObject& addPage();
+    // The last step of a run whose pages are laid out: the saving text on the progress, then the file; a cancel
+    // asked for by then writes nothing.
+    void SaveLaidOut(const QString& fileName);
     // Whole millimetres in points, rounded halves to even.
     static qint32 mm(qint32 millimetres);
 
