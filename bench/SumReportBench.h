@@ -62,18 +62,25 @@ inline void sumReportLines(wextest::TTracedDataManager& dm, int rounds, TBOID un
         r.Toolepingud = owners(ids);
         r.SaveToFile(file);
     };
-    // What report 38 reads of each owner: its month schedule and the minutes of its own items.
+    // What report 38 reads of each owner: its month schedule, the minutes of its own items, its holiday minutes
+    // and the day counts the report prints.
     const auto ownerMonths = [&](std::initializer_list<TBOID> ids) {
         for (const TBOID id : ids) {
             const Ref<IScheduleOwner> owner = supports<IScheduleOwner>(OPFService->Get<IBOAllyksus>(id));
             const Ref<IObjektiKuuSummad> kuu = supports<IObjektiKuuSummad>(owner->GetKuuGraafik(2011, 1));
-            kuu->GetTootunnid(supports<IBOBase>(owner).get())->GetKokku();
+            const Ref<IBOBase> bo = supports<IBOBase>(owner);
+            kuu->GetTootunnid(bo.get())->GetKokku();
+            kuu->GetPyhadeTootunnid({bo})->GetKokku();
+            kuu->GetPaeviTool();
+            kuu->GetPaeviHaige();
+            kuu->GetPaeviPuhkusel();
+            kuu->GetPaeviLahetuses();
         }
     };
 
     Line monthLoad{QStringLiteral("7. set load of the month (the base of report 32)"), 0, {}, 0, {}};
     Line rangeLoad{QStringLiteral("8. set load of January to March (LaeLepinguteKuuGraafikud over a range)"), 0, {}, 0, {}};
-    Line ownerLoad{QStringLiteral("9. the owners' months of every unit, their minutes read"), 0, {}, 0, {}};
+    Line ownerLoad{QStringLiteral("9. the owners' months of every unit, the figures report 38 prints read"), 0, {}, 0, {}};
     Line r32{QStringLiteral("10. report 32, the unit's hours, six sums, end to end"), 2.0, {}, 0, {}};
     Line r37{QStringLiteral("11. report 37, a quarter's sums, nine sums, end to end (goal to the range load)"), 2.0, {}, 0, {}};
     Line r38{QStringLiteral("12. report 38 over every unit, nine sums, end to end"), 2.0, {}, 0, {}};
