@@ -20,6 +20,7 @@
 #include "schedule/cTLAnalyys.h"
 
 #include "FormsTestSupport.h"
+#include "EnglishScope.h"
 #include "PdfTestTools.h"
 #include "support/TestHelpers.h"
 
@@ -45,23 +46,6 @@ public:
     Ref<IBOOsakond> GetCurrentOsakond() override { return {}; }
     Ref<IBOTeam> GetCurrentTeam() override { return {}; }
     Ref<IBOAllyksus> unit;
-};
-
-// English as the planner's interface language, for the scope.
-class EnglishScope {
-public:
-    EnglishScope()
-    {
-        SysSetup->SetUILanguage(uilEnglish);
-        SetTypGrViewLanguage(uilEnglish);
-    }
-    ~EnglishScope()
-    {
-        SetTypGrViewLanguage(uilEstonian);
-        SysSetup->Refresh();
-    }
-    EnglishScope(const EnglishScope&) = delete;
-    EnglishScope& operator=(const EnglishScope&) = delete;
 };
 
 class BlockRowDialogs : public DemoWindowsTest {

@@ -48,6 +48,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include "FormsTestSupport.h"
+#include "EnglishScope.h"
 #include "PdfTestTools.h"
 #include "RecordingRunHost.h"
 #include "ReportTestSupport.h"
@@ -83,23 +84,6 @@ public:
     Ref<IBOAllyksus> unit;
     Ref<IBOOsakond> department;
     Ref<IBOTeam> team;
-};
-
-// The demo's planner with English as the interface language, for the scope.
-class EnglishScope {
-public:
-    EnglishScope()
-    {
-        SysSetup->SetUILanguage(uilEnglish);
-        SetTypGrViewLanguage(uilEnglish);
-    }
-    ~EnglishScope()
-    {
-        SetTypGrViewLanguage(uilEstonian);
-        SysSetup->Refresh();
-    }
-    EnglishScope(const EnglishScope&) = delete;
-    EnglishScope& operator=(const EnglishScope&) = delete;
 };
 
 // A concrete dialog of each base with OK enabled, as report dialogs give it.
