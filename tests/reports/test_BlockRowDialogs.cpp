@@ -20,7 +20,7 @@
 #include "schedule/cTLAnalyys.h"
 
 #include "FormsTestSupport.h"
-#include "EnglishScope.h"
+#include "ReportDialogSupport.h"
 #include "PdfTestTools.h"
 #include "support/TestHelpers.h"
 
@@ -57,11 +57,9 @@ protected:
     }
     void SetUp() override
     {
-        Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
-        users->Load(QStringLiteral("[UserName] = 'DEMO'"), {});
-        ASSERT_EQ(users->GetCount(), 1);
-        CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
-        SysSetup = CurrentSysUser->GetSysSetup();
+        loginDemoPlanner();
+        if (HasFatalFailure())
+            return;
         SetMainWnd(&mainWnd);
         mainWnd.unit = OPFService->Get<IBOAllyksus>(1);
         exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));

@@ -48,7 +48,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include "FormsTestSupport.h"
-#include "EnglishScope.h"
+#include "ReportDialogSupport.h"
 #include "PdfTestTools.h"
 #include "RecordingRunHost.h"
 #include "ReportTestSupport.h"
@@ -103,12 +103,9 @@ protected:
     }
     void SetUp() override
     {
-        // The demo's planner as stored: the report settings are kept under the user's ID.
-        Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
-        users->Load(QStringLiteral("[UserName] = 'DEMO'"), {});
-        ASSERT_EQ(users->GetCount(), 1);
-        CurrentSysUser = supports<ISystemUser>(users->GetItem(0));
-        SysSetup = CurrentSysUser->GetSysSetup();
+        loginDemoPlanner();
+        if (HasFatalFailure())
+            return;
         SetMainWnd(&mainWnd);
         mainWnd.unit = OPFService->Get<IBOAllyksus>(1);
     }

@@ -94,39 +94,15 @@ protected:
         QByteArray raw;
         int pages = 0;
     };
-    // The file written and read back: qpdf's check, the fonts, the layout text; page pictures under
-    // WEX_PDF_PNG_DIR.
+    // The file written and read back (qpdf's check, the standard fonts, the layout text, page pictures under
+    // WEX_PDF_PNG_DIR), with its pages counted in the file.
     static ReadBack write(TBasePDFReport& r)
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("t.pdf"));
-        r.SaveToFile(path);
+        const pdftest::ReadBack file = pdftest::writeAndReadBack(r);
         ReadBack back;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        back.raw = f.readAll();
+        back.text = file.text;
+        back.raw = file.raw;
         back.pages = int(back.raw.count("/Type /Page\r") + back.raw.count("/Type /Page\n") + back.raw.count("/Type /Page>"));
-        const auto check = pdftest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        if (check.found) {
-            EXPECT_EQ(check.exitCode, 0) << check.output.constData();
-        }
-        const auto fonts = pdftest::runTool(QStringLiteral("pdffonts"), {path});
-        if (fonts.found) {
-            for (const QByteArray& line : fonts.output.split('\n').mid(2))
-                if (!line.trimmed().isEmpty()) {
-                    EXPECT_TRUE(line.startsWith("Helvetica ")) << line.constData();
-                }
-        }
-        const auto text = pdftest::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (text.found)
-            back.text = QString::fromUtf8(text.output);
-        const QString folder = qEnvironmentVariable("WEX_PDF_PNG_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            const QString name = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
-            pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                                          path, QDir(folder).filePath(name)});
-        }
         return back;
     }
 
