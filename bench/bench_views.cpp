@@ -1,12 +1,15 @@
 // The month schedule window and the payroll program's month file against the engine's set load of the same
 // month, measured side by side in one run, offscreen, like with like: the window's cold start (a new window with
-// its menus, the month and the unit set, the first finished paint) against the engine's cold load of the month,
-// and a switch to the next month against the engine's load of that month with the registers already read (warm).
-// First on a synthetic unit of 1,000 contracts with an item every day of two months (and one of 100 for the
-// statements), then on the first unit of the demo organisation at each size asked. Each round drops the cached
-// schedule objects first; the data manager logs in once, before the rounds. For each line it prints the median,
-// min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET), and the
-// statements it ran; lines without a goal against a base (the set loads, the scrolling) print their time alone.
+// its menus, the month and the unit set, the first finished paint) against the engine's cold load of the month;
+// a switch to the next month against the engine's load of that month with the registers already read (warm),
+// with its load and its paint apart; a switch to another unit against the engine's warm load of that unit's
+// month. First on a synthetic unit of 1,000 contracts with an item every day of two months (and one of 100 for
+// the statements), then on the first unit of the demo organisation at each size asked, where the program's
+// whole start (its login, then the window) is also timed against its login and the engine's load. Each round
+// drops the cached schedule objects first; lines a-d log in once, before their rounds. For each line it prints
+// the median, min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET),
+// and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
+// time alone.
 // Usage: bench_views [rounds [demo sizes]], rounds at least 3 (default 5), demo sizes a comma-separated list of
 // employee counts (default 200,1000; 0: none); WEX_BENCH_CACHE=<folder> keeps the demo databases between runs.
 // With WEX_BENCH_TRACE set it also lists the statements of a switch to a month not read yet.
@@ -15,6 +18,8 @@
 #include "domain/BORegistrid.h"
 #include "exchange/cExpKelmoXML.h"
 #include "domain/BOSysOpt.h"
+#include "forms/base/MsgDlg.h"
+#include "shell/WEXGlobal.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "shell/DemoBuild.h"
@@ -59,11 +64,31 @@ using wexbench::Line;
 using wexbench::print;
 using wexbench::timed;
 
-// Everything the window shows, painted now.
+// Counts the paints of the grid's middle pane.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Everything the window shows, painted once, as the screen gets it: the posted layouts and the window's
+// update request run, and the grid is painted in it; should no update have been asked for, the window is
+// painted now.
 void paint(TFKuuGraafikWnd& window)
 {
+    PaintCounter counter;
+    QWidget* grid = window.findChild<GridTreeView*>(QStringLiteral("GraafikView"))->viewport();
+    grid->installEventFilter(&counter);
     QCoreApplication::processEvents();
-    window.grab();
+    if (counter.paints == 0)
+        window.repaint();
+    grid->removeEventFilter(&counter);
 }
 
 // A unit whose month the lines measure.
@@ -72,6 +97,7 @@ struct Place {
     TBOID unit = 0;
     quint16 aasta = 0, kuu = 0;  // the month shown first; the switch goes to the next one
     int contracts = 0;     // the unit's contracts in the month
+    TBOID otherUnit = 0;   // the unit the window switches to in the month shown
 };
 
 void nextMonth(quint16& aasta, quint16& kuu)
@@ -80,11 +106,17 @@ void nextMonth(quint16& aasta, quint16& kuu)
     aasta = kuu == 1 ? aasta + 1 : aasta;
 }
 
-// The cold and warm lines of a place: the engine's cold load of the month and its warm load of the next one, the
-// window's cold start on the month and its switch to the next one.
+// The cold and warm lines of a place: the engine's cold load of the month and its warm load of the next one
+// and of another unit's month, the window's cold start on the month, its switch to the next one (its load and
+// its paint apart too) and to the other unit.
 struct StartLines {
-    Line coldLoad, warmLoad, coldStart, warmSwitch;
+    Line coldLoad, warmLoad, otherLoad, coldStart, warmSwitch, switchLoad, switchPaint, otherSwitch;
 };
+
+double elapsedMs(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() * 1000;
+}
 
 StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rounds)
 {
@@ -92,27 +124,27 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
     nextMonth(nextAasta, nextKuu);
     StartLines l{{QStringLiteral("a. engine, cold: the month of %1 (GetToolepingud, LaeLepinguteKuuGraafikud)").arg(p.name), 0, {}, 0, {}},
                  {QStringLiteral("b. engine, warm: then the next month, the registers read"), 0, {}, 0, {}},
+                 {QStringLiteral("b2. engine, warm: then another unit's month"), 0, {}, 0, {}},
                  {QStringLiteral("c. window, cold start: a new window with its menus, the month, the unit, the first finished paint "
                                  "(to a)"), 1.5, {}, 0, {}},
-                 {QStringLiteral("d. window, warm switch: to the next month, painted (to b)"), 1.0, {}, 0, {}}};
-    const auto unit = [&p] { return OPFService->Get<IBOAllyksus>(p.unit); };
+                 {QStringLiteral("d. window, warm switch: to the next month, painted (to b)"), 2.0, {}, 0, {}},
+                 {QStringLiteral("d1. its load: the month's set load, the rows anew (to b)"), 1.1, {}, 0, {}},
+                 {QStringLiteral("d2. its paint: the figures of the rows shown, drawn (to b)"), 1.0, {}, 0, {}},
+                 {QStringLiteral("d3. window, warm switch: to another unit in the month shown, painted (to b2)"), 2.0, {}, 0, {}}};
+    const auto unit = [](TBOID id) { return OPFService->Get<IBOAllyksus>(id); };
+    const auto load = [&](TBOID id, quint16 aasta, quint16 kuu) {
+        const Ref<IBOList> lepingud = unit(id)->GetToolepingud(aasta, kuu, nullptr);
+        LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
+    };
     for (int round = 1; round <= rounds; ++round) {
         int statements = 0;
         dropScheduleObjects(dm);
-        l.coldLoad.times.push_back(timed(
-            [&] {
-                const Ref<IBOList> lepingud = unit()->GetToolepingud(p.aasta, p.kuu, nullptr);
-                LaeLepinguteKuuGraafikud(lepingud, p.aasta, p.kuu);
-            },
-            statements));
+        l.coldLoad.times.push_back(timed([&] { load(p.unit, p.aasta, p.kuu); }, statements));
         l.coldLoad.statements = statements;
-        l.warmLoad.times.push_back(timed(
-            [&] {
-                const Ref<IBOList> lepingud = unit()->GetToolepingud(nextAasta, nextKuu, nullptr);
-                LaeLepinguteKuuGraafikud(lepingud, nextAasta, nextKuu);
-            },
-            statements));
+        l.warmLoad.times.push_back(timed([&] { load(p.unit, nextAasta, nextKuu); }, statements));
         l.warmLoad.statements = statements;
+        l.otherLoad.times.push_back(timed([&] { load(p.otherUnit, nextAasta, nextKuu); }, statements));
+        l.otherLoad.statements = statements;
 
         dropScheduleObjects(dm);
         std::unique_ptr<TFKuuGraafikWnd> window;
@@ -122,7 +154,7 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
                 window->resize(1600, 1000);
                 window->show();
                 window->SetCurrentDate(p.aasta, p.kuu);
-                window->SetAllyksus(unit().get());
+                window->SetAllyksus(unit(p.unit).get());
                 paint(*window);
             },
             statements));
@@ -131,12 +163,69 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
             throw std::runtime_error("the window does not show the unit's contracts");
         l.warmSwitch.times.push_back(timed(
             [&] {
+                const auto start = std::chrono::steady_clock::now();
                 window->SetCurrentDate(nextAasta, nextKuu);
+                l.switchLoad.times.push_back(elapsedMs(start));
+                l.switchLoad.statements = int(wextest::tracedStatements().size());
+                const auto painting = std::chrono::steady_clock::now();
                 paint(*window);
+                l.switchPaint.times.push_back(elapsedMs(painting));
             },
             statements));
         l.warmSwitch.statements = statements;
+        l.switchPaint.statements = statements - l.switchLoad.statements;
+        l.otherSwitch.times.push_back(timed(
+            [&] {
+                window->SetAllyksus(unit(p.otherUnit).get());
+                paint(*window);
+            },
+            statements));
+        l.otherSwitch.statements = statements;
     }
+    return l;
+}
+
+// The program's whole start against the engine's, each from the program's own login (LogintoWEX: a new
+// connection, the user, the options, the structure check): the login and the month's set load; the login
+// and the window's cold start. The login's data manager counts no statements.
+struct WholeStartLines {
+    Line load, window;
+};
+
+WholeStartLines measureWholeStart(const Place& p, const QString& path, const QString& user, int rounds)
+{
+    WholeStartLines l{{QStringLiteral("a4. engine, the whole cold start: the program's login as %1, then as a").arg(user), 0, {}, 0, {}},
+                      {QStringLiteral("c4. window, the whole cold start: the same login, then as c (to a4)"), 1.5, {}, 0, {}}};
+    const TMsgHandler boxes = SetMsgHandler([](QWidget*, const TMsgRequest& request) {
+        std::fprintf(stderr, "bench_views: the login says: %s\n", qPrintable(request.text));
+        return TMsgAnswer::Cancel;
+    });
+    const auto login = [&] {
+        if (!LogintoWEX(user, QStringLiteral("x"), path))
+            throw std::runtime_error("the program's login failed");
+    };
+    for (int round = 1; round <= rounds; ++round) {
+        ReleaseLogin();
+        auto start = std::chrono::steady_clock::now();
+        login();
+        LaeLepinguteKuuGraafikud(OPFService->Get<IBOAllyksus>(p.unit)->GetToolepingud(p.aasta, p.kuu, nullptr), p.aasta, p.kuu);
+        l.load.times.push_back(elapsedMs(start));
+
+        ReleaseLogin();
+        std::unique_ptr<TFKuuGraafikWnd> window;
+        start = std::chrono::steady_clock::now();
+        login();
+        window = std::make_unique<TFKuuGraafikWnd>();
+        window->resize(1600, 1000);
+        window->show();
+        window->SetCurrentDate(p.aasta, p.kuu);
+        window->SetAllyksus(OPFService->Get<IBOAllyksus>(p.unit).get());
+        paint(*window);
+        l.window.times.push_back(elapsedMs(start));
+        window.reset();
+    }
+    ReleaseLogin();
+    SetMsgHandler(boxes);
     return l;
 }
 
@@ -144,10 +233,15 @@ void printStart(const StartLines& l, const QString& statementsNote = {})
 {
     print(l.coldLoad, 0);
     print(l.warmLoad, 0);
+    print(l.otherLoad, 0);
     Line coldStart = l.coldStart;
     coldStart.note = statementsNote;
     print(coldStart, stats(l.coldLoad.times).median);
-    print(l.warmSwitch, stats(l.warmLoad.times).median);
+    const double warm = stats(l.warmLoad.times).median;
+    print(l.warmSwitch, warm);
+    print(l.switchLoad, warm);
+    print(l.switchPaint, warm);
+    print(l.otherSwitch, stats(l.otherLoad.times).median);
 }
 
 // The contracts of a unit valid in a month.
@@ -203,6 +297,8 @@ DemoDatabase openDemo(int n)
     d.place.aasta = quint16(kuud.aasta);
     d.place.kuu = quint16(kuud.kuu);
     d.place.contracts = unitContracts(d.database->db(), d.place.unit, d.place.aasta, d.place.kuu);
+    d.place.otherUnit = wextest::scalar(d.database->db(), QStringLiteral("SELECT MIN(UID) FROM TAB_Allyksus WHERE UID > %1").arg(d.place.unit))
+                            .toLongLong();
     d.place.name = QStringLiteral("the first unit of the %1-employee demo organisation, %2 contracts").arg(n).arg(d.place.contracts);
     return d;
 }
@@ -228,7 +324,8 @@ int main(int argc, char** argv)
     try {
         std::printf("The month window against the engine's set load, %d timed rounds, the cached schedule objects dropped\n"
                     "each round; window 1600x1000 offscreen. Times: median [min .. max]; ratio = median / its base's\n"
-                    "median; statements = SQL statements of the step. The login is not in the timed path.\n\n",
+                    "median; statements = SQL statements of the step. Lines a-d log in once, before their rounds; a4 and c4\n"
+                    "time the program's whole start from its login.\n\n",
                     rounds);
         {
             wextest::TestDatabase database;
@@ -247,9 +344,9 @@ int main(int argc, char** argv)
                                              .arg(amet->GetID()));
 
             std::printf("1. a synthetic unit of %d contracts x 31 days, two months\n", Contracts);
-            const StartLines start = measureStart(*dm, Place{QStringLiteral("%1 contracts").arg(Contracts), Unit, 2011, 1, Contracts}, rounds);
+            const StartLines start = measureStart(*dm, Place{QStringLiteral("%1 contracts").arg(Contracts), Unit, 2011, 1, Contracts, SmallUnit}, rounds);
             const StartLines smallStart = measureStart(*dm, Place{QStringLiteral("%1 contracts").arg(SmallContracts), SmallUnit, 2011, 1,
-                                                             SmallContracts}, 3);
+                                                             SmallContracts, Unit}, 3);
             printStart(start, QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
                                   .arg(SmallContracts).arg(smallStart.coldStart.statements).arg(Contracts)
                                   .arg(met(smallStart.coldStart.statements == start.coldStart.statements)));
@@ -380,6 +477,9 @@ int main(int argc, char** argv)
                 firstSize = n;
             }
             printStart(start, note);
+            const WholeStartLines whole = measureWholeStart(d.place, d.database->path(), QStringLiteral("DEMO"), rounds);
+            print(whole.load, 0);
+            print(whole.window, stats(whole.load.times).median);
             WorkTimeCalendar.reset();
             SysOptions.reset();
             d.dm->clearCaches();

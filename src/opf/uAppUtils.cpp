@@ -29,9 +29,14 @@ bool isBlank(QChar c)
     return c == u' ';
 }
 
+// The grid formats thousands of times a repaint: the two digits written directly.
 QString twoDigits(qint64 v)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
+    if (v >= 0 && v < 100) {
+        const QChar digits[2] = {QChar(u'0' + char16_t(v / 10)), QChar(u'0' + char16_t(v % 10))};
+        return QString(digits, 2);
+    }
+    return QString::number(v);
 }
 
 // Minutes that no longer fit the integer type are a typing error, not a time.

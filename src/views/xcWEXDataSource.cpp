@@ -516,10 +516,15 @@ void TDataSourceVahetus::ReloadData()
             kasutaja->RemoveNonMatchingItems(m_lepingud, y, m);
         LaeLepinguteKuuGraafikud(m_lepingud, y, m);
     }
-    if (m_kuuGraafik)
-        m_vahetused = m_kuuGraafik->GetVahetusedKasutusel();
-    else if (!m_vahetused)
+    if (!m_kuuGraafik && !m_vahetused)
         m_vahetused = EnsureWEXQuerys().GetVahetused(true, false, 0);
+}
+
+Ref<IBOList> TDataSourceVahetus::vahetused() const
+{
+    if (!m_vahetused && m_kuuGraafik)
+        m_vahetused = m_kuuGraafik->GetVahetusedKasutusel();
+    return m_vahetused;
 }
 
 void TDataSourceVahetus::RefreshData(IBOTooleping* leping)
@@ -547,7 +552,10 @@ int TDataSourceVahetus::GetRecordCount()
     switch (m_vaade) {
     case vkVahetus:
     case vkKuupaev: return m_lepingud ? m_lepingud->GetCount() : 0;
-    case vkTooline: return m_vahetused ? m_vahetused->GetCount() : 0;
+    case vkTooline: {
+        const Ref<IBOList> list = vahetused();
+        return list ? list->GetCount() : 0;
+    }
     default: return 0;
     }
 }
@@ -557,7 +565,10 @@ int TDataSourceVahetus::valueColumnCount() const
     switch (m_vaade) {
     case vkVahetus:
     case vkTooline: return m_paevi;
-    case vkKuupaev: return m_vahetused ? m_vahetused->GetCount() : 0;
+    case vkKuupaev: {
+        const Ref<IBOList> list = vahetused();
+        return list ? list->GetCount() : 0;
+    }
     default: return 0;
     }
 }
@@ -611,16 +622,14 @@ Ref<IBOTooleping> TDataSourceVahetus::GetTooleping(int record)
 
 Ref<IBOVahetus> TDataSourceVahetus::GetVahetus(int record)
 {
-    if (m_vaade != vkTooline || !m_vahetused)
-        return {};
-    return m_vahetused->itemAs<IBOVahetus>(record);
+    const Ref<IBOList> list = m_vaade == vkTooline ? vahetused() : Ref<IBOList>();
+    return list ? list->itemAs<IBOVahetus>(record) : Ref<IBOVahetus>();
 }
 
 Ref<IBOVahetus> TDataSourceVahetus::GetColumnVahetusObj(int column)
 {
-    if (m_vaade != vkKuupaev || column < TootajaVeerge || !m_vahetused)
-        return {};
-    return m_vahetused->itemAs<IBOVahetus>(column - TootajaVeerge);
+    const Ref<IBOList> list = m_vaade == vkKuupaev && column >= TootajaVeerge ? vahetused() : Ref<IBOList>();
+    return list ? list->itemAs<IBOVahetus>(column - TootajaVeerge) : Ref<IBOVahetus>();
 }
 
 Ref<IBOList> TDataSourceVahetus::GetCellDataList(int record, int dataIndex)

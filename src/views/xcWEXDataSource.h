@@ -169,7 +169,7 @@ public:
     // The shift of a shift column of view 2; nil for other columns.
     Ref<IBOVahetus> GetColumnVahetusObj(int column);
     Ref<IBOList> GetToolepingud() const { return m_lepingud; }
-    Ref<IBOList> GetVahetused() const { return m_vahetused; }
+    Ref<IBOList> GetVahetused() const { return vahetused(); }
     Ref<IObjektiKuuGraafik> GetObjektiKuuGraafik() const { return m_kuuGraafik; }
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -203,6 +203,9 @@ private:
     IBOAmet* amet() const;
     void clearCache();
     int valueColumnCount() const;
+    // The shifts in use in the owner's month, read when first asked: the shifts view's rows and the dates
+    // view's columns need them, the default view does not.
+    Ref<IBOList> vahetused() const;
 
     std::vector<std::vector<std::optional<TCellInfo>>> m_cellCache;  // by row, then data index
     TVaadeKind m_vaade = vkVahetus;
@@ -210,7 +213,7 @@ private:
     Ref<IBOAllyksus> m_allyksus;
     Ref<IBOProjekt> m_projekt;
     Ref<IBOTeam> m_team;
-    Ref<IBOList> m_vahetused;
+    mutable Ref<IBOList> m_vahetused;
     Ref<IBOList> m_lepingud;
     bool m_versioonidLoetud = false;  // the employees' contract versions of m_lepingud read
     Ref<IObjektiKuuGraafik> m_kuuGraafik;

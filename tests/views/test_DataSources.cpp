@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <set>
 
 #include <QDate>
@@ -439,6 +440,47 @@ TEST_F(DataSources, EveryMainObjectKindListsItsContracts)
     s->SetViewSetup(2024, 4, setup);
     EXPECT_EQ(s->rowCount(), 3);
     EXPECT_EQ(s->columnCount(), 22 + 30 + 11);
+}
+
+// The shifts in use are the rows of the shifts view and the columns of the dates view; the default view does
+// not show them, so opening or switching its month does not read them.
+TEST_F(DataSources, OnlyTheViewsThatShowTheShiftsInUseReadThem)
+{
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 960, 480);
+    const Ref<IBOAllyksus> u = yksusLepingutega(2, paev);
+    salvestatud(lepingUksuses(u, key("DSV")), ohtu, d(2024, 4, 2));
+    const auto loebVahetusi = [] {
+        return std::any_of(traced.begin(), traced.end(),
+                           [](const QString& sql) { return sql.contains(QStringLiteral("KasutatudVahetused")); });
+    };
+    const Ref<TGrViewSetup> setup = yksuseSetup(u);
+    traced.clear();
+    auto s = allikas(2024, 3, setup);
+    loeKoik(s.get());
+    s->SetViewSetup(2024, 4, setup);
+    loeKoik(s.get());
+    EXPECT_FALSE(loebVahetusi()) << traced.join(u'\n').toStdString();
+
+    // The dates view of April: a column for the evening shift, the only one in use.
+    setup->SetVaade(vkKuupaev);
+    s->SetViewSetup(2024, 4, setup);
+    ASSERT_EQ(s->columnCount(), 22 + 1);
+    EXPECT_TRUE(loebVahetusi());
+    EXPECT_EQ(idOf(s->GetColumnVahetusObj(22)), ohtu->GetID());
+    // The shifts view of March: a row for the day shift.
+    setup->SetVaade(vkTooline);
+    s->SetViewSetup(2024, 3, setup);
+    ASSERT_EQ(s->rowCount(), 1);
+    EXPECT_EQ(idOf(s->GetVahetus(0)), paev->GetID());
+    // Back in the default view, another month reads them no more.
+    setup->SetVaade(vkVahetus);
+    s->SetViewSetup(2024, 4, setup);
+    traced.clear();
+    s->SetViewSetup(2024, 3, setup);
+    loeKoik(s.get());
+    EXPECT_FALSE(loebVahetusi()) << traced.join(u'\n').toStdString();
+    EXPECT_EQ(s->GetVahetused()->GetCount(), 1);
 }
 
 TEST_F(DataSources, ASetupChangeReloadsOnlyWhenTheRowsChange)

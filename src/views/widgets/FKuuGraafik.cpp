@@ -28,6 +28,7 @@
 #include "views/DataSourceTootaja.h"
 #include "views/xcWEXDataSource.h"
 #include "views/widgets/BandedHeaderView.h"
+#include "views/widgets/FastTextDelegate.h"
 #include "views/widgets/GridTreeView.h"
 #include "views/widgets/GroupingProxyModel.h"
 #include "views/widgets/KuuGraafikOps.h"
@@ -130,9 +131,9 @@ int contractDefault(int i)
 
 // Cell looks the window decides on top of the data source's: markings, the sign colours of "Üle h", the
 // left-aligned clock text of a night shift's end, the plan dates' day colours, the row indicator.
-class TFKuuGraafikWnd::CellDelegate : public QStyledItemDelegate {
+class TFKuuGraafikWnd::CellDelegate : public TFastTextDelegate {
 public:
-    CellDelegate(TFKuuGraafikWnd* window, QObject* parent) : QStyledItemDelegate(parent), m_window(window) {}
+    CellDelegate(TFKuuGraafikWnd* window, QObject* parent) : TFastTextDelegate(parent), m_window(window) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
