@@ -110,7 +110,7 @@ void nextMonth(quint16& aasta, quint16& kuu)
 // and of another unit's month, the window's cold start on the month, its switch to the next one (its load and
 // its paint apart too) and to the other unit.
 struct StartLines {
-    Line coldLoad, warmLoad, otherLoad, coldStart, warmSwitch, switchLoad, switchPaint, otherSwitch;
+    Line coldLoad, warmLoad, otherLoad, coldStart, warmSwitch, switchLoad, switchPaint, otherSwitch, otherSwitchLoad;
 };
 
 double elapsedMs(std::chrono::steady_clock::time_point from)
@@ -127,10 +127,11 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
                  {QStringLiteral("b2. engine, warm: then another unit's month"), 0, {}, 0, {}},
                  {QStringLiteral("c. window, cold start: a new window with its menus, the month, the unit, the first finished paint "
                                  "(to a)"), 1.5, {}, 0, {}},
-                 {QStringLiteral("d. window, warm switch: to the next month, painted (to b)"), 2.0, {}, 0, {}},
+                 {QStringLiteral("d. window, warm switch: to the next month, painted (to b)"), 0, {}, 0, {}},
                  {QStringLiteral("d1. its load: the month's set load, the rows anew (to b)"), 1.1, {}, 0, {}},
-                 {QStringLiteral("d2. its paint: the figures of the rows shown, drawn (to b)"), 1.0, {}, 0, {}},
-                 {QStringLiteral("d3. window, warm switch: to another unit in the month shown, painted (to b2)"), 2.0, {}, 0, {}}};
+                 {QStringLiteral("d2. its paint: the figures of the rows shown, drawn (to b)"), 0, {}, 0, {}},
+                 {QStringLiteral("d3. window, warm switch: to another unit in the month shown, painted (to b2)"), 0, {}, 0, {}},
+                 {QStringLiteral("d4. its load (to b2)"), 1.1, {}, 0, {}}};
     const auto unit = [](TBOID id) { return OPFService->Get<IBOAllyksus>(id); };
     const auto load = [&](TBOID id, quint16 aasta, quint16 kuu) {
         const Ref<IBOList> lepingud = unit(id)->GetToolepingud(aasta, kuu, nullptr);
@@ -176,7 +177,10 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
         l.switchPaint.statements = statements - l.switchLoad.statements;
         l.otherSwitch.times.push_back(timed(
             [&] {
+                const auto start = std::chrono::steady_clock::now();
                 window->SetAllyksus(unit(p.otherUnit).get());
+                l.otherSwitchLoad.times.push_back(elapsedMs(start));
+                l.otherSwitchLoad.statements = int(wextest::tracedStatements().size());
                 paint(*window);
             },
             statements));
@@ -237,11 +241,25 @@ void printStart(const StartLines& l, const QString& statementsNote = {})
     Line coldStart = l.coldStart;
     coldStart.note = statementsNote;
     print(coldStart, stats(l.coldLoad.times).median);
-    const double warm = stats(l.warmLoad.times).median;
-    print(l.warmSwitch, warm);
+    // A switch does the engine's load of what it shows, then one paint: its load is held to the engine's, its
+    // paint to no statement; the whole switch prints its ratio.
+    const auto sameStatements = [](const Line& window, const Line& engine) {
+        return QStringLiteral("statements the engine's %1: %2")
+            .arg(engine.statements)
+            .arg(window.statements == engine.statements ? QStringLiteral("met") : QStringLiteral("NOT MET"));
+    };
+    const double warm = stats(l.warmLoad.times).median, other = stats(l.otherLoad.times).median;
+    Line line = l.warmSwitch;
+    line.note = sameStatements(line, l.warmLoad);
+    print(line, warm, true);
     print(l.switchLoad, warm);
-    print(l.switchPaint, warm);
-    print(l.otherSwitch, stats(l.otherLoad.times).median);
+    line = l.switchPaint;
+    line.note = QStringLiteral("goal: no statement: %1").arg(line.statements == 0 ? QStringLiteral("met") : QStringLiteral("NOT MET"));
+    print(line, warm, true);
+    line = l.otherSwitch;
+    line.note = sameStatements(line, l.otherLoad);
+    print(line, other, true);
+    print(l.otherSwitchLoad, other);
 }
 
 // The contracts of a unit valid in a month.
