@@ -497,6 +497,39 @@ TEST_F(KuuGraafikOpsTest, AReplacementTheDatabaseRefusesLeavesTheOldItems)
     EXPECT_EQ(c->itemAs<IBOGraafikuItm>(0)->GetVahetus()->GetID(), vana->GetID());
 }
 
+// A regime of several days offers its days in a submenu, listed when it first opens: each day's text and
+// number, once however often it opens.
+TEST_F(KuuGraafikOpsTest, ARegimesDaysAreListedWhenItsSubmenuOpens)
+{
+    TKuuGraafikOps* o = open(leping(nhlGraafik), d(2030, 1, 7));
+    o->RebuildVahetusedMenyy();
+    int submenus = 0;
+    for (QAction* a : o->miLooReziimiGraafik->actions()) {
+        QMenu* sub = a->menu();
+        if (!sub)
+            continue;
+        ++submenus;
+        const Ref<IBOTyypgraafik> r = OPFService->Get<IBOTyypgraafik>(a->property("wexTag").toLongLong());
+        const Ref<ITyypgraafikuPaevad> paevad = r->GetTyypPaevad();
+        ASSERT_GT(paevad->GetCount(), 1);
+        QStringList expected, got;
+        QList<int> numbers, tags;
+        for (int i = 0; i < paevad->GetCount(); ++i) {
+            expected << paevad->GetPaev(i)->Description();
+            numbers << paevad->GetPaev(i)->GetPaevaNr();
+        }
+        for (int round = 0; round < 2; ++round)
+            emit sub->aboutToShow();
+        for (QAction* day : sub->actions()) {
+            got << day->text();
+            tags << day->property("wexTag").toInt();
+        }
+        EXPECT_EQ(got, expected) << r->GetName().toStdString();
+        EXPECT_EQ(tags, numbers);
+    }
+    EXPECT_GT(submenus, 0) << "the demo has a regime of several days";
+}
+
 TEST_F(KuuGraafikOpsTest, ARegimeWritesFromTheDayToTheMonthsEnd)
 {
     const Ref<IBOTooleping> l = leping(nhlGraafik, 1);

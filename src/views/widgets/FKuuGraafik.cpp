@@ -410,8 +410,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         view->installEventFilter(this);
         connect(static_cast<QAbstractItemView*>(view), &QAbstractItemView::doubleClicked, this, [this] { m_ops->CellDblClick(); });
     }
-    m_ops->RebuildVahetusedMenyy();
 
+    // Builds the cell menus too.
     RefreshCfgInfo();
     attach(m_current);
     SetupCurrentVaade();

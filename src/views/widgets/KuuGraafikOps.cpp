@@ -424,15 +424,23 @@ void TKuuGraafikOps::RebuildVahetusedMenyy()
                 }
                 auto* sub = new QMenu(r->GetName(), a->parent() ? qobject_cast<QWidget*>(a->parent()) : nullptr);
                 a->setMenu(sub);
-                for (int d = 0; d < paevad->GetCount(); ++d) {
-                    const Ref<IBOTyypgraafikuPaev> paev = paevad->GetPaev(d);
-                    if (!paev)
-                        continue;
-                    QAction* da = sub->addAction(paev->Description());
-                    const int nr = paev->GetPaevaNr();
-                    setTag(da, nr);
-                    connect(da, &QAction::triggered, this, [this, r, nr] { AddReziimiGraafik(r.get(), nr); });
-                }
+                // A day's text reads the day's activities: the days are listed when the submenu first opens, not
+                // with every menu the window builds.
+                connect(sub, &QMenu::aboutToShow, this, [this, sub, r, paevad] {
+                    if (!sub->isEmpty())
+                        return;
+                    guarded([&] {
+                        for (int d = 0; d < paevad->GetCount(); ++d) {
+                            const Ref<IBOTyypgraafikuPaev> paev = paevad->GetPaev(d);
+                            if (!paev)
+                                continue;
+                            QAction* da = sub->addAction(paev->Description());
+                            const int nr = paev->GetPaevaNr();
+                            setTag(da, nr);
+                            connect(da, &QAction::triggered, this, [this, r, nr] { AddReziimiGraafik(r.get(), nr); });
+                        }
+                    });
+                });
             }
         }
         miLooReziimiGraafik->menuAction()->setVisible(!miLooReziimiGraafik->isEmpty());
