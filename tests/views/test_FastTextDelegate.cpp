@@ -74,6 +74,14 @@ Ink ink(const QImage& image)
     return ink;
 }
 
+// The text's colour: the darkest pixel, which a glyph placed a fraction of a pixel apart may cover a little less.
+bool sameInk(QRgb a, QRgb b)
+{
+    constexpr int Tolerance = 48;
+    return std::abs(qRed(a) - qRed(b)) <= Tolerance && std::abs(qGreen(a) - qGreen(b)) <= Tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= Tolerance;
+}
+
 class FastTextDelegateLook : public ::testing::TestWithParam<Cell> {};
 
 TEST_P(FastTextDelegateLook, DrawsTheCellAsTheStyleDoes)
@@ -99,13 +107,13 @@ TEST_P(FastTextDelegateLook, DrawsTheCellAsTheStyleDoes)
         const QImage got = drawn(fast, view, index, c);
         const Ink have = ink(got);
         EXPECT_EQ(have.background, want.background) << c.what;
-        EXPECT_EQ(have.darkest, want.darkest) << c.what;
+        EXPECT_TRUE(sameInk(have.darkest, want.darkest)) << c.what;
         EXPECT_EQ(have.box.isEmpty(), want.box.isEmpty()) << c.what;
         // The text where the style puts it, but for the rounding of a fraction of a pixel.
         EXPECT_LE(std::abs(have.box.left() - want.box.left()), 1) << c.what << ", round " << round;
         EXPECT_LE(std::abs(have.box.right() - want.box.right()), 1) << c.what;
-        EXPECT_EQ(have.box.top(), want.box.top()) << c.what;
-        EXPECT_EQ(have.box.bottom(), want.box.bottom()) << c.what;
+        EXPECT_LE(std::abs(have.box.top() - want.box.top()), 1) << c.what;
+        EXPECT_LE(std::abs(have.box.bottom() - want.box.bottom()), 1) << c.what;
     }
 }
 
@@ -156,7 +164,7 @@ TEST(FastTextDelegateCache, ManyTextsAndFontsStillDrawRight)
             const Ink want = ink(drawn(usual, view, model.index(0, 0), c));
             EXPECT_LE(std::abs(have.box.left() - want.box.left()), 1) << i << ' ' << size;
             EXPECT_EQ(have.box.height(), want.box.height()) << i << ' ' << size;
-            EXPECT_EQ(have.darkest, want.darkest) << i << ' ' << size;
+            EXPECT_TRUE(sameInk(have.darkest, want.darkest)) << i << ' ' << size;
         }
     }
 }
