@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,27 @@ TEST_F(Binder, SettingsFieldsReadAndWriteTheirSettingsObject)
     fields.SetSystemReadOnly(false);
     fields.Collect(user.get(), system.get());
     EXPECT_EQ(system->GetName(), QStringLiteral("Muudetud"));
+}
+
+// Fields declared on a page that already has its layout (a dialog's tab) keep the style's gap between a label
+// and its field, as on a page of their own: the widest label is not covered by its field.
+TEST(BinderLayout, AFieldKeepsItsGapFromItsLabelOnAPageWithALayout)
+{
+    for (const bool ownLayout : {false, true}) {
+        QWidget page;
+        if (ownLayout)
+            new QVBoxLayout(&page);
+        TFieldBinder fields(&page);
+        fields.Text(QStringLiteral("EKuu"), QStringLiteral("&Kuu"), QString());
+        QLineEdit* format = fields.Text(QStringLiteral("EAjaFormaat"), QStringLiteral("Aja Formaat"), QString());
+        page.resize(400, 200);
+        page.show();
+        QCoreApplication::processEvents();
+        const QLabel* label = page.findChild<QLabel*>(QStringLiteral("LabEAjaFormaat"));
+        ASSERT_TRUE(label);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << ownLayout;
+        EXPECT_GT(format->x(), label->geometry().right() + 1) << "a layout of the page's own: " << ownLayout;
+    }
 }
 
 }  // namespace

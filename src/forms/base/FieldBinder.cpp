@@ -164,7 +164,11 @@ QVBoxLayout* TFieldBinder::MainLayout()
 {
     if (!m_main) {
         m_main = new QVBoxLayout;
-        if (QLayout* existing = m_owner->layout())
+        // Adopted, not only placed: a layout without its widget gets no spacing from the style, and a field
+        // would touch its label.
+        if (auto* box = qobject_cast<QBoxLayout*>(m_owner->layout()))
+            box->addLayout(m_main);
+        else if (QLayout* existing = m_owner->layout())
             existing->addItem(m_main);
         else
             m_owner->setLayout(m_main);
