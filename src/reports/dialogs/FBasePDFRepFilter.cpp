@@ -302,10 +302,7 @@ void TFBasePDFRepKuuFilterDlgWnd::DoSelectAllyksus(const QString& text)
 
 void TFBasePDFRepKuuFilterDlgWnd::CollectKuuParamValues(TReportParamEng& paramEng)
 {
-    if (TReportParameter* p = paramEng.GetParameterByName(QStringLiteral("kuupaev"))) {
-        const QDate first(GetAasta(), GetKuu(), 1);
-        p->SetValue(p->Filter.trimmed() == QStringLiteral("0") ? QDate(first.year(), first.month(), first.daysInMonth()) : first);
-    }
+    CollectMonthParam(paramEng, GetAasta(), GetKuu());
 }
 
 void TFBasePDFRepKuuFilterDlgWnd::CollectParamValues(TReportParamEng& paramEng)

@@ -416,6 +416,14 @@ std::vector<TLepinguSummaItem> TFBasePDFRepParamsDlgWnd::GetCheckedSumCols(const
     return sums;
 }
 
+TSumColumnsArray TFBasePDFRepParamsDlgWnd::GetCheckedSumColumns(const QListWidget* list)
+{
+    TSumColumnsArray sums;
+    for (const TLepinguSummaItem sum : GetCheckedSumCols(list))
+        sums.push_back(quint8(sum));
+    return sums;
+}
+
 void TFBasePDFRepParamsDlgWnd::SaveTLSumsColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list)
 {
     QStringList names;
@@ -517,6 +525,14 @@ void TFBasePDFRepParamsDlgWnd::LoadTimeFormatSetup(IBOUsersReportParams& setting
     const int format = settings.GetIntegerValue(QStringLiteral("CBAjaFormaat"), preferred);
     if (format >= 0 && format < list->count())
         list->setCurrentIndex(format);
+}
+
+void TFBasePDFRepParamsDlgWnd::CollectMonthParam(TReportParamEng& paramEng, int aasta, int kuu)
+{
+    if (TReportParameter* p = paramEng.GetParameterByName(QStringLiteral("kuupaev"))) {
+        const QDate first(aasta, kuu, 1);
+        p->SetValue(p->Filter.trimmed() == QStringLiteral("0") ? QDate(aasta, kuu, first.daysInMonth()) : first);
+    }
 }
 
 TLepinguSummaItms TFBasePDFRepParamsDlgWnd::AllSumsBut(const TLepinguSummaItms& offered)

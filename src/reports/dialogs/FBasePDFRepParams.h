@@ -64,6 +64,8 @@ public:
     // After OK: the parameter's value becomes the chosen item's value.
     static void TakeListParamChoice(const QComboBox* combo, TReportParameter* param);
     static std::vector<TLepinguSummaItem> GetCheckedSumCols(const QListWidget* list);
+    // The same as a report's sum columns.
+    static TSumColumnsArray GetCheckedSumColumns(const QListWidget* list);
     static void SaveTLSumsColumnsSetup(IBOUsersReportParams& settings, const QListWidget* list);
     static void LoadTLSumsColumnsSetup(IBOUsersReportParams& settings, QListWidget* list);
     static void InitTLepAndmedCheckList(QListWidget* list, const TColumnsTootaja& excluded, const TColumnsTootaja& ticked);
@@ -75,6 +77,8 @@ public:
                                      int minimumHeight = 90);
     // "CBAjaFormaat" of the saved settings, the user's preferred format as the default.
     static void LoadTimeFormatSetup(IBOUsersReportParams& settings, QComboBox* list);
+    // "kuupaev" takes the month's first day, or its last when the parameter's filter is "0".
+    static void CollectMonthParam(TReportParamEng& paramEng, int aasta, int kuu);
 
     QTabWidget* PCMain;
     QWidget* TabSFilter;

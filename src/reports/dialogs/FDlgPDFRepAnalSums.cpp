@@ -90,9 +90,7 @@ void TFDlgPDFRepAnalSumsWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Aasta = static_cast<quint16>(GetAasta());
     r->Kuu = static_cast<quint16>(GetKuu());
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(CLBSummaItms))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->KoguKokku = ChBTrykiGT->isChecked();
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
     r->IlmaAnalyytikata = ChBAnalyytikata->isChecked();

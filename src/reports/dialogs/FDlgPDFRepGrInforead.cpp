@@ -178,9 +178,7 @@ void TFDlgPDFRepGrInforeadWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Inforead = GetCheckedInforows();
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(CLBSummaItms))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->EmptyWhenZero = ChBEmptyWZero->isChecked();
     r->WeekendColor = ChBUseNVBkColor->isChecked() ? static_cast<qint32>(BtnNVBackground->Colour()) : ColorNone;
 }

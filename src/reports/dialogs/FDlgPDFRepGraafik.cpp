@@ -321,9 +321,7 @@ void TFDlgPDFRepGraafikWnd::AssignParametersToReport(TBasePDFReport& report)
     r->FiltriKirjeldus = GetFilterDescription();
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(CLBSummaItms))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->SumRow = ChBSumRow->isChecked();
     r->EmptyWhenZero = ChBEmptyWZero->isChecked();
     r->ExtraColumn = ChBMarkusedCol->isChecked();

@@ -101,9 +101,7 @@ void TFDlgPDFRepPaevaGraafikWnd::AssignParametersToReport(TBasePDFReport& report
     r->Pealkiri = GetFilterDescription();
     r->Kuupaev = DEKuupaev->Date();
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(ChLBKuuSummad))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(ChLBKuuSummad);
     r->TLAndmed = GetCheckedTLDataCols(ChLBTLAndmed);
     r->BarColor = ChBUseBkColor->isChecked() ? static_cast<qint32>(BtnTooHBK->Colour()) : ColorNone;
 }

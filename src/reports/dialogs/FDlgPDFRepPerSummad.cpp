@@ -3,7 +3,6 @@
 #include "forms/widgets/DateEdit.h"
 #include "opf/TDateTime.h"
 #include "reports/cRepPDFPerSum.h"
-#include "reports/dialogs/SumDialogParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,8 +15,8 @@ TFDlgPDFRepPerSummadWnd::TFDlgPDFRepPerSummadWnd(QWidget* parent) : TFBasePDFRep
     seaded->setObjectName(QStringLiteral("TabSSeaded"));
     PCMain->insertTab(PCMain->indexOf(TabSFilter) + 1, seaded, QStringLiteral("Seaded"));
     m_seaded = std::make_unique<TFieldBinder>(seaded);
-    CLBTootaja = sumdialog::CheckList(*m_seaded, seaded, "CLBTootaja", QStringLiteral("&Töötaja"));
-    CLBSummaItms = sumdialog::CheckList(*m_seaded, seaded, "CLBSummaItms", QStringLiteral("&Summad"));
+    CLBTootaja = AddCheckList(*m_seaded, seaded, QStringLiteral("CLBTootaja"), QStringLiteral("&Töötaja"));
+    CLBSummaItms = AddCheckList(*m_seaded, seaded, QStringLiteral("CLBSummaItms"), QStringLiteral("&Summad"));
     CBAjaFormaat = m_seaded->Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});
     InitTLepAndmedCheckList(CLBTootaja, {}, TColumnsTootaja{ctkEesnimi, ctkPerenimi});
     InitTLKuuSumCheckList(CLBSummaItms,
@@ -49,7 +48,7 @@ void TFDlgPDFRepPerSummadWnd::DoLoadReportSetup(IBOUsersReportParams& s)
     TFBasePDFRepKuupaevadFilterDlgWnd::DoLoadReportSetup(s);
     LoadTLInfoColumnsSetup(s, CLBTootaja, TColumnsTootaja{ctkEesnimi, ctkPerenimi});
     LoadTLSumsColumnsSetup(s, CLBSummaItms);
-    sumdialog::LoadTimeFormat(s, CBAjaFormaat);
+    LoadTimeFormatSetup(s, CBAjaFormaat);
     UpdateActions({ActBtnOK()});
 }
 
@@ -70,6 +69,6 @@ void TFDlgPDFRepPerSummadWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Alates = DEKuupaev->Date();
     r->Kuni = DEKuni->Date();
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
-    r->SumColumns = sumdialog::Sums(CLBSummaItms);
+    r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
 }

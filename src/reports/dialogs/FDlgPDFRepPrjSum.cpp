@@ -55,10 +55,7 @@ int TFDlgPDFRepPrjSumWnd::AskParamValues(TReportParamEng& paramEng)
 void TFDlgPDFRepPrjSumWnd::CollectParamValues(TReportParamEng& paramEng)
 {
     TFBasePDFRepParamsDlgWnd::CollectParamValues(paramEng);
-    if (TReportParameter* p = paramEng.GetParameterByName(QStringLiteral("kuupaev"))) {
-        const QDate first(GetAasta(), GetKuu(), 1);
-        p->SetValue(p->Filter.trimmed() == QStringLiteral("0") ? QDate(first.year(), first.month(), first.daysInMonth()) : first);
-    }
+    CollectMonthParam(paramEng, GetAasta(), GetKuu());
 }
 
 void TFDlgPDFRepPrjSumWnd::AssignParametersToReport(TBasePDFReport& report)

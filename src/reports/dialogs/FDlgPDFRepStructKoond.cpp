@@ -3,7 +3,6 @@
 #include "forms/base/MainWndServices.h"
 #include "reports/RepParams.h"
 #include "reports/cRepPDFStructKoond.h"
-#include "reports/dialogs/SumDialogParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +17,7 @@ TFDlgPDFRepStructKoondWnd::TFDlgPDFRepStructKoondWnd(QWidget* parent) : TFBasePD
     SEAasta = f.Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
     CBStruct = f.Combo(QStringLiteral("CBStruct"), QStringLiteral("&Struktuur"), {}, {});
     CBOrderBy = f.Combo(QStringLiteral("CBOrderBy"), QStringLiteral("&Järjesta"), {}, {});
-    ChLBSummad = sumdialog::CheckList(f, TabSFilter, "ChLBSummad", QStringLiteral("S&ummad"));
+    ChLBSummad = AddCheckList(f, TabSFilter, QStringLiteral("ChLBSummad"), QStringLiteral("S&ummad"));
     CBAjaFormaat = f.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja Formaat"), {}, {});
     SetupMonthCombo(CBKuu);
     CBKuu->setCurrentIndex(MainWnd().GetKuu() - 1);
@@ -53,13 +52,13 @@ int TFDlgPDFRepStructKoondWnd::AskParamValues(TReportParamEng& paramEng)
 void TFDlgPDFRepStructKoondWnd::CollectParamValues(TReportParamEng& paramEng)
 {
     TFBasePDFRepParamsDlgWnd::CollectParamValues(paramEng);
-    sumdialog::CollectMonth(paramEng, SEAasta->value(), CBKuu->currentIndex() + 1);
+    CollectMonthParam(paramEng, SEAasta->value(), CBKuu->currentIndex() + 1);
 }
 
 void TFDlgPDFRepStructKoondWnd::DoLoadReportSetup(IBOUsersReportParams& s)
 {
     TFBasePDFRepParamsDlgWnd::DoLoadReportSetup(s);
-    sumdialog::LoadTimeFormat(s, CBAjaFormaat);
+    LoadTimeFormatSetup(s, CBAjaFormaat);
     const int index = s.GetIntegerValue(QStringLiteral("CBStruct"), CBStruct->currentIndex());
     if (index >= 0 && index < CBStruct->count())
         CBStruct->setCurrentIndex(index);
@@ -82,7 +81,7 @@ void TFDlgPDFRepStructKoondWnd::AssignParametersToReport(TBasePDFReport& report)
         return;
     r->Aasta = static_cast<quint16>(SEAasta->value());
     r->Kuu = static_cast<quint16>(CBKuu->currentIndex() + 1);
-    r->SumColumns = sumdialog::Sums(ChLBSummad);
+    r->SumColumns = GetCheckedSumColumns(ChLBSummad);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
     r->Struktuur = m_struktuur;
 }

@@ -250,9 +250,7 @@ void TFDlgPDFRepTLGraafikudWnd::AssignParametersToReport(TBasePDFReport& report)
     r->SysVahColors = ChBSysVahBkColor->isChecked();
     r->InvDayColor = ChBInvalidDate->isChecked() ? static_cast<qint32>(BtnColourInvDay->Colour()) : ColorNone;
     r->WeekendColor = ChBNVBkColor->isChecked() ? static_cast<qint32>(BtnNVBackground->Colour()) : ColorNone;
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(ChLBKuuSummad))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(ChLBKuuSummad);
     r->SumFontSize = SESumFontSize->value();
     r->SumRow = ChBGTSumRow->isChecked();
 }

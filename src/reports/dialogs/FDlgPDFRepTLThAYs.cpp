@@ -62,9 +62,7 @@ void TFDlgPDFRepTLThAYsWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Kuu = static_cast<quint16>(GetKuu());
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(CLBSummaItms))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
 }
 
 void TFDlgPDFRepTLThAYsWnd::DoSetFormLanguage(TUILanguage language)

@@ -116,9 +116,7 @@ void TFDlgPDFRepTasuHDlgWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Kuu = static_cast<quint16>(GetKuu());
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
     r->TLAndmed = GetCheckedTLDataCols(ChBTLColumns);
-    r->SumColumns.clear();
-    for (const TLepinguSummaItem sum : GetCheckedSumCols(ChLBTLSummad))
-        r->SumColumns.push_back(sum);
+    r->SumColumns = GetCheckedSumColumns(ChLBTLSummad);
     r->TasuliigitaH = ChBTrykiKaTasuliigitaH->isChecked();
     r->PealdiseLiik = static_cast<quint8>(std::max(CBTasuColHdr->currentIndex(), 0));
     r->TasuOsad = GetCheckedTasuPOOSCols();

@@ -8,7 +8,6 @@
 #include "forms/widgets/PickerEdit.h"
 #include "reports/RepParams.h"
 #include "reports/cRepPDFAYTooH.h"
-#include "reports/dialogs/SumDialogParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,8 +24,8 @@ TFDlgPDFRepYksuseTooHWnd::TFDlgPDFRepYksuseTooHWnd(QWidget* parent) : TFBasePDFR
     CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("&Allüksus"), {}, IBOAllyksus::iid());
     CBTryki = f.Combo(QStringLiteral("CBTryki"), QStringLiteral("&Trüki"), {}, {});
     CBOrderBy = f.Combo(QStringLiteral("CBOrderBy"), QStringLiteral("&Järjesta"), {}, {});
-    CLBTootaja = sumdialog::CheckList(f, TabSFilter, "CLBTootaja", QStringLiteral("Töö&leping"));
-    CLBSummaItms = sumdialog::CheckList(f, TabSFilter, "CLBSummaItms", QStringLiteral("&Summad"));
+    CLBTootaja = AddCheckList(f, TabSFilter, QStringLiteral("CLBTootaja"), QStringLiteral("Töö&leping"));
+    CLBSummaItms = AddCheckList(f, TabSFilter, QStringLiteral("CLBSummaItms"), QStringLiteral("&Summad"));
     CBAjaFormaat = f.Combo(QStringLiteral("CBAjaFormaat"), QStringLiteral("Aja &formaat"), {}, {});
 
     SetupMonthCombo(CBKuu);
@@ -81,7 +80,7 @@ int TFDlgPDFRepYksuseTooHWnd::AskParamValues(TReportParamEng& paramEng)
 void TFDlgPDFRepYksuseTooHWnd::CollectParamValues(TReportParamEng& paramEng)
 {
     TFBasePDFRepParamsDlgWnd::CollectParamValues(paramEng);
-    sumdialog::CollectMonth(paramEng, SEAasta->value(), CBKuu->currentIndex() + 1);
+    CollectMonthParam(paramEng, SEAasta->value(), CBKuu->currentIndex() + 1);
     if (TReportParameter* p = paramEng.GetParameterByName(QStringLiteral("allyksus")))
         p->SetValue(Allyksus ? QVariant(qlonglong(Allyksus->GetID())) : QVariant());
 }
@@ -89,7 +88,7 @@ void TFDlgPDFRepYksuseTooHWnd::CollectParamValues(TReportParamEng& paramEng)
 void TFDlgPDFRepYksuseTooHWnd::DoLoadReportSetup(IBOUsersReportParams& s)
 {
     TFBasePDFRepParamsDlgWnd::DoLoadReportSetup(s);
-    sumdialog::LoadTimeFormat(s, CBAjaFormaat);
+    LoadTimeFormatSetup(s, CBAjaFormaat);
     for (QComboBox* box : {CBTryki, CBOrderBy}) {
         const int index = s.GetIntegerValue(box->objectName(), 0);
         if (index >= 0 && index < box->count())
@@ -120,6 +119,6 @@ void TFDlgPDFRepYksuseTooHWnd::AssignParametersToReport(TBasePDFReport& report)
     r->Kuu = static_cast<quint16>(CBKuu->currentIndex() + 1);
     r->Allyksus = Allyksus;
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
-    r->SumColumns = sumdialog::Sums(CLBSummaItms);
+    r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
 }
