@@ -1447,12 +1447,26 @@ TEST_F(SumDialogs, EachDialogOffersOnlyItsReportsSumsAndEnablesOKByItsRule)
         shot(&d, d.PCMain, QStringLiteral("report-38"));
     }
     EnglishScope english;
+    // Under the English switch every label of the three dialogs is English (read without the mnemonics, which
+    // the dialog keeps unique).
+    const auto label = [](QWidget* d, const char* name) {
+        const QLabel* l = d->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? QString(l->text()).remove(u'&') : QString();
+    };
     TFDlgPDFRepYksuseTooHWnd en32;
     shot(&en32, en32.PCMain, QStringLiteral("report-32-en"));
+    EXPECT_EQ(QStringList({label(&en32, "LabCBKuu"), label(&en32, "LabSEAasta"), label(&en32, "LabCBTryki"), label(&en32, "LabCLBTootaja"),
+                           label(&en32, "LabCLBSummaItms"), label(&en32, "LabCBAjaFormaat")}),
+              QStringList({QStringLiteral("Month"), QStringLiteral("Year"), QStringLiteral("Print"), QStringLiteral("Contract"),
+                           QStringLiteral("Sums"), QStringLiteral("Time format")}));
     TFDlgPDFRepPerSummadWnd en37;
     shot(&en37, en37.PCMain, QStringLiteral("report-37-en"));
+    EXPECT_EQ(en37.PCMain->tabText(1), QStringLiteral("Setup"));
+    EXPECT_EQ(label(&en37, "LabCLBTootaja"), QStringLiteral("Employee"));
     TFDlgPDFRepStructKoondWnd en38;
     shot(&en38, en38.PCMain, QStringLiteral("report-38-en"));
+    EXPECT_EQ(QStringList({label(&en38, "LabCBStruct"), label(&en38, "LabChLBSummad"), label(&en38, "LabCBAjaFormaat")}),
+              QStringList({QStringLiteral("Structure"), QStringLiteral("Sums"), QStringLiteral("Time format")}));
 }
 
 TEST_F(SumDialogs, TheUnitsHoursDialogKeepsItsChoicesAndFillsItsListParameters)

@@ -320,6 +320,13 @@ void TFBasePDFRepParamsDlgWnd::DoSetFormLanguage(TUILanguage language)
     relabel(SEFSMain, QStringLiteral("Size"));
 }
 
+void TFBasePDFRepParamsDlgWnd::SetLabelTexts(std::initializer_list<std::pair<const char*, QString>> labels)
+{
+    for (const auto& [name, text] : labels)
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name)))
+            label->setText(text);
+}
+
 // --- list helpers
 
 void TFBasePDFRepParamsDlgWnd::SetupDayCellContentCombo(QComboBox* list)

@@ -114,6 +114,8 @@ protected:
     void DoLoadFormSetup(TIniFile& ini, const QString& section) override;
     void DoSaveFormSetup(TIniFile& ini, const QString& section) override;
     void DoSetFormLanguage(TUILanguage language) override;
+    // The labels named ("Lab" + the field's name) take the texts; a name without its label is passed over.
+    void SetLabelTexts(std::initializer_list<std::pair<const char*, QString>> labels);
     // The report run's parameter engine while AskParamValues runs (and after it).
     TReportParamEng* ParamEngine() const { return m_paramEng; }
     // The colour pickers' click and default entry (report dialogs that show the colour tab).

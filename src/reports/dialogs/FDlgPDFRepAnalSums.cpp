@@ -105,14 +105,11 @@ void TFDlgPDFRepAnalSumsWnd::DoSetFormLanguage(TUILanguage language)
     if (language != uilEnglish)
         return;
     PCMain->setTabText(PCMain->indexOf(TabSSeaded), QStringLiteral("Setup"));
-    const std::pair<const char*, QString> labels[] = {{"LabCLBTootaja", QStringLiteral("&Employee")},
-                                                      {"LabCLBSummaItms", QStringLiteral("&Sums")},
-                                                      {"LabCBAnalInfo", QStringLiteral("&Analytics info")},
-                                                      {"LabEAKEraldaja", QStringLiteral("Code s&eparator")},
-                                                      {"LabCBAjaFormaat", QStringLiteral("&Time format")}};
-    for (const auto& [name, text] : labels)
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(text);
+    SetLabelTexts({{"LabCLBTootaja", QStringLiteral("&Employee")},
+                   {"LabCLBSummaItms", QStringLiteral("&Sums")},
+                   {"LabCBAnalInfo", QStringLiteral("&Analytics info")},
+                   {"LabEAKEraldaja", QStringLiteral("Code s&eparator")},
+                   {"LabCBAjaFormaat", QStringLiteral("&Time format")}});
     ChBAnalyytikata->setText(QStringLiteral("Print also the hours without &analytics"));
     ChBTLepSumRow->setText(QStringLiteral("Print each contract's sum &row"));
     ChBTrykiGT->setText(QStringLiteral("Print the GRAND TOTAL row"));

@@ -72,3 +72,15 @@ void TFDlgPDFRepPerSummadWnd::AssignParametersToReport(TBasePDFReport& report)
     r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
 }
+
+void TFDlgPDFRepPerSummadWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBasePDFRepKuupaevadFilterDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    if (QWidget* seaded = findChild<QWidget*>(QStringLiteral("TabSSeaded")))
+        PCMain->setTabText(PCMain->indexOf(seaded), QStringLiteral("Setup"));
+    SetLabelTexts({{"LabCLBTootaja", QStringLiteral("&Employee")},
+                   {"LabCLBSummaItms", QStringLiteral("&Sums")},
+                   {"LabCBAjaFormaat", QStringLiteral("Time &format")}});
+}

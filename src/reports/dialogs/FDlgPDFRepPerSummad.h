@@ -22,6 +22,7 @@ public slots:
     void ActBtnOKUpdate(QAction* action) override;
 
 protected:
+    void DoSetFormLanguage(TUILanguage language) override;
     int FilterYear() override;
     int FilterMonth() override;
 

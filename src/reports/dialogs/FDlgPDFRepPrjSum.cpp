@@ -75,13 +75,9 @@ void TFDlgPDFRepPrjSumWnd::DoSetFormLanguage(TUILanguage language)
     TFBasePDFRepParamsDlgWnd::DoSetFormLanguage(language);
     if (language != uilEnglish)
         return;
-    const auto label = [this](const char* name, const QString& text) {
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(text);
-    };
-    label("LabCBKuu", u'&' + GUIText(gtKuu));
-    label("LabCBOrderBy", u'&' + GUIText(gtSorteeri));
-    label("LabCBAjaFormaat", QStringLiteral("Time format"));
+    SetLabelTexts({{"LabCBKuu", u'&' + GUIText(gtKuu)},
+                   {"LabCBOrderBy", u'&' + GUIText(gtSorteeri)},
+                   {"LabCBAjaFormaat", QStringLiteral("Time format")}});
     ChBAinultRootPrj->setText(QStringLiteral("Print main projects only"));
 }
 

@@ -14,7 +14,7 @@ TFDlgPDFRepStructKoondWnd::TFDlgPDFRepStructKoondWnd(QWidget* parent) : TFBasePD
     m_fields = std::make_unique<TFieldBinder>(TabSFilter);
     TFieldBinder& f = *m_fields;
     CBKuu = f.Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
-    SEAasta = f.Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
+    SEAasta = f.Spin(QStringLiteral("SEAasta"), GUIText(gtAasta), {}, 1990, 2100);
     CBStruct = f.Combo(QStringLiteral("CBStruct"), QStringLiteral("&Struktuur"), {}, {});
     CBOrderBy = f.Combo(QStringLiteral("CBOrderBy"), QStringLiteral("&Järjesta"), {}, {});
     ChLBSummad = AddCheckList(f, TabSFilter, QStringLiteral("ChLBSummad"), QStringLiteral("S&ummad"));
@@ -84,4 +84,16 @@ void TFDlgPDFRepStructKoondWnd::AssignParametersToReport(TBasePDFReport& report)
     r->SumColumns = GetCheckedSumColumns(ChLBSummad);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
     r->Struktuur = m_struktuur;
+}
+
+void TFDlgPDFRepStructKoondWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBasePDFRepParamsDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    SetLabelTexts({{"LabCBKuu", u'&' + GUIText(gtKuu)},
+                   {"LabCBStruct", QStringLiteral("&Structure")},
+                   {"LabCBOrderBy", u'&' + GUIText(gtSorteeri)},
+                   {"LabChLBSummad", QStringLiteral("S&ums")},
+                   {"LabCBAjaFormaat", QStringLiteral("Time format")}});
 }

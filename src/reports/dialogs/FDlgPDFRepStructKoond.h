@@ -25,6 +25,9 @@ public:
 public slots:
     void ActBtnOKUpdate(QAction* action) override;
 
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     std::unique_ptr<TFieldBinder> m_fields;
     QString m_struktuur = QStringLiteral("AJ");

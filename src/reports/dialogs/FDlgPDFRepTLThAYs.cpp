@@ -71,10 +71,7 @@ void TFDlgPDFRepTLThAYsWnd::DoSetFormLanguage(TUILanguage language)
     if (language != uilEnglish)
         return;
     PCMain->setTabText(PCMain->indexOf(TabSSeaded), QStringLiteral("Setup"));
-    const std::pair<const char*, QString> labels[] = {{"LabCLBTootaja", QStringLiteral("&Employee")},
-                                                      {"LabCLBSummaItms", QStringLiteral("&Sums")},
-                                                      {"LabCBAjaFormaat", QStringLiteral("&Time format")}};
-    for (const auto& [name, text] : labels)
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(text);
+    SetLabelTexts({{"LabCLBTootaja", QStringLiteral("&Employee")},
+                   {"LabCLBSummaItms", QStringLiteral("&Sums")},
+                   {"LabCBAjaFormaat", QStringLiteral("&Time format")}});
 }

@@ -130,14 +130,11 @@ void TFDlgPDFRepTasuHDlgWnd::DoSetFormLanguage(TUILanguage language)
     if (language != uilEnglish)
         return;
     PCMain->setTabText(PCMain->indexOf(TabSSeaded), QStringLiteral("Setup"));
-    const std::pair<const char*, QString> labels[] = {{"LabChBTLColumns", QStringLiteral("&Contract")},
-                                                      {"LabCBAjaFormaat", QStringLiteral("&Time format")},
-                                                      {"LabChLBTLSummad", QStringLiteral("&Sums")},
-                                                      {"LabCBTasuColHdr", QStringLiteral("Column &caption")},
-                                                      {"LabChLBTasuHOsad", QStringLiteral("&Work hours")}};
-    for (const auto& [name, text] : labels)
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(text);
+    SetLabelTexts({{"LabChBTLColumns", QStringLiteral("&Contract")},
+                   {"LabCBAjaFormaat", QStringLiteral("&Time format")},
+                   {"LabChLBTLSummad", QStringLiteral("&Sums")},
+                   {"LabCBTasuColHdr", QStringLiteral("Column &caption")},
+                   {"LabChLBTasuHOsad", QStringLiteral("&Work hours")}});
     ChBTrykiKaTasuliigitaH->setText(QStringLiteral("Print also the hours without pay type"));
     ChBSumRow->setText(QStringLiteral("Print the totals row"));
     GBTasuliik->setTitle(QStringLiteral(" For each pay type print "));

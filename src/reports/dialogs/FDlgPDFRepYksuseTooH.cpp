@@ -20,7 +20,7 @@ TFDlgPDFRepYksuseTooHWnd::TFDlgPDFRepYksuseTooHWnd(QWidget* parent) : TFBasePDFR
     m_fields = std::make_unique<TFieldBinder>(TabSFilter);
     TFieldBinder& f = *m_fields;
     CBKuu = f.Combo(QStringLiteral("CBKuu"), QStringLiteral("&Kuu"), {}, {});
-    SEAasta = f.Spin(QStringLiteral("SEAasta"), QStringLiteral("Aasta"), {}, 1990, 2100);
+    SEAasta = f.Spin(QStringLiteral("SEAasta"), GUIText(gtAasta), {}, 1990, 2100);
     CEAllyksus = f.Picker(QStringLiteral("CEAllyksus"), QStringLiteral("&Allüksus"), {}, IBOAllyksus::iid());
     CBTryki = f.Combo(QStringLiteral("CBTryki"), QStringLiteral("&Trüki"), {}, {});
     CBOrderBy = f.Combo(QStringLiteral("CBOrderBy"), QStringLiteral("&Järjesta"), {}, {});
@@ -121,4 +121,18 @@ void TFDlgPDFRepYksuseTooHWnd::AssignParametersToReport(TBasePDFReport& report)
     r->TLAndmed = GetCheckedTLDataCols(CLBTootaja);
     r->SumColumns = GetCheckedSumColumns(CLBSummaItms);
     r->TimeFormat = TTimeStrKind(std::max(CBAjaFormaat->currentIndex(), 0));
+}
+
+void TFDlgPDFRepYksuseTooHWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBasePDFRepParamsDlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    SetLabelTexts({{"LabCBKuu", u'&' + GUIText(gtKuu)},
+                   {"LabCEAllyksus", u'&' + GUIConstants().ColumnTootajaCaptions.value(ctkAllyksus)},
+                   {"LabCBTryki", QStringLiteral("&Print")},
+                   {"LabCBOrderBy", u'&' + GUIText(gtSorteeri)},
+                   {"LabCLBTootaja", QStringLiteral("Con&tract")},
+                   {"LabCLBSummaItms", QStringLiteral("&Sums")},
+                   {"LabCBAjaFormaat", QStringLiteral("Time &format")}});
 }

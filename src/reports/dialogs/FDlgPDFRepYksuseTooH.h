@@ -33,6 +33,9 @@ public slots:
     // OK needs a unit and a choice of its contracts.
     void ActBtnOKUpdate(QAction* action) override;
 
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     std::unique_ptr<TFieldBinder> m_fields;
 };
