@@ -5,6 +5,15 @@ function(wex_warnings target)
   if(WEX_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # In a unity build the sources are included files, whose unnamed namespaces the warning is meant for.
+  if(CMAKE_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# wex_unity_apart(target file...): files of the target compiled on their own in a unity build.
+function(wex_unity_apart target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # wex_add_library(name SOURCES ... LIBS ...): a static library of one source folder.

@@ -1,0 +1,74 @@
+# Files kept out of the unity builds: each defines, in its own unnamed namespace, a helper or a type under a name
+# that another file of its target uses too, so the two cannot share one translation unit.
+wex_unity_apart(test_domain
+  "${PROJECT_SOURCE_DIR}/tests/domain/test_Analytics.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/domain/test_Contracts.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/domain/test_Shifts.cpp"
+)
+wex_unity_apart(test_forms_data
+  "${PROJECT_SOURCE_DIR}/tests/forms/test_ListMends.cpp"
+)
+wex_unity_apart(test_mapper
+  "${PROJECT_SOURCE_DIR}/tests/opf/test_MapperTransactions.cpp"
+)
+wex_unity_apart(test_schedule
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_ContractMonth.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_HourAnalytics.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_ListSetLoads.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_PeriodSetLoad.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_PlanCopySetLoad.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_RangeSetLoad.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_RegimeLoads.cpp"
+  "${PROJECT_SOURCE_DIR}/tests/schedule/test_SetLoadLayouts.cpp"
+)
+wex_unity_apart(test_shell_windows
+  "${PROJECT_SOURCE_DIR}/tests/shell/test_Holidays.cpp"
+)
+wex_unity_apart(test_standard_import
+  "${PROJECT_SOURCE_DIR}/tests/exchange/SourceFixtures.cpp"
+)
+wex_unity_apart(test_views
+  "${PROJECT_SOURCE_DIR}/tests/views/test_NextMonthFirstDay.cpp"
+)
+wex_unity_apart(wex_engine
+  "${PROJECT_SOURCE_DIR}/src/domain/TypGrView.cpp"
+  "${PROJECT_SOURCE_DIR}/src/schedule/BOFilterTL.cpp"
+  "${PROJECT_SOURCE_DIR}/src/schedule/CachedCalcKuuGraafik.cpp"
+)
+wex_unity_apart(wex_exchange_windows
+  "${PROJECT_SOURCE_DIR}/src/exchange/windows/FImpFinalSelection.cpp"
+  "${PROJECT_SOURCE_DIR}/src/exchange/windows/FStdImportDef.cpp"
+)
+wex_unity_apart(wex_forms
+  "${PROJECT_SOURCE_DIR}/src/forms/editors/FTegevus.cpp"
+  "${PROJECT_SOURCE_DIR}/src/forms/editors/FTootajaLeps.cpp"
+  "${PROJECT_SOURCE_DIR}/src/forms/editors/FTyypgraafik.cpp"
+)
+wex_unity_apart(wex_report_dialogs
+  "${PROJECT_SOURCE_DIR}/src/reports/dialogs/FDlgPDFRepAnalSums.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/dialogs/FDlgPDFRepGrInforead.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/dialogs/FDlgPDFRepTLGraafikud.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/dialogs/FDlgPDFRepTasuHDlg.cpp"
+)
+wex_unity_apart(wex_reports
+  "${PROJECT_SOURCE_DIR}/src/reports/HTMLRepEngine.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFGrA4.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFGrInforead.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFKuudeGr.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFPaevaGr.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFTLProjektides.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFTasuH.cpp"
+  "${PROJECT_SOURCE_DIR}/src/reports/cRepPDFTooTab.cpp"
+)
+wex_unity_apart(wex_views
+  "${PROJECT_SOURCE_DIR}/src/views/xcWEXDataSource.cpp"
+)
+wex_unity_apart(wex_views_widgets
+  "${PROJECT_SOURCE_DIR}/src/views/widgets/FGrDetails.cpp"
+  "${PROJECT_SOURCE_DIR}/src/views/widgets/FGrItmDetails.cpp"
+)
+wex_unity_apart(wex_views_wizards
+  "${PROJECT_SOURCE_DIR}/src/views/wizards/FDlgAvaLukustaKuu.cpp"
+  "${PROJECT_SOURCE_DIR}/src/views/wizards/FWizDlgAddTegevus.cpp"
+  "${PROJECT_SOURCE_DIR}/src/views/wizards/FWizDlgToolisedVahetusse.cpp"
+)

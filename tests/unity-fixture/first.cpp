@@ -1,0 +1,6 @@
+namespace {
+int parse(const char* text)
+{
+    return text[0];
+}
+}

@@ -1,0 +1,6 @@
+namespace {
+double parse(double value)
+{
+    return value;
+}
+}
