@@ -25,13 +25,15 @@ function(wex_add_library name)
   wex_warnings(${name})
 endfunction()
 
-# wex_add_test(name SOURCES ... LIBS ... LABELS ... [GUI] [WRAPPER script] [SPLIT suites|cases]): one GoogleTest
-# executable run by ctest, through WRAPPER when given (a script that prepares the surroundings and runs the test).
+# wex_add_test(name SOURCES ... LIBS ... LABELS ... [GUI] [WRAPPER script] [SPLIT suites|cases] [COST seconds]): one
+# GoogleTest executable run by ctest, through WRAPPER when given (a script that prepares the surroundings and runs
+# the test). COST is about how long each entry takes: ctest starts the costly entries first, so that a fresh
+# build folder (which has no timings of an earlier run) does not end waiting on them.
 # Database tests carry the label "db"; slow or server tests "slow" or "server" (not in the default run).
 # Without a wrapper, ctest runs each suite of the program as an entry of its own (SPLIT cases: each case), so that
 # the suites of one large program run in parallel; a program with a wrapper (a private server) runs whole.
 function(wex_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WRAPPER;SPLIT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WRAPPER;SPLIT;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} wex_test_support wex_test_main_gui)
@@ -54,11 +56,15 @@ function(wex_add_test name)
   if(ARG_TIMEOUT)
     set(timeout ${ARG_TIMEOUT})
   endif()
+  set(cost 0)
+  if(ARG_COST)
+    set(cost ${ARG_COST})
+  endif()
 
   if(ARG_WRAPPER)
     add_test(NAME ${name} COMMAND "${ARG_WRAPPER}" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}" TIMEOUT ${timeout}
-                         FIXTURES_REQUIRED wex_templates)
+                         COST ${cost} FIXTURES_REQUIRED wex_templates)
     return()
   endif()
 
@@ -79,7 +85,7 @@ function(wex_add_test name)
     string(REGEX REPLACE \"\\\\.\\\\*$\" \"\" title \"\${entry}\")
     add_test(\"${name}:\${title}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${entry}\")
     set_tests_properties(\"${name}:\${title}\" PROPERTIES ENVIRONMENT \"${env}\"
-                         LABELS \"${ARG_LABELS}\" TIMEOUT ${timeout} FIXTURES_REQUIRED wex_templates)
+                         LABELS \"${ARG_LABELS}\" TIMEOUT ${timeout} COST ${cost} FIXTURES_REQUIRED wex_templates)
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
