@@ -1,5 +1,6 @@
-# Files kept out of the unity builds: each defines, in its own unnamed namespace, a helper or a type under a name
-# that another file of its target uses too, so the two cannot share one translation unit.
+# Files kept out of the unity builds: each defines at file level (mostly in its unnamed namespace) a helper, a type
+# or a variable under a name that another file of its batch defines too, so the two cannot share one translation
+# unit. When the test unity_batches names two files of a batch, add the later one here (or rename the helper).
 wex_unity_apart(test_domain
   "${PROJECT_SOURCE_DIR}/tests/domain/test_Analytics.cpp"
   "${PROJECT_SOURCE_DIR}/tests/domain/test_Contracts.cpp"
