@@ -24,6 +24,7 @@ using namespace wextest;
 namespace {
 
 const char* const ChildDatabase = "WEX_UPGRADE_CHILD_DB";
+const char* const AlreadyCurrent = "the database is already at the current version";
 
 // The upgrade DOROROZO runs at the login from the database's structure version, without its dialog: the
 // process the cases kill.
@@ -41,6 +42,12 @@ TEST(UpgradeChild, RunsTheUpgradeAndPrintsItsProgress)
         fb::Database db;
         db.attach(params);
         from = scalar(db, QStringLiteral("SELECT ParVal FROM SYS_ParamSys WHERE Name = 'DBVersioon'")).toInt();
+    }
+    if (from == RequiredDBVersion) {
+        // The killed upgrade had stored its last version before the kill landed: nothing is left to do.
+        std::printf("%s\n", AlreadyCurrent);
+        std::fflush(stdout);
+        return;
     }
     const std::optional<QByteArray> stream = BuildUpgradeScriptStream(from, RequiredDBVersion);
     ASSERT_TRUE(stream);
@@ -126,7 +133,9 @@ TEST_P(KilledUpgrade, TheNextUpgradeCompletesIt)
         }
         const QString out = QString::fromUtf8(again->readAllStandardOutput());
         ASSERT_EQ(again->exitCode(), 0) << out.toStdString() << QString::fromUtf8(again->readAllStandardError()).toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("Uuendus edukalt lõpetatud!"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("Uuendus edukalt lõpetatud!"))
+                    || out.contains(QString::fromUtf8(AlreadyCurrent)))
+            << out.toStdString();
     }
     fb::Database db;
     db.attach(target.params());
