@@ -3,7 +3,8 @@
 of the same name at file level. Same signatures fail to compile anyway; different ones would silently become
 overloads of each other, so a call could reach the other file's helper. A file that collides goes into
 cmake/WexUnityApart.cmake.
-    check-unity.py <build folder>"""
+    check-unity.py <build folder>     every batch CMake wrote there
+    check-unity.py <batch file>       one batch"""
 import collections
 import glob
 import os
@@ -38,7 +39,10 @@ def file_level_names(path):
 
 
 def main(build):
-    batches = glob.glob(os.path.join(build, '**', 'Unity', 'unity_*.cxx'), recursive=True)
+    if os.path.isfile(build):
+        batches, build = [build], os.path.dirname(build)
+    else:
+        batches = glob.glob(os.path.join(build, '**', 'Unity', 'unity_*.cxx'), recursive=True)
     faults = 0
     for batch in sorted(batches):
         with open(batch) as f:
