@@ -1,7 +1,7 @@
 #include "exchange/CSVImportLayout.h"
 
+#include "exchange/ImportTextFile.h"
 #include "opf/Progressor.h"
-#include "opf/uAppUtils.h"
 
 #include <algorithm>
 
@@ -11,20 +11,29 @@ const QList<QChar>& TCSVImportLayout::Separators()
     return separators;
 }
 
-void TCSVImportLayout::Reset(const QStringList& lines, IImporditavStuff* importer)
+void TCSVImportLayout::Reset(const QString& text, IImporditavStuff* importer, const QString& file)
 {
     m_importer = importer;
-    m_lines = lines;
+    m_text = text;
+    m_file = file;
+    m_fields.clear();
+    m_fileLines.clear();
+    setupColumns();
     SetSeparator(Separators().first());
 }
 
 void TCSVImportLayout::SetSeparator(QChar separator)
 {
+    const QList<importtext::CsvRecord> records = importtext::splitCsv(m_text, separator, m_file);
     m_separator = separator;
     m_fields.clear();
-    m_fields.reserve(m_lines.size());
-    for (const QString& line : m_lines)
-        m_fields.push_back(CSVParse(line, u'"', separator));
+    m_fileLines.clear();
+    m_fields.reserve(records.size());
+    m_fileLines.reserve(records.size());
+    for (const importtext::CsvRecord& r : records) {
+        m_fields.push_back(r.fields);
+        m_fileLines.push_back(r.line);
+    }
     setupColumns();
 }
 
@@ -151,7 +160,7 @@ bool TCSVImportLayout::Collect(IProgressor* progressor) const
             const QString text = m_forced[column] ? *m_forced[column] : m_fields[line].value(column);
             values[field] = text.trimmed();
         }
-        m_importer->AddRecord(values, line + 1);
+        m_importer->AddRecord(values, FileLine(line));
         if (progressor)
             progressor->StepIt();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The columns of a delimited text file as the import's CSV page lays them out: the lines split at the chosen
-// separator, as many columns as the widest line has fields, the header row found by the names the importer
+// The columns of a delimited text file as the import's CSV page lays them out: the records (a quoted field may
+// run over several lines) split at the chosen separator, as many columns as the widest line has fields, the header row found by the names the importer
 // recognises, one importer field per column and one column per field, values forced over a whole column, and
 // the data rows fed to the importer.
 
@@ -18,14 +18,18 @@ public:
     // The separators the page offers, in its order: comma, semicolon, tab, blank.
     static const QList<QChar>& Separators();
 
-    // New lines and importer: the layout starts again with the comma.
-    void Reset(const QStringList& lines, IImporditavStuff* importer);
-    // Splits every line anew and sets up the columns (no column mapped, no value forced) and the header row.
+    // The file's text (file names it in the errors) and the importer: the layout starts again with the comma.
+    // EAppError for a quote left open (the layout is then empty).
+    void Reset(const QString& text, IImporditavStuff* importer, const QString& file = {});
+    // Splits the text anew into records and fields and sets up the columns (no column mapped, no value forced)
+    // and the header row. EAppError for a quote left open; the layout stays as it was then.
     void SetSeparator(QChar separator);
     QChar Separator() const { return m_separator; }
 
-    int LineCount() const { return int(m_lines.size()); }
-    const QStringList& Lines() const { return m_lines; }
+    // The "lines" of the layout are the file's records.
+    int LineCount() const { return int(m_fields.size()); }
+    // The line of the file the record begins on (1-based).
+    int FileLine(int line) const { return line >= 0 && line < int(m_fileLines.size()) ? m_fileLines[size_t(line)] : line + 1; }
     int ColumnCount() const { return m_columnCount; }
     // The first line with the most fields (0-based; 0 without lines).
     int WidestLine() const { return m_widestLine; }
@@ -63,8 +67,10 @@ private:
     bool isHeaderRow(int line) const;
 
     IImporditavStuff* m_importer = nullptr;
-    QStringList m_lines;
-    std::vector<QStringList> m_fields;  // the lines split at the separator
+    QString m_text;
+    QString m_file;
+    std::vector<QStringList> m_fields;  // the records split at the separator
+    std::vector<int> m_fileLines;
     QChar m_separator = u',';
     int m_columnCount = 0;
     int m_widestLine = 0;

@@ -6,6 +6,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
+#include "exchange/ImportTextFile.h"
 #include "exchange/KelmoFailLugeja.h"
 #include "exchange/uImpDataCmn.h"
 #include "opf/OPFGlobal.h"
@@ -42,7 +43,7 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
     try {
         for (qsizetype l = 1; l < lines.size(); ++l) {
             kasKatkestatud(progressor);
-            const QStringList vaartused = CSVParse(lines[l], u'"', u',');
+            const QStringList vaartused = importtext::splitCsv(lines[l], u',', QString()).value(0).fields;
             QStringList rida(valju);
             for (size_t i = 0; i < valjad.size(); ++i) {
                 // The later of two columns for one field wins.

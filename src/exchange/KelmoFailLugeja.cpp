@@ -3,7 +3,8 @@
 #include "exchange/ImportTextFile.h"
 #include "opf/AppError.h"
 
-#include <QFile>
+#include <QFileInfo>
+
 
 #include <zip.h>
 
@@ -38,6 +39,15 @@ QStringList paised(const QString& header)
     for (QString& n : nimed)
         n = n.trimmed();
     return nimed;
+}
+
+// The file's records as their texts: a quoted value may hold commas and line breaks.
+QStringList kirjed(const QString& text, const QString& file)
+{
+    QStringList read;
+    for (const importtext::CsvRecord& r : importtext::splitCsv(text, u',', file))
+        read << r.text;
+    return read;
 }
 
 QString eiLeitud(const QString& file)
@@ -152,7 +162,8 @@ QStringList loeZip(zip_t* za, const QString& file, const QStringList& columns, c
             zip_error_clear(za);
             continue;
         }
-        const QStringList read = importtext::splitLines(importtext::decode(baidid));
+        const QStringList read = kirjed(importtext::decodeText(baidid, file + QStringLiteral(": ") + nimi),
+                                        file + QStringLiteral(": ") + nimi);
         if (IsDataSource(read, columns) == adKasutatav)
             return read;
     }
@@ -225,16 +236,16 @@ QStringList LoeAndmefail(const QString& file, const QStringList& columns, const 
                          const TZipiVeateade& veateade)
 {
     if (file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
-        int kood = 0;
-        std::unique_ptr<zip_t, ZipSulgeja> za(zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &kood));
-        if (!za) {
+        // An archive that is not there fails like one that does not open.
+        if (!QFileInfo::exists(file)) {
             zip_error_t viga;
-            zip_error_init_with_code(&viga, kood);
+            zip_error_init_with_code(&viga, ZIP_ER_NOENT);
             avamiseViga(&viga, file, veateade);
         }
-        return loeZip(za.get(), file, columns, parool, veateade);
+        // Read like any file: a FIFO or a device is refused before it is opened, the size is capped.
+        return LoeZipAndmed(importtext::readBytes(file), file, columns, parool, veateade);
     }
-    const QStringList read = importtext::splitLines(importtext::readFile(file));
+    const QStringList read = kirjed(importtext::readFile(file), file);
     QString puudu;
     switch (IsDataSource(read, columns, &puudu)) {
     case adAndmeteta: throw EAppError(QStringLiteral("Failis \"%1\" puuduvad andmed mida importida!").arg(file));

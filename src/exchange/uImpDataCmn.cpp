@@ -14,9 +14,9 @@
 #include "exchange/cImpToolepingud.h"
 #include "exchange/cImpUkseLogItm.h"
 #include "exchange/cImpVahetus.h"
+#include "exchange/ImportTextFile.h"
 #include "exchange/sources/ImportSource.h"
 #include "opf/AppError.h"
-#include "opf/IniFile.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
@@ -195,23 +195,27 @@ QString lineValue(const QStringList& lines, const QString& key)
     return {};
 }
 
-// The file's section of schema.ini in its folder, erased and written anew from the definition's lines in
-// their order; the other sections stay. Nothing happens for an empty Schema.
-void writeSchemaSection(const QString& schema, const QFileInfo& file)
+// The definition's Schema as the lines of the file's section of schema.ini, in their order (a later line of a
+// key replaces the earlier one); empty for an empty Schema.
+QStringList schemaLines(const QString& schema)
 {
-    if (schema.trimmed().isEmpty())
-        return;
-    TIniFile ini(QDir(file.absolutePath()).filePath(QStringLiteral("schema.ini")));
-    ini.HoldWrites();
-    const QString section = file.fileName();
-    ini.EraseSection(section);
+    QStringList lines;
+    QStringList keys;
     for (const QString& line : schema.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
-        ini.WriteString(section, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        const QString key = line.left(eq).trimmed();
+        const QString entry = key + u'=' + line.mid(eq + 1).trimmed();
+        const qsizetype at = keys.indexOf(key.toUpper());
+        if (at >= 0) {
+            lines[at] = entry;
+        } else {
+            keys << key.toUpper();
+            lines << entry;
+        }
     }
-    ini.UpdateFile();
+    return lines;
 }
 
 QStringList missingFields(IImporditavStuff* importer, const TDBFieldsArray& fields)
@@ -242,6 +246,14 @@ TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& 
         const Ref<IBOStandardImport> definition = found->itemAs<IBOStandardImport>(0);
         if (!driverIs(definition->GetDriver(), "ODBC") && !QFileInfo(file).isFile()) {
             run.message = QStringLiteral("Faili \"%1\" ei ole.").arg(file);
+            // A folder, a FIFO or a device where the file should be: said so.
+            if (QFileInfo::exists(file)) {
+                try {
+                    importtext::checkRegularFile(file);
+                } catch (const EAppError& e) {
+                    run.message = e.message();
+                }
+            }
             return sirNoFile;
         }
         return ExecuteStandardImport(definition.get(), file, run.progressor, run);
@@ -274,7 +286,9 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
         options.parameters = definition->GetFirstRowAsNames() ? QStringLiteral("HDR=YES") : QStringLiteral("HDR=NO");
     } else if (driverIs(driver, "Text")) {
         database = info.absolutePath();
-        writeSchemaSection(definition->GetSchema(), info);
+        // The definition's section is handed to the driver, never written into the file's folder.
+        options.schemaFile = info.fileName();
+        options.schemaLines = schemaLines(definition->GetSchema());
     } else if (driverIs(driver, "dBase")) {
         database = info.absolutePath();
     } else if (odbc) {
@@ -299,6 +313,7 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
         throw;
     }
     run.read = table.recordCount();
+    run.warnings = table.warnings;
     if (run.sourceRead)
         run.sourceRead(run.read);
 

@@ -90,6 +90,8 @@ struct TStdImportRun {
     // source, the rows stored, the rows left out with their reasons, the importer's fields without a column
     // (result 3) and the why of a result other than 0 (the error's text for 666).
     QString database;
+    // What the source found doubtful but read as told (sourceRead may show it before anything is stored).
+    QStringList warnings;
     int read = 0;
     int stored = 0;
     TVahelejaetud skipped;
@@ -102,8 +104,8 @@ struct TStdImportRun {
 // source and needs no file); 666 for any error of the run, its text in run.message; else the run's result.
 TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& run);
 
-// The definition run on the file: the source opened by the driver (a text source's section of schema.ini
-// rewritten from the definition's Schema lines first), the query's columns mapped to the importer's fields
+// The definition run on the file: the source opened by the driver (a text source read with the definition's
+// Schema lines as its file's section of schema.ini; nothing is written into the file's folder), the query's columns mapped to the importer's fields
 // (3 when a field has none: nothing is read or stored), every row collected, the invalid ones left out, and
 // the valid rows stored together with DataDir (the file; an ODBC definition keeps its data source) in one
 // unit of work. 0 after the save; errors are raised (EAppError, EBOError; a cancel, while collecting or

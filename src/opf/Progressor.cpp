@@ -1,5 +1,7 @@
 #include "opf/Progressor.h"
 
+#include "opf/StopRequest.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -17,4 +19,9 @@ void TBaseProgressor::ProccessMessages()
         QCoreApplication::processEvents();
     QThread::msleep(1);
     m_countdown = PumpInterval;
+}
+
+bool TBaseProgressor::GetIsCancelled() const
+{
+    return m_cancelled || stoprequest::Requested();
 }

@@ -28,7 +28,8 @@ public:
     // Quiet calls between two pumps.
     static constexpr int PumpInterval = 20;
 
-    bool GetIsCancelled() const override { return m_cancelled; }
+    // A stop signal to the program cancels too.
+    bool GetIsCancelled() const override;
     void SetInfoMsg(const QString& text) override;
 
     // Set by the sink's owner (the cancel button); the sink never clears it itself.

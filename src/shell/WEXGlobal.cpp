@@ -25,6 +25,7 @@
 #include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
+#include "opf/StopRequest.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "store/WEXDataManager.h"
@@ -348,7 +349,8 @@ Q_LOGGING_CATEGORY(lcCmdImport, "wex.stdimport.cmdline")
 // The command-line run's progress as trace notes: its steps and every thousandth row.
 class TTraceProgressor : public IProgressor {
 public:
-    bool GetIsCancelled() const override { return false; }
+    // SIGTERM or SIGINT: the run rolls back and the program ends with its failure code.
+    bool GetIsCancelled() const override { return stoprequest::Requested(); }
     void SetInfoMsg(const QString& text) override { qCDebug(lcCmdImport).noquote() << text; }
     void Setup(int max) override
     {
@@ -393,6 +395,10 @@ bool ExecCmdAndExit(int& exitCode)
         run.noProgressMs = StdImpHelperTimeoutMs();
         TTraceProgressor progress;
         run.progressor = &progress;
+        run.sourceRead = [&run](int) {
+            for (const QString& warning : run.warnings)
+                PrintToStdErr(QStringLiteral("Hoiatus: ") + warning);
+        };
         exitCode = ExecuteStandardImport({QStringLiteral("Name=") + name, QStringLiteral("File=") + file}, run);
         if (exitCode == sirOk)
             PrintToStdErr(QStringLiteral("Standardimport \"%1\": loeti %2 rida, salvestati %3 rida.")

@@ -5,21 +5,26 @@
 // Exit codes: 0 ordinary end; 2989 (seen as 173: the system keeps 8 bits) a failed command-line login; with
 // stdimp the standard import's result (1 no such definition, 2 no file, 3 a field without a column, 666 (seen
 // as 154) a failed run or no import right). stdimp needs no display and writes its messages to standard error.
+// SIGTERM or SIGINT: a running import rolls back; stdimp ends with 666, the window program with 128 and the
+// signal's number (143, 130), within a few seconds.
 
 #include "shell/FMain.h"
 #include "shell/MainMenuLaunchers.h"
 #include "shell/WEXGlobal.h"
 
+#include "domain/BOStdImpDef.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/QtLanguage.h"
 #include "forms/base/WexStyle.h"
+#include "opf/StopRequest.h"
 #include "store/cWEXQuerys.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,6 +39,9 @@ int main(int argc, char** argv)
         if (IsCmdLineImport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Before the database client is loaded: it leaves handlers that are already there in place.
+    const int stopExitCode = IsCmdLineImport() ? int(sirFailed) : -1;
+    stoprequest::Install(stopExitCode);
     // Qt's own file and colour dialogs, which speak the program's language (the desktop's do not).
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
@@ -55,9 +63,16 @@ int main(int argc, char** argv)
         QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     });
 
+    // The window program leaves its loop on a stop signal; a running job has seen it as a cancel first.
+    QSocketNotifier stopNotifier(stoprequest::NotifyFd(), QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &app,
+                     [] { QApplication::exit(128 + stoprequest::Signal()); });
+
     int exitCode = 0;
     if (!LogintoSystem(exitCode))
-        return exitCode;
+        return stoprequest::Requested() && !IsCmdLineImport() ? 128 + stoprequest::Signal() : exitCode;
+    // The signals stay ours after the attach.
+    stoprequest::Install(stopExitCode);
     if (ExecCmdAndExit(exitCode))
         return exitCode;
 

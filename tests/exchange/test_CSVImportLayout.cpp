@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 
 #include "exchange/CSVImportLayout.h"
+#include "opf/AppError.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ using wextest::TKatkestaja;
 
 class CSVImportLayout : public wextest::ImportDb {
 protected:
+    // The file's text of the lines, each ended by a line break.
+    static QString text(const QStringList& lines) { return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n'; }
+
     // Every column's field, left to right.
     static QList<int> map(const TCSVImportLayout& layout)
     {
@@ -59,7 +63,7 @@ TEST_F(CSVImportLayout, TheHeaderIsFoundFromTheWidestLineUpward)
         SCOPED_TRACE(c.name);
         const Ref<IImporditavStuff> imp = CreateImporter(c.liik);
         TCSVImportLayout layout;
-        layout.Reset(c.lines, imp.get());
+        layout.Reset(text(c.lines), imp.get());
         layout.SetSeparator(c.separator);
         EXPECT_EQ(layout.ColumnCount(), c.columns);
         EXPECT_EQ(layout.WidestLine(), c.widest);
@@ -74,7 +78,7 @@ TEST_F(CSVImportLayout, AFieldFeedsOneColumnAndANewSeparatorStartsAgain)
 {
     const Ref<IImporditavStuff> imp = CreateImporter(ilAllyksus);
     TCSVImportLayout layout;
-    layout.Reset({"Allüksuse nimi;Allüksuse kood;Märkus", "Ladu;L1;x"}, imp.get());
+    layout.Reset(text({"Allüksuse nimi;Allüksuse kood;Märkus", "Ladu;L1;x"}), imp.get());
     EXPECT_EQ(layout.Separator(), u',');
     EXPECT_EQ(layout.ColumnCount(), 1);
     layout.SetSeparator(u';');
@@ -104,7 +108,7 @@ TEST_F(CSVImportLayout, RowsReachTheImporterWithForcedValuesShortLinesAndEmptyLi
     const Ref<IImporditavStuff> imp = CreateImporter(ilAllyksus);
     TCSVImportLayout layout;
     // A short line, a line with blanks around its fields and the file's trailing empty line.
-    layout.Reset({"Allüksuse nimi;Allüksuse kood", "Ladu;L1", "Kontor", "  Saal ; S1 ", ""}, imp.get());
+    layout.Reset(text({"Allüksuse nimi;Allüksuse kood", "Ladu;L1", "Kontor", "  Saal ; S1 ", ""}), imp.get());
     layout.SetSeparator(u';');
     ASSERT_EQ(layout.FirstDataLine(), 1);
 
@@ -142,7 +146,7 @@ TEST_F(CSVImportLayout, ACancelStopsAtOnceAndEndsTheCollection)
     QStringList lines{"Allüksuse nimi;Allüksuse kood"};
     for (int i = 1; i <= 10; ++i)
         lines << QStringLiteral("Ladu %1;L%1").arg(i);
-    layout.Reset(lines, imp.get());
+    layout.Reset(text(lines), imp.get());
     layout.SetSeparator(u';');
     TKatkestaja katkestaja(3);
     EXPECT_FALSE(layout.Collect(&katkestaja));
@@ -150,6 +154,41 @@ TEST_F(CSVImportLayout, ACancelStopsAtOnceAndEndsTheCollection)
     EXPECT_EQ(imp->GetValidBOs()->GetCount(), 3);
     // The marks were sized by EndCollectingData.
     EXPECT_FALSE(imp->GetIgnoreValItm(2));
+}
+
+// A spreadsheet's CSV: a quoted note over two lines in the middle column is one row, its code stays in the code
+// column, and the importer is told the line the row begins on.
+TEST_F(CSVImportLayout, AQuotedLineBreakInAMiddleColumnIsOneRow)
+{
+    const Ref<IImporditavStuff> imp = CreateImporter(ilAllyksus);
+    TCSVImportLayout layout;
+    layout.Reset(QStringLiteral("Allüksuse nimi;Märkus;Allüksuse kood\r\nLadu;\"esimene rida\r\nteine; rida\";L1\r\n"
+                                "Kontor;;K1\r\n"),
+                 imp.get(), QStringLiteral("/k/yksused.csv"));
+    layout.SetSeparator(u';');
+    EXPECT_EQ(layout.LineCount(), 3);
+    EXPECT_EQ(layout.FileText(1, 1), QStringLiteral("esimene rida\r\nteine; rida"));
+    EXPECT_EQ(layout.FileLine(2), 4);
+    ASSERT_EQ(map(layout), (QList<int>{0, -1, 1}));
+    EXPECT_TRUE(layout.Collect());
+    EXPECT_EQ(tekstid(imp->GetValidBOs(), QStringLiteral("Name")), (QStringList{"Ladu", "Kontor"}));
+    EXPECT_EQ(tekstid(imp->GetValidBOs(), QStringLiteral("ExternalID")), (QStringList{"L1", "K1"}));
+
+    // A quote left open (at a field's start with the semicolon; with the comma the quote is inside a field): the
+    // message names the file and the line, and the layout keeps what it had.
+    TCSVImportLayout open;
+    open.Reset(QStringLiteral("Allüksuse nimi;Allüksuse kood\nLadu;\"L1\nKontor;K1\n"), imp.get(),
+               QStringLiteral("/k/yksused.csv"));
+    ASSERT_EQ(open.LineCount(), 3);
+    try {
+        open.SetSeparator(u';');
+        ADD_FAILURE() << "an open quote was read";
+    } catch (const EAppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Faili \"/k/yksused.csv\" ei saa lugeda: real 2 avatud jutumärgid jäävad "
+                                              "faili lõpuni sulgemata."));
+    }
+    EXPECT_EQ(open.Separator(), u',');
+    EXPECT_EQ(open.LineCount(), 3);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/QtPrinters.h"
 
 #include "exchange/sources/DbfSource.h"
+#include "exchange/sources/DbfTable.h"
 #include "exchange/sources/HelperSource.h"
 #include "exchange/sources/ImportSource.h"
 #include "exchange/sources/OdbcSource.h"
@@ -18,9 +19,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace sources;
 using wextest::show;
@@ -364,7 +370,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"header names: quoted separators, a missing and a repeated name", {},
                  "\"a,b\",,a\n1,\"2\"\"\",3\n", "a,b:text F2:text a:text", {"1|2\"|3"}},
         TextCase{"dates without a format", {"Col1=P Date"}, "P\n2014-02-14\n14.02.2014\n", "P:date",
-                 {"2014-02-14", "2014-02-14"}}),
+                 {"2014-02-14", "2014-02-14"}},
+        TextCase{"a quoted line break in a middle column is one record", {},
+                 "kood,nimi,osak\r\nK1,\"Mari\r\nMets\",O1\r\nK2,\"Jüri, \"\"Juss\"\"\",O2\r\n",
+                 "kood:text nimi:text osak:text", {"K1|Mari\r\nMets|O1", "K2|Jüri, \"Juss\"|O2"}},
+        TextCase{"a quoted line break with a separator of the section", {"Format=Delimited(;)"},
+                 "a;b;c\n1;\"x\ny\";2\n", "a:text b:text c:text", {"1|x\ny|2"}}),
     caseName<TextCase>);
 
 TEST(SourceErrors, NameTheFileAndSayWhy)
@@ -404,6 +415,29 @@ TEST(SourceErrors, NameTheFileAndSayWhy)
             t.write("x\n1\n");
         }
     }
+    {
+        const std::pair<const char*, QByteArray> texts[] = {
+            {"u16.csv", QStringEncoder(QStringConverter::Utf16LE).encode(QStringLiteral("kaart,uks\r\nK1,U1\r\n"))},
+            {"tyhi.csv", "\r\n\r\n"},
+            {"lahti.csv", "a,b\n1,\"x\n2,y\n"},
+        };
+        for (const auto& [name, bytes] : texts) {
+            QFile t(schemaFolder + u'/' + QLatin1String(name));
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.write(bytes);
+        }
+    }
+    // An .xlsx cut short, as a copy broken off half way leaves it.
+    const QString cutXlsx = dir.filePath(QStringLiteral("poolik.xlsx"));
+    {
+        QFile in(f.xlsx);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(cutXlsx);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().chopped(300));
+    }
+    const QString fifo = dir.filePath(QStringLiteral("toru.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         const char* driver;
         QString database;
@@ -413,7 +447,16 @@ TEST(SourceErrors, NameTheFileAndSayWhy)
     } cases[] = {
         {"Excel 8.0", dir.filePath(QStringLiteral("puudub.xls")), {}, dir.filePath(QStringLiteral("puudub.xls")), QStringLiteral("faili ei ole.")},
         {"Excel 8.0", junk, QStringLiteral("Leht1$"), junk, QStringLiteral("see ei ole Exceli töövihik või see on vigane.")},
-        {"Excel 12.0", fakeZip, {}, fakeZip, QStringLiteral("Not a zip archive.")},
+        {"Excel 12.0", fakeZip, {}, fakeZip, QStringLiteral("see ei ole terve .xlsx-töövihik (fail on katkine või poolik).")},
+        {"Excel 12.0", cutXlsx, {}, cutXlsx, QStringLiteral("see ei ole terve .xlsx-töövihik (fail on katkine või poolik).")},
+        {"Excel 12.0", dir.path(), {}, dir.path(), QStringLiteral("see on kaust, mitte fail.")},
+        {"Excel 8.0", fifo, {}, fifo, QStringLiteral("see on nimega toru (FIFO), mitte tavaline fail.")},
+        {"Text", schemaFolder, QStringLiteral("u16.csv"), schemaFolder + QStringLiteral("/u16.csv"),
+         QStringLiteral("fail on UTF-16 kodeeringus ilma baidijärjestuse märgita (BOM). Salvesta see UTF-8 kodeeringus "
+                        "või märgiga UTF-16 kodeeringus.")},
+        {"Text", schemaFolder, QStringLiteral("tyhi.csv"), schemaFolder + QStringLiteral("/tyhi.csv"), QStringLiteral("fail on tühi.")},
+        {"Text", schemaFolder, QStringLiteral("lahti.csv"), schemaFolder + QStringLiteral("/lahti.csv"),
+         QStringLiteral("real 2 avatud jutumärgid jäävad faili lõpuni sulgemata.")},
         {"Access", junk, QStringLiteral("x"), junk, QStringLiteral("see ei ole Accessi andmebaas või see on vigane.")},
         {"Access", f.mdbJet3, QStringLiteral("Table9"), f.mdbJet3, QStringLiteral("tabelit \"Table9\" ei ole.")},
         {"dBase III", shortDbf, QStringLiteral("lyhike"), shortDbf, QStringLiteral("päises on rohkem kirjeid, kui failis on.")},
@@ -437,6 +480,72 @@ TEST(SourceErrors, NameTheFileAndSayWhy)
               QStringLiteral("Faili \"/x/lai.csv\" ei saa lugeda: failis on üle 1024 veeru."));
     const QString unknownDsn = errorOf([] { ImportSource::open(QStringLiteral("ODBC"), QStringLiteral("puuduv_allikas")); });
     EXPECT_TRUE(unknownDsn.startsWith(QStringLiteral("Faili \"puuduv_allikas\" ei saa lugeda: "))) << unknownDsn.toStdString();
+}
+
+// A small file that unfolds into a huge table is refused with the text reader's message before the table is made:
+// an .xlsx with one cell in the last column and 60,000 one-cell rows, a .dbf whose 2,000 memos all point at one
+// 8 MB block.
+TEST(SourceLimits, TablesThatUnfoldPastTheLimitAreRefused)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("lai.xlsx"));
+    {
+        QByteArray sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"XFD1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+        for (int r = 2; r <= 60001; ++r)
+            sheet += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
+        sheet += "</sheetData></worksheet>";
+        wextest::writeZip(xlsx, {{QStringLiteral("xl/workbook.xml"),
+                                  "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Leht1\" r:id=\"rId1\"/></sheets></workbook>"},
+                                 {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                                  "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                                 {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+    }
+    EXPECT_EQ(errorOf([&] { ImportSource::open(QStringLiteral("Excel 12.0"), xlsx)->readTable(QStringLiteral("Leht1$")); }),
+              QStringLiteral("Fail \"%1\" on importimiseks liiga suur.").arg(xlsx));
+
+    // dBase III with memos: one memo field of 10 characters, every record pointing at block 1.
+    constexpr int records = 2000;
+    QByteArray dbf(32, '\0');
+    dbf[0] = char(0x83);
+    qToLittleEndian<quint32>(records, dbf.data() + 4);
+    qToLittleEndian<quint16>(65, dbf.data() + 8);
+    qToLittleEndian<quint16>(11, dbf.data() + 10);
+    QByteArray field(32, '\0');
+    std::memcpy(field.data(), "MEMO", 4);
+    field[11] = 'M';
+    field[16] = 10;
+    dbf += field;
+    dbf += '\x0D';
+    for (int r = 0; r < records; ++r)
+        dbf += "          1";  // the deletion flag, then the block number in 10 characters
+    QByteArray memo(512, '\0');
+    memo += QByteArray(8 * 1024 * 1024, 'a');
+    memo += '\x1A';
+    EXPECT_EQ(errorOf([&] { parseDbf(dbf, memo, QStringLiteral("/x/memod.dbf")); }),
+              QStringLiteral("Fail \"/x/memod.dbf\" on importimiseks liiga suur."));
+    // A few such memos still read.
+    QByteArray few = dbf;
+    qToLittleEndian<quint32>(3, few.data() + 4);
+    few.truncate(65 + 3 * 11);
+    const SourceTable table = parseDbf(few, memo, QStringLiteral("/x/memod.dbf"));
+    ASSERT_EQ(table.recordCount(), 3);
+    EXPECT_EQ(table.rows[2][0].toString().size(), 8 * 1024 * 1024);
+}
+
+// A file whose schema.ini declares ANSI but whose bytes are UTF-8 with letters outside ASCII: read as declared,
+// with a warning that names the file.
+TEST(SourceWarnings, AnAnsiDeclarationOverUtf8IsReadAsDeclaredWithAWarning)
+{
+    const SourceTable table = parseTextTable(QStringLiteral("nimi\nÕun\n").toUtf8(), {QStringLiteral("CharacterSet=ANSI")},
+                                             QStringLiteral("/x/puu.csv"));
+    EXPECT_EQ(rowsOf(table), QStringList{QStringLiteral("Ã•un")});
+    ASSERT_EQ(table.warnings.size(), 1);
+    EXPECT_TRUE(table.warnings[0].startsWith(QStringLiteral("Fail \"/x/puu.csv\" on UTF-8 kodeeringus, kuid schema.ini "
+                                                            "määrab märgistikuks \"ANSI\"")))
+        << table.warnings[0].toStdString();
+    // ASCII alone, or Windows-1252 bytes, give no warning.
+    EXPECT_TRUE(parseTextTable("nimi\nOun\n", {QStringLiteral("CharacterSet=ANSI")}, QString()).warnings.isEmpty());
+    EXPECT_TRUE(parseTextTable("nimi\n\xD5un\n", {QStringLiteral("CharacterSet=ANSI")}, QString()).warnings.isEmpty());
 }
 
 namespace {

@@ -5,11 +5,19 @@
 
 #include "opf/AppError.h"
 
+#include <functional>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +106,91 @@ TEST(ImportTextFile, ReadsAFileAndRefusesMissingFoldersAndOversizedOnes)
         ASSERT_TRUE(f.resize(importtext::MaxImportSize + 1));
     }
     EXPECT_EQ(failure(big), QStringLiteral("Fail \"%1\" on importimiseks liiga suur.").arg(big));
+}
+
+QString failureOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const EAppError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(read)");
+}
+
+TEST(ImportTextFile, CsvRecordsKeepQuotedSeparatorsQuotesAndLineBreaks)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QList<int> lines;
+        QList<QStringList> fields;
+    } cases[] = {
+        {"a line break in a middle column", QStringLiteral("kood,nimi,märkus\r\n1,\"Mari\r\nMets\",x\r\n2,Jüri,y\r\n"),
+         {1, 2, 4}, {{"kood", "nimi", "märkus"}, {"1", "Mari\r\nMets", "x"}, {"2", "Jüri", "y"}}},
+        {"separators and doubled quotes", QStringLiteral("\"a,b\",\"c\"\"d\"\"\",e"), {1}, {{"a,b", "c\"d\"", "e"}}},
+        {"LF and CR line breaks inside and out", QStringLiteral("\"x\ny\rz\";1\n2;\"\"\r3"), {1, 4, 5},
+         {{"x\ny\rz", "1"}, {"2", ""}, {"3"}}},
+        {"empty lines and a last separator", QStringLiteral("a;\n\nb"), {1, 2, 3}, {{"a", ""}, {}, {"b"}}},
+        {"a quote inside an unquoted field is text", QStringLiteral("5\" toru;x"), {1}, {{"5\" toru", "x"}}},
+        {"text after a closing quote stays", QStringLiteral("\"ab\"c;d"), {1}, {{"abc", "d"}}},
+        {"nothing", QString(), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QChar separator = c.text.contains(u';') ? u';' : u',';
+        const QList<importtext::CsvRecord> records = importtext::splitCsv(c.text, separator, QStringLiteral("f.csv"));
+        QList<int> lines;
+        QList<QStringList> fields;
+        for (const importtext::CsvRecord& r : records) {
+            lines << r.line;
+            fields << r.fields;
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(fields, c.fields);
+    }
+    // A record's text is the file's, line breaks and quotes included.
+    EXPECT_EQ(importtext::splitCsv(QStringLiteral("1,\"a\r\nb\"\r\n2"), u',', QString()).value(0).text,
+              QStringLiteral("1,\"a\r\nb\""));
+}
+
+TEST(ImportTextFile, AQuoteLeftOpenNamesTheFileAndTheLine)
+{
+    EXPECT_EQ(failureOf([] { importtext::splitCsv(QStringLiteral("a,b\n1,2\n3,\"x\n4,5\n"), u',', QStringLiteral("/k/isikud.csv")); }),
+              QStringLiteral("Faili \"/k/isikud.csv\" ei saa lugeda: real 3 avatud jutumärgid jäävad faili lõpuni sulgemata."));
+}
+
+TEST(ImportTextFile, Utf16WithoutItsMarkIsRefusedInEstonian)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    const QByteArray bytes = encoder.encode(QStringLiteral("kaart,uks\r\nK1,U1\r\n"));
+    EXPECT_EQ(failureOf([&] { importtext::decodeText(bytes, QStringLiteral("/k/uksed.csv")); }),
+              QStringLiteral("Faili \"/k/uksed.csv\" ei saa lugeda: fail on UTF-16 kodeeringus ilma baidijärjestuse "
+                             "märgita (BOM). Salvesta see UTF-8 kodeeringus või märgiga UTF-16 kodeeringus."));
+    EXPECT_EQ(importtext::decodeText(QByteArray("\xFF\xFE") + bytes, QString()), QStringLiteral("kaart,uks\r\nK1,U1\r\n"));
+}
+
+// A FIFO blocks an ordinary open until a writer comes: it is refused before it is opened. Should the reader block
+// after all, a writer comes after five seconds, so that the test fails instead of hanging.
+TEST(ImportTextFile, AFifoIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("isikud.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread unblock([fifo] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(failureOf([&] { importtext::readFile(fifo); }),
+              QStringLiteral("Faili \"%1\" ei saa lugeda: see on nimega toru (FIFO), mitte tavaline fail.").arg(fifo));
+    EXPECT_LT(clock.elapsed(), 2000);
+    unblock.join();
+    EXPECT_EQ(failureOf([&] { importtext::readFile(dir.path()); }),
+              QStringLiteral("Faili \"%1\" ei saa lugeda: see on kaust, mitte fail.").arg(dir.path()));
 }
 
 }  // namespace

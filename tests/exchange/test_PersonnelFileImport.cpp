@@ -6,7 +6,10 @@
 #include "PersonnelFileSupport.h"
 
 #include "exchange/ImpKelmoFail.h"
+#include "exchange/KelmoFailLugeja.h"
 #include "support/QtPrinters.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,26 @@ TEST_F(PersonnelFileImport, AShortLineLeavesItsMissingColumnsEmpty)
     EXPECT_EQ(inimesed(QStringLiteral("Lyhike")),
               QStringList{QStringLiteral("Eesnimi30|Lyhike|Lyhike-30|%1|Lyhike ladu|Lyhike-Y|Lyhike kokk|Lyhike-A|<NULL>|<NULL>")
                               .arg(isikukood(30))});
+}
+
+// A spreadsheet's export: a quoted value with a comma and a line break in a middle column (the team) is one
+// value of one row; the columns after it (department, contract code) keep theirs.
+TEST_F(PersonnelFileImport, AQuotedLineBreakInAMiddleColumnStaysInItsRow)
+{
+    TIsik mitmerealine = isik(31, QStringLiteral("Mitmerealine"));
+    mitmerealine.insert(QStringLiteral("brigaad"), QStringLiteral("B1,\r\nB2"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("isikud.csv"));
+    kirjuta(path, crlf(isikuteRead({mitmerealine})));
+    const QStringList read = LoeAndmefail(path, IsikuteVeerud(), {}, {});
+    ASSERT_EQ(read.size(), 2);
+    const Tulemus t = impordi(read);
+    ASSERT_EQ(t.viga, QString());
+    EXPECT_EQ(t.vahelejaetud.Arv(), 0) << t.vahelejaetud.Tekst().toStdString();
+    EXPECT_EQ(inimesed(QStringLiteral("Mitmerealine")),
+              QStringList{QStringLiteral("Eesnimi31|Mitmerealine|Mitmerealine-31|%1|Mitmerealine ladu|Mitmerealine-Y|"
+                                         "Mitmerealine kokk|Mitmerealine-A|Mitmerealine köök|Mitmerealine-T31")
+                              .arg(isikukood(31))});
 }
 
 TEST_F(PersonnelFileImport, RowsLeftOutAreListedWithTheirReasons)

@@ -6,9 +6,16 @@
 #include "exchange/ImportTextFile.h"
 #include "opf/AppError.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace wextest;
 using namespace kelmofail;
@@ -105,6 +112,39 @@ TEST_F(PersonnelFileRead, RefusalsNameTheFileOrTheColumn)
             EXPECT_TRUE(t.startsWith(QStringLiteral("Viga ZIP faili lugemisel: ")) && t.contains(QStringLiteral("\r\n\r\n") + p))
                 << t.toStdString();
     }
+}
+
+// A FIFO (or a device) given as the file, plain or as an archive, is refused before it is opened: opening it would
+// wait for a writer for ever. Should it block after all, a writer comes after five seconds and the test fails.
+TEST_F(PersonnelFileRead, AFifoIsRefusedAtOnce)
+{
+    for (const char* name : {"isikud.csv", "isikud.zip"}) {
+        const QString fifo = path(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        std::thread unblock([fifo] {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(loe(fifo).viga,
+                  QStringLiteral("Faili \"%1\" ei saa lugeda: see on nimega toru (FIFO), mitte tavaline fail.").arg(fifo));
+        EXPECT_LT(clock.elapsed(), 2000) << name;
+        unblock.join();
+    }
+}
+
+// An unclosed quote names the file and the line it was opened on.
+TEST_F(PersonnelFileRead, AnOpenQuoteNamesTheLine)
+{
+    QStringList read = isikuteRead({juri(), juri()});
+    read[2] = u'"' + read[2];
+    kirjuta(path(QStringLiteral("isikud.csv")), crlf(read));
+    EXPECT_EQ(loe(path(QStringLiteral("isikud.csv"))).viga,
+              QStringLiteral("Faili \"%1\" ei saa lugeda: real 3 avatud jutumärgid jäävad faili lõpuni sulgemata.")
+                  .arg(path(QStringLiteral("isikud.csv"))));
 }
 
 TEST_F(PersonnelFileRead, AZipServesItsFirstCompleteEntry)

@@ -1,6 +1,7 @@
 // Stored standard imports run on a file: every driver the fixtures cover stores its rows with the file in
 // DataDir, one unit of work; the name found whatever its case; the results 1, 2, 3 and 666 leave the database
-// as it was; the text driver's schema.ini section rewritten from the definition; invalid rows left out and told.
+// as it was; the text driver read by the definition's schema.ini section, the folder's schema.ini never written;
+// invalid rows left out and told.
 
 #include "ImportFixture.h"
 #include "SourceFixtures.h"
@@ -9,7 +10,6 @@
 
 #include "domain/BOStdImpDef.h"
 #include "exchange/uImpDataCmn.h"
-#include "opf/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,7 +206,7 @@ TEST_F(StandardImport, ResultsOneTwoThreeAndTheFailureLeaveTheDatabaseAsItWas)
         {"a missing file", d->GetName(), fail + QStringLiteral(".puudub"), sirNoFile,
          QStringLiteral("Faili \"%1.puudub\" ei ole.").arg(fail)},
         {"a folder for a file", d->GetName(), QFileInfo(fail).absolutePath(), sirNoFile,
-         QStringLiteral("Faili \"%1\" ei ole.").arg(QFileInfo(fail).absolutePath())},
+         QStringLiteral("Faili \"%1\" ei saa lugeda: see on kaust, mitte fail.").arg(QFileInfo(fail).absolutePath())},
         {"a field without a column", puudub->GetName(), fail, sirMissingFields,
          QStringLiteral("Päringu tulemuses puuduvad väljad: Uks")},
         {"a file the driver cannot read", katki->GetName(), fail, sirFailed,
@@ -243,10 +243,12 @@ TEST_F(StandardImport, AFileNameThatCouldChangeTheQueryIsRefused)
     EXPECT_EQ(dataDir(d.get()), QStringLiteral("<NULL>"));
 }
 
-TEST_F(StandardImport, TheFilesSectionOfSchemaIniIsWrittenAnewAndTheOthersStay)
+// The definition's Schema is the file's section for the read; schema.ini in the file's folder (another's file,
+// maybe a link) is never written.
+TEST_F(StandardImport, TheDefinitionsSectionRulesTheReadAndSchemaIniIsLeftAlone)
 {
-    const TextFolder folder(QByteArray("[muu.txt]\r\nFormat=TabDelimited\r\n\r\n"
-                                       "[uksed.txt]\r\nFormat=CSVDelimited\r\nCol1=vale Text\r\nVana=jah\r\n"));
+    const QByteArray ini = "[muu.txt]\r\nFormat=TabDelimited\r\n\r\n[uksed.txt]\r\nFormat=CSVDelimited\r\nCol1=vale Text\r\nVana=jah\r\n";
+    const TextFolder folder(ini);
     const QString fail = folder.file(QStringLiteral("uksed.txt"), "SC1;U1;14.02.2014 08:30\r\nSC2;U2;15.02.2014 17:05\r\n");
     const QString schema = QStringLiteral("Format=Delimited(;)\nColNameHeader=False\nDateTimeFormat=dd.mm.yyyy hh:nn\n"
                                           "Col1=kaart Text\nCol2=uks Text\nCol3=aeg DateTime");
@@ -255,20 +257,36 @@ TEST_F(StandardImport, TheFilesSectionOfSchemaIniIsWrittenAnewAndTheOthersStay)
     ASSERT_EQ(ExecuteStandardImport(d.get(), fail, nullptr, run), sirOk) << run.message.toStdString();
     EXPECT_EQ(uksed(QStringLiteral("'SC1', 'SC2'")),
               (QStringList{"SC1|U1|2014-02-14 08:30:00", "SC2|U2|2014-02-15 17:05:00"}));
-    const TIniFile ini(folder.ini());
-    EXPECT_EQ(ini.ReadSections(), (QStringList{"muu.txt", "uksed.txt"}));
-    EXPECT_EQ(ini.ReadSectionValues(QStringLiteral("muu.txt")), QStringList{"Format=TabDelimited"});
-    EXPECT_EQ(ini.ReadSectionValues(QStringLiteral("uksed.txt")),
-              (QStringList{"Format=Delimited(;)", "ColNameHeader=False", "DateTimeFormat=dd.mm.yyyy hh:nn",
-                           "Col1=kaart Text", "Col2=uks Text", "Col3=aeg DateTime"}));
+    EXPECT_EQ(readFile(folder.ini()), ini);
 
-    // "{file_name}" reads whatever file the run is given; an empty Schema leaves schema.ini alone.
-    const QByteArray before = readFile(folder.ini());
+    // "{file_name}" reads whatever file the run is given; with an empty Schema the folder's section rules.
     const QString teine = folder.file(QStringLiteral("teine.csv"), "kaart,uks,aeg\nSC3,U3,2014-02-16 06:00\n");
     const Ref<IBOStandardImport> ilma = definitsioon(QStringLiteral("Text"), ilUkseSLogi, QString::fromUtf8(doorSql));
     ASSERT_EQ(ExecuteStandardImport(ilma.get(), teine, nullptr, run), sirOk) << run.message.toStdString();
     EXPECT_EQ(uksed(QStringLiteral("'SC3'")), QStringList{"SC3|U3|2014-02-16 06:00:00"});
-    EXPECT_EQ(readFile(folder.ini()), before);
+    EXPECT_EQ(readFile(folder.ini()), ini);
+}
+
+// A schema.ini planted in the import folder as a link to a file elsewhere: the run neither follows it to write nor
+// replaces the link; the link's target keeps its bytes.
+TEST_F(StandardImport, ASchemaIniLinkAndItsTargetAreLeftUntouched)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("oluline.conf"));
+    const QByteArray targetBytes = "[server]\nkey=value\n";
+    writeFile(target, targetBytes);
+    const TextFolder folder;
+    ASSERT_TRUE(QFile::link(target, folder.ini()));
+    const QString fail = folder.file(QStringLiteral("lingiga.txt"), "SL1;U1;14.02.2014 08:30\r\n");
+    const Ref<IBOStandardImport> d = definitsioon(QStringLiteral("Text"), ilUkseSLogi, QString::fromUtf8(doorSql),
+                                                  QStringLiteral("Format=Delimited(;)\nColNameHeader=False\n"
+                                                                 "DateTimeFormat=dd.mm.yyyy hh:nn\nCol1=kaart Text\n"
+                                                                 "Col2=uks Text\nCol3=aeg DateTime"));
+    TStdImportRun run;
+    ASSERT_EQ(ExecuteStandardImport(d.get(), fail, nullptr, run), sirOk) << run.message.toStdString();
+    EXPECT_EQ(uksed(QStringLiteral("'SL1'")), QStringList{"SL1|U1|2014-02-14 08:30:00"});
+    EXPECT_EQ(QFileInfo(folder.ini()).symLinkTarget(), target);
+    EXPECT_EQ(readFile(target), targetBytes);
 }
 
 TEST_F(StandardImport, NoRowsRecordsTheFileAndInvalidRowsAreLeftOutAndTold)

@@ -2,6 +2,7 @@
 
 #include "exchange/sources/CodePages.h"
 #include "exchange/sources/SourceErrors.h"
+#include "exchange/sources/TableBudget.h"
 
 #include <QDate>
 #include <QtEndian>
@@ -54,11 +55,11 @@ public:
         }
     }
 
-    // The memo at the block; dBase IV blocks begin with FF FF 08 00 and the length, dBase III ones end
-    // at the first 0x1A.
-    QByteArray at(qint64 block) const
+    // The memo at the block, as a view into the memo file; dBase IV blocks begin with FF FF 08 00 and the
+    // length, dBase III ones end at the first 0x1A.
+    QByteArrayView at(qint64 block) const
     {
-        if (block <= 0 || m_bytes.isEmpty())
+        if (block <= 0 || m_bytes.isEmpty() || block > m_bytes.size() / m_blockSize)
             return {};
         const qint64 start = block * m_blockSize;
         if (start >= m_bytes.size())
@@ -69,10 +70,10 @@ public:
             const quint32 length = qFromLittleEndian<quint32>(p + 4);
             if (length < 8)
                 return {};
-            return QByteArray(p + 8, qsizetype(std::min<qint64>(length - 8, left - 8)));
+            return QByteArrayView(p + 8, qsizetype(std::min<qint64>(qint64(length) - 8, left - 8)));
         }
         const qsizetype end = m_bytes.indexOf('\x1A', start);
-        return m_bytes.mid(start, (end < 0 ? m_bytes.size() : end) - start);
+        return QByteArrayView(p, (end < 0 ? m_bytes.size() : end) - start);
     }
 
 private:
@@ -80,7 +81,7 @@ private:
     qint64 m_blockSize = 512;
 };
 
-QVariant fieldValue(const Field& f, const char* p, int codePage, const MemoFile& memo)
+QVariant fieldValue(const Field& f, const char* p, int codePage, const MemoFile& memo, TableBudget& budget)
 {
     const QByteArray raw(p, f.length);
     switch (f.type) {
@@ -125,7 +126,10 @@ QVariant fieldValue(const Field& f, const char* p, int codePage, const MemoFile&
             if (!ok)
                 return QString();
         }
-        return decodeCodePage(memo.at(block), codePage).value_or(QString());
+        // Counted before it is copied: many memos may point at one large block.
+        const QByteArrayView text = memo.at(block);
+        budget.bytes(qint64(text.size()) * qint64(sizeof(QChar)));
+        return decodeCodePage(QByteArray::fromRawData(text.data(), text.size()), codePage).value_or(QString());
     }
     default:
         return {};
@@ -203,6 +207,8 @@ SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memoBytes, const Q
         table.columns << SourceColumn{names[i], kindOf(fields[i])};
 
     const MemoFile memo(memoBytes);
+    TableBudget budget(file);
+    budget.cells(records, fields.size());
     for (qint64 r = 0; r < records; ++r) {
         const char* rec = dbf.constData() + headerLength + r * recordLength;
         if (*rec == '*')
@@ -210,7 +216,7 @@ SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memoBytes, const Q
         QVariantList row;
         row.reserve(fields.size());
         for (const Field& f : fields)
-            row << fieldValue(f, rec + 1 + f.offset, codePage, memo);
+            row << fieldValue(f, rec + 1 + f.offset, codePage, memo, budget);
         table.rows << row;
     }
     return table;

@@ -54,8 +54,8 @@ std::unique_ptr<ImportSource> ImportSource::open(const QString& driver, const QS
         return std::make_unique<TextSource>(database, options);
     if (startsWith(driver, "dBase"))
         return std::make_unique<DbfSource>(database, options);
-    if (!QFileInfo(database).isFile())
-        throwCannotRead(database, QStringLiteral("faili ei ole."));
+    // Before anything opens it: a FIFO would block the open for ever.
+    importtext::checkRegularFile(database);
     if (startsWith(driver, "Excel")) {
         if (head(database).startsWith("PK\x03\x04"))
             return std::make_unique<XlsxSource>(database, options);

@@ -23,6 +23,10 @@ struct SourceOptions {
     QString helperPath;
     // Asked between records; true ends the read with importCancelledMessage().
     std::function<bool()> cancelled;
+    // The text driver: key=value lines that stand for schemaFile's section of schema.ini (nothing is written
+    // into the folder, whose files may be another's or links).
+    QString schemaFile;
+    QStringList schemaLines;
 };
 
 // HDR=NO in the spreadsheet driver's parameters turns the first row into data.

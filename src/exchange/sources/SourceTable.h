@@ -21,6 +21,9 @@ struct SourceTable {
     QString name;
     QList<SourceColumn> columns;
     QList<QVariantList> rows;
+    // What the reader found doubtful but read as told (a declared character set the bytes belie), for the user
+    // before anything is stored.
+    QStringList warnings;
 
     int recordCount() const { return int(rows.size()); }
     QStringList columnNames() const;

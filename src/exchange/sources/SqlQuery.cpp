@@ -303,17 +303,22 @@ SourceTable runSelect(const QString& sql, const QString& file,
     Runner runner(file, cancelled);
     const QByteArray text = sql.toUtf8();
     QSet<QString> tried;
+    QStringList warnings;
     for (;;) {
         Stmt st;
         QString missing;
-        if (runner.prepare(text, st, missing))
-            return runner.fetch(st.handle);
+        if (runner.prepare(text, st, missing)) {
+            SourceTable out = runner.fetch(st.handle);
+            out.warnings = warnings;
+            return out;
+        }
         if (tried.contains(missing.toUpper()))
             runner.fail(QStringLiteral("tabelit \"%1\" ei saa lugeda.").arg(missing));
         tried.insert(missing.toUpper());
         std::optional<SourceTable> table = load(missing);
         if (!table)
             runner.fail(QStringLiteral("tabelit \"%1\" ei ole.").arg(missing));
+        warnings << table->warnings;
         runner.load(missing, *table);
     }
 }

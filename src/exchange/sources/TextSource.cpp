@@ -41,7 +41,9 @@ SourceTable TextSource::readTable(const QString& name)
     if (table.isEmpty())
         throwCannotRead(path, QStringLiteral("faili ei ole."));
     checkCancelled();
-    SourceTable out = parseTextTable(importtext::readBytes(path), schemaSection(m_folder, table), path);
+    const bool given = !m_options.schemaLines.isEmpty() && table.compare(m_options.schemaFile, Qt::CaseInsensitive) == 0;
+    SourceTable out = parseTextTable(importtext::readBytes(path),
+                                     given ? m_options.schemaLines : schemaSection(m_folder, table), path);
     out.name = table;
     return out;
 }

@@ -3,6 +3,7 @@
 #include "exchange/ImportTextFile.h"
 #include "exchange/sources/SourceErrors.h"
 #include "exchange/sources/CodePages.h"
+#include "exchange/sources/TableBudget.h"
 #include "opf/AppError.h"
 #include "opf/uAppUtils.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringDecoder>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -21,8 +23,6 @@ namespace sources {
 namespace {
 
 constexpr int MaxTextColumns = 1024;
-// Each value takes some 40 bytes in memory: a file of more is refused before its rows are made.
-constexpr qint64 MaxTextCells = 20'000'000;
 
 QString valueOf(const QStringList& schema, const QString& key)
 {
@@ -210,11 +210,22 @@ QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const QS
     }
 }
 
-QString decodeText(const QByteArray& bytes, const QString& characterSet, const QString& file)
+// A declared single-byte set over bytes that are UTF-8 with letters past ASCII: read as declared, each such
+// letter turns into two or three wrong ones.
+bool utf8WithLetters(const QByteArray& bytes)
+{
+    if (!std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString decodeText(const QByteArray& bytes, const QString& characterSet, const QString& file, QStringList& warnings)
 {
     const QString set = characterSet.trimmed().toUpper();
     if (set.isEmpty())
-        return importtext::decode(bytes);
+        return importtext::decodeText(bytes, file);
     int codePage = 0;
     if (set == QLatin1String("ANSI"))
         codePage = 1252;
@@ -227,6 +238,11 @@ QString decodeText(const QByteArray& bytes, const QString& characterSet, const Q
     const std::optional<QString> text = codePage > 0 ? decodeCodePage(bytes, codePage) : std::nullopt;
     if (!text)
         throwCannotRead(file, QStringLiteral("tundmatu märgistik \"%1\".").arg(characterSet));
+    if (codePage != 1200 && codePage != 65001 && utf8WithLetters(bytes))
+        warnings << QStringLiteral("Fail \"%1\" on UTF-8 kodeeringus, kuid schema.ini määrab märgistikuks \"%2\": "
+                                   "täpitähed loetakse valesti. Muuda schema.ini real CharacterSet väärtuseks 65001 "
+                                   "või salvesta fail märgistikus \"%2\".")
+                        .arg(file, characterSet.trimmed());
     return *text;
 }
 
@@ -280,31 +296,41 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
                   })))
         throwCannotRead(file, QStringLiteral("fikseeritud laiusega failil puuduvad veergude laiused."));
 
-    const QStringList lines = importtext::splitLines(decodeText(bytes, valueOf(schema, QStringLiteral("CharacterSet")), file));
-    auto split = [&](const QString& line) {
-        if (!fixed)
-            return CSVParse(line, u'"', separator);
-        QStringList fields;
-        int pos = 0;
-        for (const ColumnSpec& s : specs) {
-            fields << line.mid(pos, s.width);
-            pos += s.width;
+    QStringList warnings;
+    const QString text = decodeText(bytes, valueOf(schema, QStringLiteral("CharacterSet")), file, warnings);
+    // Delimited records may run over several lines (line breaks inside quotes); fixed-width ones are lines.
+    QList<QStringList> records;
+    if (fixed) {
+        for (const QString& line : importtext::splitLines(text)) {
+            QStringList fields;
+            if (!line.isEmpty()) {
+                int pos = 0;
+                for (const ColumnSpec& s : specs) {
+                    fields << line.mid(pos, s.width);
+                    pos += s.width;
+                }
+            }
+            records << fields;
         }
-        return fields;
-    };
+    } else {
+        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file))
+            records << std::move(r.fields);
+    }
+    if (specs.isEmpty() && std::all_of(records.begin(), records.end(), [](const QStringList& r) { return r.isEmpty(); }))
+        throwCannotRead(file, QStringLiteral("fail on tühi."));
 
     QList<QStringList> rows;
     QStringList names;
     int first = 0;
-    if (hasHeader && !lines.isEmpty()) {
-        names = split(lines[0]);
+    if (hasHeader && !records.isEmpty()) {
+        names = records[0];
         first = 1;
     }
     int count = int(specs.size());
-    for (int i = first; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
+    for (int i = first; i < records.size(); ++i) {
+        if (records[i].isEmpty())
             continue;
-        rows << split(lines[i]);
+        rows << records[i];
         if (specs.isEmpty())
             count = std::max(count, int(rows.last().size()));
     }
@@ -313,10 +339,10 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     // A line of separators alone would otherwise make a table wider than memory holds.
     if (count > MaxTextColumns)
         throwCannotRead(file, QStringLiteral("failis on üle %1 veeru.").arg(MaxTextColumns));
-    if (qint64(rows.size()) * count > MaxTextCells)
-        throw EAppError(importtext::tooLargeMessage(file));
+    TableBudget(file).cells(rows.size(), count);
 
     SourceTable table;
+    table.warnings = warnings;
     QStringList columnNames;
     QList<bool> dateLike(count, false);
     QList<ColumnKind> kinds(count, ColumnKind::Text);

@@ -2,6 +2,7 @@
 
 #include "exchange/ImportTextFile.h"
 #include "exchange/sources/SourceErrors.h"
+#include "exchange/sources/TableBudget.h"
 #include "opf/AppError.h"
 
 #include <QDate>
@@ -139,18 +140,26 @@ struct XlsxWorkbook::Data {
             throw EAppError(importtext::tooLargeMessage(file));
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
         if (!f)
-            fail(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(zip))));
-        QByteArray out(qsizetype(st.size), Qt::Uninitialized);
-        zip_int64_t total = 0;
-        while (total < zip_int64_t(st.size)) {
-            const zip_int64_t n = zip_fread(f, out.data() + total, st.size - zip_uint64_t(total));
+            fail(QStringLiteral("%1 ei ole terve.").arg(name));
+        // Read in pieces: the stated size is the archive's word, not an allocation.
+        QByteArray out;
+        char piece[65536];
+        bool broken = false;
+        for (;;) {
+            const zip_int64_t n = zip_fread(f, piece, sizeof piece);
+            if (n < 0)
+                broken = true;
             if (n <= 0)
                 break;
-            total += n;
+            out.append(piece, qsizetype(n));
+            if (zip_uint64_t(out.size()) > st.size || out.size() > importtext::MaxImportSize) {
+                broken = true;
+                break;
+            }
         }
         // Closed whatever the read gave (a short entry must not leave its inflater open).
         const bool closed = zip_fclose(f) == 0;
-        if (total != zip_int64_t(st.size) || !closed)
+        if (broken || out.size() != qsizetype(st.size) || !closed)
             fail(QStringLiteral("%1 ei ole terve.").arg(name));
         return out;
     }
@@ -311,10 +320,9 @@ XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file) : d(new
             zip_source_free(source);
     }
     if (!d->zip) {
-        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
         delete d;
-        throwCannotRead(file, reason + u'.');
+        throwCannotRead(file, QStringLiteral("see ei ole terve .xlsx-töövihik (fail on katkine või poolik)."));
     }
     zip_error_fini(&error);
     try {
@@ -348,7 +356,8 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
         d->fail(QStringLiteral("lehte \"%1\" ei ole.").arg(tableName));
 
     QMap<int, QMap<int, QVariant>> cells;
-    QMap<int, QMap<int, ColumnKind>> kinds;
+    TableBudget budget(d->file);
+    qint64 stored = 0;
     QXmlStreamReader xml(d->entry(d->sheetPaths[index], true));
     int row = 0;
     int col = 0;
@@ -419,6 +428,9 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
         }
         if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
             continue;
+        budget.value(value);
+        if (++stored > TableBudget::MaxCells)
+            budget.cells(stored, 1);
         cells[row][col] = value;
     }
     d->check(xml, d->sheetPaths[index]);
@@ -433,6 +445,8 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
         firstCol = std::min(firstCol, r.firstKey());
         lastCol = std::max(lastCol, r.lastKey());
     }
+    // The table is as wide as the widest row: one far cell widens every row.
+    budget.cells(cells.size(), lastCol - firstCol + 1);
     auto it = cells.cbegin();
     QStringList names;
     if (firstRowNames) {

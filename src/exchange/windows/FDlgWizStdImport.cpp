@@ -220,6 +220,8 @@ void TFDlgWizStdImportWnd::RunImport()
     qCDebug(lcStdImpWiz) << "TFDlgWizStdImportWnd.WPSavePage";
     TStdImportRun run;
     run.sourceRead = [this, &run](int records) {
+        if (!run.warnings.isEmpty())
+            ShowWarningMsg(run.warnings.join(QStringLiteral("\n\n")), this);
         m_labSrcRec->setText(tekst(FailisOn).arg(records));
         qCDebug(lcStdImpWiz).noquote() << run.database + QStringLiteral(" + ") + m_stdImport->GetSQL();
         qCDebug(lcStdImpWiz).noquote() << m_labSrcRec->text();

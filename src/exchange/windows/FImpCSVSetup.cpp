@@ -126,10 +126,12 @@ TFImpCSVSetupWnd::~TFImpCSVSetupWnd() = default;
 
 void TFImpCSVSetupWnd::SetSourceFile(const QString& fileName)
 {
-    m_file.close();
-    m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::ReadOnly))
-        sources::throwCannotRead(fileName, m_file.errorString());
+    m_hasFile = false;
+    m_fileName = fileName;
+    m_text = importtext::readFile(fileName);
+    if (m_text.trimmed().isEmpty())
+        sources::throwCannotRead(fileName, QStringLiteral("fail on tühi."));
+    m_hasFile = true;
 }
 
 void TFImpCSVSetupWnd::SetImportData(IImporditavStuff* importer)
@@ -137,16 +139,7 @@ void TFImpCSVSetupWnd::SetImportData(IImporditavStuff* importer)
     if (importer == ImportData())
         return;
     TFBaseImpSetupWnd::SetImportData(importer);
-    QStringList lines;
-    if (importer && m_file.isOpen()) {
-        if (m_file.size() > importtext::MaxImportSize)
-            throw EAppError(importtext::tooLargeMessage(m_file.fileName()));
-        m_file.seek(0);
-        const QByteArray bytes = m_file.readAll();
-        if (m_file.error() != QFileDevice::NoError)
-            sources::throwCannotRead(m_file.fileName(), m_file.errorString());
-        lines = importtext::splitLines(importtext::decode(bytes));
-    }
+    const QString text = importer && m_hasFile ? m_text : QString();
     m_showing = true;
     m_cbSeparator->clear();
     for (const char* name : SeparatorNames)
@@ -157,7 +150,7 @@ void TFImpCSVSetupWnd::SetImportData(IImporditavStuff* importer)
         m_cbFieldKind->addItems(importer->GetFieldNames());
     m_showing = false;
     m_model->SetImporter(importer);
-    m_layout.Reset(lines, importer);
+    m_layout.Reset(text, importer, m_fileName);
     fillPopup();
     m_model->Reload();
     showLayout();
@@ -224,7 +217,8 @@ void TFImpCSVSetupWnd::separatorChanged()
     const int index = m_cbSeparator->currentIndex();
     if (index < 0)
         return;
-    m_layout.SetSeparator(TCSVImportLayout::Separators().value(index));
+    // A quote left open with this separator: the message, and the page keeps its layout.
+    runGuarded([this, index] { m_layout.SetSeparator(TCSVImportLayout::Separators().value(index)); });
     m_model->Reload();
     showLayout();
 }

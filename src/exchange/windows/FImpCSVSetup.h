@@ -6,7 +6,6 @@
 #include "exchange/CSVImportLayout.h"
 #include "exchange/windows/FBaseImpSetup.h"
 
-#include <QFile>
 
 class QComboBox;
 class QMenu;
@@ -55,7 +54,10 @@ private:
     void popupAt(int column, const QPoint& globalPos);
     void fillPopup();
 
-    QFile m_file;
+    // The file as read when it was chosen: the page lays out this text, whatever happens to the file later.
+    QString m_fileName;
+    QString m_text;
+    bool m_hasFile = false;
     TCSVImportLayout m_layout;
     TCSVPreviewModel* m_model = nullptr;
     QSpinBox* m_seFirstRow = nullptr;
