@@ -107,8 +107,8 @@ TEST_P(StdImpStopSignal, RollsBackAndEndsWithTheFailureCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StdImpStopSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return std::string(p.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 }  // namespace
