@@ -47,6 +47,14 @@ void checkKelmoFail(const std::uint8_t* data, std::size_t size)
         }
         // The password is asked at most once an archive.
         check(kysimusi <= 1);
-        checkLines(importtext::splitLines(importtext::decode(bytes)), *veerud);
+        // The plain file's records, as the reader cuts them.
+        QStringList read;
+        try {
+            for (const importtext::CsvRecord& r : importtext::splitCsv(importtext::decode(bytes), u',', QStringLiteral("fuzz.csv")))
+                read << r.text;
+        } catch (const EAppError& e) {
+            check(e.message().contains(QStringLiteral("fuzz.csv")));
+        }
+        checkLines(read, *veerud);
     }
 }

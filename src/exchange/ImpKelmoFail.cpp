@@ -18,6 +18,16 @@ namespace kelmofail {
 
 namespace {
 
+// Line breaks inside a record (quoted values over several lines): CR LF, LF and CR each count once.
+int reavahetusi(const QString& kirje)
+{
+    int arv = 0;
+    for (qsizetype i = 0; i < kirje.size(); ++i)
+        if (kirje[i] == u'\n' || (kirje[i] == u'\r' && !(i + 1 < kirje.size() && kirje[i + 1] == u'\n')))
+            ++arv;
+    return arv;
+}
+
 void kasKatkestatud(IProgressor* progressor)
 {
     if (progressor && progressor->GetIsCancelled())
@@ -41,7 +51,10 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
     std::vector<int> vigasteRead;
     importer->StartCollectingData();
     try {
+        // The file's line the record begins on: records may run over several lines.
+        int reaNr = 1;
         for (qsizetype l = 1; l < lines.size(); ++l) {
+            reaNr += 1 + reavahetusi(lines[l - 1]);
             kasKatkestatud(progressor);
             const QStringList vaartused = importtext::splitCsv(lines[l], u',', QString()).value(0).fields;
             QStringList rida(valju);
@@ -51,9 +64,9 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
                     rida[valjad[i]] = kohad[i] >= 0 ? vaartused.value(kohad[i]).trimmed() : QString();
             }
             const int enne = importer->GetInvalidBOs()->GetCount();
-            importer->AddRecord(rida, int(l + 1));
+            importer->AddRecord(rida, reaNr);
             for (int v = enne; v < importer->GetInvalidBOs()->GetCount(); ++v)
-                vigasteRead.push_back(int(l + 1));
+                vigasteRead.push_back(reaNr);
             if (progressor)
                 progressor->StepIt();
         }

@@ -18,7 +18,8 @@ namespace kelmofail {
 using ::TVahelejaetud;
 using ::TVahelejaetudRida;
 
-// One importer run: the importer's fields fed from the file's data lines (every invalid row marked ignored and
+// One importer run: the importer's fields fed from the file's records (a quoted value may run over lines; a row is
+// numbered by the file line it begins on; every invalid row marked ignored and
 // reported under objektid), then the valid rows saved through the carrier. The progressor steps once a line
 // and once a saved row; its cancel stops the run (EImportKatkestatud). Returns the number of valid rows.
 int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringList& columns, IProgressor* progressor,

@@ -146,12 +146,24 @@ TEST_F(PersonnelFileImport, AQuotedLineBreakInAMiddleColumnStaysInItsRow)
     mitmerealine.insert(QStringLiteral("brigaad"), QStringLiteral("B1,\r\nB2"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("isikud.csv"));
-    kirjuta(path, crlf(isikuteRead({mitmerealine})));
+    // An employee without names after it, on line 4 of the file: its row is told by that line.
+    TIsik nimeta = isik(32, QStringLiteral("Mitmerealine"));
+    nimeta[QStringLiteral("isikukood")] = QStringLiteral("38001010000");
+    nimeta[QStringLiteral("eesnimi")] = QString();
+    nimeta[QStringLiteral("perenimi")] = QString();
+    kirjuta(path, crlf(isikuteRead({mitmerealine, nimeta})));
     const QStringList read = LoeAndmefail(path, IsikuteVeerud(), {}, {});
-    ASSERT_EQ(read.size(), 2);
+    ASSERT_EQ(read.size(), 3);
     const Tulemus t = impordi(read);
     ASSERT_EQ(t.viga, QString());
-    EXPECT_EQ(t.vahelejaetud.Arv(), 0) << t.vahelejaetud.Tekst().toStdString();
+    bool toolane = false;
+    for (const TVahelejaetudRida& r : t.vahelejaetud.Esimesed()) {
+        if (r.objektid == QStringLiteral("töötaja")) {
+            toolane = true;
+            EXPECT_EQ(r.rida, 4);
+        }
+    }
+    EXPECT_TRUE(toolane) << t.vahelejaetud.Tekst().toStdString();
     EXPECT_EQ(inimesed(QStringLiteral("Mitmerealine")),
               QStringList{QStringLiteral("Eesnimi31|Mitmerealine|Mitmerealine-31|%1|Mitmerealine ladu|Mitmerealine-Y|"
                                          "Mitmerealine kokk|Mitmerealine-A|Mitmerealine köök|Mitmerealine-T31")

@@ -1,5 +1,6 @@
 // wex stdimp=… killed with SIGKILL, or asked to stop with SIGTERM or SIGINT, half way through the save of
-// 10,000 rows: the database validates clean, holds none of the rows and keeps the definition's old DataDir.
+// 10,000 rows: the database validates clean, holds none of the rows and keeps the definition's old DataDir. The
+// window program ends on SIGTERM with its own code.
 
 #include "shell/WexRun.h"
 #include "support/KillCheck.h"
@@ -110,5 +111,28 @@ INSTANTIATE_TEST_SUITE_P(Signals, StdImpStopSignal, ::testing::Values(SIGTERM, S
                          [](const ::testing::TestParamInfo<int>& p) {
                              return std::string(p.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
+
+// The window program asked to stop (a logout script, a desktop session ending): it leaves its loop and ends with
+// 128 and the signal's number, not by the signal.
+TEST(WexStopSignal, TheWindowProgramEndsWithItsOwnCode)
+{
+    TestDatabase db(TestDatabase::Content::Wex);
+    QTemporaryDir dir;
+    db.db().detach();
+    QProcess child;
+    QProcessEnvironment env = jobEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    startWex(child, {QStringLiteral("db=") + db.path(), QStringLiteral("usr=DOROROZO"),
+                     QStringLiteral("ini=") + dir.filePath(QStringLiteral("wex.ini"))},
+             env);
+    ASSERT_TRUE(child.waitForStarted());
+    // Logged in and showing its window by then.
+    EXPECT_FALSE(child.waitForFinished(4000)) << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGTERM), 0);
+    ASSERT_TRUE(child.waitForFinished(15000)) << "the program did not end after SIGTERM";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 128 + SIGTERM);
+    db.db().attach(db.params());
+}
 
 }  // namespace
