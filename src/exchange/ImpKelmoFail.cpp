@@ -35,9 +35,6 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
     for (const QString& veerg : columns)
         valjad.push_back(importer->IsHeaderElement(veerg));
     const int valju = importer->GetFieldCount();
-    const Ref<IImpordiReaVead> vead = supports<IImpordiReaVead>(importer);
-
-    std::vector<int> vigasteRead;
     importer->StartCollectingData();
     try {
         for (qsizetype l = 1; l < lines.size(); ++l) {
@@ -49,10 +46,7 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
                 if (valjad[i] >= 0 && valjad[i] < valju)
                     rida[valjad[i]] = kohad[i] >= 0 ? vaartused.value(kohad[i]).trimmed() : QString();
             }
-            const int enne = importer->GetInvalidBOs()->GetCount();
             importer->AddRecord(rida, int(l + 1));
-            for (int v = enne; v < importer->GetInvalidBOs()->GetCount(); ++v)
-                vigasteRead.push_back(int(l + 1));
             if (progressor)
                 progressor->StepIt();
         }
@@ -62,12 +56,7 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
     }
     importer->EndCollectingData();
 
-    const int vigaseid = importer->GetInvalidBOs()->GetCount();
-    for (int i = 0; i < vigaseid; ++i) {
-        importer->SetIgnoreInvItm(i, true);
-        vahelejaetud.Lisa({i < int(vigasteRead.size()) ? vigasteRead[size_t(i)] : 0, objektid,
-                           vead ? vead->GetInvalidItmVead(i) : QString()});
-    }
+    JataVigasedVahele(importer, objektid, vahelejaetud);
     const int kehtivaid = importer->GetValidBOs()->GetCount();
 
     kasKatkestatud(progressor);

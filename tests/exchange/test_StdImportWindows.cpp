@@ -98,8 +98,8 @@ TEST_F(StdImportEditor, TheDriversOwnControlsFollowTheDriverText)
     const DriverCase cases[] = {
         {"Excel 8.0", true, false, false, ""},
         {"excel 12.0", true, false, false, ""},
-        {"Text", false, true, false, "&Schema"},
-        {"TEXT", false, true, false, "&Schema"},
+        {"Text", false, true, false, "&Skeem"},
+        {"TEXT", false, true, false, "&Skeem"},
         {"Text2", false, false, false, ""},
         {"ODBC", false, false, true, "DN&S"},
         {"Access", false, false, false, ""},
@@ -114,7 +114,7 @@ TEST_F(StdImportEditor, TheDriversOwnControlsFollowTheDriverText)
             EXPECT_EQ(e->CBObjekt->currentIndex(), -1);
             EXPECT_EQ(e->GetObjektiLiik(), ilUnknown);
             EXPECT_TRUE(e->CBDriver->isEditable());
-            EXPECT_EQ(e->PageControl->tabText(0), QStringLiteral("Driver"));
+            EXPECT_EQ(e->PageControl->tabText(0), QStringLiteral("Andmeallikas"));
             EXPECT_EQ(e->PageControl->tabText(1), QStringLiteral("SQL"));
             for (const DriverCase& c : cases) {
                 SCOPED_TRACE(c.driver);
@@ -170,6 +170,7 @@ TEST_F(StdImportEditor, ANewDefinitionIsStoredAsTypedAndNeedsANameAndAQuery)
             e->EName->setText(QStringLiteral("Ametid ODBC-st"));
             e->ESQL->setPlainText(QStringLiteral(" \n "));
             EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
+            EXPECT_EQ(dlg->ActBtnSave()->toolTip(), QStringLiteral("Täida enne salvestamist väli \"SQL\""));
             e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS [Ülem amet] FROM uksed"));
             e->PageControl->setCurrentIndex(0);
             saveWindowShot(dlg, QStringLiteral("StdImportDef_ODBC"));
@@ -400,6 +401,9 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
     QString srcRec;
     QString impRec;
     bool onlyCancel = false;
+    QString saved;
+    QString skipped;
+    bool closeOnly = false;
     const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
         pick(*wiz, QStringLiteral("Ametid tekstist"));
         // The file edit stays empty; its dialog starts where the definition read last.
@@ -418,12 +422,21 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
             srcRec = wiz->LabSrcRec()->text();
             impRec = wiz->LabImpRec()->text();
             onlyCancel = onlyCancelShown(wiz->WizardObj());
-            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_WPSave"));
             return TMsgAnswer::Ok;
         });
         wiz->WizardObj()->next();
         pumpEvents();
         SetMsgHandler(std::move(old));
+        // The run is over and the page stays with its counts and the row left out until "Sulge".
+        ASSERT_TRUE(wiz->Done());
+        EXPECT_EQ(wiz->WizardObj()->currentPage(), wiz->WPSave());
+        saved = wiz->LabSaved()->text();
+        skipped = wiz->MSkipped()->isVisibleTo(wiz) ? wiz->MSkipped()->toPlainText() : QString();
+        QAbstractButton* sulge = wiz->WizardObj()->button(QWizard::CustomButton3);
+        closeOnly = sulge->isVisible() && sulge->text() == QStringLiteral("&Sulge")
+                 && !wiz->WizardObj()->button(QWizard::CancelButton)->isVisible();
+        saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_WPSave"));
+        sulge->click();
     });
     EXPECT_EQ(asked, QStringList{dir.path()});
     EXPECT_EQ(result, int(QDialog::Accepted));
@@ -431,6 +444,9 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
     EXPECT_EQ(srcRec, QStringLiteral("Failis on 3 kirjet"));
     EXPECT_EQ(impRec, QStringLiteral("Importimiseks sobib 2 kirjet"));
     EXPECT_TRUE(onlyCancel);
+    EXPECT_EQ(saved, QStringLiteral("Salvestati 2 kirjet"));
+    EXPECT_EQ(skipped, QStringLiteral("Vahele jäeti 1 rida:\nRida 2 (Ametid, IA2): \"Name\" ei tohi olla väärtustamata"));
+    EXPECT_TRUE(closeOnly);
     EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet kaks|IA3"), QStringLiteral("Importamet üks|IA1")}));
     EXPECT_EQ(dataDir(QStringLiteral("Ametid tekstist")), file);
 }
@@ -457,6 +473,7 @@ TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
         offered = wiz->ESisendFail()->text();
         wiz->WizardObj()->next();
         pumpEvents();
+        wiz->WizardObj()->button(QWizard::CustomButton3)->click();
     });
     EXPECT_EQ(offered, QStringLiteral("wexuksed"));
     EXPECT_EQ(result, int(QDialog::Accepted));

@@ -217,6 +217,8 @@ void TFImpCSVSetupWnd::showLayout()
     if (m_layout.ColumnCount() > 0)
         m_vtPreview->setCurrentIndex(m_model->index(std::min(m_layout.FirstDataLine(), m_layout.LineCount() - 1), 0));
     showFocusedField();
+    // The separator the file's first lines use, as if the user had chosen it.
+    m_cbSeparator->setCurrentIndex(std::max<qsizetype>(0, TCSVImportLayout::Separators().indexOf(TCSVImportLayout::ProposedSeparator(lines))));
 }
 
 void TFImpCSVSetupWnd::separatorChanged()
