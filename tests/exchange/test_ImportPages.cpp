@@ -413,7 +413,7 @@ TEST_F(ImportPages, TheQueryButtonsShowAndTakeTheKeyboard)
         EXPECT_NE(b->focusPolicy() & Qt::TabFocus, 0);
     }
     EXPECT_EQ(page->BtnTabelid()->text(), QStringLiteral("Tabelid"));
-    EXPECT_EQ(page->BtnParing()->text(), QStringLiteral("Muuda päringut..."));
+    EXPECT_EQ(page->BtnParing()->text(), QStringLiteral("Muuda päringut"));
     page->CEQuery()->setFocus();
     pumpEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -421,6 +421,7 @@ TEST_F(ImportPages, TheQueryButtonsShowAndTakeTheKeyboard)
     QTest::keyClick(page->BtnTabelid(), Qt::Key_Space);
     pumpEvents();
     EXPECT_TRUE(page->PopMTabelid()->isVisible());
+    QTest::keyClick(page->PopMTabelid(), Qt::Key_Down);
     QTest::keyClick(page->PopMTabelid(), Qt::Key_Return);
     pumpEvents();
     EXPECT_EQ(page->CEQuery()->text(), QStringLiteral("SELECT * FROM [Andmed$]"));

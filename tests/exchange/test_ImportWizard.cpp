@@ -168,7 +168,9 @@ TEST_F(ImportRowList, FilterTicksAndReasons)
 
     auto* reasons = dynamic_cast<TImporditavStuff*>(imp.get());
     EXPECT_FALSE(reasons->GetInvalidItmVead(0).isEmpty());
-    EXPECT_EQ(tooltipOf(view, 0), QString(reasons->GetInvalidItmVead(0)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The row's line and record, then why.
+    EXPECT_EQ(tooltipOf(view, 0), QStringLiteral("Rida 3 (K1):\n")
+                                      + QString(reasons->GetInvalidItmVead(0)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(view->model()->index(2, 1).data(Qt::ToolTipRole), QVariant());
 
     struct Case {

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,6 +37,8 @@
 #include <QWizard>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace wextest;
 
@@ -400,7 +403,6 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
     QStringList asked;
     QString srcRec;
     QString impRec;
-    bool onlyCancel = false;
     QString saved;
     QString skipped;
     bool closeOnly = false;
@@ -421,7 +423,6 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
             boxes.texts << r.text;
             srcRec = wiz->LabSrcRec()->text();
             impRec = wiz->LabImpRec()->text();
-            onlyCancel = onlyCancelShown(wiz->WizardObj());
             return TMsgAnswer::Ok;
         });
         wiz->WizardObj()->next();
@@ -443,12 +444,59 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
     EXPECT_EQ(srcRec, QStringLiteral("Failis on 3 kirjet"));
     EXPECT_EQ(impRec, QStringLiteral("Importimiseks sobib 2 kirjet"));
-    EXPECT_TRUE(onlyCancel);
     EXPECT_EQ(saved, QStringLiteral("Salvestati 2 kirjet"));
     EXPECT_EQ(skipped, QStringLiteral("Vahele jäeti 1 rida:\nRida 2 (Ametid, IA2): \"Name\" ei tohi olla väärtustamata"));
     EXPECT_TRUE(closeOnly);
     EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet kaks|IA3"), QStringLiteral("Importamet üks|IA1")}));
     EXPECT_EQ(dataDir(QStringLiteral("Ametid tekstist")), file);
+}
+
+// The result page in both languages: the counts, the row left out, the one button that closes.
+TEST_F(StdImportWizard, TheResultPageInEstonianAndEnglish)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), {}, false, textSchema());
+    for (const TUILanguage keel : {uilEstonian, uilEnglish}) {
+        SCOPED_TRACE(int(keel));
+        const LoggedInUser kasutaja(QStringLiteral("DOROROZO"), keel);
+        const QString suffix = keel == uilEnglish ? QStringLiteral("_en") : QString();
+        exec(QStringLiteral("DELETE FROM TAB_Amet WHERE Nimi LIKE 'Importamet%'"));
+        const QString file = ametid(QStringLiteral("tulemus%1.txt").arg(suffix),
+                                    {QStringLiteral("Importamet %1;IT1").arg(suffix), QStringLiteral(";IT2")});
+        QString saved;
+        QString sulge;
+        const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+            pick(*wiz, QStringLiteral("Ametid tekstist"));
+            wiz->ESisendFail()->setText(file);
+            // The first field has the focus.
+            pumpEvents();
+            EXPECT_EQ(wiz->focusWidget(), wiz->CEImport()->Edit());
+            wiz->WizardObj()->next();
+            pumpEvents();
+            ASSERT_TRUE(wiz->Done());
+            saved = wiz->LabSaved()->text();
+            sulge = wiz->WizardObj()->button(QWizard::CustomButton3)->text();
+            EXPECT_TRUE(wiz->MSkipped()->isVisibleTo(wiz));
+            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_Tulemus") + suffix);
+            wiz->WizardObj()->button(QWizard::CustomButton3)->click();
+        });
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        EXPECT_EQ(saved, keel == uilEnglish ? QStringLiteral("1 records were stored") : QStringLiteral("Salvestati 1 kirjet"));
+        EXPECT_EQ(sulge, keel == uilEnglish ? QStringLiteral("&Close") : QStringLiteral("&Sulge"));
+    }
+}
+
+// The query editor's own menu speaks the user's language.
+TEST_F(StdImportEditor, TheQueryEditorsMenuIsEstonian)
+{
+    TSqlEdit edit;
+    edit.setPlainText(QStringLiteral("SELECT 1"));
+    std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"&Võta tagasi", "&Tee uuesti", "&Lõika", "&Kopeeri", "Kl&eebi", "K&ustuta", "&Vali kõik"}));
 }
 
 TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)

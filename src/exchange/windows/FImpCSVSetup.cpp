@@ -161,6 +161,9 @@ void TFImpCSVSetupWnd::SetImportData(IImporditavStuff* importer)
     fillPopup();
     m_model->Reload();
     showLayout();
+    // The separator the file's first lines use, as if the user had chosen it.
+    const qsizetype proposed = TCSVImportLayout::Separators().indexOf(TCSVImportLayout::ProposedSeparator(lines));
+    m_cbSeparator->setCurrentIndex(int(std::max<qsizetype>(0, proposed)));
 }
 
 void TFImpCSVSetupWnd::fillPopup()
@@ -217,8 +220,6 @@ void TFImpCSVSetupWnd::showLayout()
     if (m_layout.ColumnCount() > 0)
         m_vtPreview->setCurrentIndex(m_model->index(std::min(m_layout.FirstDataLine(), m_layout.LineCount() - 1), 0));
     showFocusedField();
-    // The separator the file's first lines use, as if the user had chosen it.
-    m_cbSeparator->setCurrentIndex(std::max<qsizetype>(0, TCSVImportLayout::Separators().indexOf(TCSVImportLayout::ProposedSeparator(lines))));
 }
 
 void TFImpCSVSetupWnd::separatorChanged()

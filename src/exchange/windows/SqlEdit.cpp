@@ -14,7 +14,7 @@
 
 namespace {
 
-const TEnglishTexts& inglise()
+const TEnglishTexts& menuTexts()
 {
     static const TEnglishTexts texts{
         {QStringLiteral("&Võta tagasi"), QStringLiteral("&Undo")},
@@ -65,7 +65,7 @@ QMenu* TSqlEdit::CreateContextMenu()
     const bool readOnly = isReadOnly();
     const bool selected = hasSelectedText();
     auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled, std::function<void()> slot) {
-        QAction* a = menu->addAction(InUILanguage(inglise(), QString::fromUtf8(text)), this, std::move(slot));
+        QAction* a = menu->addAction(InUILanguage(menuTexts(), QString::fromUtf8(text)), this, std::move(slot));
         a->setShortcut(key);
         a->setEnabled(enabled);
     };
