@@ -416,9 +416,16 @@ Line measure(Kind kind, int rows, int rounds)
     std::vector<double> a, b;
     Line l{kind, rows, {}, {}};
     for (int r = 0; r < rounds; ++r) {
-        // Alternated, so that a disturbance of the machine meets both sides.
-        a.push_back(raw(t).ms);
-        const Round i = import(t);
+        // Alternated, and each side first every other round: a disturbance of the machine, and the warm cache the
+        // first side leaves, meet both sides.
+        Round i;
+        if (r % 2 == 0) {
+            a.push_back(raw(t).ms);
+            i = import(t);
+        } else {
+            i = import(t);
+            a.push_back(raw(t).ms);
+        }
         b.push_back(i.ms);
         l.collection = i.collection;
         l.save = i.save;
@@ -669,8 +676,14 @@ StdLine measureStd(const Template& t, const StdSource& src, int rounds)
     std::vector<double> a, b, reads;
     StdLine l;
     for (int r = 0; r < rounds; ++r) {
-        a.push_back(raw(t).ms);
-        const StdRound i = stdImport(t, src);
+        StdRound i;
+        if (r % 2 == 0) {
+            a.push_back(raw(t).ms);
+            i = stdImport(t, src);
+        } else {
+            i = stdImport(t, src);
+            a.push_back(raw(t).ms);
+        }
         b.push_back(i.run);
         reads.push_back(i.read);
         l.statements = i.statements;

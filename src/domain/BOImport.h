@@ -87,11 +87,27 @@ public:
     virtual void SetAinultToopaevadele(bool value) = 0;
 };
 
-// Why an invalid row is invalid: its findings, one a line (CR LF between them), in collection order.
+// Where a collected row came from and what is said of it.
+struct TImpordiReaInfo {
+    // The row's number in the source (0: not known).
+    int rida = 0;
+    // The person or record the row names, as a user finds it in the file.
+    QString kes;
+    // Its findings, one a line (CR LF between them): why an invalid row is refused, what a valid row should be
+    // looked at for (it stays importable).
+    QString vead;
+    // An invalid row refused only because the same record is stored already.
+    bool olemas = false;
+};
+
+// Why an invalid row is invalid: its findings, one a line (CR LF between them), in collection order; and the
+// row, the person and the notes of every row of either list.
 class IImpordiReaVead : public virtual RefCounted {
     WEX_INTERFACE(IImpordiReaVead, "{6C4B7E1A-2F0D-4E55-9A3B-8D1F0C2E7A41}")
 public:
     virtual QString GetInvalidItmVead(int index) = 0;
+    virtual TImpordiReaInfo GetInvalidItmInfo(int index) = 0;
+    virtual TImpordiReaInfo GetValidItmInfo(int index) = 0;
 };
 
 // An importer that changes stored objects while it collects (the contract importer corrects stored versions).

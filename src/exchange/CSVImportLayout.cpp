@@ -2,6 +2,9 @@
 
 #include "exchange/ImportTextFile.h"
 #include "opf/Progressor.h"
+#include "opf/uAppUtils.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -9,6 +12,37 @@ const QList<QChar>& TCSVImportLayout::Separators()
 {
     static const QList<QChar> separators{u',', u';', u'\t', u' '};
     return separators;
+}
+
+QChar TCSVImportLayout::ProposedSeparator(const QStringList& lines)
+{
+    constexpr int Read = 20;
+    QStringList first;
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            first << line;
+        if (first.size() == Read)
+            break;
+    }
+    QChar best = Separators().first();
+    int bestLines = 0;
+    int bestFields = 1;
+    for (const QChar separator : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+        // The field count most of the lines share: a title line above the table does not decide.
+        QHash<int, int> counts;
+        for (const QString& line : first)
+            ++counts[int(CSVParse(line, u'"', separator).size())];
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.key() < 2)
+                continue;
+            if (it.value() > bestLines || (it.value() == bestLines && it.key() > bestFields)) {
+                best = separator;
+                bestLines = it.value();
+                bestFields = it.key();
+            }
+        }
+    }
+    return best;
 }
 
 void TCSVImportLayout::Reset(const QString& text, IImporditavStuff* importer, const QString& file)

@@ -17,6 +17,9 @@ class TCSVImportLayout {
 public:
     // The separators the page offers, in its order: comma, semicolon, tab, blank.
     static const QList<QChar>& Separators();
+    // The separator the first lines use: of comma, semicolon and tab the one that splits the most of the first
+    // non-empty lines into the same number (above one) of fields, more fields winning a tie; the comma when none.
+    static QChar ProposedSeparator(const QStringList& lines);
 
     // The file's text (file names it in the errors) and the importer: the layout starts again with the comma.
     // EAppError for a quote left open (the layout is then empty).

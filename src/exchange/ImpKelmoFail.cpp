@@ -46,9 +46,6 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
     for (const QString& veerg : columns)
         valjad.push_back(importer->IsHeaderElement(veerg));
     const int valju = importer->GetFieldCount();
-    const Ref<IImpordiReaVead> vead = supports<IImpordiReaVead>(importer);
-
-    std::vector<int> vigasteRead;
     importer->StartCollectingData();
     try {
         // The file's line the record begins on: records may run over several lines.
@@ -63,10 +60,7 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
                 if (valjad[i] >= 0 && valjad[i] < valju)
                     rida[valjad[i]] = kohad[i] >= 0 ? vaartused.value(kohad[i]).trimmed() : QString();
             }
-            const int enne = importer->GetInvalidBOs()->GetCount();
             importer->AddRecord(rida, reaNr);
-            for (int v = enne; v < importer->GetInvalidBOs()->GetCount(); ++v)
-                vigasteRead.push_back(reaNr);
             if (progressor)
                 progressor->StepIt();
         }
@@ -76,12 +70,7 @@ int Impordi(IImporditavStuff* importer, const QStringList& lines, const QStringL
     }
     importer->EndCollectingData();
 
-    const int vigaseid = importer->GetInvalidBOs()->GetCount();
-    for (int i = 0; i < vigaseid; ++i) {
-        importer->SetIgnoreInvItm(i, true);
-        vahelejaetud.Lisa({i < int(vigasteRead.size()) ? vigasteRead[size_t(i)] : 0, objektid,
-                           vead ? vead->GetInvalidItmVead(i) : QString()});
-    }
+    JataVigasedVahele(importer, objektid, vahelejaetud);
     const int kehtivaid = importer->GetValidBOs()->GetCount();
 
     kasKatkestatud(progressor);

@@ -6,10 +6,17 @@
 #include "domain/RunGlobals.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
+#include "opf/OPFIntf.h"
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/fb/Win1252.h"
 #include "opf/uAppUtils.h"
 #include "opf/uBOUtils.h"
+#include "opf/PropCodec.h"
 #include "store/cWEXQuerys.h"
+
+#include <cmath>
+#include <limits>
 
 
 // --- TKorduvadVotmed
@@ -161,7 +168,9 @@ void TImporditavStuff::StartCollectingData()
 {
     m_valid = makeRef<TBaseBOList>(GetBOGUID(), false);
     m_invalid = makeRef<TBaseBOList>(GetBOGUID(), false);
-    m_invalidVead.clear();
+    m_invalidInfo.clear();
+    m_validInfo.clear();
+    AlustaRida(0, QString(), {});
     m_toolisedLoetud = false;
     m_isikukoodiga.clear();
     m_koodiga.clear();
@@ -177,9 +186,21 @@ void TImporditavStuff::EndCollectingData()
 
 QString TImporditavStuff::GetInvalidItmVead(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_invalidVead.size())
+    return GetInvalidItmInfo(index).vead;
+}
+
+TImpordiReaInfo TImporditavStuff::GetInvalidItmInfo(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_invalidInfo.size())
         return {};
-    return m_invalidVead[static_cast<size_t>(index)];
+    return m_invalidInfo[static_cast<size_t>(index)];
+}
+
+TImpordiReaInfo TImporditavStuff::GetValidItmInfo(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_validInfo.size())
+        return {};
+    return m_validInfo[static_cast<size_t>(index)];
 }
 
 // --- rows
@@ -211,6 +232,77 @@ QString TImporditavStuff::ReaTeade(int rida, const QString& message)
     return rida > 0 ? QStringLiteral("Rida %1: %2").arg(rida).arg(message) : message;
 }
 
+void TImporditavStuff::AlustaRida(int rida, const QString& kes, const QStringList& values)
+{
+    m_rida = rida;
+    m_kes = kes;
+    m_tekstid = values;
+    m_reaVead.clear();
+    m_markused.clear();
+}
+
+void TImporditavStuff::lisaVaartuseViga(int field, const QString& text, const QString& what)
+{
+    m_reaVead << QStringLiteral("Välja \"%1\" väärtus \"%2\" %3").arg(m_fieldNames.value(field), fb::shortValue(text, 40), what);
+}
+
+TDateTime TImporditavStuff::Kuupaev(const QStringList& values, int field)
+{
+    const QString text = Tekst(values, field);
+    const TDateTime d = StrToKuupaev(text);
+    if (!text.isEmpty() && isEmptyDate(d))
+        lisaVaartuseViga(field, text, QStringLiteral("ei ole kuupäev (aaaa-kk-pp)!"));
+    return d;
+}
+
+TDateTime TImporditavStuff::Hetk(const QStringList& values, int field)
+{
+    const QString text = Tekst(values, field);
+    const TDateTime d = StrToDateTime(text);
+    if (!text.isEmpty() && isEmptyDate(d))
+        lisaVaartuseViga(field, text, QStringLiteral("ei ole kuupäev ja kellaaeg (aaaa-kk-pp hh:mm)!"));
+    return d;
+}
+
+double TImporditavStuff::Arv(const QStringList& values, int field, double def)
+{
+    const QString text = Tekst(values, field);
+    if (text.isEmpty())
+        return def;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double v = StrToExtended(text, nan);
+    if (std::isnan(v) || std::isinf(v)) {
+        lisaVaartuseViga(field, text, QStringLiteral("ei ole arv!"));
+        return def;
+    }
+    return v;
+}
+
+int TImporditavStuff::Taisarv(const QStringList& values, int field, int def)
+{
+    const QString text = Tekst(values, field);
+    if (text.isEmpty())
+        return def;
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok) {
+        lisaVaartuseViga(field, text, QStringLiteral("ei ole täisarv!"));
+        return def;
+    }
+    return v;
+}
+
+Currency TImporditavStuff::Summa(const QStringList& values, int field)
+{
+    const double v = Arv(values, field, 0);
+    try {
+        return Currency::fromDouble(v);
+    } catch (const EAppError&) {
+        lisaVaartuseViga(field, Tekst(values, field), QStringLiteral("on liiga suur!"));
+        return Currency();
+    }
+}
+
 bool TImporditavStuff::Kontrolli(IBOBase* bo, IBOErrorList* errors)
 {
     return bo->IsValid(errors);
@@ -220,10 +312,15 @@ QStringList TImporditavStuff::KontrolliRida(IBOBase* bo, const QStringList& reaV
 {
     m_vead->Clear();
     Kontrolli(bo, m_vead.get());
-    QStringList vead;
-    for (int i = 0; i < m_vead->GetCount(); ++i)
+    // The texts that did not convert first: they say why a value the rules want is missing.
+    QStringList vead = m_reaVead;
+    bool olemas = m_vead->GetCount() > 0;
+    for (int i = 0; i < m_vead->GetCount(); ++i) {
         vead << m_vead->GetItem(i)->GetMessage();
+        olemas = olemas && m_vead->GetItem(i)->GetErrorKind() == bekDuplicate;
+    }
     vead << reaVead;
+    const qsizetype omad = vead.size();
     // Text the database cannot hold would fail the whole save at its end: the row is refused here.
     if (auto* p = supports<IBOPersistent>(bo)) {
         TBOBase& obj = *p->BOObject();
@@ -237,6 +334,39 @@ QStringList TImporditavStuff::KontrolliRida(IBOBase* bo, const QStringList& reaV
             if (const char32_t c = fb::firstNonWin1252Char(text))
                 vead << fb::nonWin1252Message(text, c);
         }
+        vead << liigaPikad(obj);
+    }
+    m_ainultOlemas = olemas && vead.size() == omad && m_reaVead.isEmpty() && reaVead.isEmpty();
+    return vead;
+}
+
+QStringList TImporditavStuff::KontrolliObjekt(IBOBase* bo)
+{
+    // The row's texts and their findings are the collection's: a mended object is checked as it is now.
+    AlustaRida(0, QString(), {});
+    return KontrolliRida(bo);
+}
+
+QStringList TImporditavStuff::liigaPikad(TBOBase& obj)
+{
+    auto* dm = supports<IOPFInternalService>(&opfService());
+    TBOOPFInfo* info = dm ? dm->GetBOOPFInfo(GetBOGUID()) : nullptr;
+    auto* room = info ? supports<IBOTextRoom>(info->mapper.get()) : nullptr;
+    if (!room)
+        return {};
+    QStringList vead;
+    for (const IBOTextRoom::TooLong& t : room->TooLongTexts(obj, *info)) {
+        // The row's field the text came from, by its caption; the property's name when no field gave it.
+        QString field = t.property;
+        if (const PropInfo* p = obj.BOClass().properties.find(t.property); p && p->get) {
+            const QString value = codec::textOf(p->get(obj));
+            for (int f = 0; f < m_tekstid.size(); ++f)
+                if (!value.isEmpty() && m_tekstid[f].trimmed() == value.trimmed()) {
+                    field = m_fieldNames.value(f, field);
+                    break;
+                }
+        }
+        vead << fb::tooLongMessage(field, t.room, t.length);
     }
     return vead;
 }
@@ -258,12 +388,13 @@ TBaseBOList& TImporditavStuff::Vigased()
 void TImporditavStuff::LisaKehtivate(IBOBase* bo)
 {
     Kehtivad().Add(bo);
+    m_validInfo.push_back({m_rida, m_kes, m_markused.join(QStringLiteral("\r\n")), false});
 }
 
 void TImporditavStuff::LisaVigaste(IBOBase* bo, const QStringList& vead)
 {
     Vigased().Add(bo);
-    m_invalidVead.push_back(vead.join(QStringLiteral("\r\n")));
+    m_invalidInfo.push_back({m_rida, m_kes, (vead + m_markused).join(QStringLiteral("\r\n")), m_ainultOlemas});
 }
 
 bool TImporditavStuff::Lisa(IBOBase* bo, const QStringList& reaVead)

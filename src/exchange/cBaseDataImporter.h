@@ -70,10 +70,12 @@ public:
     void EndCollectingData() override;
 
     QString GetInvalidItmVead(int index) override;
+    TImpordiReaInfo GetInvalidItmInfo(int index) override;
+    TImpordiReaInfo GetValidItmInfo(int index) override;
     // What the importer's rules find in one of its objects now (none: it may be imported): the object's own
     // rules as this importer reads them, and text the database cannot hold. A row mended after collection is
     // checked by this.
-    QStringList KontrolliObjekt(IBOBase* bo) { return KontrolliRida(bo); }
+    QStringList KontrolliObjekt(IBOBase* bo);
 
     // --- converters: none raises; a text that does not convert gives the empty value.
     // "T", "Y", "TRUE", "YES", "JA", "JAH", "1" without regard to case.
@@ -144,19 +146,46 @@ protected:
     // "Rida <n>: <message>" when the row's number is known.
     static QString ReaTeade(int rida, const QString& message);
 
+    // The row now being made into an object: its number in the source, the person or record it names (as the
+    // lists of skipped and doubtful rows show it) and its texts. The findings of the converters below and the
+    // notes go with this row.
+    void AlustaRida(int rida, const QString& kes, const QStringList& values);
+    // A note for the row that keeps it importable (a doubtful personal code).
+    void LisaMarkus(const QString& markus) { m_markused << markus; }
+    // The field's text converted; an empty text gives the empty value. A text that is not what the field
+    // takes gives the empty value too, and a finding that refuses the row: an impossible date never becomes
+    // "no date".
+    TDateTime Kuupaev(const QStringList& values, int field);
+    TDateTime Hetk(const QStringList& values, int field);
+    double Arv(const QStringList& values, int field, double def);
+    int Taisarv(const QStringList& values, int field, int def);
+    Currency Summa(const QStringList& values, int field);
+
 private:
     void laeToolised();
     // The employees' versions as stored, read once a run (a list read before the run may lack what was stored
     // since).
     void loeVersioonid(const std::vector<Ref<IBOTooline>>& toolised);
     static bool loeMark(const std::vector<bool>& marks, int index);
+    void lisaVaartuseViga(int field, const QString& text, const QString& what);
+    // The texts of the object that its columns cannot hold, each naming the row's field it came from.
+    QStringList liigaPikad(TBOBase& obj);
 
     QStringList m_fieldNames;
     Ref<TBaseBOList> m_valid;
     Ref<TBaseBOList> m_invalid;
     std::vector<bool> m_ignoreInv;
     std::vector<bool> m_ignoreVal;
-    std::vector<QString> m_invalidVead;
+    std::vector<TImpordiReaInfo> m_invalidInfo;
+    std::vector<TImpordiReaInfo> m_validInfo;
+    // The row in hand (AlustaRida).
+    int m_rida = 0;
+    QString m_kes;
+    QStringList m_tekstid;
+    QStringList m_reaVead;
+    QStringList m_markused;
+    // Whether the findings KontrolliRida gave last are all "stored already".
+    bool m_ainultOlemas = false;
     Ref<IBOErrorList> m_vead;
 
     // Kept for the importer's life.

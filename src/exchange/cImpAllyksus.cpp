@@ -25,10 +25,11 @@ void TImpordiAllyksused::StartCollectingData()
     TImporditavStuff::StartCollectingData();
 }
 
-void TImpordiAllyksused::AddRecord(const QStringList& values, int)
+void TImpordiAllyksused::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     const QString nimi = Tekst(values, 0);
     const QString kood = Tekst(values, 1);
     if (m_kordused.NimiVoiKoodOlemas(static_cast<IEditableBOList*>(&Kehtivad()), nimi, kood, false))

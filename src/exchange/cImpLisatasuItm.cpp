@@ -82,25 +82,18 @@ Ref<IBOProjekt> TImpordiLisatasud::StrToProjekt(const QString& text, TDateTime k
     return leitud;
 }
 
-void TImpordiLisatasud::AddRecord(const QStringList& values, int)
+void TImpordiLisatasud::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, QStringList{Tekst(values, 0), Tekst(values, 1)}.join(u' ').trimmed(), values);
     const Ref<TBOLisatasuItm> t = newBO<TBOLisatasuItm>();
     t->SetAllyksus(StrToAllyksus(Tekst(values, 6)).get());
     t->SetLisatasu(StrToLisatasu(Tekst(values, 3)).get());
-    const TDateTime kuupaev = StrToKuupaev(Tekst(values, 2));
+    const TDateTime kuupaev = Kuupaev(values, 2);
     t->SetKuupaev(kuupaev);
-    Currency summa;
-    try {
-        summa = Currency::fromDouble(StrToExtended(Tekst(values, 4), 0));
-    } catch (const EAppError&) {
-        // A sum no amount holds is no sum.
-    }
-    t->SetSumma(summa);
-    bool ok = false;
-    const int minutid = Tekst(values, 5).trimmed().toInt(&ok);
-    t->SetMinuteid(ok ? minutid : 0);
+    t->SetSumma(Summa(values, 4));
+    t->SetMinuteid(Taisarv(values, 5, 0));
     t->SetTooleping(StrToTooleping(QString(), Tekst(values, 0), Tekst(values, 1), kuupaev).get());
     t->SetProjekt(StrToProjekt(Tekst(values, 7), kuupaev).get());
     QStringList reaVead;

@@ -53,10 +53,11 @@ Ref<IBOProjekt> TImpordiProjekt::leiaYlem(const QString& text)
     return i < 0 ? Ref<IBOProjekt>() : Kehtivad().itemAs<IBOProjekt>(i);
 }
 
-void TImpordiProjekt::AddRecord(const QStringList& values, int)
+void TImpordiProjekt::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     Ref<IBOProjekt> ylem;
     if (const QString y = Tekst(values, 2); !y.isEmpty()) {
         ylem = leiaYlem(y);
@@ -67,15 +68,9 @@ void TImpordiProjekt::AddRecord(const QStringList& values, int)
     p->SetName(Tekst(values, 0));
     p->SetExternalID(Tekst(values, 1));
     p->SetProjekt(ylem.get());
-    Currency eelarve;
-    try {
-        eelarve = Currency::fromDouble(StrToExtended(Tekst(values, 3), 0));
-    } catch (const EAppError&) {
-        // A budget no amount holds is none.
-    }
-    p->SetEelarve(eelarve);
-    p->SetAlates(StrToKuupaev(Tekst(values, 4)));
-    p->SetKuni(StrToKuupaev(Tekst(values, 5)));
+    p->SetEelarve(Summa(values, 3));
+    p->SetAlates(Kuupaev(values, 4));
+    p->SetKuni(Kuupaev(values, 5));
     const int index = Kehtivad().GetCount();
     if (Lisa(p.get())) {
         m_uusNimi.Lisa(SuurteTahtedega(p->GetName()), index);

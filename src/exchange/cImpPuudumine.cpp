@@ -30,26 +30,26 @@ int TImpordiPuudumine::IsHeaderElement(const QString& header)
     return LeiaVali(header, {{"isikukood", 0}, {"tabn", 1}, {"liik", 2}, {"algus", 3}, {"lopp", 4}, {"op", 5}});
 }
 
-void TImpordiPuudumine::AddRecord(const QStringList& values, int)
+void TImpordiPuudumine::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
     const QString operatsioon = Tekst(values, 5);
     if (operatsioon.isEmpty())
         return;
+    AlustaRida(rida, Tekst(values, sysOptions().GetIsikukoodiksOnExtID() ? 1 : 0), values);
     const Ref<IBOImportPuudumine> p = opfService().CreateNew<IBOImportPuudumine>();
     p->SetTooline(StrToTooline(Tekst(values, 0), Tekst(values, 1)).get());
-    bool ok = false;
-    const int vahetus = Tekst(values, 2).trimmed().toInt(&ok);
+    const int vahetus = Taisarv(values, 2, 0);
     Ref<IBOVahetus> puudumine;
-    if (ok && vahetus != 0) {
+    if (vahetus != 0) {
         const int i = m_vahetused ? m_vahetused->IndexOf(TBOID(vahetus)) : -1;
         if (i >= 0)
             puudumine = m_vahetused->itemAs<IBOVahetus>(i);
     }
     p->SetPuudumine(puudumine.get());
-    const TDateTime alates = StrToKuupaev(Tekst(values, 3));
-    const TDateTime kuni = StrToKuupaev(Tekst(values, 4));
+    const TDateTime alates = Kuupaev(values, 3);
+    const TDateTime kuni = Kuupaev(values, 4);
     p->SetAlates(alates);
     p->SetPaevi(!isEmptyDate(alates) && !isEmptyDate(kuni) && kuni >= alates ? qint32(kuni - alates) + 1 : 0);
     // The first character decides, upper case only.

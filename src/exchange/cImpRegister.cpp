@@ -25,10 +25,11 @@ void TImpordiRegister::StartCollectingData()
     TImporditavStuff::StartCollectingData();
 }
 
-void TImpordiRegister::AddRecord(const QStringList& values, int)
+void TImpordiRegister::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     const QString nimi = Tekst(values, 0);
     if (m_kordused.NimiOlemas(nimi))
         return;
@@ -72,10 +73,11 @@ void TImpordiRegisterEx::StartCollectingData()
     TImporditavStuff::StartCollectingData();
 }
 
-void TImpordiRegisterEx::AddRecord(const QStringList& values, int)
+void TImpordiRegisterEx::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     const QString nimi = Tekst(values, 0);
     const QString kood = Tekst(values, 1);
     if (m_kordused.NimiVoiKoodOlemas(static_cast<IEditableBOList*>(&Kehtivad()), nimi, kood, true))

@@ -29,11 +29,12 @@ void TImpordiTasuliik::StartCollectingData()
     TImporditavStuff::StartCollectingData();
 }
 
-void TImpordiTasuliik::AddRecord(const QStringList& values, int)
+void TImpordiTasuliik::AddRecord(const QStringList& values, int rida)
 {
     const QStringList kolm = values.mid(0, 3);
     if (TyhiRida(kolm))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     const QString nimi = Tekst(kolm, 0);
     const QString kood = Tekst(kolm, 1);
     if (nimi.isEmpty() && kood.isEmpty())

@@ -25,13 +25,6 @@ constexpr TDateTime MeetodiVahetusVaba = 39995;
 constexpr TLepinguErinevused TeineLeping =
     leTooline | leAllyksus | leOsakond | leAmet | leKoormus | leYleHPeriood | leNormpaevaH | leNormHLiik | leTooHMeetod;
 
-int taisarv(const QString& text, int def)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : def;
-}
-
 // The last version of the chain the version belongs to (a chain that loops back on itself ends where it
 // meets itself).
 Ref<IBOTooleping> viimaneVersioon(IBOTooleping* leping)
@@ -251,19 +244,19 @@ Ref<IBOTooleping> TImpordiToolepingud::uusLeping(const QStringList& v, IBOToolin
     const Ref<IBOTooleping> n = opfService().CreateNew<IBOTooleping>();
     n->SetAllyksus(StrToAllyksus(Tekst(v, 0)));
     n->SetAmet(StrToAmet(Tekst(v, 1)));
-    n->SetKoormus(StrToKoormus(Tekst(v, 2)));
-    n->SetAlates(StrToKuupaev(Tekst(v, 3)));
-    n->SetKuni(StrToKuupaev(Tekst(v, 4)));
+    n->SetKoormus(Summa(v, 2));
+    n->SetAlates(Kuupaev(v, 3));
+    n->SetKuni(Kuupaev(v, 4));
     n->SetTooline(tooline);
     // Field 6, the opening overtime balance, is not imported.
-    const int periood = std::clamp(taisarv(Tekst(v, 7), seaded.GetDefaultYleHPer()), 1, 12);
+    const int periood = std::clamp(Taisarv(v, 7, seaded.GetDefaultYleHPer()), 1, 12);
     n->SetYleHPeriood(periood);
     n->SetYleHPerAlgKuu(isEmptyDate(n->GetAlates())
                             ? seaded.GetDefaultYHPAlgKuu()
                             : ValiYHPAlgkuu(quint16(periood), seaded.GetDefaultYHPAlgKuu(), n->GetAlates()));
     n->SetOsakond(StrToOsakond(Tekst(v, 8)));
-    n->SetNormpaevaH(taisarv(Tekst(v, 9), 480));
-    n->SetNormHLiik(static_cast<TNormtundideLiik>(std::clamp(taisarv(Tekst(v, 10), seaded.GetDefaultNormHLiik()), 0, 5)));
+    n->SetNormpaevaH(Taisarv(v, 9, 480));
+    n->SetNormHLiik(static_cast<TNormtundideLiik>(std::clamp(Taisarv(v, 10, seaded.GetDefaultNormHLiik()), 0, 5)));
     n->SetTooHMeetod(Tekst(v, 11).isEmpty() ? seaded.GetDefaultTooHLiik() : StrToTooHLiik(Tekst(v, 11)));
     n->SetLepinguNr(Tekst(v, 12));
     return n;
@@ -271,6 +264,11 @@ Ref<IBOTooleping> TImpordiToolepingud::uusLeping(const QStringList& v, IBOToolin
 
 void TImpordiToolepingud::tootleRida(const TRida& r, IBOTooline* tooline)
 {
+    // The person as the file names them, with the name when the code found them.
+    QString kes = Tekst(r.tekstid, sysOptions().GetIsikukoodiksOnExtID() ? 13 : 5);
+    if (tooline)
+        kes += QStringLiteral(" ") + tooline->GetTaisNimi();
+    AlustaRida(r.rida, kes, r.tekstid);
     const Ref<IBOTooleping> n = uusLeping(r.tekstid, tooline);
 
     const QStringList vead = KontrolliRida(n.get());

@@ -29,10 +29,11 @@ void TImpordiTooliik::StartCollectingData()
     TImporditavStuff::StartCollectingData();
 }
 
-void TImpordiTooliik::AddRecord(const QStringList& values, int)
+void TImpordiTooliik::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     const QString nimi = Tekst(values, 0);
     if (nimi.isEmpty() || m_kordused.NimiOlemas(nimi))
         return;

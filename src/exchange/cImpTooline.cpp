@@ -1,6 +1,7 @@
 #include "exchange/cImpTooline.h"
 
 #include "domain/BOSysOpt.h"
+#include "domain/Isikukood.h"
 #include "domain/RunGlobals.h"
 
 TImpordiToolised::TImpordiToolised()
@@ -36,7 +37,7 @@ bool TImpordiToolised::Kontrolli(IBOBase* bo, IBOErrorList* errors)
     });
 }
 
-void TImpordiToolised::AddRecord(const QStringList& values, int)
+void TImpordiToolised::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
@@ -44,6 +45,9 @@ void TImpordiToolised::AddRecord(const QStringList& values, int)
     const QString perenimi = Tekst(values, 1);
     const QString kood = Tekst(values, 2);
     const QString isikukood = Tekst(values, 3);
+    const QString tunnusTekst = sysOptions().GetIsikukoodiksOnExtID() ? kood : isikukood;
+    AlustaRida(rida, (eesnimi + u' ' + perenimi).trimmed() + (tunnusTekst.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tunnusTekst)),
+               values);
     const QString tunnus = SuurteTahtedega(sysOptions().GetIsikukoodiksOnExtID() ? kood : isikukood);
     if (!tunnus.isEmpty() && m_tunnused.contains(tunnus))
         return;
@@ -61,6 +65,10 @@ void TImpordiToolised::AddRecord(const QStringList& values, int)
     t->SetPerenimi(perenimi);
     t->SetExternID(kood);
     t->SetIsikukood(isikukood);
+    // A code that fails the check may still be the person's own (a foreigner's, a mistyped register entry):
+    // the row is imported and the check's words go with it.
+    if (QString vead; !isikukood.isEmpty() && !IsikukoodOnKorrektne(isikukood, vead))
+        LisaMarkus(vead);
     Lisa(t.get());
     if (!tunnus.isEmpty())
         m_tunnused.insert(tunnus);

@@ -23,13 +23,14 @@ int TImpordiUkseLogItem::IsHeaderElement(const QString& header)
     return LeiaVali(header, {{"kaart", 0}, {"uks", 1}, {"aeg", 2}});
 }
 
-void TImpordiUkseLogItem::AddRecord(const QStringList& values, int)
+void TImpordiUkseLogItem::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0), values);
     const Ref<IBOImportUkseLogItem> l = opfService().CreateNew<IBOImportUkseLogItem>();
     l->SetKaart(Tekst(values, 0));
     l->SetUkseID(Tekst(values, 1));
-    l->SetHetk(StrToDateTime(Tekst(values, 2)));
+    l->SetHetk(Hetk(values, 2));
     Lisa(l.get());
 }

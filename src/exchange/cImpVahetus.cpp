@@ -31,6 +31,7 @@ void TImpordiVahetus::AddRecord(const QStringList& values, int rida)
 {
     if (TyhiRida(values))
         return;
+    AlustaRida(rida, Tekst(values, 0).isEmpty() ? Tekst(values, 1) : Tekst(values, 0), values);
     const Ref<IBOVahetus> v = opfService().CreateNew<IBOVahetus>();
     v->SetSysteemne(false);
     v->SetLiik(workDayKind());

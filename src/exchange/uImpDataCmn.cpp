@@ -105,7 +105,7 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind)
 }
 
 void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
-                           const TDBFieldsArray& fields, IProgressor* progressor, std::vector<int>* invalidRows)
+                           const TDBFieldsArray& fields, IProgressor* progressor)
 {
     QStringList values;
     importer->StartCollectingData();
@@ -118,11 +118,7 @@ void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTabl
                 values << (column >= 0 && column < row.size() ? SourceValueText(row[column], table.columns[column].kind)
                                                                : QString());
             }
-            const int before = invalidRows ? importer->GetInvalidBOs()->GetCount() : 0;
             importer->AddRecord(values, r + 1);
-            if (invalidRows)
-                for (int v = before; v < importer->GetInvalidBOs()->GetCount(); ++v)
-                    invalidRows->push_back(r + 1);
             if (progressor) {
                 if (progressor->GetIsCancelled())
                     break;
@@ -139,25 +135,71 @@ void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTabl
 void TVahelejaetud::Lisa(TVahelejaetudRida rida)
 {
     ++m_arv;
+    if (rida.olemas) {
+        ++m_olemas;
+        if (!m_olemasObjektid.split(QStringLiteral(", ")).contains(rida.objektid))
+            m_olemasObjektid += (m_olemasObjektid.isEmpty() ? QString() : QStringLiteral(", ")) + rida.objektid;
+        return;
+    }
+    ++m_teisi;
     if (int(m_esimesed.size()) < Naidata)
         m_esimesed.push_back(std::move(rida));
 }
 
+void TVahelejaetud::LisaMarkusega(TVahelejaetudRida rida)
+{
+    ++m_markusega;
+    if (int(m_esimesedMarkusega.size()) < Naidata)
+        m_esimesedMarkusega.push_back(std::move(rida));
+}
+
+void JataVigasedVahele(IImporditavStuff* importer, const QString& objektid, TVahelejaetud& vahelejaetud)
+{
+    const Ref<IImpordiReaVead> info = supports<IImpordiReaVead>(importer);
+    const int vigaseid = importer->GetInvalidBOs()->GetCount();
+    for (int i = 0; i < vigaseid; ++i) {
+        importer->SetIgnoreInvItm(i, true);
+        const TImpordiReaInfo r = info ? info->GetInvalidItmInfo(i) : TImpordiReaInfo();
+        vahelejaetud.Lisa({r.rida, objektid, r.vead, r.kes, r.olemas});
+    }
+    const int kehtivaid = info ? importer->GetValidBOs()->GetCount() : 0;
+    for (int i = 0; i < kehtivaid; ++i)
+        if (const TImpordiReaInfo r = info->GetValidItmInfo(i); !r.vead.isEmpty())
+            vahelejaetud.LisaMarkusega({r.rida, objektid, r.vead, r.kes, false});
+}
+
+namespace {
+
+QString reaKirjeldus(const TVahelejaetudRida& r)
+{
+    QString pohjus = r.pohjus;
+    pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
+    const QString mis = r.kes.isEmpty() ? r.objektid : QStringLiteral("%1, %2").arg(r.objektid, r.kes);
+    return r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(mis, pohjus) : QStringLiteral("%1: %2").arg(mis, pohjus);
+}
+
+}  // namespace
+
 QString TVahelejaetud::Tekst() const
 {
-    if (m_arv == 0)
-        return {};
     QStringList read;
-    read << QStringLiteral("Vahele jäeti %1 rida:").arg(m_arv);
-    for (const TVahelejaetudRida& r : m_esimesed) {
-        QString pohjus = r.pohjus;
-        pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
-        // An importer that files a row only once the collection ends leaves its line unknown.
-        read << (r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(r.objektid, pohjus)
-                            : QStringLiteral("%1: %2").arg(r.objektid, pohjus));
+    if (m_arv > 0) {
+        read << QStringLiteral("Vahele jäeti %1 rida:").arg(m_arv);
+        // A file imported again: its rows are there already, one line says so and the real refusals stand out.
+        if (m_olemas > 0)
+            read << QStringLiteral("%1 rida on juba andmebaasis (%2).").arg(m_olemas).arg(m_olemasObjektid);
+        for (const TVahelejaetudRida& r : m_esimesed)
+            read << reaKirjeldus(r);
+        if (m_teisi > int(m_esimesed.size()))
+            read << QStringLiteral("... ja veel %1 rida").arg(m_teisi - int(m_esimesed.size()));
     }
-    if (m_arv > int(m_esimesed.size()))
-        read << QStringLiteral("... ja veel %1 rida").arg(m_arv - int(m_esimesed.size()));
+    if (m_markusega > 0) {
+        read << QStringLiteral("Kontrolli %1 imporditud rida:").arg(m_markusega);
+        for (const TVahelejaetudRida& r : m_esimesedMarkusega)
+            read << reaKirjeldus(r);
+        if (m_markusega > int(m_esimesedMarkusega.size()))
+            read << QStringLiteral("... ja veel %1 rida").arg(m_markusega - int(m_esimesedMarkusega.size()));
+    }
     return read.join(QStringLiteral("\r\n"));
 }
 
@@ -330,20 +372,13 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
         progressor->Setup(table.recordCount());
         progressor->SetInfoMsg(QStringLiteral("Andmete kontroll..."));
     }
-    std::vector<int> invalidRows;
-    CollectDataToImporter(importer.get(), table, fields, progressor, &invalidRows);
+    CollectDataToImporter(importer.get(), table, fields, progressor);
     // A cancelled collection stores nothing, not even the file: the rows collected so far are not the file.
     if (progressor && progressor->GetIsCancelled())
         throw EImportKatkestatud();
 
-    const Ref<IImpordiReaVead> reasons = supports<IImpordiReaVead>(importer);
-    const QString objects = ImpordiLiigiKuvanimi(definition->GetObjekt());
     const int invalid = importer->GetInvalidBOs()->GetCount();
-    for (int i = 0; i < invalid; ++i) {
-        importer->SetIgnoreInvItm(i, true);
-        run.skipped.Lisa({i < int(invalidRows.size()) ? invalidRows[size_t(i)] : 0, objects,
-                          reasons ? reasons->GetInvalidItmVead(i) : QString()});
-    }
+    JataVigasedVahele(importer.get(), ImpordiLiigiKuvanimi(definition->GetObjekt()), run.skipped);
     const int valid = importer->GetValidBOs()->GetCount();
     if (run.collected)
         run.collected(valid);

@@ -13,27 +13,48 @@
 
 class IProgressor;
 
-// A row left out of the save: its line in the file, the objects it was to make, why.
+// A row left out of the save: its line in the file, the objects it was to make, the person or record it names,
+// why, and whether only because it is stored already.
 struct TVahelejaetudRida {
     int rida = 0;
     QString objektid;
     QString pohjus;
+    QString kes;
+    bool olemas = false;
 };
 
-// The rows left out of a run: how many, and the first ones with their reasons.
+// The rows left out of a run: how many, the rows stored already counted, the first others with their reasons.
 class TVahelejaetud {
 public:
     static constexpr int Naidata = 100;
     void Lisa(TVahelejaetudRida rida);
     int Arv() const { return m_arv; }
+    // Of them, the rows left out only because they are stored already.
+    int Olemas() const { return m_olemas; }
+    // The first rows left out for another reason.
     const std::vector<TVahelejaetudRida>& Esimesed() const { return m_esimesed; }
-    // "Vahele jäeti N rida:" and a line per row shown, "... ja veel M" past them; empty without any.
+    // A row imported with a note to look at (pohjus: the note).
+    void LisaMarkusega(TVahelejaetudRida rida);
+    int Markusega() const { return m_markusega; }
+    const std::vector<TVahelejaetudRida>& EsimesedMarkusega() const { return m_esimesedMarkusega; }
+    // "Vahele jäeti N rida:", one line "M rida on juba andmebaasis (<objects>)." for the rows stored already,
+    // a line per other row shown, "... ja veel K rida" past them; then "Kontrolli N imporditud rida:" and the
+    // rows with notes the same way; empty without any.
     QString Tekst() const;
 
 private:
     int m_arv = 0;
+    int m_olemas = 0;
+    QString m_olemasObjektid;
+    int m_teisi = 0;
     std::vector<TVahelejaetudRida> m_esimesed;
+    int m_markusega = 0;
+    std::vector<TVahelejaetudRida> m_esimesedMarkusega;
 };
+
+// Marks every invalid row of the importer ignored and files it among the skipped rows, with its line, the
+// person or record it names and its reasons; files the valid rows that carry a note among the rows to look at.
+void JataVigasedVahele(IImporditavStuff* importer, const QString& objektid, TVahelejaetud& vahelejaetud);
 
 // A new importer of the kind (1 to 14); none for any other value.
 Ref<IImporditavStuff> CreateImporter(int liik);
@@ -60,12 +81,10 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind);
 
 // Feeds every row of the table to the importer (a text per field from the field's column; an unmapped field
 // gets ""). With a progressor, a cancel stops at once and each row steps it. EndCollectingData runs in every
-// case; the rows collected before a cancel stay in the importer's lists.
-// invalidRows, when given, gets the source row (1-based) of each row the importer filed as invalid, in the
-// order of its invalid list.
+// case; the rows collected before a cancel stay in the importer's lists. Each row goes with its number in the
+// source (from 1), which the importer keeps with what it files.
 void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
-                           const TDBFieldsArray& fields, IProgressor* progressor,
-                           std::vector<int>* invalidRows = nullptr);
+                           const TDBFieldsArray& fields, IProgressor* progressor);
 
 // The query with every "{file_name}" (in any case of letters) replaced by the file's name without its folder.
 // A name with a quote, a bracket, a semicolon or a control character could change the query and is refused

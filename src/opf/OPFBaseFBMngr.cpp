@@ -239,7 +239,7 @@ QString TOPFBaseBOManager::exceptionMessage(const std::exception& e)
 QString TOPFBaseBOManager::loggedStatement(const QString& message, const QString& statement)
 {
     if (!statement.isEmpty())
-        qCWarning(lcSql).noquote() << message << "\nSQL:" << fb::shownStatement(statement);
+        qCWarning(lcSql).noquote() << message << "\nSQL:" << fb::loggedStatementText(statement);
     return message;
 }
 
@@ -371,7 +371,7 @@ TBOID TOPFBaseFBBOManager::SaveBORow(MapperAction& action, TBOBase& bo, TBOOPFIn
     return id;
 }
 
-void TOPFBaseFBBOManager::checkTextRoom(TBOBase& bo, const TBOOPFInfo& info)
+std::vector<IBOTextRoom::TooLong> TOPFBaseFBBOManager::TooLongTexts(TBOBase& bo, const TBOOPFInfo& info)
 {
     const QString table = info.tableName.toUpper();
     auto room = m_textRoom.find(table);
@@ -389,6 +389,7 @@ void TOPFBaseFBBOManager::checkTextRoom(TBOBase& bo, const TBOOPFInfo& info)
         tr.commit();
         room = m_textRoom.insert(table, columns);
     }
+    std::vector<TooLong> found;
     for (size_t i = 0; i < info.mapped.size(); ++i) {
         const PropInfo& p = mappedProperty(bo, info, i);
         if (p.valueKind != ValueKind::String)
@@ -398,8 +399,16 @@ void TOPFBaseFBBOManager::checkTextRoom(TBOBase& bo, const TBOOPFInfo& info)
             continue;
         const int length = static_cast<int>(codec::textOf(p.get(bo)).toUcs4().size());
         if (length > *column)
-            throw EActionError(fb::tooLongMessage(p.name, *column, length));
+            found.push_back({p.name, *column, length});
     }
+    return found;
+}
+
+void TOPFBaseFBBOManager::checkTextRoom(TBOBase& bo, const TBOOPFInfo& info)
+{
+    const std::vector<TooLong> found = TooLongTexts(bo, info);
+    if (!found.empty())
+        throw EActionError(fb::tooLongMessage(found.front().property, found.front().room, found.front().length));
 }
 
 void TOPFBaseFBBOManager::RunAction(ActionEnd end, const std::function<void(MapperAction&)>& body, ActionReport report)

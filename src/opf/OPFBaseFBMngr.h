@@ -177,8 +177,9 @@ private:
 // from the table's generator "GEN_<table>", database errors turned into EBOMngrError with Estonian text.
 // Every action runs in a transaction of its own (reads in a read-only one), or in the shared transaction
 // of a save (fb::TransactionScope) when one is open.
-class TOPFBaseFBBOManager : public TOPFBaseBOManager, public virtual IBOSetLoader {
+class TOPFBaseFBBOManager : public TOPFBaseBOManager, public virtual IBOSetLoader, public virtual IBOTextRoom {
 public:
+    std::vector<TooLong> TooLongTexts(TBOBase& bo, const TBOOPFInfo& info) override;
     // The row's version as a column of a table's SELECT: the number of the transaction that wrote the row.
     // An object keeps the version it was read with; its UPDATE then writes only that row version (or one
     // its own transaction wrote), so a change another workstation saved meanwhile is never overwritten.

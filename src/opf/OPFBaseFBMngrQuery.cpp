@@ -6,6 +6,7 @@
 #include "opf/DateFormat.h"
 #include "opf/PropCodec.h"
 #include "opf/cQFilter.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
@@ -427,7 +428,7 @@ QString TOPFBaseFBBOManager::GetSQLDescription(const fb::Statement* statement, c
                 value = QString::number(v.toDouble(), 'g', 15);
                 break;
             case QMetaType::QString:
-                value = v.toString();
+                value = fb::shortValue(v.toString());
                 break;
             case QMetaType::QDateTime: {
                 const TDateTime d = fromQDateTime(v.toDateTime());

@@ -128,6 +128,19 @@ public:
     virtual void RegisterSupportedBOs(IBOTypeMap* typeMap) = 0;
 };
 
+// A mapper that knows how many characters its text columns hold.
+class IBOTextRoom : public virtual RefCounted {
+    WEX_INTERFACE(IBOTextRoom, "{3F7C2A91-5D64-4B8E-A0C3-9E1B7D4F6A52}")
+public:
+    struct TooLong {
+        QString property;
+        int room = 0;
+        int length = 0;
+    };
+    // The object's mapped text properties that are longer than their columns.
+    virtual std::vector<TooLong> TooLongTexts(TBOBase& bo, const TBOOPFInfo& info) = 0;
+};
+
 // A mapper that fills many objects of one of its types at once (see IOPF::PrefetchBOs).
 class IBOSetLoader : public virtual RefCounted {
     WEX_INTERFACE(IBOSetLoader, "{5B0E8C1D-6F43-4A8E-9C2B-7D1E3F6A9B20}")

@@ -9,6 +9,7 @@
 
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
+#include "domain/BOStdImpDef.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
@@ -20,6 +21,7 @@
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "store/cWEXQuerys.h"
 
@@ -223,12 +225,24 @@ void TFWEXMainWnd::buildMenu()
                     if (MainMenuLaunchers().ImpordiIsikud(this) == QDialog::Accepted)
                         ReloadAllyksused();
                 });
-    if (l.StandardImportWiz)
-        addItem(miImpordiAndmed, QStringLiteral("miStandardImportWiz"), QStringLiteral("Standard import"), [this] {
+    if (l.StandardImportWiz) {
+        QAction* standard = addItem(miImpordiAndmed, QStringLiteral("miStandardImportWiz"), QStringLiteral("Standard import"), [this] {
             // Whatever was imported may show in the month: the grid reads it again whatever the wizard's end.
             MainMenuLaunchers().StandardImportWiz(this);
             RefreshGraafik();
         });
+        // Offered only while there is a definition to pick: an empty pick list helps nobody.
+        connect(miImpordiAndmed, &QMenu::aboutToShow, standard, [standard] {
+            try {
+                const Ref<TBaseBOList> definitions = makeRef<TBaseBOList>(IBOStandardImport::iid(), false);
+                definitions->Load(QString(), QString(), false);
+                standard->setVisible(definitions->GetCount() > 0);
+            } catch (const std::exception&) {
+                // The wizard says what is wrong when it is opened.
+                standard->setVisible(true);
+            }
+        });
+    }
     if (l.ImportWiz)
         addItem(miImpordiAndmed, QStringLiteral("miImportWiz"), QStringLiteral("Impordi..."), [this] {
             // Imported absences, shifts or contracts change what the grid shows: it reads its month again.

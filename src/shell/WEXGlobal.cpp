@@ -40,7 +40,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 std::unique_ptr<TOptionParser> CmdLineParser;
 QString DBHostAddress;
@@ -346,16 +348,35 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCmdImport, "wex.stdimport.cmdline")
 
-// The command-line run's progress as trace notes: its steps and every thousandth row.
-class TTraceProgressor : public IProgressor {
+// The command-line run's progress: on a terminal one line written over as the run goes (nothing when standard
+// error is a file or a pipe: a night job's log gets the result, not a line per row); every step and every
+// thousandth row as trace notes, which the logging rules turn on ("wex.stdimport.cmdline.debug=true").
+class TCmdLineProgressor : public IProgressor {
 public:
+    explicit TCmdLineProgressor(bool terminal) : m_terminal(terminal) {}
+    ~TCmdLineProgressor() override
+    {
+        if (m_shown)
+            std::fputs("\r\033[K", stderr);
+    }
     // SIGTERM or SIGINT: the run rolls back and the program ends with its failure code.
     bool GetIsCancelled() const override { return stoprequest::Requested(); }
-    void SetInfoMsg(const QString& text) override { qCDebug(lcCmdImport).noquote() << text; }
+    void SetInfoMsg(const QString& text) override
+    {
+        qCDebug(lcCmdImport).noquote() << text;
+        // The store's per-row texts ("Salvestan... [ 5 / 1000 ]") carry their own count: the step is the text
+        // before it.
+        const QString step = text.section(QStringLiteral(" ["), 0, 0);
+        if (step != m_text) {
+            m_text = step;
+            show(true);
+        }
+    }
     void Setup(int max) override
     {
         m_max = max;
         m_position = 0;
+        show(true);
     }
     void StepIt() override { JumpIt(1); }
     void JumpIt(int n) override
@@ -363,11 +384,30 @@ public:
         for (int i = 0; i < n; ++i)
             if (++m_position % 1000 == 0)
                 qCDebug(lcCmdImport).noquote() << QStringLiteral("%1 / %2").arg(m_position).arg(m_max);
+        show(false);
     }
 
 private:
+    void show(bool always)
+    {
+        if (!m_terminal)
+            return;
+        const int percent = m_max > 0 ? int(qint64(std::min(m_position, m_max)) * 100 / m_max) : -1;
+        if (!always && percent == m_percent)
+            return;
+        m_percent = percent;
+        const QString line = percent >= 0 ? QStringLiteral("%1 %2%").arg(m_text).arg(percent) : m_text;
+        std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+        m_shown = true;
+    }
+
+    bool m_terminal;
+    bool m_shown = false;
+    QString m_text;
     int m_max = 0;
     int m_position = 0;
+    int m_percent = -1;
 };
 
 int StdImpHelperTimeoutMs()
@@ -391,15 +431,21 @@ bool ExecCmdAndExit(int& exitCode)
         PrintToStdErr(QStringLiteral("Kasutajal puudub importimise õigus"));
         exitCode = sirFailed;
     } else {
+        // The program's trace notes stay off unless the logging rules (QT_LOGGING_RULES, which wins over this)
+        // ask for them: standard error carries the result and the skipped rows.
+        QLoggingCategory::setFilterRules(QStringLiteral("wex.*.debug=false"));
         TStdImportRun run;
         run.noProgressMs = StdImpHelperTimeoutMs();
-        TTraceProgressor progress;
-        run.progressor = &progress;
-        run.sourceRead = [&run](int) {
-            for (const QString& warning : run.warnings)
-                PrintToStdErr(QStringLiteral("Hoiatus: ") + warning);
-        };
-        exitCode = ExecuteStandardImport({QStringLiteral("Name=") + name, QStringLiteral("File=") + file}, run);
+        {
+            TCmdLineProgressor progress(isatty(fileno(stderr)) != 0);
+            run.progressor = &progress;
+            run.sourceRead = [&run](int) {
+                for (const QString& warning : run.warnings)
+                    PrintToStdErr(QStringLiteral("Hoiatus: ") + warning);
+            };
+            exitCode = ExecuteStandardImport({QStringLiteral("Name=") + name, QStringLiteral("File=") + file}, run);
+            run.progressor = nullptr;
+        }
         if (exitCode == sirOk)
             PrintToStdErr(QStringLiteral("Standardimport \"%1\": loeti %2 rida, salvestati %3 rida.")
                               .arg(name)
@@ -407,7 +453,7 @@ bool ExecCmdAndExit(int& exitCode)
                               .arg(run.stored));
         else
             PrintToStdErr(QStringLiteral("Standardimport \"%1\" ebaõnnestus (%2): %3").arg(name).arg(exitCode).arg(run.message));
-        if (run.skipped.Arv() > 0)
+        if (run.skipped.Arv() > 0 || run.skipped.Markusega() > 0)
             PrintToStdErr(run.skipped.Tekst().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     LogOutUser();

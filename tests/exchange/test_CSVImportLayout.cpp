@@ -192,3 +192,31 @@ TEST_F(CSVImportLayout, AQuotedLineBreakInAMiddleColumnIsOneRow)
 }
 
 }  // namespace
+
+namespace {
+
+// The page opens on the separator the file's first lines use.
+TEST(CSVProposedSeparator, TheFirstLinesDecide)
+{
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QChar separator;
+    };
+    const Case cases[] = {
+        {"semicolons", {"nimi;kood", "Ladu;L1", "Kontor, ülemine;K1"}, u';'},
+        {"commas", {"nimi,kood", "Ladu,L1"}, u','},
+        {"tabs", {"nimi\tkood\tmärge", "Ladu\tL1\tx"}, u'\t'},
+        {"a title line above the table", {"Allüksuste nimekiri", "", "nimi;kood", "Ladu;L1", "Saal;S1"}, u';'},
+        {"decimal commas in a semicolon file", {"nimi;koormus", "Mari;0,5", "Jaan;1,0"}, u';'},
+        {"a quoted separator is no separator", {"\"a;b\",c", "\"d;e\",f"}, u','},
+        {"one column", {"Ladu", "Kontor"}, u','},
+        {"nothing", {}, u','},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TCSVImportLayout::ProposedSeparator(c.lines), c.separator);
+    }
+}
+
+}  // namespace

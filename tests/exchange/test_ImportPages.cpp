@@ -18,6 +18,7 @@
 #include "forms/widgets/VekCalendar.h"
 #include "support/WindowShots.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 
 #include <gtest/gtest.h>
@@ -221,9 +223,12 @@ TEST_F(ImportPages, ASemicolonHeaderMapsTheUnitFieldsAndTheRowsAreStored)
     EXPECT_EQ(separators->itemText(1), QStringLiteral("; (semikoolon)"));
     EXPECT_EQ(separators->itemText(2), QStringLiteral("TAB (tabulaator)"));
     EXPECT_EQ(separators->itemText(3), QStringLiteral("[ ] (tühik)"));
-    EXPECT_EQ(separators->currentIndex(), 0);
+    // The file's own separator is proposed.
+    EXPECT_EQ(separators->currentIndex(), 1);
     EXPECT_EQ(page->CBFieldKind()->count(), 2);
     // Split at commas the file is one column that names nothing.
+    separators->setCurrentIndex(0);
+    pumpEvents();
     EXPECT_EQ(captions(page->VTPreview()), QStringList{QString()});
     EXPECT_EQ(page->SEFirstRow()->value(), 1);
 
@@ -391,6 +396,47 @@ TEST_F(ImportPages, ForcedValuesFillEveryDataRowAndANewSeparatorDropsThem)
 }
 
 // --- the database-file page
+
+// The query field's table list and query dialog are buttons a user sees and reaches with the keyboard.
+TEST_F(ImportPages, TheQueryButtonsShowAndTakeTheKeyboard)
+{
+    const LoggedInUser user(QStringLiteral("DEMO"));
+    TFImpMDBSetupWnd* page = mdbPage(sourceFiles().xlsx, ilAllyksus);
+    host.activateWindow();
+    QApplication::setActiveWindow(&host);
+    pumpEvents();
+    for (QToolButton* b : {page->BtnTabelid(), page->BtnParing()}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_FALSE(b->text().isEmpty());
+        EXPECT_GT(b->width(), 16);
+        EXPECT_NE(b->focusPolicy() & Qt::TabFocus, 0);
+    }
+    EXPECT_EQ(page->BtnTabelid()->text(), QStringLiteral("Tabelid"));
+    EXPECT_EQ(page->BtnParing()->text(), QStringLiteral("Muuda päringut"));
+    page->CEQuery()->setFocus();
+    pumpEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->BtnTabelid());
+    QTest::keyClick(page->BtnTabelid(), Qt::Key_Space);
+    pumpEvents();
+    EXPECT_TRUE(page->PopMTabelid()->isVisible());
+    QTest::keyClick(page->PopMTabelid(), Qt::Key_Down);
+    QTest::keyClick(page->PopMTabelid(), Qt::Key_Return);
+    pumpEvents();
+    EXPECT_EQ(page->CEQuery()->text(), QStringLiteral("SELECT * FROM [Andmed$]"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->BtnParing());
+    bool opened = false;
+    whenModal<TFDlgEditSQLWnd>(&host, [&](TFDlgEditSQLWnd* dlg) {
+        opened = true;
+        dlg->ActBtnClose()->trigger();
+    });
+    QTest::keyClick(page->BtnParing(), Qt::Key_Space);
+    pumpEvents();
+    EXPECT_TRUE(opened);
+    delete page;
+}
 
 TEST_F(ImportPages, TheWorkbookPageMapsColumnsThroughTheirHeadersAndStoresTheRows)
 {
@@ -678,6 +724,7 @@ TEST_F(ImportPages, PicturesInEstonianAndEnglish)
         delete csv;
 
         TFImpMDBSetupWnd* mdb = mdbPage(sourceFiles().xlsx, ilAllyksus);
+        saveWindowShot(&host, QStringLiteral("ImpMDBSetup_buttons") + suffix);
         mdb->PopMTabelid()->actions().first()->trigger();
         mdb->PopMTabelid()->popup(mdb->CEQuery()->mapToGlobal(QPoint(0, mdb->CEQuery()->height())));
         pumpEvents();

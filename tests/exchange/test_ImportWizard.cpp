@@ -168,7 +168,9 @@ TEST_F(ImportRowList, FilterTicksAndReasons)
 
     auto* reasons = dynamic_cast<TImporditavStuff*>(imp.get());
     EXPECT_FALSE(reasons->GetInvalidItmVead(0).isEmpty());
-    EXPECT_EQ(tooltipOf(view, 0), QString(reasons->GetInvalidItmVead(0)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The row's line and record, then why.
+    EXPECT_EQ(tooltipOf(view, 0), QStringLiteral("Rida 3 (K1):\n")
+                                      + QString(reasons->GetInvalidItmVead(0)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(view->model()->index(2, 1).data(Qt::ToolTipRole), QVariant());
 
     struct Case {
@@ -610,7 +612,7 @@ TEST_F(ImportDataWizard, CollectGuardAndSave)
     msgs.texts.clear();
     click(view, 2, false);
     EXPECT_EQ(finish(*wiz), QDialog::Accepted);
-    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!\r\nImporditi 1 rida. Vahele jäeti 2 rida.")});
     EXPECT_EQ(wiz->WPSave()->subTitle(), QStringLiteral("Import on lõppenud."));
     EXPECT_EQ(units(QStringLiteral("%uard imp%")), QStringLiteral("Guard imp B"));
 }
@@ -648,7 +650,7 @@ TEST_F(ImportDataWizardCsv, UnitsFromAnUpperCaseTsvFile)
     EXPECT_EQ(ticks(wiz->FinalSelectionWnd()->VTList()), (QStringList{"-", "+Csv imp üks", "+Csv imp kaks"}));
     Kell += TFImportDataWizDlgWnd::FinishGuardMs;
     EXPECT_EQ(finish(*wiz), QDialog::Accepted);
-    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!\r\nImporditi 2 rida. Vahele jäeti 1 rida.")});
     EXPECT_EQ(units(QStringLiteral("Csv imp%")), QStringLiteral("Csv imp kaks,Csv imp üks"));
 }
 
@@ -696,7 +698,7 @@ TEST_F(ImportDataWizardCsv, AContractMendedInItsEditorIsImported)
     msgs.texts.clear();
     Kell += TFImportDataWizDlgWnd::FinishGuardMs;
     EXPECT_EQ(finish(*wiz), QDialog::Accepted);
-    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!\r\nImporditi 2 rida.")});
     const auto stored = [](IBOTooleping* l) {
         return scalar(QStringLiteral("SELECT COUNT(*) || '/' || MAX(Koormus) FROM TAB_Tooleping WHERE Tooline = %1 AND Alates = '2031-01-01'")
                           .arg(l->GetTooline()->GetID()));
@@ -731,7 +733,7 @@ TEST_F(ImportDataWizard, AFailedSaveStoresNothingAndKeepsTheRows)
     msgs.texts.clear();
     click(view, 1, false);
     EXPECT_EQ(finish(*wiz), QDialog::Accepted);
-    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!\r\nImporditi 1 rida. Vahele jäeti 1 rida.")});
     EXPECT_EQ(units(QStringLiteral("%atud imp")), QStringLiteral("Lubatud imp"));
     exec(QStringLiteral("DROP TRIGGER T_TEST_KEELATUD"));
     exec(QStringLiteral("DROP EXCEPTION E_TEST_KEELATUD"));

@@ -130,7 +130,10 @@ TEST_F(ImportMarks, MarksSizeWithTheListsAndStayForTheNextRun)
     EXPECT_EQ(tekstid(imp->GetValidBOs(), QStringLiteral("Kaart")), (QStringList{"K1", "K2", "K4"}));
     EXPECT_EQ(imp->GetInvalidBOs()->GetCount(), 2);
     EXPECT_EQ(baas(imp).GetInvalidItmVead(0), QStringLiteral("\"Kaart\" ei tohi olla väärtustamata"));
-    EXPECT_EQ(baas(imp).GetInvalidItmVead(1), QStringLiteral("\"Hetk\" ei tohi olla väärtustamata"));
+    // A moment without its time is no moment: the text is named first.
+    EXPECT_EQ(baas(imp).GetInvalidItmVead(1),
+              QStringLiteral("Välja \"Kuupäev ja kellaaeg\" väärtus \"2014-02-14\" ei ole kuupäev ja kellaaeg (aaaa-kk-pp hh:mm)!\r\n"
+                             "\"Hetk\" ei tohi olla väärtustamata"));
 
     EXPECT_FALSE(imp->GetIgnoreValItm(2));
     EXPECT_TRUE(messageOf<EBOError>([&] { imp->GetIgnoreValItm(3); }).contains(QStringLiteral("3")));
@@ -345,7 +348,8 @@ TEST_F(EmployeeImport, NamesakesIdentifiersAndStoredCodes)
     // A stored personal code, found without regard to case in the run's set of employees.
     EXPECT_TRUE(b.GetInvalidItmVead(2).startsWith(QStringLiteral("Selline Töötaja juba on andmebaasis!"))) << b.GetInvalidItmVead(2).toStdString();
     // Text the database cannot hold.
-    EXPECT_EQ(b.GetInvalidItmVead(3), fb::nonWin1252Message(QStringLiteral("Иван"), U'И'));
+    EXPECT_EQ(b.GetInvalidItmVead(3), fb::nonWin1252Message(QStringLiteral("Иван"), U'И')
+                                          + QStringLiteral("\r\nIsikukoodi kontrollnumber ei klapi! (peaks olema 9)"));
 }
 
 TEST_F(EmployeeImport, WithPayrollCodesTheCodeIdentifies)
@@ -409,7 +413,7 @@ TEST_F(ExtraPayImport, LookupsSumsAndLockedMonths)
          QString(), QString(), QString()},
         // The project is not valid on the date: none.
         {QStringLiteral("T77"), QStringLiteral("L-77"), QStringLiteral("2011-03-05"), QStringLiteral("PREEMIA"), QStringLiteral("1.25"),
-         QStringLiteral("x"), QString(), QStringLiteral("Projekt LP")},
+         QString(), QString(), QStringLiteral("Projekt LP")},
     });
     ASSERT_EQ(imp->GetValidBOs()->GetCount(), 2);
     const Ref<IBOLisatasuItm> esimene = imp->GetValidBOs()->itemAs<IBOLisatasuItm>(0);

@@ -87,7 +87,7 @@ TEST_F(PersonnelFileDialog, ThePersonsImportRunsOnceAndSulgeReturnsOk)
         EXPECT_EQ(dlg.LabLepingud()->text(), QStringLiteral("Uusi töölepinguid: 2"));
         EXPECT_EQ(dlg.LabInfo()->text(), QStringLiteral("Valmis!"));
         EXPECT_TRUE(dlg.MVahelejaetud()->isVisible());
-        EXPECT_TRUE(dlg.MVahelejaetud()->toPlainText().contains(QStringLiteral("Rida 5 (töötaja): ")))
+        EXPECT_TRUE(dlg.MVahelejaetud()->toPlainText().contains(QStringLiteral("Rida 5 (töötaja, ")))
             << dlg.MVahelejaetud()->toPlainText().toStdString();
         EXPECT_EQ(dlg.BtnCancel()->text(), QStringLiteral("Sulge"));
         EXPECT_FALSE(dlg.BtnOK()->isEnabled());

@@ -335,7 +335,7 @@ TEST_F(StandardImport, ATextWithANulIsLeftOutAndTheOtherRowsAreStored)
     ASSERT_EQ(ExecuteStandardImport(d.get(), fail, nullptr, run), sirOk) << run.message.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE Nimi STARTING WITH 'Nul'")), QStringList{"Nulita amet"});
     ASSERT_EQ(run.skipped.Arv(), 1);
-    EXPECT_TRUE(run.skipped.Tekst().contains(QStringLiteral("Rida 1 (Ametid): Teksti \"Nul\uFFFDamet\""))) << run.skipped.Tekst().toStdString();
+    EXPECT_TRUE(run.skipped.Tekst().contains(QStringLiteral("Rida 1 (Ametid, Nul\uFFFDamet): Teksti \"Nul\uFFFDamet\""))) << run.skipped.Tekst().toStdString();
 }
 
 TEST_F(StandardImport, ARowTheDatabaseRefusesLeavesNoRowAndTheOldDataDir)

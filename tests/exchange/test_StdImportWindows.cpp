@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,6 +37,8 @@
 #include <QWizard>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace wextest;
 
@@ -98,8 +101,8 @@ TEST_F(StdImportEditor, TheDriversOwnControlsFollowTheDriverText)
     const DriverCase cases[] = {
         {"Excel 8.0", true, false, false, ""},
         {"excel 12.0", true, false, false, ""},
-        {"Text", false, true, false, "&Schema"},
-        {"TEXT", false, true, false, "&Schema"},
+        {"Text", false, true, false, "&Skeem"},
+        {"TEXT", false, true, false, "&Skeem"},
         {"Text2", false, false, false, ""},
         {"ODBC", false, false, true, "DN&S"},
         {"Access", false, false, false, ""},
@@ -114,7 +117,7 @@ TEST_F(StdImportEditor, TheDriversOwnControlsFollowTheDriverText)
             EXPECT_EQ(e->CBObjekt->currentIndex(), -1);
             EXPECT_EQ(e->GetObjektiLiik(), ilUnknown);
             EXPECT_TRUE(e->CBDriver->isEditable());
-            EXPECT_EQ(e->PageControl->tabText(0), QStringLiteral("Driver"));
+            EXPECT_EQ(e->PageControl->tabText(0), QStringLiteral("Andmeallikas"));
             EXPECT_EQ(e->PageControl->tabText(1), QStringLiteral("SQL"));
             for (const DriverCase& c : cases) {
                 SCOPED_TRACE(c.driver);
@@ -170,6 +173,7 @@ TEST_F(StdImportEditor, ANewDefinitionIsStoredAsTypedAndNeedsANameAndAQuery)
             e->EName->setText(QStringLiteral("Ametid ODBC-st"));
             e->ESQL->setPlainText(QStringLiteral(" \n "));
             EXPECT_FALSE(actionEnabled(dlg, dlg->ActBtnSave()));
+            EXPECT_EQ(dlg->ActBtnSave()->toolTip(), QStringLiteral("Täida enne salvestamist väli \"SQL\""));
             e->ESQL->setPlainText(QStringLiteral("SELECT kaart AS [Ülem amet] FROM uksed"));
             e->PageControl->setCurrentIndex(0);
             saveWindowShot(dlg, QStringLiteral("StdImportDef_ODBC"));
@@ -399,7 +403,9 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
     QStringList asked;
     QString srcRec;
     QString impRec;
-    bool onlyCancel = false;
+    QString saved;
+    QString skipped;
+    bool closeOnly = false;
     const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
         pick(*wiz, QStringLiteral("Ametid tekstist"));
         // The file edit stays empty; its dialog starts where the definition read last.
@@ -417,22 +423,80 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
             boxes.texts << r.text;
             srcRec = wiz->LabSrcRec()->text();
             impRec = wiz->LabImpRec()->text();
-            onlyCancel = onlyCancelShown(wiz->WizardObj());
-            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_WPSave"));
             return TMsgAnswer::Ok;
         });
         wiz->WizardObj()->next();
         pumpEvents();
         SetMsgHandler(std::move(old));
+        // The run is over and the page stays with its counts and the row left out until "Sulge".
+        ASSERT_TRUE(wiz->Done());
+        EXPECT_EQ(wiz->WizardObj()->currentPage(), wiz->WPSave());
+        saved = wiz->LabSaved()->text();
+        skipped = wiz->MSkipped()->isVisibleTo(wiz) ? wiz->MSkipped()->toPlainText() : QString();
+        QAbstractButton* sulge = wiz->WizardObj()->button(QWizard::CustomButton3);
+        closeOnly = sulge->isVisible() && sulge->text() == QStringLiteral("&Sulge")
+                 && !wiz->WizardObj()->button(QWizard::CancelButton)->isVisible();
+        saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_WPSave"));
+        sulge->click();
     });
     EXPECT_EQ(asked, QStringList{dir.path()});
     EXPECT_EQ(result, int(QDialog::Accepted));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Andmed on imporditud!")});
     EXPECT_EQ(srcRec, QStringLiteral("Failis on 3 kirjet"));
     EXPECT_EQ(impRec, QStringLiteral("Importimiseks sobib 2 kirjet"));
-    EXPECT_TRUE(onlyCancel);
+    EXPECT_EQ(saved, QStringLiteral("Salvestati 2 kirjet"));
+    EXPECT_EQ(skipped, QStringLiteral("Vahele jäeti 1 rida:\nRida 2 (Ametid, IA2): \"Name\" ei tohi olla väärtustamata"));
+    EXPECT_TRUE(closeOnly);
     EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet kaks|IA3"), QStringLiteral("Importamet üks|IA1")}));
     EXPECT_EQ(dataDir(QStringLiteral("Ametid tekstist")), file);
+}
+
+// The result page in both languages: the counts, the row left out, the one button that closes.
+TEST_F(StdImportWizard, TheResultPageInEstonianAndEnglish)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), {}, false, textSchema());
+    for (const TUILanguage keel : {uilEstonian, uilEnglish}) {
+        SCOPED_TRACE(int(keel));
+        const LoggedInUser kasutaja(QStringLiteral("DOROROZO"), keel);
+        const QString suffix = keel == uilEnglish ? QStringLiteral("_en") : QString();
+        exec(QStringLiteral("DELETE FROM TAB_Amet WHERE Nimi LIKE 'Importamet%'"));
+        const QString file = ametid(QStringLiteral("tulemus%1.txt").arg(suffix),
+                                    {QStringLiteral("Importamet %1;IT1").arg(suffix), QStringLiteral(";IT2")});
+        QString saved;
+        QString sulge;
+        const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+            pick(*wiz, QStringLiteral("Ametid tekstist"));
+            wiz->ESisendFail()->setText(file);
+            // The first field has the focus.
+            pumpEvents();
+            EXPECT_EQ(wiz->focusWidget(), wiz->CEImport()->Edit());
+            wiz->WizardObj()->next();
+            pumpEvents();
+            ASSERT_TRUE(wiz->Done());
+            saved = wiz->LabSaved()->text();
+            sulge = wiz->WizardObj()->button(QWizard::CustomButton3)->text();
+            EXPECT_TRUE(wiz->MSkipped()->isVisibleTo(wiz));
+            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_Tulemus") + suffix);
+            wiz->WizardObj()->button(QWizard::CustomButton3)->click();
+        });
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        EXPECT_EQ(saved, keel == uilEnglish ? QStringLiteral("1 records were stored") : QStringLiteral("Salvestati 1 kirjet"));
+        EXPECT_EQ(sulge, keel == uilEnglish ? QStringLiteral("&Close") : QStringLiteral("&Sulge"));
+    }
+}
+
+// The query editor's own menu speaks the user's language.
+TEST_F(StdImportEditor, TheQueryEditorsMenuIsEstonian)
+{
+    TSqlEdit edit;
+    edit.setPlainText(QStringLiteral("SELECT 1"));
+    std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"&Võta tagasi", "&Tee uuesti", "&Lõika", "&Kopeeri", "Kl&eebi", "K&ustuta", "&Vali kõik"}));
 }
 
 TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
@@ -457,6 +521,7 @@ TEST_F(StdImportWizard, AnOdbcDefinitionReadsItsDataSourceWithoutAFile)
         offered = wiz->ESisendFail()->text();
         wiz->WizardObj()->next();
         pumpEvents();
+        wiz->WizardObj()->button(QWizard::CustomButton3)->click();
     });
     EXPECT_EQ(offered, QStringLiteral("wexuksed"));
     EXPECT_EQ(result, int(QDialog::Accepted));

@@ -19,6 +19,7 @@
 #include "forms/base/FBaseWizard.h"
 #include "forms/pickers/FFindTooline.h"
 #include "opf/IniFile.h"
+#include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "views/widgets/KuuGraafikOps.h"
 
@@ -615,6 +616,13 @@ TEST_F(ShellMainWnd, TheStandardImportsAreOnTheirMenus)
         ASSERT_TRUE(wizard);
         EXPECT_EQ(wizard->text(), QStringLiteral("Standard import"));
         EXPECT_TRUE(wnd->miImpordiAndmed->actions().contains(wizard));
+        // Offered only while a definition exists to be picked.
+        {
+            const Ref<TBaseBOList> definitions = makeRef<TBaseBOList>(IBOStandardImport::iid(), false);
+            definitions->Load(QString(), QString(), false);
+            emit wnd->miImpordiAndmed->aboutToShow();
+            EXPECT_EQ(wizard->isVisible(), definitions->GetCount() > 0);
+        }
         QSignalSpy reloads(monthWnd(*wnd).DataSourceVahetus(), &QAbstractItemModel::modelReset);
         bool opened = false;
         whenModal<TFDlgWizStdImportWnd>(wnd.get(), [&](TFDlgWizStdImportWnd* dlg) {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QWizard>
 #include <QWizardPage>
@@ -15,6 +16,25 @@ TFBaseImportWizDlgWnd::TFBaseImportWizDlgWnd(QWidget* parent)
     : TFBaseWizardDlgWnd(QDate::currentDate().year(), QDate::currentDate().month(), {}, parent)
 {
     WizardObj()->setButtonText(QWizard::FinishButton, QStringLiteral("&Impordi"));
+    // Each page starts on its first field, not on the wizard's buttons.
+    connect(WizardObj(), &QWizard::currentIdChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { FocusFirstField(); });
+    });
+}
+
+void TFBaseImportWizDlgWnd::FocusFirstField()
+{
+    QWizardPage* page = WizardObj()->currentPage();
+    if (!page)
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 bool TFBaseImportWizDlgWnd::ValidatePage(int id)
@@ -59,13 +79,13 @@ TFBaseImpDataWizDlgWnd::TFBaseImpDataWizDlgWnd(QWidget* parent) : TFBaseImportWi
 const QStringList& TFBaseImpDataWizDlgWnd::ImportFileFilters()
 {
     static const QStringList filters{
-        QStringLiteral("Comma separated values (*.csv)"),
+        QStringLiteral("Komaga eraldatud väärtused (*.csv)"),
         QStringLiteral("MS Access andmebaas (*.mdb *.accdb)"),
         QStringLiteral("MS Excel (*.xls *.xlsx)"),
         QStringLiteral("Tekstifailid (*.txt)"),
         QStringLiteral("dBase failid (*.dbf)"),
         QStringLiteral("Kõik importformaadid (*.csv *.txt *.mdb *.accdb *.xls *.xlsx *.dbf)"),
-        QStringLiteral("All files (*)"),
+        QStringLiteral("Kõik failid (*)"),
     };
     return filters;
 }

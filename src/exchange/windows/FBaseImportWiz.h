@@ -20,6 +20,8 @@ public:
 
     // The source file the first page names.
     virtual QString GetSourceFileName() const = 0;
+    // The focus on the current page's first field that takes it (done on every page change).
+    void FocusFirstField();
 
 protected:
     // Whether the source must be an existing file to leave the first page (an ODBC source is not).

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +35,9 @@ const QString Imporditud = QStringLiteral("Andmed on imporditud!");
 const QString ValiTyyp = QStringLiteral("Palun vali impordi tüüp!");
 const QString Katkesta = QStringLiteral("Katkesta");
 const QString Tyhista = QStringLiteral("Tühista");
+const QString Sulge = QStringLiteral("&Sulge");
+const QString TulemusPealkiri = QStringLiteral("Import on lõppenud.");
+const QString Salvestati = QStringLiteral("Salvestati %1 kirjet");
 
 const TEnglishTexts& inglise()
 {
@@ -48,6 +53,9 @@ const TEnglishTexts& inglise()
         {ValiTyyp, QStringLiteral("Please choose the type of import!")},
         {Katkesta, QStringLiteral("Cancel")},
         {Tyhista, QStringLiteral("Cancel")},
+        {Sulge, QStringLiteral("&Close")},
+        {TulemusPealkiri, QStringLiteral("The import has ended.")},
+        {Salvestati, QStringLiteral("%1 records were stored")},
         // the run's steps
         {QStringLiteral("Andmete kontroll..."), QStringLiteral("Checking the data...")},
         {QStringLiteral("Andmete salvestamine..."), QStringLiteral("Saving the data...")},
@@ -127,15 +135,30 @@ TFDlgWizStdImportWnd::TFDlgWizStdImportWnd(QWidget* parent) : TFBaseImpDataWizDl
     m_labSrcRec->setObjectName(QStringLiteral("LabSrcRec"));
     m_labImpRec = new QLabel(WPSave());
     m_labImpRec->setObjectName(QStringLiteral("LabImpRec"));
+    m_labSaved = new QLabel(WPSave());
+    m_labSaved->setObjectName(QStringLiteral("LabSaved"));
+    // The rows left out and the rows to look at stay in view after the run: the counts and reasons are the
+    // run's only report.
+    m_mSkipped = new QPlainTextEdit(WPSave());
+    m_mSkipped->setObjectName(QStringLiteral("MVahelejaetud"));
+    m_mSkipped->setReadOnly(true);
+    m_mSkipped->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_mSkipped->hide();
     save->addWidget(m_pBar);
     save->addWidget(m_labProgrInfo);
     save->addSpacing(12);
     save->addWidget(m_labSrcRec);
     save->addWidget(m_labImpRec);
+    save->addWidget(m_labSaved);
+    save->addWidget(m_mSkipped, 1);
     save->addStretch();
 
     connect(WizardObj(), &QWizard::currentIdChanged, this, [this] { UpdateButtons(); });
-    resize(520, 300);
+    connect(WizardObj(), &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == QWizard::CustomButton3)
+            accept();
+    });
+    resize(560, 380);
 }
 
 int TFDlgWizStdImportWnd::Execute(QWidget* parent)
@@ -193,6 +216,16 @@ void TFDlgWizStdImportWnd::UpdateButtons()
 {
     // The last page runs the import: only leaving the wizard is left to the user there.
     const bool save = WizardObj()->currentPage() == WPSave();
+    if (m_done) {
+        // The run is over: the result page closes.
+        WizardObj()->setButtonText(QWizard::CustomButton3, tekst(Sulge));
+        WizardObj()->setButtonLayout({QWizard::Stretch, QWizard::CustomButton3});
+        if (auto* sulge = qobject_cast<QPushButton*>(WizardObj()->button(QWizard::CustomButton3))) {
+            sulge->setDefault(true);
+            sulge->setFocus();
+        }
+        return;
+    }
     WizardObj()->setButtonLayout(save ? QList<QWizard::WizardButton>{QWizard::Stretch, QWizard::CancelButton} : AllButtons);
     WizardObj()->setButtonText(QWizard::CancelButton, tekst(save ? Katkesta : Tyhista));
 }
@@ -204,6 +237,9 @@ void TFDlgWizStdImportWnd::DoEnterSavePage()
     m_labProgrInfo->clear();
     m_labSrcRec->clear();
     m_labImpRec->clear();
+    m_labSaved->clear();
+    m_mSkipped->clear();
+    m_mSkipped->hide();
     // The page shows before the run starts.
     QTimer::singleShot(0, this, [this] {
         if (WizardObj()->currentPage() == WPSave())
@@ -267,6 +303,13 @@ void TFDlgWizStdImportWnd::RunImport()
         return;
     }
     m_pBar->setValue(m_pBar->maximum());
+    m_labProgrInfo->setText(tekst(Imporditud));
+    m_labSaved->setText(tekst(Salvestati).arg(run.stored));
+    const QString skipped = run.skipped.Tekst();
+    m_mSkipped->setPlainText(QString(skipped).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_mSkipped->setVisible(!skipped.isEmpty());
+    WPSave()->setSubTitle(tekst(TulemusPealkiri));
+    m_done = true;
+    UpdateButtons();
     ShowInfoMsg(tekst(Imporditud), this);
-    accept();
 }

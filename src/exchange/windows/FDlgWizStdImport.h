@@ -7,6 +7,7 @@
 #include "exchange/windows/FBaseImportWiz.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class TPickerEdit;
 
@@ -27,6 +28,10 @@ public:
     QLabel* LabProgrInfo() const { return m_labProgrInfo; }
     QLabel* LabSrcRec() const { return m_labSrcRec; }
     QLabel* LabImpRec() const { return m_labImpRec; }
+    // The result page: the rows stored, the rows left out and those to look at.
+    QLabel* LabSaved() const { return m_labSaved; }
+    QPlainTextEdit* MSkipped() const { return m_mSkipped; }
+    bool Done() const { return m_done; }
 
 protected:
     // A file is needed unless the definition reads an ODBC data source.
@@ -42,7 +47,7 @@ protected:
 private:
     void StdImportPicked();
     void UpdateButtons();
-    // The run; the wizard closes after it when the rows were stored.
+    // The run; when the rows were stored the page shows the result until "Sulge".
     void RunImport();
 
     Ref<IBOStandardImport> m_stdImport;
@@ -51,8 +56,12 @@ private:
     QLabel* m_labProgrInfo = nullptr;
     QLabel* m_labSrcRec = nullptr;
     QLabel* m_labImpRec = nullptr;
+    QLabel* m_labSaved = nullptr;
+    QPlainTextEdit* m_mSkipped = nullptr;
     QString m_startFolder;
     // The file edit shows an ODBC definition's data source.
     bool m_showsDataSource = false;
     bool m_running = false;
+    // The rows were stored: the last page is the result, closed with "Sulge".
+    bool m_done = false;
 };

@@ -154,6 +154,9 @@ void TFImpCSVSetupWnd::SetImportData(IImporditavStuff* importer)
     fillPopup();
     m_model->Reload();
     showLayout();
+    // The separator the file's first lines use, as if the user had chosen it.
+    const qsizetype proposed = TCSVImportLayout::Separators().indexOf(TCSVImportLayout::ProposedSeparator(importtext::splitLines(text)));
+    m_cbSeparator->setCurrentIndex(int(std::max<qsizetype>(0, proposed)));
 }
 
 void TFImpCSVSetupWnd::fillPopup()

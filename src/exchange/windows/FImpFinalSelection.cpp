@@ -56,15 +56,31 @@ void TImpRidadeMudel::Lae(IImporditavStuff* importer)
         const int nVigased = vigased ? vigased->GetCount() : 0;
         const int nKehtivad = kehtivad ? kehtivad->GetCount() : 0;
         m_read.reserve(static_cast<size_t>(nVigased + nKehtivad));
+        auto koht = [](const TImpordiReaInfo& info) {
+            QString text = info.rida > 0 ? QStringLiteral("Rida %1").arg(info.rida) : QString();
+            if (!info.kes.isEmpty())
+                text += text.isEmpty() ? info.kes : QStringLiteral(" (%1)").arg(info.kes);
+            return text;
+        };
         for (int i = 0; i < nVigased; ++i) {
-            Rida r{true, i, vigased->GetItem(i), false, {}};
-            if (pohjused)
-                r.vead = pohjused->GetInvalidItmVead(i);
+            Rida r{true, i, vigased->GetItem(i), false, {}, {}};
+            if (pohjused) {
+                const TImpordiReaInfo info = pohjused->GetInvalidItmInfo(i);
+                r.vead = info.vead;
+                r.koht = koht(info);
+            }
             m_read.push_back(std::move(r));
         }
-        // The valid rows passed the importer's rules when they were collected.
+        // The valid rows passed the importer's rules when they were collected; a note (a doubtful personal
+        // code) goes with them.
         for (int i = 0; i < nKehtivad; ++i) {
-            m_read.push_back({false, i, kehtivad->GetItem(i), true, {}});
+            Rida r{false, i, kehtivad->GetItem(i), true, {}, {}};
+            if (pohjused) {
+                const TImpordiReaInfo info = pohjused->GetValidItmInfo(i);
+                r.vead = info.vead;
+                r.koht = koht(info);
+            }
+            m_read.push_back(std::move(r));
         }
     }
     m_jarjestus.resize(m_read.size());
@@ -196,10 +212,12 @@ QVariant TImpRidadeMudel::data(const QModelIndex& index, int role) const
         if (index.column() == 0)
             return Ignoreeritud(index.row()) ? Qt::Unchecked : Qt::Checked;
         return {};
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         if (r.vead.isEmpty())
             return {};
-        return QString(r.vead).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString vead = QString(r.vead).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return r.koht.isEmpty() ? vead : r.koht + QStringLiteral(":\n") + vead;
+    }
     default: return {};
     }
 }

@@ -30,7 +30,8 @@ public:
         int index = 0;        // its index in that list
         Ref<IBOBase> bo;
         bool kehtiv = false;  // its object passes the importer's rules (as last checked)
-        QString vead;         // why it does not, one finding a line
+        QString vead;         // why it does not (a valid row: what to look at), one finding a line
+        QString koht;         // "Rida <n> (<person or record>)" as the importer filed it
     };
     // A click on a row's check box: the window decides what becomes of the tick.
     using TTickHandler = std::function<void(int row, bool ticked)>;

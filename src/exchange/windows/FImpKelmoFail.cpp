@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 const QString TFImpKelmoFailDlgWnd::FailiFilter = QStringLiteral(
-    "ZIP failid (*.zip);;Comma separated values (*.csv);;Text files (*.txt);;All files (*)");
+    "ZIP failid (*.zip);;Komaga eraldatud väärtused (*.csv);;Tekstifailid (*.txt);;Kõik failid (*)");
 
 TFImpKelmoFailDlgWnd::TFImpKelmoFailDlgWnd(TReziim reziim, QWidget* parent) : TFBaseDlgWnd(parent), m_reziim(reziim)
 {
@@ -157,7 +157,7 @@ void TFImpKelmoFailDlgWnd::impordi()
     kelmofail::TVahelejaetud vahelejaetud;
     const auto naitaVahelejaetud = [&] {
         m_mVahelejaetud->setPlainText(vahelejaetud.Tekst());
-        m_mVahelejaetud->setVisible(vahelejaetud.Arv() > 0);
+        m_mVahelejaetud->setVisible(vahelejaetud.Arv() > 0 || vahelejaetud.Markusega() > 0);
     };
     try {
         if (m_reziim == TReziim::Isikud) {

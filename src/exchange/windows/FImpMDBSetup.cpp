@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,18 +47,31 @@ TFImpMDBSetupWnd::TFImpMDBSetupWnd(QWidget* host) : TFBaseImpSetupWnd(host)
     m_ceQuery->setReadOnly(true);
     m_ceQuery->setToolTip(ImpSetupText(QStringLiteral("Päring millega imporditavad andmed Accessi andmebaasist loetakse")));
     m_ceQuery->installEventFilter(this);
-    m_actTabelid = new QAction(QStringLiteral("▾"), this);
+    // Buttons of their own beside the field: an action inside a line edit shows only an icon, and a tab stop
+    // each lets the keyboard reach them.
+    m_actTabelid = new QAction(ImpSetupText(QStringLiteral("Tabelid")), this);
     m_actTabelid->setObjectName(QStringLiteral("ActTabelid"));
     m_actTabelid->setToolTip(ImpSetupText(QStringLiteral("Tabelid")));
-    m_actParing = new QAction(QStringLiteral("…"), this);
+    m_actParing = new QAction(ImpSetupText(QStringLiteral("Muuda päringut")) + QStringLiteral("..."), this);
     m_actParing->setObjectName(QStringLiteral("ActParing"));
     m_actParing->setToolTip(ImpSetupText(QStringLiteral("Muuda päringut")));
-    m_ceQuery->addAction(m_actParing, QLineEdit::TrailingPosition);
-    m_ceQuery->addAction(m_actTabelid, QLineEdit::TrailingPosition);
     auto* labQuery = new QLabel(QStringLiteral("&Päring"), this);
     labQuery->setBuddy(m_ceQuery);
+    m_btnTabelid = new QToolButton(this);
+    m_btnTabelid->setObjectName(QStringLiteral("BtnTabelid"));
+    m_btnTabelid->setDefaultAction(m_actTabelid);
+    m_btnTabelid->setArrowType(Qt::DownArrow);
+    m_btnTabelid->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_btnTabelid->setFocusPolicy(Qt::StrongFocus);
+    m_btnParing = new QToolButton(this);
+    m_btnParing->setObjectName(QStringLiteral("BtnParing"));
+    m_btnParing->setDefaultAction(m_actParing);
+    m_btnParing->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_btnParing->setFocusPolicy(Qt::StrongFocus);
     row->addWidget(labQuery);
     row->addWidget(m_ceQuery, 1);
+    row->addWidget(m_btnTabelid);
+    row->addWidget(m_btnParing);
     layout->addLayout(row);
 
     m_popTabelid = new QMenu(this);

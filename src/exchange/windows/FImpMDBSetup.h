@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QStackedWidget;
 class QTableView;
+class QToolButton;
 class TFDlgEditSQLWnd;
 class TSourceTableModel;
 
@@ -35,6 +36,8 @@ public:
     QLineEdit* CEQuery() const { return m_ceQuery; }
     QAction* ActTabelid() const { return m_actTabelid; }
     QAction* ActParing() const { return m_actParing; }
+    QToolButton* BtnTabelid() const { return m_btnTabelid; }
+    QToolButton* BtnParing() const { return m_btnParing; }
     QMenu* PopMTabelid() const { return m_popTabelid; }
     QTableView* GDBView() const { return m_gdbView; }
     QLabel* LabTyhi() const { return m_labTyhi; }
@@ -86,6 +89,8 @@ private:
     QLineEdit* m_ceQuery = nullptr;
     QAction* m_actTabelid = nullptr;
     QAction* m_actParing = nullptr;
+    QToolButton* m_btnTabelid = nullptr;
+    QToolButton* m_btnParing = nullptr;
     QMenu* m_popTabelid = nullptr;
     QMenu* m_popVali = nullptr;
     QStackedWidget* m_stack = nullptr;

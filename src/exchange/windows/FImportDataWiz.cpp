@@ -49,6 +49,9 @@ const TEnglishTexts& inglise()
         {SavePealkiri, QStringLiteral("Please choose the data rows you want to import. To start the import press \"Import\"")},
         {QStringLiteral("Import käib..."), QStringLiteral("Importing...")},
         {QStringLiteral("Import on lõppenud."), QStringLiteral("The import has ended.")},
+        {QStringLiteral("Andmed on imporditud!"), QStringLiteral("The data have been imported!")},
+        {QStringLiteral("Imporditi %1 rida."), QStringLiteral("%1 rows were imported.")},
+        {QStringLiteral(" Vahele jäeti %1 rida."), QStringLiteral(" %1 rows were left out.")},
     };
     return texts;
 }
@@ -292,6 +295,9 @@ void TFImportDataWizDlgWnd::importi()
 {
     const auto pealkiri = [this](const QString& text) { WPSave()->setSubTitle(InUILanguage(inglise(), text)); };
     pealkiri(QStringLiteral("Import käib..."));
+    // The counts go with the message: the window that showed the rows closes with it.
+    const int imporditakse = m_importer->GetImporditavadBOd()->GetCount();
+    const int ridu = m_importer->GetValidBOs()->GetCount() + m_importer->GetInvalidBOs()->GetCount();
     std::exception_ptr viga;
     {
         TFDlgShowProgressWnd progress(this);
@@ -318,5 +324,9 @@ void TFImportDataWizDlgWnd::importi()
         std::rethrow_exception(viga);
     }
     pealkiri(QStringLiteral("Import on lõppenud."));
-    ShowInfoMsg(QStringLiteral("Andmed on imporditud!"), this);
+    const auto tekst = [](const char* text) { return InUILanguage(inglise(), QString::fromUtf8(text)); };
+    QString teade = tekst("Andmed on imporditud!") + QStringLiteral("\r\n") + tekst("Imporditi %1 rida.").arg(imporditakse);
+    if (ridu > imporditakse)
+        teade += tekst(" Vahele jäeti %1 rida.").arg(ridu - imporditakse);
+    ShowInfoMsg(teade, this);
 }

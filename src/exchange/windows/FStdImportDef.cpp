@@ -33,6 +33,8 @@ const TEnglishTexts& inglise()
         {QStringLiteral("&Objekt"), QStringLiteral("&Object")},
         {QStringLiteral("&Tüüp"), QStringLiteral("&Type")},
         {QStringLiteral("Esimene andmerida on veergude nimed"), QStringLiteral("The first data row holds the column names")},
+        {QStringLiteral("Andmeallikas"), QStringLiteral("Driver")},
+        {QStringLiteral("&Skeem"), QStringLiteral("&Schema")},
     };
     return texts;
 }
@@ -83,7 +85,7 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
 
     auto* tsDriver = new QWidget(PageControl);
     tsDriver->setObjectName(QStringLiteral("TSDriver"));
-    PageControl->addTab(tsDriver, QStringLiteral("Driver"));
+    PageControl->addTab(tsDriver, QStringLiteral("Andmeallikas"));
     QFormLayout* driverForm = f.Page(tsDriver);
 
     CBDriver = new QComboBox(tsDriver);
@@ -101,7 +103,7 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
                              QStringLiteral("FirstRowAsNames"));
 
     // One label serves the text driver's settings and the ODBC data source, whichever is shown.
-    LabSchema = new QLabel(QStringLiteral("&Schema"), tsDriver);
+    LabSchema = new QLabel(QStringLiteral("&Skeem"), tsDriver);
     LabSchema->setObjectName(QStringLiteral("LabSchema"));
     auto* driverOwn = new QWidget(tsDriver);
     driverOwn->setObjectName(QStringLiteral("PnlDriverOwn"));
@@ -159,7 +161,9 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
     ESQL = new TSqlEdit(tsSQL);
     ESQL->setObjectName(QStringLiteral("ESQL"));
     sqlLayout->addWidget(ESQL);
+    // Its tab names it: a disabled Salvesta asks for the "SQL" field, not for a widget.
     bindText(f, ESQL, "plainText", &IBOStandardImport::GetSQL, &IBOStandardImport::SetSQL)
+        .Caption(QStringLiteral("SQL"))
         .Filled([this] { return !ESQL->text().trimmed().isEmpty(); })
         .Required();
 
@@ -201,7 +205,7 @@ void TFStdImportDefWnd::CBDriverChange()
     LabSchema->setVisible(text || odbc);
     // Without either the row takes no room, so the page's rows stay at its top.
     MSchema->parentWidget()->setVisible(text || odbc);
-    LabSchema->setText(odbc ? QStringLiteral("DN&S") : QStringLiteral("&Schema"));
+    LabSchema->setText(odbc ? QStringLiteral("DN&S") : InUILanguage(inglise(), QStringLiteral("&Skeem")));
     LabSchema->setBuddy(odbc ? static_cast<QWidget*>(CEDNS) : MSchema);
 }
 

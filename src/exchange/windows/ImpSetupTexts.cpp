@@ -28,6 +28,7 @@ const TEnglishTexts& ImpSetupEnglishTexts()
          QStringLiteral("The query that reads the data to import from the database")},
         {QStringLiteral("Tabelid"), QStringLiteral("Tables")},
         {QStringLiteral("Muuda päringut"), QStringLiteral("Edit the query")},
+        {QStringLiteral("Muuda päringut..."), QStringLiteral("Edit the query...")},
         {QStringLiteral("Kõik andmed tabelist "), QStringLiteral("All data of the table ")},
         {QStringLiteral("Palun sisesta päring"), QStringLiteral("Please enter a query")},
         {QStringLiteral("Lubatud on kasutada ainult SELECT lauset!"), QStringLiteral("Only a SELECT statement is allowed!")},

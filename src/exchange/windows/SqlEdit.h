@@ -4,6 +4,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+class QMenu;
+
 class TSqlEdit : public QsciScintilla {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
@@ -13,4 +15,10 @@ public:
 
     // The text with the cursor at its start and no undo history: what was shown cannot be undone away.
     void setPlainText(const QString& text);
+
+    // The editor's own menu in the user's language (QScintilla's is English only).
+    QMenu* CreateContextMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -183,6 +183,12 @@ public:
         m_field->clear = std::move(clear);
         return *this;
     }
+    // The name messages give a field without a label of its own (a tab's only field): never the widget's.
+    TField& Caption(const QString& caption)
+    {
+        m_field->caption = caption;
+        return *this;
+    }
     // When the field counts as filled for Required.
     TField& Filled(std::function<bool()> rule)
     {

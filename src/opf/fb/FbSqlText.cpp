@@ -75,6 +75,35 @@ QString shownStatement(const QString& sql)
     return out;
 }
 
+QString shortValue(const QString& value, int room)
+{
+    if (value.size() <= room)
+        return value;
+    return value.left(room) + QStringLiteral("… (%1 märki)").arg(value.size());
+}
+
+QString loggedStatementText(const QString& sql, int room)
+{
+    const QString shown = shownStatement(sql);
+    QString out;
+    const qsizetype n = shown.size();
+    qsizetype i = 0;
+    while (i < n && out.size() <= room) {
+        const qsizetype skipped = skipOpaque(shown, i);
+        if (skipped != i && shown[i] == u'\'') {
+            out += shortValue(shown.mid(i, skipped - i));
+            i = skipped;
+        } else if (skipped != i) {
+            out += shown.mid(i, skipped - i);
+            i = skipped;
+        } else {
+            out += shown[i];
+            ++i;
+        }
+    }
+    return shortValue(out, room);
+}
+
 QStringList leadingWords(const QString& sql, int count)
 {
     QStringList words;

@@ -30,6 +30,13 @@ bool isPsqlDefinition(const QString& sql);
 // is written \0, so that the text is not cut where it is shown.
 QString shownStatement(const QString& sql);
 
+// A value as a message or a log may show it: up to room characters, a longer one cut there and followed by
+// "… (<n> märki)". A failed statement with a megabyte value never makes a megabyte message.
+QString shortValue(const QString& value, int room = 80);
+// The statement as a log shows it (shownStatement), its string literals cut by shortValue and the whole cut
+// after room characters.
+QString loggedStatementText(const QString& sql, int room = 4000);
+
 // The statement's leading words in upper case, comments skipped ("CREATE OR ALTER PROCEDURE X" -> first n words).
 QStringList leadingWords(const QString& sql, int count);
 
