@@ -30,6 +30,11 @@ bool isPsqlDefinition(const QString& sql);
 // is written \0, so that the text is not cut where it is shown.
 QString shownStatement(const QString& sql);
 
+// The first call of the text that changes the database even in a read-only transaction ("GEN_ID",
+// "NEXT VALUE FOR", "EXECUTE BLOCK", "EXECUTE STATEMENT"), outside literals, quoted names and comments;
+// empty when there is none.
+QString writingCall(const QString& sql);
+
 // The statement's leading words in upper case, comments skipped ("CREATE OR ALTER PROCEDURE X" -> first n words).
 QStringList leadingWords(const QString& sql, int count);
 
