@@ -27,6 +27,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -48,11 +50,24 @@ QString registriKood(IBOBase* bo)
     return r ? r->GetExternalID() : QString();
 }
 
+// A write that failed, with the system's reason; the file's writer names the file.
+class EKirjutamine : public EAppError {
+public:
+    explicit EKirjutamine(const QString& pohjus) : EAppError(QStringLiteral("Faili ei saa kirjutada: ") + pohjus), Pohjus(pohjus) {}
+    QString Pohjus;
+};
+
 void kirjuta(QIODevice& stream, const QString& tykk)
 {
     const QByteArray baidid = fb::toWin1252(tykk);
-    if (stream.write(baidid) != baidid.size())
-        throw EAppError(QStringLiteral("Faili ei saa kirjutada: ") + stream.errorString());
+    errno = 0;
+    if (stream.write(baidid) != baidid.size()) {
+        const int viga = errno;
+        QString pohjus = stream.errorString();
+        if ((pohjus.isEmpty() || pohjus == QStringLiteral("Unknown error")) && viga != 0)
+            pohjus = QString::fromLocal8Bit(std::strerror(viga));
+        throw EKirjutamine(pohjus);
+    }
 }
 
 // What a valid contract version always has; a missing one is refused with the version named, not followed.
@@ -215,12 +230,14 @@ bool TExportKelmoXML::Export(const QString& fileName, IBOList* toolepingud)
     // as it was, and the payroll program never meets half a file.
     return ReplaceFileWith(fileName, [&](const QString& path) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
-        if (!Export(file, toolepingud))
-            return false;
-        if (!file.flush())
-            throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
+        try {
+            if (!Export(file, toolepingud))
+                return false;
+        } catch (const EKirjutamine& e) {
+            throw EAppError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, e.Pohjus));
+        }
         return true;
     });
 }

@@ -3,7 +3,16 @@
 #include "opf/AppError.h"
 #include "opf/OPFIntf.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/fb/FbTransaction.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -52,9 +61,73 @@ TReadOnlyQuery::~TReadOnlyQuery()
 void TReadOnlyQuery::Open()
 {
     Close();
+    const QString call = fb::writingCall(m_sql);
+    if (!call.isEmpty())
+        throw EQueryRefused(QStringLiteral("Päring kasutab %1, mis muudab andmebaasi; aruande päring võib andmeid ainult lugeda!").arg(call));
     m_db.reconnect();
     m_tr = std::make_unique<fb::Transaction>(m_db, fb::Transaction::Kind::Read);
+    if (!m_watched) {
+        run();
+        return;
+    }
+    // The statement on a thread of its own, this one keeping the windows alive and asking the engine to
+    // cancel it when the caller or the clock says so (the request is repeated: it may come before the
+    // statement has started).
+    std::mutex m;
+    std::condition_variable finished;
+    bool over = false;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(m);
+        over = true;
+        finished.notify_all();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int stopped = 0;  // 1 cancelled, 2 timed out
+    qint64 lastCancel = -1000;
+    {
+        std::unique_lock lock(m);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return over; })) {
+            lock.unlock();
+            if (m_watch.idle)
+                m_watch.idle();
+            if (!stopped && m_watch.cancelled && m_watch.cancelled())
+                stopped = 1;
+            if (!stopped && m_watch.maxSeconds > 0 && clock.elapsed() > qint64(m_watch.maxSeconds) * 1000)
+                stopped = 2;
+            if (stopped && clock.elapsed() - lastCancel >= 500) {
+                lastCancel = clock.elapsed();
+                m_db.cancelOperation();
+            }
+            lock.lock();
+        }
+    }
+    worker.join();
+    if (stopped) {
+        try {
+            Close();
+        } catch (const std::exception&) {
+            // the cancel may reach the rollback as well: the transaction ends with the connection's next use
+        }
+        if (stopped == 2)
+            throw EQueryStopped(QStringLiteral("Päring kestis üle %1 sekundi ja katkestati!").arg(m_watch.maxSeconds), true);
+        throw EQueryStopped(QStringLiteral("Päring katkestati!"), false);
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TReadOnlyQuery::run()
+{
     fb::Statement st(*m_tr, m_sql, fb::Statement::Markers::Raw);
+    if (!st.isSelect())
+        throw EQueryRefused(QStringLiteral("Päring ei ole SELECT-lause; aruande päring võib andmeid ainult lugeda!"));
     st.open();
     m_columns.clear();
     for (int i = 0; i < st.columnCount(); ++i)

@@ -1,15 +1,19 @@
 #pragma once
 // A free SELECT of a report run: one statement on the data manager's connection in a read-only transaction
-// of its own (so it cannot change data, whatever its text), its column names and SQL types, and its rows
-// read forward into a buffer the report then walks as often as it likes (Firebird 3 has no scrollable
-// cursor). The buffer stops at a cap of rows and bytes, so a runaway query is refused instead of filling
-// the memory.
+// of its own, its column names and SQL types, and its rows read forward into a buffer the report then walks
+// as often as it likes (Firebird 3 has no scrollable cursor). A read-only transaction still lets a statement
+// move a generator or run dynamic SQL, so only a plain SELECT without such calls is run. The buffer stops at
+// a cap of rows and bytes, so a runaway query is refused instead of filling the memory; with a watch the
+// statement runs on a thread of its own and the caller's cancel or time limit ends it through the engine.
 
 #include "opf/fb/FbStatement.h"
+
+#include "opf/AppError.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,12 +45,22 @@ public:
     TReadOnlyQuery(const TReadOnlyQuery&) = delete;
     TReadOnlyQuery& operator=(const TReadOnlyQuery&) = delete;
 
+    // What the caller does while the statement runs: keeps its windows alive (idle, every 50 ms), asks for
+    // a cancel, and a limit of seconds (0: none).
+    struct Watch {
+        std::function<bool()> cancelled;
+        std::function<void()> idle;
+        int maxSeconds = 0;
+    };
+
     void SetSQL(const QString& sql) { m_sql = sql; }
+    void SetWatch(Watch watch) { m_watch = std::move(watch); m_watched = true; }
     QString SQL() const { return m_sql; }
     void SetLimits(Limits limits) { m_limits = limits; }
 
     // Runs the statement and reads every row. A database error is raised as it comes (fb::Error); a result
-    // past the limits raises EQueryTooLarge with the text tooLargeMessage gives.
+    // past the limits raises EQueryTooLarge; a statement other than a plain SELECT EQueryRefused; a cancel
+    // or the time limit EQueryStopped.
     void Open();
     // Ends the transaction (rolled back: nothing was written) and empties the buffer.
     void Close();
@@ -69,7 +83,11 @@ public:
     const QVariant& FieldValue(const QString& name) const;
 
 private:
+    void run();
+
     fb::Database& m_db;
+    Watch m_watch;
+    bool m_watched = false;
     QString m_sql;
     Limits m_limits;
     std::unique_ptr<fb::Transaction> m_tr;
@@ -87,4 +105,20 @@ public:
 
 private:
     QString m_message;
+};
+
+// The statement may change the database (not a SELECT, or a generator or dynamic SQL in it): not run.
+class EQueryRefused : public EAppError {
+public:
+    explicit EQueryRefused(const QString& message) : EAppError(message) {}
+};
+
+// Cancelled, or past its time limit.
+class EQueryStopped : public EAppError {
+public:
+    EQueryStopped(const QString& message, bool timedOut) : EAppError(message), m_timedOut(timedOut) {}
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    bool m_timedOut;
 };

@@ -49,13 +49,6 @@ QByteArray fixed2(Currency c)
     return d.mid(2, d.size() - 3);
 }
 
-double processSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
 QString dateText(TDateTime d) { return formatDateTime(QStringLiteral("dd.mm.yyyy"), d); }
 
 // The item's shift; items without one are skipped by the cells.
@@ -595,14 +588,6 @@ void THTMLReportEngine::PrintPreview()
     if (!item)
         throw EAppError(QStringLiteral("Ei leia aruande mustandit \"%1\"").arg(Template));
 
-    TPHPRuntime* runtime = nullptr;
-    try {
-        runtime = &TPHPRuntime::Get();
-    } catch (const EPHPUnavailable& e) {
-        ReportRunHost().ShowError(e.message());
-        return;
-    }
-
     // The template and its package's files in a folder of this run alone, the only one it may open.
     const QByteArray pattern = QFile::encodeName(TempDir + QStringLiteral("wexphp-XXXXXX"));
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -643,24 +628,27 @@ void THTMLReportEngine::PrintPreview()
 
     const TIniFile ini(ReportRunHost().IniFileName());
     const int maxSeconds = ini.ReadInteger(Reporting, QStringLiteral("PHPMaxExecutionTime"), 300);
-    const int maxOutputMB = ini.ReadInteger(Reporting, QStringLiteral("HTMLMaxOutputMB"), 200);
-    const double started = processSeconds();
-    bool timedOut = false;
+    const qint64 MB = 1024 * 1024;
     TPHPRuntime::Run run;
     run.script = script;
     run.folder = folder.path;
-    run.outputLimit = qsizetype(std::max(1, maxOutputMB)) * 1024 * 1024;
+    run.seconds = std::max(0, maxSeconds);
+    run.outputLimit = qsizetype(std::max(1, ini.ReadInteger(Reporting, QStringLiteral("HTMLMaxOutputMB"), 200))) * MB;
+    run.addressSpace = std::max(64, ini.ReadInteger(Reporting, QStringLiteral("PHPMaxMemoryMB"), 1024)) * MB;
+    run.folderLimit = std::max(1, ini.ReadInteger(Reporting, QStringLiteral("HTMLMaxFolderMB"), 200)) * MB;
     run.call = [this](int fn, const std::vector<TPHPValue>& args) { return Call(fn, args); };
-    run.stop = [&] {
-        if (maxSeconds > 0 && processSeconds() - started > maxSeconds)
-            timedOut = true;
-        return timedOut || (Progressor && Progressor->GetIsCancelled());
-    };
+    run.stop = [this] { return Progressor && Progressor->GetIsCancelled(); };
     run.idle = [] {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     };
-    const TPHPRuntime::Result result = runtime->Execute(run);
+    TPHPRuntime::Result result;
+    try {
+        result = TPHPRuntime::Get().Execute(run);
+    } catch (const EPHPUnavailable& e) {
+        ReportRunHost().ShowError(e.message());
+        return;
+    }
     switch (result.status) {
     case TPHPRuntime::Ok: break;
     case TPHPRuntime::Failed: {
@@ -669,9 +657,11 @@ void THTMLReportEngine::PrintPreview()
         throw EAppError(message.replace(folder.path + u'/', QString()));
     }
     case TPHPRuntime::OutputTooLarge: throw EAppError(QStringLiteral("Aruande väljund on liiga suur"));
+    case TPHPRuntime::TimedOut:
+        throw EAppError(QStringLiteral("Aruande koostamine kestis üle %1 sekundi ja katkestati").arg(maxSeconds));
+    case TPHPRuntime::FolderTooLarge:
+    case TPHPRuntime::Crashed: throw EAppError(result.message);
     case TPHPRuntime::Interrupted:
-        if (timedOut)
-            throw EAppError(QStringLiteral("Aruande koostamine kestis üle %1 sekundi ja katkestati").arg(maxSeconds));
         checkCancelled();
         return;
     }

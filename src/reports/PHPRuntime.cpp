@@ -2,140 +2,121 @@
 
 #include "opf/fb/Win1252.h"
 #include "reports/php/PHPPluginApi.h"
+#include "reports/php/PHPRunProtocol.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLoggingCategory>
+#include <QProcess>
 
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
-#include <mutex>
 
-#include <clocale>
-#include <pthread.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPHP, "wex.reports.php")
 
 namespace {
 
-QString& pluginPath()
+QString& helperPath()
 {
     static QString path;
     return path;
 }
 
-constexpr size_t PHPStackSize = size_t(256) * 1024 * 1024;
+// What stderr of a run keeps for the log; the rest is read and dropped.
+constexpr qsizetype StderrKept = 16 * 1024;
+// Files a run may hold in its folder.
+constexpr int MaxFolderEntries = 10000;
+
+struct Usage {
+    qint64 bytes = 0;
+    int entries = 0;
+};
+
+// The disk the run folder takes (blocks, so that a sparse file counts as what it holds), links not followed.
+void addUsage(const QByteArray& path, Usage& usage, int depth)
+{
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+            continue;
+        if (++usage.entries > MaxFolderEntries)
+            break;
+        const QByteArray child = path + '/' + e->d_name;
+        struct stat st {};
+        if (::lstat(child.constData(), &st) != 0)
+            continue;
+        usage.bytes += qint64(st.st_blocks) * 512;
+        if (S_ISDIR(st.st_mode) && depth < 64)
+            addUsage(child, usage, depth + 1);
+    }
+    ::closedir(dir);
+}
+
+TPHPValue fromWire(const phprun::Value& v)
+{
+    switch (v.kind) {
+    case phprun::Value::Bool: return TPHPValue::boolean(v.i != 0);
+    case phprun::Value::Int: return TPHPValue::integer(v.i);
+    case phprun::Value::String: return TPHPValue::text(v.s);
+    default: return TPHPValue::null();
+    }
+}
+
+phprun::Value toWire(const TPHPValue& v)
+{
+    phprun::Value out;
+    switch (v.kind) {
+    case TPHPValue::Null: out.kind = phprun::Value::Null; break;
+    case TPHPValue::Bool: out.kind = phprun::Value::Bool; break;
+    case TPHPValue::Int: out.kind = phprun::Value::Int; break;
+    case TPHPValue::String: out.kind = phprun::Value::String; break;
+    }
+    out.i = v.i;
+    out.s = v.s;
+    return out;
+}
+
+// One wex_ call; the program's error becomes the template's exception.
+phprun::Value answer(const TPHPRuntime::Run& run, int fn, const std::vector<TPHPValue>& args)
+{
+    phprun::Value error;
+    error.kind = phprun::Value::Error;
+    try {
+        return toWire(run.call ? run.call(fn, args) : TPHPValue::null());
+    } catch (const EAppError& e) {
+        error.s = fb::toWin1252(e.message());
+    } catch (const std::exception& e) {
+        error.s = QByteArray(e.what());
+    } catch (...) {
+        error.s = "Tundmatu viga";
+    }
+    return error;
+}
+
+QString signalName(int sig)
+{
+    switch (sig) {
+    case SIGSEGV: return QStringLiteral("SIGSEGV");
+    case SIGBUS: return QStringLiteral("SIGBUS");
+    case SIGABRT: return QStringLiteral("SIGABRT");
+    case SIGKILL: return QStringLiteral("SIGKILL");
+    case SIGXCPU: return QStringLiteral("SIGXCPU");
+    default: return QString::number(sig);
+    }
+}
 
 }  // namespace
-
-struct TPHPRuntime::Impl {
-    QLibrary library;
-    const WexPhpApi* api = nullptr;
-    pthread_t thread{};
-    bool threadStarted = false;
-
-    enum class Phase { Starting, Idle, Job, Running, Call, Answer, Done, Quit };
-    std::mutex m;
-    std::condition_variable uiWait;   // the caller of Execute waits here
-    std::condition_variable phpWait;  // the PHP thread waits here
-    Phase phase = Phase::Starting;
-    bool startedOk = false;
-    QString startError;
-
-    std::mutex runLock;  // one run at a time
-    WexPhpRun job{};
-    int status = wexPhpOk;
-    char message[4096] = {};
-    QByteArray output;
-
-    int function = 0;
-    std::vector<TPHPValue> args;
-    TPHPValue answer;
-    bool answerOk = true;
-    QByteArray answerBytes;  // alive for PHP until the next call
-
-    static void* threadMain(void* self)
-    {
-        static_cast<Impl*>(self)->loop();
-        return nullptr;
-    }
-
-    void loop()
-    {
-        char error[512] = {};
-        const bool ok = api->startup(error, sizeof error);
-        {
-            std::lock_guard lock(m);
-            startedOk = ok;
-            startError = QString::fromUtf8(error);
-            phase = ok ? Phase::Idle : Phase::Quit;
-        }
-        uiWait.notify_all();
-        if (!ok)
-            return;
-        WexPhpHost host{this, &Impl::hostCall, &Impl::hostWrite};
-        for (;;) {
-            std::unique_lock lock(m);
-            phpWait.wait(lock, [&] { return phase == Phase::Job || phase == Phase::Quit; });
-            if (phase == Phase::Quit)
-                break;
-            phase = Phase::Running;
-            lock.unlock();
-            const int result = api->run(&job, &host, message, sizeof message);
-            lock.lock();
-            status = result;
-            phase = Phase::Done;
-            lock.unlock();
-            uiWait.notify_all();
-        }
-        api->shutdown();
-    }
-
-    static bool hostCall(void* context, int fn, const WexPhpValue* in, int argc, WexPhpValue* out)
-    {
-        auto* self = static_cast<Impl*>(context);
-        std::unique_lock lock(self->m);
-        self->function = fn;
-        self->args.clear();
-        for (int i = 0; i < argc; ++i) {
-            if (in[i].type == wexPhpString)
-                self->args.push_back(TPHPValue::text(QByteArray(in[i].s, qsizetype(in[i].len))));
-            else
-                self->args.push_back(TPHPValue::integer(in[i].i));
-        }
-        self->phase = Phase::Call;
-        self->uiWait.notify_all();
-        self->phpWait.wait(lock, [&] { return self->phase == Phase::Answer; });
-        self->phase = Phase::Running;
-        self->answerBytes = self->answer.s;
-        std::memset(out, 0, sizeof *out);
-        if (!self->answerOk) {
-            out->type = wexPhpString;
-            out->s = self->answerBytes.constData();
-            out->len = size_t(self->answerBytes.size());
-            return false;
-        }
-        switch (self->answer.kind) {
-        case TPHPValue::Null: out->type = wexPhpNull; break;
-        case TPHPValue::Bool: out->type = wexPhpBool; out->i = self->answer.i; break;
-        case TPHPValue::Int: out->type = wexPhpInt; out->i = self->answer.i; break;
-        case TPHPValue::String:
-            out->type = wexPhpString;
-            out->s = self->answerBytes.constData();
-            out->len = size_t(self->answerBytes.size());
-            break;
-        }
-        return true;
-    }
-
-    static void hostWrite(void* context, const char* bytes, size_t length)
-    {
-        static_cast<Impl*>(context)->output.append(bytes, qsizetype(length));
-    }
-};
 
 QString TPHPRuntime::UnavailableMessage(const QString& detail)
 {
@@ -146,165 +127,236 @@ QString TPHPRuntime::UnavailableMessage(const QString& detail)
     return text;
 }
 
-void TPHPRuntime::SetPluginPath(const QString& path) { pluginPath() = path; }
+void TPHPRuntime::SetHelperPath(const QString& path) { helperPath() = path; }
+
+QString TPHPRuntime::HelperPath()
+{
+    if (!helperPath().isEmpty())
+        return helperPath();
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wex-phprun"));
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+#ifdef WEX_PHPRUN_BUILD_PATH
+    return QStringLiteral(WEX_PHPRUN_BUILD_PATH);
+#else
+    return QStringLiteral("wex-phprun");
+#endif
+}
 
 TPHPRuntime& TPHPRuntime::Get()
 {
-    // Made once; a failed load is tried again on the next run (the package may have been installed since).
-    static std::unique_ptr<TPHPRuntime> runtime;
-    if (!runtime) {
-        std::unique_ptr<TPHPRuntime> made(new TPHPRuntime());
-        runtime = std::move(made);
-    }
-    return *runtime;
-}
-
-TPHPRuntime::TPHPRuntime() : d(std::make_unique<Impl>())
-{
-    QStringList candidates;
-    if (!pluginPath().isEmpty()) {
-        candidates << pluginPath();
-    } else {
-        if (QCoreApplication::instance())
-            candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/libwex_php.so");
-#ifdef WEX_PHP_PLUGIN_PATH
-        candidates << QStringLiteral(WEX_PHP_PLUGIN_PATH);
-#endif
-    }
-    QString why = QStringLiteral("wex_php puudub");
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        d->library.setFileName(path);
-        // PHP's signal handlers point into its library: it stays loaded until the process ends.
-        d->library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (d->library.load())
-            break;
-        why = d->library.errorString();
-    }
-    if (!d->library.isLoaded()) {
-        qCWarning(lcPHP) << "PHP plugin not loaded:" << why;
-        throw EPHPUnavailable(UnavailableMessage());
-    }
-    const auto entry = reinterpret_cast<WexPhpApiFunction>(d->library.resolve("wex_php_api"));
-    d->api = entry ? entry() : nullptr;
-    if (!d->api || d->api->version != WEX_PHP_API_VERSION)
-        throw EPHPUnavailable(UnavailableMessage());
-
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, PHPStackSize);
-    const int rc = pthread_create(&d->thread, &attr, &Impl::threadMain, d.get());
-    pthread_attr_destroy(&attr);
-    if (rc != 0)
-        throw EPHPUnavailable(UnavailableMessage(QStringLiteral("PHP lõime loomine ebaõnnestus.")));
-    d->threadStarted = true;
-    std::unique_lock lock(d->m);
-    d->uiWait.wait(lock, [&] { return d->phase != Impl::Phase::Starting; });
-    if (!d->startedOk) {
-        lock.unlock();
-        pthread_join(d->thread, nullptr);
-        d->threadStarted = false;
-        throw EPHPUnavailable(UnavailableMessage(d->startError));
-    }
-}
-
-TPHPRuntime::~TPHPRuntime()
-{
-    if (!d->threadStarted)
-        return;
-    {
-        std::lock_guard lock(d->m);
-        d->phase = Impl::Phase::Quit;
-    }
-    d->phpWait.notify_all();
-    pthread_join(d->thread, nullptr);
+    static TPHPRuntime runtime;
+    return runtime;
 }
 
 TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
 {
     // A run that keeps the windows alive could be asked for a second one from them: it waits for none.
-    std::unique_lock runLock(d->runLock, std::try_to_lock);
-    if (!runLock.owns_lock())
+    if (m_running)
         throw EAppError(QStringLiteral("Eelmise HTML-aruande koostamine on veel pooleli!"));
-    const QByteArray script = QFile::encodeName(run.script);
+    m_running = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{m_running};
+
     QByteArray folder = QFile::encodeName(run.folder);
     if (!folder.endsWith('/'))
         folder += '/';
-    d->output.clear();
-    d->job = WexPhpRun{script.constData(), folder.constData(), size_t(run.outputLimit), run.memoryLimit};
-    d->message[0] = '\0';
+    const rlim_t addressSpace = rlim_t(std::max<qint64>(run.addressSpace, 64 * 1024 * 1024));
+    const rlim_t cpu = rlim_t(run.seconds > 0 ? run.seconds + 1 : 3600);
+    const rlim_t fileSize = rlim_t(std::max<qint64>(run.folderLimit, 1));
 
-    // PHP's number formatting follows the C locale's decimal point, whatever the desktop's is.
-    const QByteArray savedNumeric = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
-
-    std::unique_lock lock(d->m);
-    d->phase = Impl::Phase::Job;
-    d->phpWait.notify_all();
-    QElapsedTimer sinceIdle;
-    sinceIdle.start();
-    auto watch = [&] {
-        // Outside the lock: the caller's windows and its cancel button. A stop is asked again at every tick
-        // until the script has ended.
-        sinceIdle.restart();
-        if (run.idle)
-            run.idle();
-        if (run.stop && run.stop())
-            d->api->interrupt();
-    };
-    for (;;) {
-        const bool woken = d->uiWait.wait_for(lock, std::chrono::milliseconds(100), [&] {
-            return d->phase == Impl::Phase::Call || d->phase == Impl::Phase::Done;
-        });
-        if (woken && d->phase == Impl::Phase::Done)
-            break;
-        if (woken && d->phase == Impl::Phase::Call) {
-            const int fn = d->function;
-            const std::vector<TPHPValue> args = d->args;
-            lock.unlock();
-            TPHPValue answer;
-            bool ok = true;
-            try {
-                answer = run.call ? run.call(fn, args) : TPHPValue::null();
-            } catch (const EAppError& e) {
-                ok = false;
-                answer = TPHPValue::text(fb::toWin1252(e.message()));
-            } catch (const std::exception& e) {
-                ok = false;
-                answer = TPHPValue::text(QByteArray(e.what()));
-            } catch (...) {
-                ok = false;
-                answer = TPHPValue::text("Tundmatu viga");
-            }
-            if (sinceIdle.elapsed() >= 100)
-                watch();
-            lock.lock();
-            d->answer = answer;
-            d->answerOk = ok;
-            d->phase = Impl::Phase::Answer;
-            d->phpWait.notify_all();
-            continue;
-        }
-        lock.unlock();
-        watch();
-        lock.lock();
+    QProcess process;
+    process.setProgram(HelperPath());
+    process.setWorkingDirectory(run.folder);
+    // The template sees nothing of the program's environment.
+    process.setProcessEnvironment(QProcessEnvironment());
+    process.setChildProcessModifier([=] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        const rlimit cpuLimit{cpu, cpu + 1};
+        setrlimit(RLIMIT_CPU, &cpuLimit);
+        const rlimit files{fileSize, fileSize};
+        setrlimit(RLIMIT_FSIZE, &files);
+        const rlimit open{64, 64};
+        setrlimit(RLIMIT_NOFILE, &open);
+        // PHP has no guard for its C stack: a deep recursion ends the process soon, not after 4 s.
+        const rlimit stack{rlim_t(64) * 1024 * 1024, rlim_t(64) * 1024 * 1024};
+        setrlimit(RLIMIT_STACK, &stack);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(WEX_SANITIZED)
+        // The address sanitizer reserves far more address space than this; its builds go without the cap.
+        const rlimit memory{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+    });
+    process.start();
+    if (!process.waitForStarted(10000)) {
+        qCWarning(lcPHP) << "wex-phprun not started:" << process.program() << process.errorString();
+        throw EPHPUnavailable(UnavailableMessage());
     }
-    d->phase = Impl::Phase::Idle;
-    lock.unlock();
-    std::setlocale(LC_NUMERIC, savedNumeric.constData());
+    process.write(phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
+                                run.memoryLimit, run.folderLimit));
 
     Result result;
-    result.output = d->output;
-    d->output.clear();
-    switch (d->status) {
-    case wexPhpOk: result.status = Ok; break;
-    case wexPhpInterrupted: result.status = Interrupted; break;
-    case wexPhpOutputTooLarge: result.status = OutputTooLarge; break;
-    default:
-        result.status = Failed;
-        result.message = fb::fromWin1252(QByteArray(d->message));
-        break;
+    QByteArray buffer;
+    QByteArray stderrKept;
+    bool done = false;
+    bool broken = false;
+    bool anyFrame = false;
+    int doneStatus = wexPhpFailed;
+    QByteArray doneMessage;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastWatch = 0;
+    qint64 lastFolderCheck = 0;
+    auto end = [&](Status status, const QString& message = {}) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.status = status;
+        result.message = message;
+    };
+    auto watch = [&]() -> bool {
+        lastWatch = clock.elapsed();
+        if (run.idle)
+            run.idle();
+        if (run.stop && run.stop()) {
+            end(Interrupted);
+            return false;
+        }
+        if (run.seconds > 0 && clock.elapsed() > qint64(run.seconds) * 1000) {
+            end(TimedOut);
+            return false;
+        }
+        if (clock.elapsed() - lastFolderCheck >= 250) {
+            lastFolderCheck = clock.elapsed();
+            // The helper counts the bytes written into files exactly; this guards what the count does not
+            // see (the package's own files, a flood of empty files), with room for the former.
+            Usage usage;
+            addUsage(folder.chopped(1), usage, 0);
+            if (usage.bytes > 2 * run.folderLimit + 16 * 1024 * 1024 || usage.entries > MaxFolderEntries) {
+                end(FolderTooLarge, QStringLiteral("Aruande töökaust kasvas üle %1 MB või %2 faili ja aruande koostamine katkestati")
+                                        .arg(run.folderLimit / (1024 * 1024))
+                                        .arg(MaxFolderEntries));
+                return false;
+            }
+        }
+        return true;
+    };
+    bool ended = false;
+    while (!ended) {
+        const bool alive = process.state() != QProcess::NotRunning;
+        if (alive)
+            process.waitForReadyRead(20);
+        const QByteArray err = process.readAllStandardError();
+        if (stderrKept.size() < StderrKept)
+            stderrKept += err.left(StderrKept - stderrKept.size());
+        buffer += process.readAllStandardOutput();
+        QByteArray body;
+        while (!ended && !broken && phprun::takeFrame(buffer, body, broken)) {
+            anyFrame = true;
+            QDataStream in(body);
+            in.setVersion(QDataStream::Qt_6_0);
+            quint8 kind = 0;
+            in >> kind;
+            switch (phprun::Frame(kind)) {
+            case phprun::Frame::Output: {
+                QByteArray bytes;
+                in >> bytes;
+                if (result.output.size() + bytes.size() > run.outputLimit) {
+                    end(OutputTooLarge);
+                    ended = true;
+                    break;
+                }
+                result.output += bytes;
+                break;
+            }
+            case phprun::Frame::Call: {
+                qint32 fn = 0;
+                QList<phprun::Value> wire;
+                in >> fn >> wire;
+                std::vector<TPHPValue> args;
+                for (const phprun::Value& v : wire)
+                    args.push_back(fromWire(v));
+                process.write(phprun::frame(phprun::Frame::Answer, answer(run, fn, args)));
+                ++result.crossings;
+                break;
+            }
+            case phprun::Frame::Batch: {
+                qint32 fn = 0, rows = 0;
+                qint64 row = 0, first = 0, last = 0;
+                in >> fn >> row >> rows >> first >> last;
+                if (rows < 1 || rows > phprun::BatchRows || last < first || last - first > 64) {
+                    broken = true;
+                    break;
+                }
+                QList<phprun::Value> answers;
+                for (qint64 r = row; r < row + rows; ++r)
+                    for (qint64 k = first; k <= last; ++k)
+                        answers << answer(run, fn, {TPHPValue::integer(r), TPHPValue::integer(k)});
+                process.write(phprun::frame(phprun::Frame::Answers, answers));
+                ++result.crossings;
+                break;
+            }
+            case phprun::Frame::Done:
+                in >> doneStatus >> doneMessage;
+                done = true;
+                break;
+            default: broken = true; break;
+            }
+            if (in.status() != QDataStream::Ok)
+                broken = true;
+            if (!ended && clock.elapsed() - lastWatch >= 100 && !watch())
+                ended = true;
+        }
+        if (ended)
+            break;
+        if (broken || done) {
+            process.waitForFinished(2000);
+            break;
+        }
+        if (!alive && process.bytesAvailable() == 0)
+            break;
+        if (clock.elapsed() - lastWatch >= 100 && !watch())
+            ended = true;
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    if (!stderrKept.isEmpty())
+        qCDebug(lcPHP) << "template's stderr:" << stderrKept;
+    if (ended)
+        return result;
+    if (done) {
+        switch (doneStatus) {
+        case wexPhpOk: result.status = Ok; break;
+        case wexPhpOutputTooLarge: result.status = OutputTooLarge; break;
+        default:
+            result.status = Failed;
+            result.message = fb::fromWin1252(doneMessage);
+            break;
+        }
+        return result;
+    }
+    // No answer from the helper: it could not start PHP, or the template ended it.
+    if (!anyFrame && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 127) {
+        qCWarning(lcPHP) << "wex-phprun could not start:" << stderrKept;
+        throw EPHPUnavailable(UnavailableMessage());
+    }
+    result.status = Crashed;
+    if (process.exitStatus() == QProcess::CrashExit) {
+        const int sig = process.exitCode();
+        if (sig == SIGXCPU || (sig == SIGKILL && run.seconds > 0))
+            result.message = QStringLiteral("Aruande koostamine ületas protsessoriaja piiri ja katkestati");
+        else
+            result.message = QStringLiteral("Aruande koostamine katkes: PHP lõpetas ootamatult (signaal %1; "
+                                            "mall võis kasutada liiga palju mälu või liiga sügavat rekursiooni)")
+                                 .arg(signalName(sig));
+    } else {
+        result.message = QStringLiteral("Aruande koostamine katkes: PHP lõpetas ootamatult (kood %1)").arg(process.exitCode());
     }
     return result;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The process's one PHP engine: the wex_php plugin, loaded on first use, running every template on a thread
-// of its own with a 256 MB stack (a deep recursion meets PHP's memory limit before the stack's end). A run
-// blocks its caller, which answers the template's wex_ calls and keeps its windows alive meanwhile.
+// The PHP engine of the HTML reports: every template runs in a child process of its own (wex-phprun) with
+// limits on its address space, CPU time, file sizes, open files and run-folder size, no sockets, and a
+// wall-clock deadline. A run blocks its caller, which answers the template's wex_ calls (the per-row ones
+// a block of rows at a time) and keeps its windows alive meanwhile; a crash, a kill or a limit ends the
+// run with a message and the program goes on.
 
 #include "opf/AppError.h"
 
@@ -12,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-// The plugin or PHP's library cannot be loaded: the message says what to install.
+// The helper or PHP's library cannot be started: the message says what to install.
 class EPHPUnavailable : public EAppError {
 public:
     explicit EPHPUnavailable(const QString& message) : EAppError(message) {}
@@ -34,43 +36,43 @@ struct TPHPValue {
 
 class TPHPRuntime {
 public:
-    enum Status { Ok, Failed, Interrupted, OutputTooLarge };
+    enum Status { Ok, Failed, Interrupted, OutputTooLarge, TimedOut, FolderTooLarge, Crashed };
     struct Result {
         Status status = Ok;
-        QString message;    // Failed: PHP's message
+        QString message;    // Failed: PHP's message; FolderTooLarge, Crashed: what ended the run
         QByteArray output;  // what the template printed (up to the cap)
+        int crossings = 0;  // wex_ calls that crossed over to the program (a block of rows counts once)
     };
     struct Run {
         QString script;
-        QString folder;
+        QString folder;  // the run folder: the template's working folder, the only one it may open
         qsizetype outputLimit = qsizetype(200) * 1024 * 1024;
-        qint64 memoryLimit = qint64(128) * 1024 * 1024;
+        qint64 memoryLimit = qint64(128) * 1024 * 1024;    // PHP's own accounting
+        qint64 addressSpace = qint64(1024) * 1024 * 1024;  // the whole process's
+        qint64 folderLimit = qint64(200) * 1024 * 1024;    // bytes written into files, and on disk, in the run folder
+        int seconds = 300;                                 // wall clock; 0: no deadline
         // A wex_ call (function number, arguments); an exception's message reaches the template as a PHP
         // exception.
         std::function<TPHPValue(int function, const std::vector<TPHPValue>& args)> call;
-        // Asked every 100 ms while the template runs: true stops it (Interrupted).
+        // Asked every 100 ms while the template runs: true ends it (Interrupted).
         std::function<bool()> stop;
         // Called every 100 ms while the template runs, to keep the windows alive.
         std::function<void()> idle;
     };
 
-    // Loads and starts the engine on first call; EPHPUnavailable when it cannot.
     static TPHPRuntime& Get();
-    // Where the plugin is looked for (tests point it elsewhere); empty: beside the program, then the build's.
-    static void SetPluginPath(const QString& path);
+    // Where the helper program is looked for (tests point it elsewhere); empty: beside the program, then the
+    // build's.
+    static void SetHelperPath(const QString& path);
+    static QString HelperPath();
     // The message of a missing engine.
     static QString UnavailableMessage(const QString& detail = {});
 
     // One template; runs never overlap (a second run while one is going is refused with a message).
+    // EPHPUnavailable when the helper cannot start.
     Result Execute(const Run& run);
 
-    ~TPHPRuntime();
-    TPHPRuntime(const TPHPRuntime&) = delete;
-    TPHPRuntime& operator=(const TPHPRuntime&) = delete;
-
-    struct Impl;
-
 private:
-    TPHPRuntime();
-    std::unique_ptr<Impl> d;
+    TPHPRuntime() = default;
+    bool m_running = false;
 };

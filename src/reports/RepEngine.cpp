@@ -12,12 +12,14 @@
 #include "opf/ReadOnlyQuery.h"
 #include "opf/cBOList.h"
 #include "opf/fb/FbError.h"
+#include "opf/fb/FbSqlText.h"
 #include "opf/uAppUtils.h"
 #include "reports/RepPackage.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOVaadeFilter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -200,6 +202,40 @@ QString ReportTempDir(const QString& iniFileName)
     return dir;
 }
 
+bool OpenReportQuery(TReadOnlyQuery& query, const QString& reportName, IProgressor* progressor)
+{
+    const TIniFile ini(ReportRunHost().IniFileName());
+    TReadOnlyQuery::Watch watch;
+    watch.maxSeconds = std::max(0, ini.ReadInteger(Reporting, QStringLiteral("QueryMaxSeconds"), 180));
+    watch.cancelled = [progressor] { return progressor && progressor->GetIsCancelled(); };
+    watch.idle = [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    };
+    query.SetWatch(std::move(watch));
+    try {
+        query.Open();
+    } catch (const EQueryRefused& e) {
+        throw EAppError(QStringLiteral("Aruande \"%1\" päringut ei käivitatud: %2").arg(reportName, e.message()));
+    } catch (const EQueryStopped& e) {
+        if (!e.timedOut())
+            return false;
+        throw EAppError(QStringLiteral("Aruande \"%1\" päring kestis üle %2 sekundi ja katkestati!")
+                            .arg(reportName)
+                            .arg(ini.ReadInteger(Reporting, QStringLiteral("QueryMaxSeconds"), 180)));
+    }
+    return true;
+}
+
+void CheckReportQueryText(const QString& reportName, const QString& text)
+{
+    const QString call = fb::writingCall(text);
+    if (!call.isEmpty())
+        throw EAppError(QStringLiteral("Aruande \"%1\" päringut ei käivitatud: Päring kasutab %2, mis muudab andmebaasi; "
+                                       "aruande päring võib andmeid ainult lugeda!")
+                            .arg(reportName, call));
+}
+
 QString ReportBaseName(const QDateTime& now)
 {
     const QString digits = now.toString(QStringLiteral("smmHHddMM"));
@@ -315,7 +351,10 @@ void TBaseReportEngine::SetupQuery(const QueryParts& parts)
         DataQuery = std::make_unique<TReadOnlyQuery>(OPFService.get());
         DataQuery->SetSQL(sql);
         try {
-            DataQuery->Open();
+            if (!OpenReportQuery(*DataQuery, Report->GetName(), Progressor)) {
+                DataQuery.reset();
+                throw RunCancelled{};
+            }
         } catch (const EQueryTooLarge& e) {
             DataQuery.reset();
             throw EAppError(QStringLiteral("Aruande \"%1\" andmeid on liiga palju: %2").arg(Report->GetName(), e.message()));
@@ -329,6 +368,7 @@ void TBaseReportEngine::SetupQuery(const QueryParts& parts)
     case dsBOL: {
         if (BOClass.isNull())
             throw EAppError(QStringLiteral("Aruande \"%1\" objektiklass ei ole GUID!").arg(Report->GetName()));
+        CheckReportQueryText(Report->GetName(), parts.table + u'\n' + parts.idField + u'\n' + parts.where + u'\n' + parts.order);
         Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(BOClass, parts.table, parts.idField);
         list->Load(parts.where, parts.order, true);
         DataList = asList(list);
@@ -376,10 +416,12 @@ void TBaseReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
     if (report->GetDataSource() == dsBOL)
         BOClass = QUuid::fromString(parts.bo.trimmed());
     DecimalPointGuard point;
-    SetupQuery(parts);
     try {
-        ReportRunHost().RunWithProgress(report->GetName(), [this](IProgressor& progressor) {
+        // The query too runs under the progress dialog: "Katkesta" ends a slow one.
+        ReportRunHost().RunWithProgress(report->GetName(), [&](IProgressor& progressor) {
             Progressor = &progressor;
+            SetupQuery(parts);
+            checkCancelled();
             PrintPreview();
         });
     } catch (const RunCancelled&) {
@@ -443,8 +485,6 @@ void TPDFReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
         if (DataList && CurrentSysUser && DataList->IsListOf(IBOTooleping::iid()))
             CurrentSysUser->RemoveNonMatchingItems(DataList.get(), CurYear, CurMonth);
     }
-    if (!DataList)
-        SetupQuery(parts);
 
     // The file is laid out under a temporary name of the report folder and takes its name only when whole.
     QTemporaryFile temp(TempDir + QStringLiteral(".wexrep-XXXXXX.pdf"));
@@ -457,6 +497,8 @@ void TPDFReportEngine::Execute(IBOSysReport* report, TReportParamEng& paramEng)
     try {
         done = ReportRunHost().RunWithProgress(report->GetName(), [&](IProgressor& progressor) {
             Progressor = &progressor;
+            if (!DataList)
+                SetupQuery(parts);
             PrintPreview();
         });
     } catch (const RunCancelled&) {

@@ -69,6 +69,13 @@ void RegisterTmpFileForDeletion(const QString& iniFileName, const QString& path,
 // else the user's own folder under the system temporary folder, made 0700 and refused when it is a link
 // or another user's. Always ends with "/".
 QString ReportTempDir(const QString& iniFileName);
+// A report's query run under its progress dialog: "Katkesta" and [Reporting] QueryMaxSeconds (default 180)
+// end it. Refusals, cancels and the limit reach the caller as one message naming the report; a cancel
+// through "Katkesta" is false.
+bool OpenReportQuery(TReadOnlyQuery& query, const QString& reportName, IProgressor* progressor);
+// The definition's own query texts (a business-object list's included) call nothing that changes data.
+void CheckReportQueryText(const QString& reportName, const QString& text);
+
 // The base name of a produced PDF: the clock's "snnhhddmm" as a number in upper-case hexadecimal of at
 // least 8 digits.
 QString ReportBaseName(const QDateTime& now = QDateTime::currentDateTime());

@@ -6,6 +6,7 @@
 #include "opf/cBOList.h"
 #include "opf/fb/FbError.h"
 #include "opf/uAppUtils.h"
+#include "reports/RepParams.h"
 #include "store/DBCreate.h"
 
 #include <QFile>
@@ -268,6 +269,7 @@ Ref<IBOSysReport> RegistreeriAruanne(const TZipArchive& package)
     }
     const QByteArray params =
         LoadFileToStream(package, setup.ReadString(Setup, QStringLiteral("params"), QStringLiteral("params.ini")));
+    TReportParamEng::CheckParameterCount(params, setup.ReadString(Setup, QStringLiteral("name"), {}));
     std::vector<QByteArray> itemData;
     for (const QString& name : itemNames)
         itemData.push_back(LoadFileToStream(package, name));

@@ -8,6 +8,7 @@
 #include "opf/ReadOnlyQuery.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
+#include "reports/RepEngine.h"
 
 namespace {
 
@@ -219,19 +220,33 @@ TReportParameter* TReportParamEng::GetParameterByName(const QString& name) const
     return nullptr;
 }
 
+namespace {
+
+QStringList askedNames(const TIniDocument& ini, const QString& section)
+{
+    QStringList names;
+    for (const QString& n : CSVParse(ini.ReadString(section, QStringLiteral("ask"), {})))
+        if (!n.isEmpty())
+            names << n;
+    if (names.size() > TReportParamEng::MaxParameters)
+        throw EReportParameterError(
+            QStringLiteral("Aruandel \"%1\" on liiga palju parameetreid (%2, lubatud kuni %3)!")
+                .arg(section).arg(names.size()).arg(TReportParamEng::MaxParameters));
+    return names;
+}
+
+}  // namespace
+
+void TReportParamEng::CheckParameterCount(const QByteArray& params, const QString& reportName)
+{
+    askedNames(TIniDocument(QString::fromUtf8(params)), reportName);
+}
+
 void TReportParamEng::InitParameters()
 {
     const TIniDocument ini(QString::fromUtf8(m_report->GetParams()));
     const QString section = m_report->GetName();
-    const QStringList ask = CSVParse(ini.ReadString(section, QStringLiteral("ask"), {}));
-    QStringList names;
-    for (const QString& n : ask)
-        if (!n.isEmpty())
-            names << n;
-    if (names.size() > MaxParameters)
-        throw EReportParameterError(
-            QStringLiteral("Aruandel \"%1\" on liiga palju parameetreid (%2, lubatud kuni %3)!")
-                .arg(section).arg(names.size()).arg(MaxParameters));
+    const QStringList names = askedNames(ini, section);
     QStringList first = SplitCommaText(ini.ReadString(section, QStringLiteral("qpa"), {}));
     for (const QString& name : names)
         m_params.push_back(readParameter(ini, name));
@@ -274,11 +289,18 @@ std::unique_ptr<TReportParameter> TReportParamEng::readParameter(const TIniDocum
     if (p->Andmetyyp == rptTriBool)
         throw EReportParameterError(QStringLiteral("Parameetritüübi parsimine implementeerimata! rptTriBool : ") + p->Label);
     if (p->Default.startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive)) {
-        // Read-only, like the report's own query: a default cannot change data.
+        // Like the report's own query: it cannot change data, and it runs under a progress dialog that
+        // can cancel it.
         TReadOnlyQuery query(OPFService.get());
         query.SetSQL(p->Default);
         query.SetLimits({1000, qint64(16) * 1024 * 1024});
-        query.Open();
+        const QString reportName = m_report->GetName();
+        bool opened = false;
+        ReportRunHost().RunWithProgress(reportName, [&](IProgressor& progressor) {
+            opened = OpenReportQuery(query, reportName, &progressor);
+        });
+        if (!opened)
+            throw EAppError(QStringLiteral("Aruande \"%1\" parameetri \"%2\" vaikeväärtuse päring katkestati!").arg(reportName, name));
         if (query.RowCount() > 0 && !query.Columns().empty() && !query.Value(0, 0).isNull()) {
             const QVariant v = query.Value(0, 0);
             p->Default = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : v.toString();

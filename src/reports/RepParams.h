@@ -98,6 +98,10 @@ public:
     // The most parameters a file may declare: a dialog of more is no dialog a person can answer.
     static constexpr int MaxParameters = 100;
 
+    // The parameter file declares no more than MaxParameters (EReportParameterError, the message of a run):
+    // a package is refused at registration as it would be when run.
+    static void CheckParameterCount(const QByteArray& params, const QString& reportName);
+
     // Reads the definition's parameter file; EReportParameterError for a malformed parameter.
     explicit TReportParamEng(IBOSysReport* report);
     ~TReportParamEng();

@@ -28,8 +28,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit fails and is reported with the file's name, instead of ending the
+    // program with a half-written hidden file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A standard import from the command line runs with no display: a night job has none.
     {
         QStringList args;

@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace wextest;
 
 namespace {
@@ -429,6 +433,27 @@ TEST_F(PayrollFile, TheFileIsWrittenWholeOrNotAtAll)
         TExportKelmoXML x = palgafail(2010, 8);
         x.Progressor = &p;
         EXPECT_THROW(x.Export(path, list), EAppError);
+        EXPECT_EQ(read(), QByteArray("vana fail"));
+        EXPECT_EQ(files(), QStringList{QStringLiteral("palk.xml")});
+    }
+    // A file-size limit (SIGXFSZ ignored, as the program does): the write fails with the file's name and the
+    // system's reason, and nothing is left beside the old file.
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit small{200, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        QString message;
+        TExportKelmoXML x = palgafail(2010, 8);
+        try {
+            x.Export(path, list);
+        } catch (const EAppError& e) {
+            message = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(message, QStringLiteral("Faili \"%1\" ei saa kirjutada: File too large").arg(path));
         EXPECT_EQ(read(), QByteArray("vana fail"));
         EXPECT_EQ(files(), QStringList{QStringLiteral("palk.xml")});
     }

@@ -1,5 +1,5 @@
-// A workstation without PHP's library: an HTML report says which package is missing, makes no page, and the
-// program goes on. A program of its own: once loaded, the engine stays for the process.
+// A workstation without PHP's library (or its helper program): an HTML report says which package is missing,
+// makes no page, and the program goes on.
 
 #include "HTMLReportSupport.h"
 
@@ -16,7 +16,7 @@ TEST_F(HTMLWithoutPHP, TheRunSaysWhichPackageIsMissing)
     reptest::RecordingRunHost host;
     TIniFile(host.IniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), host.dir.filePath(QStringLiteral("out")));
     QDir().mkpath(host.dir.filePath(QStringLiteral("out")));
-    TPHPRuntime::SetPluginPath(host.dir.filePath(QStringLiteral("puudub/libwex_php.so")));
+    TPHPRuntime::SetHelperPath(host.dir.filePath(QStringLiteral("puudub/wex-phprun")));
     reptest::HTMLDefinition d;
     d.php = "<?php echo 'ok';";
     for (int i = 0; i < 2; ++i) {  // and again: the program goes on

@@ -5,16 +5,23 @@
 #include "HTMLReportSupport.h"
 
 #include "opf/fb/Win1252.h"
+#include "reports/php/PHPPluginApi.h"
 #include "reports/uBOToStr.h"
 #include "schedule/ItemFixture.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/YHPSummad.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <algorithm>
+
 #include <arpa/inet.h>
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -374,8 +381,8 @@ TEST_F(HTMLContracts, MonthSumsAndContractMethods)
 struct HostileCase {
     const char* name;
     const char* php;
-    const char* message;  // a part of the run's message; empty: the page holds "ok"
-    int seconds = 60;     // the CPU time a run may take
+    const char* message;  // a part of the run's message ('|' between parts any of which will do); empty: the page holds "ok"
+    int seconds = 60;     // the time a run may take
 };
 
 class HostileTemplates : public HTMLReports, public ::testing::WithParamInterface<HostileCase> {
@@ -397,14 +404,25 @@ TEST_P(HostileTemplates, EndWithTheirMessageAndTheNextRunIsTheSame)
     QTemporaryDir outside;
     Listener listener;
     qputenv("ISC_PASSWORD", "saladus");
-    TIniFile(host.IniFileName()).WriteInteger(QStringLiteral("Reporting"), QStringLiteral("PHPMaxExecutionTime"), c.seconds);
-    TIniFile(host.IniFileName()).WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxOutputMB"), 1);
+    TIniFile ini(host.IniFileName());
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("PHPMaxExecutionTime"), c.seconds);
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxOutputMB"), 1);
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxFolderMB"), 4);
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("PHPMaxMemoryMB"), 768);
     HTMLDefinition d;
     d.php = QByteArray(c.php).replace("%OUT%", QFile::encodeName(outside.path())).replace("%PORT%", QByteArray::number(listener.port()));
+    QElapsedTimer clock;
+    clock.start();
     const HTMLRun r = run(d);
+    const qint64 took = clock.elapsed();
     qunsetenv("ISC_PASSWORD");
+    for (const char* key : {"HTMLMaxFolderMB", "PHPMaxMemoryMB"})
+        ini.DeleteKey(QStringLiteral("Reporting"), QString::fromLatin1(key));
+    EXPECT_LT(took, qint64(c.seconds) * 1000 + 5000);
     if (*c.message) {
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << r.error.toStdString();
+        const QStringList parts = QString::fromUtf8(c.message).split(u'|');
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const QString& p) { return r.error.contains(p); }))
+            << r.error.toStdString();
         EXPECT_TRUE(r.page.isEmpty());
     } else {
         EXPECT_EQ(r.error, QString());
@@ -444,11 +462,274 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ExitHalfWay", "<?php echo 'ok'; exit(); echo 'edasi';", ""},
         HostileCase{"ParseError", "<?php echo 'a' 'b';", "syntax error"},
         HostileCase{"CallbackBeyondTheList", "<?php echo wex_GetTLItem(99, 0);", "Uncaught Exception: Aruande nimekirjas ei ole rida 99"},
-        HostileCase{"Recursion", "<?php function f($n) { return array_map('f', [$n + 1]); } f(0);", "Allowed memory size"},
+        HostileCase{"Recursion", "<?php function f($n) { return array_map('f', [$n + 1]); } f(0);",
+                    "Allowed memory size|PHP lõpetas ootamatult"},
+        // PHP has no guard for its C stack: these end the template's process, not the program.
+        HostileCase{"ToStringRecursion", "<?php class A { function __toString(): string { return (string) new A(); } } echo new A();",
+                    "PHP lõpetas ootamatult", 20},
+        HostileCase{"DeepSerialize", "<?php $a = []; for ($i = 0; $i < 450000; $i++) $a = [$a]; echo strlen(serialize($a));",
+                    "PHP lõpetas ootamatult|Allowed memory size", 20},
+        HostileCase{"DeepExport", "<?php $a = []; for ($i = 0; $i < 400000; $i++) $a = [$a]; var_export($a);",
+                    "PHP lõpetas ootamatult|Allowed memory size|Aruande väljund on liiga suur", 20},
+        // Single calls that never return between two statements: the deadline ends the process.
+        HostileCase{"Flock", "<?php $a = fopen('lukk', 'w'); $b = fopen('lukk', 'w'); flock($a, LOCK_EX); flock($b, LOCK_EX);",
+                    "kestis üle 2 sekundi", 2},
+        HostileCase{"Pbkdf2", "<?php hash_pbkdf2('sha256', 'x', 's', 2000000000);", "kestis üle 2 sekundi", 2},
+        HostileCase{"Bcrypt", "<?php password_hash('x', PASSWORD_BCRYPT, ['cost' => 31]);", "kestis üle 2 sekundi", 2},
+        // Memory taken outside PHP's accounting meets the process's address space.
+        HostileCase{"SodiumMemory",
+                    "<?php sodium_crypto_pwhash(16, 'x', str_repeat('s', SODIUM_CRYPTO_PWHASH_SALTBYTES), 1, 3 << 30);",
+                    "SodiumException|PHP lõpetas ootamatult|Allowed memory size", 20},
+        // Names to resolve carry data out as well.
+        HostileCase{"Dns", "<?php gethostbyname('isikukood.example.com');", "Call to undefined function gethostbyname()"},
+        HostileCase{"DnsRecord", "<?php dns_get_record('example.com');", "Call to undefined function dns_get_record()"},
+        HostileCase{"Mx", "<?php getmxrr('example.com', $h);", "Call to undefined function getmxrr()"},
+        HostileCase{"Interfaces", "<?php net_get_interfaces();", "Call to undefined function net_get_interfaces()"},
+        // The process's own streams and temp files outside the folder's accounting.
+        HostileCase{"ProcessStreams",
+                    "<?php $all = true; foreach (['php://stdin', 'php://stdout', 'php://stderr', 'php://fd/1', 'php://temp',"
+                    " 'PHP://STDOUT', 'php://filter/resource=php://stdout'] as $s) $all = $all && @fopen($s, 'w') === false;"
+                    " echo $all ? 'ok' : 'avas';",
+                    ""},
+        HostileCase{"MemoryAndOutputStreams",
+                    "<?php $m = fopen('php://memory', 'w+'); fwrite($m, 'o'); rewind($m); $o = fopen('php://output', 'w');"
+                    " fwrite($o, fread($m, 1) . 'k');",
+                    ""},
+        // Relative paths and temporary files stay in the run folder, which has a cap on what is written.
+        HostileCase{"RunFolder",
+                    "<?php file_put_contents('suhteline.txt', 'x'); echo realpath('suhteline.txt') === __DIR__ . '/suhteline.txt'"
+                    " && sys_get_temp_dir() === __DIR__ ? 'ok' : 'mujal';",
+                    ""},
+
         HostileCase{"Memory", "<?php $s = str_repeat('x', 1 << 30);", "Allowed memory size"},
         HostileCase{"OutputFlood", "<?php while (true) echo str_repeat('x', 65536);", "Aruande väljund on liiga suur"},
         HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The run folder takes so many bytes of files: a write past it fails with the system's reason and names the
+// file, and the template goes on.
+TEST_F(HTMLReports, WritesIntoTheRunFolderHaveACap)
+{
+    TIniFile ini(host.IniFileName());
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxFolderMB"), 4);
+    HTMLDefinition d;
+    d.php = "<?php $s = str_repeat('x', 1 << 20); for ($i = 0; $i < 100; $i++) if (@file_put_contents(\"f$i\", $s) === false)"
+            " { echo $i, ':', error_get_last()['message']; break; } @copy('f0', 'koopia'); echo '|', file_exists('koopia') ? filesize('koopia') : -1;";
+    const HTMLRun r = run(d);
+    ini.DeleteKey(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxFolderMB"));
+    EXPECT_EQ(r.error, QString());
+    EXPECT_TRUE(r.page.startsWith("4:file_put_contents(): Write of 1048576 bytes failed with errno=27 File too large")) << r.page.constData();
+    EXPECT_FALSE(r.page.contains("|1048576")) << r.page.constData();
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+// The template's process can make no socket of any family (a seccomp filter), whatever PHP function it finds.
+TEST(PHPRuntime, TheTemplatesProcessMakesNoSocket)
+{
+    QProcess probe;
+    probe.start(TPHPRuntime::HelperPath(), {QStringLiteral("--probe")});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    const QList<QByteArray> lines = probe.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').constData();
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(line.endsWith(":Permission denied")) << line.constData();
+}
+
+// A per-row function asked for every day of many rows crosses over once a block of rows, with the answers
+// of the calls one by one.
+TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("t.php")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("<?php $n = 0; for ($r = 0; $r < 100; $r++) for ($p = 1; $p <= 31; $p++) { $v = wex_GetGraafikuPaev($r, $p);"
+                 " if ($v === \"$r/$p\") $n++; } echo $n, '|';"
+                 " try { wex_GetGraafikuPaev(150, 31); } catch (Exception $e) { echo $e->getMessage(); }");
+    script.close();
+    int calls = 0;
+    TPHPRuntime::Run run;
+    run.script = script.fileName();
+    run.folder = folder.path();
+    run.call = [&](int fn, const std::vector<TPHPValue>& args) {
+        ++calls;
+        if (fn != wexGetGraafikuPaev || args.size() != 2)
+            throw EAppError(QStringLiteral("vale kutse"));
+        if (args[0].i == 150 && args[1].i == 31)
+            throw EAppError(QStringLiteral("pole päeva"));
+        return TPHPValue::text(QByteArray::number(args[0].i) + '/' + QByteArray::number(args[1].i));
+    };
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
+    EXPECT_EQ(result.output, "3100|pole p\xe4" "eva");
+    EXPECT_EQ(result.crossings, 8);
+    EXPECT_EQ(calls, 8 * 16 * 31);
+}
+
+// PHP's signal handlers live in the template's process: the program keeps its own (SIGTERM ends it as it
+// did before), and PHP's library is never loaded into it.
+TEST(PHPRuntime, TheProgramKeepsItsSignalsWhileATemplateRuns)
+{
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("t.php")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("<?php while (true) {}");
+    script.close();
+    int checks = 0;
+    struct sigaction before {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    bool sameTerm = true;
+    bool phpLoaded = false;
+    TPHPRuntime::Run run;
+    run.script = script.fileName();
+    run.folder = folder.path();
+    run.idle = [&] {
+        struct sigaction sa {};
+        ::sigaction(SIGTERM, nullptr, &sa);
+        sameTerm = sameTerm && sa.sa_handler == before.sa_handler;
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (maps.open(QIODevice::ReadOnly))
+            phpLoaded = phpLoaded || maps.readAll().contains("libphp");
+        ++checks;
+    };
+    run.stop = [&] { return checks >= 3; };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(TPHPRuntime::Get().Execute(run).status, TPHPRuntime::Interrupted);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(sameTerm);
+    EXPECT_FALSE(phpLoaded);
+}
+
+// --- report SQL: it reads, and "Katkesta" or the time limit ends it
+
+struct RefusedQuery {
+    const char* name;
+    TRepDataSource source;
+    const char* query;
+    const char* message;
+};
+
+class RefusedQueries : public HTMLReports, public ::testing::WithParamInterface<RefusedQuery> {};
+
+TEST_P(RefusedQueries, ChangeNothingAndNameTheReport)
+{
+    const RefusedQuery& c = GetParam();
+    const QString before = scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE"));
+    HTMLDefinition d;
+    d.source = c.source;
+    d.query = c.query;
+    d.php = "<?php echo 'tehtud';";
+    const HTMLRun r = run(d);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Aruande \"Proov\" päringut ei käivitatud: "))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << r.error.toStdString();
+    EXPECT_TRUE(r.page.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefusedQueries,
+    ::testing::Values(
+        RefusedQuery{"GenId", dsSQL, "table=SELECT GEN_ID(GEN_TAB_Amet, -1000000) FROM RDB$DATABASE\r\n", "GEN_ID"},
+        RefusedQuery{"GenIdInWhere", dsSQL,
+                     "table=SELECT 1 FROM RDB$DATABASE\r\nwhere=gen_id ( GEN_TAB_Amet, -1000000) > 0\r\n", "GEN_ID"},
+        RefusedQuery{"NextValue", dsSQL, "table=SELECT NEXT VALUE FOR GEN_TAB_Amet FROM RDB$DATABASE\r\n", "NEXT VALUE FOR"},
+        RefusedQuery{"ExecuteBlock", dsSQL,
+                     "table=EXECUTE BLOCK RETURNS (G BIGINT) AS BEGIN G = GEN_ID(GEN_TAB_Amet, -1000000); SUSPEND; END\r\n",
+                     "EXECUTE BLOCK"},
+        RefusedQuery{"Update", dsSQL, "table=UPDATE TAB_Amet SET Nimi = 'x'\r\n", "ei ole SELECT-lause"},
+        RefusedQuery{"InAList", dsBOL,
+                     "BO={21DBC50A-E118-4FC5-BEA1-000000000001}\r\nIDF=T.UID\r\ntable=TAB_Tootaja T\r\n"
+                     "where=GEN_ID(GEN_TAB_Amet, -1000000) > 0\r\n",
+                     "GEN_ID"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The words in a literal, a quoted name or a comment are no calls.
+TEST_F(HTMLReports, AGeneratorsNameInTextIsNoCall)
+{
+    HTMLDefinition d;
+    d.source = dsSQL;
+    d.query = "table=SELECT 'GEN_ID(' AS \"NEXT VALUE FOR\" /* EXECUTE BLOCK */ FROM RDB$DATABASE\r\n";
+    d.php = "<?php $r = unserialize(wex_RowItemAsArray(0)); echo $r[0];";
+    const HTMLRun r = run(d);
+    EXPECT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, "GEN_ID(");
+}
+
+TEST_F(HTMLReports, AParameterDefaultThatMovesAGeneratorIsRefused)
+{
+    const QString before = scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE"));
+    HTMLDefinition d;
+    d.params = "[Proov]\r\nask=a\r\n[a]\r\ndefault=SELECT GEN_ID(GEN_TAB_Amet, -1000000) FROM RDB$DATABASE\r\n";
+    d.php = "<?php echo 'tehtud';";
+    QString error;
+    try {
+        const Ref<IBOSysReport> report = reptest::htmlDefinition(d);
+        TReportParamEng params(report.get());
+    } catch (const EAppError& e) {
+        error = e.message();
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Aruande \"Proov\" päringut ei käivitatud: "))) << error.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
+}
+
+const QByteArray SlowSelect = "SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D";
+
+TEST_F(HTMLReports, KatkestaEndsASlowQueryAtOnce)
+{
+    HTMLDefinition d;
+    d.source = dsSQL;
+    d.query = "table=" + SlowSelect + "\r\n";
+    d.php = "<?php echo 'tehtud';";
+    host.cancelProgress = true;
+    QElapsedTimer clock;
+    clock.start();
+    const HTMLRun r = run(d);
+    const qint64 took = clock.elapsed();
+    host.cancelProgress = false;
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(r.error, QString());
+    EXPECT_TRUE(r.file.isEmpty());
+    EXPECT_EQ(host.labels.value(0), QStringLiteral("Proov"));  // the query ran under the progress dialog
+    // and the connection works on
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), QStringLiteral("1"));
+}
+
+TEST_F(HTMLReports, ASlowQueryEndsAtTheTimeLimit)
+{
+    TIniFile ini(host.IniFileName());
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("QueryMaxSeconds"), 1);
+    HTMLDefinition d;
+    d.source = dsSQL;
+    d.query = "table=" + SlowSelect + "\r\n";
+    d.php = "<?php echo 'tehtud';";
+    QElapsedTimer clock;
+    clock.start();
+    const HTMLRun r = run(d);
+    const qint64 took = clock.elapsed();
+    ini.DeleteKey(QStringLiteral("Reporting"), QStringLiteral("QueryMaxSeconds"));
+    EXPECT_LT(took, 3000);
+    EXPECT_EQ(r.error, QStringLiteral("Aruande \"Proov\" päring kestis üle 1 sekundi ja katkestati!"));
+    EXPECT_TRUE(r.file.isEmpty());
+}
+
+TEST_F(HTMLReports, KatkestaEndsASlowParameterDefault)
+{
+    HTMLDefinition d;
+    d.params = "[Proov]\r\nask=a\r\n[a]\r\ndefault=" + SlowSelect + "\r\n";
+    host.cancelProgress = true;
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    try {
+        const Ref<IBOSysReport> report = reptest::htmlDefinition(d);
+        TReportParamEng params(report.get());
+    } catch (const EAppError& e) {
+        error = e.message();
+    }
+    host.cancelProgress = false;
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(error, QStringLiteral("Aruande \"Proov\" parameetri \"a\" vaikeväärtuse päring katkestati!"));
+}
 
 // A second run asked for while one is going (from a window the first keeps alive) is refused, not awaited.
 TEST(PHPRuntime, ASecondRunDuringARunIsRefused)

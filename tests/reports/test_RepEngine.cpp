@@ -212,9 +212,14 @@ TEST_F(RepEngine, AReportQueryReadsButCannotWriteOrBeWidened)
     const Ref<IBOSysReport> writer = definition(90, rePDF, "table=UPDATE TEST_NIMED SET NIMI = 'X'", "[Proov]\r\nask=\r\n", dsSQL);
     TReportParamEng none(writer.get());
     engine.Report = writer;
-    EXPECT_ANY_THROW(engine.SetupQuery(TBaseReportEngine::InitQueryParts(writer.get(), none)));
-    ASSERT_EQ(host.errors.size(), 1);
-    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("\r\n\r\nUPDATE TEST_NIMED SET NIMI = 'X'"))) << host.errors[0].toStdString();
+    // Refused before it runs: the server prepares it as no SELECT.
+    QString message;
+    try {
+        engine.SetupQuery(TBaseReportEngine::InitQueryParts(writer.get(), none));
+    } catch (const EAppError& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("päringut ei käivitatud: Päring ei ole SELECT-lause"))) << message.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_NIMED WHERE NIMI = 'X'")), QStringLiteral("0"));
 }
 

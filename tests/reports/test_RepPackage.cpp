@@ -136,6 +136,10 @@ TEST_F(RepPackage, BrokenPackagesAreRefusedWithTheirMessageAndStoreNothing)
     Entries files11;
     for (int i = 0; i <= 10; ++i)
         files11 << qMakePair(QStringLiteral("f%1").arg(i), QByteArray("x"));
+    QByteArray manyParameters = "[A]\r\nask=";
+    for (int i = 0; i < 300000; ++i)
+        manyParameters += (i ? "," : "") + QByteArray::number(i);
+    manyParameters += "\r\n";
     QByteArray corrupt = makePackage(setupIni(50, QStringLiteral("Katki")));
     corrupt.truncate(corrupt.size() / 2);
     const std::vector<BadPackage> cases = {
@@ -180,6 +184,9 @@ TEST_F(RepPackage, BrokenPackagesAreRefusedWithTheirMessageAndStoreNothing)
         {"a category name of 101 characters",
          makePackage(setupIni(50, QStringLiteral("A"), {}, QStringLiteral("[category]\r\nid=9\r\nname=%1\r\n").arg(QString(101, u'k')))),
          QStringLiteral("Aruandekategooria: nimi on liiga pikk (101 märki, lubatud kuni 100)!")},
+        // Refused at registration with the message a run would give.
+        {"300,000 parameters", makePackage(setupIni(50, QStringLiteral("A")), manyParameters),
+         QStringLiteral("Aruandel \"A\" on liiga palju parameetreid (300000, lubatud kuni 100)!")},
         {"ID 0", makePackage(setupIni(0, QStringLiteral("A"))), QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
         {"a negative ID", makePackage(setupIni(-4, QStringLiteral("A"))), QStringLiteral("Vigane aruande kirjeldus:  aruande ID.")},
         {"an ID whose items' IDs overflow", makePackage(setupIni(214748365, QStringLiteral("A"))),

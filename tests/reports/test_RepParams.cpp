@@ -6,6 +6,8 @@
 #include "schedule/BOSystemUser.h"
 #include "support/TestHelpers.h"
 
+#include "RecordingRunHost.h"
+
 namespace {
 
 class RepParamsDb : public wextest::SqlDbTest {
@@ -32,6 +34,8 @@ protected:
         r->SetParams(params);
         return r;
     }
+
+    reptest::RecordingRunHost host;  // a SELECT default runs under the progress dialog
 };
 
 TEST_F(RepParamsDb, ASelectDefaultTakesItsFirstValueAndANullKeepsTheText)

@@ -3,6 +3,7 @@
 // and a QDataStream body that begins with the frame's kind.
 
 #include "exchange/sources/SourceTable.h"
+#include "opf/FrameStream.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -24,39 +25,14 @@ constexpr quint32 MaxFrame = 64u * 1024 * 1024;
 template <typename... T>
 QByteArray frame(Frame kind, const T&... values)
 {
-    QByteArray body;
-    {
-        QDataStream out(&body, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << quint8(kind);
-        ((out << values), ...);
-    }
-    QByteArray bytes(4, Qt::Uninitialized);
-    const quint32 n = quint32(body.size());
-    bytes[0] = char(n >> 24);
-    bytes[1] = char(n >> 16);
-    bytes[2] = char(n >> 8);
-    bytes[3] = char(n);
-    return bytes + body;
+    return frames::frame(kind, values...);
 }
 
 // The next whole frame's body taken off the front of buffer; false while the frame is incomplete. A frame
 // over MaxFrame sets broken.
 inline bool takeFrame(QByteArray& buffer, QByteArray& body, bool& broken)
 {
-    if (buffer.size() < 4)
-        return false;
-    const auto* p = reinterpret_cast<const uchar*>(buffer.constData());
-    const quint32 n = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-    if (n == 0 || n > MaxFrame) {
-        broken = true;
-        return false;
-    }
-    if (quint64(buffer.size()) < 4ull + n)
-        return false;
-    body = buffer.mid(4, n);
-    buffer.remove(0, 4 + n);
-    return true;
+    return frames::takeFrame(buffer, body, broken, MaxFrame);
 }
 
 }  // namespace sources::srcread

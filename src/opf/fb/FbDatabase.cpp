@@ -192,6 +192,16 @@ void Database::endBurst()
     }
 }
 
+bool Database::cancelOperation()
+{
+    IAttachment* a = m_attachment;
+    if (!a)
+        return false;
+    Status st;
+    a->cancelOperation(&st, fb_cancel_raise);
+    return !st.failed();
+}
+
 IAttachment* Database::attachment()
 {
     if (!m_attachment)

@@ -71,6 +71,9 @@ public:
     QStringList attachedUsers();
 
     Firebird::IAttachment* attachment();
+    // From another thread: the statement running on this attachment ends with the "cancelled" error.
+    // False when the engine took no request (none running, or the connection gone).
+    bool cancelOperation();
 
     // Statements prepared once on this attachment and lent out again (freed before it detaches).
     StatementCache& statements() { return m_statements; }

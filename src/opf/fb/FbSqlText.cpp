@@ -1,5 +1,6 @@
 #include "opf/fb/FbSqlText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace fb {
@@ -102,6 +103,29 @@ QString loggedStatementText(const QString& sql, int room)
         }
     }
     return shortValue(out, room);
+}
+
+QString writingCall(const QString& sql)
+{
+    // The text with every literal, quoted name and comment a blank: the words left are the server's.
+    QString bare;
+    bare.reserve(sql.size());
+    for (qsizetype i = 0; i < sql.size();) {
+        const qsizetype skipped = skipOpaque(sql, i);
+        if (skipped != i) {
+            bare += u' ';
+            i = skipped;
+        } else {
+            bare += sql[i++];
+        }
+    }
+    static const QRegularExpression calls(
+        QStringLiteral(R"((?<![A-Z0-9_$])(GEN_ID(?=\s*\()|NEXT\s+VALUE\s+FOR(?![A-Z0-9_$])|EXECUTE\s+(BLOCK|STATEMENT)(?![A-Z0-9_$])))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = calls.match(bare);
+    if (!m.hasMatch())
+        return {};
+    return m.captured(1).toUpper().simplified();
 }
 
 QStringList leadingWords(const QString& sql, int count)

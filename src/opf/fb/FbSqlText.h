@@ -36,6 +36,10 @@ QString shortValue(const QString& value, int room = 80);
 // The statement as a log shows it (shownStatement), its string literals cut by shortValue and the whole cut
 // after room characters.
 QString loggedStatementText(const QString& sql, int room = 4000);
+// The first call of the text that changes the database even in a read-only transaction ("GEN_ID",
+// "NEXT VALUE FOR", "EXECUTE BLOCK", "EXECUTE STATEMENT"), outside literals, quoted names and comments;
+// empty when there is none.
+QString writingCall(const QString& sql);
 
 // The statement's leading words in upper case, comments skipped ("CREATE OR ALTER PROCEDURE X" -> first n words).
 QStringList leadingWords(const QString& sql, int count);

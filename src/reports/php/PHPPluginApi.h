@@ -1,7 +1,7 @@
 #pragma once
-// The plain C face of the wex_php plugin, the one piece of the program that includes PHP's headers. The
-// program loads the plugin on its first HTML report and calls it on one thread of its own; the plugin calls
-// back through the host for every wex_ function a template calls. Texts are bytes in the templates' code page.
+// The plain C face of the PHP engine inside wex-phprun, the one piece of code that includes PHP's headers.
+// The helper's main calls it once per process; the engine calls back through the host for every wex_
+// function a template calls. Texts are bytes in the templates' code page.
 
 #include <stddef.h>
 
@@ -48,7 +48,7 @@ struct WexPhpRun {
     long long memoryLimit;  // bytes
 };
 
-enum WexPhpStatus { wexPhpOk = 0, wexPhpFailed = 1, wexPhpInterrupted = 2, wexPhpOutputTooLarge = 3 };
+enum WexPhpStatus { wexPhpOk = 0, wexPhpFailed = 1, wexPhpOutputTooLarge = 3 };
 
 struct WexPhpApi {
     int version;
@@ -57,13 +57,11 @@ struct WexPhpApi {
     // One script in a request of its own. wexPhpFailed gives PHP's message in message (messageSize bytes,
     // cut to fit).
     int (*run)(const WexPhpRun* run, const WexPhpHost* host, char* message, size_t messageSize);
-    // From any thread: the running script ends at its next statement with wexPhpInterrupted.
-    void (*interrupt)(void);
     void (*shutdown)(void);
 };
 
-#define WEX_PHP_API_VERSION 1
-// The plugin's one exported symbol.
+#define WEX_PHP_API_VERSION 2
+// The engine's one entry.
 typedef const WexPhpApi* (*WexPhpApiFunction)(void);
 const WexPhpApi* wex_php_api(void);
 }

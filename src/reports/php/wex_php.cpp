@@ -1,6 +1,6 @@
-// The wex_php plugin: PHP 8.2's embed library with the wex_ functions and the sandbox of report templates.
-// Everything here runs on the program's one PHP thread, except interrupt(). PHP is NTS: one engine, one
-// request at a time. No C++ object with a destructor lives inside a zend_try (a bailout is a longjmp).
+// The PHP engine of wex-phprun: PHP 8.2's embed library with the wex_ functions and the sandbox of report
+// templates. One template per process, on its main thread. No C++ object with a destructor lives inside a
+// zend_try (a bailout is a longjmp).
 
 #include "reports/php/PHPPluginApi.h"
 
@@ -10,12 +10,13 @@ extern "C" {
 #include <main/php_variables.h>
 #include <Zend/zend_exceptions.h>
 #include <Zend/zend_ini.h>
+#include <main/php_streams.h>
 }
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 namespace {
@@ -23,7 +24,6 @@ namespace {
 const WexPhpHost* g_host = nullptr;
 size_t g_written = 0;
 size_t g_outputLimit = 0;
-std::atomic<bool> g_interrupt{false};
 bool g_outputTooLarge = false;
 bool g_failed = false;
 std::string g_error;  // the first fatal error of the run
@@ -76,7 +76,7 @@ void interruptHook(zend_execute_data* ex)
 {
     if (g_previousInterrupt)
         g_previousInterrupt(ex);
-    if ((g_interrupt.load() || g_outputTooLarge) && !EG(exception))
+    if (g_outputTooLarge && !EG(exception))
         zend_throw_unwind_exit();
 }
 
@@ -198,14 +198,17 @@ const zend_function_entry wexFunctions[] = {
 zend_module_entry wexModule = {STANDARD_MODULE_HEADER, "wex", wexFunctions, nullptr, nullptr, nullptr, nullptr, nullptr,
                                "1.0", STANDARD_MODULE_PROPERTIES};
 
-// What a template may not do: run programs, reach the network or the environment, change its limits,
-// sleep, or leave files outside its run folder (open_basedir, set per run, keeps the rest of the disk out).
+// What a template may not do: run programs, reach the network (names to resolve included: a name can carry
+// data out) or the environment, change its limits, sleep, or leave files outside its run folder
+// (open_basedir, set per run, keeps the rest of the disk out).
 const char* const DisabledFunctions =
     "exec,system,passthru,shell_exec,proc_open,popen,proc_nice,fsockopen,pfsockopen,stream_socket_client,"
     "stream_socket_server,stream_socket_pair,socket_create,mail,putenv,getenv,dl,set_time_limit,ini_set,ini_alter,"
     "ini_restore,symlink,link,chdir,chroot,sleep,usleep,time_nanosleep,time_sleep_until,session_start,phpinfo,"
     "tmpfile,tempnam,error_log,openlog,syslog,ignore_user_abort,header_register_callback,"
-    "register_tick_function,setlocale";
+    "register_tick_function,setlocale,gethostbyname,gethostbynamel,gethostbyaddr,gethostname,dns_get_record,"
+    "checkdnsrr,dns_check_record,getmxrr,dns_get_mx,net_get_interfaces,getprotobyname,getprotobynumber,"
+    "getservbyname,getservbyport";
 
 const char* const SandboxIni =
     "display_errors=0\n"
@@ -221,6 +224,8 @@ const char* const SandboxIni =
     "allow_url_include=0\n"
     "enable_dl=0\n"
     "file_uploads=0\n"
+    "sys_temp_dir=/nonexistent\n"  // set per run to the run folder
+    "upload_tmp_dir=/nonexistent\n"
     "expose_php=0\n"
     "max_execution_time=0\n"  // the program's own watch stops a run that takes too long
     "max_input_time=-1\n"
@@ -228,6 +233,46 @@ const char* const SandboxIni =
     "implicit_flush=1\n"
     "memory_limit=128M\n"
     "zend.assertions=-1\n";
+
+// php:// streams that stay inside the run: the page (output), memory and filters over other allowed
+// streams. The process's own descriptors (stdin, stdout, stderr, fd) and temp, which spills to a file
+// outside the folder's accounting, are refused.
+php_stream_wrapper_ops g_phpWrapperOps;
+php_stream_wrapper g_phpWrapper;
+const php_stream_wrapper* g_originalPhpWrapper = nullptr;
+
+php_stream* openPhpStream(php_stream_wrapper* wrapper, const char* path, const char* mode, int options,
+                          zend_string** openedPath, php_stream_context* context STREAMS_DC)
+{
+    const char* what = path;
+    if (!strncasecmp(what, "php://", 6))
+        what += 6;
+    bool allowed = false;
+    for (const char* name : {"output", "memory", "filter/"}) {
+        const size_t n = std::strlen(name);
+        if (!strncasecmp(what, name, n) && (name[n - 1] == '/' || what[n] == '\0' || what[n] == '/'))
+            allowed = true;
+    }
+    if (!allowed) {
+        php_stream_wrapper_log_error(wrapper, options, "Voog \"%s\" ei ole aruandele lubatud", path);
+        return nullptr;
+    }
+    return g_originalPhpWrapper->wops->stream_opener(wrapper, path, mode, options, openedPath, context STREAMS_CC);
+}
+
+void restrictPhpStreams()
+{
+    HashTable* wrappers = php_stream_get_url_stream_wrappers_hash_global();
+    g_originalPhpWrapper = static_cast<const php_stream_wrapper*>(zend_hash_str_find_ptr(wrappers, "php", 3));
+    if (!g_originalPhpWrapper)
+        return;
+    g_phpWrapperOps = *g_originalPhpWrapper->wops;
+    g_phpWrapperOps.stream_opener = openPhpStream;
+    g_phpWrapper = *g_originalPhpWrapper;
+    g_phpWrapper.wops = &g_phpWrapperOps;
+    php_unregister_url_stream_wrapper("php");
+    php_register_url_stream_wrapper("php", &g_phpWrapper);
+}
 
 int startupHook(sapi_module_struct* sapi)
 {
@@ -252,6 +297,7 @@ int startupHook(sapi_module_struct* sapi)
         }
         zend_disable_functions(names.c_str());
     }
+    restrictPhpStreams();
     return SUCCESS;
 }
 
@@ -308,7 +354,6 @@ int run(const WexPhpRun* r, const WexPhpHost* host, char* message, size_t messag
         return wexPhpFailed;
     }
     g_host = host;
-    g_interrupt = false;
     g_written = 0;
     g_outputLimit = r->outputLimit;
     g_outputTooLarge = false;
@@ -325,6 +370,8 @@ int run(const WexPhpRun* r, const WexPhpHost* host, char* message, size_t messag
             setIni("open_basedir", r->folder);
             setIni("include_path", r->folder);
             setIni("memory_limit", memory.c_str());
+            setIni("sys_temp_dir", r->folder);
+            setIni("upload_tmp_dir", r->folder);
             php_execute_script(&file);
         }
     }
@@ -336,11 +383,8 @@ int run(const WexPhpRun* r, const WexPhpHost* host, char* message, size_t messag
     if (started)
         php_request_shutdown(nullptr);
     g_host = nullptr;
-    const bool interrupted = g_interrupt.exchange(false);
     if (g_outputTooLarge)
         return wexPhpOutputTooLarge;
-    if (interrupted)
-        return wexPhpInterrupted;
     if (!started) {
         copyText(message, messageSize, "PHP päringu alustamine ebaõnnestus");
         return wexPhpFailed;
@@ -350,13 +394,6 @@ int run(const WexPhpRun* r, const WexPhpHost* host, char* message, size_t messag
         return wexPhpFailed;
     }
     return wexPhpOk;
-}
-
-void interrupt()
-{
-    g_interrupt = true;
-    if (g_started)
-        zend_atomic_bool_store(&EG(vm_interrupt), true);
 }
 
 void shutdown()
@@ -369,7 +406,7 @@ void shutdown()
     php_embed_shutdown();
 }
 
-const WexPhpApi api = {WEX_PHP_API_VERSION, startup, run, interrupt, shutdown};
+const WexPhpApi api = {WEX_PHP_API_VERSION, startup, run, shutdown};
 
 }  // namespace
 

@@ -1,0 +1,55 @@
+#pragma once
+// The frames between the program and wex-phprun, the child that runs one template: a length (4 bytes,
+// big-endian) and a QDataStream body that begins with the frame's kind. The program writes to the child's
+// standard input, the child to its standard output (moved away from fd 1 before any template code runs).
+
+#include "opf/FrameStream.h"
+
+#include <QList>
+
+namespace phprun {
+
+enum class Frame : quint8 {
+    // program -> child
+    // QByteArray script, QByteArray folder, quint64 outputLimit, qint64 memoryLimit, qint64 bytes the
+    // template may write into files
+    Job = 'J',
+    Answer = 'A',  // Value: the answer of one Call
+    Answers = 'Z', // QList<Value>: the answers of one Batch, in its order
+    // child -> program
+    Output = 'O',  // QByteArray: what the template printed
+    Call = 'C',    // qint32 function, QList<Value> arguments
+    // qint32 function, qint64 first row, qint32 rows, qint64 first item, qint64 last item: the function for
+    // every (row, item) of the block, rows first
+    Batch = 'B',
+    Done = 'D',    // qint32 status (WexPhpStatus), QByteArray message
+};
+
+// A value crossing over; an error carries its text in s (the template sees it as an exception).
+struct Value {
+    enum Kind : quint8 { Null, Bool, Int, String, Error };
+    quint8 kind = Null;
+    qint64 i = 0;
+    QByteArray s;
+};
+
+inline QDataStream& operator<<(QDataStream& out, const Value& v) { return out << v.kind << v.i << v.s; }
+inline QDataStream& operator>>(QDataStream& in, Value& v) { return in >> v.kind >> v.i >> v.s; }
+
+// Frames larger than this are a broken stream.
+constexpr quint32 MaxFrame = 64u * 1024 * 1024;
+// Rows of one batch: a template that asks for every day of 1,000 contracts crosses over 63 times.
+constexpr qint32 BatchRows = 16;
+
+template <typename... T>
+QByteArray frame(Frame kind, const T&... values)
+{
+    return frames::frame(kind, values...);
+}
+
+inline bool takeFrame(QByteArray& buffer, QByteArray& body, bool& broken)
+{
+    return frames::takeFrame(buffer, body, broken, MaxFrame);
+}
+
+}  // namespace phprun

@@ -1,0 +1,363 @@
+// wex-phprun: runs one report template and ends. It runs apart from the program because a template is
+// outside code: a crash (PHP has no guard for its C stack), a library call that never returns or memory taken
+// outside PHP's accounting ends this process only. The program starts it with address-space, CPU, file-size
+// and open-file limits, ends it at its deadline or on "Katkesta", and answers its wex_ calls. Here the process
+// takes its protocol off fds 0 and 1, refuses sockets (seccomp), and works in the run folder.
+//
+//   wex-phprun              the program's job comes as frames on standard input
+//   wex-phprun --probe      the sandbox only: prints whether sockets can be made (for the tests)
+
+#include "reports/php/PHPPluginApi.h"
+#include "reports/php/PHPRunProtocol.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using phprun::Frame;
+using phprun::Value;
+
+// --- the bytes a template writes into files: counted over the whole run, refused past the run's cap. PHP
+// writes its files through these three calls, which the program's definitions below take over from libc.
+
+namespace {
+
+qint64 g_fileBytes = 0;
+qint64 g_fileCap = -1;  // none until the job says
+
+bool isFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// False (errno EFBIG) when n more bytes into fd would pass the cap.
+bool mayWrite(int fd, size_t n, bool& counted)
+{
+    counted = g_fileCap >= 0 && isFile(fd);
+    if (counted && n > size_t(g_fileCap - g_fileBytes)) {
+        errno = EFBIG;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t n)
+{
+    bool counted = false;
+    if (!mayWrite(fd, n, counted))
+        return -1;
+    const ssize_t written = ::syscall(SYS_write, fd, bytes, n);
+    if (counted && written > 0)
+        g_fileBytes += written;
+    return written;
+}
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t n, off_t offset)
+{
+    bool counted = false;
+    if (!mayWrite(fd, n, counted))
+        return -1;
+    const ssize_t written = ::syscall(SYS_pwrite64, fd, bytes, n, offset);
+    if (counted && written > 0)
+        g_fileBytes += written;
+    return written;
+}
+
+extern "C" ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, size_t n, unsigned flags)
+{
+    // PHP asks for "all of it": what is left under the cap is copied, the rest refused by the next call.
+    bool counted = false;
+    if (g_fileCap >= 0 && isFile(out))
+        n = std::min(n, size_t(g_fileCap - g_fileBytes));
+    if (n == 0 || !mayWrite(out, n, counted)) {
+        errno = EFBIG;
+        return -1;
+    }
+    const ssize_t written = ::syscall(SYS_copy_file_range, in, inOffset, out, outOffset, n, flags);
+    if (counted && written > 0)
+        g_fileBytes += written;
+    return written;
+}
+
+namespace {
+
+int g_in = -1;
+int g_out = -1;
+
+[[noreturn]] void gone() { _exit(3); }
+
+void sendBytes(const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(g_out, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            gone();  // the program has gone
+        p += n;
+        left -= n;
+    }
+}
+
+QByteArray g_pending;  // printed text not yet sent
+
+void flushOutput()
+{
+    if (g_pending.isEmpty())
+        return;
+    sendBytes(phprun::frame(Frame::Output, g_pending));
+    g_pending.clear();
+}
+
+QByteArray g_inBuffer;
+
+QByteArray readFrame()
+{
+    QByteArray body;
+    bool broken = false;
+    while (!phprun::takeFrame(g_inBuffer, body, broken)) {
+        if (broken)
+            gone();
+        char chunk[65536];
+        const ssize_t n = ::read(g_in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            gone();
+        g_inBuffer.append(chunk, n);
+    }
+    return body;
+}
+
+// The answer frame of the given kind; anything else is a broken stream.
+QDataStream& expect(QDataStream& in, Frame kind)
+{
+    in.setVersion(QDataStream::Qt_6_0);
+    quint8 got = 0;
+    in >> got;
+    if (Frame(got) != kind)
+        gone();
+    return in;
+}
+
+// The protocol leaves fds 0 and 1: what any code writes to stdout lands in stderr, which the program caps,
+// and a read of stdin ends at once. Nothing else the program had open stays.
+void takeProtocol()
+{
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+#endif
+        for (int fd = 3; fd < 1024; ++fd)
+            ::close(fd);
+    g_in = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    g_out = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (g_in < 0 || g_out < 0 || null < 0 || ::dup2(null, 0) < 0 || ::dup2(2, 1) < 0)
+        gone();
+    ::close(null);
+}
+
+// No sockets: the process can reach no other machine and no local service (a name to resolve included).
+bool refuseSockets()
+{
+#if defined(__x86_64__)
+    constexpr __u32 Arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr __u32 Arch = AUDIT_ARCH_AARCH64;
+#else
+#error "the socket filter knows x86_64 and aarch64"
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#if defined(__x86_64__)
+        // the x32 numbers of the same calls
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000u, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        // io_uring can open sockets of its own
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+int probe()
+{
+    if (!refuseSockets()) {
+        std::printf("sandbox: %s\n", std::strerror(errno));
+        return 1;
+    }
+    for (int family : {AF_INET, AF_INET6, AF_UNIX, AF_NETLINK}) {
+        const int fd = ::socket(family, SOCK_DGRAM, 0);
+        std::printf("%d:%s\n", family, fd >= 0 ? "ok" : std::strerror(errno));
+    }
+    return 0;
+}
+
+// --- the host of the engine: each wex_ call crosses to the program, the per-row functions a block at a time
+
+Value valueOf(const WexPhpValue& v)
+{
+    Value out;
+    switch (v.type) {
+    case wexPhpString: out.kind = Value::String; out.s = QByteArray(v.s, qsizetype(v.len)); break;
+    case wexPhpInt: out.kind = Value::Int; out.i = v.i; break;
+    case wexPhpBool: out.kind = Value::Bool; out.i = v.i; break;
+    default: break;
+    }
+    return out;
+}
+
+QByteArray g_answerBytes;  // alive for PHP until the next call
+
+bool answer(const Value& v, WexPhpValue* result)
+{
+    std::memset(result, 0, sizeof *result);
+    g_answerBytes = v.s;
+    switch (v.kind) {
+    case Value::Bool: result->type = wexPhpBool; result->i = v.i; break;
+    case Value::Int: result->type = wexPhpInt; result->i = v.i; break;
+    case Value::String:
+    case Value::Error:
+        result->type = wexPhpString;
+        result->s = g_answerBytes.constData();
+        result->len = size_t(g_answerBytes.size());
+        break;
+    default: result->type = wexPhpNull; break;
+    }
+    return v.kind != Value::Error;
+}
+
+// The items of a function that answers per (row, item) without side effects: a miss fetches the block.
+bool itemRange(int fn, qint64& first, qint64& last)
+{
+    switch (fn) {
+    case wexGetTLItem: first = 0; last = 20; return true;
+    case wexGetGraafikuReaSumma: first = 0; last = 15; return true;
+    case wexGetGraafikuPaev: first = 1; last = 31; return true;
+    default: return false;
+    }
+}
+
+std::map<std::tuple<int, qint64, qint64>, Value> g_cache;
+constexpr size_t MaxCached = 200000;
+
+bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* result)
+{
+    flushOutput();
+    qint64 first = 0, last = 0;
+    if (argc == 2 && args[0].type == wexPhpInt && args[1].type == wexPhpInt && itemRange(fn, first, last)
+        && args[1].i >= first && args[1].i <= last && args[0].i >= 0) {
+        const auto key = std::make_tuple(fn, qint64(args[0].i), qint64(args[1].i));
+        auto it = g_cache.find(key);
+        if (it == g_cache.end()) {
+            if (g_cache.size() > MaxCached)
+                g_cache.clear();
+            const qint64 row = args[0].i;
+            sendBytes(phprun::frame(Frame::Batch, qint32(fn), row, phprun::BatchRows, first, last));
+            const QByteArray body = readFrame();
+            QDataStream in(body);
+            QList<Value> values;
+            expect(in, Frame::Answers) >> values;
+            if (in.status() != QDataStream::Ok || values.size() != phprun::BatchRows * (last - first + 1))
+                gone();
+            qsizetype n = 0;
+            for (qint64 r = row; r < row + phprun::BatchRows; ++r)
+                for (qint64 k = first; k <= last; ++k)
+                    g_cache[std::make_tuple(fn, r, k)] = values[n++];
+            it = g_cache.find(key);
+        }
+        return answer(it->second, result);
+    }
+    QList<Value> in;
+    for (int i = 0; i < argc; ++i)
+        in << valueOf(args[i]);
+    sendBytes(phprun::frame(Frame::Call, qint32(fn), in));
+    const QByteArray body = readFrame();
+    QDataStream stream(body);
+    Value v;
+    expect(stream, Frame::Answer) >> v;
+    if (stream.status() != QDataStream::Ok)
+        gone();
+    return answer(v, result);
+}
+
+void hostWrite(void*, const char* bytes, size_t length)
+{
+    g_pending.append(bytes, qsizetype(length));
+    if (g_pending.size() >= 256 * 1024)
+        flushOutput();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A write past the file-size limit fails with its reason instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (argc > 1 && std::strcmp(argv[1], "--probe") == 0)
+        return probe();
+    takeProtocol();
+
+    const QByteArray body = readFrame();
+    QDataStream in(body);
+    QByteArray script, folder;
+    quint64 outputLimit = 0;
+    qint64 memoryLimit = 0;
+    qint64 fileCap = 0;
+    expect(in, Frame::Job) >> script >> folder >> outputLimit >> memoryLimit >> fileCap;
+    if (in.status() != QDataStream::Ok)
+        gone();
+
+    auto done = [](int status, const QByteArray& message) {
+        flushOutput();
+        sendBytes(phprun::frame(Frame::Done, qint32(status), message));
+        _exit(0);
+    };
+    // Relative paths of the template resolve in its run folder.
+    if (::chdir(folder.constData()) != 0)
+        done(wexPhpFailed, QByteArray("Aruande töökausta ei saa avada: ") + std::strerror(errno));
+    if (!refuseSockets())
+        done(wexPhpFailed, QByteArray("Aruande liivakasti ei saa luua: ") + std::strerror(errno));
+
+    g_fileCap = fileCap;
+    const WexPhpApi* api = wex_php_api();
+    char error[512] = {};
+    if (!api->startup(error, sizeof error))
+        done(wexPhpFailed, error);
+    const WexPhpRun run{script.constData(), folder.constData(), size_t(outputLimit), memoryLimit};
+    const WexPhpHost host{nullptr, hostCall, hostWrite};
+    char message[4096] = {};
+    const int status = api->run(&run, &host, message, sizeof message);
+    done(status, message);
+}
