@@ -303,7 +303,10 @@ std::unique_ptr<TReportParameter> TReportParamEng::readParameter(const TIniDocum
             throw EAppError(QStringLiteral("Aruande \"%1\" parameetri \"%2\" vaikeväärtuse päring katkestati!").arg(reportName, name));
         if (query.RowCount() > 0 && !query.Columns().empty() && !query.Value(0, 0).isNull()) {
             const QVariant v = query.Value(0, 0);
-            p->Default = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : v.toString();
+            // Dates and timestamps become the "yyyy-mm-dd" text a date default is read from.
+            p->Default = v.typeId() == QMetaType::QDate       ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                       : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))
+                                                              : v.toString();
         }
     }
     switch (p->Andmetyyp) {

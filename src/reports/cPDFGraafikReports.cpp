@@ -126,7 +126,8 @@ qint32 TLDColumnWidth(TBasePDFReport& report, IBOList* lepingud, TColumnTootajaK
     static constexpr TColumnTootajaKind numbers[] = {ctkIsikukood, ctkKoormus,      ctkAlates,   ctkKuni,   ctkNormPH,
                                                      ctkTariif,    ctkYleHPeriood, ctkYleHPerAlgKuu, ctkTLAlates,
                                                      ctkTLKuni};
-    return width + 1 + (std::find(std::begin(numbers), std::end(numbers), kind) != std::end(numbers) ? 1 : 0);
+    // The text starts a point in; two more keep its end off the next column's line.
+    return width + 3 + (std::find(std::begin(numbers), std::end(numbers), kind) != std::end(numbers) ? 1 : 0);
 }
 
 // ---- the schedule report base ----
@@ -251,6 +252,11 @@ qint32 TPDFBaseGraafikReport::InitSumColContent(std::vector<QString>& texts, TLe
             texts[size_t(i)] = GetTLSumValue(leping.get(), sum, EmptyWhenZero);
             width = std::max(width, GetTextWidth(texts[size_t(i)]));
         }
+    // The grand total under the column (in the main font) is its widest figure on a long list.
+    if (SumRow) {
+        width = std::max(width, GetTextWidth(GetTLKuuGReaGrandTotal(sum), MainFontFamily, false, false, MainFontSize));
+        SetMeasuringFont(SumFontFamily, false, false, SumFontSize);
+    }
     return width + 2;
 }
 

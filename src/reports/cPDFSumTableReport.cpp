@@ -59,6 +59,11 @@ bool TPDFSumTableReport::Shown(TLepinguSummaItem) const
     return true;
 }
 
+bool TPDFSumTableReport::InTotals(int) const
+{
+    return true;
+}
+
 void TPDFSumTableReport::InitRepData()
 {
     progress(QStringLiteral("Summade arvutamine..."));
@@ -73,7 +78,8 @@ void TPDFSumTableReport::InitRepData()
             if (!Shown(sum))
                 continue;
             const qint64 value = RowSum(r, sum);
-            SumTotals[s] += value;
+            if (InTotals(r))
+                SumTotals[s] += value;
             CellTexts[1 + s][size_t(r)] = CellText(sum, value);
         }
         stepIt();
@@ -81,7 +87,10 @@ void TPDFSumTableReport::InitRepData()
     SetFlexColCount(int(1 + sums));
     qint32 sumWidths = 0;
     for (size_t s = 0; s < sums; ++s) {
-        qint32 widest = 23;
+        // The total under the column counts too: it is the widest figure of a long list.
+        const auto sum = TLepinguSummaItem(SumColumns[s]);
+        qint32 widest = std::max(23, GetTextWidth(Shown(sum) ? TotalText(sum, SumTotals[s]) : QString(), MainFontFamily, false,
+                                                  false, MainFontSize));
         for (const QString& text : CellTexts[1 + s])
             if (!text.isEmpty())
                 widest = std::max(widest, GetTextWidth(text, MainFontFamily, false, false, MainFontSize));
@@ -151,7 +160,8 @@ bool TPDFSumTableReport::LayOut()
             page->BeginClip(x0, t - 1 - r * rh, FlexColWidths[0] - 1, r * rh);
             page->BeginTextObject();
             page->UseFont(MainFontFamily, false, false, MainFontSize);
-            page->SetCaretPos(x0 + 1, t, rh);
+            // Baselines two points above the row's line: the descenders stay off it.
+            page->SetCaretPos(x0 + 1, t + 1, rh);
             for (int i = 0; i < r; ++i)
                 page->ShowTextOnNextLine(CellTexts[0][size_t(first + i)]);
             page->EndTextObject();
@@ -164,7 +174,7 @@ bool TPDFSumTableReport::LayOut()
                 const qint32 w = FlexColWidths[size_t(1 + s)];
                 for (int i = 0; i < r; ++i)
                     if (const QString& text = CellTexts[size_t(1 + s)][size_t(first + i)]; !text.isEmpty())
-                        page->ShowTextRightAligned(curX, curY, left, t - rh * (i + 1), w - 1, text);
+                        page->ShowTextRightAligned(curX, curY, left, t + 1 - rh * (i + 1), w - 1, text);
                 left += w;
             }
             page->EndTextObject();
@@ -189,7 +199,7 @@ bool TPDFSumTableReport::LayOut()
             const auto sum = TLepinguSummaItem(SumColumns[size_t(s)]);
             const QString text = Shown(sum) ? TotalText(sum, SumTotals[size_t(s)]) : QString();
             if (!text.isEmpty())
-                page->ShowTextRightAligned(curX, curY, left, s % 2 == 0 ? t2 : t2 - rh, w, text);
+                page->ShowTextRightAligned(curX, curY, left, s % 2 == 0 ? t2 : t2 - rh, w - 1, text);
             left += w;
         }
         page->EndTextObject();

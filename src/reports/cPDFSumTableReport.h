@@ -44,6 +44,8 @@ protected:
     virtual qint64 RowSum(int row, TLepinguSummaItem sum) = 0;
     // Whether the sum is printed at all (extra-pay figures need the user's right to see them).
     virtual bool Shown(TLepinguSummaItem sum) const;
+    // Whether the row's figures add to the totals (a row repeating hours of others adds nothing).
+    virtual bool InTotals(int row) const;
     virtual QString Title() const = 0;
     virtual QString EmptyText() const = 0;
     virtual QString TotalsLabel(int rows) const = 0;

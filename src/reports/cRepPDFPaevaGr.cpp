@@ -137,6 +137,15 @@ void TPDFReportPaevaGraafikud::InitRepData()
                 throw Cancelled{};
         }
     }
+    // "Kokku" stands over the sum columns inside their frame: a narrow set widens its last column.
+    if (!SumColumns.empty()) {
+        const qint32 need = GetTextWidth(QStringLiteral("Kokku"), ffHelvetica, false, false, 10) + 4;
+        const int last = FirstSumColumn + int(SumColumns.size()) - 1;
+        const qint32 have = GetFlexColWidth(FirstSumColumn, last);
+        if (have < need)
+            SetFlexColWidth(last, FlexColWidths.at(size_t(last)) + need - have);
+        SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
+    }
 }
 
 void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qint32 y)
@@ -165,8 +174,9 @@ void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qi
     qint32 cx = 0, cy = 0;
     page.ShowTextLeftAligned(cx, cy, x + 2, (y - RowHeight) - (2 * RowHeight - 10) / 2, QStringLiteral("Tööleping"));
     page.ShowTextCenterAligned(cx, cy, x + c0, y - RowHeight + 1, h, paevaNimi);
-    page.ShowTextCenterAligned(cx, cy, x + c0 + h, y - RowHeight + 1, GetFlexColWidth(FirstSumColumn, GetFlexColCount() - 1),
-                               QStringLiteral("Kokku"));
+    if (GetSumColCount() > 0)
+        page.ShowTextCenterAligned(cx, cy, x + c0 + h, y - RowHeight + 1, GetFlexColWidth(FirstSumColumn, GetFlexColCount() - 1),
+                                   QStringLiteral("Kokku"));
     page.UseFont(ffHelvetica, false, false, 8);
     const qint32 hw = FlexColWidths.at(1);
     const qint32 base = y - 2 * RowHeight + 1;
@@ -270,7 +280,6 @@ void TPDFReportPaevaGraafikud::DrawDataGrid(TPDFPageObject& page, qint32 x, cons
 {
     const qint32 w = width();
     const qint32 c0 = FlexColWidths.at(0);
-    const qint32 hw = FlexColWidths.at(1);
     const qint32 h = GetFlexColWidth(1, HourColumns);
     const qint32 yb = y - rows.Count * RowHeight;
     QByteArray g = "1 w 0 g\r\n";
@@ -285,7 +294,16 @@ void TPDFReportPaevaGraafikud::DrawDataGrid(TPDFPageObject& page, qint32 x, cons
     }
     if (GetSumColCount() > 0)
         g += PDFLine(x + w, y, x + w, yb);
-    g += "S\r\n0 w 0 g\r\n";
+    page.AddToContent(g + "S\r\n");
+}
+
+void TPDFReportPaevaGraafikud::DrawHourLines(TPDFPageObject& page, qint32 x, const TPageRows& rows, qint32 y)
+{
+    // Drawn before the bars, so that the bars and their texts lie over them.
+    const qint32 c0 = FlexColWidths.at(0);
+    const qint32 hw = FlexColWidths.at(1);
+    const qint32 yb = y - rows.Count * RowHeight;
+    QByteArray g = "0 w 0 g\r\n";
     for (int hour = 1; hour < HourColumns; ++hour)
         g += PDFLine(x + c0 + hour * hw, y, x + c0 + hour * hw, yb);
     page.AddToContent(g + "S\r\n");
@@ -353,6 +371,7 @@ bool TPDFReportPaevaGraafikud::LayOut()
             const qint32 rowsTop = yy - 2 * RowHeight;
             if (rows.Count > 0) {
                 DrawTLDataColumn(page, x0 + 2, rows, rowsTop);
+                DrawHourLines(page, x0, rows, rowsTop);
                 DrawDayColumns(page, x0 + FlexColWidths[0], rows, rowsTop);
                 DrawSumColumns(page, x0 + GetFlexColWidth(0, HourColumns), rows, rowsTop);
                 DrawDataGrid(page, x0, rows, rowsTop);

@@ -49,5 +49,6 @@ private:
     void DrawDayColumns(TPDFPageObject& page, qint32 x, const TPageRows& rows, qint32 y);
     void DrawSumColumns(TPDFPageObject& page, qint32 x, const TPageRows& rows, qint32 y);
     void DrawDataGrid(TPDFPageObject& page, qint32 x, const TPageRows& rows, qint32 y);
+    void DrawHourLines(TPDFPageObject& page, qint32 x, const TPageRows& rows, qint32 y);
     qint32 width() const { return GetFlexColWidth(0, GetFlexColCount() - 1); }
 };

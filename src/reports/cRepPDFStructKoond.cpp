@@ -28,6 +28,18 @@ std::vector<Ref<IBOBase>> registriObjektid(const QUuid& type, F naeb)
     return objektid;
 }
 
+// Which of the four owner kinds the object is (0 none).
+int omanikuLiik(IBOBase* bo)
+{
+    if (supports<IBOAllyksus>(bo))
+        return 1;
+    if (supports<IBOOsakond>(bo))
+        return 2;
+    if (supports<IBOProjekt>(bo))
+        return 3;
+    return supports<IBOTeam>(bo) ? 4 : 0;
+}
+
 }  // namespace
 
 TPDFStruktuuriKoondReport::TPDFStruktuuriKoondReport()
@@ -112,7 +124,28 @@ QString TPDFStruktuuriKoondReport::EmptyText() const
     return QStringLiteral("Tingimusele vastavad üksuses puuduvad");
 }
 
+bool TPDFStruktuuriKoondReport::InTotals(int row) const
+{
+    return omanikuLiik(m_objektid[size_t(row)].get()) == omanikuLiik(m_objektid.front().get());
+}
+
+int TPDFStruktuuriKoondReport::firstLevelRows() const
+{
+    int n = 0;
+    for (int row = 0; row < RowCount(); ++row)
+        n += InTotals(row) ? 1 : 0;
+    return n;
+}
+
 QString TPDFStruktuuriKoondReport::TotalsLabel(int rows) const
 {
-    return QStringLiteral("Kokku %1 üksust").arg(rows);
+    // The totals say which rows they add up when the list holds more than one kind.
+    const int n = firstLevelRows();
+    if (n == rows)
+        return QStringLiteral("Kokku %1 üksust").arg(rows);
+    if (omanikuLiik(m_objektid.front().get()) == 1)
+        return QStringLiteral("Kokku %1 allüksust").arg(n);
+    if (omanikuLiik(m_objektid.front().get()) == 2)
+        return QStringLiteral("Kokku %1 jaoskonda").arg(n);
+    return QStringLiteral("Kokku %1 üksust").arg(n);
 }

@@ -23,8 +23,11 @@ protected:
     QString Title() const override;
     QString EmptyText() const override;
     QString TotalsLabel(int rows) const override;
+    // Units and departments are two ways of cutting the same hours: only the first row's kind is added up.
+    bool InTotals(int row) const override;
 
 private:
+    int firstLevelRows() const;
     std::vector<Ref<IBOBase>> m_objektid;
     std::vector<Ref<IObjektiKuuSummad>> m_kuud;
     int m_tunnidRow = -1;

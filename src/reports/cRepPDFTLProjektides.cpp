@@ -1,6 +1,7 @@
 #include "reports/cRepPDFTLProjektides.h"
 
 #include "domain/BOTooleping.h"
+#include "domain/SysNames.h"
 #include "opf/AppError.h"
 #include "opf/OPFGlobal.h"
 #include "opf/Progressor.h"
@@ -211,7 +212,9 @@ bool TPDFToolepingProjektides::LayOut()
 
         m_pageNo = 0;
         TPDFPageObject* page = &newPage(nullptr);
-        m_y = m_ph - m_m.Top - m_h;
+        // The month and the selection head the first page, so that a printed copy tells which it is.
+        m_y = m_ph - m_m.Top - drawHeading(*page) - m_h;
+        int blocks = 0;
         for (int i = 0; i < count; ++i) {
             const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i);
             if (!leping)
@@ -227,7 +230,18 @@ bool TPDFToolepingProjektides::LayOut()
             DrawTableHeader(*page, m_m.Left, leping.get(), m_y);
             DrawTableData(*page, m_m.Left, info, m_y - 3 * m_h);
             m_y -= height + m_h;
+            ++blocks;
             stepIt();
+        }
+        if (blocks == 0) {
+            // Nothing to tabulate: the closing line says so instead of leaving the page empty.
+            placeBlock(page, m_h, QStringLiteral("Projektide summad"));
+            page->BeginTextObject();
+            page->UseFont(ffHelvetica, false, false, MainFontSize);
+            page->SetCaretPos(m_m.Left, m_y, 0);
+            page->ShowText(QStringLiteral("Valitud töölepingutel ei olnud kuu jooksul projektides töötunde"));
+            page->EndTextObject();
+            m_y -= 2 * m_h;
         }
         if (GrandTotal && m_grand.Puu->GetCount() > 0) {
             progress(QStringLiteral("Summade read..."));
@@ -251,6 +265,24 @@ bool TPDFToolepingProjektides::LayOut()
         m_grand = {};
         return false;
     }
+}
+
+qint32 TPDFToolepingProjektides::drawHeading(TPDFPageObject& page)
+{
+    const QString name = !Nimetus.isEmpty() ? Nimetus : !Info().Title.isEmpty() ? Info().Title : QStringLiteral("Töölepingud projektides");
+    page.BeginTextObject();
+    page.UseFont(ffHelvetica, false, false, 12);
+    page.SetCaretPos(m_m.Left, m_ph - m_m.Top, 12);
+    page.ShowTextOnNextLine(name + u' ' + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
+    qint32 height = 12;
+    if (!FiltriKirjeldus.isEmpty()) {
+        page.UseFont(ffHelvetica, false, false, 10);
+        page.ShowTextOnNextLine(FiltriKirjeldus);
+        height += 12;
+    }
+    page.EndTextObject();
+    // One empty row under the heading.
+    return height + m_h;
 }
 
 void TPDFToolepingProjektides::DrawTableHeader(TPDFPageObject& page, qint32 x, IBOTooleping* leping, qint32 y)

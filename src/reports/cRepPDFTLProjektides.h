@@ -58,6 +58,8 @@ public:
 
 private:
     void setHourColumns(qint32 width);
+    // The report's name with the month and the selection on the first page; returns the height it took.
+    qint32 drawHeading(TPDFPageObject& page);
     void keepOnlyTopLevel(TLepinguProjektid& info);
     void footer(TPDFPageObject& page, int number);
     TPDFPageObject& newPage(TPDFPageObject* current);

@@ -92,6 +92,22 @@ void TPDFReportTasuliigiTunnid::InitTasuliikideList()
     }
 }
 
+TPDFReportTasuliigiTunnid::TMinutes TPDFReportTasuliigiTunnid::hoursOf(const Ref<IPOOSummad>& s)
+{
+    return s ? TMinutes{s->GetPaeva(), s->GetOhtu(), s->GetOised()} : TMinutes{0, 0, 0};
+}
+
+qint64 TPDFReportTasuliigiTunnid::partMinutes(TTasuTundideInfoKind part, const TMinutes& hours)
+{
+    switch (part) {
+    case thiPaeva: return hours[0];
+    case thiOhtu: return hours[1];
+    case thiOo: return hours[2];
+    case thiKokku: return hours[0] + hours[1] + hours[2];
+    }
+    return 0;
+}
+
 void TPDFReportTasuliigiTunnid::add(const Ref<IBOTasuliik>& liik, const TMinutes& minutes)
 {
     size_t k = Tasuliigid.size();
@@ -133,13 +149,30 @@ bool TPDFReportTasuliigiTunnid::LayOut()
         SetFlexColCount(firstSum + sums);
         m_totals.assign(Tasuliigid.size() + 1, TMinutes{0, 0, 0});
 
+        // The totals first: the hour columns are as wide as the widest figure they print, totals included.
+        for (const TRepRowInfo& row : Read) {
+            for (int k = 0; k < row.Tasuliigid->GetCount(); ++k) {
+                const Ref<IBOTasuliik> liik = row.Tasuliigid->itemAs<IBOTasuliik>(k);
+                add(liik, hoursOf(row.Graafik->GetTootunnid(liik.get())));
+            }
+            if (TasuliigitaH)
+                add({}, hoursOf(row.Graafik->GetTasuliigitaTootunnid()));
+        }
         SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
         qint32 w1 = GetTextWidth(QStringLiteral("Tasu"));
         for (const Ref<IBOTasuliik>& liik : Tasuliigid)
             w1 = std::max(w1, GetTextWidth(label(liik.get())));
         FlexColWidths[1] = w1 + 4;
-        for (size_t p = 0; p < chosen.size(); ++p)
-            FlexColWidths[2 + p] = GetTextWidth(QStringLiteral("000:00")) + 3;
+        qint32 partsWidth = 0;
+        for (size_t p = 0; p < chosen.size(); ++p) {
+            qint32 w = GetTextWidth(QStringLiteral("000:00"));
+            for (const TMinutes& total : m_totals)
+                w = std::max(w, GetTextWidth(MakeMinsToTimeStr(static_cast<int>(partMinutes(chosen[p], total)), true)));
+            FlexColWidths[2 + p] = w + 4;
+            partsWidth += w + 4;
+        }
+        // The heading over the pay types and their hours stays inside its frame.
+        FlexColWidths[1] = std::max(FlexColWidths[1], GetTextWidth(QStringLiteral("Tasuliigi tunnid")) + 4 - partsWidth);
         m_sumTexts.assign(size_t(sums), {});
         m_sumTotals.assign(size_t(sums), {});
         for (int j = 0; j < sums; ++j) {
@@ -234,13 +267,14 @@ void TPDFReportTasuliigiTunnid::DrawHeaderTasudYhesVeerus(TPDFPageObject& page, 
     page.SetCaretPos(x, y, 0);
     qint32 curX = x;
     qint32 curY = y;
-    page.ShowTextLeftAligned(curX, curY, x + 1, y - 19, QStringLiteral("Tööleping"));
-    page.ShowTextLeftAligned(curX, curY, c0 + 1, y - 9, QStringLiteral("Tasuliigi tunnid"));
-    page.ShowTextLeftAligned(curX, curY, c0 + 1, y - 19, PealdiseLiik == 0 ? QStringLiteral("Kood") : QStringLiteral("Nimi"));
+    // Baselines two points above the header's lines, so that descenders stay off them.
+    page.ShowTextLeftAligned(curX, curY, x + 1, y - 18, QStringLiteral("Tööleping"));
+    page.ShowTextLeftAligned(curX, curY, c0 + 1, y - 8, QStringLiteral("Tasuliigi tunnid"));
+    page.ShowTextLeftAligned(curX, curY, c0 + 1, y - 18, PealdiseLiik == 0 ? QStringLiteral("Kood") : QStringLiteral("Nimi"));
     cx = c0 + FlexColWidths[1];
     const std::vector<TTasuTundideInfoKind> chosen = parts();
     for (size_t p = 0; p < chosen.size(); ++p) {
-        page.ShowTextLeftAligned(curX, curY, cx + 1, y - 19, QString::fromUtf8(PartCaptions[chosen[p]]));
+        page.ShowTextLeftAligned(curX, curY, cx + 1, y - 18, QString::fromUtf8(PartCaptions[chosen[p]]));
         cx += FlexColWidths[2 + p];
     }
     const QStringList& captions = GUIConstants().LepinguSummaItemCaptions;
@@ -258,13 +292,7 @@ void TPDFReportTasuliigiTunnid::OutputTasuRow(TPDFPageObject& page, qint32& curX
     const std::vector<TTasuTundideInfoKind> chosen = parts();
     for (size_t p = 0; p < chosen.size(); ++p) {
         const qint32 w = FlexColWidths[2 + p];
-        qint64 minutes = 0;
-        switch (chosen[p]) {
-        case thiPaeva: minutes = hours[0]; break;
-        case thiOhtu: minutes = hours[1]; break;
-        case thiOo: minutes = hours[2]; break;
-        case thiKokku: minutes = hours[0] + hours[1] + hours[2]; break;
-        }
+        const qint64 minutes = partMinutes(chosen[p], hours);
         if (minutes != 0)
             page.ShowTextRightAligned(curX, curY, x, y, w, MakeMinsToTimeStr(static_cast<int>(minutes), true));
         x += w;
@@ -317,20 +345,12 @@ size_t TPDFReportTasuliigiTunnid::DrawPageTasudYhesVeerus(TPDFPageObject& page, 
     int k = 0;
     for (size_t r = first; r < last; ++r) {
         const TRepRowInfo& row = Read[r];
-        const auto hoursOf = [](const Ref<IPOOSummad>& s) {
-            return s ? TMinutes{s->GetPaeva(), s->GetOhtu(), s->GetOised()} : TMinutes{0, 0, 0};
-        };
         for (int t = 0; t < row.Tasuliigid->GetCount(); ++t) {
             const Ref<IBOTasuliik> liik = row.Tasuliigid->itemAs<IBOTasuliik>(t);
-            const TMinutes hours = hoursOf(row.Graafik->GetTootunnid(liik.get()));
-            OutputTasuRow(page, curX, curY, hours, y + 2 - (++k) * h, col2 - 1);
-            add(liik, hours);
+            OutputTasuRow(page, curX, curY, hoursOf(row.Graafik->GetTootunnid(liik.get())), y + 2 - (++k) * h, col2 - 1);
         }
-        if (TasuliigitaH) {
-            const TMinutes hours = hoursOf(row.Graafik->GetTasuliigitaTootunnid());
-            OutputTasuRow(page, curX, curY, hours, y + 2 - (++k) * h, col2 - 1);
-            add({}, hours);
-        }
+        if (TasuliigitaH)
+            OutputTasuRow(page, curX, curY, hoursOf(row.Graafik->GetTasuliigitaTootunnid()), y + 2 - (++k) * h, col2 - 1);
         // The month sums on the block's last line.
         qint32 cx = x + m_fixedWidth;
         for (int j = 0; j < GetSumColCount(); ++j) {
@@ -396,15 +416,15 @@ void TPDFReportTasuliigiTunnid::DrawTotalRowTasudYhesVeerus(TPDFPageObject& page
     page.SetCaretPos(x, kokku, 0);
     page.ShowText(QStringLiteral("KOKKU ") + QString::number(Read.size()) + QStringLiteral(" töölepingut"));
     page.UseFont(MainFontFamily, false, false, fs);
-    page.SetCaretPos(c0 + 1, y + 1, h);
+    page.SetCaretPos(c0 + 1, y + 2, h);
     for (const Ref<IBOTasuliik>& liik : Tasuliigid)
         page.ShowTextOnNextLine(label(liik.get()));
     qint32 curX = c0 + 1;
-    qint32 curY = y + 1 - h * qint32(Tasuliigid.size());
+    qint32 curY = y + 2 - h * qint32(Tasuliigid.size());
     for (size_t k = 0; k < m_totals.size(); ++k) {
         if (k == Tasuliigid.size() && !TasuliigitaH)
             break;
-        OutputTasuRow(page, curX, curY, m_totals[k], y + 1 - qint32(k + 1) * h, col2 - 1);
+        OutputTasuRow(page, curX, curY, m_totals[k], y + 2 - qint32(k + 1) * h, col2 - 1);
     }
     cx = x + m_fixedWidth;
     for (int j = 0; j < GetSumColCount(); ++j) {

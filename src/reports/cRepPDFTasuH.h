@@ -56,6 +56,9 @@ private:
     void OutputTasuRow(TPDFPageObject& page, qint32& curX, qint32& curY, const TMinutes& hours, qint32 y, qint32 x);
     void DrawTotalRowTasudYhesVeerus(TPDFPageObject& page, qint32 x, qint32 y);
     void add(const Ref<IBOTasuliik>& liik, const TMinutes& minutes);
+    static TMinutes hoursOf(const Ref<IPOOSummad>& s);
+    // The minutes a chosen part column prints (day, evening, night or their sum).
+    static qint64 partMinutes(TTasuTundideInfoKind part, const TMinutes& hours);
 
     qint32 m_h = 0;
     qint32 m_fixedWidth = 0;

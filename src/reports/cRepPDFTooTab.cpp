@@ -212,6 +212,9 @@ void TPDFReportTooajatabel::initSumColContent(TColumnContent& content, int colum
             content[size_t(i)].push_back({text, width, quint16(sum == lsiReziim ? 0 : TCellContentItem::JargmiselePaevale)});
             widest = std::max(widest, width);
         }
+    // The grand total under the column is its widest figure on a long list.
+    if (SumRow)
+        widest = std::max(widest, GetTextWidth(GetTLKuuGReaGrandTotal(sum)));
     FlexColWidths[size_t(column)] = std::max(widest, DefFlexColWidth) + 2;
 }
 
@@ -584,7 +587,7 @@ void TPDFReportTooajatabel::drawGrandTotal(int f, int column)
     TPDFPageObject& p = *last.Page;
     p.BeginTextObject();
     p.UseFont(MainFontFamily, false, false, MainFontSize);
-    p.SetCaretPos(right - GetTextWidth(text), baseline, 0);
+    p.SetCaretPos(right - GetTextWidth(text, MainFontFamily, false, false, MainFontSize), baseline, 0);
     p.ShowText(text);
     p.EndTextObject();
 }

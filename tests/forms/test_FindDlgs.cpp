@@ -106,6 +106,13 @@ TEST_F(FindDlgs, PresetTextFillsTheUsersSearchField)
     wextest::LoggedInUser user(QStringLiteral("anna"));
     SysSetup->SetFldOtsiTooline(QStringLiteral("Isikukood"));
     EXPECT_EQ(FindPresetText(QStringLiteral("4A")), QStringLiteral("Isikukood=4A"));
+    EXPECT_EQ(FindPresetText(QStringLiteral("=4A")), QStringLiteral("Isikukood=4A"));
+    // An empty preference is the default field, also when the caller already joined it with "=".
+    SysSetup->SetFldOtsiTooline(QString());
+    EXPECT_EQ(FindPresetText(QStringLiteral("=Org")), QStringLiteral("Perenimi=Org"));
+    EXPECT_EQ(FindPresetText(QStringLiteral(" = Org ")), QStringLiteral("Perenimi=Org"));
+    EXPECT_EQ(FindPresetText(QStringLiteral("Org")), QStringLiteral("Perenimi=Org"));
+    SysSetup->SetFldOtsiTooline(QStringLiteral("Isikukood"));
 
     TFDlgFindToolineWnd dlg;
     dlg.InitDefaults(FindPresetText(QStringLiteral("4A")));

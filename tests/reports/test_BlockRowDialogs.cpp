@@ -114,13 +114,16 @@ protected:
     QString run(TBOID id, const std::function<void(D*)>& step, QStringList* fonts = nullptr)
     {
         QStringList opened;
-        TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+        TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
         whenModal<D>(qApp, [&](D* d) {
             step(d);
             pressOk(d);
         });
         LaunchReportBO(id, nullptr);
-        TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+        TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
         if (opened.size() != 1) {
             ADD_FAILURE() << "no file of report " << id;
             return {};

@@ -90,7 +90,7 @@ struct WidthCase {
 
 class PdfTextWidth : public ::testing::TestWithParam<WidthCase> {};
 
-TEST_P(PdfTextWidth, SumOfTheGlyphWidthsRoundedHalfToEven)
+TEST_P(PdfTextWidth, SumOfTheGlyphWidthsRoundedUpToAWholePoint)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
     const WidthCase& c = GetParam();
@@ -100,17 +100,17 @@ TEST_P(PdfTextWidth, SumOfTheGlyphWidthsRoundedHalfToEven)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PdfTextWidth, ::testing::Values(
     WidthCase{"Hello", ffHelvetica, false, false, 10, 23},     // 722 + 556 + 222 + 222 + 556 = 2278: 22.78
-    WidthCase{"Hello", ffHelvetica, true, false, 10, 24},      // 722 + 556 + 278 + 278 + 611 = 2445
+    WidthCase{"Hello", ffHelvetica, true, false, 10, 25},      // 722 + 556 + 278 + 278 + 611 = 2445
     WidthCase{"Nimi", ffHelvetica, false, false, 10, 20},      // 19.99
     WidthCase{"", ffHelvetica, false, false, 10, 0},
     WidthCase{"Kokku: 12.50", ffCourier, false, true, 9, 65},  // 12 x 600 x 9: 64.8
-    WidthCase{" ", ffTimes, false, false, 2, 0},               // 250 x 2: 0.5 goes to 0
+    WidthCase{" ", ffTimes, false, false, 2, 1},               // 250 x 2: 0.5 goes to 1
     WidthCase{" ", ffTimes, false, false, 6, 2},               // 1.5 goes to 2
-    WidthCase{" ", ffTimes, false, false, 10, 2},              // 2.5 goes to 2
-    WidthCase{"Šõ", ffHelvetica, false, false, 10, 12},        // WIN1252 8A and F5: 667 + 556
+    WidthCase{" ", ffTimes, false, false, 10, 3},              // 2.5 goes to 3
+    WidthCase{"Šõ", ffHelvetica, false, false, 10, 13},        // WIN1252 8A and F5: 667 + 556
     WidthCase{"€", ffHelvetica, false, false, 100, 56},        // 0x80 is the euro, 556
-    WidthCase{"a", ffSymbol, false, false, 100, 63},           // code 97 is alpha, 631
-    WidthCase{"a", ffSymbol, true, true, 100, 63},             // no bold or italic symbol font
+    WidthCase{"a", ffSymbol, false, false, 100, 64},           // code 97 is alpha, 631
+    WidthCase{"a", ffSymbol, true, true, 100, 64},             // no bold or italic symbol font
     WidthCase{"!", ffZapfDingbats, false, false, 10, 10}));    // code 33, a1, 974
 
 TEST(PdfTextWidthState, ShortFormMeasuresInTheFontLastSet)

@@ -41,12 +41,12 @@ TEST_F(PdfPage, CenteredTextMovesByTheHalfOfTheFreeWidth)
 
 TEST_F(PdfPage, CenteredTextWiderThanTheBoxOverhangsBothSides)
 {
-    // "Ametid" is 31 wide in a box of 20: (20 - 31) / 2 truncates to -5.
+    // "Ametid" is 31.12, so 32 wide in a box of 20: (20 - 32) / 2 is -6.
     curX = 10;
     curY = 700;
     page.ShowTextCenterAligned(curX, curY, 100, 690, 20, QStringLiteral("Ametid"));
-    EXPECT_EQ(content(), QByteArray("85 -10 Td (Ametid) Tj\r\n"));
-    EXPECT_EQ(curX, 95);
+    EXPECT_EQ(content(), QByteArray("84 -10 Td (Ametid) Tj\r\n"));
+    EXPECT_EQ(curX, 94);
     EXPECT_EQ(curY, 690);
 }
 
@@ -54,13 +54,13 @@ TEST_F(PdfPage, RightAndLeftAlignedText)
 {
     page.ShowTextRightAligned(curX, curY, 100, 500, 50, QStringLiteral("Nimi"));  // 100 + 50 - 20
     EXPECT_EQ(curX, 130);
-    page.ShowTextRightAligned(curX, curY, 100, 500, 20, QStringLiteral("Summa"));  // 34 wide: starts left of 100
-    EXPECT_EQ(curX, 86);
+    page.ShowTextRightAligned(curX, curY, 100, 500, 20, QStringLiteral("Summa"));  // 34.45, so 35 wide: starts left of 100
+    EXPECT_EQ(curX, 85);
     page.ShowTextLeftAligned(curX, curY, 40, 480, QStringLiteral("Vasak"));
     EXPECT_EQ(curX, 40);
     EXPECT_EQ(curY, 480);
     EXPECT_EQ(content(),
-              QByteArray("130 500 Td (Nimi) Tj\r\n-44 0 Td (Summa) Tj\r\n-46 -20 Td (Vasak) Tj\r\n"));
+              QByteArray("130 500 Td (Nimi) Tj\r\n-45 0 Td (Summa) Tj\r\n-45 -20 Td (Vasak) Tj\r\n"));
 }
 
 TEST_F(PdfPage, TextOperators)

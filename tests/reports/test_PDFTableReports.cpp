@@ -95,8 +95,8 @@ TEST(MonthTableHeader, DefaultColumnHoldsAWeekdayLetterAndTwoDigits)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
     MonthTable t;
-    // "L 30" in Helvetica bold 8: L 611, space 278, 3 and 0 556 each = 2001 units, 16.0 points; plus 3.
-    EXPECT_EQ(t.DefFlexColWidth, 19);
+    // "L 30" in Helvetica bold 8: L 611, space 278, 3 and 0 556 each = 2001 units, 16.008 points, so 17; plus 3.
+    EXPECT_EQ(t.DefFlexColWidth, 20);
 }
 
 TEST(MonthTableHeader, SundayInTheFirstColumnIsGreyWithAWhiteLabel)
@@ -107,9 +107,9 @@ TEST(MonthTableHeader, SundayInTheFirstColumnIsGreyWithAWhiteLabel)
     t.Kuu = 2;  // 1 February 2026 is a Sunday
     t.SetFlexColCount(3);
     const QByteArray header = drawn(t, [&](TPDFPageObject& p) { t.DrawMonthHeader(p, 100, 500, 0, 2, 0); });
-    EXPECT_TRUE(header.startsWith("1 w\r\nS\r\n.5 g 100 490 19 10 re f\r\n0 g\r\n119 500 m 119 490 l\r\n"))
+    EXPECT_TRUE(header.startsWith("1 w\r\nS\r\n.5 g 100 490 20 10 re f\r\n0 g\r\n120 500 m 120 490 l\r\n"))
         << header.constData();
-    EXPECT_TRUE(header.contains("S\r\n100 490 57 10 re\r\nS\r\n")) << header.constData();
+    EXPECT_TRUE(header.contains("S\r\n100 490 60 10 re\r\nS\r\n")) << header.constData();
     // White for the Sunday, black again from Monday; each label centred by a carried relative move.
     const int sunday = header.indexOf("(P 1) Tj");
     const int monday = header.indexOf("(E 2) Tj");
@@ -131,8 +131,8 @@ TEST(MonthTableHeader, SaturdayPairIsOneGreyBlockWithAWhiteLineAndALastSaturdayS
     t.SetFlexColCount(7);
     // Columns 0..6 are days 3..9 (day 1 would be column -2).
     const QByteArray week = drawn(t, [&](TPDFPageObject& p) { t.DrawMonthHeader(p, 0, 100, 0, 6, -2); });
-    EXPECT_TRUE(week.contains("S\r\n.5 g 38 90 38 10 re f\r\n1 G\r\n57 100 m 57 90 l S\r\n0 G\r\n0 g\r\n"
-                              "38 100 m 38 90 l\r\n76 100 m 76 90 l\r\n"))
+    EXPECT_TRUE(week.contains("S\r\n.5 g 40 90 40 10 re f\r\n1 G\r\n60 100 m 60 90 l S\r\n0 G\r\n0 g\r\n"
+                              "40 100 m 40 90 l\r\n80 100 m 80 90 l\r\n"))
         << week.constData();
     EXPECT_EQ(week.count("re f"), 1);
     // White from the Saturday label to the Monday label.
@@ -141,7 +141,7 @@ TEST(MonthTableHeader, SaturdayPairIsOneGreyBlockWithAWhiteLineAndALastSaturdayS
 
     // A range ending on the Saturday: one column of grey, no white line.
     const QByteArray ending = drawn(t, [&](TPDFPageObject& p) { t.DrawMonthHeader(p, 0, 100, 0, 2, -2); });
-    EXPECT_TRUE(ending.contains("S\r\n.5 g 38 90 19 10 re f\r\n0 g\r\n38 100 m 38 90 l\r\n")) << ending.constData();
+    EXPECT_TRUE(ending.contains("S\r\n.5 g 40 90 20 10 re f\r\n0 g\r\n40 100 m 40 90 l\r\n")) << ending.constData();
     EXPECT_FALSE(ending.contains("1 G"));
 }
 
@@ -154,10 +154,10 @@ TEST(MonthTableHeader, LabelsAreCentredByCarriedMoves)
     t.SetFlexColCount(2);
     t.SetFlexColWidth(1, 30);
     const QByteArray header = drawn(t, [&](TPDFPageObject& p) { t.DrawMonthHeader(p, 0, 100, 0, 1, 0); });
-    // "T 1": T 611, space 278, 1 556 in bold 8 = 11.56 points; (19 - 11.56) / 2 = 3.72.
-    // "K 2": K 722 + 278 + 556 = 12.448; 19 - 3.72 + (30 - 12.448) / 2 = 24.056.
-    EXPECT_TRUE(header.contains("3.72 0 Td (T 1) Tj\r\n")) << header.constData();
-    EXPECT_TRUE(header.contains("24.06 0 Td (K 2) Tj\r\n")) << header.constData();
+    // "T 1": T 611, space 278, 1 556 in bold 8 = 11.56 points; (20 - 11.56) / 2 = 4.22.
+    // "K 2": K 722 + 278 + 556 = 12.448; 20 - 4.22 + (30 - 12.448) / 2 = 24.556.
+    EXPECT_TRUE(header.contains("4.22 0 Td (T 1) Tj\r\n")) << header.constData();
+    EXPECT_TRUE(header.contains("24.56 0 Td (K 2) Tj\r\n")) << header.constData();
 }
 
 TEST(MonthsRange, MonthsAndWeekdayColumns)

@@ -237,15 +237,12 @@ TEST_F(PaevaGraafik, EdgeLayouts)
         EXPECT_TRUE(clips(back.raw).isEmpty());
     }
     {
-        SCOPED_TRACE("no sum column keeps Kokku on the table's right border");
+        SCOPED_TRACE("no sum column: no Kokku heading over the table's right border");
         auto r = report({s_paev.get()});
         r->SumColumns.clear();
         const pdftest::ReadBack back = write(*r);
         EXPECT_EQ(r->GetFlexColCount(), 25);
-        const qint32 right = RoundHalfEven(17 * PointsPerMillimetre) + r->GetFlexColWidth(0, 24);
-        if (!back.bbox.isEmpty()) {
-            EXPECT_NEAR(wordMiddle(back.bbox, QStringLiteral("Kokku")), right, 1.0);
-        }
+        EXPECT_FALSE(back.raw.contains("(Kokku) Tj"));
     }
     {
         SCOPED_TRACE("without the colour the bars have no fill, only their clipped texts");

@@ -244,8 +244,9 @@ TEST_F(ProjektideTunnid, PagesBreakBetweenBlocksWithFootersOnlyForSeveralPages)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
     auto r = report20({s_x.get(), s_y.get(), s_x.get()});
-    // Room for two blocks of five rows (50 points each, one empty row between) on the first page.
-    const qint32 room = 2 * 50 + 10 + 10 + 5;
+    // Room for the heading (12 points and an empty row) and two blocks of five rows (50 points each, one empty
+    // row between) on the first page.
+    const qint32 room = 22 + 2 * 50 + 10 + 10 + 5;
     const qint32 vertical = (842 - room) / 2;
     const qint32 millimetres = qint32(vertical / (72 / 25.4));
     r->SetMargins(10, millimetres, 10, millimetres);
@@ -253,15 +254,37 @@ TEST_F(ProjektideTunnid, PagesBreakBetweenBlocksWithFootersOnlyForSeveralPages)
     ASSERT_EQ(r->Pages().GetCount(), 2);
     EXPECT_EQ(back.raw.count("(Leht 1) '"), 1);
     EXPECT_EQ(back.raw.count("(Leht 2) '"), 1);
-    // The first block's title one row lower on the first page than on the second.
+    // The first block's title under the heading and one row lower on the first page than on the second.
     const qint32 left = qint32(std::lround(10 * 72 / 25.4));
     const qint32 top = 842 - qint32(std::lround(millimetres * 72 / 25.4));
-    EXPECT_EQ(back.raw.count("1 0 0 1 " + QByteArray::number(left) + ' ' + QByteArray::number(top - 10) + " Tm"), 1);
-    EXPECT_EQ(back.raw.count("1 0 0 1 " + QByteArray::number(left) + ' ' + QByteArray::number(top) + " Tm"), 1);
+    EXPECT_EQ(back.raw.count("1 0 0 1 " + QByteArray::number(left) + ' ' + QByteArray::number(top - 22 - 10) + " Tm"), 1);
+    // At the top margin: the heading of the first page and the first block of the second.
+    EXPECT_EQ(back.raw.count("1 0 0 1 " + QByteArray::number(left) + ' ' + QByteArray::number(top) + " Tm"), 2);
     // The footer's text matrix at the left and bottom margins, leading 8.
     const qint32 bottom = qint32(std::lround(millimetres * 72 / 25.4));
     EXPECT_TRUE(back.raw.contains("1 0 0 1 " + QByteArray::number(qint32(std::lround(10 * 72 / 25.4))) + ' '
                                   + QByteArray::number(bottom) + " Tm 8 TL"));
+}
+
+TEST_F(ProjektideTunnid, TheHeadingNamesMonthAndSelectionAndNoProjectHoursIsSaid)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    // Z works on no project in March: no block, and the closing block asked for has nothing to sum.
+    auto r = report20({s_z.get()});
+    r->GrandTotal = true;
+    r->FiltriKirjeldus = QStringLiteral("Allüksus: Üksus Z");
+    const pdftest::ReadBack back = pdftest::writeAndReadBack(*r);
+    EXPECT_EQ(r->Pages().GetCount(), 1);
+    EXPECT_TRUE(back.text.contains(QStringLiteral("Töölepingud projektides 2010 märts"))) << back.text.toStdString();
+    EXPECT_TRUE(back.text.contains(QStringLiteral("Allüksus: Üksus Z"))) << back.text.toStdString();
+    EXPECT_TRUE(back.text.contains(QStringLiteral("Valitud töölepingutel ei olnud kuu jooksul projektides töötunde")))
+        << back.text.toStdString();
+    // With blocks the line is not printed, the heading is.
+    auto x = report20({s_x.get()});
+    x->GrandTotal = true;
+    const QString text = pdftest::writeAndReadBack(*x).text;
+    EXPECT_FALSE(text.contains(QStringLiteral("projektides töötunde"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2010 märts"))) << text.toStdString();
 }
 
 TEST_F(ProjektideTunnid, LayoutsThatCannotFitStopWithAMessage)

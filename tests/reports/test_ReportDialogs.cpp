@@ -37,6 +37,7 @@
 #include "reports/dialogs/FDlgPDFRepTLTooHPrj.h"
 #include "reports/cRepPDFPrjSum.h"
 #include "reports/cRepPDFTLProjektides.h"
+#include "reports/cRepPDFTasuH.h"
 #include "domain/BOProjekt.h"
 #include "reports/dialogs/FDlgPDFRepTestPage.h"
 #include "reports/dialogs/FRepParamsDlg.h"
@@ -49,6 +50,7 @@
 
 #include "FormsTestSupport.h"
 #include "ReportDialogSupport.h"
+#include "PdfLayoutCheck.h"
 #include "PdfTestTools.h"
 #include "RecordingRunHost.h"
 #include "ReportTestSupport.h"
@@ -212,6 +214,31 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
         dlg->ActBtnClose()->trigger();
     });
     EXPECT_FALSE(again.AskUserParams());
+}
+
+TEST_F(ReportDialogs, ADateFromASelectDefaultIsShownAsThatDate)
+{
+    const Ref<IBOSysReport> report = stored(
+        93, QStringLiteral("Kuupäevad"),
+        "[Kuupäevad]\r\nask=paev,hetk,kuu\r\n"
+        "[paev]\r\ntype=rptDate\r\ndefault=SELECT CAST('2026-03-31' AS DATE) FROM RDB$DATABASE\r\n"
+        "[hetk]\r\ntype=rptDate\r\ndefault=SELECT CAST('2026-02-28 17:45:00' AS TIMESTAMP) FROM RDB$DATABASE\r\n"
+        "[kuu]\r\ntype=rptMonth\r\ndefault=SELECT CAST('2025-11-30' AS DATE) FROM RDB$DATABASE\r\n");
+    TReportParamEng engine(report.get());
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("paev"))->Default, QStringLiteral("2026-03-31"));
+    EXPECT_EQ(engine.GetParameterByName(QStringLiteral("hetk"))->Default, QStringLiteral("2026-02-28"));
+    QStringList shown;
+    whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
+        for (const char* name : {"paev", "hetk"})
+            shown << toQDate(static_cast<TDateEdit*>(dlg->ControlOf(QString::fromLatin1(name)))->Date()).toString(Qt::ISODate);
+        const QWidget* kuu = dlg->ControlOf(QStringLiteral("kuu"));
+        const auto* year = dlg->findChild<QSpinBox*>(kuu ? kuu->objectName() + QStringLiteral("_Aasta") : QString());
+        const auto* month = qobject_cast<const QComboBox*>(kuu);
+        shown << QStringLiteral("%1-%2").arg(year ? year->value() : 0).arg(month ? month->currentIndex() + 1 : 0);
+        dlg->ActBtnClose()->trigger();
+    });
+    engine.AskUserParams();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2026-03-31"), QStringLiteral("2026-02-28"), QStringLiteral("2025-11")}));
 }
 
 TEST_F(ReportDialogs, AnObjectParameterPicksByItsType)
@@ -656,7 +683,10 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     PDFTEST_SKIP_WITHOUT_METRICS();
     InstallReportDialogs();
     QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
     // The demo organisation brings the program's packages.
     ASSERT_EQ(scalar(QStringLiteral("SELECT Nimi FROM TAB_REP_Aruanne WHERE UID = 19")), QStringLiteral("PDF Test Lehekülg"));
     TIniFile(ini.path()).WriteString(QStringLiteral("PDFRepBaseSetup"), QStringLiteral("NPMLeft"), QStringLiteral("5"));
@@ -685,7 +715,7 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Author:\\s+Demo Planeerija \\(DEMO\\)")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Title:\\s+PDF Test Lehekülg")))) << text.toStdString();
     QFile::remove(file);
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
 
     // A viewer program of the ini file gets the path as its one argument, blanks and all.
     QTemporaryDir out;
@@ -696,7 +726,12 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), folder);
     setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("PDFViewer"), QStringLiteral("%WEX_TEST_VIEWERS%/pdf vaataja"));
     QList<QPair<QString, QStringList>> started;
-    TReportRunHostWnd::StartProgram() = [&](const QString& program, const QStringList& args) { started << qMakePair(program, args); };
+    bool starts = true;
+    TReportRunHostWnd::StartProgram() = [&](const QString& program, const QStringList& args) {
+        started << qMakePair(program, args);
+        return starts;
+    };
+    MsgRecorder boxes;
     whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) { pressOk(d); });
     LaunchReportBO(19, nullptr);
     ASSERT_EQ(started.size(), 1);
@@ -704,7 +739,43 @@ TEST_F(ReportDialogs, TheTestPageRunsThroughTheProgramsHostIntoTheUsersFolder)
     ASSERT_EQ(started[0].second.size(), 1);
     EXPECT_TRUE(started[0].second[0].startsWith(folder + u'/')) << started[0].second[0].toStdString();
     EXPECT_TRUE(QFile::exists(started[0].second[0]));
-    TReportRunHostWnd::StartProgram() = [](const QString&, const QStringList&) {};
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+
+    // A viewer that does not start, then no desktop opener: the user is told which file it is and may open
+    // its folder.
+    starts = false;
+    bool desktop = false;
+    QStringList folders;
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        folders << path;
+        return desktop;
+    };
+    boxes.answers.push_back(TMsgAnswer::Yes);
+    whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) { pressOk(d); });
+    LaunchReportBO(19, nullptr);
+    ASSERT_EQ(started.size(), 2);
+    const QString written = started[1].second.value(0);
+    EXPECT_TRUE(QFile::exists(written));
+    ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("Aruande faili \"%1\" ei õnnestunud avada: programmi \"/opt/vaatajad/pdf vaataja\" ei "
+                                             "saanud käivitada (seade PDFViewer või HTMLViewer).\r\nKas avada faili kaust?")
+                                  .arg(written));
+    EXPECT_EQ(folders, QStringList{folder});
+    // The folder could not be opened either: said once more.
+    EXPECT_EQ(boxes.texts[1], QStringLiteral("Kausta \"%1\" ei õnnestunud avada.").arg(folder));
+    setup.WriteString(QStringLiteral("Reporting"), QStringLiteral("PDFViewer"), QString());
+    boxes.texts.clear();
+    folders.clear();
+    whenModal<TFDlgPDFRepTestPageWnd>(qApp, [&](TFDlgPDFRepTestPageWnd* d) { pressOk(d); });
+    LaunchReportBO(19, nullptr);  // No is the answer: the folder stays closed
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_TRUE(folders[0].endsWith(QStringLiteral(".pdf")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("Aruande faili \"%1\" ei õnnestunud avada: arvutis pole seda liiki failide avamiseks "
+                                             "programmi.\r\nKas avada faili kaust?")
+                                  .arg(folders[0]));
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
+    TReportRunHostWnd::StartProgram() = [](const QString&, const QStringList&) { return true; };
     qunsetenv("WEX_TEST_VIEWERS");
 }
 
@@ -890,7 +961,10 @@ TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
     InstallReportDialogs();
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
     QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
     mainWnd.department = {};
     mainWnd.team = {};
     whenModal<TFDlgPDFRepGraafikWnd>(qApp, [&](TFDlgPDFRepGraafikWnd* d) {
@@ -979,7 +1053,7 @@ TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
         }
         QFile::remove(opened[0]);
     }
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
 }
 
 }  // namespace
@@ -1203,7 +1277,10 @@ TEST_F(ProjectDialogs, BothProjectReportsOfTheDemoMonthRunThroughTheLauncherAndA
     InstallReportDialogs();
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
     QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
     mainWnd.unit = {};
     mainWnd.department = {};
     mainWnd.team = {};
@@ -1316,7 +1393,7 @@ TEST_F(ProjectDialogs, BothProjectReportsOfTheDemoMonthRunThroughTheLauncherAndA
     ASSERT_GT(second, 0);
     EXPECT_EQ(all[second].simplified(), (shownTime(summad[1]) + u' ' + time(kokku)).trimmed());
     EXPECT_EQ(all[second - 1].simplified(), (shownTime(summad[0]) + u' ' + shownTime(summad[2])).trimmed());
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
 }
 
 }  // namespace
@@ -1387,6 +1464,83 @@ protected:
         return figures;
     }
 };
+
+// Every report laid out over the whole demo month (its contracts, units and projects): no text runs over a
+// frame line or into another text, totals of the long lists included.
+TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    const QString first = QStringLiteral("%1-%2-01").arg(DemoTestYear).arg(DemoTestMonth, 2, 10, QLatin1Char('0'));
+    const auto listOf = [](const QUuid& type, const QString& filter) {
+        Ref<TBaseBOList> l = makeRef<TBaseBOList>(type, true);
+        l->Load(filter, QString());
+        return Ref<IBOList>(static_cast<IEditableBOList*>(l.get()));
+    };
+    const Ref<IBOList> lepingud = listOf(IBOTooleping::iid(),
+                                         QStringLiteral("Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                                        "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first));
+    ASSERT_GT(lepingud->GetCount(), 20);
+    const quint16 aasta = DemoTestYear, kuu = DemoTestMonth;
+    const auto tasu = [&](TTasuTundideItems osad, bool summad) {
+        auto r = std::make_unique<TPDFReportTasuliigiTunnid>();
+        r->Aasta = aasta;
+        r->Kuu = kuu;
+        r->TasuOsad = osad;
+        r->SumRow = summad;
+        r->Toolepingud = lepingud;
+        return std::unique_ptr<TBasePDFReport>(std::move(r));
+    };
+    struct Run {
+        const char* what;
+        std::function<std::unique_ptr<TBasePDFReport>()> make;
+    };
+    const std::vector<Run> runs{
+        {"20 with every block", [&] {
+             auto r = std::make_unique<TPDFToolepingProjektides>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->SumRow = r->GrandTotal = r->PyhadeTunnid = true;
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+        {"28 with the hours of every part", [&] { return tasu(TTasuTundideItems{thiKokku, thiPaeva, thiOhtu, thiOo}, true); }},
+        {"28 with the total only", [&] { return tasu(TTasuTundideItems{thiKokku}, false); }},
+        {"32 of the first unit", [&] {
+             auto r = std::make_unique<TPDFAllyksuseTootunnidReport>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->Allyksus = OPFService->Get<IBOAllyksus>(1);
+             r->TLAndmed = TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus};
+             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH};
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+        {"37 over the month", [&] {
+             auto r = std::make_unique<TPDFPerioodiSummadReport>();
+             r->Alates = encodeDate(aasta, kuu, 1);
+             r->Kuni = encodeDate(aasta, kuu, 31);
+             r->TLAndmed = TColumnsTootaja{ctkEesnimi, ctkPerenimi};
+             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiTooP, lsiHaigeP, lsiPuhkusP, lsiLahetP};
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+        {"38 of units and departments", [&] {
+             auto r = std::make_unique<TPDFStruktuuriKoondReport>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiTooP, lsiHaigeP};
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+    };
+    for (const Run& run : runs) {
+        std::unique_ptr<TBasePDFReport> r = run.make();
+        QTemporaryDir dir;
+        r->SaveToFile(dir.filePath(QStringLiteral("r.pdf")));
+        ASSERT_GT(r->Pages().GetCount(), 0) << run.what;
+        const QStringList found = pdflayout::overlaps(*r);
+        EXPECT_TRUE(found.isEmpty()) << run.what << ":\n" << found.mid(0, 20).join(u'\n').toStdString();
+    }
+}
 
 TEST_F(SumDialogs, EachDialogOffersOnlyItsReportsSumsAndEnablesOKByItsRule)
 {
@@ -1527,7 +1681,10 @@ TEST_F(SumDialogs, TheSumReportsOfTheDemoRunThroughTheLauncherWithTheEnginesFigu
     InstallReportDialogs();
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
     QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
     const TTimeStrKind format = SysSetup->GetTooajaFormaat();
     const auto sumText = [&](qint64 minutes) { return MinsToTimeStr(int(minutes), format); };
 
@@ -1567,15 +1724,19 @@ TEST_F(SumDialogs, TheSumReportsOfTheDemoRunThroughTheLauncherWithTheEnginesFigu
         d->SEAasta->setValue(DemoTestYear);
         d->CBKuu->setCurrentIndex(DemoTestMonth - 1);
         EXPECT_EQ(d->CBStruct->currentText(), QStringLiteral("Allüksused ja jaoskonnad"));
+        // Its definition has no order to choose: no empty list.
+        EXPECT_FALSE(d->CBOrderBy->isVisibleTo(d));
         pressOk(d);
     });
     LaunchReportBO(38, nullptr);
     ASSERT_EQ(opened.size(), 1);
     text = readBack(opened[0], QStringLiteral("demo-report-38"));
-    const int owners = scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM TAB_Allyksus) + (SELECT COUNT(*) FROM TAB_Osakond) FROM RDB$DATABASE")).toInt();
-    EXPECT_TRUE(text.contains(QStringLiteral("Kokku %1 üksust").arg(owners))) << text.toStdString();
+    // The units and the departments cut the same hours two ways: the total adds the units only, once each hour.
+    const int units = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Allyksus")).toInt();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kokku %1 allüksust").arg(units))) << text.toStdString();
     expected.clear();
     total = 0;
+    qint64 unitsTotal = 0;
     for (const QUuid& type : {IBOAllyksus::iid(), IBOOsakond::iid()}) {
         Ref<TBaseBOList> list = makeRef<TBaseBOList>(type, false);
         list->Load({}, {}, false);
@@ -1584,13 +1745,17 @@ TEST_F(SumDialogs, TheSumReportsOfTheDemoRunThroughTheLauncherWithTheEnginesFigu
             const Ref<IObjektiKuuSummad> kuu = supports<IObjektiKuuSummad>(owner->GetKuuGraafik(DemoTestYear, DemoTestMonth));
             const qint32 m = kuu->GetTootunnid(list->GetItem(i).get())->GetKokku();
             total += m;
+            if (type == IBOAllyksus::iid())
+                unitsTotal += m;
             if (m != 0)
                 expected << sumText(m);
         }
     }
     expected.sort();
     EXPECT_EQ(rowFigures(text), expected);
-    EXPECT_TRUE(totalFigures(text).contains(sumText(total))) << sumText(total).toStdString();
+    EXPECT_TRUE(totalFigures(text).contains(sumText(unitsTotal))) << sumText(unitsTotal).toStdString();
+    ASSERT_NE(total, unitsTotal) << "the demo's departments worked";
+    EXPECT_FALSE(totalFigures(text).contains(sumText(total))) << sumText(total).toStdString();
     QFile::remove(opened[0]);
 
     // 37 over December and January for the unit the dialog starts with: the working items dated in them, counted
@@ -1617,7 +1782,7 @@ TEST_F(SumDialogs, TheSumReportsOfTheDemoRunThroughTheLauncherWithTheEnginesFigu
     ASSERT_GT(items.toInt(), 0);
     EXPECT_TRUE(totalFigures(text).contains(items)) << items.toStdString() << "\n" << text.toStdString();
     QFile::remove(opened[0]);
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
 }
 
 }  // namespace
@@ -1640,13 +1805,16 @@ std::optional<pdftest::ReadBack> launchAndReadBack(TBOID id, const std::function
 {
     InstallReportDialogs();
     QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
     whenModal<Dlg>(qApp, [&](Dlg* d) {
         choose(d);
         pressOk(d);
     });
     LaunchReportBO(id, nullptr);
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
     EXPECT_EQ(opened.size(), 1);
     if (opened.size() != 1)
         return std::nullopt;

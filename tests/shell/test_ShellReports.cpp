@@ -212,7 +212,10 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
     MsgRecorder boxes;
     InstallMainMenuWizards();
     QStringList opened;
-    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) { opened << path; };
+    TReportRunHostWnd::OpenOnDesktop() = [&](const QString& path) {
+        opened << path;
+        return true;
+    };
     ASSERT_TRUE(login(QStringLiteral("DEMO")));
     // The user's own folder, as the program makes it.
     const QString out = ReportTempDir(GetIniFileName());
@@ -254,7 +257,7 @@ TEST_F(ShellReports, TheTestPageRunsFromTheMenuAndGoesWithTheWindow)
     EXPECT_FALSE(QFile::exists(opened[0]));
     EXPECT_FALSE(QFile::exists(opened[1]));
     EXPECT_TRUE(TIniFile(GetIniFileName()).ReadSection(QStringLiteral("DeleteFile")).isEmpty());
-    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) {};
+    TReportRunHostWnd::OpenOnDesktop() = [](const QString&) { return true; };
 }
 
 }  // namespace

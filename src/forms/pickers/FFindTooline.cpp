@@ -275,10 +275,12 @@ void TFDlgFindToolepingWnd::DoSetFormLanguage(TUILanguage language)
 
 QString FindPresetText(const QString& text)
 {
-    if (text.contains(u'='))
+    // An empty search-field preference means the default field, whether the caller joined it or not.
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq > 0 && !QStringView(text).left(eq).trimmed().isEmpty())
         return text;
-    const QString field = SysSetup ? SysSetup->GetFldOtsiTooline() : QString();
-    return (field.isEmpty() ? QStringLiteral("Perenimi") : field) + u'=' + text.trimmed();
+    const QString field = SysSetup ? SysSetup->GetFldOtsiTooline().trimmed() : QString();
+    return (field.isEmpty() ? QStringLiteral("Perenimi") : field) + u'=' + text.mid(eq + 1).trimmed();
 }
 
 Ref<IBOBase> FindTooline(const QString& text)

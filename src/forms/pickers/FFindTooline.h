@@ -107,8 +107,8 @@ private:
     quint16 m_month = 0;
 };
 
-// The preset of the find dialogs: the text itself when it holds "=", else the user's search field,
-// "=" and the trimmed text.
+// The preset of the find dialogs: the text itself when it holds a field name and "=", else the user's search
+// field ("Perenimi" when none is set), "=" and the trimmed text (after its "=").
 QString FindPresetText(const QString& text);
 // The found (or picked) employee or contract; none when nothing was found or the user cancelled.
 Ref<IBOBase> FindTooline(const QString& text = {});

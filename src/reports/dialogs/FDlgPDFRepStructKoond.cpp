@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 
@@ -37,7 +38,13 @@ int TFDlgPDFRepStructKoondWnd::AskParamValues(TReportParamEng& paramEng)
 {
     // The structure list's saved index is read with the other keys; the order starts at its default.
     FillListParamCombo(CBStruct, paramEng.GetParameterByName(QStringLiteral("Struktuur")));
-    FillListParamCombo(CBOrderBy, paramEng.GetParameterByName(QStringLiteral("Jarjestus")));
+    const TReportParameter* order = paramEng.GetParameterByName(QStringLiteral("Jarjestus"));
+    FillListParamCombo(CBOrderBy, order);
+    // A definition without an order to choose shows no empty list.
+    const bool ordered = order && CBOrderBy->count() > 0;
+    CBOrderBy->setVisible(ordered);
+    if (QLabel* label = findChild<QLabel*>(QStringLiteral("LabCBOrderBy")))
+        label->setVisible(ordered);
     const int result = TFBasePDFRepParamsDlgWnd::AskParamValues(paramEng);
     if (result == 1) {
         TReportParameter* struktuur = paramEng.GetParameterByName(QStringLiteral("Struktuur"));

@@ -96,6 +96,7 @@ void TFDlgPDFRepTLThPrjWnd::AssignParametersToReport(TBasePDFReport& report)
     r->AinultPeaprojektid = !ChBPrintSubPrj->isChecked();
     r->GrandTotal = ChBGrTotal->isChecked();
     r->PyhadeTunnid = ChBPyhadeTunnid->isChecked();
+    r->FiltriKirjeldus = GetFilterDescription();
 }
 
 void TFDlgPDFRepTLThPrjWnd::DoSetFormLanguage(TUILanguage language)

@@ -89,6 +89,15 @@ Ref<IBOList> objectsOf(const QUuid& type, const QString& filter, const QString& 
     return asList(list);
 }
 
+// A date default: a date text "yyyy-mm-dd" (what a SELECT default gives) or a date code.
+QDate defaultDate(const QString& text)
+{
+    if (text.size() == 10)
+        if (const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); d.isValid())
+            return d;
+    return MakeDate(text.toInt(), toQDate(FormToday()));
+}
+
 }  // namespace
 
 TFRepParamsDlgWnd::TFRepParamsDlgWnd(TReportParamEng& engine, const QStringList& names, QWidget* parent)
@@ -164,11 +173,8 @@ void TFRepParamsDlgWnd::addRow(TReportParameter& p, QGridLayout* grid, int gridR
         auto* edit = new TDateEdit(ClientArea());
         edit->SetRange(p.MinDate.isValid() ? fromQDate(p.MinDate) : EmptyDate,
                         p.MaxDate.isValid() ? fromQDate(p.MaxDate) : EmptyDate);
-        if (!p.Default.isEmpty()) {
-            const QDate d = MakeDate(p.Default.toInt(), toQDate(FormToday()));
-            if (d.isValid())
-                edit->SetDate(fromQDate(d));
-        }
+        if (const QDate d = defaultDate(p.Default); d.isValid())
+            edit->SetDate(fromQDate(d));
         edit->setFixedWidth(100);
         row.control = edit;
         break;
@@ -230,9 +236,7 @@ void TFRepParamsDlgWnd::addRow(TReportParameter& p, QGridLayout* grid, int gridR
         month->setMaxVisibleItems(12);
         auto* year = new QSpinBox(ClientArea());
         year->setRange(p.MinDate.isValid() ? p.MinDate.year() : 1900, p.MaxDate.isValid() ? p.MaxDate.year() : 2100);
-        QDate start = p.Default.size() == 10 ? QDate::fromString(p.Default, QStringLiteral("yyyy-MM-dd")) : QDate();
-        if (!start.isValid())
-            start = MakeDate(qMax(1, p.Default.toInt()), toQDate(FormToday()));
+        QDate start = defaultDate(p.Default.isEmpty() ? QStringLiteral("1") : p.Default);
         if (!start.isValid())
             start = toQDate(FormToday());
         month->setCurrentIndex(start.month() - 1);

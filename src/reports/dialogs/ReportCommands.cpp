@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -119,18 +120,18 @@ bool TReportRunHostWnd::RunWithProgress(const QString& label, const std::functio
 void TReportRunHostWnd::ShowError(const QString& text) { ShowErrorMsg(text, QApplication::activeWindow()); }
 void TReportRunHostWnd::ShowWarning(const QString& text) { ShowWarningMsg(text, QApplication::activeWindow()); }
 
-std::function<void(const QString&, const QStringList&)>& TReportRunHostWnd::StartProgram()
+std::function<bool(const QString&, const QStringList&)>& TReportRunHostWnd::StartProgram()
 {
-    static std::function<void(const QString&, const QStringList&)> start = [](const QString& program, const QStringList& args) {
-        QProcess::startDetached(program, args);
+    static std::function<bool(const QString&, const QStringList&)> start = [](const QString& program, const QStringList& args) {
+        return QProcess::startDetached(program, args);
     };
     return start;
 }
 
-std::function<void(const QString&)>& TReportRunHostWnd::OpenOnDesktop()
+std::function<bool(const QString&)>& TReportRunHostWnd::OpenOnDesktop()
 {
-    static std::function<void(const QString&)> open = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    static std::function<bool(const QString&)> open = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return open;
 }
@@ -138,10 +139,20 @@ std::function<void(const QString&)>& TReportRunHostWnd::OpenOnDesktop()
 void TReportRunHostWnd::OpenFile(const QString& viewer, const QString& path)
 {
     // The path is the viewer's one argument, blanks and all: no shell reads it.
-    if (!viewer.isEmpty())
-        StartProgram()(viewer, {path});
-    else
-        OpenOnDesktop()(path);
+    const bool opened = !viewer.isEmpty() ? StartProgram()(viewer, {path}) : OpenOnDesktop()(path);
+    if (opened)
+        return;
+    // The file is written and stays until the main window closes: say where it is.
+    const QString why = !viewer.isEmpty()
+                            ? QStringLiteral("programmi \"%1\" ei saanud käivitada (seade PDFViewer või HTMLViewer)").arg(viewer)
+                            : QStringLiteral("arvutis pole seda liiki failide avamiseks programmi");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!AskYesNo(QStringLiteral("Aruande faili \"%1\" ei õnnestunud avada: %2.\r\nKas avada faili kaust?")
+                      .arg(QDir::toNativeSeparators(path), why),
+                  QApplication::activeWindow()))
+        return;
+    if (!OpenOnDesktop()(folder))
+        ShowWarning(QStringLiteral("Kausta \"%1\" ei õnnestunud avada.").arg(QDir::toNativeSeparators(folder)));
 }
 
 void TReportRunHostWnd::SetWaitCursor(bool on)

@@ -24,13 +24,14 @@ public:
     bool RunWithProgress(const QString& label, const std::function<void(IProgressor&)>& job) override;
     void ShowError(const QString& text) override;
     void ShowWarning(const QString& text) override;
+    // A viewer that does not start is told with the file's name, and its folder is offered.
     void OpenFile(const QString& viewer, const QString& path) override;
     void SetWaitCursor(bool on) override;
 
-    // How a viewer program starts (the program and its one argument) and how a file opens on the desktop;
-    // tests record them instead.
-    static std::function<void(const QString& program, const QStringList& arguments)>& StartProgram();
-    static std::function<void(const QString& path)>& OpenOnDesktop();
+    // How a viewer program starts (the program and its one argument) and how a file or folder opens on the
+    // desktop, each true when it did; tests record them instead.
+    static std::function<bool(const QString& program, const QStringList& arguments)>& StartProgram();
+    static std::function<bool(const QString& path)>& OpenOnDesktop();
 };
 
 // The dialogs' parts of the report runs: the run host, the parameter dialog, the table of PDF reports.

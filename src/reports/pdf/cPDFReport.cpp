@@ -111,7 +111,9 @@ void TBasePDFReport::SetMeasuringFont(TPDFFontFamily family, bool bold, bool ita
 
 qint32 TBasePDFReport::GetTextWidth(const QString& text) const
 {
-    return RoundHalfEven(static_cast<double>(GetTextWidthTenThousandths(text)) / 10000.0);
+    // Up to the next whole point: a box as wide as the measure always holds the text.
+    const qint64 w = GetTextWidthTenThousandths(text);
+    return static_cast<qint32>((w + 9999) / 10000);
 }
 
 qint64 TBasePDFReport::GetTextWidthTenThousandths(const QString& text) const
