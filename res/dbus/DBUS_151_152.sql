@@ -1,9 +1,10 @@
 /* Aruannete nimed 151-152 */
--- Aruannete ja nende failide nimed 100 märgiks (uus veerg, kopeerimine, vana maha, ümbernimetus; iga samm kordatav) ja nimede indeksid
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
 BEGIN
+  -- Aruannete ja nende failide nimed 100 märgiks (uus veerg, kopeerimine, vana maha, ümbernimetus; iga samm
+  -- kordatav) ja nimede indeksid
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TAB_REP_ARUANNE' AND RDB$FIELD_NAME = 'NIMI_UUS')
       AND EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE
                  WHERE R.RDB$RELATION_NAME = 'TAB_REP_ARUANNE' AND R.RDB$FIELD_NAME = 'NIMI' AND F.RDB$CHARACTER_LENGTH > 100)) THEN
@@ -77,13 +78,13 @@ END^
 SET TERM ; ^
 COMMIT WORK;
 
--- Standardimport: a run records its file in the definition, so the import roles may write that one column of
--- TAB_StdImport. Given only where the upgrading user may give it (DOROROZO on a database made by SYSDBA may not: run
--- this step again as SYSDBA there; it may run twice).
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
 BEGIN
+  -- Standardimport: a run records its file in the definition, so the import roles may write that one column of
+  -- TAB_StdImport. Given only where the upgrading user may give it (DOROROZO on a database made by SYSDBA may not:
+  -- run this step again as SYSDBA there; it may run twice).
   IF (CURRENT_USER = 'SYSDBA'
       OR EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TAB_STDIMPORT' AND RDB$OWNER_NAME = CURRENT_USER)
       OR EXISTS(SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'TAB_STDIMPORT' AND RDB$USER = CURRENT_USER

@@ -1,11 +1,11 @@
 /* Üksuse vahetuste loend 152-153 */
--- The unit's shift list reads through named indexes: those a database lacks are made first; where one cannot
--- be made the step stops with the reason, before anything is changed, and the old list stays.
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
 DECLARE VARIABLE Puudu INTEGER;
 BEGIN
+  -- The unit's shift list reads through named indexes: those a database lacks are made first; where one cannot
+  -- be made the step stops with the reason, before anything is changed, and the old list stays.
   IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_TAB_GRAAFIK')) THEN
     EXCEPTION EXP_UM 'Andmebaasil puudub indeks PK_TAB_GRAAFIK: üksuse vahetuste loendit ei saa uuendada';
   IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_TAB_VAHETUS')) THEN

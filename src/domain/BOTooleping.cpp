@@ -165,11 +165,12 @@ bool TBOTooline::IsValid(IBOErrorList* errors)
 bool TBOTooline::KontrolliAndmed(IBOErrorList* errors, const std::function<bool(const QString&, const QString&)>& kordub)
 {
     BeforeGetProperty();
-    if (m_eesnimi.isEmpty())
+    // A name or a code of blanks names nobody.
+    if (m_eesnimi.trimmed().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Eesnimi"), bekRequired));
-    if (m_perenimi.isEmpty())
+    if (m_perenimi.trimmed().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Perenimi"), bekRequired));
-    if (m_isikukood.isEmpty())
+    if (m_isikukood.trimmed().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Isikukood"), bekRequired));
     if (!sysOptions().GetIsikukoodiksOnExtID()) {
         if (kordub(QStringLiteral("Isikukood"), m_isikukood))
@@ -500,6 +501,8 @@ bool TBOTooleping::IsValid(IBOErrorList* errors)
         errors->Add(CreateErrInf(QStringLiteral("Koormus"), bekRequired));
     if (m_koormus > Currency::fromInt(1))
         errors->Add(CreateErrInf(QStringLiteral("Koormus ei saa olla suurem kui \"1\""), bekMessage));
+    if (m_tariif < Currency())
+        errors->Add(CreateErrInf(QStringLiteral("Tariif ei saa olla negatiivne!"), bekMessage));
 
     if (m_normpaevaH < 0)
         errors->Add(CreateErrInf(QStringLiteral("NormpaevaH"), bekRequired));

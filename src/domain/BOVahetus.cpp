@@ -61,7 +61,7 @@ int TBOVahetus::algusMinutites()
 bool TBOVahetus::IsValid(IBOErrorList* errors)
 {
     const QString name = GetName();
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
     const QString tahis = GetTahis();
     if (tahis.isEmpty())

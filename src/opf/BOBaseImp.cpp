@@ -339,7 +339,8 @@ void TBORegister::DoSetEmpty()
 
 bool TBORegister::IsValid(IBOErrorList* errors)
 {
-    if (GetName().isEmpty())
+    // A name of blanks names nothing.
+    if (GetName().trimmed().isEmpty())
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekRequired));
     if (CheckForDublicate(GetFilterBuilder()->EqualNames(QStringLiteral("[Name]"), GetName())))
         errors->Add(CreateErrInf(QStringLiteral("Name"), bekDuplicate));

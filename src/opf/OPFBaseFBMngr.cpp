@@ -61,6 +61,9 @@ std::unique_ptr<TBOOPFInfo> TOPFBaseBOManager::CreateBOInfo(const BOClassInfo& b
         m.bound = m.property.startsWith(u':');
         if (m.bound)
             m.property.remove(0, 1);
+        // A secret goes as a parameter, never as a literal of a statement text that a log could show.
+        else if (!m.property.isEmpty() && TOPFBaseFBBOManager::IsSecretName(m.property))
+            m.bound = true;
         m.info = boClass.properties.find(m.property);
         info->mapped.push_back(std::move(m));
     }
@@ -255,7 +258,9 @@ QString TOPFBaseBOManager::exceptionClassName(const std::exception& e)
 
 void TOPFBaseBOManager::HandleError(const std::exception& e, const QString& message)
 {
-    throw EBOMngrError(QStringLiteral("%1 (Class: %2)").arg(message, exceptionClassName(e)));
+    // The user reads the message; what failed in the program goes to the log.
+    qCWarning(lcSql).noquote() << message << QStringLiteral("(Class: %1)").arg(exceptionClassName(e));
+    throw EBOMngrError(message);
 }
 
 TBOBase& TOPFBaseBOManager::boObject(IBOBase* bo)
@@ -683,8 +688,10 @@ void TOPFBaseFBBOManager::HandleError(const std::exception& e, const QString& me
     auto* f = dynamic_cast<const fb::Error*>(&e);
     if (!f)
         TOPFBaseBOManager::HandleError(e, message);
-    QString text = QStringLiteral("%1\r\n(Class: %2 ErrorCode: %3; SQLCode: %4)")
-                       .arg(message, exceptionClassName(e), QString::number(f->errorCode()), QString::number(f->sqlCode()));
+    qCWarning(lcSql).noquote() << message
+                               << QStringLiteral("(Class: %1 ErrorCode: %2; SQLCode: %3)")
+                                      .arg(exceptionClassName(e), QString::number(f->errorCode()), QString::number(f->sqlCode()));
+    QString text = message;
     if (f->errorCode() == 32)
         text = QStringLiteral("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n") + text;
     else if (f->errorCode() == 146)

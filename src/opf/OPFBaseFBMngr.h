@@ -226,10 +226,11 @@ public:
     bool CanSetLoad(const TBOOPFInfo& info) const;
 
     // The statement text and every parameter with its value ("\r\n<name> = <value>"), for error messages.
-    // A parameter named like a password, or listed in hiddenParams, shows as "***".
+    // A parameter named like a password or a personal code, or listed in hiddenParams, shows as "***".
     static QString GetSQLDescription(const fb::Statement* statement, const QStringList& hiddenParams = {});
-    // Whether a property or parameter name holds a password ("Parool", "Password", ...).
-    static bool IsPasswordName(const QString& name);
+    // Whether a property or parameter name holds a password ("Parool", "Password", ...; a door card's number is
+    // kept as the contract's "Parool") or a personal code ("Isikukood"): such values never reach a log.
+    static bool IsSecretName(const QString& name);
 
 protected:
     explicit TOPFBaseFBBOManager(IOPFInternalService* dataManager);

@@ -324,7 +324,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
 
     fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
     std::unique_ptr<fb::Statement> st;
-    QStringList hidden;  // parameters that carry a password, whatever their names
+    QStringList hidden;  // parameters that carry a password or a personal code, whatever their names
     const auto prepare = [&](const QString& keySql) {
         const QString setSql = setLoad ? QuerySetSQL(list, info, keySql) : QString();
         full = !setSql.isEmpty();
@@ -341,7 +341,7 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
             if (!term)
                 throw EBOError(QStringLiteral("Tundmatu filtri parameeter \"%1\".").arg(name));
             const PropInfo* p = term->GetPropInfo();
-            if (IsPasswordName(term->GetPropName()) || (p && IsPasswordName(p->name)))
+            if (IsSecretName(term->GetPropName()) || (p && IsSecretName(p->name)))
                 hidden << name;
             bindTerm(*st, name, *term);
         }
@@ -384,11 +384,11 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
     FetchReferences(refs);
 }
 
-bool TOPFBaseFBBOManager::IsPasswordName(const QString& name)
+bool TOPFBaseFBBOManager::IsSecretName(const QString& name)
 {
     const QString n = name.trimmed().toLower();
     return n.contains(u"parool") || n.contains(u"password") || n.contains(u"passwd") || n.contains(u"salasõna")
-        || n == u"pwd";
+        || n == u"pwd" || n.contains(u"isikukood");
 }
 
 QString TOPFBaseFBBOManager::GetSQLDescription(const fb::Statement* statement, const QStringList& hiddenParams)
@@ -409,7 +409,7 @@ QString TOPFBaseFBBOManager::GetSQLDescription(const fb::Statement* statement, c
         QString value;
         const QVariant v = statement->paramValue(i);
         const FieldType type = statement->paramType(i);
-        if (IsPasswordName(name) || hiddenParams.contains(name, Qt::CaseInsensitive))
+        if (IsSecretName(name) || hiddenParams.contains(name, Qt::CaseInsensitive))
             value = QStringLiteral("***");
         else if (isNullValue(v))
             value = QStringLiteral("NULL");

@@ -644,7 +644,7 @@ void TFWEXMainWnd::applyRights()
     if (QAction* a = MenuItem(QStringLiteral("miTeeVarukoopia")))
         a->setVisible(dororozoLogin);
     if (!isAdminUser())
-        for (const char* n : {"miExecScript", "mmiTookuuLukustamine", "miStandardImport"})
+        for (const char* n : {"miExecScript", "miStruktuur", "mmiTookuuLukustamine", "miStandardImport"})
             removeItem(QString::fromLatin1(n));
     if (!mayAddReports())
         removeItem(QStringLiteral("miLisaAruanne"));
@@ -1012,7 +1012,10 @@ bool TFWEXMainWnd::FormCloseQuery()
     if (m_idleClosing || m_idleWarned)
         return true;
     if (SysSetup && SysSetup->GetConfirmExitApp())
-        return AskYesNo(QStringLiteral("Kas soovid programmist väljuda?"), this);
+        // In the language of the box's buttons.
+        return AskYesNo(FormUILanguage() == uilEnglish ? QStringLiteral("Do you want to exit the program?")
+                                                       : QStringLiteral("Kas soovid programmist väljuda?"),
+                        this);
     return true;
 }
 

@@ -90,6 +90,7 @@ public:
     void LaunchWizardDlg(const TWizardFactory& wizard, int aasta = 0, int kuu = 0);
     void miTeeVarukoopiaClick();
     void miExecScriptClick();
+    void miStruktuurClick();
     void miSalvestaGraafikClick();
     void miVersioonClick();
     void miKaughooldusClick();

@@ -23,6 +23,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
+#include "store/DBCreate.h"
 #include "store/cWEXQuerys.h"
 
 #include <QAction>
@@ -192,6 +193,7 @@ void TFWEXMainWnd::buildMenu()
     mmFail = menu(nullptr, "mmFail", QStringLiteral("Fail"));
     addItem(mmFail, QStringLiteral("miTeeVarukoopia"), QStringLiteral("Tee varukoopia..."), [this] { miTeeVarukoopiaClick(); });
     addItem(mmFail, QStringLiteral("miExecScript"), QStringLiteral("Käivita skript..."), [this] { miExecScriptClick(); });
+    addItem(mmFail, QStringLiteral("miStruktuur"), QStringLiteral("Ühtlusta andmebaasi struktuur"), [this] { miStruktuurClick(); });
     sep(mmFail);
     miEkspordiAndmed = menu(mmFail, "miEkspordiAndmed", QStringLiteral("Ekspordi andmed"));
     if (l.SaveKelmoPalk)
@@ -486,6 +488,17 @@ void TFWEXMainWnd::miExecScriptClick()
     afterScriptRun();
 }
 
+void TFWEXMainWnd::miStruktuurClick()
+{
+    // Whatever version the database is labelled with, its structure becomes what the creation script makes:
+    // a step to the version it has, which an upgrade closes with that (a copy first, as the file's owner).
+    {
+        TFDlgUpgradeDBProgrWnd dlg(this);
+        dlg.UpgradeDB("/* Andmebaasi struktuuri ühtlustamine */\n" + wexdb::versionStoreText(RequiredDBVersion).toUtf8());
+    }
+    afterScriptRun();
+}
+
 void TFWEXMainWnd::afterScriptRun()
 {
     // The script run ends with the connection closed; the window works on, so it connects again as the same
@@ -588,6 +601,7 @@ void TFWEXMainWnd::DoSetFormLanguage(TUILanguage language)
 
     const std::pair<const char*, const char*> fixed[] = {
         {"mmFail", "File"},           {"miTeeVarukoopia", "Backup database"}, {"miExecScript", "Execute script..."},
+        {"miStruktuur", "Reconcile database structure"},
         {"miEkspordiAndmed", "Export"}, {"miImpordiAndmed", "Import"},         {"mmiTookuuLukustamine", "Lock month"},
         {"miSatingud", "Options..."},  {"miSysKasutajad", "Users..."},         {"miLisaAruanne", "Add Report"},
         {"mmiValju", "Exit"},          {"mmVaade", "View"},                    {"miMargistaPaevad", "Flag days"},

@@ -28,6 +28,8 @@ struct Token {
 // never written whole, and dropping the view would have the engine free them.
 const QString NumberView = QStringLiteral("WEX_NUMBER_");
 
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
 bool wordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
 // The statement's tokens; comments are skipped, and a string literal is one token "'".
@@ -154,9 +156,6 @@ private:
                                                      {14, QStringLiteral("GENERATOR ")},
                                                      {15, QStringLiteral("FUNCTION ")},
                                                      {18, QStringLiteral("PACKAGE ")}};
-        const auto quoted = [](const QString& name) {
-            return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-        };
         fb::Transaction tr(m_db);
         for (const fb::ScriptItem& item : items) {
             if (item.kind != fb::ScriptItem::Statement)
@@ -331,6 +330,7 @@ private:
         while (open < t.size() && t[open].text != u"(")
             ++open;
         size_t end = 0;
+        QStringList columns;
         for (const QString& part : listParts(sql, t, open, end)) {
             const std::vector<Token> p = tokens(part);
             if (p.empty())
@@ -343,10 +343,43 @@ private:
                     constraint(QStringLiteral("ALTER TABLE %1 ADD %2").arg(name, part), p[1].text);
                 continue;
             }
+            columns << word;
             if (!exists(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :N AND RDB$FIELD_NAME = :M"),
                         name, word))
                 made(QStringLiteral("ALTER TABLE %1 ADD %2").arg(name, part), QStringLiteral("veerg"), name + u'.' + word);
         }
+        columnOrder(name, columns);
+    }
+
+    // The columns stand in the script's order (a column added to a table goes last), the table's own columns
+    // after them.
+    void columnOrder(const QString& table, const QStringList& wanted)
+    {
+        QStringList have;
+        {
+            fb::Statement st(*m_tr, QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :N "
+                                                   "ORDER BY RDB$FIELD_POSITION"));
+            st.setString(QStringLiteral("N"), table);
+            st.open();
+            while (st.fetch())
+                have << st.asString(0).trimmed();
+            st.close();
+        }
+        QStringList target;
+        for (const QString& column : wanted)
+            if (have.contains(column))
+                target << column;
+        for (const QString& column : have)
+            if (!target.contains(column))
+                target << column;
+        if (have == target)
+            return;
+        // A column added in this transaction is moved once it is committed.
+        m_tr->commit();
+        m_tr->start();
+        for (qsizetype k = 0; k < target.size(); ++k)
+            execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(quoted(table), quoted(target[k])).arg(k + 1));
+        report(QStringLiteral("Veergude järjekord seatud: %1").arg(table));
     }
 
     // The script's definition; a trigger that was switched off stays off (the schedule log is a setting).

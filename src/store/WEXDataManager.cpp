@@ -181,8 +181,13 @@ void TWEXDataManager::UpgradeDatabase(const QString& script, ProgressCallback pr
     } restore{db, own};
     for (size_t i = 0; i < steps.size(); ++i) {
         ExecuteScript(steps[i].script);
-        if (i + 1 == steps.size())
+        if (i + 1 == steps.size()) {
+            // Whatever version an earlier build stored, the structure ends as the creation script makes it:
+            // before the last version is stored, so that a run killed before it is done repeats it.
+            report(QStringLiteral("Andmebaasi struktuuri võrdlemine"));
+            wexdb::reconcileStructure(database(), wexdb::structureScript(), m_progress);
             Sys_UpgradeDatabase();
+        }
         if (steps[i].version != 0) {
             ExecuteScript(wexdb::versionStoreText(steps[i].version));
             report(QStringLiteral("Andmebaasi struktuuri versioon on nüüd %1").arg(steps[i].version));

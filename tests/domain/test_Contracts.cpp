@@ -283,6 +283,63 @@ TEST_F(Contracts, ACloneTakesTheFieldsAndAttributesButNotTheIdentityOrChain)
 
 // --- the employee
 
+// Values whose meaning is plain are refused with the field's message: a name of blanks, a negative tariff;
+// nothing is stored.
+TEST_F(Contracts, BlankNamesAndANegativeTariffAreRefused)
+{
+    const QString key = QStringLiteral("Tyhi");
+    struct Case {
+        const char* eesnimi;
+        const char* perenimi;
+        QString message;
+    };
+    for (const Case& c : {Case{"   ", "Tamm", QStringLiteral("\"Eesnimi\" ei tohi olla väärtustamata")},
+                          Case{"Eha", " \t", QStringLiteral("\"Perenimi\" ei tohi olla väärtustamata")}}) {
+        SCOPED_TRACE(c.eesnimi);
+        Ref<IBOTooline> t = OPFService->CreateNew<IBOTooline>();
+        t->SetEesnimi(QString::fromUtf8(c.eesnimi));
+        t->SetPerenimi(QString::fromUtf8(c.perenimi));
+        t->SetIsikukood(QStringLiteral("4") + key);
+        const QStringList messages = validationMessages(t);
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(messages.first(), c.message);
+        EXPECT_THROW(t->Save(), EBOValidateError);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Isikukood = '4%1'").arg(key.toUpper())), "0");
+
+    Ref<IBOTooleping> l = leping(tooline(key), allyksus(key), amet(key), d(2009, 3, 1));
+    l->SetTariif(Currency::fromInt(-50));
+    EXPECT_EQ(validationMessages(l), QStringList{QStringLiteral("Tariif ei saa olla negatiivne!")});
+    EXPECT_THROW(l->Save(), EBOValidateError);
+    EXPECT_EQ(l->GetID(), 0);
+    l->SetTariif(Currency());
+    EXPECT_EQ(validationMessages(l), QStringList());
+}
+
+// A refused save of an employee logs its statement; the personal code is never in it, as a password is not.
+TEST_F(Contracts, ARefusedEmployeeSaveLogsNoPersonalCode)
+{
+    exec(QStringLiteral("CREATE EXCEPTION EXP_TestTootaja 'Töötajat ei saa salvestada'"));
+    exec(QStringLiteral("CREATE TRIGGER TestTootajaKeeld FOR TAB_Tootaja BEFORE INSERT OR UPDATE AS BEGIN "
+                        "IF (NEW.Perenimi = 'Keelatud') THEN EXCEPTION EXP_TestTootaja; END"));
+    exec(QStringLiteral("GRANT USAGE ON EXCEPTION EXP_TestTootaja TO TRIGGER TestTootajaKeeld"));
+    Ref<IBOTooline> t = OPFService->CreateNew<IBOTooline>();
+    t->SetEesnimi(QStringLiteral("Eha"));
+    t->SetPerenimi(QStringLiteral("Keelatud"));
+    t->SetIsikukood(QStringLiteral("49001019876"));
+    wextest::LogRecorder log("wex.opf.sql");
+    const QString message = messageOf<EBOMngrError>([&] { t->Save(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Töötajat ei saa salvestada"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Class:"))) << message.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("TAB_Tootaja"))) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(QStringLiteral("49001019876"))) << log.all().toStdString();
+    exec(QStringLiteral("DROP TRIGGER TestTootajaKeeld"));
+    exec(QStringLiteral("DROP EXCEPTION EXP_TestTootaja"));
+    // Bound as a parameter, the code is stored as given.
+    t->Save();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Isikukood FROM TAB_Tootaja WHERE UID = %1").arg(t->GetID())), "49001019876");
+}
+
 TEST_F(Contracts, PersonalCodesAreHiddenFromAUserWithoutTheRightButStillChecked)
 {
     Ref<IBOTooline> t = tooline(QStringLiteral("IK1"));

@@ -117,13 +117,17 @@ TEST_F(Dialogs, TheWizardEndsOnItsSavePageWhateverPagesAreAdded)
     wiz.show();
     pumpEvents();
     EXPECT_EQ(wiz.WizardObj()->currentPage(), wiz.WPEsileht());
+    // The first page has no start to go back to.
+    EXPECT_FALSE(wiz.WizardObj()->button(QWizard::CustomButton1)->isEnabled());
     EXPECT_EQ(wiz.WizardObj()->button(QWizard::NextButton)->text(), QStringLiteral("&Edasi >"));
     EXPECT_EQ(wiz.WizardObj()->button(QWizard::FinishButton)->text(), QStringLiteral("&Salvesta"));
     wiz.WizardObj()->button(QWizard::CustomButton2)->click();  // "Viimane samm"
     EXPECT_EQ(wiz.WizardObj()->currentPage(), wiz.WPSave());
     wextest::saveWindowShot(&wiz, QStringLiteral("WizardDlgWnd"));
+    EXPECT_TRUE(wiz.WizardObj()->button(QWizard::CustomButton1)->isEnabled());
     wiz.WizardObj()->button(QWizard::CustomButton1)->click();  // "Alg&usesse"
     EXPECT_EQ(wiz.WizardObj()->currentPage(), wiz.WPEsileht());
+    EXPECT_FALSE(wiz.WizardObj()->button(QWizard::CustomButton1)->isEnabled());
     wiz.WizardObj()->next();
     wiz.WizardObj()->next();
     wiz.WizardObj()->next();

@@ -491,7 +491,9 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
         EXPECT_TRUE(m.startsWith("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!\r\n\r\n"
                                  "violation of FOREIGN KEY constraint"))
             << m.toStdString();
-        EXPECT_TRUE(m.endsWith(QString("\r\n(Class: fb::Error ErrorCode: 146; SQLCode: -530)"))) << m.toStdString();
+        // The class and the codes go to the log, not to the user.
+        EXPECT_FALSE(m.contains(QStringLiteral("Class:"))) << m.toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("(Class: fb::Error ErrorCode: 146; SQLCode: -530)"))) << log.all().toStdString();
         // The statement goes to the log only.
         EXPECT_FALSE(m.contains(QStringLiteral("DELETE FROM"))) << m.toStdString();
         EXPECT_TRUE(log.all().contains(QString("SQL: DELETE FROM TAB_Amet WHERE UID = %1").arg(id))) << log.all().toStdString();
@@ -542,7 +544,8 @@ TEST_F(MapperTest, UserWithoutRightsIsToldSo)
         EXPECT_EQ(e.code(), 32);
         EXPECT_TRUE(e.message().startsWith("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"))
             << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("\r\n(Class: fb::Error ErrorCode: 32;")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("Class:")) << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains("(Class: fb::Error ErrorCode: 32;")) << log.all().toStdString();
         EXPECT_TRUE(log.all().contains("SQL: SELECT UID FROM TAB_Amet")) << log.all().toStdString();
     }
     dm->clearCaches();
@@ -553,14 +556,14 @@ TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
     try {
         mapper().HandleError(std::runtime_error("katki"), QStringLiteral("katki ja veel"));
     } catch (const EBOMngrError& e) {
-        EXPECT_EQ(e.message(), "katki ja veel (Class: std::runtime_error)");
+        EXPECT_EQ(e.message(), "katki ja veel");
         EXPECT_EQ(e.kind(), 0);
     }
     try {
         mapper().HandleError(fb::Error("no permission", 335544352, -551), QStringLiteral("no permission"));
     } catch (const EBOMngrError& e) {
         EXPECT_EQ(e.message(), "Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"
-                               "no permission\r\n(Class: fb::Error ErrorCode: 32; SQLCode: -551)");
+                               "no permission");
         EXPECT_EQ(e.code(), 32);
     }
 }
@@ -768,7 +771,8 @@ TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
             st.execute();
         });
     });
-    EXPECT_TRUE(message.contains(QStringLiteral("\r\n(Class: fb::Error ErrorCode: "))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Class:"))) << message.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("(Class: fb::Error ErrorCode: "))) << log.all().toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("SQL:"))) << message.toStdString();
     EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: %1").arg(bad))) << log.all().toStdString();
     EXPECT_FALSE(log.all().contains(later)) << log.all().toStdString();
@@ -781,14 +785,15 @@ TEST_F(MapperTest, ActionErrorsNameTheStatementThatFailed)
                       throw EBOMngrError(QStringLiteral("Ei ole sellist!"));
                   });
               }),
-              QStringLiteral("Ei ole sellist! (Class: EBOMngrError)"));
+              QStringLiteral("Ei ole sellist!"));
     EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: %1").arg(later))) << log.all().toStdString();
     log.texts.clear();
     EXPECT_EQ(wextest::messageOf<EBOMngrError>([&] {
                   mapper().RunAction(End::Write, [](MapperAction&) { throw EBOMngrError(QStringLiteral("Vara")); });
               }),
-              QStringLiteral("Vara (Class: EBOMngrError)"));
-    EXPECT_TRUE(log.texts.isEmpty()) << log.all().toStdString();
+              QStringLiteral("Vara"));
+    EXPECT_FALSE(log.all().contains(QStringLiteral("SQL:"))) << log.all().toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("Vara (Class: EBOMngrError)"))) << log.all().toStdString();
 }
 
 TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
@@ -808,7 +813,8 @@ TEST_F(MapperTest, ActionErrorsMayDescribeTheStatementWithItsParameters)
     });
     EXPECT_TRUE(log.all().contains(QStringLiteral("%1\r\nUID = NULL\r\nNimi = Kirjeldatud").arg(sql))) << log.all().toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("Kirjeldatud"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("(Class: fb::Error"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("(Class: "))) << message.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("(Class: fb::Error"))) << log.all().toStdString();
 }
 
 // An action's own refusal reaches the caller as raised, and a writing read still commits.

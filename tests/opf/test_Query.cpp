@@ -1284,10 +1284,11 @@ TEST_F(QueryDbTest, StatementDescriptionListsEveryParameterOnce)
     EXPECT_EQ(twice.asInt(0), 301);
 }
 
-TEST(QueryPasswords, NamesThatHoldPasswords)
+TEST(QueryPasswords, NamesThatHoldPasswordsAndPersonalCodes)
 {
-    for (const char* name : {"Parool", "PAROOL", "UusParool", "Password", "PassWord", "passwd", "Pwd", "Salasõna"})
-        EXPECT_TRUE(TOPFBaseFBBOManager::IsPasswordName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"Parool", "PAROOL", "UusParool", "Password", "PassWord", "passwd", "Pwd", "Salasõna",
+                             "Isikukood", "ISIKUKOOD", "TLIsikukood"})
+        EXPECT_TRUE(TOPFBaseFBBOManager::IsSecretName(QString::fromUtf8(name))) << name;
     for (const char* name : {"Perenimi", "P1", "Kuni", "Pass", "Sõna"})
-        EXPECT_FALSE(TOPFBaseFBBOManager::IsPasswordName(QString::fromUtf8(name))) << name;
+        EXPECT_FALSE(TOPFBaseFBBOManager::IsSecretName(QString::fromUtf8(name))) << name;
 }

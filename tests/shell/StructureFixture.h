@@ -10,8 +10,8 @@
 namespace wextest {
 
 // One line per object and per part of one (columns, parameters, grants), sorted. Definitions are compared
-// by a hash of their compiled form (the source text is not kept by every database); what the database
-// numbers by itself (the names of unnamed constraints, column positions, who granted a right, who owns an
+// by a hash of their compiled form (the source text is not kept by every database), columns with their
+// places in the table; what the database numbers by itself (the names of unnamed constraints, who granted a right, who owns an
 // object) is left out, and so are whether a trigger is active (the schedule log's switch is a setting) and the
 // roles of the program's users. The views that hold the table numbers a killed upgrade left behind
 // (WEX_NUMBER_*) hold nothing and are left out too.
@@ -26,7 +26,10 @@ inline QStringList structureOf(fb::Database& db)
                                    "FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME NOT STARTING WITH 'WEX_NUMBER_'"));
     add("column", QStringLiteral("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, "
                                  "F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_SET_ID, COALESCE(RF.RDB$NULL_FLAG, 0), "
-                                 "HASH(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE)), HASH(F.RDB$COMPUTED_BLR) "
+                                 "HASH(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE)), HASH(F.RDB$COMPUTED_BLR), "
+                                 // the column's place among the table's columns (the numbers may have gaps)
+                                 "(SELECT COUNT(*) FROM RDB$RELATION_FIELDS P WHERE P.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                                 "AND P.RDB$FIELD_POSITION < RF.RDB$FIELD_POSITION) "
                                  "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                  "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
                                  "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$RELATION_NAME NOT STARTING WITH 'WEX_NUMBER_'"));

@@ -13,12 +13,15 @@
 
 #include "domain/BOSysUser.h"
 #include "forms/widgets/ColourPickerButton.h"
+#include "opf/uAppUtils.h"
 
 #include "ShellWindowsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -317,6 +320,7 @@ TEST_F(SettingsDlg, TheTimeFormatShowsItsExampleAndNoFormatHoldsThePage)
 {
     setPref(Doro, QStringLiteral("TooajaFormaat"), QStringLiteral("tsMinutes"));
     logInAs(Doro);
+    wextest::MsgRecorder msgs;
     auto dlg = open();
     auto* general = qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage());
     EXPECT_FALSE(general->RBKellaaeg->isChecked());
@@ -326,6 +330,7 @@ TEST_F(SettingsDlg, TheTimeFormatShowsItsExampleAndNoFormatHoldsThePage)
     dlg->BtnOK()->click();
     EXPECT_TRUE(dlg->isVisible()) << "Salvesta does nothing while the page is not valid";
     EXPECT_EQ(pref(Doro, QStringLiteral("TooajaFormaat")), QStringLiteral("tsMinutes"));
+    EXPECT_EQ(general->LabKeelMuutub->text(), QStringLiteral("Keel muutub järgmisel sisselogimisel."));
     general->RBTunnid->click();
     EXPECT_EQ(general->LabAjaFNaide->text(), QStringLiteral("8,50"));
     general->RBKellaaeg->click();
@@ -362,24 +367,80 @@ TEST_F(SettingsDlg, AVisitToTheParanoiaPageTakesOverOnlyWhatWasChanged)
     EXPECT_EQ(sysParam(QStringLiteral("AutoLogoutTO")), QStringLiteral("0"));
 }
 
-TEST_F(SettingsDlg, AFontNotInstalledAndAnEmptyServerHoldTheirPage)
+TEST_F(SettingsDlg, AFontNotInstalledGivesWayToTheNearestInstalledOneAndSaysSo)
 {
     setPref(Doro, QStringLiteral("FontGraafik"), QStringLiteral("Puuduv Font,10"));
-    setSysParam(QStringLiteral("RemOpAdr"), QString());
     logInAs(Doro);
+    wextest::MsgRecorder msgs;
     auto dlg = open();
     auto* graafik = goTo<TFOptGraafikWnd>(*dlg, 4);
-    EXPECT_EQ(graafik->CBFontName->currentIndex(), -1);
-    EXPECT_FALSE(dlg->FocusNode(5));
-    graafik->CBFontName->setCurrentIndex(graafik->CBFontName->findText(Font));
-    EXPECT_EQ(graafik->EPrefiks->font().family(), Font);
+    ASSERT_GE(graafik->CBFontName->currentIndex(), 0);
+    const QString shown = graafik->CBFontName->currentText();
+    EXPECT_EQ(shown, QFontInfo(QFont(QStringLiteral("Puuduv Font"))).family());
+    EXPECT_TRUE(graafik->LabFontAsendus->isVisible());
+    EXPECT_EQ(graafik->LabFontAsendus->text(),
+              QStringLiteral("Fonti \"Puuduv Font\" selles arvutis pole; selle asemel on \"%1\".").arg(shown));
+    wextest::saveWindowShot(dlg.get(), QStringLiteral("Seaded_Graafik_puuduv_font"));
+    // The page can be left, and Salvesta stores the font shown.
+    EXPECT_TRUE(dlg->FocusNode(5));
+    dlg->BtnOK()->click();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(msgs.texts.isEmpty()) << qPrintable(msgs.texts.join(u'\n'));
+    EXPECT_EQ(pref(Doro, QStringLiteral("FontGraafik")), shown + QStringLiteral(",10"));
+
+    // An installed font shows without the note.
+    logInAs(Doro);
+    dlg = open();
+    graafik = goTo<TFOptGraafikWnd>(*dlg, 4);
+    EXPECT_EQ(graafik->CBFontName->currentText(), shown);
+    EXPECT_FALSE(graafik->LabFontAsendus->isVisible());
+}
+
+TEST_F(SettingsDlg, APageThatCannotBeLeftSaysWhichFieldHoldsIt)
+{
+    setSysParam(QStringLiteral("RemOpAdr"), QString());
+    setPref(Doro, QStringLiteral("TooajaFormaat"), QStringLiteral("tsMinutes"));
+    logInAs(Doro);
+    wextest::MsgRecorder msgs;
+    auto dlg = open();
+    auto* general = qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage());
+    EXPECT_FALSE(dlg->FocusNode(9));
+    ASSERT_EQ(msgs.texts.size(), 1);
+    EXPECT_TRUE(msgs.texts.first().startsWith(QStringLiteral("Väli \""))) << qPrintable(msgs.texts.first());
+    EXPECT_TRUE(msgs.texts.first().endsWith(QStringLiteral("\" peab olema täidetud!"))) << qPrintable(msgs.texts.first());
+    dlg->BtnOK()->click();
+    EXPECT_EQ(msgs.texts.size(), 2) << "Salvesta says it too";
+    general->RBTunnid->click();
+
     ASSERT_TRUE(dlg->FocusNode(9));
     auto* kelmo = qobject_cast<TFOptKelmoWnd*>(dlg->CurrentPage());
+    msgs.texts.clear();
     EXPECT_FALSE(dlg->FocusNode(0));
     dlg->BtnOK()->click();
     EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(msgs.texts, QStringList(2, QStringLiteral("Väli \"Server\" peab olema täidetud!")));
+    EXPECT_EQ(QApplication::focusWidget(), kelmo->EServer);
     kelmo->EServer->setText(QStringLiteral("tugi.example.ee"));
     EXPECT_TRUE(dlg->FocusNode(0));
+}
+
+// The number samples of the colours page use one decimal separator, the user's, as the grids do.
+TEST_F(SettingsDlg, TheNumberSamplesUseTheUsersDecimalSeparator)
+{
+    logInAs(Planner);
+    for (const QChar separator : {u'.', u','}) {
+        SetDecimalSeparator(separator);
+        auto dlg = open();
+        auto* varvid = goTo<TFOptVarvidWnd>(*dlg, 3);
+        ASSERT_NE(varvid, nullptr);
+        const auto sample = [varvid](const char* name) {
+            auto* label = varvid->findChild<QLabel*>(QLatin1String(name));
+            return label ? label->text() : QString();
+        };
+        EXPECT_EQ(sample("BtnNumPosPreview0"), QStringLiteral("0%1123456789").arg(separator));
+        EXPECT_EQ(sample("BtnNumNegPreview0"), QStringLiteral("-0%1123456789").arg(separator));
+    }
+    SetDecimalSeparator(u',');
 }
 
 TEST_F(SettingsDlg, TheShiftMenuChoiceDecidesTheAllInOneBox)

@@ -98,6 +98,7 @@ TEST_F(ShellMainWnd, MenusFollowTheKindOfUser)
         auto wnd = mainWindow(2024, 3);
         EXPECT_EQ(menuNames(*wnd), c.menus) << c.user;
         EXPECT_EQ(hasItem(*wnd, "miExecScript"), c.script) << c.user;
+        EXPECT_EQ(hasItem(*wnd, "miStruktuur"), c.script) << c.user;
         EXPECT_EQ(hasItem(*wnd, "miTeeVarukoopia"), c.backup) << c.user;
         // A local database file has no user administration, not even for SYSDBA.
         EXPECT_EQ(hasItem(*wnd, "miSysKasutajad"), c.users) << c.user;
@@ -249,6 +250,13 @@ TEST_F(ShellMainWnd, InputBeforeTheSecondTickKeepsTheWindowAndTheExitQuestionIsA
     wnd->close();
     EXPECT_TRUE(wnd->isVisible());
     EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas soovid programmist väljuda?"));
+    // An English user is asked in English, as the box's buttons are.
+    sysSetup().SetUILanguage(uilEnglish);
+    boxes.answers = {TMsgAnswer::No};
+    wnd->close();
+    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Do you want to exit the program?"));
+    sysSetup().SetUILanguage(uilEstonian);
 }
 
 TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)

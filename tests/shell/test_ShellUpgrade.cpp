@@ -2,6 +2,7 @@
 
 #include "ShellTestSupport.h"
 #include "StructureFixture.h"
+#include "support/KillCheck.h"
 
 #include "shell/DBUpgrade.h"
 #include "shell/FDlgUpgradeDBProgr.h"
@@ -10,10 +11,12 @@
 #include "opf/fb/FbScript.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,6 +32,27 @@ protected:
     void detachOwn() { db().detach(); }
     void attachOwn() { db().attach(m_db->params()); }
 };
+
+// The upgrade dialog shows a step's comments as its progress lines: each step has its title for the user and
+// commands for the program there; notes for the script's reader stay inside the statements.
+TEST(ShellUpgradeChain, EachStepShowsItsTitleOnly)
+{
+    static const QRegularExpression title(QStringLiteral("^\\S.* \\d+-\\d+$"));
+    int steps = 0;
+    for (QDirIterator it(QStringLiteral(":/dbus")); it.hasNext();) {
+        QFile f(it.next());
+        SCOPED_TRACE(qPrintable(f.fileName()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList shown;
+        for (const fb::ScriptItem& item : fb::splitScript(QString::fromUtf8(f.readAll())))
+            if (item.kind == fb::ScriptItem::Comment && !item.text.startsWith(QStringLiteral("cmd:")))
+                shown << item.text;
+        ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join(u'\n'));
+        EXPECT_TRUE(title.match(shown.first()).hasMatch()) << qPrintable(shown.first());
+        ++steps;
+    }
+    EXPECT_GE(steps, 4);
+}
 
 TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
 {
@@ -205,29 +229,43 @@ TEST_F(ShellUpgradeRun, TheIDSetStepBringsTheSetObjectsWithTheirRightsToADatabas
                         "EXCEPTION EXP_UM 'hulk'; END"));
 }
 
-// Databases labelled 149 were made by several creation scripts: the upgrade brings each what a new
-// database has (its tables, columns, views, procedures, triggers and rights), keeping its rows and
-// its switched-off schedule log.
-TEST_F(ShellUpgradeRun, AnOlder149DatabaseGetsWhatANewDatabaseHas)
+// Databases labelled 149 and 150 were made by several creation scripts: the upgrade brings each what a new
+// database has (its tables, columns in their order, views, procedures, triggers and rights), keeping its rows
+// and its switched-off schedule log, whatever version it was labelled with.
+TEST_F(ShellUpgradeRun, AnOlderDatabaseGetsWhatANewDatabaseHasWhateverItsLabel)
 {
     TestDatabase fresh(TestDatabase::Content::Wex);
     const QStringList want = structureOf(fresh.db());
-    makeOlder149(db());
-    const QString employees = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja"));
-    ASSERT_NE(structureOf(db()), want);
-    const Run run = upgradeAsDororozo();
-    EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
-    EXPECT_EQ(version(), QString::number(RequiredDBVersion));
-    const QStringList have = structureOf(db());
-    EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
-    EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
-    EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud tabel TAB_GRAAFIKULUKK"))) << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud veerg TAB_TSOONILOGBATCH.INPUTSRC"))) << run.log.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja")), employees);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'GR_LOGCHANGE'")),
-              QStringLiteral("1"));
-    // The composition guard is there for a planner's login.
-    exec(QStringLiteral("INSERT INTO TAB_GraafikuLukk (UID) SELECT FIRST 1 UID FROM TAB_Tootaja"));
+    for (int label : {149, 150}) {
+        SCOPED_TRACE(label);
+        makeOlder149(db());
+        setVersion(label);
+        const QString employees = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja"));
+        ASSERT_NE(structureOf(db()), want);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+        const QStringList have = structureOf(db());
+        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud tabel TAB_GRAAFIKULUKK"))) << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Lisatud veerg TAB_TSOONILOGBATCH.INPUTSRC"))) << run.log.toStdString();
+        EXPECT_EQ(column(db(), QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                              "'TAB_TSOONILOGBATCH' ORDER BY RDB$FIELD_POSITION")),
+                  column(fresh.db(), QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                                    "'TAB_TSOONILOGBATCH' ORDER BY RDB$FIELD_POSITION")));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja")), employees);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'GR_LOGCHANGE'")),
+                  QStringLiteral("1"));
+        // The composition guard is there for a planner's login.
+        exec(QStringLiteral("INSERT INTO TAB_GraafikuLukk (UID) SELECT FIRST 1 UID FROM TAB_Tootaja"));
+        exec(QStringLiteral("DELETE FROM TAB_GraafikuLukk"));
+        exec(QStringLiteral("ALTER TRIGGER Gr_LogChange ACTIVE"));
+        // An upgraded database sweeps.
+        detachOwn();
+        EXPECT_TRUE(sweepsWithin(path(), 60));
+        attachOwn();
+    }
 }
 
 // A database of structure 150 has the absence procedure that put an absence on one contract only, on
@@ -493,6 +531,31 @@ TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
     EXPECT_FALSE(wnd->VersionLines().isEmpty());
     wnd.reset();
     attachOwn();
+}
+
+// The administrator's command brings the structure to what a new database has, whatever version the
+// database is labelled with.
+TEST_F(ShellUpgrade, TheStructureCommandMendsADatabaseLabelledCurrent)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    exec(QStringLiteral("DROP TABLE TAB_GraafikuLukk"));
+    exec(QStringLiteral("ALTER TABLE TAB_TsooniLogBatch DROP InputSrc"));
+    ASSERT_NE(structureOf(db()), want);
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    detachOwn();
+    auto wnd = mainWindow(2024, 3);
+    pumpEvents();
+    wnd->miStruktuurClick();
+    EXPECT_EQ(boxes.texts.value(0), QStringLiteral("Andmebaasi struktuur on uuendatud!")) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_FALSE(wnd->VersionLines().isEmpty());
+    wnd.reset();
+    ReleaseLogin();
+    attachOwn();
+    const QStringList have = structureOf(db());
+    EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+    EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
 }
 
 }  // namespace

@@ -19,6 +19,19 @@ namespace {
 
 constexpr int kRidu = 10000;
 
+// The validation's summary lines a kill may leave, and those it may not.
+TEST(StdImpKill, TheValidationCheckTakesOnlyWhatAKillMayLeave)
+{
+    for (const char* line : {"Summary of validation errors", "\tNumber of database page warnings\t: 3",
+                             "\tNumber of index page warnings\t: 1", "\tNumber of pointer page warnings\t: 2"})
+        EXPECT_TRUE(mayFollowAKill(QString::fromLatin1(line))) << line;
+    for (const char* line : {"\tNumber of pointer page errors\t: 1", "\tNumber of data page warnings\t: 1",
+                             "\tNumber of record level errors\t: 1", "\tNumber of blob page warnings\t: 1",
+                             "\tNumber of transaction page warnings\t: 1", "\tNumber of index page errors\t: 1",
+                             "\tNumber of database page errors\t: 1", "\tNumber of inventory page warnings\t: 1"})
+        EXPECT_FALSE(mayFollowAKill(QString::fromLatin1(line))) << line;
+}
+
 // A database with the door-log definition "Uksed" whose save of the second half of the rows is slow, and its
 // file of kRidu rows; the run is started and followed until half of the rows are saved.
 class StdImpHalfWay : public ::testing::Test {

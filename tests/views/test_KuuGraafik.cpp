@@ -813,11 +813,13 @@ TEST_F(KuuGraafikOps, KeysOnTheGridCopyPasteAndDeleteInAnOpenMonthAndPasteNothin
     const TRowDays locked = rowDays(w, lukusAasta, lukusKuu);
     ASSERT_GE(locked.row, 0);
     w->FocusCell(locked.row, ColumnTootajaCount + locked.empty - 1);
-    EXPECT_FALSE(w->Ops()->ActCBPasteGrItm->isEnabled());
     const QString enne = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik"));
     MsgRecorder msgs;
     msgs.answers.push_back(TMsgAnswer::Yes);
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(msgs.texts.size(), 1);
+    EXPECT_TRUE(msgs.texts.value(0).endsWith(QStringLiteral("kuusse ei saa vahetust kleepida, kuna see kuu on lukus!")))
+        << msgs.texts.join(u'\n').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
 }
 

@@ -5,6 +5,7 @@
 #include "domain/BOSysUser.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FBaseChild.h"
 #include "forms/base/FormEnv.h"
@@ -593,7 +594,7 @@ TEST_F(KuuGraafikOpsTest, DeleteAsksAndCutDeletesAtOncePasteChecksOverlapThere)
     EXPECT_EQ(stored(l.get(), teine), QStringList{QString::number(v->GetID())});
 }
 
-TEST_F(KuuGraafikOpsTest, PastingAnItemIntoALockedMonthStoresNothing)
+TEST_F(KuuGraafikOpsTest, PastingAnItemIntoALockedMonthOrOutsideTheContractSaysWhyAndStoresNothing)
 {
     const Ref<IBOTooleping> l = leping(nhlGraafik);
     const Ref<IBOVahetus> v = vahetus(1, 480);
@@ -606,11 +607,34 @@ TEST_F(KuuGraafikOpsTest, PastingAnItemIntoALockedMonthStoresNothing)
     ASSERT_TRUE(source->GetKuuCalcParameetrid()->GetLukus());
     const QString enne = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik"));
     o->UpdateActions();
-    EXPECT_FALSE(o->ActCBPasteGrItm->isEnabled());
+    EXPECT_TRUE(o->ActCBPasteGrItm->isEnabled());
+    {
+        // The window says why before it tries.
+        MsgRecorder msgs;
+        msgs.answers.push_back(TMsgAnswer::Yes);
+        o->ActCBPasteGrItmExecute();
+        EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("%1 %2 kuusse ei saa vahetust kleepida, kuna see kuu on lukus!")
+                                              .arg(eelmine.year())
+                                              .arg(LongMonthName(eelmine.month()))});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
+    }
+    // A day the contract does not cover yet is refused the same way, in an open month.
+    const Ref<IBOTooleping> hiljem = OPFService->CreateNew<IBOTooleping>();
+    hiljem->SetTooline(l->GetTooline().get());
+    hiljem->SetAllyksus(l->GetAllyksys().get());
+    hiljem->SetAlates(d(2030, 2, 1));
+    TKuuGraafikOps* p = open(hiljem, d(2030, 1, 25));
+    ASSERT_FALSE(source->GetKuuCalcParameetrid()->GetLukus());
+    {
+        MsgRecorder msgs;
+        msgs.answers.push_back(TMsgAnswer::Yes);
+        p->ActCBPasteGrItmExecute();
+        EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Tööleping ei kehti kuupäeval 25.01.2030, vahetust ei saa sinna kleepida!")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
+    }
+    o = open(l, paev);
     MsgRecorder msgs;
     msgs.answers.push_back(TMsgAnswer::Yes);
-    o->ActCBPasteGrItmExecute();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik")), enne);
     // Nor does a month paste, and the month norm cannot be set.
     Ref<TBaseBOList> kuu = makeRef<TBaseBOList>(IBOGraafikuItm::iid(), false);
     kuu->Add(item.get());

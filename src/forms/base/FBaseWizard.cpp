@@ -101,6 +101,8 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
     });
     connect(m_wizard, &QWizard::helpRequested, this, [this] { ShowHelp(HelpContext()); });
     connect(m_wizard, &QWizard::currentIdChanged, this, [this] {
+        // On the first page there is no start to go back to.
+        m_wizard->button(QWizard::CustomButton1)->setEnabled(m_wizard->currentId() != m_wizard->startId());
         if (m_inEnglish && m_english)
             PutEnglishTexts(this, *m_english);
     });

@@ -622,10 +622,18 @@ bool TFieldBinder::RequiredFilled() const { return Missing().isEmpty(); }
 
 QString TFieldBinder::Missing() const
 {
+    const TBoundField* f = FirstMissing();
+    if (!f)
+        return {};
+    return f->caption.isEmpty() ? f->name : f->caption;
+}
+
+const TBoundField* TFieldBinder::FirstMissing() const
+{
     for (const auto& f : m_fields)
         if (f->required && f->filled && !f->filled())
-            return f->caption.isEmpty() ? f->name : f->caption;
-    return {};
+            return f.get();
+    return nullptr;
 }
 
 bool TFieldBinder::Check()

@@ -308,6 +308,8 @@ public:
     bool RequiredFilled() const;
     // The caption of the first required field that is empty (empty when all are filled).
     QString Missing() const;
+    // The first required field that is empty; none when all are filled.
+    const TBoundField* FirstMissing() const;
 
     // Takes what was typed into the date fields and checks the masks: the first field that cannot be saved
     // shows why and takes the focus; false then.

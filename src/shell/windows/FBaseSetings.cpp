@@ -3,10 +3,13 @@
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "forms/base/FBaseData.h"
 #include "forms/base/FieldBinder.h"
+#include "forms/base/FormEnv.h"
 #include "shell/windows/SettingsTexts.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 TFBaseSetingsWnd::TFBaseSetingsWnd(QWidget* host) : TFBaseChildWnd(host) {}
@@ -30,7 +33,28 @@ QFormLayout* TFBaseSetingsWnd::Group(const QString& title, const QString& name)
     return Fields().Form();
 }
 
-bool TFBaseSetingsWnd::CfgInfoIsValid() { return Fields().RequiredFilled() && Fields().Check(); }
+bool TFBaseSetingsWnd::CfgInfoIsValid()
+{
+    // A page that cannot be left says which field holds it.
+    if (const TBoundField* f = Fields().FirstMissing()) {
+        QString caption = f->label ? f->label->text() : f->caption;
+        caption.remove(u'&');
+        caption = caption.trimmed();
+        if (caption.endsWith(u':'))
+            caption.chop(1);
+        SayFieldEmpty(caption, f->widget);
+        return false;
+    }
+    return Fields().Check();
+}
+
+void TFBaseSetingsWnd::SayFieldEmpty(const QString& caption, QWidget* control)
+{
+    TFBaseDataWnd::ShowValidateError(FormUILanguage() == uilEnglish
+                                         ? QStringLiteral("The field \"%1\" must be filled!").arg(caption)
+                                         : QStringLiteral("Väli \"%1\" peab olema täidetud!").arg(caption),
+                                     control);
+}
 
 void TFBaseSetingsWnd::SetCfgInfo(IBOSysUser& setup, IBOSysOptions& options)
 {

@@ -33,6 +33,8 @@ public:
     TFieldBinder& Fields();
 
 protected:
+    // Tells that the field of that caption must be filled before the page can be left, and focuses it.
+    static void SayFieldEmpty(const QString& caption, QWidget* control);
     // The page's column of groups and rows.
     QVBoxLayout* PageLayout();
     // A titled box appended to the page: the next fields go into its form, which is returned.

@@ -42,6 +42,10 @@ TFGeneralOptWnd::TFGeneralOptWnd(QWidget* host) : TFBaseSetingsWnd(host)
     CBLanguage = f.Combo(QStringLiteral("CBLanguage"), QStringLiteral("&Keel"), QStringLiteral("UILanguage"),
                          {QStringLiteral("Eesti keel"), QStringLiteral("English")})
                      .Required();
+    // The windows of a run keep the language they were made in.
+    LabKeelMuutub = new QLabel(QStringLiteral("Keel muutub järgmisel sisselogimisel."), this);
+    LabKeelMuutub->setObjectName(QStringLiteral("LabKeelMuutub"));
+    f.Form()->addRow(QString(), LabKeelMuutub);
     EFirma = f.SystemSettings().Text(QStringLiteral("EFirma"), QStringLiteral("&Firma"), QStringLiteral("Firma"));
     f.UserSettings();
 

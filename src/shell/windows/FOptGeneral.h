@@ -25,6 +25,8 @@ public:
     void CEToolineFormatButtonClick();
 
     QComboBox* CBLanguage;
+    // Says when a changed language shows.
+    QLabel* LabKeelMuutub;
     QRadioButton* RBKellaaeg;
     QRadioButton* RBTunnid;
     QLabel* LabAjaFNaide;

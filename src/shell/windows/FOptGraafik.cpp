@@ -2,10 +2,12 @@
 
 #include "domain/BOSysUser.h"
 #include "forms/base/FieldBinder.h"
+#include "forms/base/FormEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +25,23 @@ TFOptGraafikWnd::TFOptGraafikWnd(QWidget* host) : TFBaseSetingsWnd(host)
     EFontSize = new QSpinBox(this);
     EFontSize->setObjectName(QStringLiteral("EFontSize"));
     EFontSize->setRange(4, 20);
+    LabFontAsendus = new QLabel(this);
+    LabFontAsendus->setObjectName(QStringLiteral("LabFontAsendus"));
+    LabFontAsendus->setWordWrap(true);
+    LabFontAsendus->hide();
     auto* font = new QWidget(this);
-    auto* fontRow = new QHBoxLayout(font);
-    fontRow->setContentsMargins(0, 0, 0, 0);
+    auto* fontColumn = new QVBoxLayout(font);
+    fontColumn->setContentsMargins(0, 0, 0, 0);
+    auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(CBFontName, 1);
     fontRow->addWidget(EFontSize);
+    fontColumn->addLayout(fontRow);
+    fontColumn->addWidget(LabFontAsendus);
     font->setObjectName(QStringLiteral("PnlFont"));
     f.Widget(font, QStringLiteral("&Font"))
         .OnShow([this](IBOBase* bo) {
             TGraafikuFont& gf = supports<IBOSysUser>(bo)->GetGraafikuFont();
-            // A font that is not installed leaves the list without a choice.
-            CBFontName->setCurrentIndex(CBFontName->findText(gf.name(), Qt::MatchFixedString));
+            showFont(gf.name());
             EFontSize->setValue(gf.size());
         })
         .OnCollect([this](IBOBase* bo) {
@@ -87,6 +95,29 @@ void TFOptGraafikWnd::orgunnChanged()
     ChBAllInOne->setEnabled(item == 1 || item == 2);
     if (!ChBAllInOne->isEnabled())
         ChBAllInOne->setChecked(true);
+}
+
+void TFOptGraafikWnd::showFont(const QString& stored)
+{
+    int item = CBFontName->findText(stored, Qt::MatchFixedString);
+    QString nearest;
+    if (item < 0) {
+        // A font this machine lacks: the one the system would draw the grid with takes its place, and the
+        // page says so (Salvesta stores the one shown).
+        nearest = QFontInfo(QFont(stored)).family();
+        item = CBFontName->findText(nearest, Qt::MatchFixedString);
+        if (item < 0 && CBFontName->count() > 0)
+            item = 0;
+        nearest = item < 0 ? QString() : CBFontName->itemText(item);
+    }
+    CBFontName->setCurrentIndex(item);
+    const bool replaced = !nearest.isEmpty() && !stored.isEmpty();
+    LabFontAsendus->setVisible(replaced);
+    if (replaced)
+        LabFontAsendus->setText(FormUILanguage() == uilEnglish
+                                    ? QStringLiteral("The font \"%1\" is not installed on this computer; \"%2\" is shown in its place.")
+                                          .arg(stored, nearest)
+                                    : QStringLiteral("Fonti \"%1\" selles arvutis pole; selle asemel on \"%2\".").arg(stored, nearest));
 }
 
 void TFOptGraafikWnd::showSeparatorFont()

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -20,6 +21,8 @@ public:
 
     QFontComboBox* CBFontName;
     QSpinBox* EFontSize;
+    // Says which installed font stands for a stored one this machine lacks.
+    QLabel* LabFontAsendus;
     QComboBox* CBcmOrgunn;
     QCheckBox* ChBAllInOne;
     QLineEdit* EPrefiks;
@@ -30,6 +33,7 @@ public:
     QCheckBox* ChBINSTyyppaev;
 
 private:
+    void showFont(const QString& stored);
     void showSeparatorFont();
     void orgunnChanged();
 };

@@ -25,5 +25,10 @@ TFOptKelmoWnd::TFOptKelmoWnd(QWidget* host) : TFBaseSetingsWnd(host)
 
 bool TFOptKelmoWnd::CfgInfoIsValid()
 {
-    return TFBaseSetingsWnd::CfgInfoIsValid() && (!CurrentUserIsDOROROZO() || !EServer->text().trimmed().isEmpty());
+    if (!TFBaseSetingsWnd::CfgInfoIsValid())
+        return false;
+    if (!CurrentUserIsDOROROZO() || !EServer->text().trimmed().isEmpty())
+        return true;
+    SayFieldEmpty(QStringLiteral("Server"), EServer);
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "forms/base/FieldBinder.h"
 #include "forms/widgets/ColourPickerButton.h"
 #include "opf/WinCodes.h"
+#include "opf/uAppUtils.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,10 +45,12 @@ TFOptVarvidWnd::TFOptVarvidWnd(QWidget* host) : TFBaseSetingsWnd(host)
     BtnPEColor = colour("BtnPEColor", QStringLiteral("Püha eelne"), "DayPEColor", vaikimisi, 0xFF0000,
                         {QStringLiteral("31 Kolma"), QStringLiteral("01 Neljap")});
     Group(QStringLiteral(" Numbrid "), QStringLiteral("GBNumbrid"));
+    // The samples are written as the grids write numbers, with the user's decimal separator.
+    const QString sample = QStringLiteral("0%1123456789").arg(DecimalSeparator());
     BtnNumPos = colour("BtnNumPos", QStringLiteral("Positiivsed"), "PosNumColor", QStringLiteral("Vaikimisi värv"), 0x008000,
-                       {QStringLiteral("0,123456789")});
+                       {sample});
     BtnNumNeg = colour("BtnNumNeg", QStringLiteral("Negatiivsed"), "NegNumColor", QStringLiteral("Vaikimisi värv"), 0x0000FF,
-                       {QStringLiteral("-0.123456789")});
+                       {u'-' + sample});
     Group(QStringLiteral(" Taust "), QStringLiteral("GBTaust"));
     BtnNVBackground = colour("BtnNVBackground", QStringLiteral("Nädalavahetus"), "BkgNVColor",
                              QStringLiteral("Ära kasuta taustavärvi"), TColourPickerButton::NoColour, {});

@@ -35,6 +35,8 @@ const TEnglishTexts& SettingsEnglishTexts()
          QStringLiteral("&Name")},
         {QStringLiteral("&Otsi"),
          QStringLiteral("&Find")},
+        {QStringLiteral("Keel muutub järgmisel sisselogimisel."),
+         QStringLiteral("The language changes at the next login.")},
         {QStringLiteral("Allüksuse nimekirjas näita kõiki seal töötanuid"),
          QStringLiteral("Show everyone who worked in a department in its list")},
         {QStringLiteral("Lumivere allüksuste lõikes"),

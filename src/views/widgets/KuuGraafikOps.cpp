@@ -625,7 +625,8 @@ void TKuuGraafikOps::UpdateActions()
     ActCBCutGrItm->setEnabled(item && muudab && open);
     ActCBCopyGrItm->setEnabled(static_cast<bool>(item));
     // A paste writes: it needs an open month and a contract valid on the day, as adding a shift does.
-    ActCBPasteGrItm->setEnabled(ClipboardHasGrItem() && kehtivLeping());
+    // Enabled by the clipboard; a day that cannot take the item is told at the paste.
+    ActCBPasteGrItm->setEnabled(ClipboardHasGrItem());
     ActDelVahetus->setEnabled(item && open && muudab);
 
     const Ref<IBOTooleping> l = tooleping();
@@ -978,9 +979,23 @@ void TKuuGraafikOps::ActCBCutGrItmExecute()
 
 void TKuuGraafikOps::ActCBPasteGrItmExecute()
 {
-    const Ref<IBOTooleping> l = kehtivLeping();
-    if (!l || !ClipboardHasGrItem())
+    if (!ClipboardHasGrItem() || !tooleping() || isEmptyDate(kuupaev()))
         return;
+    // Said before anything is read or stored: the database would refuse the item too, less clearly.
+    if (lukus()) {
+        ShowErrorMsg(QStringLiteral("%1 %2 kuusse ei saa vahetust kleepida, kuna see kuu on lukus!")
+                         .arg(aasta())
+                         .arg(LongMonthName(kuu())),
+                     m_ctx.parent);
+        return;
+    }
+    const Ref<IBOTooleping> l = kehtivLeping();
+    if (!l) {
+        ShowErrorMsg(QStringLiteral("Tööleping ei kehti kuupäeval %1, vahetust ei saa sinna kleepida!")
+                         .arg(FormDateText(QStringLiteral("dd.mm.yyyy"), kuupaev())),
+                     m_ctx.parent);
+        return;
+    }
     Ref<IBOGraafikuItm> item;
     if (!guarded([&] { item = GetValidatedGrItemFromClipboard(); }) || !item)
         return;
