@@ -204,16 +204,32 @@ int runClient(const QStringList& args)
         Ref<IBOGraafikuItm> item;
         try {
             t.start();
-            const Ref<IBOList> paevas = leping->GetGraafik(s.aasta, s.kuu)->GetGraafik(quint16(paev));
-            if (paevas && paevas->GetCount() > 0) {
-                item = paevas->itemAs<IBOGraafikuItm>(0);
-                const TBOID praegu = idOf(item->GetVahetus());
-                item->SetVahetus(OPFService->Get<IBOVahetus>(praegu == s.vahetused[0] ? s.vahetused[1] : s.vahetused[0]));
-            } else {
-                item = OPFService->CreateNew<IBOGraafikuItm>();
-                item->SetTooleping(leping);
-                item->SetVahetus(OPFService->Get<IBOVahetus>(s.vahetused[rnd.bounded(2)]));
-                item->SetKuupaev(encodeDate(s.aasta, s.kuu, paev));
+            // The day asked or the first after it where the contract holds and the change is a planner's: the
+            // shift of an item made here toggled, or an item added on an empty day (the demo's own items carry
+            // activities that another shift's hours would cut).
+            const int paevi = QDate(s.aasta, s.kuu, 1).daysInMonth();
+            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(s.aasta, s.kuu);
+            for (int n = 0; n < paevi && !item; ++n, paev = paev % paevi + 1) {
+                if (!leping->LepingKehtib(encodeDate(s.aasta, s.kuu, paev)))
+                    continue;
+                const Ref<IBOList> paevas = kg->GetGraafik(quint16(paev));
+                if (paevas && paevas->GetCount() > 0) {
+                    const Ref<IBOGraafikuItm> oma = paevas->itemAs<IBOGraafikuItm>(0);
+                    const TBOID praegu = idOf(oma->GetVahetus());
+                    if (paevas->GetCount() == 1 && (praegu == s.vahetused[0] || praegu == s.vahetused[1])) {
+                        item = oma;
+                        item->SetVahetus(OPFService->Get<IBOVahetus>(praegu == s.vahetused[0] ? s.vahetused[1] : s.vahetused[0]));
+                    }
+                } else {
+                    item = OPFService->CreateNew<IBOGraafikuItm>();
+                    item->SetTooleping(leping);
+                    item->SetVahetus(OPFService->Get<IBOVahetus>(s.vahetused[rnd.bounded(2)]));
+                    item->SetKuupaev(encodeDate(s.aasta, s.kuu, paev));
+                }
+            }
+            if (!item) {
+                std::printf("REFUSED no day to change\n");
+                continue;
             }
             const TBOID vahetus = idOf(item->GetVahetus());
             item->Save();
@@ -501,8 +517,18 @@ int runCoordinator(const QStringList& args)
                                                           "(Kuni IS NULL OR Kuni >= '%3') ORDER BY UID")
                                                .arg(yksused[u].section(u'|', 0, 0), kuuLopp, kuuAlgus));
         QStringList p;
-        for (int i = 0; i < l.size(); ++i)
-            p << QStringLiteral("%1/%2").arg(l[i]).arg(3 + i);
+        for (const QString& leping : l) {
+            // The contract's first empty day from the 3rd: every client of the unit works the same day.
+            std::set<int> taidetud;
+            for (const QString& r : rowsOf(file, QStringLiteral("SELECT EXTRACT(DAY FROM Kuupaev) FROM TAB_Graafik WHERE Tooleping = %1 AND "
+                                                                "Kuupaev BETWEEN '%2' AND '%3'")
+                                                     .arg(leping, kuuAlgus, kuuLopp)))
+                taidetud.insert(r.toInt());
+            int paev = 3;
+            while (taidetud.count(paev) && paev < 28)
+                ++paev;
+            p << QStringLiteral("%1/%2").arg(leping).arg(paev);
+        }
         yhised[u] = p.join(u',');
         std::printf("unit %d: %s contracts in the month\n", u + 1, qPrintable(yksused[u].section(u'|', 1, 1)));
     }
@@ -522,7 +548,6 @@ int runCoordinator(const QStringList& args)
         // A refused save is counted here; the program's own trace of it would fill the screen.
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wex.opf.sql.warning=false"));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir::tempPath());
         p->setProcessEnvironment(e);
         p->start(QCoreApplication::applicationFilePath(), a);
         p->waitForStarted();

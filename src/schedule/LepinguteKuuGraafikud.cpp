@@ -224,8 +224,8 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
     LaeSalvestatudPlaanid(kuud);
 }
 
-// What another workstation changed in the months the load names that the contracts hold already, in one
-// statement over the same rows as the load: an item whose row or activities were written since it was read
+// What another workstation changed in the months kuudLepingule names that the contracts hold already, in one
+// statement over those months' rows: an item whose row or activities were written since it was read
 // (their row versions are the numbers of the transactions that wrote them, so a write moves the newest one),
 // an item gone, an item new in a held month. Those items are dropped to references and the months of their
 // contracts forgotten, so the load that follows reads them again with the others' months and the unchanged
@@ -382,7 +382,10 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
         const auto [algus, lopp] = perioodiKuud(leping, aasta, kuu);
         return KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1);
     };
-    const bool muutus = unustaMuutunud(lepingud, kuud);
+    // The month shown is checked: a check of the whole period would read every item of it and its activities
+    // on every reload, where the period's other months change as they are shown.
+    const int kysitud = int(aasta) * 12 + kuu - 1;
+    const bool muutus = unustaMuutunud(lepingud, [&](IBOTooleping*) { return std::vector<int>{kysitud}; });
     laeKuud(lepingud, kuud);
     return muutus;
 }
