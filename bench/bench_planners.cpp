@@ -9,7 +9,8 @@
 // reload equals a fresh load.
 //
 // Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
-// Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R.
+// Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R;
+// --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes.
 // Everything stays on 127.0.0.1; the clients and the run end by the deadline or are killed.
 
 #include "BenchStats.h"
@@ -164,6 +165,9 @@ int runClient(const QStringList& args)
     const double deadline = argValue(args, QStringLiteral("--until"), QStringLiteral("0")).toDouble();
     const int maxRounds = argValue(args, QStringLiteral("--rounds"), QStringLiteral("1000000")).toInt();
     const QString sync = argValue(args, QStringLiteral("--sync"), QString());
+    // --held-months: the rounds' load keeps every month it holds, as the month window's reload did before it
+    // read what others changed (for the figures of that time; its reloads then differ from a fresh load).
+    const bool vanaLaadimine = args.contains(QStringLiteral("--held-months"));
     Shared s;
     s.database = argValue(args, QStringLiteral("--db"), QString());
     s.aasta = quint16(argValue(args, QStringLiteral("--year"), QString()).toInt());
@@ -186,7 +190,10 @@ int runClient(const QStringList& args)
         // The month as the month window reloads it.
         t.start();
         lepingud = lepinguteList();
-        LaeLepinguteKuuGraafikudUuesti(lepingud, s.aasta, s.kuu);
+        if (vanaLaadimine)
+            LaeLepinguteKuuGraafikud(lepingud, s.aasta, s.kuu);
+        else
+            LaeLepinguteKuuGraafikudUuesti(lepingud, s.aasta, s.kuu);
         std::printf("LOAD %.3f\n", double(t.nsecsElapsed()) / 1e6);
 
         // One item changed or added: half on the unit's shared contracts and days.
@@ -544,6 +551,8 @@ int runCoordinator(const QStringList& args)
                       QStringLiteral("--until"), QString::number(until, 'f', 0), QStringLiteral("--rounds"), QString::number(rounds)};
         if (synced)
             a << QStringLiteral("--sync") << sync.path();
+        if (args.contains(QStringLiteral("--held-months")))
+            a << QStringLiteral("--held-months");
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // A refused save is counted here; the program's own trace of it would fill the screen.
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
