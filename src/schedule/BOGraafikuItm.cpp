@@ -105,6 +105,7 @@ void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vah
     SetIDState(id, boLoading);
     m_tooleping = leping;
     m_kuupaev = std::floor(kuupaev);
+    m_tegevusteVersioon = -1;
     if (tegevusi == 0)
         setTegevusteta();
     else
@@ -113,8 +114,9 @@ void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vah
     SetIDState(id, boData);
 }
 
-void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused)
+void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused, qint64 versioon)
 {
+    m_tegevusteVersioon = versioon;
     if (tegevused.empty()) {
         setTegevusteta();
         return;
@@ -549,6 +551,7 @@ void TBOGraafikuItm::Delete()
 
 void TBOGraafikuItm::DoSetEmpty()
 {
+    m_tegevusteVersioon = -1;
     m_kuupaev = EmptyDate;
     m_tooleping.reset();
     TVahetusTegevustega::DoSetEmpty();

@@ -96,8 +96,13 @@ public:
     virtual QUuid TegevusteTyyp() const { return IBOTegevus::iid(); }
     // Whether the item's activities still wait to be read.
     bool TegevusedLugemata() const { return !tegevusedIfMade() && !tegevustetaTeada(); }
-    // The stored activities a set load read for the item, in their order.
-    void SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused);
+    // The stored activities a set load read for the item, in their order, and the newest version of their
+    // rows (the number of the transaction that wrote the latest of them; 0 without any).
+    void SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused, qint64 versioon = -1);
+    // The newest row version of the activities read with the item; -1 when not known (read otherwise, or
+    // not read yet). A reload tells by it, with the item's own row version, whether another workstation
+    // wrote the item or its activities since.
+    qint64 TegevusteVersioon() const { return m_tegevusteVersioon; }
 
     QUuid GetBOGUID() override { return IBOGraafikuItm::iid(); }
     QString BOName() override { return QStringLiteral("Töögraafiku element"); }
@@ -156,6 +161,8 @@ protected:
     virtual Ref<ITegevusteList> makeTegevused(bool load);
 
 private:
+    qint64 m_tegevusteVersioon = -1;
+
     TBOID vahetuseLiik();
     TDateTime yksuseAeg(IBOAllyksus* allyksus, bool algus);
     void validateKuuLukk();

@@ -224,6 +224,126 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
     LaeSalvestatudPlaanid(kuud);
 }
 
+// What another workstation changed in the months kuudLepingule names that the contracts hold already, in one
+// statement over those months' rows: an item whose row or activities were written since it was read
+// (their row versions are the numbers of the transactions that wrote them, so a write moves the newest one),
+// an item gone, an item new in a held month. Those items are dropped to references and the months of their
+// contracts forgotten, so the load that follows reads them again with the others' months and the unchanged
+// contracts keep theirs. An item with the planner's own unsaved changes stays as it is. Whether anything was
+// found.
+template <class F>
+bool unustaMuutunud(IBOList* lepingud, F&& kuudLepingule)
+{
+    struct Hoitud {
+        TBOTooleping* leping;
+        int esimene = INT_MAX, viimane = INT_MIN;  // the held months' first and last day numbers
+        QHash<TBOID, Ref<IBOGraafikuItm>> itemid;
+        bool muutus = false;
+    };
+    std::vector<Hoitud> hoitud;
+    QHash<TBOID, std::vector<size_t>> versioonist;  // a version's items belong to these contracts' months
+    std::set<TBOID> ids;
+    int esimene = INT_MAX, viimane = INT_MIN;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
+        auto* tl = supports<TBOTooleping>(leping.get());
+        if (!tl)
+            continue;
+        Hoitud h{tl};
+        for (const int m : kuudLepingule(leping.get())) {
+            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
+            auto* t = supports<TToolepinguKuuGraafik>(kg.get());
+            if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || !t->KuuItemidLoetud() || t->Lepingud().empty())
+                continue;
+            const Ref<IBOList> items = t->GetGraafik();
+            for (int k = 0; k < items->GetCount(); ++k)
+                if (const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k)))
+                    h.itemid.insert(item->GetID(), item);
+            for (TBOID id : t->Lepingud()) {
+                ids.insert(id);
+                std::vector<size_t>& omad = versioonist[id];
+                if (std::find(omad.begin(), omad.end(), hoitud.size()) == omad.end())
+                    omad.push_back(hoitud.size());
+            }
+            const int algus = int(encodeDate(m / 12, m % 12 + 1, 1));
+            h.esimene = std::min(h.esimene, algus);
+            h.viimane = std::max(h.viimane, algus + daysInMonth(quint16(m / 12), quint16(m % 12 + 1)) - 1);
+            esimene = std::min(esimene, m);
+            viimane = std::max(viimane, m);
+        }
+        if (h.esimene != INT_MAX)
+            hoitud.push_back(std::move(h));
+    }
+    if (hoitud.empty())
+        return false;
+    const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
+    const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
+    const auto read = opfService().SetRows(
+        IBOTooleping::iid(),
+        QStringLiteral("SELECT G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION, COUNT(T.UID), MAX(T.RDB$RECORD_VERSION) FROM ") + koik
+            + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID LEFT JOIN TAB_GrPaevaTood T ON T.Graafik = G.UID "
+                             "WHERE G.Kuupaev BETWEEN ")
+            + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni)
+            + QStringLiteral(" GROUP BY G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION"));
+    std::vector<Ref<IBOGraafikuItm>> muutunud;
+    std::vector<std::set<TBOID>> nahtud(hoitud.size());
+    for (const std::vector<QVariant>& r : read) {
+        const auto id = static_cast<TBOID>(r[0].toLongLong());
+        const auto omad = versioonist.constFind(static_cast<TBOID>(r[1].toLongLong()));
+        if (omad == versioonist.cend())
+            continue;
+        const int paev = int(fromQDate(r[2].toDate()));
+        const qint64 versioon = r[3].toLongLong();
+        const int tegevusi = r[4].toInt();
+        const qint64 tegevusteVersioon = r[5].isNull() ? 0 : r[5].toLongLong();
+        for (const size_t i : *omad) {
+            Hoitud& h = hoitud[i];
+            nahtud[i].insert(id);
+            const auto item = h.itemid.constFind(id);
+            if (item == h.itemid.cend()) {
+                // New in a held month. Of the rows dated before the first, the read only keeps those that run
+                // into it, which their row does not tell.
+                if (paev >= h.esimene && paev <= h.viimane)
+                    h.muutus = true;
+                continue;
+            }
+            auto* t = supports<TBOGraafikuItm>(item.value().get());
+            // A reference reads itself when asked; the planner's own changes are kept.
+            if (!t || t->state() != boData)
+                continue;
+            bool muutus = t->rowVersion() != versioon;
+            if (!muutus && !t->TegevusedLugemata()) {
+                const Ref<ITegevusteList> tood = t->GetTegevused();
+                const int oli = tood ? tood->GetCount() : 0;
+                muutus = oli != tegevusi || (tegevusi > 0 && t->TegevusteVersioon() != tegevusteVersioon);
+            }
+            if (muutus) {
+                h.muutus = true;
+                muutunud.push_back(item.value());
+            }
+        }
+    }
+    // Items held that the rows no longer hold: deleted, or moved to another contract or out of the months.
+    for (size_t i = 0; i < hoitud.size(); ++i)
+        for (auto it = hoitud[i].itemid.cbegin(); it != hoitud[i].itemid.cend(); ++it)
+            if (!nahtud[i].count(it.key())) {
+                hoitud[i].muutus = true;
+                if (auto* t = supports<TBOGraafikuItm>(it.value().get()); t && t->state() == boData)
+                    muutunud.push_back(it.value());
+            }
+    bool midagi = false;
+    for (const Ref<IBOGraafikuItm>& item : muutunud)
+        item->Refresh();
+    for (Hoitud& h : hoitud)
+        if (h.muutus) {
+            h.leping->UnustaGraafikud();
+            midagi = true;
+        }
+    return midagi;
+}
+
 // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
 void loeLepingud(IBOList* lepingud)
 {
@@ -248,6 +368,26 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
         const auto [algus, lopp] = perioodiKuud(leping, aasta, kuu);
         return KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1);
     });
+}
+
+bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu)
+{
+    checkYearMonth(aasta, kuu);
+    if (!lepingud)
+        return false;
+    const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
+    loeLepingud(lepingud);
+    LaeKuuLisatasud(lepingud, aasta, kuu);
+    const auto kuud = [&](IBOTooleping* leping) {
+        const auto [algus, lopp] = perioodiKuud(leping, aasta, kuu);
+        return KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1);
+    };
+    // The month shown is checked: a check of the whole period would read every item of it and its activities
+    // on every reload, where the period's other months change as they are shown.
+    const int kysitud = int(aasta) * 12 + kuu - 1;
+    const bool muutus = unustaMuutunud(lepingud, [&](IBOTooleping*) { return std::vector<int>{kysitud}; });
+    laeKuud(lepingud, kuud);
+    return muutus;
 }
 
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu)

@@ -14,6 +14,12 @@ class IBOList;
 // extra pays of every contract, and whether a month has an approved plan or items made from a regime.
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
 
+// The same load asked to reload: what the contracts hold of the month is checked against the database in one
+// more statement, and the contracts whose items of the month another workstation wrote, added or deleted since
+// they were read read their months again with the load (the others keep theirs). Items with unsaved changes
+// stay as the planner left them. Whether anything had changed.
+bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu);
+
 // The range form: the contracts' months of every overtime period the months from the first to the last touch
 // (the range's months alone for a contract without a period) and the month after the last of them, with
 // every month of the range's extra pays, plans and regimes, in the statements of one month. Each contract

@@ -170,7 +170,10 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
         const Ref<TBOBase> obj = info.objectOf(id);
         auto* item = supports<TBOGraafikuItm>(obj.get());
         TBOGraafikuItm* lugeda = nullptr;
-        // A cached item that is loaded keeps what it holds.
+        // A cached item that is loaded keeps what it holds, unless another workstation wrote its row since it
+        // was read: then it is read again from this row. Unsaved changes are kept.
+        if (item && obj->state() == boData && obj->rowVersion() != 0 && obj->rowVersion() != st.asInt64(5))
+            obj->Refresh();
         if (item && obj->state() == boID) {
             auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
                 return st.isNull(col) ? Ref<IBOBase>() : GetOPFSystem()->GetBOPointer(type, static_cast<TBOID>(st.asInt64(col)));
@@ -258,6 +261,7 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         TBOID id;
         int algus;
         quint32 koht;
+        qint64 versioon;
     };
     std::vector<Rida> read;
     std::vector<Ref<IBOBase>> koik;
@@ -283,7 +287,8 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
                             && CanSetLoad(*analInfo);
     // In the items' own statement the activity's columns follow the item's six.
     const int v0 = koosItemitega ? 6 : 0;
-    const int linkVeerg = v0 + 9;  // the link's UID after the activity's columns
+    const int versiooniVeerg = v0 + 9;  // the activity row's version after its mapped columns
+    const int linkVeerg = v0 + 10;  // the link's UID after the activity's columns
     std::vector<int> linkiVeerud;
     if (koosLinkidega) {
         linkiVeerud = setColumns(*analInfo);
@@ -324,7 +329,7 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
                                viide(st, v0 + 8, std::type_identity<IBOTasuliik>{}).get(),
                                st.isNull(v0 + 2) ? 0 : static_cast<int>(st.asInt64(v0 + 2)),
                                st.isNull(v0 + 3) ? 0 : static_cast<quint16>(st.asInt64(v0 + 3)));
-            read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size())});
+            read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size()), st.asInt64(versiooniVeerg)});
             koik.emplace_back(obj.get());
         }
         if (!koosLinkidega || st.isNull(linkVeerg))
@@ -337,7 +342,8 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         FillFromRow(*link, *analInfo, st, linkiVeerud, refs, linkiVersioon);
         lingid[id].emplace_back(link.get());
     };
-    const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik");
+    const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik, ")
+                         + RowVersionColumn(QStringLiteral("T"));
     if (koosItemitega) {
         // The derived table's items once, each with its activities and their links: the set's condition is
         // worked out once for all three.
@@ -399,9 +405,12 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
     for (const Ref<TBOGraafikuItm>& item : items) {
         const auto [algus, lopp] = std::equal_range(read.begin(), read.end(), item->id(), ItemiJargi{});
         tood.clear();
-        for (auto r = algus; r != lopp; ++r)
+        qint64 versioon = 0;
+        for (auto r = algus; r != lopp; ++r) {
             tood.push_back(koik[r->koht]);
-        item->SetLoetudTegevused(tood);
+            versioon = std::max(versioon, r->versioon);
+        }
+        item->SetLoetudTegevused(tood, versioon);
     }
 }
 

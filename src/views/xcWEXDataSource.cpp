@@ -514,7 +514,10 @@ void TDataSourceVahetus::ReloadData()
     if (m_lepingud) {
         if (piirata)
             kasutaja->RemoveNonMatchingItems(m_lepingud, y, m);
-        LaeLepinguteKuuGraafikud(m_lepingud, y, m);
+        // A reload shows what other workstations saved since the months were read; the owner's month,
+        // read over the same items, then reads itself again too.
+        if (LaeLepinguteKuuGraafikudUuesti(m_lepingud, y, m) && m_kuuGraafik)
+            m_kuuGraafik->GraafikMuutus(quint16(m_kuuGraafik->GetPaevi() + 1));
     }
     if (!m_kuuGraafik && !m_vahetused)
         m_vahetused = EnsureWEXQuerys().GetVahetused(true, false, 0);

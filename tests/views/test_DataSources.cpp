@@ -7,6 +7,7 @@
 #include "domain/BOTeam.h"
 #include "domain/BOProjekt.h"
 #include "schedule/ToolepinguKuuGraafik.h"
+#include "store/WEXDataManager.h"
 
 #include <QSignalSpy>
 
@@ -671,6 +672,76 @@ TEST_F(SetLoads, ARefreshReadsOnlyTheChangedContractAndTellsItsEmployeesRows)
     }
     EXPECT_GT(lauseid[1], 0);
     EXPECT_EQ(lauseid[1], lauseid[2]) << traced.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell's text of the grid, row by row.
+QStringList kogu(TDataSourceVahetus* s)
+{
+    QStringList read;
+    for (int r = 0; r < s->rowCount(); ++r) {
+        QStringList rida;
+        for (int c = 0; c < s->columnCount(); ++c)
+            rida << s->data(s->index(r, c)).toString();
+        read << rida.join(u'|');
+    }
+    return read;
+}
+
+TEST_F(SetLoads, ARefreshOfEverythingShowsWhatAnotherWorkstationSavedInTheStatementsOfOneMonthLoad)
+{
+    vahetuseID = v->GetID();
+    loetud(0);
+    const Ref<TWEXDataManager> teine = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(database().path()));
+    ASSERT_TRUE(teine->Login(QStringLiteral("SYSDBA"), QString(), QString()));
+    OPFService->Get<IBOTooLiik>(tlkTooluus)->GetName();  // the activity kind the other adds: the run's own lookup
+    qsizetype lauseid[3] = {};
+    QStringList laused[3];
+    for (int i : {1, 2}) {
+        auto s = loetud(i);
+        const QStringList enne = kogu(s.get());
+        // The other workstation: an item added, an item's shift changed, an item deleted, an activity added.
+        const Ref<IOPF> oma = OPFService;
+        const Ref<IOPFFilterBuilder> omaFiltrid = OPFFilterBuilder;
+        OPFService = teine.get();
+        OPFFilterBuilder = teine->GetFilterBuilder();
+        const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 840, 480);
+        const std::vector<TBOID> lepingud = [&] {
+            std::vector<TBOID> ids;
+            for (int r = 0; r < s->rowCount() && ids.size() < 3; ++r)
+                ids.push_back(s->GetTooleping(r)->GetID());
+            return ids;
+        }();
+        const auto itemOf = [&](TBOID leping, int paev) {
+            return OPFService->Get<IBOTooleping>(leping)->GetGraafik(2024, 3)->GetGraafik(quint16(paev))->itemAs<IBOGraafikuItm>(0);
+        };
+        salvestatud(OPFService->Get<IBOTooleping>(lepingud[0]), ohtu, d(2024, 3, 12));
+        const Ref<IBOGraafikuItm> muuda = itemOf(lepingud[1], 4);
+        muuda->SetVahetus(ohtu);
+        muuda->Save();
+        itemOf(lepingud[2], 5)->Delete();
+        const Ref<IBOGraafikuItm> tooga = itemOf(lepingud[0], 4);
+        tegevus(tooga, tlkTooluus, 60, 90);
+        tooga->Save();
+        teine->clearCaches();
+        OPFService = oma;
+        OPFFilterBuilder = omaFiltrid;
+
+        // The main window's refresh and the month window's refresh of everything.
+        traced.clear();
+        s->RefreshData(nullptr);
+        const QStringList parast = kogu(s.get());
+        lauseid[i] = traced.size();
+        laused[i] = traced;
+        EXPECT_NE(parast, enne);
+        const auto uus = loetud(i);
+        EXPECT_EQ(parast, kogu(uus.get()));
+    }
+    EXPECT_GT(lauseid[1], 0);
+    EXPECT_EQ(lauseid[1], lauseid[2]) << laused[1].join(u'\n').toStdString() << "\n--- 200:\n" << laused[2].join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,714 @@
+// Planners on one Firebird server: N client processes (default 10), each logged in through the program's
+// own login as a planner made through the program's own user save, work one unit's month for a bounded
+// time: every round a month load (the reload the month window runs) and one item changed or added, the
+// month's sums every 10th round and the timesheet's figures every 15th. Clients 1-5 share one unit and the
+// others another; half of each client's changes fall on the same 4 contracts and days of its unit. It prints
+// saves per second, the median and 95th percentile of a save and of a month load under load against one
+// client alone, the refusals by kind, where the server's time went (its monitoring tables, sampled), and
+// checks at the end that the database holds every item's last successful save and that every client's
+// reload equals a fresh load.
+//
+// Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
+// Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R;
+// --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes.
+// Everything stays on 127.0.0.1; the clients and the run end by the deadline or are killed.
+
+#include "BenchStats.h"
+
+#include "domain/BOAllyksus.h"
+#include "domain/BORegistrid.h"
+#include "domain/BOSysOpt.h"
+#include "domain/cEVDateServ.h"
+#include "domain/BOTooleping.h"
+#include "domain/BOVahetus.h"
+#include "domain/RunGlobals.h"
+#include "opf/AppError.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "opf/uBOUtils.h"
+#include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/BOSystemUser.h"
+#include "schedule/BOTegevus.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "shell/DemoBuild.h"
+#include "shell/WEXGlobal.h"
+#include "store/DBCreate.h"
+#include "store/WEXDataManager.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace {
+
+QString env(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+const QString Parool = QStringLiteral("Bench-Parool1");
+
+QString argValue(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+int boundedArg(const QStringList& args, const QString& name, int fallback, int low, int high)
+{
+    bool ok = false;
+    const int v = argValue(args, name, QString::number(fallback)).toInt(&ok);
+    if (!ok || v < low || v > high) {
+        std::fprintf(stderr, "%s must be a number from %d to %d\n", qPrintable(name), low, high);
+        std::exit(2);
+    }
+    return v;
+}
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+double p95(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
+}
+
+// --- the client
+
+struct Shared {
+    QString database;  // host/port:path
+    quint16 aasta = 0, kuu = 0;
+    TBOID yksus = 0;
+    std::vector<std::pair<TBOID, int>> yhised;  // the 4 (contract, day) pairs all clients of the unit change
+    TBOID vahetused[2] = {};
+};
+
+// What a client's month shows of each contract: items (ID, day, shift, activities) and sums.
+QStringList kuuKokkuvote(IBOList* lepingud, quint16 y, quint16 m)
+{
+    QStringList read;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+        const Ref<IKuuGraafikTooleping> kg = l->GetGraafik(y, m);
+        QString rida = QString::number(l->GetID());
+        const Ref<IBOList> items = kg->GetGraafik();
+        for (int k = 0; k < items->GetCount(); ++k) {
+            const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(k);
+            rida += QStringLiteral(" %1:%2:%3").arg(item->GetID()).arg(qint64(item->GetKuupaev())).arg(idOf(item->GetVahetus()));
+            const Ref<ITegevusteList> tood = item->GetTegevused();
+            for (int t = 0; tood && t < tood->GetCount(); ++t)
+                rida += QStringLiteral("[%1+%2]").arg(tood->GetTegevus(t)->GetAlgIntervall()).arg(tood->GetTegevus(t)->GetKestus());
+        }
+        rida += QStringLiteral(" = %1 %2 %3").arg(kg->GetTootunnid()->GetKokku()).arg(kg->GetKuuNormtooaeg()).arg(kg->GetKuuYletunnid()->GetKokku());
+        read << rida;
+    }
+    return read;
+}
+
+QString refusalKind(const QString& message)
+{
+    if (message.contains(QStringLiteral("vahepeal muudetud")))
+        return QStringLiteral("changed meanwhile");
+    if (message.contains(QStringLiteral("kattuv")))
+        return QStringLiteral("overlap");
+    if (message.contains(QStringLiteral("kustutatud")))
+        return QStringLiteral("deleted meanwhile");
+    if (message.contains(QStringLiteral("lukus"), Qt::CaseInsensitive) || message.contains(QStringLiteral("deadlock")))
+        return QStringLiteral("lock");
+    return QStringLiteral("other: ") + message.left(60).simplified();
+}
+
+bool waitForFile(const QString& path, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 50) {
+        if (QFile::exists(path))
+            return true;
+        QThread::msleep(50);
+    }
+    return QFile::exists(path);
+}
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    (void)f.open(QIODevice::WriteOnly);
+}
+
+// One planner's rounds until the deadline (or the number of rounds); prints a line a measurement:
+// LOAD ms, SAVE ms itemID shiftID doneAtMs, REFUSED kind, SUMS ms, SHEET ms; then, once the coordinator
+// says all are done, the reload's summary lines MONTH ....
+int runClient(const QStringList& args)
+{
+    const int nr = argValue(args, QStringLiteral("--client"), QStringLiteral("1")).toInt();
+    const QString user = argValue(args, QStringLiteral("--user"), QString());
+    const double deadline = argValue(args, QStringLiteral("--until"), QStringLiteral("0")).toDouble();
+    const int maxRounds = argValue(args, QStringLiteral("--rounds"), QStringLiteral("1000000")).toInt();
+    const QString sync = argValue(args, QStringLiteral("--sync"), QString());
+    // --held-months: the rounds' load keeps every month it holds, as the month window's reload did before it
+    // read what others changed (for the figures of that time; its reloads then differ from a fresh load).
+    const bool vanaLaadimine = args.contains(QStringLiteral("--held-months"));
+    Shared s;
+    s.database = argValue(args, QStringLiteral("--db"), QString());
+    s.aasta = quint16(argValue(args, QStringLiteral("--year"), QString()).toInt());
+    s.kuu = quint16(argValue(args, QStringLiteral("--month"), QString()).toInt());
+    s.yksus = argValue(args, QStringLiteral("--unit"), QString()).toInt();
+    for (const QString& p : argValue(args, QStringLiteral("--shared"), QString()).split(u',', Qt::SkipEmptyParts))
+        s.yhised.emplace_back(p.section(u'/', 0, 0).toInt(), p.section(u'/', 1, 1).toInt());
+    s.vahetused[0] = argValue(args, QStringLiteral("--shift1"), QString()).toInt();
+    s.vahetused[1] = argValue(args, QStringLiteral("--shift2"), QString()).toInt();
+
+    if (!LogintoWEX(user, Parool, s.database)) {
+        std::printf("FAILED login %s\n", qPrintable(user));
+        return 1;
+    }
+    QRandomGenerator rnd(quint32(nr * 7919));
+    const auto lepinguteList = [&] { return OPFService->Get<IBOAllyksus>(s.yksus)->GetToolepingud(s.aasta, s.kuu, nullptr); };
+    Ref<IBOList> lepingud;
+    QElapsedTimer t;
+    for (int round = 1; round <= maxRounds && (deadline == 0 || nowMs() < deadline); ++round) {
+        // The month as the month window reloads it.
+        t.start();
+        lepingud = lepinguteList();
+        if (vanaLaadimine)
+            LaeLepinguteKuuGraafikud(lepingud, s.aasta, s.kuu);
+        else
+            LaeLepinguteKuuGraafikudUuesti(lepingud, s.aasta, s.kuu);
+        std::printf("LOAD %.3f\n", double(t.nsecsElapsed()) / 1e6);
+
+        // One item changed or added: half on the unit's shared contracts and days.
+        TBOID lepinguID = 0;
+        int paev = 0;
+        if (rnd.bounded(2) == 0 && !s.yhised.empty()) {
+            const auto& p = s.yhised[rnd.bounded(int(s.yhised.size()))];
+            lepinguID = p.first;
+            paev = p.second;
+        } else {
+            lepinguID = lepingud->GetItem(rnd.bounded(lepingud->GetCount()))->GetID();
+            paev = 1 + rnd.bounded(int(QDate(s.aasta, s.kuu, 1).daysInMonth()));
+        }
+        const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(lepinguID);
+        Ref<IBOGraafikuItm> item;
+        try {
+            t.start();
+            // The day asked or the first after it where the contract holds and the change is a planner's: the
+            // shift of an item made here toggled, or an item added on an empty day (the demo's own items carry
+            // activities that another shift's hours would cut).
+            const int paevi = QDate(s.aasta, s.kuu, 1).daysInMonth();
+            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(s.aasta, s.kuu);
+            for (int n = 0; n < paevi && !item; ++n, paev = paev % paevi + 1) {
+                if (!leping->LepingKehtib(encodeDate(s.aasta, s.kuu, paev)))
+                    continue;
+                const Ref<IBOList> paevas = kg->GetGraafik(quint16(paev));
+                if (paevas && paevas->GetCount() > 0) {
+                    const Ref<IBOGraafikuItm> oma = paevas->itemAs<IBOGraafikuItm>(0);
+                    const TBOID praegu = idOf(oma->GetVahetus());
+                    if (paevas->GetCount() == 1 && (praegu == s.vahetused[0] || praegu == s.vahetused[1])) {
+                        item = oma;
+                        item->SetVahetus(OPFService->Get<IBOVahetus>(praegu == s.vahetused[0] ? s.vahetused[1] : s.vahetused[0]));
+                    }
+                } else {
+                    item = OPFService->CreateNew<IBOGraafikuItm>();
+                    item->SetTooleping(leping);
+                    item->SetVahetus(OPFService->Get<IBOVahetus>(s.vahetused[rnd.bounded(2)]));
+                    item->SetKuupaev(encodeDate(s.aasta, s.kuu, paev));
+                }
+            }
+            if (!item) {
+                std::printf("REFUSED no day to change\n");
+                continue;
+            }
+            const TBOID vahetus = idOf(item->GetVahetus());
+            item->Save();
+            const double done = nowMs();
+            std::printf("SAVE %.3f %d %d %.3f\n", double(t.nsecsElapsed()) / 1e6, item->GetID(), vahetus, done);
+        } catch (const EAppError& e) {
+            std::printf("REFUSED %s\n", qPrintable(refusalKind(e.message())));
+            // The planner reads the item again, as the message asks.
+            if (item && item->GetID() != 0)
+                item->Refresh();
+        } catch (const std::exception& e) {
+            std::printf("REFUSED %s\n", qPrintable(refusalKind(QString::fromUtf8(e.what()))));
+            if (item && item->GetID() != 0)
+                item->Refresh();
+        }
+
+        if (round % 10 == 0) {
+            t.start();
+            qint64 kokku = 0;
+            for (int i = 0; i < lepingud->GetCount(); ++i) {
+                const Ref<IKuuGraafikTooleping> kg = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(s.aasta, s.kuu);
+                kokku += kg->GetTootunnid()->GetKokku() + kg->GetKuuNormtooaeg() + kg->GetKuuYletunnid()->GetKokku();
+            }
+            std::printf("SUMS %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(kokku));
+        }
+        if (round % 15 == 0) {
+            t.start();
+            qint64 kokku = 0;
+            const int paevi = QDate(s.aasta, s.kuu, 1).daysInMonth();
+            for (int i = 0; i < lepingud->GetCount(); ++i) {
+                const Ref<IKuuGraafikTooleping> kg = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(s.aasta, s.kuu);
+                for (int d = 1; d <= paevi; ++d) {
+                    Ref<IBOVahetus> puudumine;
+                    kokku += kg->GetPaevaTootunnid(quint16(d), true, nullptr) + kg->GetPaevaNormtooaeg(quint16(d), puudumine);
+                }
+                kokku += kg->GetPyhadeTooajaSumma()->GetKokku() + kg->GetPyhadeelneLyhendus();
+            }
+            std::printf("SHEET %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(kokku));
+        }
+        std::fflush(stdout);
+    }
+    if (!sync.isEmpty()) {
+        touch(QDir(sync).filePath(QStringLiteral("done-%1").arg(nr)));
+        if (!waitForFile(QDir(sync).filePath(QStringLiteral("check")), 120000)) {
+            std::printf("FAILED no check signal\n");
+            return 1;
+        }
+    }
+    // The reload every planner runs once the others are done, summarised for the fresh load to compare.
+    lepingud = lepinguteList();
+    LaeLepinguteKuuGraafikudUuesti(lepingud, s.aasta, s.kuu);
+    for (const QString& rida : kuuKokkuvote(lepingud.get(), s.aasta, s.kuu))
+        std::printf("MONTH %s\n", qPrintable(rida));
+    std::fflush(stdout);
+    return 0;
+}
+
+// --- the coordinator
+
+struct ClientResult {
+    std::vector<double> loads, saves, sums, sheets;
+    QMap<QString, int> refused;
+    struct Save {
+        TBOID item;
+        TBOID vahetus;
+        double at;
+    };
+    std::vector<Save> saved;
+    QStringList month;
+    bool failed = false;
+};
+
+ClientResult parse(const QByteArray& output)
+{
+    ClientResult r;
+    for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u' ');
+        if (f[0] == u"LOAD")
+            r.loads.push_back(f[1].toDouble());
+        else if (f[0] == u"SAVE") {
+            r.saves.push_back(f[1].toDouble());
+            r.saved.push_back({f[2].toInt(), f[3].toInt(), f[4].toDouble()});
+        } else if (f[0] == u"SUMS")
+            r.sums.push_back(f[1].toDouble());
+        else if (f[0] == u"SHEET")
+            r.sheets.push_back(f[1].toDouble());
+        else if (f[0] == u"REFUSED")
+            ++r.refused[line.mid(8)];
+        else if (f[0] == u"MONTH")
+            r.month << line.mid(6);
+        else if (f[0] == u"FAILED")
+            r.failed = true;
+    }
+    return r;
+}
+
+// Samples of the server's monitoring tables taken while the clients run: what runs, what the oldest
+// transactions are, and how far the oldest snapshot lags.
+class Monitor {
+public:
+    explicit Monitor(const fb::ConnectParams& file) : m_file(file) {}
+
+    void sample()
+    {
+        fb::Database db;
+        db.attach(m_file);
+        fb::Transaction tr(db, fb::Transaction::Kind::Read);
+        {
+            fb::Statement st(tr, QStringLiteral("SELECT MON$NEXT_TRANSACTION - MON$OLDEST_SNAPSHOT, MON$NEXT_TRANSACTION - MON$OLDEST_ACTIVE "
+                                                "FROM MON$DATABASE"));
+            st.execute();
+            if (st.hasRow()) {
+                m_snapshotGap = std::max<qint64>(m_snapshotGap, st.asInt64(0));
+                m_activeGap = std::max<qint64>(m_activeGap, st.asInt64(1));
+            }
+            st.close();
+        }
+        {
+            // Transactions open longer than a second, by kind.
+            fb::Statement st(tr, QStringLiteral("SELECT T.MON$ISOLATION_MODE, T.MON$READ_ONLY, DATEDIFF(MILLISECOND FROM T.MON$TIMESTAMP TO CURRENT_TIMESTAMP) "
+                                                "FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+            st.open();
+            while (st.fetch()) {
+                const qint64 ms = st.asInt64(2);
+                if (ms >= 1000)
+                    ++m_longTransactions[QStringLiteral("isolation %1, %2").arg(st.asInt64(0)).arg(st.asInt64(1) ? "read-only" : "read-write")];
+                m_longestTransaction = std::max(m_longestTransaction, ms);
+            }
+            st.close();
+        }
+        {
+            fb::Statement st(tr, QStringLiteral("SELECT CAST(SUBSTRING(S.MON$SQL_TEXT FROM 1 FOR 90) AS VARCHAR(90) CHARACTER SET UTF8) "
+                                                "FROM MON$STATEMENTS S WHERE S.MON$STATE = 1 AND S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+            st.open();
+            while (st.fetch())
+                ++m_running[st.asString(0).simplified()];
+            st.close();
+        }
+        ++m_samples;
+        tr.commit();
+    }
+
+    // The clients' record statistics, summed over their attachments.
+    void totals()
+    {
+        fb::Database db;
+        db.attach(m_file);
+        fb::Transaction tr(db, fb::Transaction::Kind::Read);
+        fb::Statement st(tr, QStringLiteral(
+                                 "SELECT SUM(R.MON$RECORD_SEQ_READS), SUM(R.MON$RECORD_IDX_READS), SUM(R.MON$BACKVERSION_READS), "
+                                 "SUM(R.MON$RECORD_WAITS), SUM(R.MON$RECORD_CONFLICTS), SUM(R.MON$RECORD_LOCKS), SUM(I.MON$PAGE_READS), "
+                                 "SUM(I.MON$PAGE_FETCHES) FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                                 "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        st.execute();
+        if (st.hasRow())
+            for (int i = 0; i < 8; ++i)
+                m_totals[i] = st.isNull(i) ? 0 : st.asInt64(i);
+        st.close();
+        tr.commit();
+    }
+
+    void print() const
+    {
+        std::printf("\nServer monitoring (%d samples):\n", m_samples);
+        std::printf("  largest gap from the oldest snapshot to the next transaction: %lld (oldest active: %lld)\n",
+                    static_cast<long long>(m_snapshotGap), static_cast<long long>(m_activeGap));
+        std::printf("  longest open transaction seen: %lld ms\n", static_cast<long long>(m_longestTransaction));
+        for (auto it = m_longTransactions.cbegin(); it != m_longTransactions.cend(); ++it)
+            std::printf("  transactions open 1 s or more (samples): %d  %s\n", it.value(), qPrintable(it.key()));
+        std::vector<std::pair<int, QString>> top;
+        for (auto it = m_running.cbegin(); it != m_running.cend(); ++it)
+            top.emplace_back(it.value(), it.key());
+        std::sort(top.rbegin(), top.rend());
+        std::printf("  statements found running (samples, text):\n");
+        for (size_t i = 0; i < std::min<size_t>(top.size(), 8); ++i)
+            std::printf("    %5d  %s\n", top[i].first, qPrintable(top[i].second));
+        std::printf("  clients' attachments still open at the end: seq reads %lld, idx reads %lld, back-version reads %lld, "
+                    "record waits %lld, conflicts %lld, locks %lld, page reads %lld, page fetches %lld\n",
+                    static_cast<long long>(m_totals[0]), static_cast<long long>(m_totals[1]), static_cast<long long>(m_totals[2]),
+                    static_cast<long long>(m_totals[3]), static_cast<long long>(m_totals[4]), static_cast<long long>(m_totals[5]),
+                    static_cast<long long>(m_totals[6]), static_cast<long long>(m_totals[7]));
+    }
+
+private:
+    fb::ConnectParams m_file;
+    int m_samples = 0;
+    qint64 m_snapshotGap = 0, m_activeGap = 0, m_longestTransaction = 0;
+    QMap<QString, int> m_longTransactions;
+    QMap<QString, int> m_running;
+    qint64 m_totals[8] = {};
+};
+
+QStringList rowsOf(const fb::ConnectParams& file, const QString& sql)
+{
+    fb::Database db;
+    db.attach(file);
+    fb::Transaction tr(db, fb::Transaction::Kind::Read);
+    fb::Statement st(tr, sql);
+    st.open();
+    QStringList rows;
+    while (st.fetch()) {
+        QStringList f;
+        for (int i = 0; i < st.columnCount(); ++i)
+            f << st.value(i).toString();
+        rows << f.join(u'|');
+    }
+    st.close();
+    tr.commit();
+    return rows;
+}
+
+int runCoordinator(const QStringList& args)
+{
+    if (env("WEX_TEST_SERVER").isEmpty()) {
+        std::fprintf(stderr, "run it next to a private server: tests/server/with-private-server.sh %s\n", qPrintable(args[0]));
+        return 2;
+    }
+    if (!env("WEX_TEST_SERVER").startsWith(QStringLiteral("127.0.0.1/"))) {
+        std::fprintf(stderr, "the server must be on 127.0.0.1\n");
+        return 2;
+    }
+    const int clients = boundedArg(args, QStringLiteral("--clients"), 10, 1, 20);
+    const int seconds = boundedArg(args, QStringLiteral("--seconds"), 60, 5, 600);
+    const int employees = boundedArg(args, QStringLiteral("--employees"), 1000, demo::MinSize, 5000);
+    const int aloneRounds = boundedArg(args, QStringLiteral("--alone-rounds"), 30, 5, 1000);
+
+    fb::ConnectParams file;
+    file.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + QStringLiteral("/planners.fdb");
+    file.user = QStringLiteral("SYSDBA");
+    file.password = env("WEX_TEST_SYSDBA_PASSWORD");
+    const QDate today = QDate::currentDate();
+    const quint16 aasta = quint16(today.year()), kuu = quint16(today.month());
+
+    QElapsedTimer t;
+    t.start();
+    std::vector<QString> users;
+    wexdb::createDatabase(file, {}, [&](const fb::ConnectParams& built) {
+        Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(built.database));
+        if (!dm->Login(built.user, built.password, QString()))
+            throw std::runtime_error("login failed");
+        demo::TDemoValikud valikud;
+        valikud.suurus = employees;
+        valikud.aasta = aasta;
+        valikud.kuu = kuu;
+        valikud.parool = Parool;
+        demo::LooDemo(*dm, valikud);
+        // The planners' logins, made as the program's user window makes them.
+        OPFService = dm.get();
+        OPFFilterBuilder = dm->GetFilterBuilder();
+        CurrentSysUser = dm->Get<ISystemUser>(TSystemUser::SysdbaID);
+        for (int n = 1; n <= clients; ++n) {
+            const Ref<ISystemUser> u = dm->CreateNew<ISystemUser>();
+            u->SetUserName(QStringLiteral("PLANEERIJA%1").arg(n));
+            u->SetPassWord(Parool);
+            u->SetEesnimi(QStringLiteral("Planeerija"));
+            u->SetPerenimi(QString::number(n));
+            u->SetRoll(dm->Get<ISystemRole>(3));
+            u->SetLPKAllyksused(lpkAll);
+            u->SetLPKOsakonnad(lpkAll);
+            u->SetGrMuutmine(true);
+            u->SetLisatasuNagemine(true);
+            u->Save();
+            users.push_back(u->GetUserName());
+        }
+        CurrentSysUser.reset();
+        OPFFilterBuilder.reset();
+        OPFService.reset();
+        dm->clearCaches();
+    });
+    std::printf("database: demo of %d employees and %d planner logins made in %.1f s\n", employees, clients, double(t.elapsed()) / 1000);
+
+    // The two units with the most contracts in the month; each's first 4 contracts are the shared ones.
+    const QString kuuAlgus = QDate(aasta, kuu, 1).toString(Qt::ISODate), kuuLopp = QDate(aasta, kuu, 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
+    const QStringList yksused = rowsOf(file, QStringLiteral("SELECT FIRST 2 Allyksus, COUNT(*) FROM TAB_Tooleping WHERE Alates <= '%1' AND "
+                                                            "(Kuni IS NULL OR Kuni >= '%2') GROUP BY Allyksus ORDER BY 2 DESC")
+                                                 .arg(kuuLopp, kuuAlgus));
+    const QStringList vahetused = rowsOf(file, QStringLiteral("SELECT FIRST 2 UID FROM TAB_Vahetus WHERE Liik = 1 AND Kestus = 480 ORDER BY UID"));
+    if (yksused.size() < 2 || vahetused.size() < 2) {
+        std::fprintf(stderr, "the demo has too few units or day shifts\n");
+        return 1;
+    }
+    QString yhised[2];
+    for (int u = 0; u < 2; ++u) {
+        const QStringList l = rowsOf(file, QStringLiteral("SELECT FIRST 4 UID FROM TAB_Tooleping WHERE Allyksus = %1 AND Alates <= '%2' AND "
+                                                          "(Kuni IS NULL OR Kuni >= '%3') ORDER BY UID")
+                                               .arg(yksused[u].section(u'|', 0, 0), kuuLopp, kuuAlgus));
+        QStringList p;
+        for (const QString& leping : l) {
+            // The contract's first empty day from the 3rd: every client of the unit works the same day.
+            std::set<int> taidetud;
+            for (const QString& r : rowsOf(file, QStringLiteral("SELECT EXTRACT(DAY FROM Kuupaev) FROM TAB_Graafik WHERE Tooleping = %1 AND "
+                                                                "Kuupaev BETWEEN '%2' AND '%3'")
+                                                     .arg(leping, kuuAlgus, kuuLopp)))
+                taidetud.insert(r.toInt());
+            int paev = 3;
+            while (taidetud.count(paev) && paev < 28)
+                ++paev;
+            p << QStringLiteral("%1/%2").arg(leping).arg(paev);
+        }
+        yhised[u] = p.join(u',');
+        std::printf("unit %d: %s contracts in the month\n", u + 1, qPrintable(yksused[u].section(u'|', 1, 1)));
+    }
+
+    QTemporaryDir sync;
+    auto start = [&](int nr, double until, int rounds, bool synced) {
+        auto p = std::make_unique<QProcess>();
+        const int u = nr <= 5 ? 0 : 1;
+        QStringList a{QStringLiteral("--client"), QString::number(nr), QStringLiteral("--user"), users[size_t(nr - 1)],
+                      QStringLiteral("--db"), file.database, QStringLiteral("--year"), QString::number(aasta),
+                      QStringLiteral("--month"), QString::number(kuu), QStringLiteral("--unit"), yksused[u].section(u'|', 0, 0),
+                      QStringLiteral("--shared"), yhised[u], QStringLiteral("--shift1"), vahetused[0], QStringLiteral("--shift2"), vahetused[1],
+                      QStringLiteral("--until"), QString::number(until, 'f', 0), QStringLiteral("--rounds"), QString::number(rounds)};
+        if (synced)
+            a << QStringLiteral("--sync") << sync.path();
+        if (args.contains(QStringLiteral("--held-months")))
+            a << QStringLiteral("--held-months");
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A refused save is counted here; the program's own trace of it would fill the screen.
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wex.opf.sql.warning=false"));
+        p->setProcessEnvironment(e);
+        p->start(QCoreApplication::applicationFilePath(), a);
+        p->waitForStarted();
+        return p;
+    };
+    auto finish = [&](QProcess& p, int ms) {
+        if (!p.waitForFinished(ms)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return ClientResult{.failed = true};
+        }
+        return parse(p.readAllStandardOutput());
+    };
+
+    // One planner alone, the same work.
+    const auto alone = start(1, 0, aloneRounds, false);
+    const ClientResult yksi = finish(*alone, 600000);
+    if (yksi.failed) {
+        std::fprintf(stderr, "the client alone failed\n");
+        return 1;
+    }
+
+    // N planners at once for the time given; the monitoring tables sampled meanwhile.
+    Monitor monitor(file);
+    const double until = nowMs() + seconds * 1000.0;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int nr = 1; nr <= clients; ++nr)
+        procs.push_back(start(nr, until, 1000000, true));
+    while (nowMs() < until) {
+        QThread::msleep(500);
+        try {
+            monitor.sample();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "monitoring: %s\n", e.what());
+        }
+    }
+    // Everyone done with the rounds, then the check.
+    for (int nr = 1; nr <= clients; ++nr)
+        waitForFile(QDir(sync.path()).filePath(QStringLiteral("done-%1").arg(nr)), 120000);
+    try {
+        monitor.totals();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "monitoring: %s\n", e.what());
+    }
+    touch(QDir(sync.path()).filePath(QStringLiteral("check")));
+    std::vector<ClientResult> tulemused;
+    for (auto& p : procs)
+        tulemused.push_back(finish(*p, 300000));
+
+    ClientResult koos;
+    for (const ClientResult& r : tulemused) {
+        koos.loads.insert(koos.loads.end(), r.loads.begin(), r.loads.end());
+        koos.saves.insert(koos.saves.end(), r.saves.begin(), r.saves.end());
+        koos.sums.insert(koos.sums.end(), r.sums.begin(), r.sums.end());
+        koos.sheets.insert(koos.sheets.end(), r.sheets.begin(), r.sheets.end());
+        koos.saved.insert(koos.saved.end(), r.saved.begin(), r.saved.end());
+        for (auto it = r.refused.cbegin(); it != r.refused.cend(); ++it)
+            koos.refused[it.key()] += it.value();
+        koos.failed = koos.failed || r.failed;
+    }
+
+    std::printf("\n%d planners for %d s (%d rounds alone first), demo of %d employees, month %d-%02d\n", clients, seconds, aloneRounds,
+                employees, aasta, kuu);
+    std::printf("saves: %zu successful, %.2f a second; refused:", koos.saves.size(), double(koos.saves.size()) / seconds);
+    for (auto it = koos.refused.cbegin(); it != koos.refused.cend(); ++it)
+        std::printf(" %d %s;", it.value(), qPrintable(it.key()));
+    std::printf("\n%-22s %12s %12s %12s %12s %8s\n", "ms", "alone med", "alone p95", "load med", "load p95", "ratio");
+    auto line = [](const char* name, const std::vector<double>& a, const std::vector<double>& b) {
+        const double ma = wexbench::stats(a).median, mb = wexbench::stats(b).median;
+        std::printf("%-22s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, ma, p95(a), mb, p95(b), ma > 0 ? mb / ma : 0);
+        return ma > 0 ? mb / ma : 0;
+    };
+    const double loadRatio = line("month load", yksi.loads, koos.loads);
+    const double saveRatio = line("save", yksi.saves, koos.saves);
+    line("sums (every 10th)", yksi.sums, koos.sums);
+    line("timesheet (every 15th)", yksi.sheets, koos.sheets);
+    monitor.print();
+
+    // No lost update: each item holds its last successful save.
+    std::map<TBOID, ClientResult::Save> viimane;
+    for (const ClientResult::Save& s : koos.saved)
+        if (!viimane.count(s.item) || viimane[s.item].at < s.at)
+            viimane[s.item] = s;
+    std::map<TBOID, TBOID> andmebaasis;
+    for (const QString& r : rowsOf(file, QStringLiteral("SELECT UID, Vahetus FROM TAB_Graafik WHERE Kuupaev BETWEEN '%1' AND '%2'").arg(kuuAlgus, kuuLopp)))
+        andmebaasis[r.section(u'|', 0, 0).toInt()] = r.section(u'|', 1, 1).toInt();
+    int kaotatud = 0;
+    for (const auto& [item, s] : viimane)
+        if (!andmebaasis.count(item) || andmebaasis[item] != s.vahetus)
+            ++kaotatud;
+    std::printf("\nitems saved: %zu (by several clients: %d); lost (database differs from the last successful save): %d\n", viimane.size(),
+                int(std::count_if(viimane.begin(), viimane.end(), [&](const auto& v) {
+                    return std::count_if(koos.saved.begin(), koos.saved.end(), [&](const auto& s) { return s.item == v.first; }) > 1;
+                })),
+                kaotatud);
+
+    // Every client's reload against a fresh load of its unit.
+    QStringList fresh[2];
+    {
+        Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(file.database));
+        if (!dm->Login(file.user, file.password, QString()))
+            throw std::runtime_error("login failed");
+        OPFService = dm.get();
+        OPFFilterBuilder = dm->GetFilterBuilder();
+        SysOptions = OPFService->Get<IBOSysOptions>(1);
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::SysdbaID);
+        for (int u = 0; u < 2; ++u) {
+            const Ref<IBOList> l = OPFService->Get<IBOAllyksus>(yksused[u].section(u'|', 0, 0).toInt())->GetToolepingud(aasta, kuu, nullptr);
+            LaeLepinguteKuuGraafikud(l, aasta, kuu);
+            fresh[u] = kuuKokkuvote(l.get(), aasta, kuu);
+        }
+        CurrentSysUser.reset();
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        OPFFilterBuilder.reset();
+        OPFService.reset();
+        dm->clearCaches();
+    }
+    int erinevaid = 0, kliente = 0;
+    for (size_t i = 0; i < tulemused.size(); ++i) {
+        const QStringList& f = fresh[i < 5 ? 0 : 1];
+        const QStringList& c = tulemused[i].month;
+        int erinev = 0;
+        for (qsizetype k = 0; k < std::max(f.size(), c.size()); ++k)
+            if (k >= f.size() || k >= c.size() || f[k] != c[k])
+                ++erinev;
+        if (erinev)
+            ++kliente;
+        erinevaid += erinev;
+    }
+    std::printf("reload against a fresh load: %d of %zu clients differ, %d contract rows in all\n", kliente, tulemused.size(), erinevaid);
+
+    const bool loadMet = loadRatio <= 3, saveMet = saveRatio <= 2;
+    std::printf("\ngoal month load under load <= 3x alone: %.2fx %s\n", loadRatio, loadMet ? "met" : "NOT met");
+    std::printf("goal save under load <= 2x alone: %.2fx %s\n", saveRatio, saveMet ? "met" : "NOT met");
+    std::printf("goal no lost update: %s\n", kaotatud == 0 ? "met" : "NOT met");
+    std::printf("goal every reload equals a fresh load: %s\n", kliente == 0 ? "met" : "NOT met");
+    return koos.failed || kaotatud || kliente ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        return args.contains(QStringLiteral("--client")) ? runClient(args) : runCoordinator(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_planners: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,306 @@
+// Two workstations on the private server, each with its own data manager, attachment and caches: A reads a
+// unit's month, B changes, adds and deletes items and activities, A reads the month again and then holds
+// what a fresh workstation reads, sums included; A's own unsaved change stays as A left it.
+
+#include "domain/BOAllyksus.h"
+#include "domain/BORegistrid.h"
+#include "domain/BOSysOpt.h"
+#include "domain/BOTooHMeetod.h"
+#include "domain/BOTooleping.h"
+#include "domain/BOVahetus.h"
+#include "domain/PeopleFixture.h"
+#include "domain/RunGlobals.h"
+#include "domain/cEVDateServ.h"
+#include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
+#include "opf/fb/FbDatabase.h"
+#include "schedule/BOGraafikuItm.h"
+#include "schedule/BOSystemUser.h"
+#include "schedule/BOTegevus.h"
+#include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/ToolepinguKuuGraafik.h"
+#include "store/DBCreate.h"
+#include "store/WEXDataManager.h"
+#include "support/TestDatabase.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString env(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+struct People : wextest::PeopleDbTest {
+    using PeopleDbTest::allyksus;
+    using PeopleDbTest::amet;
+    using PeopleDbTest::leping;
+    using PeopleDbTest::tooline;
+};
+
+class ServerReload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (env("WEX_TEST_SERVER").isEmpty())
+            GTEST_SKIP() << "no test server (run through with-private-server.sh)";
+        m_file.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + QStringLiteral("/reload.fdb");
+        m_file.user = QStringLiteral("SYSDBA");
+        m_file.password = env("WEX_TEST_SYSDBA_PASSWORD");
+        wexdb::createDatabase(m_file);
+        m_a = login();
+        m_b = login();
+        // The run-wide objects come from A, as in a program; B reads them the same.
+        OPFService = m_a.get();
+        OPFFilterBuilder = m_a->GetFilterBuilder();
+        SysOptions = newBO<TBOSysOptions>().get();
+        CurrentSysUser = newBO<TSystemUser>().get();
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+
+    void TearDown() override
+    {
+        if (!m_a)
+            return;
+        WorkTimeCalendar.reset();
+        CurrentSysUser.reset();
+        SysOptions.reset();
+        OPFFilterBuilder.reset();
+        OPFService.reset();
+        for (Ref<TWEXDataManager>* dm : {&m_a, &m_b})
+            if (*dm) {
+                (*dm)->clearCaches();
+                dm->reset();
+            }
+        fb::Database db;
+        db.attach(m_file);
+        db.drop();
+    }
+
+    Ref<TWEXDataManager> login()
+    {
+        Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(m_file.database));
+        if (!dm->Login(m_file.user, m_file.password, QString()))
+            throw std::runtime_error("login failed");
+        return dm;
+    }
+
+    // Runs the steps as the workstation: the program reaches its data manager through OPFService.
+    static void as(TWEXDataManager* dm, const std::function<void()>& steps)
+    {
+        const Ref<IOPF> oma = OPFService;
+        const Ref<IOPFFilterBuilder> omaFiltrid = OPFFilterBuilder;
+        OPFService = dm;
+        OPFFilterBuilder = dm->GetFilterBuilder();
+        try {
+            steps();
+        } catch (...) {
+            OPFService = oma;
+            OPFFilterBuilder = omaFiltrid;
+            throw;
+        }
+        OPFService = oma;
+        OPFFilterBuilder = omaFiltrid;
+    }
+
+    // What the month shows of each contract of the list: its items (day, shift, activities) and its sums.
+    static QStringList naha(IBOList* lepingud, quint16 y, quint16 m)
+    {
+        QStringList read;
+        for (int i = 0; i < lepingud->GetCount(); ++i) {
+            const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i);
+            const Ref<IKuuGraafikTooleping> kg = l->GetGraafik(y, m);
+            const Ref<IBOList> items = kg->GetGraafik();
+            for (int k = 0; k < items->GetCount(); ++k) {
+                const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(k);
+                QString rida = QStringLiteral("%1 %2 %3 %4").arg(l->GetID()).arg(item->GetID()).arg(formatDate(item->GetKuupaev()))
+                                   .arg(item->GetVahetus()->GetName());
+                const Ref<ITegevusteList> tood = item->GetTegevused();
+                for (int t = 0; tood && t < tood->GetCount(); ++t)
+                    rida += QStringLiteral(" [%1+%2]").arg(tood->GetTegevus(t)->GetAlgIntervall()).arg(tood->GetTegevus(t)->GetKestus());
+                read << rida;
+            }
+            read << QStringLiteral("%1 summa %2 normi %3 yle %4")
+                        .arg(l->GetID())
+                        .arg(kg->GetTootunnid()->GetKokku())
+                        .arg(kg->GetKuuNormtooaeg())
+                        .arg(kg->GetKuuYletunnid()->GetKokku());
+        }
+        return read;
+    }
+
+    static QString formatDate(TDateTime d)
+    {
+        int y = 0, m = 0, day = 0;
+        decodeDate(d, y, m, day);
+        return QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(day);
+    }
+
+    // A fresh workstation's view of the unit's month.
+    QStringList fresh(TBOID yksus, quint16 y, quint16 m)
+    {
+        const Ref<TWEXDataManager> c = login();
+        QStringList read;
+        as(c.get(), [&] {
+            const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
+            LaeLepinguteKuuGraafikud(lepingud, y, m);
+            read = naha(lepingud, y, m);
+        });
+        c->clearCaches();
+        return read;
+    }
+
+    fb::ConnectParams m_file;
+    Ref<TWEXDataManager> m_a, m_b;
+};
+
+Ref<IBOVahetus> vahetus(const QString& nimi, quint16 algus)
+{
+    const Ref<IBOVahetus> v = OPFService->CreateNew<IBOVahetus>();
+    v->SetName(nimi);
+    v->SetTahis(nimi.left(2));
+    v->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
+    v->SetAlgMinut(algus);
+    v->SetKestus(480);
+    v->Save();
+    return v;
+}
+
+Ref<IBOGraafikuItm> item(TBOID leping, TBOID vahetus, TDateTime kuupaev)
+{
+    const Ref<IBOGraafikuItm> i = OPFService->CreateNew<IBOGraafikuItm>();
+    i->SetTooleping(OPFService->Get<IBOTooleping>(leping));
+    i->SetVahetus(OPFService->Get<IBOVahetus>(vahetus));
+    i->SetKuupaev(kuupaev);
+    return i;
+}
+
+void lisaTegevus(IBOGraafikuItm* i, int alg, quint16 kestus)
+{
+    const Ref<ITegevusteList> list = i->GetTegevused();
+    const Ref<IBOTegevus> t = supports<IBOTegevus>(list->LooUusTegevuseObj());
+    t->SetGraafik(i);
+    t->SetTooliik(OPFService->Get<IBOTooLiik>(tlkTooluus));
+    t->SetAlgIntervall(alg);
+    t->SetKestus(kestus);
+    list->LisaTegevus(t);
+}
+
+TEST_F(ServerReload, AReloadShowsWhatTheOtherWorkstationSavedAndKeepsTheOwnUnsavedChange)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;  // a month of the database's open months
+    auto paev = [&](int d) { return encodeDate(y, m, d); };
+    TBOID yksus = 0, hommik = 0, ohtu = 0;
+    std::vector<TBOID> lepingud;
+    std::map<std::pair<size_t, int>, TBOID> itemid;  // (contract, day) -> item
+    as(m_a.get(), [&] {
+        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RL"));
+        yksus = a->GetID();
+        const Ref<IBOAmet> amet = People::amet(QStringLiteral("RL"));
+        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
+        ohtu = vahetus(QStringLiteral("Õhtu 14-22"), 840)->GetID();
+        for (int n = 0; n < 3; ++n) {
+            const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RL%1").arg(n)), a.get(), amet.get(),
+                                                       encodeDate(y - 1, 12, 1));
+            // One contract settles overtime over three months: its month load reads the whole period.
+            if (n == 2) {
+                l->SetYleHPeriood(3);
+                l->SetYleHPerAlgKuu(12);
+            }
+            l->Save();
+            lepingud.push_back(l->GetID());
+            for (int d = 1; d <= 10; ++d) {
+                const Ref<IBOGraafikuItm> i = item(l->GetID(), hommik, paev(d));
+                if (d == 7)
+                    lisaTegevus(i.get(), 60, 30);
+                i->Save();
+                itemid[{size_t(n), d}] = i->GetID();
+            }
+        }
+    });
+
+    // A reads the unit's month as its month window does.
+    Ref<IBOList> naeb;
+    QStringList enne;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
+        ASSERT_EQ(naeb->GetCount(), 3);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        enne = naha(naeb, y, m);
+    });
+    ASSERT_EQ(enne, fresh(yksus, y, m));
+
+    // B: a shift changed, an item added, an item deleted, an activity added with its item, an activity row
+    // written on its own (as a database procedure writes one), an activity's length changed.
+    as(m_b.get(), [&] {
+        const Ref<IBOGraafikuItm> muuda = OPFService->Get<IBOGraafikuItm>(itemid[{0, 2}]);
+        muuda->SetVahetus(OPFService->Get<IBOVahetus>(ohtu));
+        muuda->Save();
+        item(lepingud[1], ohtu, paev(15))->Save();
+        OPFService->Get<IBOGraafikuItm>(itemid[{2, 3}])->Delete();
+        const Ref<IBOGraafikuItm> tooga = OPFService->Get<IBOGraafikuItm>(itemid[{0, 4}]);
+        lisaTegevus(tooga.get(), 120, 45);
+        tooga->Save();
+    });
+    {
+        fb::Database db;
+        db.attach(m_file);
+        wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus) "
+                                         "VALUES (GEN_ID(GEN_TAB_GrPaevaTood, 1), %1, %2, 200, 20)")
+                              .arg(itemid[{1, 5}])
+                              .arg(tlkTooluus));
+        wextest::exec(db, QStringLiteral("UPDATE TAB_GrPaevaTood SET Kestus = 90 WHERE Graafik = %1").arg(itemid[{2, 7}]));
+    }
+    const QStringList praegu = fresh(yksus, y, m);
+    ASSERT_NE(praegu, enne);
+
+    // A reads the month again: what B saved, nothing of what B deleted.
+    QStringList parast;
+    as(m_a.get(), [&] {
+        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        parast = naha(naeb, y, m);
+    });
+    EXPECT_EQ(parast, praegu);
+
+    // Nothing changed since: the reload finds nothing and keeps the months it holds.
+    as(m_a.get(), [&] {
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(lepingud[0])->GetGraafik(y, m);
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        EXPECT_EQ(OPFService->Get<IBOTooleping>(lepingud[0])->GetGraafik(y, m).get(), kg.get());
+        EXPECT_EQ(naha(naeb, y, m), praegu);
+    });
+
+    // A changes an item without saving it while B changes another of the same contract: the reload shows
+    // B's change and keeps A's, which A then saves.
+    Ref<IBOGraafikuItm> oma;
+    as(m_a.get(), [&] {
+        oma = OPFService->Get<IBOGraafikuItm>(itemid[{1, 6}]);
+        oma->SetVahetus(OPFService->Get<IBOVahetus>(ohtu));
+        ASSERT_EQ(oma->GetState(), boChanged);
+    });
+    as(m_b.get(), [&] {
+        const Ref<IBOGraafikuItm> muuda = OPFService->Get<IBOGraafikuItm>(itemid[{1, 8}]);
+        muuda->SetVahetus(OPFService->Get<IBOVahetus>(ohtu));
+        muuda->Save();
+    });
+    as(m_a.get(), [&] {
+        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        EXPECT_EQ(oma->GetState(), boChanged);
+        EXPECT_EQ(oma->GetVahetus()->GetID(), ohtu);
+        const Ref<IBOGraafikuItm> teise = OPFService->Get<IBOGraafikuItm>(itemid[{1, 8}]);
+        EXPECT_EQ(teise->GetVahetus()->GetID(), ohtu);
+        oma->Save();
+    });
+    as(m_a.get(), [&] {
+        LaeLepinguteKuuGraafikudUuesti(naeb, y, m);
+        parast = naha(naeb, y, m);
+    });
+    EXPECT_EQ(parast, fresh(yksus, y, m));
+}
+
+}  // namespace
