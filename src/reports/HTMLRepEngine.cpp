@@ -28,7 +28,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <ctime>
 
 #include <unistd.h>
 

@@ -36,6 +36,19 @@ namespace {
 
 QByteArray w(const QString& text) { return fb::toWin1252(text); }
 
+// A run of the PHP text, written into a file of the folder.
+TPHPRuntime::Run scriptRun(const QTemporaryDir& folder, const QByteArray& php)
+{
+    QFile script(folder.filePath(QStringLiteral("t.php")));
+    if (script.open(QIODevice::WriteOnly))
+        script.write(php);
+    script.close();
+    TPHPRuntime::Run run;
+    run.script = script.fileName();
+    run.folder = folder.path();
+    return run;
+}
+
 // A listener on 127.0.0.1 that tells whether anyone connected.
 class Listener {
 public:
@@ -540,16 +553,11 @@ TEST(PHPRuntime, TheTemplatesProcessMakesNoSocket)
 TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
 {
     QTemporaryDir folder;
-    QFile script(folder.filePath(QStringLiteral("t.php")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("<?php $n = 0; for ($r = 0; $r < 100; $r++) for ($p = 1; $p <= 31; $p++) { $v = wex_GetGraafikuPaev($r, $p);"
-                 " if ($v === \"$r/$p\") $n++; } echo $n, '|';"
-                 " try { wex_GetGraafikuPaev(150, 31); } catch (Exception $e) { echo $e->getMessage(); }");
-    script.close();
+    TPHPRuntime::Run run = scriptRun(
+        folder, "<?php $n = 0; for ($r = 0; $r < 100; $r++) for ($p = 1; $p <= 31; $p++) { $v = wex_GetGraafikuPaev($r, $p);"
+                " if ($v === \"$r/$p\") $n++; } echo $n, '|';"
+                " try { wex_GetGraafikuPaev(150, 31); } catch (Exception $e) { echo $e->getMessage(); }");
     int calls = 0;
-    TPHPRuntime::Run run;
-    run.script = script.fileName();
-    run.folder = folder.path();
     run.call = [&](int fn, const std::vector<TPHPValue>& args) {
         ++calls;
         if (fn != wexGetGraafikuPaev || args.size() != 2)
@@ -570,18 +578,12 @@ TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
 TEST(PHPRuntime, TheProgramKeepsItsSignalsWhileATemplateRuns)
 {
     QTemporaryDir folder;
-    QFile script(folder.filePath(QStringLiteral("t.php")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("<?php while (true) {}");
-    script.close();
+    TPHPRuntime::Run run = scriptRun(folder, "<?php while (true) {}");
     int checks = 0;
     struct sigaction before {};
     ::sigaction(SIGTERM, nullptr, &before);
     bool sameTerm = true;
     bool phpLoaded = false;
-    TPHPRuntime::Run run;
-    run.script = script.fileName();
-    run.folder = folder.path();
     run.idle = [&] {
         struct sigaction sa {};
         ::sigaction(SIGTERM, nullptr, &sa);
@@ -735,13 +737,7 @@ TEST_F(HTMLReports, KatkestaEndsASlowParameterDefault)
 TEST(PHPRuntime, ASecondRunDuringARunIsRefused)
 {
     QTemporaryDir folder;
-    QFile script(folder.filePath(QStringLiteral("t.php")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("<?php echo wex_GetRecordCount();");
-    script.close();
-    TPHPRuntime::Run run;
-    run.script = script.fileName();
-    run.folder = folder.path();
+    TPHPRuntime::Run run = scriptRun(folder, "<?php echo wex_GetRecordCount();");
     int inner = -1;
     run.call = [&](int, const std::vector<TPHPValue>&) {
         TPHPRuntime::Run again = run;

@@ -1,5 +1,5 @@
 #pragma once
-// The plain C face of the PHP engine inside wex-phprun, the one piece of code that includes PHP's headers.
+// The plain C face of the PHP engine inside wex-phprun, the only code that includes PHP's headers.
 // The helper's main calls it once per process; the engine calls back through the host for every wex_
 // function a template calls. Texts are bytes in the templates' code page.
 
