@@ -629,10 +629,8 @@ TEST_F(ImportPages, DamagedFilesAreToldAndCollectNothing)
     QFile(large).resize(importtext::MaxImportSize + 1);
     {
         TFImpCSVSetupWnd page(&host);
-        page.SetSourceFile(large);
-        importer = CreateImporter(ilAllyksus);
         try {
-            page.SetImportData(importer.get());
+            page.SetSourceFile(large);
             ADD_FAILURE() << "a file over the limit was read";
         } catch (const EAppError& e) {
             EXPECT_EQ(e.message(), importtext::tooLargeMessage(large));
