@@ -8,6 +8,7 @@
 #include "reports/RepParams.h"
 #include "reports/cRepPDFAYTooH.h"
 #include "reports/cRepPDFTooTab.h"
+#include "schedule/BOSystemUser.h"
 
 #include "PdfTestTools.h"
 #include "RecordingRunHost.h"
@@ -75,7 +76,15 @@ protected:
         TPDFReportEngine engine;
         engine.Report = report;
         engine.ParamEng = &eng;
-        engine.SetupQuery(TBaseReportEngine::InitQueryParts(report.get(), eng));
+        const TBaseReportEngine::QueryParts parts = TBaseReportEngine::InitQueryParts(report.get(), eng);
+        engine.BOClass = QUuid::fromString(parts.bo.trimmed());
+        engine.CurYear = 2010;
+        engine.CurMonth = 3;
+        // The rights of the run's user are another test's matter: the administrator sees every contract.
+        const auto user = CurrentSysUser;
+        CurrentSysUser = supports<ISystemUser>(OPFService->GetBO(ISystemUser::iid(), TSystemUser::DororozoID));
+        engine.SetupQuery(parts);
+        CurrentSysUser = user;
         QStringList names;
         for (int i = 0; engine.DataList && i < engine.DataList->GetCount(); ++i) {
             const Ref<IBOTooleping> l = engine.DataList->itemAs<IBOTooleping>(i);
