@@ -543,14 +543,16 @@ TEST_F(ExecuteSqlTest, ErrorsCarryTheStatementAndRollBack)
     }
     EXPECT_EQ(parVal(QStringLiteral("VõõrasViga")), QStringLiteral("algne"));
 
-    // Markers in the server's message stay as they are; the codes go where the format has them.
+    // Markers in the server's message stay as they are; the codes go to the log, where the format has them.
+    log.texts.clear();
     try {
         run(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION EXP_UM 'katki %3 ja %4'; END"));
         FAIL() << "no error";
     } catch (const EBOMngrError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("katki %3 ja %4"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ErrorCode: "))) << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(QStringLiteral("ErrorCode: %3"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("ErrorCode: "))) << e.message().toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("ErrorCode: "))) << log.all().toStdString();
+        EXPECT_FALSE(log.all().contains(QStringLiteral("ErrorCode: %3"))) << log.all().toStdString();
     }
 
     // Ten values at most.

@@ -161,7 +161,9 @@ TEST_F(RefusedSaves, TheEmployeeCardsBoxesShowNoPersonalCode)
         EXPECT_FALSE(box.contains(isikukood)) << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("SQL:"))) << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("UPDATE"))) << box.toStdString();
-        EXPECT_TRUE(log.all().contains(isikukood)) << log.all().toStdString();
+        // The statement goes to the log, the personal code not.
+        EXPECT_TRUE(log.all().contains(QStringLiteral("UPDATE TAB_Tootaja"))) << log.all().toStdString();
+        EXPECT_FALSE(log.all().contains(isikukood)) << log.all().toStdString();
         bo->Refresh();
     }
     exec(QStringLiteral("DROP TRIGGER Test_TootajaKeeld"));
