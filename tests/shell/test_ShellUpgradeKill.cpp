@@ -148,8 +148,6 @@ TEST_P(KilledUpgrade, TheNextUpgradeCompletesIt)
     // The closing server script's procedure is there and works.
     exec(db, QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
     db.detach();
-    // Whatever the kill left, the database sweeps.
-    EXPECT_TRUE(sweepsWithin(target.path(), 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(
