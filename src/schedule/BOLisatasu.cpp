@@ -405,15 +405,20 @@ void LaeKuudeLisatasud(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quin
         return;
 
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    const QString kuupaevad = fb->Between(QStringLiteral("[Kuupaev]"), fb->DateToStr(kuuAlgus(algAasta, algKuu)),
-                                          fb->DateToStr(kuuLopp(loppAasta, loppKuu)));
-    // The contracts as a set of IDs that the months' extra pays are matched against, not an IN list the
-    // engine tests member by member on every row.
+    // The contracts as a set of IDs joined to their extra pays off the index on contract and date. Matched as
+    // "IN (the set)" the engine read every extra pay of the months in the organisation and tested each against
+    // the set: under several workstations the statement that kept the server busiest.
     const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
     std::unordered_map<TBOID, std::map<int, std::vector<Ref<IBOBase>>>> lepinguTasud;
-    const Ref<TBaseBOList> tasud = makeRef<TBaseBOList>(IBOLisatasuItm::iid(), false);
-    tasud->Load(QStringLiteral("([Tooleping] IN ") + opfService().IDSet(IBOTooleping::iid(), ids) + QStringLiteral(")AND") + kuupaevad,
-                QStringLiteral("[Kuupaev] ASC"), false);
+    const Ref<TExQueryBOList> tasud = makeRef<TExQueryBOList>(
+        IBOLisatasuItm::iid(),
+        QStringLiteral("(SELECT L.UID FROM ") + opfService().IDSet(IBOTooleping::iid(), ids)
+            + QStringLiteral(" C JOIN TAB_GrLisatasu L ON L.Tooleping = C.SetID WHERE L.Kuupaev BETWEEN ")
+            + fb->DateToStr(kuuAlgus(algAasta, algKuu)) + QStringLiteral(" AND ") + fb->DateToStr(kuuLopp(loppAasta, loppKuu))
+            + u')',
+        QStringLiteral("UID"));
+    tasud->SetLazyLoad(false);
+    tasud->Load(QString(), QStringLiteral("[Kuupaev] ASC"), false);
     for (int i = 0; i < tasud->GetCount(); ++i)
         if (const Ref<IBOLisatasuItm> t = tasud->itemAs<IBOLisatasuItm>(i)) {
             int a = 0, k = 0, p = 0;
