@@ -218,6 +218,8 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
 
 TEST_F(ReportDialogs, ADateFromASelectDefaultIsShownAsThatDate)
 {
+    // The default queries run under the run host's progress dialog.
+    reptest::RecordingRunHost host;
     const Ref<IBOSysReport> report = stored(
         93, QStringLiteral("Kuupäevad"),
         "[Kuupäevad]\r\nask=paev,hetk,kuu\r\n"
