@@ -4,6 +4,7 @@
 #include "exchange/ImportTextFile.h"
 
 #include "opf/AppError.h"
+#include "support/BlockingFifo.h"
 
 #include <functional>
 
@@ -13,11 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -176,19 +172,15 @@ TEST(ImportTextFile, AFifoIsRefusedAtOnce)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("isikud.csv"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    std::thread unblock([fifo] {
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
-    });
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(failureOf([&] { importtext::readFile(fifo); }),
-              QStringLiteral("Faili \"%1\" ei saa lugeda: see on nimega toru (FIFO), mitte tavaline fail.").arg(fifo));
-    EXPECT_LT(clock.elapsed(), 2000);
-    unblock.join();
+    {
+        const wextest::BlockingFifo blocking(fifo);
+        ASSERT_TRUE(blocking.made);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(failureOf([&] { importtext::readFile(fifo); }),
+                  QStringLiteral("Faili \"%1\" ei saa lugeda: see on nimega toru (FIFO), mitte tavaline fail.").arg(fifo));
+        EXPECT_LT(clock.elapsed(), 2000);
+    }
     EXPECT_EQ(failureOf([&] { importtext::readFile(dir.path()); }),
               QStringLiteral("Faili \"%1\" ei saa lugeda: see on kaust, mitte fail.").arg(dir.path()));
 }

@@ -5,6 +5,7 @@
 
 #include "exchange/ImportTextFile.h"
 #include "opf/AppError.h"
+#include "support/BlockingFifo.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,10 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace wextest;
 using namespace kelmofail;
@@ -120,19 +117,13 @@ TEST_F(PersonnelFileRead, AFifoIsRefusedAtOnce)
 {
     for (const char* name : {"isikud.csv", "isikud.zip"}) {
         const QString fifo = path(QString::fromLatin1(name));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        std::thread unblock([fifo] {
-            std::this_thread::sleep_for(std::chrono::seconds(5));
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        });
+        const wextest::BlockingFifo blocking(fifo);
+        ASSERT_TRUE(blocking.made);
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(loe(fifo).viga,
                   QStringLiteral("Faili \"%1\" ei saa lugeda: see on nimega toru (FIFO), mitte tavaline fail.").arg(fifo));
         EXPECT_LT(clock.elapsed(), 2000) << name;
-        unblock.join();
     }
 }
 

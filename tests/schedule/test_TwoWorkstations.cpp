@@ -12,6 +12,7 @@
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOTyypGr.h"
 #include "store/WEXDataManager.h"
+#include "support/AsWorkstation.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,7 @@ protected:
     // Runs the steps as the second workstation: the program reaches its data manager through OPFService.
     static void teine(const std::function<void()>& samm)
     {
-        const Ref<IOPF> oma = OPFService;
-        const Ref<IOPFFilterBuilder> omaFiltrid = OPFFilterBuilder;
-        OPFService = s_teine.get();
-        OPFFilterBuilder = s_teine->GetFilterBuilder();
-        try {
-            samm();
-        } catch (...) {
-            OPFService = oma;
-            OPFFilterBuilder = omaFiltrid;
-            throw;
-        }
-        OPFService = oma;
-        OPFFilterBuilder = omaFiltrid;
+        wextest::asWorkstation(s_teine.get(), samm);
     }
 
     static QString veateade(const std::function<void()>& f) { return messageOf<EAppError>(f); }

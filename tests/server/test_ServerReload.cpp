@@ -21,6 +21,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "store/DBCreate.h"
 #include "store/WEXDataManager.h"
+#include "support/AsWorkstation.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
@@ -93,19 +94,7 @@ protected:
     // Runs the steps as the workstation: the program reaches its data manager through OPFService.
     static void as(TWEXDataManager* dm, const std::function<void()>& steps)
     {
-        const Ref<IOPF> oma = OPFService;
-        const Ref<IOPFFilterBuilder> omaFiltrid = OPFFilterBuilder;
-        OPFService = dm;
-        OPFFilterBuilder = dm->GetFilterBuilder();
-        try {
-            steps();
-        } catch (...) {
-            OPFService = oma;
-            OPFFilterBuilder = omaFiltrid;
-            throw;
-        }
-        OPFService = oma;
-        OPFFilterBuilder = omaFiltrid;
+        wextest::asWorkstation(dm, steps);
     }
 
     // What the month shows of each contract of the list: its items (day, shift, activities) and its sums.
