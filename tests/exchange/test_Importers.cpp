@@ -382,7 +382,11 @@ TEST_F(EmployeeImport, TheCollectionReadsTheEmployeesOnce)
         EXPECT_EQ(imp->GetValidBOs()->GetCount(), int(r.size()));
         return lauseid() - enne;
     };
-    EXPECT_EQ(kulu(read(20, 100)), kulu(read(400, 1000)));
+    // What a process reads once (the first collection's lookups of settings) is not the rows' cost: one run
+    // first, then the two sizes in a fixed order.
+    kulu(read(1, 50));
+    const quint64 vahe = kulu(read(20, 100));
+    EXPECT_EQ(vahe, kulu(read(400, 1000)));
 }
 
 // --- extra pays
