@@ -163,7 +163,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     QByteArray folder = QFile::encodeName(run.folder);
     if (!folder.endsWith('/'))
         folder += '/';
-    const rlim_t addressSpace = rlim_t(std::max<qint64>(run.addressSpace, 64 * 1024 * 1024));
+    [[maybe_unused]] const rlim_t addressSpace = rlim_t(std::max<qint64>(run.addressSpace, 64 * 1024 * 1024));
     const rlim_t cpu = rlim_t(run.seconds > 0 ? run.seconds + 1 : 3600);
     const rlim_t fileSize = rlim_t(std::max<qint64>(run.folderLimit, 1));
 
