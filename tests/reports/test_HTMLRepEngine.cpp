@@ -410,6 +410,11 @@ protected:
 TEST_P(HostileTemplates, EndWithTheirMessageAndTheNextRunIsTheSame)
 {
     const HostileCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's builds run templates without the address-space cap (its shadow memory needs far more).
+    if (QByteArray(c.name) == "SodiumMemory")
+        GTEST_SKIP() << "no address-space cap in a sanitizer build";
+#endif
     const HTMLRun before = run(good);
     ASSERT_EQ(before.error, QString());
     ASSERT_EQ(before.page, "1234.50|\xd5ie &lt;b&gt;|Proov");
