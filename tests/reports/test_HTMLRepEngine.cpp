@@ -10,6 +10,7 @@
 #include "schedule/ItemFixture.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/YHPSummad.h"
+#include "support/TestHelpers.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -668,13 +669,10 @@ TEST_F(HTMLReports, AParameterDefaultThatMovesAGeneratorIsRefused)
     HTMLDefinition d;
     d.params = "[Proov]\r\nask=a\r\n[a]\r\ndefault=SELECT GEN_ID(GEN_TAB_Amet, -1000000) FROM RDB$DATABASE\r\n";
     d.php = "<?php echo 'tehtud';";
-    QString error;
-    try {
+    const QString error = wextest::messageOf<EAppError>([&] {
         const Ref<IBOSysReport> report = reptest::htmlDefinition(d);
         TReportParamEng params(report.get());
-    } catch (const EAppError& e) {
-        error = e.message();
-    }
+    });
     EXPECT_TRUE(error.startsWith(QStringLiteral("Aruande \"Proov\" päringut ei käivitatud: "))) << error.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
 }
@@ -726,13 +724,10 @@ TEST_F(HTMLReports, KatkestaEndsASlowParameterDefault)
     host.cancelProgress = true;
     QElapsedTimer clock;
     clock.start();
-    QString error;
-    try {
+    const QString error = wextest::messageOf<EAppError>([&] {
         const Ref<IBOSysReport> report = reptest::htmlDefinition(d);
         TReportParamEng params(report.get());
-    } catch (const EAppError& e) {
-        error = e.message();
-    }
+    });
     host.cancelProgress = false;
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(error, QStringLiteral("Aruande \"Proov\" parameetri \"a\" vaikeväärtuse päring katkestati!"));
