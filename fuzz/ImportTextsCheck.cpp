@@ -1,7 +1,6 @@
 #include "ImportTextsCheck.h"
 
 #include "exchange/ImportTexts.h"
-#include "opf/AppError.h"
 
 namespace {
 
@@ -29,12 +28,16 @@ void checkFold(const QString& text)
     check(!f.endsWith(u' '));
 }
 
-void checkDuration(const QString& a, const QString& b, quint16 start)
+void checkDuration(const QString& a, const QString& b, int start)
 {
-    try {
-        VahetuseKestus(a, start, b, 3);
-    } catch (const EConvertError& e) {
-        check(e.message() == QStringLiteral("Rida 3: Üle mõistuse palju kellaajaeraldajaid!"));
+    // A time or a length is within its bounds or refused; the length between two clock times is below a day.
+    const int kestus = KestuseMinutid(a, 2160);
+    check(kestus >= -1 && kestus <= 2160);
+    const int lopp = KellaajaMinutid(b, 1440);
+    check(lopp >= -1 && lopp <= 1440);
+    if (lopp >= 0) {
+        const int pikkus = KestusKelladest(start, lopp);
+        check(pikkus >= 0 && pikkus <= 1440);
     }
 }
 
@@ -47,5 +50,5 @@ void checkImportTexts(const std::uint8_t* data, std::size_t size)
     checkDates(text);
     checkFold(text);
     const qsizetype half = text.size() / 2;
-    checkDuration(text.left(half), text.mid(half), size > 0 ? quint16(data[0] * 6) : 1440);
+    checkDuration(text.left(half), text.mid(half), size > 0 ? data[0] * 5 : 0);
 }

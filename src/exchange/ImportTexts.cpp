@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 bool ImpTekstBooleanks(const QString& text)
 {
@@ -57,44 +58,41 @@ QString SuurteTahtedega(const QString& text)
     return folded;
 }
 
-qint64 KellaMinutid(const QString& text, int rida)
+int KellaajaMinutid(const QString& text, int maxMinutid)
 {
-    QString h, m, s;
-    try {
-        ParseTimeStr(text, h, m, s);
-    } catch (const EConvertError& e) {
-        throw EConvertError((rida > 0 ? QStringLiteral("Rida %1: ").arg(rida) : QString()) + e.message());
+    const QStringList osad = text.trimmed().split(u':');
+    if (osad.size() > 3)
+        return -1;
+    int arvud[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < osad.size(); ++i) {
+        const QString& osa = osad[i];
+        if (osa.isEmpty() || osa.size() > 2)
+            return -1;
+        for (const QChar c : osa)
+            if (c < u'0' || c > u'9')
+                return -1;
+        arvud[i] = osa.toInt();
     }
-    bool ok = false;
-    qint64 tunnid = h.trimmed().toLongLong(&ok);
-    if (!ok || std::llabs(tunnid) > 1000000)
-        tunnid = 0;
-    qint64 minutid = m.trimmed().toLongLong(&ok);
-    if (!ok || std::llabs(minutid) > 1000000)
-        minutid = 0;
-    return tunnid * 60 + minutid;
+    if (arvud[1] >= 60 || arvud[2] >= 60)
+        return -1;
+    const int minutid = arvud[0] * 60 + arvud[1];
+    return minutid <= maxMinutid ? minutid : -1;
 }
 
-quint16 VahetuseKestus(const QString& kestus, quint16 algMinut, const QString& lopp, int rida)
+int KestuseMinutid(const QString& text, int maxMinutid)
 {
-    // 1440: the start is not set.
-    constexpr quint16 algusPuudub = 1440;
-    if (!kestus.isEmpty()) {
-        if (kestus.contains(u':'))
-            return static_cast<quint16>(KellaMinutid(kestus, rida) & 0xFFFF);
-        const double tunnid = StrToExtendedDef(kestus, 0);
-        // Truncated to whole minutes; what no 16-bit length can be is none.
-        const double minutid = std::trunc(tunnid * 60);
-        if (!(std::fabs(minutid) < 1e15))
-            return 0;
-        return static_cast<quint16>(static_cast<qint64>(minutid) & 0xFFFF);
-    }
-    if (algMinut < algusPuudub && !lopp.isEmpty()) {
-        const qint64 loppMinut = KellaMinutid(lopp, rida);
-        if (loppMinut == algMinut)
-            return 0;
-        const qint64 pikkus = loppMinut - algMinut + (loppMinut < algMinut ? 1440 : 0);
-        return static_cast<quint16>(pikkus & 0xFFFF);
-    }
-    return 0;
+    if (text.contains(u':'))
+        return KellaajaMinutid(text, maxMinutid);
+    const double tunnid = StrToExtendedDef(text, std::numeric_limits<double>::quiet_NaN());
+    // Also refuses NaN and infinities.
+    if (!(tunnid >= 0 && tunnid * 60 <= maxMinutid))
+        return -1;
+    return static_cast<int>(std::trunc(tunnid * 60));
+}
+
+int KestusKelladest(int algMinut, int loppMinut)
+{
+    if (loppMinut == algMinut)
+        return 0;
+    return loppMinut - algMinut + (loppMinut < algMinut ? 1440 : 0);
 }

@@ -18,10 +18,12 @@ TDateTime ImpTekstHetkeks(const QString& text);
 // letter by its capital, ß kept as it is; trailing blanks dropped, as the database's comparison ignores them.
 QString SuurteTahtedega(const QString& text);
 
-// The shift's length in minutes: "7:30" hours and minutes, "1.5" decimal hours, else from the start (a minute of
-// the day, 1440 when not set) to the end clock time across midnight; 0 when nothing tells. A duration or end with
-// more than two colons raises "Rida <rida>: Üle mõistuse palju kellaajaeraldajaid!".
-quint16 VahetuseKestus(const QString& kestus, quint16 algMinut, const QString& lopp, int rida);
-// Hours and minutes of a clock text as minutes, a part that is no number counting 0; the splitter's error for
-// more than two colons names the row.
-qint64 KellaMinutid(const QString& text, int rida);
+// A clock text "h", "h:mm" or "h:mm:ss" as minutes, the seconds dropped: blanks around it ignored, every part one
+// or two digits, minutes and seconds below 60, at most maxMinutid in all. -1 when the text is no such time (a part
+// that is no number, more than two colons, a number out of range).
+int KellaajaMinutid(const QString& text, int maxMinutid);
+// A shift's given length in minutes: "7:30" hours and minutes as a clock text, "1.5" or "1,5" decimal hours
+// truncated to whole minutes; at most maxMinutid. -1 when the text is no such length.
+int KestuseMinutid(const QString& text, int maxMinutid);
+// The minutes from a start to an end clock time across midnight; 0 when they are equal.
+int KestusKelladest(int algMinut, int loppMinut);

@@ -160,6 +160,8 @@ protected:
     double Arv(const QStringList& values, int field, double def);
     int Taisarv(const QStringList& values, int field, int def);
     Currency Summa(const QStringList& values, int field);
+    // A finding that the field's text is not what the field takes ("Välja "<field>" väärtus "<text>" <what>").
+    void lisaVaartuseViga(int field, const QString& text, const QString& what);
 
 private:
     void laeToolised();
@@ -167,7 +169,6 @@ private:
     // since).
     void loeVersioonid(const std::vector<Ref<IBOTooline>>& toolised);
     static bool loeMark(const std::vector<bool>& marks, int index);
-    void lisaVaartuseViga(int field, const QString& text, const QString& what);
     // The texts of the object that its columns cannot hold, each naming the row's field it came from.
     QStringList liigaPikad(TBOBase& obj);
 

@@ -1,6 +1,7 @@
 // The importers' text converters, the case fold of the lookups and the shift duration rule, without a database.
 
 #include "exchange/cBaseDataImporter.h"
+#include "exchange/ImportTexts.h"
 #include "exchange/cImpVahetus.h"
 
 #include "support/TestHelpers.h"
@@ -80,38 +81,40 @@ TEST(ImportConverters, TheFoldCapitalisesLetterByLetterAndKeepsSharpS)
     EXPECT_EQ(SuurteTahtedega(QStringLiteral(" ab  ")), QStringLiteral(" AB"));
 }
 
-TEST(ImportConverters, ShiftDurations)
+TEST(ImportConverters, ClockTimesAndShiftLengths)
 {
+    // A clock text: parts of one or two digits, minutes and seconds below 60, the seconds dropped.
     const struct {
-        const char* kestus;
-        quint16 algus;
-        const char* lopp;
-        quint16 minuteid;
-    } cases[] = {
-        {"7:30", 1440, "", 450},
-        {"1.5", 1440, "", 90},
-        {"1,5", 1440, "", 90},
-        {"8", 480, "06:00", 480},          // a given duration wins over the clock times
-        {"", 22 * 60, "06:00", 480},       // across midnight
-        {"", 8 * 60, "08:00", 0},          // equal ends
-        {"", 8 * 60, "16:30", 510},
-        {"", 1440, "16:30", 0},            // no start: nothing tells
-        {"", 480, "", 0},
-        {"kaheksa", 1440, "", 0},
-        {"x:15", 1440, "", 15},            // a part that is no number counts 0
-        {"0.0166", 1440, "", 0},           // truncated to whole minutes
+        const char* tekst;
+        int max;
+        int minuteid;
+    } kellad[] = {
+        {"08:30", 1439, 510},   {"8:5", 1439, 485},      {" 7 ", 1439, 420},      {"7:45:30", 1439, 465},
+        {"23:59", 1439, 1439},  {"24:00", 1440, 1440},   {"24:00", 1439, -1},     {"24:01", 1440, -1},
+        {"08:60", 1439, -1},    {"8:00:60", 1439, -1},   {"1:2:3:4", 1439, -1},   {"8:", 1439, -1},
+        {"x:15", 1439, -1},     {"8:3o", 1439, -1},      {"-1:00", 1439, -1},     {"+8", 1439, -1},
+        {"008:00", 1439, -1},   {"8.5", 1439, -1},       {"", 1439, -1},          {"８:００", 1439, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(VahetuseKestus(QString::fromUtf8(c.kestus), c.algus, QString::fromUtf8(c.lopp), 3), c.minuteid)
-            << c.kestus << " " << c.algus << " " << c.lopp;
-}
+    for (const auto& c : kellad)
+        EXPECT_EQ(KellaajaMinutid(QString::fromUtf8(c.tekst), c.max), c.minuteid) << c.tekst << " " << c.max;
 
-TEST(ImportConverters, TooManyClockSeparatorsNameTheRow)
-{
-    EXPECT_EQ(messageOf<EConvertError>([] { VahetuseKestus(QStringLiteral("1:2:3:4"), 1440, QString(), 7); }),
-              QStringLiteral("Rida 7: Üle mõistuse palju kellaajaeraldajaid!"));
-    EXPECT_EQ(messageOf<EConvertError>([] { VahetuseKestus(QString(), 480, QStringLiteral("1:2:3:4"), 12); }),
-              QStringLiteral("Rida 12: Üle mõistuse palju kellaajaeraldajaid!"));
+    // A given length: a clock text or decimal hours, truncated to whole minutes, at most the limit.
+    const struct {
+        const char* tekst;
+        int minuteid;
+    } kestused[] = {
+        {"7:30", 450}, {"1.5", 90},   {"1,5", 90},   {"0.0166", 0}, {"36", 2160}, {"36:00", 2160},
+        {"36:01", -1}, {"37", -1},    {"-1", -1},    {"kaheksa", -1}, {"x:15", -1}, {"1:2:3:4", -1},
+        {"1e400", -1}, {"nan", -1},
+    };
+    for (const auto& c : kestused)
+        EXPECT_EQ(KestuseMinutid(QString::fromUtf8(c.tekst), 2160), c.minuteid) << c.tekst;
+
+    // From the clock times, across midnight.
+    EXPECT_EQ(KestusKelladest(22 * 60, 6 * 60), 480);
+    EXPECT_EQ(KestusKelladest(8 * 60, 8 * 60), 0);
+    EXPECT_EQ(KestusKelladest(8 * 60, 16 * 60 + 30), 510);
+    EXPECT_EQ(KestusKelladest(16 * 60, 1440), 480);
 }
 
 TEST(ImportConverters, MarkedKeysKeepTheirFirstAndLastRow)

@@ -219,3 +219,55 @@ TEST_F(ImportRowFindings, AWrongCheckDigitGoesWithItsRow)
     EXPECT_FALSE(imp->GetIgnoreValItm(1));
     EXPECT_EQ(imp->GetImporditavadBOd()->GetCount(), 2);
 }
+
+// A shift's clock time or length that is no time refuses its row like any other field: the row says its number and
+// the field, nothing of it is stored, and the rows beside it are.
+TEST_F(ImportRowFindings, AShiftTimeThatIsNoTimeRefusesItsRow)
+{
+    struct Juhtum {
+        const char* algus;
+        const char* lopp;
+        const char* kestus;
+        const char* message;
+    };
+    const Juhtum juhtumid[] = {
+        {"8:x", "", "8", "Välja \"Alguskellaaeg\" väärtus \"8:x\" ei ole kellaaeg (tt:mm)!"},
+        {"08:60", "", "8", "Välja \"Alguskellaaeg\" väärtus \"08:60\" ei ole kellaaeg (tt:mm)!"},
+        {"24:00", "", "8", "Välja \"Alguskellaaeg\" väärtus \"24:00\" ei ole kellaaeg (tt:mm)!"},
+        {"25", "", "8", "Välja \"Alguskellaaeg\" väärtus \"25\" ei ole kellaaeg (tt:mm)!"},
+        {"1:2:3:4", "", "8", "Välja \"Alguskellaaeg\" väärtus \"1:2:3:4\" ei ole kellaaeg (tt:mm)!"},
+        {"08:00", "16:75", "", "Välja \"Lõppkellaaeg\" väärtus \"16:75\" ei ole kellaaeg (tt:mm)!"},
+        {"08:00", "1:2:3:4", "", "Välja \"Lõppkellaaeg\" väärtus \"1:2:3:4\" ei ole kellaaeg (tt:mm)!"},
+        // The end is checked also where a given length wins over it.
+        {"08:00", "kolm", "8", "Välja \"Lõppkellaaeg\" väärtus \"kolm\" ei ole kellaaeg (tt:mm)!"},
+        {"08:00", "", "7:x", "Välja \"Kestus\" väärtus \"7:x\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+        {"08:00", "", "1:2:3:4", "Välja \"Kestus\" väärtus \"1:2:3:4\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+        {"08:00", "", "7:90", "Välja \"Kestus\" väärtus \"7:90\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+        {"08:00", "", "kaheksa", "Välja \"Kestus\" väärtus \"kaheksa\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+        {"08:00", "", "-8", "Välja \"Kestus\" väärtus \"-8\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+        // 1100 hours would have wrapped to 464 minutes in a 16-bit length.
+        {"08:00", "", "1100:00", "Välja \"Kestus\" väärtus \"1100:00\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+        {"08:00", "", "1100", "Välja \"Kestus\" väärtus \"1100\" ei ole kestus (tt:mm või tunnid, kuni 36 tundi)!"},
+    };
+    Read read = {{QStringLiteral("VK hommik"), QStringLiteral("VK0"), QStringLiteral("08:00"), QStringLiteral("16:30"), QString()}};
+    for (const Juhtum& j : juhtumid)
+        read.push_back({QStringLiteral("VK %1").arg(read.size()), QStringLiteral("VK%1").arg(read.size()), QString::fromUtf8(j.algus),
+                        QString::fromUtf8(j.lopp), QString::fromUtf8(j.kestus)});
+    read.push_back({QStringLiteral("VK õhtu"), QStringLiteral("VKE"), QStringLiteral("16:00"), QStringLiteral("24:00"), QString()});
+    const Ref<IImporditavStuff> imp = kogu(ilVahetus, read);
+    EXPECT_EQ(tekstid(imp->GetValidBOs(), QStringLiteral("Name")), (QStringList{"VK hommik", "VK õhtu"}));
+    EXPECT_EQ(tekstid(imp->GetValidBOs(), QStringLiteral("Kestus")), (QStringList{"510", "480"}));
+    ASSERT_EQ(imp->GetInvalidBOs()->GetCount(), int(std::size(juhtumid)));
+
+    TVahelejaetud vahelejaetud;
+    JataVigasedVahele(imp.get(), QStringLiteral("Vahetused"), vahelejaetud);
+    const QStringList read2 = vahelejaetud.Tekst().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(read2.size(), int(std::size(juhtumid)) + 1) << vahelejaetud.Tekst().toStdString();
+    for (int i = 0; i < int(std::size(juhtumid)); ++i)
+        EXPECT_TRUE(read2[i + 1].startsWith(QStringLiteral("Rida %1 (Vahetused, VK %2): %3").arg(i + 3).arg(i + 1).arg(QString::fromUtf8(juhtumid[i].message))))
+            << read2[i + 1].toStdString();
+
+    salvesta(imp.get());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Nimi, AlgMin, Kestus FROM TAB_Vahetus WHERE Tahis STARTING WITH 'VK' ORDER BY Nimi")),
+              (QStringList{"VK hommik|480|510", "VK õhtu|960|480"}));
+}

@@ -294,13 +294,6 @@ TEST_F(RegisterImports, ShiftsOfTheWorkingDayKind)
     EXPECT_EQ(tekstid(imp->GetInvalidBOs(), QStringLiteral("Kestus")), (QStringList{"480", "0"}));
     EXPECT_EQ(baas(imp).GetInvalidItmVead(0), QStringLiteral("Tööpäev peab jääma sama kalendripäeva sisse!"));
     EXPECT_TRUE(baas(imp).GetInvalidItmVead(1).contains(QStringLiteral("\"AlgMinut\"")));
-
-    const Ref<IImporditavStuff> viga = CreateImporter(ilVahetus);
-    viga->StartCollectingData();
-    EXPECT_EQ(messageOf<EConvertError>([&] {
-                  viga->AddRecord({QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("08:00"), QString(), QStringLiteral("1:2:3:4")}, 9);
-              }),
-              QStringLiteral("Rida 9: Üle mõistuse palju kellaajaeraldajaid!"));
 }
 
 TEST_F(RegisterImports, ProjectsFindTheirParentsAndStoreTheLinks)
