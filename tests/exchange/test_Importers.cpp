@@ -458,6 +458,46 @@ TEST_F(ImportLookups, UnitsByNameBeforeCode)
     EXPECT_FALSE(s.StrToAllyksus(QStringLiteral("Üksus Cc")));
 }
 
+// Two units of one name are told apart by their codes: every importer that names a unit stores the row in the
+// unit whose code it gives.
+TEST_F(ImportLookups, TwoUnitsOfOneNameAreToldApartByTheirCodes)
+{
+    // The register refuses a second unit of a stored name, but a database filled by other tools holds them.
+    exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Allyksus, 1), 'Kaks ladu', 'KA-1')"));
+    exec(QStringLiteral("INSERT INTO TAB_Allyksus (UID, Nimi, ExtID) VALUES (GEN_ID(GEN_TAB_Allyksus, 1), 'Kaks ladu', 'KA-2')"));
+    const QStringList yksused = column(QStringLiteral("SELECT UID FROM TAB_Allyksus WHERE Nimi = 'Kaks ladu' ORDER BY ExtID"));
+    ASSERT_EQ(yksused.size(), 2);
+    const QString esimene = yksused[0], teine = yksused[1];
+    const Ref<IBOAmet> am = amet(QStringLiteral("KA"));
+    const Ref<IBOTooline> t1 = tooline(QStringLiteral("KA1"));
+    const Ref<IBOTooline> t2 = tooline(QStringLiteral("KA2"));
+    auto lepinguRida = [&](IBOTooline* t, const QString& yksus, const QString& nr) {
+        return QStringList{yksus,     am->GetName(), QStringLiteral("1"), QStringLiteral("2010-01-01"), QString(),
+                           TImporditavStuff::Isikukood(t), QString(), QString(), QString(), QString(),
+                           QString(),  QString(),     nr,                  QString()};
+    };
+    // The second unit's code first, in another case, then the first unit's.
+    const Ref<IImporditavStuff> lepingud = kogu(ilTooleping, {lepinguRida(t2.get(), QStringLiteral("ka-2"), QStringLiteral("KA-N2")),
+                                                              lepinguRida(t1.get(), QStringLiteral("KA-1"), QStringLiteral("KA-N1"))});
+    ASSERT_EQ(lepingud->GetValidBOs()->GetCount(), 2) << baas(lepingud.get()).GetInvalidItmVead(0).toStdString();
+    salvesta(lepingud.get());
+    EXPECT_EQ(rows(QStringLiteral("SELECT ExtID, Allyksus FROM TAB_Tooleping WHERE ExtID STARTING WITH 'KA-N' ORDER BY ExtID")),
+              (QStringList{QStringLiteral("KA-N1|%1").arg(esimene), QStringLiteral("KA-N2|%1").arg(teine)}));
+
+    const Ref<IBOLisatasu> preemia = OPFService->CreateNew<IBOLisatasu>();
+    preemia->SetName(QStringLiteral("KA preemia"));
+    preemia->Save();
+    auto lisatasuRida = [&](const QString& nr, const QString& kuupaev, const QString& yksus) {
+        return QStringList{QString(), nr, kuupaev, preemia->GetName(), QStringLiteral("1"), QString(), yksus, QString()};
+    };
+    const Ref<IImporditavStuff> lisatasud = kogu(ilLisatasu, {lisatasuRida(QStringLiteral("KA-N1"), QStringLiteral("2010-03-01"), QStringLiteral("KA-2")),
+                                                              lisatasuRida(QStringLiteral("KA-N2"), QStringLiteral("2010-03-02"), QStringLiteral("Ka-1"))});
+    ASSERT_EQ(lisatasud->GetValidBOs()->GetCount(), 2) << baas(lisatasud.get()).GetInvalidItmVead(0).toStdString();
+    salvesta(lisatasud.get());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Kuupaev, Allyksus FROM TAB_GrLisatasu WHERE Lisatasu = %1 ORDER BY Kuupaev").arg(preemia->GetID())),
+              (QStringList{QStringLiteral("2010-03-01|%1").arg(teine), QStringLiteral("2010-03-02|%1").arg(esimene)}));
+}
+
 TEST_F(ImportLookups, EmployeesByTheSettingsIdentifier)
 {
     const Ref<IBOTooline> a = tooline(QStringLiteral("A1"));
