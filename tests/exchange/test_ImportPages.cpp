@@ -590,6 +590,35 @@ TEST_F(ImportPages, ATextTableIsPreviewedAtOnceAndADBaseTableByItsName)
     EXPECT_TRUE(mdb->LabTyhi()->isVisible());
 }
 
+// A schema.ini that declares ANSI over a UTF-8 file: the preview reads as declared and says why the letters are
+// wrong, for the table opened at once and for a query; a file of plain letters says nothing.
+TEST_F(ImportPages, AnAnsiDeclarationOverUtf8IsToldWhenPreviewed)
+{
+    const LoggedInUser user(QStringLiteral("DEMO"));
+    write(QStringLiteral("schema.ini"), "[utf.txt]\r\nColNameHeader=True\r\nCharacterSet=ANSI\r\n"
+                                        "[ascii.txt]\r\nColNameHeader=True\r\nCharacterSet=ANSI\r\n");
+    const QString utf = write(QStringLiteral("utf.txt"), QStringLiteral("\"Allüksus\",\"Yksuse_ID\"\r\nÕunaladu,ÕL1\r\n").toUtf8());
+    MsgRecorder msgs;
+    TFImpMDBSetupWnd* page = mdbPage(utf, ilAllyksus);
+    ASSERT_EQ(msgs.texts.size(), 1) << msgs.texts.join(u'\n').toStdString();
+    EXPECT_EQ(msgs.kinds.value(0), TMsgKind::Warning);
+    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Fail \"")) && msgs.texts[0].contains(QStringLiteral("utf.txt\" on UTF-8 kodeeringus, "
+                                                                                                              "kuid schema.ini määrab märgistikuks \"ANSI\"")))
+        << msgs.texts[0].toStdString();
+    EXPECT_EQ(rowsOf(page->GDBView()), QStringList{QStringLiteral("Ã•unaladu|Ã•L1")});
+
+    msgs.texts.clear();
+    ASSERT_TRUE(page->SetQuery(QStringLiteral("SELECT Yksuse_ID FROM [utf.txt]")));
+    EXPECT_EQ(msgs.texts.size(), 1) << msgs.texts.join(u'\n').toStdString();
+    delete page;
+
+    msgs.texts.clear();
+    TFImpMDBSetupWnd* plain = mdbPage(write(QStringLiteral("ascii.txt"), "\"Allyksus\",\"Yksuse_ID\"\r\nLadu,L1\r\n"), ilAllyksus);
+    EXPECT_EQ(rowsOf(plain->GDBView()), QStringList{QStringLiteral("Ladu|L1")});
+    EXPECT_TRUE(msgs.texts.isEmpty()) << msgs.texts.join(u'\n').toStdString();
+    delete plain;
+}
+
 // --- cancels and damaged files
 
 TEST_F(ImportPages, ACancelledCollectionSaysSoAndKeepsThePage)

@@ -202,12 +202,16 @@ void TFImpMDBSetupWnd::preview(const std::function<sources::SourceTable()>& read
                      this);
         return;
     }
+    // The grid shows the letters as schema.ini declares them; the warning says why they may look wrong.
+    const QStringList warnings = table.warnings;
     m_model->SetTable(std::move(table));
     m_open = true;
     mapByNames();
     showCaptions();
     fitColumns(m_gdbView);
     m_stack->setCurrentWidget(m_model->columnCount() > 0 ? static_cast<QWidget*>(m_gdbView) : m_labTyhi);
+    if (!warnings.isEmpty())
+        ShowWarningMsg(warnings.join(QStringLiteral("\n\n")), this);
 }
 
 void TFImpMDBSetupWnd::mapByNames()
