@@ -49,6 +49,7 @@
 #include <xlsxwriter.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -62,6 +63,15 @@ using Clock = std::chrono::steady_clock;
 double ms(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The process's CPU time in ms, the embedded engine's threads included: what a side costs, whatever else the
+// machine runs.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
 enum class Kind { Employees, NewContracts, ContinuedContracts, Absences, DoorLines, Persons };
@@ -305,6 +315,7 @@ QStringList storedRows(Session& s, Kind kind)
 
 struct Round {
     double ms = 0;
+    double cpu = 0;  // ms of the process's CPU time
     quint64 collection = 0;  // statements
     quint64 save = 0;
     int stored = 0;
@@ -323,6 +334,7 @@ Round raw(const Template& t, bool keepRows = false)
     const qint64 title = s.ids(QStringLiteral("SELECT MIN(UID) FROM TAB_Amet")).front();
     const qint64 absence = 7;
     const auto start = Clock::now();
+    const double cpu0 = cpuMs();
     fb::Transaction tr(s.db());
     // A new contract version as the program stores it: method 4, norm by the schedule, 8-hour norm day, an
     // overtime period from January (a month, or the settings' three months in the persons file).
@@ -445,7 +457,7 @@ Round raw(const Template& t, bool keepRows = false)
     }
     }
     tr.commit();
-    Round r{ms(start, Clock::now()), 0, 0, n, {}};
+    Round r{ms(start, Clock::now()), cpuMs() - cpu0, 0, 0, n, {}};
     if (keepRows)
         r.rows = storedRows(s, t.kind());
     return r;
@@ -459,6 +471,7 @@ Round import(const Template& t, bool keepRows = false)
     if (t.kind() == Kind::Persons) {
         // The five importers collect and save in turn, in one unit of work: their statements are counted as one.
         const auto start = Clock::now();
+        const double cpu0 = cpuMs();
         const quint64 s0 = s.db().statementsRun();
         TVahelejaetud vahelejaetud;
         kelmofail::ImpordiIsikud(t.lines(), {}, vahelejaetud);
@@ -466,12 +479,13 @@ Round import(const Template& t, bool keepRows = false)
         const double took = ms(start, Clock::now());
         if (vahelejaetud.Arv() != 0)
             throw std::runtime_error(qPrintable(QStringLiteral("persons file: %1").arg(vahelejaetud.Tekst())));
-        Round r{took, 0, s1 - s0, t.rows(), {}};
+        Round r{took, cpuMs() - cpu0, 0, s1 - s0, t.rows(), {}};
         if (keepRows)
             r.rows = storedRows(s, t.kind());
         return r;
     }
     const auto start = Clock::now();
+    const double cpu0 = cpuMs();
     const quint64 s0 = s.db().statementsRun();
     const Ref<IImporditavStuff> imp = CreateImporter(liik[int(t.kind())]);
     imp->StartCollectingData();
@@ -485,9 +499,10 @@ Round import(const Template& t, bool keepRows = false)
     kandja->Save();
     const quint64 s2 = s.db().statementsRun();
     const double took = ms(start, Clock::now());
+    const double cpu = cpuMs() - cpu0;
     if (imp->GetInvalidBOs()->GetCount() != 0)
         throw std::runtime_error(qPrintable(QStringLiteral("%1 invalid rows in %2").arg(imp->GetInvalidBOs()->GetCount()).arg(kindName(t.kind()))));
-    Round r{took, s1 - s0, s2 - s1, imp->GetValidBOs()->GetCount(), {}};
+    Round r{took, cpu, s1 - s0, s2 - s1, imp->GetValidBOs()->GetCount(), {}};
     if (keepRows)
         r.rows = storedRows(s, t.kind());
     return r;
@@ -564,6 +579,7 @@ struct Line {
     Kind kind;
     int rows;
     wexbench::Stats raw, import;
+    double cpuRatio = 0;  // median CPU time of the import / of the raw writes
     quint64 collection = 0, save = 0;
     int stored = 0;
 };
@@ -572,26 +588,30 @@ Line measure(Kind kind, int rows, int rounds)
 {
     const Template t(kind, rows);
     sameRows(raw(t, true).rows, import(t, true).rows, QString::fromUtf8(kindName(kind)));
-    std::vector<double> a, b;
+    std::vector<double> a, b, ac, bc;
     Line l{kind, rows, {}, {}};
     for (int r = 0; r < rounds; ++r) {
         // Alternated, and each side first every other round: a disturbance of the machine, and the warm cache the
         // first side leaves, meet both sides.
-        Round i;
+        Round i, w;
         if (r % 2 == 0) {
-            a.push_back(raw(t).ms);
+            w = raw(t);
             i = import(t);
         } else {
             i = import(t);
-            a.push_back(raw(t).ms);
+            w = raw(t);
         }
+        a.push_back(w.ms);
+        ac.push_back(w.cpu);
         b.push_back(i.ms);
+        bc.push_back(i.cpu);
         l.collection = i.collection;
         l.save = i.save;
         l.stored = i.stored;
     }
     l.raw = wexbench::stats(a);
     l.import = wexbench::stats(b);
+    l.cpuRatio = wexbench::stats(bc).median / wexbench::stats(ac).median;
     return l;
 }
 
@@ -878,10 +898,12 @@ int main(int argc, char** argv)
     std::printf("Imports against the raw writes of the same rows (fb/ alone, one transaction, plain prepared INSERTs, with\n"
                 "the UPDATE or DELETE that gives the same end state), %d rounds, each on a copy of the same prepared embedded\n"
                 "database, forced writes on; both sides' stored rows compared once. Times in ms: median [min .. max];\n"
-                "ratio = import / raw, goal: every line at most %.0f times the raw writes; statements the import ran to\n"
-                "collect the rows and to save them (the persons file's five steps counted together under save).\n\n",
+                "ratio = import / raw, goal: every line at most %.0f times the raw writes; cpu = the same ratio of the\n"
+                "process's CPU time (the engine's included), which a busy machine disturbs less; statements the import\n"
+                "ran to collect the rows and to save them (the persons file's five steps counted together under save).\n\n",
                 rounds, RatioGoal);
-    std::printf("%-24s %6s %26s %26s %6s %-8s %8s %8s\n", "kind", "rows", "raw (a)", "import (b)", "ratio", "goal", "collect", "save");
+    std::printf("%-24s %6s %26s %26s %6s %-8s %6s %8s %8s\n", "kind", "rows", "raw (a)", "import (b)", "ratio", "goal", "cpu", "collect",
+                "save");
     bool ok = true;
     auto miss = [&ok](const QString& why) {
         std::printf("   ^ %s\n", qPrintable(why));
@@ -895,9 +917,10 @@ int main(int argc, char** argv)
             for (size_t i = 0; i < sizes.size(); ++i) {
                 const Line l = measure(kind, sizes[i], rounds);
                 const double ratio = l.import.median / l.raw.median;
-                std::printf("%-24s %6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %-8s %8llu %8llu\n", kindName(kind), l.rows,
-                            l.raw.median, l.raw.min, l.raw.max, l.import.median, l.import.min, l.import.max, ratio, goalText(ratio),
-                            static_cast<unsigned long long>(l.collection), static_cast<unsigned long long>(l.save));
+                std::printf("%-24s %6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %-8s %6.2f %8llu %8llu\n", kindName(kind),
+                            l.rows, l.raw.median, l.raw.min, l.raw.max, l.import.median, l.import.min, l.import.max, ratio,
+                            goalText(ratio), l.cpuRatio, static_cast<unsigned long long>(l.collection),
+                            static_cast<unsigned long long>(l.save));
                 std::fflush(stdout);
                 // The goals: the collection's statements do not grow with the rows, the save runs one a row (and
                 // the door log's clean-up; the persons file: its statements beside its stored rows, the employees
