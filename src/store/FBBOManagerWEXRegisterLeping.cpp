@@ -28,9 +28,10 @@ void setText(fb::Statement& st, const QString& name, const QString& value)
 
 TBOID TFBBOManagerWEXRegister::SalvestaTooleping(MapperAction& action, IBOTooleping* leping)
 {
-    // Prepared once for an action that saves many versions (an import).
+    // Prepared once for an action that saves many versions (an import); executed, not selected, so that a version
+    // costs one call instead of a cursor's open, fetch and close.
     fb::Statement& st = action.prepared(QStringLiteral(
-        "SELECT LepinguID FROM AddOrUpdateTooleping(:UID, :PrevTLep, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, "
+        "EXECUTE PROCEDURE AddOrUpdateTooleping(:UID, :PrevTLep, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, "
         ":TooHLiik, :NormHLiik, :NormPH, :ExtID, :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni)"));
     st.setInt(QStringLiteral("UID"), leping->GetID());
     codec::bindRef(st, QStringLiteral("PrevTLep"), leping->GetEelmineVersioon().get());
@@ -53,11 +54,10 @@ TBOID TFBBOManagerWEXRegister::SalvestaTooleping(MapperAction& action, IBOToolep
         st.setNull(QStringLiteral("Kuni"));
     else
         st.setDateTime(QStringLiteral("Kuni"), leping->GetKuni());
-    st.open();
-    if (!st.fetch())
+    st.execute();
+    if (st.isNull(0) || st.asInt64(0) == 0)
         throw EBOMngrError(QStringLiteral("AddOrUpdateTooleping ei andnud töölepingu ID-d!"));
     const TBOID id = st.asInt64(0);
-    st.close();
 
     const Ref<ITunnusteList> tunnused = leping->GetTunnused();
     if (const Ref<IBOList> kustutatud = tunnused->GetKustutatudItemid(); kustutatud && kustutatud->GetCount() > 0) {

@@ -182,7 +182,7 @@ void TFBBOManagerWEXSysteem::SaveImportToolepingud(IBOList* objektid, IProgresso
             // The previous version ends where the new one starts, the employee has one version more.
             muutunud.push_back(Ref<IBOBase>(praegune->GetEelmineVersioon().get()));
             muutunud.push_back(Ref<IBOBase>(praegune->GetTooline().get()));
-            TraceStatement(QStringLiteral("SELECT LepinguID FROM AddOrUpdateTooleping(...)"));
+            TraceStatement(QStringLiteral("EXECUTE PROCEDURE AddOrUpdateTooleping(...)"));
             idd.anna(obj, hoidla->SalvestaTooleping(action, praegune.get()));
             if (progressor)
                 progressor->StepIt();

@@ -377,7 +377,7 @@ TEST_F(ContractSave, UnsavedCorrectionsGoBackAndASavedAgainCarrierStoresThem)
     EXPECT_TRUE(viga.contains(QStringLiteral("FOREIGN KEY"))) << viga.toStdString();
     // The statement goes to the log, not into the message.
     EXPECT_FALSE(viga.contains(QStringLiteral("SQL:"))) << viga.toStdString();
-    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: SELECT LepinguID FROM AddOrUpdateTooleping("))) << log.all().toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: EXECUTE PROCEDURE AddOrUpdateTooleping("))) << log.all().toStdString();
     EXPECT_TRUE(viga.contains(QStringLiteral("\r\nEha Tamm CR, Üksus CR, Amet CR2, Koormus: "))) << viga.toStdString();
     EXPECT_TRUE(viga.contains(QStringLiteral("\r\nPrevVer: NULL"))) << viga.toStdString();
     EXPECT_EQ(scalar(koik), enne);
