@@ -24,9 +24,9 @@ struct Token {
     bool quoted = false;
 };
 
-// The views that take the table numbers a killed run left behind. They stay: the pages of such a number were
-// never written whole, and dropping the view would have the engine free them.
-const QString NumberView = QStringLiteral("WEX_NUMBER_");
+// The temporary tables that take the table numbers a killed run left behind. They stay: the pages of such a
+// number may never have been written whole, and dropping the table would have the engine free them.
+const QString NumberHolder = QStringLiteral("WEX_NUMBER_");
 
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
@@ -275,8 +275,10 @@ private:
 
     // A run killed while it committed a new table leaves the pages of the table's number (they are written
     // at once, not with the transaction), and the engine gives that number to the next new table again, which
-    // then can never be made. A view takes each such number first (it holds nothing and stays), and the number
-    // is not given again.
+    // then can never be made. A global temporary table takes each such number first (it holds nothing and
+    // stays), and the number is not given again. Not a view: a sweep walks the pages of every relation with a
+    // number but a temporary table's, and those pages were never written whole (a sweep over them fails or
+    // does not end).
     void skipLeftOverNumbers()
     {
         // The engine gives a number as it commits the new relation's work, from the database's row: the
@@ -289,7 +291,7 @@ private:
     void takeLeftOverNumbers()
     {
         for (;;) {
-            // The number is given when the view is committed: each in a transaction of its own.
+            // The number is given when the table is committed: each in a transaction of its own.
             fb::Transaction tr(m_db);
             fb::Statement st(tr, QStringLiteral("SELECT D.RDB$RELATION_ID FROM RDB$DATABASE D WHERE EXISTS(SELECT 1 FROM "
                                                   "RDB$PAGES P WHERE P.RDB$RELATION_ID = D.RDB$RELATION_ID) AND NOT EXISTS("
@@ -297,9 +299,9 @@ private:
             st.execute();
             if (!st.hasRow())
                 return;
-            const QString view = NumberView + QString::number(st.asInt(0));
+            const QString holder = NumberHolder + QString::number(st.asInt(0));
             st.close();
-            fb::Statement(tr, QStringLiteral("CREATE VIEW %1 (X) AS SELECT 1 FROM RDB$DATABASE").arg(view),
+            fb::Statement(tr, QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1 (X INTEGER) ON COMMIT DELETE ROWS").arg(holder),
                           fb::Statement::Markers::Raw)
                 .execute();
             tr.commit();

@@ -13,7 +13,7 @@ namespace wextest {
 // by a hash of their compiled form (the source text is not kept by every database), columns with their
 // places in the table; what the database numbers by itself (the names of unnamed constraints, who granted a right, who owns an
 // object) is left out, and so are whether a trigger is active (the schedule log's switch is a setting) and the
-// roles of the program's users. The views that hold the table numbers a killed upgrade left behind
+// roles of the program's users. The tables that hold the table numbers a killed upgrade left behind
 // (WEX_NUMBER_*) hold nothing and are left out too.
 inline QStringList structureOf(fb::Database& db)
 {

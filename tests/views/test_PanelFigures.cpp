@@ -1,6 +1,6 @@
-// The figures the details panel's month sums and the holiday panel show, against figures worked out by hand for
-// contracts of a fixed month norm: their values, signs and colours, over and under the norm, and two items on one
-// holiday adding up in the holiday's row.
+// The figures the details panel's month sums, the overtime list and the holiday panel show, against figures
+// worked out by hand: the month sums of contracts of a fixed month norm and each day of the overtime list, their
+// values, signs and colours, over and under the norm, and two items on one holiday adding up in the holiday's row.
 
 #include "domain/BOSysUser.h"
 #include "domain/BOVahetus.h"
@@ -81,6 +81,19 @@ protected:
         return panel.get();
     }
 
+    // A month-summary panel on the contract's February.
+    template <class W>
+    static std::unique_ptr<W> february(const Ref<IBOTooleping>& l)
+    {
+        auto w = std::make_unique<W>();
+        w->SetOnGetTooleping([l] { return Ref<IBOBase>(l.get()); });
+        w->resize(300, 420);
+        w->show();
+        w->SetCurrentMonth(2010, 2);
+        pumpEvents();
+        return w;
+    }
+
     // The value text and colour of the month-sum row of the caption.
     struct TShown {
         QString text;
@@ -144,6 +157,40 @@ TEST_F(PanelFigures, TheMonthSumsShowOvertimeAndExtraPaysWithTheirSignsColours)
     }
 }
 
+TEST_F(PanelFigures, TheOvertimeListSignsEachDayByWorkedMinusTheNorm)
+{
+    // February 2010 from Monday the 1st, 8-hour work days: a 9-hour shift, a 7-hour one, an 8-hour one, and a
+    // work day without a shift.
+    const Ref<IBOTooleping> l = isik(QStringLiteral("FIG-PAEV"));
+    item(l, vahetus(vhlToopaev, 8 * 60, 540), d(2010, 2, 1))->Save();
+    item(l, vahetus(vhlToopaev, 8 * 60, 420), d(2010, 2, 2))->Save();
+    item(l, vahetus(vhlToopaev, 8 * 60, 480), d(2010, 2, 3))->Save();
+    const auto w = february<TFGDSYletunnidWnd>(l);
+    ASSERT_EQ(w->VTCal->topLevelItemCount(), 28);
+    // Minutes as the user's time setting writes them; 0 is an empty cell.
+    const auto shown = [](int minutes) { return minutes == 0 ? QString() : TFBaseChildWnd::FormatMinutes(minutes); };
+    const struct {
+        int day, worked, over;
+        QColor colour;  // invalid: the list's own
+    } cases[] = {
+        {1, 540, 60, blue()},
+        {2, 420, -60, red()},
+        {3, 480, 0, QColor()},
+        {4, 0, -480, red()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        QTreeWidgetItem* r = w->VTCal->topLevelItem(c.day - 1);
+        EXPECT_EQ(r->text(1), shown(480));
+        EXPECT_EQ(r->text(2), shown(c.worked));
+        EXPECT_EQ(r->text(3), shown(c.over));
+        EXPECT_EQ(r->text(3).startsWith(u'-'), c.over < 0);
+        const QBrush b = r->foreground(3);
+        EXPECT_EQ(b.style() == Qt::NoBrush ? QColor() : b.color(), c.colour);
+    }
+    saveWindowShot(w.get(), QStringLiteral("PanelFigures_Yletunnid"));
+}
+
 TEST_F(PanelFigures, TwoItemsOnOneHolidayAddUpInTheHolidaysRow)
 {
     // 24 February 2010 is a public holiday: two shifts on it, 4 and 3 hours.
@@ -151,12 +198,7 @@ TEST_F(PanelFigures, TwoItemsOnOneHolidayAddUpInTheHolidaysRow)
     item(l, vahetus(vhlToopaev, 8 * 60, 240), d(2010, 2, 24))->Save();
     item(l, vahetus(vhlToopaev, 13 * 60, 180), d(2010, 2, 24))->Save();
     item(l, vahetus(vhlToopaev, 8 * 60, 480), d(2010, 2, 23))->Save();  // the day before is no holiday
-    auto w = std::make_unique<TFGDSPyhadeHWnd>();
-    w->SetOnGetTooleping([l] { return Ref<IBOBase>(l.get()); });
-    w->resize(300, 420);
-    w->show();
-    w->SetCurrentMonth(2010, 2);
-    pumpEvents();
+    const auto w = february<TFGDSPyhadeHWnd>(l);
     ASSERT_EQ(w->VTSummad->topLevelItemCount(), 1);
     QTreeWidgetItem* pyha = w->VTSummad->topLevelItem(0);
     EXPECT_TRUE(pyha->text(0).startsWith(QStringLiteral("24"))) << pyha->text(0).toStdString();
