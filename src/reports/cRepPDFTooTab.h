@@ -72,6 +72,8 @@ private:
     QString columnName(int column) const;
 
     TRBPage m_grid;
+    // Each contract's day cells of the month, [row][day - 1], worked out at the first day column.
+    std::vector<std::vector<TCellContent>> m_kuu;
     int m_days = 0;
     int m_colCount = 0;
     qint32 m_pw = 0;
@@ -79,6 +81,10 @@ private:
     qint32 m_sl = 0;
     qint32 m_joinMargin = 0;
     TPDFMargins m_np;
+    // The strip above the bottom margin that holds the sheet's label, under the table, totals and signatures.
+    static constexpr qint32 SheetLabelHeight = 6;
+    // The lowest point the table, its totals and the signatures may reach.
+    qint32 m_bottom = 0;
     TPDFMargins m_margins;
     qint32 m_xr = 0;
 };
