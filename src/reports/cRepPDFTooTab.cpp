@@ -31,15 +31,6 @@ qint32 total(const TTLDColumnsArray& line)
     return sum;
 }
 
-// A cell's texts split the way the cell prints them: the left text (tails from yesterday first), the right
-// text flush with the column's right edge (items running into tomorrow, and sums), and in two-line mode
-// the second line; widths from the measured items and the separators between them.
-struct CellLines {
-    QString left, right, second;
-    qint32 leftWidth = 0, rightWidth = 0, secondWidth = 0;
-    bool eiKehti = false;
-};
-
 void append(QString& text, qint32& width, const TCellContentItem& item, const QString& sep, qint32 sepWidth)
 {
     if (!text.isEmpty() || width > 0) {
@@ -60,9 +51,9 @@ void prepend(QString& text, qint32& width, const TCellContentItem& item, const Q
     width += item.Width;
 }
 
-CellLines splitCell(const TCellContent& cell, bool twoLines, const QString& sep, qint32 sepWidth)
+TCellLines splitCell(const TCellContent& cell, bool twoLines, const QString& sep, qint32 sepWidth)
 {
-    CellLines lines;
+    TCellLines lines;
     for (const TCellContentItem& item : cell) {
         if (item.Flags & TCellContentItem::EiKehti) {
             lines.eiKehti = true;
@@ -192,12 +183,11 @@ void TPDFReportTooajatabel::initColumnContent(TColumnContent& content, int colum
         std::vector<TCellContent>& kuu = m_kuu[size_t(i)];
         if (size_t(column) > kuu.size())
             continue;
-        // Each day column is prepared once: its cells move out of the month.
-        TCellContent& cell = content[size_t(i)];
-        cell = std::move(kuu[size_t(column - 1)]);
+        // Each day column is prepared once: its cells leave the month.
+        TCellContent cell = std::move(kuu[size_t(column - 1)]);
         for (TCellContentItem& item : cell)
             item.Width = GetTextWidth(item.Text);
-        const CellLines lines = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
+        const TCellLines& lines = content[size_t(i)] = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
         qint32 width = lines.leftWidth + lines.rightWidth;
         if (!lines.left.isEmpty() && !lines.right.isEmpty())
             width += SeparatorWidth;
@@ -217,7 +207,10 @@ void TPDFReportTooajatabel::initSumColContent(TColumnContent& content, int colum
         if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i)) {
             const QString text = GetTLSumValue(leping.get(), sum, EmptyWhenZero);
             const qint32 width = GetTextWidth(text);
-            content[size_t(i)].push_back({text, width, quint16(sum == lsiReziim ? 0 : TCellContentItem::JargmiselePaevale)});
+            // Sums stand flush right, the regime's text at the left.
+            TCellLines& lines = content[size_t(i)];
+            (sum == lsiReziim ? lines.left : lines.right) = text;
+            (sum == lsiReziim ? lines.leftWidth : lines.rightWidth) = width;
             widest = std::max(widest, width);
         }
     // The grand total under the column is its widest figure on a long list.
@@ -549,7 +542,7 @@ void TPDFReportTooajatabel::drawColumnData(TPCI& page, qint32 x, const TColumnCo
         const size_t row = size_t(firstRow + r);
         if (row >= content.size())
             break;
-        const CellLines lines = splitCell(content[row], TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
+        const TCellLines& lines = content[row];
         if (lines.eiKehti) {
             RegisterTLEiKehtiCell(&p, r, column);
             continue;
