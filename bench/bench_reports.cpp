@@ -273,6 +273,39 @@ void blockReportLines(fb::Database& db, wextest::TTracedDataManager& dm, int rou
     wexbench::printPeaks("the block-row and pay-type reports", sumLoadPeak, sumsPeak);
 }
 
+// A copy of the closed seeded database file, attached for a row's process.
+class CopiedDatabase {
+public:
+    explicit CopiedDatabase(const QString& copyOf)
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        m_params.database = m_dir.filePath(QStringLiteral("bench.fdb"));
+        m_params.user = QStringLiteral("SYSDBA");
+        if (!QFile::copy(copyOf, m_params.database))
+            throw std::runtime_error("cannot copy the seeded database");
+        QFile::setPermissions(m_params.database, QFile::ReadOwner | QFile::WriteOwner);
+        m_db.attach(m_params);
+    }
+    ~CopiedDatabase()
+    {
+        try {
+            m_db.detach();
+        } catch (...) {
+        }
+    }
+    CopiedDatabase(const CopiedDatabase&) = delete;
+    CopiedDatabase& operator=(const CopiedDatabase&) = delete;
+
+    QString path() const { return m_params.database; }
+    fb::Database& db() { return m_db; }
+
+private:
+    QTemporaryDir m_dir;
+    fb::ConnectParams m_params;
+    fb::Database m_db;
+};
+
 // A row's process on its own copy of the seeded database, with the run's settings the schedule reads.
 struct RowSession {
     explicit RowSession(const QString& seeded) : database(seeded), dm(wextest::publishTracedDataManager(database.path()))
@@ -307,7 +340,7 @@ struct RowSession {
         return p;
     }
 
-    wextest::TestDatabase database;
+    CopiedDatabase database;
     Ref<wextest::TTracedDataManager> dm;
     QTemporaryDir dir;
 };
@@ -541,6 +574,7 @@ void dayChartRow(RowSession& s, int rounds)
         timed([&] { dayChart(SmallUnit, s.file()); }, daySmall);
     }
     day.note = QStringLiteral("%1 pages; %2").arg(dayPages).arg(sameStatements(daySmall, day.statements));
+    wexbench::print(setLoad, stats(setLoad.times).median, true);
     wexbench::print(day, stats(setLoad.times).median, true);
     wexbench::printPeaks("report 30", loadPeak, dayPeak);
 }

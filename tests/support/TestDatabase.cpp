@@ -146,17 +146,6 @@ TestDatabase::TestDatabase(Content content)
     }
 }
 
-TestDatabase::TestDatabase(const QString& copyOf)
-{
-    if (!m_dir.isValid())
-        throw std::runtime_error("cannot create a temporary folder");
-    m_path = m_dir.filePath(QStringLiteral("test.fdb"));
-    if (!QFile::copy(copyOf, m_path))
-        throw std::runtime_error("cannot copy the database " + copyOf.toStdString());
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-    m_db.attach(params());
-}
-
 TestDatabase::~TestDatabase()
 {
     try {

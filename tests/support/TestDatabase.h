@@ -33,8 +33,6 @@ public:
     enum class Content { Empty, Wex, Demo };
 
     explicit TestDatabase(Content content = Content::Wex);
-    // A copy of a closed database file (a benchmark's seeded database, opened by each of its processes).
-    explicit TestDatabase(const QString& copyOf);
     ~TestDatabase();
 
     fb::ConnectParams params() const;
