@@ -184,7 +184,7 @@ private:
     Ref<IKuuGraafikTooleping> m_kuu;
     std::vector<std::optional<std::vector<Ref<IBOGraafikuItm>>>> m_paevad;
     bool m_hetkedKinni;
-    // Released after the lists above: an item outlives its hold.
+    // Declared after the lists, so released before them: each item outlives its hold.
     std::vector<std::unique_ptr<TBOGraafikuItm::HetkedKinni>> m_kinni;
 };
 
