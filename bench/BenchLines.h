@@ -65,4 +65,18 @@ inline double peakMemoryMB()
     return 0;
 }
 
+// "met" or "NOT MET", as every goal prints.
+inline const char* met(bool ok)
+{
+    return ok ? "met" : "NOT MET";
+}
+
+// The peak memory line of a process that measured a base (the set load) before its reports: the reports' peak
+// may pass the base's by at most 100 MB.
+inline void printPeaks(const char* reports, double basePeak, double reportsPeak)
+{
+    std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after %s (goal: at most 100 MB more: %s)\n", basePeak,
+                reportsPeak, reports, met(reportsPeak <= basePeak + 100));
+}
+
 }  // namespace wexbench

@@ -118,13 +118,13 @@ inline void sumReportLines(wextest::TTracedDataManager& dm, int rounds, TBOID un
     timed([&] { run38({smallUnit}); }, small38);
     dropScheduleObjects(dm);
     timed([&] { run38({unit}); }, large38);
-    const auto same = [](int small, int large) { return small == large ? "met" : "NOT MET"; };
+    const auto same = [](int small, int large) { return met(small == large); };
     r32.note = QStringLiteral("statements for 100 contracts: %1 (goal: the same: %2)").arg(small32).arg(same(small32, r32.statements));
     const double month = stats(monthLoad.times).median;
     const double range = stats(rangeLoad.times).median;
     r37.note = QStringLiteral("%1 times the month's load (goal < 3: %2); statements for 100 contracts: %3 (goal: the same: %4)")
                    .arg(month > 0 ? stats(r37.times).median / month : 0, 0, 'f', 2)
-                   .arg(month > 0 && stats(r37.times).median / month < 3 ? "met" : "NOT MET")
+                   .arg(met(month > 0 && stats(r37.times).median / month < 3))
                    .arg(small37)
                    .arg(same(small37, r37.statements));
     r38.note = QStringLiteral("one owner of 100 contracts: %1 statements, of 1,000: %2 (goal: the same: %3)")
@@ -138,8 +138,7 @@ inline void sumReportLines(wextest::TTracedDataManager& dm, int rounds, TBOID un
     print(r32, month);
     print(r37, range);
     print(r38, stats(ownerLoad.times).median);
-    std::printf("peak memory (VmHWM): %.0f MB after the set loads, %.0f MB after the sum reports (goal: at most 100 MB more)\n",
-                loadPeak, reportsPeak);
+    printPeaks("the sum reports", loadPeak, reportsPeak);
 }
 
 }  // namespace wexbench

@@ -44,6 +44,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
+#include "BenchRows.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
 
@@ -1394,28 +1395,7 @@ void print(int number, const Line& line)
     print(QString::number(number), line);
 }
 
-// Every row runs in a process of its own: the program runs itself with WEX_BENCH_ROW=<row> (its output goes where
-// this one's goes), so that a row's peak memory is its own and not what the rows before it left resident. In such a
-// process (row given) only that row runs.
-void runRow(const QString& id, const std::function<void()>& body)
-{
-    const QString only = qEnvironmentVariable("WEX_BENCH_ROW");
-    if (!only.isEmpty()) {
-        if (only == id)
-            body();
-        return;
-    }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WEX_BENCH_ROW"), id);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    std::fflush(stdout);
-    child.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    child.waitForFinished(-1);
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw std::runtime_error(qPrintable(QStringLiteral("row %1 failed (exit code %2)").arg(id).arg(child.exitCode())));
-}
+using wexbench::runRow;
 
 // The rows of a set line over the layouts: today's bench layout, then the scattered layout and the demo at each
 // size, each in a process of its own. Each row also gives its time per contract against that of the smaller set

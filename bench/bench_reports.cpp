@@ -1,10 +1,14 @@
-// The month-schedule reports against the engine's set load of the same month, side by side in one run on a
-// fresh embedded database: a unit of 1,000 contracts with an item every day. Each round drops the cached
-// objects first. The project reports run over the same unit, its contracts spread over a project, its
-// sub-project and a second project: report 20 against the set load, report 39 against the projects' months. For each line: the median, min and max over the rounds, the ratio to the set load's median,
-// the goal, and the statements it ran; the reports also print their pages, pages per second and file size.
-// Usage: bench_reports [rounds [blocks|sums]], rounds at least 3 (default 5); "blocks" runs only the lines of the
-// block-row and pay-type reports (33, 34, 28), "sums" only those of the sum reports (32, 37, 38) without the large unit.
+// The month-schedule reports against the engine's set load of the same month, on an embedded database seeded
+// once with units of 1,000, 100 and 5,000 contracts with an item every day; each row runs in a process of its
+// own on a copy of it, so that its peak memory is its own. Each round drops the cached objects first. The project
+// reports run over the same unit, its contracts spread over a project, its sub-project and a second project:
+// report 20 against the set load, report 39 against the projects' months. Report 18 also runs over the demo
+// organisation's month (contracts with versions, several shifts, items interleaved as planners make them).
+// For each line: the median, min and max over the rounds, the ratio to the set load's median, each goal with
+// "met" or "NOT MET", and the statements it ran; the reports also print their pages, pages per second and size.
+// Usage: bench_reports [rounds [rows [demo size]]], rounds at least 3 (default 5); rows, comma-separated, some of
+// 18, 24, 31, large, demo, 30, projects, blocks (the block-row and pay-type reports 33, 34, 28), sums (32, 37, 38;
+// report 38 over the 5,000 contracts too when "large" runs); demo size: the demo's employees (default 1,000).
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOProjekt.h"
@@ -24,6 +28,7 @@
 #include "reports/cRepPDFTasuH.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/pdf/cPDFReportObjects.h"
+#include "shell/DemoBuild.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/POOSummad.h"
 #include "support/TestDatabase.h"
@@ -31,11 +36,13 @@
 #include "support/TracedDataManager.h"
 
 #include "BenchLines.h"
+#include "BenchRows.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
 #include "SumReportBench.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -96,11 +103,14 @@ std::unique_ptr<TPDFBaseGraafikReport> makeReport(int kind, const Ref<IBOLisatas
     return r;
 }
 
+// The names of a unit's projects, followed by the unit's ID.
+constexpr const char* ProjectNames[] = {"Projekt", "Alamprojekt", "Teine projekt"};
+
 // A project, its sub-project and a second project, the unit's contracts spread over the three by their IDs.
 std::vector<Ref<IBOProjekt>> projectsOf(fb::Database& db, TBOID unit)
 {
     std::vector<Ref<IBOProjekt>> p;
-    for (const char* name : {"Projekt", "Alamprojekt", "Teine projekt"}) {
+    for (const char* name : ProjectNames) {
         Ref<IBOProjekt> projekt = OPFService->CreateNew<IBOProjekt>();
         projekt->SetName(QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(unit));
         projekt->SetAlates(encodeDate(2010, 1, 1));
@@ -193,9 +203,19 @@ std::unique_ptr<TBasePDFReport> makeSumReport(int kind)
     return r;
 }
 
+// "statements for 100 contracts: n (goal: the same as for 1000: met)".
+QString sameStatements(int small, int large)
+{
+    return QStringLiteral("statements for %1 contracts: %2 (goal: the same as for %3: %4)")
+        .arg(SmallContracts)
+        .arg(small)
+        .arg(Contracts)
+        .arg(QString::fromLatin1(wexbench::met(small == large)));
+}
+
 // The sum reports over the bench units, their activities now under two pay types and a third of them with
 // an analytics code, against the set load of these rows.
-void blockReportLines(wextest::TestDatabase& database, wextest::TTracedDataManager& dm, int rounds, const QString& file)
+void blockReportLines(fb::Database& db, wextest::TTracedDataManager& dm, int rounds, const QString& file)
 {
     for (const char* sql :
          {"INSERT INTO TAB_Tasuliik (UID, Nimi, ExtID) VALUES (901, 'Põhitasu', 'PT')",
@@ -205,7 +225,7 @@ void blockReportLines(wextest::TestDatabase& database, wextest::TTracedDataManag
           "UPDATE TAB_GrPaevaTood SET Tasuliik = 902 WHERE MOD(UID, 3) = 1",
           "INSERT INTO TAB_GrAnalyytika (UID, Tegevus, AnalKood) SELECT UID, UID, 911 FROM TAB_GrPaevaTood "
           "WHERE MOD(UID, 3) = 2"})
-        wextest::exec(database.db(), QString::fromUtf8(sql));
+        wextest::exec(db, QString::fromUtf8(sql));
     Line sumLoad{QStringLiteral("7. set load of the sum reports' month (activities with pay types and codes)"), 0, {}, 0, {}};
     struct SumLines {
         int kind;
@@ -244,18 +264,370 @@ void blockReportLines(wextest::TestDatabase& database, wextest::TTracedDataManag
                 report->SaveToFile(file);
             },
             small);
-        r.endToEnd.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
-                              .arg(r.pages)
-                              .arg(SmallContracts)
-                              .arg(small)
-                              .arg(Contracts);
+        r.endToEnd.note = QStringLiteral("%1 pages; %2").arg(r.pages).arg(sameStatements(small, r.endToEnd.statements));
     }
     const double sumBase = stats(sumLoad.times).median;
     wexbench::print(sumLoad, sumBase, true);
     for (const SumLines& r : sums)
         wexbench::print(r.endToEnd, sumBase, true);
-    std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the sum reports (goal: at most 100 MB more)\n",
-                sumLoadPeak, sumsPeak);
+    wexbench::printPeaks("the block-row and pay-type reports", sumLoadPeak, sumsPeak);
+}
+
+// A copy of the closed seeded database file, attached for a row's process.
+class CopiedDatabase {
+public:
+    explicit CopiedDatabase(const QString& copyOf)
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        m_params.database = m_dir.filePath(QStringLiteral("bench.fdb"));
+        m_params.user = QStringLiteral("SYSDBA");
+        if (!QFile::copy(copyOf, m_params.database))
+            throw std::runtime_error("cannot copy the seeded database");
+        QFile::setPermissions(m_params.database, QFile::ReadOwner | QFile::WriteOwner);
+        m_db.attach(m_params);
+    }
+    ~CopiedDatabase()
+    {
+        try {
+            m_db.detach();
+        } catch (...) {
+        }
+    }
+    CopiedDatabase(const CopiedDatabase&) = delete;
+    CopiedDatabase& operator=(const CopiedDatabase&) = delete;
+
+    QString path() const { return m_params.database; }
+    fb::Database& db() { return m_db; }
+
+private:
+    QTemporaryDir m_dir;
+    fb::ConnectParams m_params;
+    fb::Database m_db;
+};
+
+// A row's process on its own copy of the seeded database, with the run's settings the schedule reads.
+struct RowSession {
+    explicit RowSession(const QString& seeded) : database(seeded), dm(wextest::publishTracedDataManager(database.path()))
+    {
+        SysOptions = newBO<TBOSysOptions>().get();
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    ~RowSession()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        OPFService.reset();
+        OPFFilterBuilder.reset();
+    }
+    RowSession(const RowSession&) = delete;
+    RowSession& operator=(const RowSession&) = delete;
+
+    QString file() const { return dir.filePath(QStringLiteral("r.pdf")); }
+    // The first column of the first row of the query, as an ID.
+    TBOID id(const QString& sql) { return TBOID(wextest::column(database.db(), sql).value(0).toLongLong()); }
+    Ref<IBOLisatasu> tasu(const char* name)
+    {
+        return OPFService->Get<IBOLisatasu>(id(QStringLiteral("SELECT UID FROM TAB_Lisatasu WHERE Nimi = '%1'").arg(QString::fromUtf8(name))));
+    }
+    // The unit's project, its sub-project and its second project.
+    std::vector<Ref<IBOProjekt>> projects(TBOID unit)
+    {
+        std::vector<Ref<IBOProjekt>> p;
+        for (const char* name : ProjectNames)
+            p.push_back(OPFService->Get<IBOProjekt>(
+                id(QStringLiteral("SELECT UID FROM TAB_Projekt WHERE Nimi = '%1 %2'").arg(QString::fromUtf8(name)).arg(unit))));
+        return p;
+    }
+
+    CopiedDatabase database;
+    Ref<wextest::TTracedDataManager> dm;
+    QTemporaryDir dir;
+};
+
+// The units of 1,000 and 100 contracts (and of 5,000 when asked), two extra pays and the units' projects, kept as
+// a closed database file in the folder for the rows' processes to copy.
+QString seedDatabase(const QString& folder, bool large)
+{
+    const QString kept = QDir(folder).filePath(QStringLiteral("seeded.fdb"));
+    wextest::TestDatabase database;
+    {
+        Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
+        SysOptions = newBO<TBOSysOptions>().get();
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+        const TBOID shift = saveDayShift();
+        seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
+        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
+        if (large)
+            seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
+        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
+        for (const char* name : {"Öötasu", "Lisatasu"}) {
+            Ref<IBOLisatasu> tasu = OPFService->CreateNew<IBOLisatasu>();
+            tasu->SetName(QString::fromUtf8(name));
+            tasu->Save();
+        }
+        projectsOf(database.db(), Unit);
+        projectsOf(database.db(), SmallUnit);
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        OPFService.reset();
+        OPFFilterBuilder.reset();
+        dm->clearCaches();
+    }
+    database.db().detach();
+    if (!QFile::copy(database.path(), kept))
+        throw std::runtime_error("cannot keep the seeded database");
+    return kept;
+}
+
+// Report 18, 24 or 31 of the unit against the set load of the same month, in one process: the set load's rounds
+// first (its peak memory), then the report's, end to end and (the months then in the caches) the layout and
+// writing alone.
+void monthReportRow(RowSession& s, int kind, const QString& work, int number, int rounds)
+{
+    const Ref<IBOLisatasu> tasu1 = s.tasu("Öötasu");
+    const Ref<IBOLisatasu> tasu2 = s.tasu("Lisatasu");
+    Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
+    Line endToEnd{QStringLiteral("%1. report %2 end to end into a file").arg(number).arg(work), 2.0, {}, 0, {}};
+    Line layout{QStringLiteral("   report %1 layout and writing, months loaded").arg(kind), 0, {}, 0, {}};
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, setLoad.statements));
+    }
+    const double loadPeak = peakMemoryMB();
+    int pages = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        const auto run = [&] {
+            auto report = makeReport(kind, tasu1, tasu2);
+            report->Toolepingud = contracts(Unit);
+            report->SaveToFile(s.file());
+            pages = report->Pages().GetCount();
+        };
+        endToEnd.times.push_back(timed(run, endToEnd.statements));
+        layout.times.push_back(timed(run, layout.statements));
+    }
+    const double reportPeak = peakMemoryMB();
+    const qint64 size = QFileInfo(s.file()).size();
+    // The second of two runs, as the timed rounds: the first reads the smaller unit itself.
+    int small = 0;
+    for (int run = 0; run < 2; ++run) {
+        dropScheduleObjects(*s.dm);
+        timed(
+            [&] {
+                auto report = makeReport(kind, tasu1, tasu2);
+                report->Toolepingud = contracts(SmallUnit);
+                report->SaveToFile(s.file());
+            },
+            small);
+    }
+    endToEnd.note = QStringLiteral("%1 pages, file %2 bytes; %3").arg(pages).arg(size).arg(sameStatements(small, endToEnd.statements));
+    const double ms = stats(layout.times).median;
+    const double perSecond = ms > 0 ? pages / ms * 1000 : 0;
+    const double goal = kind == 18 ? 300 : 100;
+    layout.note = QStringLiteral("%1 pages/s (goal >= %2: %3)").arg(perSecond, 0, 'f', 0).arg(goal).arg(QString::fromLatin1(wexbench::met(perSecond >= goal)));
+    const double base = stats(setLoad.times).median;
+    wexbench::print(setLoad, base, true);
+    wexbench::print(endToEnd, base, true);
+    wexbench::print(layout, base, true);
+    wexbench::printPeaks(qPrintable(QStringLiteral("report %1").arg(kind)), loadPeak, reportPeak);
+}
+
+// Report 18 of 5,000 contracts: the time per contract against that of 1,000 timed in the same process, beside
+// the set load's own growth.
+void largeRow(RowSession& s, int rounds)
+{
+    const Ref<IBOLisatasu> tasu1 = s.tasu("Öötasu");
+    const Ref<IBOLisatasu> tasu2 = s.tasu("Lisatasu");
+    Line setLoad{QStringLiteral("   set load of %1 contracts").arg(Contracts), 0, {}, 0, {}};
+    Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
+    Line report{QStringLiteral("   report 18 of %1 contracts end to end").arg(Contracts), 0, {}, 0, {}};
+    Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
+    const auto run = [&](TBOID unit) {
+        auto r = makeReport(18, tasu1, tasu2);
+        r->Toolepingud = contracts(unit);
+        r->SaveToFile(s.file());
+    };
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, setLoad.statements));
+        dropScheduleObjects(*s.dm);
+        report.times.push_back(timed([&] { run(Unit); }, report.statements));
+    }
+    const double loadPeak = peakMemoryMB();
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
+        dropScheduleObjects(*s.dm);
+        large.times.push_back(timed([&] { run(LargeUnit); }, large.statements));
+    }
+    const double loadRatio = (stats(largeLoad.times).median / LargeContracts) / (stats(setLoad.times).median / Contracts);
+    largeLoad.note = QStringLiteral("per contract %1 times that at %2 contracts").arg(loadRatio, 0, 'f', 2).arg(Contracts);
+    const double perLarge = stats(large.times).median / LargeContracts;
+    const double perThousand = stats(report.times).median / Contracts;
+    const double ratio = perThousand > 0 ? perLarge / perThousand : 0;
+    large.note = QStringLiteral("%1 ms per contract against %2 at %3 contracts: %4 times (goal <= 1.5: %5)")
+                     .arg(perLarge, 0, 'f', 3)
+                     .arg(perThousand, 0, 'f', 3)
+                     .arg(Contracts)
+                     .arg(ratio, 0, 'f', 2)
+                     .arg(QString::fromLatin1(wexbench::met(ratio > 0 && ratio <= 1.5)));
+    wexbench::print(largeLoad, stats(largeLoad.times).median, true);
+    wexbench::print(large, stats(largeLoad.times).median, true);
+    std::printf("peak memory (VmHWM): %.0f MB with %d contracts, %.0f MB with %d (for the record)\n", loadPeak, Contracts,
+                peakMemoryMB(), LargeContracts);
+}
+
+// Report 18 of the demo organisation's month: contracts with versions and several shifts, their items
+// interleaved in the database as the planners made them, beside the seeded unit's rows above.
+void demoRow(int rounds, int size)
+{
+    wextest::TestDatabase database;
+    Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
+    demo::TDemoValikud valikud;
+    valikud.suurus = size;
+    const auto built = std::chrono::steady_clock::now();
+    demo::LooDemo(*dm, valikud);
+    const double buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
+    SysOptions = newBO<TBOSysOptions>().get();
+    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    const demo::TDemoKuud kuud = demo::DemoKuud(valikud);
+    const QString first = QStringLiteral("%1-%2-01").arg(kuud.aasta).arg(kuud.kuu, 2, 10, QLatin1Char('0'));
+    const auto lepingud = [&] {
+        Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+        l->Load(QStringLiteral("Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND (Kuni IS NULL OR Kuni >= DATE '%1')")
+                    .arg(first),
+                QString());
+        return Ref<IBOList>(static_cast<IEditableBOList*>(l.get()));
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.pdf"));
+    Line setLoad{QStringLiteral("7. set load of the demo organisation's month (%1 employees, every contract of the month)").arg(size), 0, {}, 0, {}};
+    Line endToEnd{QStringLiteral("8. report 18 of the demo month end to end into a file"), 2.0, {}, 0, {}};
+    Line layout{QStringLiteral("   report 18 of the demo month, layout and writing, months loaded"), 0, {}, 0, {}};
+    int contractsOfMonth = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*dm);
+        setLoad.times.push_back(timed(
+            [&] {
+                const Ref<IBOList> l = lepingud();
+                contractsOfMonth = l->GetCount();
+                LaeLepinguteKuuGraafikud(l.get(), quint16(kuud.aasta), quint16(kuud.kuu));
+            },
+            setLoad.statements));
+    }
+    const double loadPeak = peakMemoryMB();
+    int pages = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*dm);
+        const auto run = [&] {
+            auto report = makeReport(18, {}, {});
+            report->Aasta = quint16(kuud.aasta);
+            report->Kuu = quint16(kuud.kuu);
+            report->Toolepingud = lepingud();
+            report->SaveToFile(file);
+            pages = report->Pages().GetCount();
+        };
+        endToEnd.times.push_back(timed(run, endToEnd.statements));
+        layout.times.push_back(timed(run, layout.statements));
+    }
+    // WEX_BENCH_KEEP_PDF=<file> keeps the demo month's report for reading back (qpdf, pdftotext, pdftoppm).
+    if (const QString keep = qEnvironmentVariable("WEX_BENCH_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(file, keep);
+    }
+    const double ms = stats(layout.times).median;
+    const double perSecond = ms > 0 ? pages / ms * 1000 : 0;
+    setLoad.note = QStringLiteral("%1 contracts; the demo built in %2 s").arg(contractsOfMonth).arg(buildSeconds, 0, 'f', 0);
+    endToEnd.note = QStringLiteral("%1 pages").arg(pages);
+    layout.note = QStringLiteral("%1 pages/s (goal >= 300: %2)").arg(perSecond, 0, 'f', 0).arg(QString::fromLatin1(wexbench::met(perSecond >= 300)));
+    const double base = stats(setLoad.times).median;
+    wexbench::print(setLoad, base, true);
+    wexbench::print(endToEnd, base, true);
+    wexbench::print(layout, base, true);
+    wexbench::printPeaks("report 18", loadPeak, peakMemoryMB());
+    WorkTimeCalendar.reset();
+    SysOptions.reset();
+    OPFService.reset();
+    OPFFilterBuilder.reset();
+}
+
+// The day chart (30) of one day of the unit against the set load of its month.
+void dayChartRow(RowSession& s, int rounds)
+{
+    Line setLoad{QStringLiteral("1. set load of the unit's month"), 0, {}, 0, {}};
+    Line day{QStringLiteral("9. report 30 (one day, four day sums) end to end"), 2.0, {}, 0, {}};
+    int dayPages = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, setLoad.statements));
+    }
+    const double loadPeak = peakMemoryMB();
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        day.times.push_back(timed([&] { dayPages = dayChart(Unit, s.file()); }, day.statements));
+    }
+    const double dayPeak = peakMemoryMB();
+    int daySmall = 0;
+    for (int run = 0; run < 2; ++run) {
+        dropScheduleObjects(*s.dm);
+        timed([&] { dayChart(SmallUnit, s.file()); }, daySmall);
+    }
+    day.note = QStringLiteral("%1 pages; %2").arg(dayPages).arg(sameStatements(daySmall, day.statements));
+    wexbench::print(setLoad, stats(setLoad.times).median, true);
+    wexbench::print(day, stats(setLoad.times).median, true);
+    wexbench::printPeaks("report 30", loadPeak, dayPeak);
+}
+
+// The project reports: 20 against the set load it needs, 39 against the projects' own months.
+void projectRow(RowSession& s, int rounds)
+{
+    const std::vector<Ref<IBOProjekt>> projects = s.projects(Unit);
+    const std::vector<Ref<IBOProjekt>> smallProjects = s.projects(SmallUnit);
+    Line projLoad{QStringLiteral("10. set load of the unit's month (for report 20)"), 0, {}, 0, {}};
+    Line projReport{QStringLiteral("11. report 20 (sub-projects, holiday columns, total rows, closing block) end to end"), 2.0, {}, 0, {}};
+    Line projMonths{QStringLiteral("12. the projects' own month minutes (IBOProjekt::GetTootunnid, each project)"), 0, {}, 0, {}};
+    Line projSums{QStringLiteral("13. report 39 (every project, sub-projects indented) end to end"), 2.0, {}, 0, {}};
+    int projPages = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        projLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, projLoad.statements));
+    }
+    const double loadPeak = peakMemoryMB();
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*s.dm);
+        projReport.times.push_back(timed([&] { report20(contracts(Unit), s.file(), &projPages); }, projReport.statements));
+        dropScheduleObjects(*s.dm);
+        projMonths.times.push_back(timed(
+            [&] {
+                for (const Ref<IBOProjekt>& p : projects)
+                    p->GetTootunnid(2011, 1, false);
+            },
+            projMonths.statements));
+        dropScheduleObjects(*s.dm);
+        projSums.times.push_back(timed([&] { report39({projects[0], projects[2]}, s.file()); }, projSums.statements));
+    }
+    const double projPeak = peakMemoryMB();
+    // The second of two runs, as the timed rounds: the first reads the projects and their sub-project lists,
+    // which stay cached as registers do.
+    int small20 = 0, small39 = 0;
+    for (int run = 0; run < 2; ++run) {
+        dropScheduleObjects(*s.dm);
+        timed([&] { report20(contracts(SmallUnit), s.file()); }, small20);
+        dropScheduleObjects(*s.dm);
+        timed([&] { report39({smallProjects[0], smallProjects[2]}, s.file()); }, small39);
+    }
+    projReport.note = QStringLiteral("%1 pages; %2").arg(projPages).arg(sameStatements(small20, projReport.statements));
+    projSums.note = QStringLiteral("statements for the projects of %1 contracts: %2 (goal: the same as for %3: %4)")
+                        .arg(SmallContracts)
+                        .arg(small39)
+                        .arg(Contracts)
+                        .arg(QString::fromLatin1(wexbench::met(small39 == projSums.statements)));
+    wexbench::print(projLoad, stats(projLoad.times).median, true);
+    wexbench::print(projReport, stats(projLoad.times).median, true);
+    wexbench::print(projMonths, stats(projMonths.times).median, true);
+    wexbench::print(projSums, stats(projMonths.times).median, true);
+    wexbench::printPeaks("reports 20 and 39", loadPeak, projPeak);
 }
 
 }  // namespace
@@ -265,216 +637,52 @@ int main(int argc, char** argv)
     wextest::prepareProcess();
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-    const bool onlyBlocks = argc > 2 && qstrcmp(argv[2], "blocks") == 0;
-    const bool onlySums = argc > 2 && qstrcmp(argv[2], "sums") == 0;
-    if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_reports [rounds [blocks|sums]]   (rounds: at least 3, default 5)\n");
+    // The rows to run: "blocks" and "sums" name the block-row and the sum reports' rows.
+    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',') : QStringList();
+    const int demoSize = argc > 3 ? std::atoi(argv[3]) : 1000;
+    if (rounds < 3 || demoSize < 24) {
+        std::fprintf(stderr, "usage: bench_reports [rounds [rows [demo size]]]   (rounds: at least 3, default 5; rows: some of\n"
+                             "18,24,31,large,demo,30,projects,blocks,sums, default all; demo size: employees, default 1000)\n");
         return 2;
     }
+    const auto wanted = [&only](const char* row) { return only.isEmpty() || only.contains(QString::fromLatin1(row)); };
     try {
-        wextest::TestDatabase database;
-        Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
-        SysOptions = newBO<TBOSysOptions>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        const TBOID shift = saveDayShift();
-        seedMonthUnit(database.db(), Unit, Contracts, shift, 2);
-        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 2);
-        if (!onlyBlocks && !onlySums)
-            seedMonthUnit(database.db(), LargeUnit, LargeContracts, shift, 2);
-        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
-        Ref<IBOLisatasu> tasu1 = OPFService->CreateNew<IBOLisatasu>();
-        tasu1->SetName(QStringLiteral("Öötasu"));
-        tasu1->Save();
-        Ref<IBOLisatasu> tasu2 = OPFService->CreateNew<IBOLisatasu>();
-        tasu2->SetName(QStringLiteral("Lisatasu"));
-        tasu2->Save();
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("r.pdf"));
-        if (onlyBlocks || onlySums) {
-            if (onlyBlocks)
-                blockReportLines(database, *dm, rounds, file);
-            else
-                wexbench::sumReportLines(*dm, rounds, Unit, SmallUnit, {Unit, SmallUnit}, file);
-            WorkTimeCalendar.reset();
-            SysOptions.reset();
-            OPFService.reset();
-            OPFFilterBuilder.reset();
-            return 0;
+        QString seeded = qEnvironmentVariable("WEX_BENCH_DB");
+        QTemporaryDir folder;
+        if (!wexbench::inRowProcess()) {
+            std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
+                        "the cached objects dropped each round; each row in a process of its own, so that its peak memory is\n"
+                        "its own. Times: median [min .. max]; ratio = median / the set load's median; statements = SQL\n"
+                        "statements of the step.\n\n",
+                        Contracts, rounds);
+            std::fflush(stdout);
+            seeded = seedDatabase(folder.path(), wanted("large"));
         }
-        const std::vector<Ref<IBOProjekt>> projects = projectsOf(database.db(), Unit);
-        const std::vector<Ref<IBOProjekt>> smallProjects = projectsOf(database.db(), SmallUnit);
-
-        std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
-                    "the cached objects dropped each round. Times: median [min .. max]; ratio = median / the set\n"
-                    "load's median; statements = SQL statements of the step.\n\n",
-                    Contracts, rounds);
-        Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
-        struct ReportLines {
-            int kind;
-            Line endToEnd;
-            Line layout;
-            int pages = 0;
-            qint64 size = 0;
-            int smallStatements = 0;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("WEX_BENCH_DB"), seeded);
+        const auto row = [&](const char* id, const std::function<void(RowSession&)>& body) {
+            if (wanted(id))
+                wexbench::runRow(QString::fromLatin1(id), [&] {
+                    RowSession s(seeded);
+                    body(s);
+                }, env);
         };
-        std::vector<ReportLines> reports;
-        reports.push_back({18, {QStringLiteral("2. report 18 (clock times, three sums, A4 portrait) end to end into a file"), 2.0, {}, 0, {}},
-                           {QStringLiteral("   report 18 layout and writing, months loaded"), 0, {}, 0, {}}});
-        reports.push_back({24, {QStringLiteral("3. report 24 (one week per row, two extra-pay columns) end to end"), 2.0, {}, 0, {}},
-                           {QStringLiteral("   report 24 layout and writing, months loaded"), 0, {}, 0, {}}});
-        reports.push_back({31, {QStringLiteral("4. report 31 (three information rows) end to end"), 2.0, {}, 0, {}},
-                           {QStringLiteral("   report 31 layout and writing, months loaded"), 0, {}, 0, {}}});
-        double setLoadPeak = 0;
-        for (int round = 1; round <= rounds; ++round) {
-            int statements = 0;
-            dropScheduleObjects(*dm);
-            setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, statements));
-            setLoad.statements = statements;
-            setLoadPeak = std::max(setLoadPeak, peakMemoryMB());
-            for (ReportLines& r : reports) {
-                dropScheduleObjects(*dm);
-                r.endToEnd.times.push_back(timed(
-                    [&] {
-                        auto report = makeReport(r.kind, tasu1, tasu2);
-                        report->Toolepingud = contracts(Unit);
-                        report->SaveToFile(file);
-                        r.pages = report->Pages().GetCount();
-                    },
-                    statements));
-                r.endToEnd.statements = statements;
-                r.size = QFileInfo(file).size();
-                // The months are in the caches now: the layout and the writing alone.
-                r.layout.times.push_back(timed(
-                    [&] {
-                        auto report = makeReport(r.kind, tasu1, tasu2);
-                        report->Toolepingud = contracts(Unit);
-                        report->SaveToFile(file);
-                    },
-                    statements));
-                r.layout.statements = statements;
-            }
-        }
-        Line day{QStringLiteral("11. report 30 (one day, four day sums) end to end, against line 1"), 2.0, {}, 0, {}};
-        int dayPages = 0;
-        for (int round = 1; round <= rounds; ++round) {
-            dropScheduleObjects(*dm);
-            day.times.push_back(timed([&] { dayPages = dayChart(Unit, file); }, day.statements));
-        }
-        dropScheduleObjects(*dm);
-        int daySmall = 0;
-        timed([&] { dayChart(SmallUnit, file); }, daySmall);
-        day.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
-                       .arg(dayPages)
-                       .arg(SmallContracts)
-                       .arg(daySmall)
-                       .arg(Contracts);
-        const double reportsPeak = peakMemoryMB();
-        // The project reports: 20 against the set load it needs, 39 against the projects' own months.
-        Line projLoad{QStringLiteral("11. set load of the unit's month (for report 20)"), 0, {}, 0, {}};
-        Line projReport{QStringLiteral("12. report 20 (sub-projects, holiday columns, total rows, closing block) end to end"), 2.0, {}, 0, {}};
-        Line projMonths{QStringLiteral("13. the projects' own month minutes (IBOProjekt::GetTootunnid, each project)"), 0, {}, 0, {}};
-        Line projSums{QStringLiteral("14. report 39 (every project, sub-projects indented) end to end"), 2.0, {}, 0, {}};
-        int projPages = 0;
-        double projPeak = 0;
-        for (int round = 1; round <= rounds; ++round) {
-            dropScheduleObjects(*dm);
-            projLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, projLoad.statements));
-            dropScheduleObjects(*dm);
-            projReport.times.push_back(timed([&] { report20(contracts(Unit), file, &projPages); }, projReport.statements));
-            projPeak = std::max(projPeak, peakMemoryMB());
-            dropScheduleObjects(*dm);
-            projMonths.times.push_back(timed(
-                [&] {
-                    for (const Ref<IBOProjekt>& p : projects)
-                        p->GetTootunnid(2011, 1, false);
-                },
-                projMonths.statements));
-            dropScheduleObjects(*dm);
-            projSums.times.push_back(timed([&] { report39({projects[0], projects[2]}, file); }, projSums.statements));
-        }
-        // The second of two runs, as the timed rounds: the first reads the projects and their sub-project lists,
-        // which stay cached as registers do.
-        int small20 = 0, small39 = 0;
-        for (int run = 0; run < 2; ++run) {
-            dropScheduleObjects(*dm);
-            timed([&] { report20(contracts(SmallUnit), file); }, small20);
-            dropScheduleObjects(*dm);
-            timed([&] { report39({smallProjects[0], smallProjects[2]}, file); }, small39);
-        }
-        projReport.note = QStringLiteral("%1 pages; statements for %2 contracts: %3 (goal: the same as for %4)")
-                              .arg(projPages)
-                              .arg(SmallContracts)
-                              .arg(small20)
-                              .arg(Contracts);
-        projSums.note = QStringLiteral("statements for the projects of %1 contracts: %2 (goal: the same as for %3)")
-                            .arg(SmallContracts)
-                            .arg(small39)
-                            .arg(Contracts);
-        // Report 18 of 5,000 contracts: the time per contract against that of 1,000, beside the set load's.
-        Line largeLoad{QStringLiteral("5. set load of %1 contracts").arg(LargeContracts), 0, {}, 0, {}};
-        Line large{QStringLiteral("6. report 18 of %1 contracts end to end").arg(LargeContracts), 0, {}, 0, {}};
-        for (int round = 1; round <= rounds; ++round) {
-            dropScheduleObjects(*dm);
-            largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
-            dropScheduleObjects(*dm);
-            large.times.push_back(timed(
-                [&] {
-                    auto report = makeReport(18, tasu1, tasu2);
-                    report->Toolepingud = contracts(LargeUnit);
-                    report->SaveToFile(file);
-                },
-                large.statements));
-        }
-        const double loadRatio = (stats(largeLoad.times).median / LargeContracts) / (stats(setLoad.times).median / Contracts);
-        largeLoad.note = QStringLiteral("per contract %1 times that at %2 contracts").arg(loadRatio, 0, 'f', 2).arg(Contracts);
-        const double perLarge = stats(large.times).median / LargeContracts;
-        const double perThousand = stats(reports[0].endToEnd.times).median / Contracts;
-        large.note = QStringLiteral("%1 ms per contract against %2 at %3 contracts: %4 times (goal <= 1.5)")
-                         .arg(perLarge, 0, 'f', 3)
-                         .arg(perThousand, 0, 'f', 3)
-                         .arg(Contracts)
-                         .arg(perThousand > 0 ? perLarge / perThousand : 0, 0, 'f', 2);
-        for (ReportLines& r : reports) {
-            dropScheduleObjects(*dm);
-            int small = 0;
-            timed(
-                [&] {
-                    auto report = makeReport(r.kind, tasu1, tasu2);
-                    report->Toolepingud = contracts(SmallUnit);
-                    report->SaveToFile(file);
-                },
-                small);
-            r.endToEnd.note = QStringLiteral("%1 pages, file %2 bytes; statements for %3 contracts: %4 (goal: the same as for %5)")
-                                  .arg(r.pages)
-                                  .arg(r.size)
-                                  .arg(SmallContracts)
-                                  .arg(small)
-                                  .arg(Contracts);
-            const double ms = stats(r.layout.times).median;
-            r.layout.note = QStringLiteral("%1 pages/s (goal >= 100)").arg(ms > 0 ? r.pages / ms * 1000 : 0, 0, 'f', 0);
-        }
-        const double base = stats(setLoad.times).median;
-        wexbench::print(setLoad, base, true);
-        for (const ReportLines& r : reports) {
-            wexbench::print(r.endToEnd, base, true);
-            wexbench::print(r.layout, base, true);
-        }
-        std::printf("peak memory (VmHWM): %.0f MB after the set load, %.0f MB after the reports (goal: at most 100 MB more)\n",
-                    setLoadPeak, reportsPeak);
-        wexbench::print(largeLoad, stats(largeLoad.times).median, true);
-        wexbench::print(large, stats(largeLoad.times).median, true);
-
-        wexbench::print(day, base, true);
-
-        std::printf("\n");
-        wexbench::print(projLoad, stats(projLoad.times).median, true);
-        wexbench::print(projReport, stats(projLoad.times).median, true);
-        wexbench::print(projMonths, stats(projMonths.times).median, true);
-        wexbench::print(projSums, stats(projMonths.times).median, true);
-        std::printf("peak memory (VmHWM) by report 20: %.0f MB (goal: at most the set load's %.0f MB + 100 MB)\n", projPeak,
-                    setLoadPeak);
-        blockReportLines(database, *dm, rounds, file);
-        wexbench::sumReportLines(*dm, rounds, Unit, SmallUnit, {Unit, SmallUnit, LargeUnit}, file);
+        row("18", [&](RowSession& s) { monthReportRow(s, 18, QStringLiteral("18 (clock times, three sums, A4 portrait)"), 2, rounds); });
+        row("24", [&](RowSession& s) { monthReportRow(s, 24, QStringLiteral("24 (one week per row, two extra-pay columns)"), 3, rounds); });
+        row("31", [&](RowSession& s) { monthReportRow(s, 31, QStringLiteral("31 (three information rows)"), 4, rounds); });
+        row("large", [&](RowSession& s) { largeRow(s, rounds); });
+        if (wanted("demo"))
+            wexbench::runRow(QStringLiteral("demo"), [&] { demoRow(rounds, demoSize); }, env);
+        row("30", [&](RowSession& s) { dayChartRow(s, rounds); });
+        row("projects", [&](RowSession& s) { projectRow(s, rounds); });
+        row("blocks", [&](RowSession& s) { blockReportLines(s.database.db(), *s.dm, rounds, s.file()); });
+        row("sums", [&](RowSession& s) {
+            // Report 38 over every unit: the 5,000 contracts too when the rows asked for them.
+            if (s.id(QStringLiteral("SELECT COUNT(*) FROM TAB_Allyksus WHERE UID = %1").arg(LargeUnit)) > 0)
+                wexbench::sumReportLines(*s.dm, rounds, Unit, SmallUnit, {Unit, SmallUnit, LargeUnit}, s.file());
+            else
+                wexbench::sumReportLines(*s.dm, rounds, Unit, SmallUnit, {Unit, SmallUnit}, s.file());
+        });
     } catch (const EAppError& e) {
         std::fprintf(stderr, "bench_reports: %s\n", qPrintable(e.message()));
         return 1;
@@ -482,9 +690,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_reports: %s\n", e.what());
         return 1;
     }
-    WorkTimeCalendar.reset();
-    SysOptions.reset();
-    OPFService.reset();
-    OPFFilterBuilder.reset();
     return 0;
 }

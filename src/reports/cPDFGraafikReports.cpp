@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -154,7 +156,61 @@ void TPDFBaseGraafikReport::LaeKuuAndmed()
     LaeLepinguteKuuGraafikud(Toolepingud.get(), Aasta, Kuu);
 }
 
+// The items of the days of one contract's month (day 0 the month's eve, the day after the last the next month's
+// first), each day's read once when first asked for. With the moments held, each item's start and end are
+// worked out once however many cells read them: a cell reads its day's items and its neighbours'.
+class TPDFBaseGraafikReport::KuuPaevad {
+public:
+    KuuPaevad(Ref<IKuuGraafikTooleping> kuu, int paevi, bool hetkedKinni)
+        : m_kuu(std::move(kuu)), m_paevad(size_t(paevi) + 2), m_hetkedKinni(hetkedKinni)
+    {
+    }
+    IKuuGraafikTooleping* kuu() const { return m_kuu.get(); }
+    const std::vector<Ref<IBOGraafikuItm>>& operator[](int paev)
+    {
+        std::optional<std::vector<Ref<IBOGraafikuItm>>>& items = m_paevad[size_t(paev)];
+        if (!items) {
+            const int paevi = int(m_paevad.size()) - 2;
+            items = GraafikuItemid(paev <= paevi ? m_kuu->GetGraafik(quint16(paev)).get()
+                                                 : m_kuu->GetJargmiseKuuEsimesePaevaGraafik().get());
+            if (m_hetkedKinni)
+                for (const Ref<IBOGraafikuItm>& item : *items)
+                    m_kinni.push_back(std::make_unique<TBOGraafikuItm::HetkedKinni>(item.get()));
+        }
+        return *items;
+    }
+
+private:
+    Ref<IKuuGraafikTooleping> m_kuu;
+    std::vector<std::optional<std::vector<Ref<IBOGraafikuItm>>>> m_paevad;
+    bool m_hetkedKinni;
+    // Declared after the lists, so released before them: each item outlives its hold.
+    std::vector<std::unique_ptr<TBOGraafikuItm::HetkedKinni>> m_kinni;
+};
+
 TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, int paev)
+{
+    const int paevi = GetDays();
+    if (paev < 1 || paev > paevi || !leping->LepingKehtib(encodeDate(Aasta, Kuu, 1) + paev - 1))
+        return paevaRakk(leping, paev, nullptr);
+    KuuPaevad paevad(leping->GetGraafik(Aasta, Kuu), paevi, false);
+    return paevaRakk(leping, paev, &paevad);
+}
+
+std::vector<TCellContent> TPDFBaseGraafikReport::CreateTLGrMonthContent(IBOTooleping* leping)
+{
+    const int paevi = GetDays();
+    std::vector<TCellContent> kuu(static_cast<size_t>(paevi));
+    std::optional<KuuPaevad> paevad;
+    for (int paev = 1; paev <= paevi; ++paev) {
+        if (!paevad && CellContent != cckLisatasu && leping->LepingKehtib(encodeDate(Aasta, Kuu, 1) + paev - 1))
+            paevad.emplace(leping->GetGraafik(Aasta, Kuu), paevi, true);
+        kuu[size_t(paev - 1)] = paevaRakk(leping, paev, paevad ? &*paevad : nullptr);
+    }
+    return kuu;
+}
+
+TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, KuuPaevad* paevad)
 {
     TCellContent cell;
     const TDateTime algus = encodeDate(Aasta, Kuu, 1) + paev - 1;
@@ -164,10 +220,10 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
         return cell;
     }
     const int paevi = GetDays();
-    if (paev < 1 || paev > paevi || CellContent == cckLisatasu)
+    if (paev < 1 || paev > paevi || CellContent == cckLisatasu || !paevad)
         return cell;
-    const Ref<IKuuGraafikTooleping> s = leping->GetGraafik(Aasta, Kuu);
-    const std::vector<Ref<IBOGraafikuItm>> paeva = GraafikuItemid(s->GetGraafik(quint16(paev)).get());
+    IKuuGraafikTooleping* s = paevad->kuu();
+    const std::vector<Ref<IBOGraafikuItm>>& paeva = (*paevad)[paev];
     const auto lisa = [&](const QString& text, quint16 flags = 0) { cell.push_back({text, 0, flags}); };
 
     switch (CellContent) {
@@ -212,7 +268,7 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
     }
     case cckLisatasu: break;
     case cckKellad: {
-        const std::vector<Ref<IBOGraafikuItm>> eile = GraafikuItemid(s->GetGraafik(quint16(paev - 1)).get());
+        const std::vector<Ref<IBOGraafikuItm>>& eile = (*paevad)[paev - 1];
         for (auto it = eile.rbegin(); it != eile.rend(); ++it)
             if ((*it)->GetGrItmLoppHetk() > algus) {
                 lisa(VKPrefix + FormatTimeMin((*it)->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
@@ -229,8 +285,7 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
             else
                 lisa(FormatTimeMin(item->TooAlgus(nullptr)) + VKEraldaja + FormatTimeMin(item->TooLopp(nullptr)));
         }
-        const std::vector<Ref<IBOGraafikuItm>> homme =
-            GraafikuItemid(paev < paevi ? s->GetGraafik(quint16(paev + 1)).get() : s->GetJargmiseKuuEsimesePaevaGraafik().get());
+        const std::vector<Ref<IBOGraafikuItm>>& homme = (*paevad)[paev + 1];
         for (auto it = homme.rbegin(); it != homme.rend(); ++it)
             if ((*it)->GetGrItmAlgHetk() < lopp) {
                 lisa(FormatTimeMin((*it)->TooAlgus(nullptr)) + VKSufix);

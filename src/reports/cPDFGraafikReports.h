@@ -85,6 +85,9 @@ public:
 
     // The texts of one day of the month for the contract, by CellContent.
     TCellContent CreateTLGrDayContent(IBOTooleping* leping, int paev);
+    // The same texts of every day of the month (day 1 first), in one pass over the contract's items: each
+    // day's items are read and each item's moments worked out once, not for every cell that reads them.
+    std::vector<TCellContent> CreateTLGrMonthContent(IBOTooleping* leping);
     int GetSumColCount() const { return static_cast<int>(SumColumns.size()); }
     // One text per entry of Toolepingud (empty for an entry that is not a contract); returns the column's
     // width: the widest text, at least "00", in the sum font, plus 2.
@@ -108,6 +111,10 @@ public:
     // Every run of the page, filled grey at once; y is the bottom of the page's first row.
     void DrawTLEiKehtiCells(TPDFPageObject& page, qint32 x, qint32 y, int first, qint32 rowHeight);
 
+private:
+    class KuuPaevad;
+    // The cell of a day from the month's days (none for a day the contract is not valid on).
+    TCellContent paevaRakk(IBOTooleping* leping, int paev, KuuPaevad* paevad);
 };
 
 class TPDFBaseMultyRowGraafikReport : public TPDFBaseGraafikReport {

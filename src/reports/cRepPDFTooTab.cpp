@@ -31,15 +31,6 @@ qint32 total(const TTLDColumnsArray& line)
     return sum;
 }
 
-// A cell's texts split the way the cell prints them: the left text (tails from yesterday first), the right
-// text flush with the column's right edge (items running into tomorrow, and sums), and in two-line mode
-// the second line; widths from the measured items and the separators between them.
-struct CellLines {
-    QString left, right, second;
-    qint32 leftWidth = 0, rightWidth = 0, secondWidth = 0;
-    bool eiKehti = false;
-};
-
 void append(QString& text, qint32& width, const TCellContentItem& item, const QString& sep, qint32 sepWidth)
 {
     if (!text.isEmpty() || width > 0) {
@@ -60,9 +51,9 @@ void prepend(QString& text, qint32& width, const TCellContentItem& item, const Q
     width += item.Width;
 }
 
-CellLines splitCell(const TCellContent& cell, bool twoLines, const QString& sep, qint32 sepWidth)
+TCellLines splitCell(const TCellContent& cell, bool twoLines, const QString& sep, qint32 sepWidth)
 {
-    CellLines lines;
+    TCellLines lines;
     for (const TCellContentItem& item : cell) {
         if (item.Flags & TCellContentItem::EiKehti) {
             lines.eiKehti = true;
@@ -181,15 +172,22 @@ void TPDFReportTooajatabel::initColumnContent(TColumnContent& content, int colum
     content.assign(size_t(count), {});
     qint32 widest = 0;
     SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
+    // The whole month of every contract at the first day column: one pass over each contract's items.
+    if (m_kuu.empty()) {
+        m_kuu.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i))
+                m_kuu[size_t(i)] = CreateTLGrMonthContent(leping.get());
+    }
     for (int i = 0; i < count; ++i) {
-        const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i);
-        if (!leping)
+        std::vector<TCellContent>& kuu = m_kuu[size_t(i)];
+        if (size_t(column) > kuu.size())
             continue;
-        TCellContent& cell = content[size_t(i)];
-        cell = CreateTLGrDayContent(leping.get(), column);
+        // Each day column is prepared once: its cells leave the month.
+        TCellContent cell = std::move(kuu[size_t(column - 1)]);
         for (TCellContentItem& item : cell)
             item.Width = GetTextWidth(item.Text);
-        const CellLines lines = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
+        const TCellLines& lines = content[size_t(i)] = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
         qint32 width = lines.leftWidth + lines.rightWidth;
         if (!lines.left.isEmpty() && !lines.right.isEmpty())
             width += SeparatorWidth;
@@ -209,7 +207,10 @@ void TPDFReportTooajatabel::initSumColContent(TColumnContent& content, int colum
         if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i)) {
             const QString text = GetTLSumValue(leping.get(), sum, EmptyWhenZero);
             const qint32 width = GetTextWidth(text);
-            content[size_t(i)].push_back({text, width, quint16(sum == lsiReziim ? 0 : TCellContentItem::JargmiselePaevale)});
+            // Sums stand flush right, the regime's text at the left.
+            TCellLines& lines = content[size_t(i)];
+            (sum == lsiReziim ? lines.left : lines.right) = text;
+            (sum == lsiReziim ? lines.leftWidth : lines.rightWidth) = width;
             widest = std::max(widest, width);
         }
     // The grand total under the column is its widest figure on a long list.
@@ -248,6 +249,7 @@ bool TPDFReportTooajatabel::LayOut()
         TitleHeight = (ShowPealkiri ? 36 : 24) - (FiltriKirjeldus.isEmpty() ? 10 : 0) + 4;
         m_margins = {mm(Margins.Left), mm(Margins.Top), mm(Margins.Right), mm(Margins.Bottom)};
         m_np = GetNPMarginDots();
+        m_bottom = m_np.Bottom + SheetLabelHeight;
         m_joinMargin = mm(JoinMargin);
         const int rows = Toolepingud ? Toolepingud->GetCount() : 0;
         if (FitPageSize) {
@@ -256,7 +258,7 @@ bool TPDFReportTooajatabel::LayOut()
                             (rows + 3) * RowHeight + m_margins.Top + m_margins.Bottom + 15 + (SignatureSpace ? 25 : 0));
             // The title and header stand above the rows too: the page holds them all whatever the margins.
             m_ph = std::max(m_ph, m_margins.Top + TitleHeight + HeaderHeight + rows * RowHeight + m_np.Top +
-                                      m_np.Bottom + 2 * m_sl + SignatureSpace + 1);
+                                      m_bottom + 2 * m_sl + SignatureSpace + 1);
             CustomPageHeight = m_ph;
         } else {
             m_pw = GetPageWidth(PaperSize, Orientation);
@@ -266,6 +268,7 @@ bool TPDFReportTooajatabel::LayOut()
         TLayoutGuard::RequireRoom(m_margins.Left + FlexColWidths[0] + 1, m_xr, columnName(0));
 
         m_grid.clear();
+        m_kuu.clear();
         TLEiKehtiCells.clear();
         layOutFirstPaperColumn();
 
@@ -330,6 +333,7 @@ bool TPDFReportTooajatabel::LayOut()
                 stepIt();
             }
         }
+        m_kuu = {};
         drawTotalsAndSignatures();
         if (FitPageSize)
             CustomPageWidth = std::max(GetPageWidth(PaperSize, Orientation),
@@ -355,10 +359,10 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
         TPCI p = next;
         p.Page = &addPage();
         p.FirstRow = placed;
-        const qint32 room = m_ph - p.TopOffset - m_np.Top - m_np.Bottom - header;
+        const qint32 room = m_ph - p.TopOffset - m_np.Top - m_bottom - header;
         p.RowCount = std::min(std::max(room, 0) / RowHeight, rows - placed);
         if (placed < rows && p.RowCount <= 0)
-            TLayoutGuard::RequireRoom(RowHeight + header, m_ph - p.TopOffset - m_np.Top - m_np.Bottom,
+            TLayoutGuard::RequireRoom(RowHeight + header, m_ph - p.TopOffset - m_np.Top - m_bottom,
                                       QStringLiteral("Töölepingu rida"));
         p.FreeBottom = m_ph - p.TopOffset - p.RowCount * RowHeight - header;
         p.CurX = p.Left;
@@ -367,19 +371,17 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
         pages.push_back(p);
         if (placed >= rows) {
             TPCI& last = pages.back();
-            // The totals line and the signatures stay above the bottom margin: a page without rows takes
-            // them when they do not fit under the last row.
-            bool newPage = SumRow && last.FreeBottom - m_np.Bottom < m_sl;
-            if (!newPage) {
-                last.FreeBottom -= m_sl;
-                newPage = last.FreeBottom - m_np.Bottom < SignatureSpace;
-            }
-            if (!newPage) {
-                last.FreeBottom -= SignatureSpace;
+            // The totals and the signatures stay above the bottom margin: a page without rows takes them
+            // when they do not fit under the last row. The grand totals stand on two staggered lines, the
+            // lower one two lines under the table with its descenders.
+            const qint32 free = last.FreeBottom - m_bottom;
+            const qint32 totals = SumRow ? 2 * m_sl + 3 : 0;
+            if (free >= totals && free - m_sl >= SignatureSpace) {
+                last.FreeBottom -= m_sl + SignatureSpace;
                 break;
             }
             if (last.RowCount == 0 && pages.size() > 1)
-                TLayoutGuard::RequireRoom(m_sl + SignatureSpace, last.FreeBottom + (SumRow ? m_sl : 0) - m_np.Bottom,
+                TLayoutGuard::RequireRoom(std::max(totals, m_sl + SignatureSpace), free,
                                           QStringLiteral("Kokkuvõtte rida ja allkirjad"));
         }
         next.TopOffset = pages.back().FreeBottom < m_joinMargin ? std::max(m_joinMargin, m_np.Top) : m_np.Top;
@@ -478,12 +480,13 @@ void TPDFReportTooajatabel::drawTLepDataCol(TPDFPageObject& page, qint32 x, int 
             cx += column.Width;
         }
     };
+    // Baselines 2 points over the line below: descenders stay off it.
     if (rows > 0) {
         if (TLAndmedKahelReal) {
-            writeLine(TLDCols1, top - half + 1);
-            writeLine(TLDCols2, top - RowHeight + 1);
+            writeLine(TLDCols1, top - half + 2);
+            writeLine(TLDCols2, top - RowHeight + 2);
         } else {
-            writeLine(TLDCols1, top - RowHeight + 1);
+            writeLine(TLDCols1, top - RowHeight + 2);
         }
     }
     page.EndTextObject();
@@ -539,18 +542,18 @@ void TPDFReportTooajatabel::drawColumnData(TPCI& page, qint32 x, const TColumnCo
         const size_t row = size_t(firstRow + r);
         if (row >= content.size())
             break;
-        const CellLines lines = splitCell(content[row], TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
+        const TCellLines& lines = content[row];
         if (lines.eiKehti) {
             RegisterTLEiKehtiCell(&p, r, column);
             continue;
         }
         const qint32 rowTop = page.TableTop - r * RowHeight;
         const qint32 rowBottom = rowTop - RowHeight;
-        const qint32 first = TLAndmedKahelReal ? rowTop - RowHeight / 2 + 1 : rowBottom + 1;
+        const qint32 first = TLAndmedKahelReal ? rowTop - RowHeight / 2 + 2 : rowBottom + 2;
         show(x + 1, first, lines.left);
         show(x + w - lines.rightWidth, first, lines.right);
         if (TLAndmedKahelReal)
-            show(x + 1, rowBottom + 1, lines.second);
+            show(x + 1, rowBottom + 2, lines.second);
     }
     if (open)
         p.EndTextObject();
@@ -634,7 +637,7 @@ void TPDFReportTooajatabel::drawPageLabels()
             const QString label = QStringLiteral("%1:%2").arg(i + 1).arg(f + 1);
             p.BeginTextObject();
             p.UseFont(ffHelvetica, false, false, 5);
-            p.SetCaretPos(pageWidth - GetTextWidth(label) - m_np.Right - m_np.Left, m_np.Top + m_np.Bottom, 0);
+            p.SetCaretPos(pageWidth - GetTextWidth(label) - m_np.Right - m_np.Left, m_np.Bottom + 1, 0);
             p.ShowText(label);
             p.EndTextObject();
         }

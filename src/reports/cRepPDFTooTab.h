@@ -27,6 +27,15 @@ using TPCIArr = std::vector<TPCI>;
 // The paper columns, left to right; page k of each holds the rows of page k of the first.
 using TRBPage = std::vector<TPCIArr>;
 
+// A cell's texts split the way the cell prints them: the left text (tails from yesterday first), the right
+// text flush with the column's right edge (items running into tomorrow, and sums), and in two-line mode the
+// second line; widths from the measured items and the separators between them.
+struct TCellLines {
+    QString left, right, second;
+    qint32 leftWidth = 0, rightWidth = 0, secondWidth = 0;
+    bool eiKehti = false;
+};
+
 class TPDFReportTooajatabel : public TPDFBaseGraafikReport {
 public:
     TPDFReportTooajatabel();
@@ -49,7 +58,8 @@ public:
     qint32 GetTLDColWidth() const;
 
 private:
-    using TColumnContent = std::vector<TCellContent>;
+    // A column's cells, row by row, split and measured once.
+    using TColumnContent = std::vector<TCellLines>;
 
 
     void initColumnContent(TColumnContent& content, int column);
@@ -72,6 +82,8 @@ private:
     QString columnName(int column) const;
 
     TRBPage m_grid;
+    // Each contract's day cells of the month, [row][day - 1], worked out at the first day column.
+    std::vector<std::vector<TCellContent>> m_kuu;
     int m_days = 0;
     int m_colCount = 0;
     qint32 m_pw = 0;
@@ -79,6 +91,10 @@ private:
     qint32 m_sl = 0;
     qint32 m_joinMargin = 0;
     TPDFMargins m_np;
+    // The strip above the bottom margin that holds the sheet's label, under the table, totals and signatures.
+    static constexpr qint32 SheetLabelHeight = 6;
+    // The lowest point the table, its totals and the signatures may reach.
+    qint32 m_bottom = 0;
     TPDFMargins m_margins;
     qint32 m_xr = 0;
 };

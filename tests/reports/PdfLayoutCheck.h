@@ -4,6 +4,7 @@
 // fonts' glyph widths, against the stroked lines and rectangles of the same page and the clip in force.
 
 #include "opf/fb/Win1252.h"
+#include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportFonts.h"
@@ -126,6 +127,36 @@ private:
         ++m_i;
         return "(" + text;
     }
+    // The segment as it is drawn: with a dash pattern, its dashes alone (each subpath starts the pattern anew).
+    void stroke(const Segment& segment)
+    {
+        std::vector<double> dash;
+        double period = 0;
+        for (const QByteArray& d : m_dash) {
+            dash.push_back(std::max(d.toDouble(), 0.0));
+            period += dash.back();
+        }
+        if (dash.empty() || period <= 0) {
+            m_out.lines.push_back(segment);
+            return;
+        }
+        if (dash.size() % 2)
+            dash.insert(dash.end(), dash.begin(), dash.end());
+        const double length = std::hypot(segment.x1 - segment.x0, segment.y1 - segment.y0);
+        if (length <= 0)
+            return;
+        const auto at = [&](double t) { return std::pair{segment.x0 + (segment.x1 - segment.x0) * t / length, segment.y0 + (segment.y1 - segment.y0) * t / length}; };
+        double pos = -std::fmod(m_dashPhase, period);
+        for (size_t i = 0; pos < length; i = (i + 1) % dash.size()) {
+            const double end = pos + dash[i];
+            if (i % 2 == 0 && end > 0) {
+                const auto [x0, y0] = at(std::max(pos, 0.0));
+                const auto [x1, y1] = at(std::min(end, length));
+                m_out.lines.push_back({x0, y0, x1, y1});
+            }
+            pos = end;
+        }
+    }
     double num(int fromEnd) const { return m_ops.size() >= size_t(fromEnd) ? m_ops[m_ops.size() - size_t(fromEnd)].toDouble() : 0; }
 
     void moveLine(double tx, double ty)
@@ -200,8 +231,13 @@ private:
         } else if (o == "W") {
             if (m_rect)
                 m_clip = m_clip ? m_clip->cut(*m_rect) : *m_rect;
+        } else if (o == "d") {
+            // "[on off ...] phase d": the brackets are skipped, so the numbers before the phase are the array.
+            m_dash.assign(m_ops.begin(), m_ops.end() - (m_ops.empty() ? 0 : 1));
+            m_dashPhase = num(1);
         } else if (o == "S" || o == "s" || o == "B" || o == "b") {
-            m_out.lines.insert(m_out.lines.end(), m_path.begin(), m_path.end());
+            for (const Segment& segment : m_path)
+                stroke(segment);
             m_path.clear();
             m_rect.reset();
         } else if (o == "n" || o == "f" || o == "F") {
@@ -222,6 +258,8 @@ private:
     std::vector<std::optional<Box>> m_clips;
     std::pair<double, double> m_at{0, 0};
     std::vector<Segment> m_path;
+    std::vector<QByteArray> m_dash;
+    double m_dashPhase = 0;
     PageLayout m_out;
 };
 
@@ -281,6 +319,34 @@ inline QStringList overlaps(TBasePDFReport& report, double slack = 0.05)
             }
         }
     }
+    return found;
+}
+
+// What the printer cuts off: texts that reach out of the page's crop box (the paper less its non-printable
+// margins), one line a finding.
+inline QStringList outsideCropBox(TBasePDFReport& report, double slack = 0.05)
+{
+    const double w = report.FitPageSize ? report.CustomPageWidth : TBasePDFReport::GetPageWidth(report.PaperSize, report.Orientation);
+    const double h = report.FitPageSize ? report.CustomPageHeight : TBasePDFReport::GetPageHeight(report.PaperSize, report.Orientation);
+    const TPDFMargins& np = report.NPMargins;
+    const Box crop{np.Left * PointsPerMillimetre, np.Bottom * PointsPerMillimetre, w - np.Right * PointsPerMillimetre,
+                   h - np.Top * PointsPerMillimetre};
+    QStringList found;
+    for (const PageLayout& page : pagesOf(report))
+        for (const TextRun& t : page.texts)
+            if (!t.turned && (t.box.x0 < crop.x0 - slack || t.box.x1 > crop.x1 + slack || t.box.y0 < crop.y0 - slack ||
+                              t.box.y1 > crop.y1 + slack))
+                found << QStringLiteral("page %1: \"%2\" (%3..%4, %5..%6) reaches out of the crop box (%7..%8, %9..%10)")
+                             .arg(t.page)
+                             .arg(t.text)
+                             .arg(t.box.x0, 0, 'f', 2)
+                             .arg(t.box.x1, 0, 'f', 2)
+                             .arg(t.box.y0, 0, 'f', 2)
+                             .arg(t.box.y1, 0, 'f', 2)
+                             .arg(crop.x0, 0, 'f', 2)
+                             .arg(crop.x1, 0, 'f', 2)
+                             .arg(crop.y0, 0, 'f', 2)
+                             .arg(crop.y1, 0, 'f', 2);
     return found;
 }
 

@@ -1544,6 +1544,128 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
     }
 }
 
+// The timesheet of the demo month laid out in each form a planner prints it in: one line and two lines a
+// contract, a month too wide for the paper that continues on a second sheet, and lists of up to 1,000 contracts
+// whose grand totals are the widest figures of their columns and whose last rows end anywhere on the page. No
+// text runs over a frame line or into another text, and every text stays inside the paper's printable area.
+TEST_F(SumDialogs, NoFigureOfTheDemoTimesheetRunsOverItsNeighbour)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    const QString first = QStringLiteral("%1-%2-01").arg(DemoTestYear).arg(DemoTestMonth, 2, 10, QLatin1Char('0'));
+    Ref<TBaseBOList> loaded = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    loaded->Load(QStringLiteral("Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first), QString());
+    ASSERT_GT(loaded->GetCount(), 20);
+    // The month's contracts over and over, to the length asked for (0: the month's list).
+    const auto lepingud = [&](int count) {
+        if (count == 0)
+            return Ref<IBOList>(static_cast<IEditableBOList*>(loaded.get()));
+        Ref<TBaseBOList> many = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+        for (int i = 0; i < count; ++i)
+            many->Add(loaded->GetItem(i % loaded->GetCount()).get());
+        return Ref<IBOList>(static_cast<IEditableBOList*>(many.get()));
+    };
+    struct Case {
+        QString what;
+        bool twoLines;
+        TPDFPaperOrientation orientation;
+        int contracts;
+        bool signatures = true;
+        qint32 npBottom = 5;
+        qint32 npTop = 5;
+    };
+    const auto layOut = [&](const Case& c) {
+        auto r = std::make_unique<TPDFReportTooajatabel>();
+        r->Aasta = DemoTestYear;
+        r->Kuu = DemoTestMonth;
+        r->TimeFormat = tsTime;
+        r->PaperSize = psA4;
+        r->Orientation = c.orientation;
+        r->Nimetus = QStringLiteral("Tööajakava");
+        r->FiltriKirjeldus = QStringLiteral("Kõik töölepingud");
+        r->TLAndmed = TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkKood, ctkLepNr, ctkKoormus};
+        r->SumColumns = {lsiTooH, lsiNormH, lsiYleH, lsiPaevaH, lsiOhtuH, lsiOoH, lsiPyhaH};
+        r->SumRow = true;
+        r->ShowKoostas = r->ShowKinnitas = c.signatures;
+        r->SetTLAndmedKahelReal(c.twoLines);
+        r->SetNonPrintableMargins(5, c.npTop, 5, c.npBottom);
+        r->Toolepingud = lepingud(c.contracts);
+        EXPECT_TRUE(r->LayOut()) << c.what.toStdString();
+        return r;
+    };
+    std::vector<Case> cases{{QStringLiteral("one line, A4 landscape"), false, poLandscape, 0},
+                            {QStringLiteral("two lines, A4 landscape"), true, poLandscape, 0},
+                            {QStringLiteral("one line, A4 portrait: the month continues on a second sheet"), false, poPortrait, 0},
+                            {QStringLiteral("two lines, A4 portrait"), true, poPortrait, 0},
+                            {QStringLiteral("1,000 contracts, A4 portrait, the grand totals"), false, poPortrait, 1000},
+                            {QStringLiteral("1,000 contracts on two lines, A4 landscape"), true, poLandscape, 1000}};
+    // Without signatures the totals are the last lines. The second page's last row one row above the bottom,
+    // over bottom margins that leave the room under it at each height between one and two lines (the top
+    // margin counts at the bottom of a page too: none).
+    for (qint32 npBottom = 0; npBottom <= 4; ++npBottom) {
+        const Case probe{QStringLiteral("probe"), false, poPortrait, 400, false, npBottom, 0};
+        const TRBPage grid = layOut(probe)->PageGrid();
+        ASSERT_GE(grid[0].size(), 3u);
+        cases.push_back({QStringLiteral("second page one row short of full, no signatures, bottom margin %1 mm").arg(npBottom), false,
+                         poPortrait, grid[0][0].RowCount + grid[0][1].RowCount - 1, false, npBottom, 0});
+    }
+    for (const Case& c : cases) {
+        const std::unique_ptr<TPDFReportTooajatabel> r = layOut(c);
+        ASSERT_GT(r->Pages().GetCount(), 1) << c.what.toStdString();
+        const QStringList found = pdflayout::overlaps(*r);
+        EXPECT_TRUE(found.isEmpty()) << c.what.toStdString() << ":\n" << found.mid(0, 20).join(u'\n').toStdString();
+        const QStringList outside = pdflayout::outsideCropBox(*r);
+        EXPECT_TRUE(outside.isEmpty()) << c.what.toStdString() << ":\n" << outside.mid(0, 20).join(u'\n').toStdString();
+    }
+}
+
+// The timesheet reads each contract's month in one pass: every cell of the demo month (night shifts into the
+// next day and out of the last month, holidays, absences, contracts that begin or end in the month) reads as
+// it does asked for day by day, in every kind of cell text.
+TEST_F(SumDialogs, TheMonthInOnePassGivesTheCellsOfTheDayByDayReading)
+{
+    const QString first = QStringLiteral("%1-%2-01").arg(DemoTestYear).arg(DemoTestMonth, 2, 10, QLatin1Char('0'));
+    Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(QStringLiteral("Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
+                                  "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first), QString());
+    ASSERT_GT(lepingud->GetCount(), 20);
+    const auto texts = [](const TCellContent& cell) {
+        QStringList t;
+        for (const TCellContentItem& item : cell)
+            t << item.Text + u'/' + QString::number(item.Flags);
+        return t.join(u' ');
+    };
+    int cellsWithText = 0, tails = 0, invalid = 0;
+    for (const TCellTextKind kind : {cckKellad, cckTahis, cckLiik, cckPaevH, cckVahH, cckCount, cckDesc, cckLisatasu}) {
+        TPDFReportTooajatabel r;
+        r.Aasta = DemoTestYear;
+        r.Kuu = DemoTestMonth;
+        r.TimeFormat = tsTime;
+        r.CellContent = kind;
+        r.Toolepingud = Ref<IBOList>(static_cast<IEditableBOList*>(lepingud.get()));
+        r.LaeKuuAndmed();
+        for (int i = 0; i < lepingud->GetCount(); ++i) {
+            const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);
+            const std::vector<TCellContent> kuu = r.CreateTLGrMonthContent(leping.get());
+            ASSERT_EQ(int(kuu.size()), r.GetDays());
+            for (int paev = 1; paev <= r.GetDays(); ++paev) {
+                const TCellContent cell = r.CreateTLGrDayContent(leping.get(), paev);
+                EXPECT_EQ(texts(kuu[size_t(paev - 1)]), texts(cell))
+                    << "cell kind " << int(kind) << ", " << leping->Description().toStdString() << ", day " << paev;
+                cellsWithText += !cell.empty() && !cell.front().Text.isEmpty();
+                for (const TCellContentItem& item : cell) {
+                    tails += (item.Flags & (TCellContentItem::EelmiselPaeval | TCellContentItem::JargmiselePaevale)) != 0;
+                    invalid += (item.Flags & TCellContentItem::EiKehti) != 0;
+                }
+            }
+        }
+    }
+    // The demo month has what the pass must get right.
+    EXPECT_GT(cellsWithText, 100);
+    EXPECT_GT(tails, 0);
+    EXPECT_GT(invalid, 0);
+}
+
 TEST_F(SumDialogs, EachDialogOffersOnlyItsReportsSumsAndEnablesOKByItsRule)
 {
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));

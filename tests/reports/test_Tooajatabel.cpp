@@ -395,13 +395,13 @@ TEST_F(Tooajatabel, TwoLineRowsAreTwentyPointsHigh)
 TEST_F(Tooajatabel, SignaturesMoveToAPageOfTheirOwnWhenRowsFillThePage)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
-    // A3 landscape is 842 high; the table starts 43 + 18 below the top, the header takes 10: 77 rows leave
-    // 1 point, 71 rows 61 points.
+    // A3 landscape is 842 high; the table starts 43 + 18 below the top, the header takes 10 and the sheet's
+    // label 6 at the bottom: 76 rows leave 5 points, 71 rows 55 points.
     struct Case {
         int rows;
         size_t pages;
     };
-    for (const Case c : {Case{77, 2}, Case{71, 1}}) {
+    for (const Case c : {Case{76, 2}, Case{71, 1}}) {
         auto r = report({});
         Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
         for (int i = 0; i < c.rows; ++i)
