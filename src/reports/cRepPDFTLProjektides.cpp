@@ -359,9 +359,9 @@ void TPDFToolepingProjektides::DrawTableData(TPDFPageObject& page, qint32 x, TLe
     qint32 cx = 0, cy = 0;
     page.SetCaretPos(0, 0, 0);
     for (size_t r = 0; r < rows.size(); ++r)
-        page.ShowTextLeftAligned(cx, cy, x + 1 + 25 * (rows[r].depth - 1), y - qint32(r) * h, rows[r].name);
+        page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (rows[r].depth - 1), y - qint32(r) * h, rows[r].name);
     if (SumRow)
-        page.ShowTextLeftAligned(cx, cy, x + 1, y - qint32(rows.size()) * h, QStringLiteral("Kõikides projektides kokku"));
+        page.ShowTextLeftAligned(cx, cy, x + 2, y - qint32(rows.size()) * h, QStringLiteral("Kõikides projektides kokku"));
     page.EndTextObject();
     page.EndClip();
 

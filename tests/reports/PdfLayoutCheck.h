@@ -331,8 +331,9 @@ inline double overlapDepth(const TextRun& a, const TextRun& b)
 // A line that a report draws through texts on purpose, which the check lets pass.
 using Accepted = std::function<bool(const TextRun&, const Segment&)>;
 
-// What runs over a frame line or into another text, one line a finding ("page 2: "12:30" crosses x=140").
-inline QStringList overlaps(TBasePDFReport& report, double slack = 0.05, const Accepted& accepted = {})
+// What runs over a frame line or into another text, one line a finding ("page 2: "12:30" crosses x=140"); with
+// a clearance, also a level text that comes closer than that to a line at its side.
+inline QStringList overlaps(TBasePDFReport& report, double slack = 0.05, const Accepted& accepted = {}, double clearance = 0)
 {
     QStringList found;
     for (const PageLayout& page : pagesOf(report)) {
@@ -361,8 +362,8 @@ inline QStringList overlaps(TBasePDFReport& report, double slack = 0.05, const A
                     }
                 } else if (std::abs(s.x0 - s.x1) < 0.001) {
                     const double lo = std::min(s.y0, s.y1), hi = std::max(s.y0, s.y1);
-                    if (s.x0 > b.x0 + slack && s.x0 < b.x1 - slack && hi > b.y0 + slack && lo < b.y1 - slack) {
-                        found << where + QStringLiteral(" crosses x=%1").arg(s.x0);
+                    if (s.x0 > b.x0 - clearance + slack && s.x0 < b.x1 + clearance - slack && hi > b.y0 + slack && lo < b.y1 - slack) {
+                        found << where + (s.x0 > b.x0 && s.x0 < b.x1 ? QStringLiteral(" crosses x=%1") : QStringLiteral(" touches x=%1")).arg(s.x0);
                         break;
                     }
                 } else if (std::abs(s.y0 - s.y1) < 0.001) {

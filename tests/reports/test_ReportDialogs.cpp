@@ -1558,6 +1558,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         const char* what;
         std::function<std::unique_ptr<TBasePDFReport>()> make;
         pdflayout::Accepted accepted = {};
+        double clearance = 0;  // what a figure keeps from the lines at its sides, where the report promises it
     };
     const std::vector<Run> runs{
         {"19, the test page", [] { return std::unique_ptr<TBasePDFReport>(std::make_unique<TPDFTestPage>()); }},
@@ -1619,7 +1620,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
              r->SumRow = r->GrandTotal = r->PyhadeTunnid = true;
              r->Toolepingud = lepingud;
              return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
+         }, {}, 1.5},
         {"28 with the hours of every part", [&] { return tasu(TTasuTundideItems{thiKokku, thiPaeva, thiOhtu, thiOo}, true); }},
         {"28 with the total only", [&] { return tasu(TTasuTundideItems{thiKokku}, false); }},
         {"32 of the first unit", [&] {
@@ -1654,7 +1655,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         QTemporaryDir dir;
         r->SaveToFile(dir.filePath(QStringLiteral("r.pdf")));
         ASSERT_GT(r->Pages().GetCount(), 0) << run.what;
-        const QStringList found = pdflayout::overlaps(*r, 0.05, run.accepted);
+        const QStringList found = pdflayout::overlaps(*r, 0.05, run.accepted, run.clearance);
         EXPECT_TRUE(found.isEmpty()) << run.what << ":\n" << found.mid(0, 20).join(u'\n').toStdString();
     }
 }
