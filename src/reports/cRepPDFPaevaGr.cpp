@@ -195,7 +195,7 @@ void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qi
     qint32 sx = x + c0 + h;
     for (int j = 0; j < GetSumColCount(); ++j) {
         const qint32 sw = FlexColWidths[size_t(FirstSumColumn + j)];
-        page.ShowTextRightAligned(cx, cy, sx, base, sw - 1, captions.value(SumColumns[size_t(j)]));
+        page.ShowTextRightAligned(cx, cy, sx, base, sw - 2, captions.value(SumColumns[size_t(j)]));
         sx += sw;
     }
     page.EndTextObject();
@@ -259,7 +259,8 @@ void TPDFReportPaevaGraafikud::DrawDayColumns(TPDFPageObject& page, qint32 xd, c
             page.BeginTextObject();
             page.UseFont(MainFontFamily, false, false, MainFontSize);
             page.AddToContent("0 g\r\n");
-            page.SetCaretPos(xs, yr - RowHeight + 2, 0);
+            // A point in from the bar's start, off the line a bar from midnight starts on.
+            page.SetCaretPos(xs + 1, yr - RowHeight + 2, 0);
             page.ShowText(text);
             page.EndTextObject();
             page.EndClip();
@@ -278,7 +279,7 @@ void TPDFReportPaevaGraafikud::DrawSumColumns(TPDFPageObject& page, qint32 x, co
         for (int r = 0; r < rows.Count; ++r) {
             const QString& text = SumValues[j].at(size_t(rows.First + r));
             if (!text.isEmpty())
-                page.ShowTextRightAligned(cx, cy, x, y - (r + 1) * RowHeight + 2, sw - 1, text);
+                page.ShowTextRightAligned(cx, cy, x, y - (r + 1) * RowHeight + 2, sw - 2, text);
         }
         x += sw;
     }
