@@ -351,6 +351,31 @@ TZipImportResult RegReportsFromZIP(const TZipArchive& archive)
     return result;
 }
 
+QStringList RegisterNewerPackages(const TZipArchive& archive)
+{
+    QStringList replaced;
+    for (const QString& entry : archive.EntryNames()) {
+        if (!entry.endsWith(QStringLiteral(".vrk"), Qt::CaseInsensitive))
+            continue;
+        const TZipArchive package = TZipArchive::FromBytes(archive.Read(entry), entry);
+        const TIniDocument setup(QString::fromUtf8(LoadFileToStream(package, QStringLiteral("setup.ini"))));
+        const TBOID id = setup.ReadInteger(Setup, QStringLiteral("id"), 0);
+        const int version = setup.ReadInteger(Setup, QStringLiteral("ver"), 0);
+        if (id <= 0)
+            continue;
+        Ref<TBaseBOList> stored = makeRef<TBaseBOList>(IBOSysReportBase::iid(), true);
+        stored->Load(QStringLiteral("UID = ") + QString::number(id), {});
+        if (stored->GetCount() == 0)
+            continue;
+        const Ref<IBOSysReportBase> report = supports<IBOSysReportBase>(stored->GetItem(0));
+        report->Refresh();
+        if (report->GetRepVersion() >= version)
+            continue;
+        replaced << RegistreeriAruanne(package)->GetName();
+    }
+    return replaced;
+}
+
 QString ReportErrorText(const std::exception& e)
 {
     if (auto* a = dynamic_cast<const EAppError*>(&e))

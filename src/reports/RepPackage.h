@@ -79,6 +79,12 @@ TZipImportResult RegReportsFromZIP(const TZipArchive& archive);
 
 // The program's own packages: the zip of all of them that the program carries.
 QByteArray ProgramReportPackages();
+// Registers again each package of the zip whose report is stored at a lower version than the package's, so
+// that a database made with an older program takes up the new definitions. A report not stored stays
+// unregistered, and one stored at the package's version or a later one (the administrator's own package)
+// stays as it is; the users' saved settings are kept apart and stay. Returns the names of the reports
+// replaced; the first failure raises, the reports replaced before it staying replaced.
+QStringList RegisterNewerPackages(const TZipArchive& archive);
 
 // The message of any exception of ours, of the database layer or of the standard library.
 QString ReportErrorText(const std::exception& e);

@@ -147,18 +147,21 @@ void TPDFBlockRowReport::drawPage(TPDFPageObject& page, qint32 top, size_t first
     const int columns = GetFlexColCount();
     const qint32 width = GetFlexColWidth(0, columns - 1);
 
+    // The texts' baselines two points over their line (the lines lie a point under each row): descenders and
+    // commas stay off it.
+    const qint32 textTop = top + 1;
     page.BeginTextObject();
     page.SetFont(MainFontFamily, false, false, MainFontSize);
-    page.SetCaretPos(x0 + w0 + 1, top, rh);
+    page.SetCaretPos(x0 + w0 + 1, textTop, rh);
     for (size_t b = first; b < last; ++b)
         for (const TBlockLine& l : Read[b].Jooned)
             page.ShowTextOnNextLine(l.Caption);
     // The sums, right-aligned 2 points inside their columns, measured in the starting font.
     SetMeasuringFont(InitialMeasuringFamily, false, false, InitialMeasuringSize);
     qint32 curX = x0 + w0;
-    qint32 curY = top - rh;
+    qint32 curY = textTop - rh;
     page.SetCaretPos(curX, curY, 0);
-    qint32 baseline = top;
+    qint32 baseline = textTop;
     for (size_t b = first; b < last; ++b)
         for (const TBlockLine& l : Read[b].Jooned) {
             baseline -= rh;
@@ -170,7 +173,7 @@ void TPDFBlockRowReport::drawPage(TPDFPageObject& page, qint32 top, size_t first
                 cx += w;
             }
         }
-    baseline = top;
+    baseline = textTop;
     for (size_t b = first; b < last; ++b) {
         baseline -= lineCount(Read[b]) * rh;
         page.ShowTextLeftAligned(curX, curY, x0 + 1, baseline, Read[b].Kirjeldus);

@@ -9,6 +9,7 @@
 #include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
+#include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -343,6 +344,14 @@ void TPDFBaseGraafikReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qi
     page.ShowText(caption);
 }
 
+qint32 TPDFBaseGraafikReport::TurnedCaptionHeight(const QString& caption)
+{
+    constexpr double size = 8, capHeight = 0.718;
+    const double width = StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false),
+                                                        fb::toWin1252(caption)) * size / 1000.0;
+    return qint32(std::ceil((width + capHeight * size) * std::sin(M_PI / 4)));
+}
+
 void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count)
 {
     page.BeginTextObject();
@@ -467,7 +476,8 @@ void TPDFBaseMultyRowGraafikReport::DrawTLepDataCol(TPDFPageObject& page, qint32
     const qint32 leading = (TLLineHeight + 1) * TLRowCount;
     const int lines = int(TLDataRows.size());
     for (int l = lines - 1; l >= 0; --l) {
-        const qint32 lineY = y + 1 + (lines - 1 - l) * TLLineHeight;
+        // Two points over the row's line: descenders and commas stay off it.
+        const qint32 lineY = y + 2 + (lines - 1 - l) * TLLineHeight;
         qint32 cx = x + 1;
         for (const TTLDColumn& column : TLDataRows[size_t(l)]) {
             page.AddToContent("1 0 0 1 " + n(cx) + ' ' + n(lineY) + " Tm\r\n" + n(leading) + " TL\r\n");

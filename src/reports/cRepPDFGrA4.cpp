@@ -100,6 +100,16 @@ bool TPDFReportTooajatabelA4::LayOut()
         const int tasu2Col = Tasu2 ? firstSum + sums + (Tasu1 ? 1 : 0) : -1;
         const int colCount = firstSum + sums + (Tasu1 ? 1 : 0) + (Tasu2 ? 1 : 0) + (ExtraColumn ? 1 : 0);
         const int extraCol = ExtraColumn ? colCount - 1 : -1;
+        // The turned captions rise over the header's height when they are long: the room above it.
+        QStringList turned;
+        for (int sum = 0; sum < sums; ++sum)
+            turned << GUIConstants().LepinguSummaItemCaptions.value(SumColumns[size_t(sum)]);
+        for (const Ref<IBOLisatasu>& kind : {Tasu1, Tasu2})
+            if (kind)
+                turned << kind->Description();
+        qint32 captionRoom = 0;
+        for (const QString& caption : turned)
+            captionRoom = std::max(captionRoom, TurnedCaptionHeight(caption) + 1 - ColHeaderHeight);
         FlexColWidths.clear();
         SetFlexColCount(colCount);
         if (Progressor)
@@ -121,7 +131,7 @@ bool TPDFReportTooajatabelA4::LayOut()
         qint32 pw = paperWidth;
         if (FitPageSize) {
             CustomPageHeight = std::max(ph, RowHeight * (contracts + 1) + TitleHeight + margins.Top + margins.Bottom +
-                                                (signatures ? 25 : 0) + ColHeaderHeight);
+                                                (signatures ? 25 : 0) + ColHeaderHeight + captionRoom);
             ph = CustomPageHeight;
             pw = 8504;
         }
@@ -130,7 +140,7 @@ bool TPDFReportTooajatabelA4::LayOut()
         std::vector<TPageRows> pages;
         for (int placed = 0; pages.empty() || placed < contracts;) {
             TPageRows p;
-            p.top = ph - margins.Top - (pages.empty() ? TitleHeight : 0);
+            p.top = ph - margins.Top - (pages.empty() ? TitleHeight : 0) - captionRoom;
             const qint32 room = p.top - ColHeaderHeight - margins.Bottom;
             p.rows = std::min(std::max(room, 0) / RowHeight, contracts - placed);
             if (p.rows <= 0 && placed < contracts)
@@ -212,7 +222,8 @@ bool TPDFReportTooajatabelA4::LayOut()
                         }
                         if (eiKehti)
                             continue;
-                        const qint32 baseline = tableTop - lh - (i * lines + k) * (lh + 1);
+                        // Two points over the week line: descenders and commas stay off it.
+                        const qint32 baseline = tableTop - lh + 1 - (i * lines + k) * (lh + 1);
                         if (!left.isEmpty())
                             page.ShowTextLeftAligned(curX, curY, x + 1, baseline, left);
                         if (!right.isEmpty())
@@ -293,7 +304,7 @@ bool TPDFReportTooajatabelA4::LayOut()
             }
             g += n(dayLeft) + ' ' + n(header) + " m " + n(dayLeft) + ' ' + n(tableTop) + " l\r\n" + n(dayRight) + ' ' +
                  n(header) + " m " + n(dayRight) + ' ' + n(tableTop) + " l\r\n" + n(margins.Left) + ' ' + n(header) +
-                 ' ' + n(tableWidth) + ' ' + n(-ColHeaderHeight) + " re\r\nS\r\n0 w\r\n";
+                 ' ' + n(dayRight - margins.Left) + ' ' + n(-ColHeaderHeight) + " re\r\nS\r\n0 w\r\n";
             for (int k = 1; k <= lines; ++k)
                 g += n(dayLeft) + ' ' + n(header - k * (lh + 1)) + " m " + n(dayRight) + ' ' + n(header - k * (lh + 1)) + " l\r\n";
             g += "S\r\n";
@@ -315,7 +326,8 @@ bool TPDFReportTooajatabelA4::LayOut()
             }
             page.AddToContent("0 g\r\n");
             page.EndTextObject();
-            // Sum and extra-pay captions turned, the extra column's caption level.
+            // Sum and extra-pay captions turned, the extra column's caption level; no frame over them, which the
+            // turned captions would cross.
             page.BeginTextObject();
             page.UseFont(ffHelvetica, false, false, 8);
             cx = dayRight;
@@ -343,7 +355,7 @@ bool TPDFReportTooajatabelA4::LayOut()
             // Contract-data captions, each cut at its column.
             const int dataLines = int(TLDataRows.size());
             for (int l = 0; l < dataLines; ++l) {
-                const qint32 baseline = tableTop + 1 + (dataLines - 1 - l) * lh;
+                const qint32 baseline = tableTop + 2 + (dataLines - 1 - l) * lh;
                 qint32 lx = margins.Left;
                 for (const TTLDColumn& column : TLDataRows[size_t(l)]) {
                     page.BeginClip(lx, baseline - 2, column.Width, lh);
@@ -389,7 +401,8 @@ bool TPDFReportTooajatabelA4::LayOut()
             TPDFPageObject& page = *last.page;
             page.AddToContent("1 w 0 g\r\n" + n(margins.Left) + ' ' + n(e - 1) + ' ' + n(tableWidth) + ' ' + n(-box) +
                               " re\r\nS\r\n");
-            const qint32 baseline = e - 2 * SumFontSize - 2;
+            // Two points over the box's bottom line: descenders and commas stay off it.
+            const qint32 baseline = e - 2 * SumFontSize - 1;
             page.BeginTextObject();
             page.UseFont(SumFontFamily, false, false, SumFontSize);
             qint32 curX = 0, curY = 0;

@@ -310,15 +310,33 @@ void TPDFReportGraafikInforidadena::drawSpecialCells(const TPaperColumnPage& pag
     page.Page->AddToContent(text + "0 g\r\n");
 }
 
-void TPDFReportGraafikInforidadena::drawTLItemsSeparators(const TPaperColumnPage& page, qint32 x, qint32 width)
+void TPDFReportGraafikInforidadena::drawTLItemsSeparators(const TPaperColumnPage& page, qint32 x, qint32 width, int first)
 {
     if (page.RowCount <= 0 || InfoRows.size() < 2)
         return;
+    const auto found = m_areas.find(page.Page);
     QByteArray text = "0 w 0 g\r\n";
     for (int r = 0; r < page.RowCount; ++r)
         for (size_t k = 1; k < InfoRows.size(); ++k) {
             const qint32 y = page.TableTop - r * RowHeight - qint32(k) * (m_lh + 1);
-            text += n(x) + ' ' + n(y) + " m " + n(x + width) + ' ' + n(y) + " l\r\n";
+            // Over the shift rows an absence or an invalid day is one cell (an absence's name stands across
+            // the rows): no line between them there.
+            std::vector<std::pair<qint32, qint32>> gaps;
+            if (int(k) < ShiftRowCount && found != m_areas.end())
+                for (const TSpecialArea& area : found->second)
+                    if (area.Row == r) {
+                        const qint32 left = page.Left + GetFlexColWidth(first, area.FirstCol - 1);
+                        gaps.emplace_back(left, left + GetFlexColWidth(area.FirstCol, area.LastCol));
+                    }
+            std::sort(gaps.begin(), gaps.end());
+            qint32 from = x;
+            for (const auto& [left, right] : gaps) {
+                if (left > from)
+                    text += n(from) + ' ' + n(y) + " m " + n(left) + ' ' + n(y) + " l\r\n";
+                from = std::max(from, right);
+            }
+            if (from < x + width)
+                text += n(from) + ' ' + n(y) + " m " + n(x + width) + ' ' + n(y) + " l\r\n";
         }
     page.Page->AddToContent(text + "S\r\n");
 }
@@ -331,9 +349,10 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
     p.BeginTextObject();
     p.UseFont(MainFontFamily, false, false, MainFontSize);
     p.AddToContent("0 g\r\n");
-    p.SetCaretPos(x - 1, page.TableTop + 1, m_lh + 1);
+    // Baselines two points over each information row's line: descenders and commas stay off it.
+    p.SetCaretPos(x - 1, page.TableTop + 2, m_lh + 1);
     qint32 curX = x - 1;
-    qint32 curY = page.TableTop + 1;
+    qint32 curY = page.TableTop + 2;
     qint32 lineY = curY;
     for (int r = 0; r < page.RowCount; ++r) {
         const size_t contract = size_t(page.FirstRow + r);
@@ -380,7 +399,7 @@ void TPDFReportGraafikInforidadena::paberiVeergOnTais(int first, int last)
             qint32 width = toDay >= fromDay ? GetFlexColWidth(fromDay, toDay) : 0;
             if (InfoVeerg && first < m_firstDayCol)
                 width += FlexColWidths[1];
-            drawTLItemsSeparators(page, x, width);
+            drawTLItemsSeparators(page, x, width, first);
             drawSpecialCells(page, first);
             if (first == 0 && InfoVeerg)
                 x += FlexColWidths[1];
@@ -505,7 +524,7 @@ bool TPDFReportGraafikInforidadena::LayOut()
             for (const TPaperColumnPage& p : m_pages) {
                 p.Page->BeginTextObject();
                 p.Page->UseFont(MainFontFamily, false, false, MainFontSize);
-                p.Page->SetCaretPos(x + 1, p.TableTop + 1, m_lh + 1);
+                p.Page->SetCaretPos(x + 1, p.TableTop + 2, m_lh + 1);
                 for (int r = 0; r < p.RowCount; ++r)
                     for (const TInforeaItem item : InfoRows)
                         p.Page->ShowTextOnNextLine(QString::fromUtf8(InforeaInfo(item).shortCaption));

@@ -79,7 +79,7 @@ private:
     void paberiVeergOnTais(int first, int last);
     void drawDayColumnContent(const TPaperColumnPage& page, qint32 x, int column);
     void drawSpecialCells(const TPaperColumnPage& page, int first);
-    void drawTLItemsSeparators(const TPaperColumnPage& page, qint32 x, qint32 width);
+    void drawTLItemsSeparators(const TPaperColumnPage& page, qint32 x, qint32 width, int first);
 
     std::vector<TPaperColumnPage> m_pages;
     std::vector<std::vector<TTLDayContentItem>> m_cells;            // of the day being prepared

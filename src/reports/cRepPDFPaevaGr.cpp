@@ -28,6 +28,8 @@ QByteArray n(qint64 value)
 
 constexpr int HourColumns = 24;
 constexpr int FirstSumColumn = HourColumns + 1;
+// The header's first line holds the date and "Kokku" in 10 points, descenders above its lower line.
+constexpr qint32 DateLineHeight = 11;
 
 // The minute of the day a moment falls on, 0..1439.
 int minuteOfDay(TDateTime moment)
@@ -102,6 +104,11 @@ qint32 TPDFReportPaevaGraafikud::HourWidth() const
     return rest / HourColumns;
 }
 
+qint32 TPDFReportPaevaGraafikud::HeaderHeight() const
+{
+    return std::max(RowHeight, DateLineHeight) + RowHeight;
+}
+
 void TPDFReportPaevaGraafikud::InitRepData()
 {
     progress(QStringLiteral("Töölepingute andmed..."));
@@ -153,17 +160,18 @@ void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qi
     const qint32 w = width();
     const qint32 c0 = FlexColWidths.at(0);
     const qint32 h = GetFlexColWidth(1, HourColumns);
-    QByteArray g = "1 w 0 g\r\n" + n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-2 * RowHeight) + " re\r\n";
-    g += PDFLine(x + c0, y, x + c0, y - 2 * RowHeight);
-    g += PDFLine(x + c0 + h, y, x + c0 + h, y - 2 * RowHeight);
+    const qint32 header = HeaderHeight(), dateLine = y - (header - RowHeight);
+    QByteArray g = "1 w 0 g\r\n" + n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-header) + " re\r\n";
+    g += PDFLine(x + c0, y, x + c0, y - header);
+    g += PDFLine(x + c0 + h, y, x + c0 + h, y - header);
     if (GetSumColCount() >= 2) {
         qint32 sx = x + c0 + h;
         for (int j = FirstSumColumn; j < GetFlexColCount() - 1; ++j) {
             sx += FlexColWidths[size_t(j)];
-            g += PDFLine(sx, y - RowHeight, sx, y - 2 * RowHeight);
+            g += PDFLine(sx, dateLine, sx, y - header);
         }
     }
-    g += "S\r\n0 w 0 g\r\n" + PDFLine(x + c0, y - RowHeight, x + w, y - RowHeight) + "S\r\n";
+    g += "S\r\n0 w 0 g\r\n" + PDFLine(x + c0, dateLine, x + w, dateLine) + "S\r\n";
     page.AddToContent(g);
 
     int yy = 0, mo = 0, dd = 0;
@@ -172,21 +180,22 @@ void TPDFReportPaevaGraafikud::DrawHeader_Col(TPDFPageObject& page, qint32 x, qi
                               QStringLiteral(" %1").arg(yy);
     BeginBlackText(page, ffHelvetica, false, 10);
     qint32 cx = 0, cy = 0;
-    page.ShowTextLeftAligned(cx, cy, x + 2, (y - RowHeight) - (2 * RowHeight - 10) / 2, QStringLiteral("Tööleping"));
-    page.ShowTextCenterAligned(cx, cy, x + c0, y - RowHeight + 1, h, paevaNimi);
+    // Baselines two points over a line below them (three for the 10-point date), so that descenders stay off it.
+    page.ShowTextLeftAligned(cx, cy, x + 2, y - header + (header - 7) / 2, QStringLiteral("Tööleping"));
+    page.ShowTextCenterAligned(cx, cy, x + c0, dateLine + 3, h, paevaNimi);
     if (GetSumColCount() > 0)
-        page.ShowTextCenterAligned(cx, cy, x + c0 + h, y - RowHeight + 1, GetFlexColWidth(FirstSumColumn, GetFlexColCount() - 1),
+        page.ShowTextCenterAligned(cx, cy, x + c0 + h, dateLine + 3, GetFlexColWidth(FirstSumColumn, GetFlexColCount() - 1),
                                    QStringLiteral("Kokku"));
     page.UseFont(ffHelvetica, false, false, 8);
     const qint32 hw = FlexColWidths.at(1);
-    const qint32 base = y - 2 * RowHeight + 1;
+    const qint32 base = y - header + 2;
     for (int hour = 1; hour < HourColumns; ++hour)
         page.ShowTextCenterAligned(cx, cy, x + c0 + hour * hw - hw / 2, base, hw, QString::number(hour));
     const QStringList& captions = GUIConstants().LepinguSummaItemShortCaptions;
     qint32 sx = x + c0 + h;
     for (int j = 0; j < GetSumColCount(); ++j) {
         const qint32 sw = FlexColWidths[size_t(FirstSumColumn + j)];
-        page.ShowTextRightAligned(cx, cy, sx, base, sw - 1, captions.value(SumColumns[size_t(j)]));
+        page.ShowTextRightAligned(cx, cy, sx, base, sw - 2, captions.value(SumColumns[size_t(j)]));
         sx += sw;
     }
     page.EndTextObject();
@@ -197,7 +206,7 @@ void TPDFReportPaevaGraafikud::DrawTLDataColumn(TPDFPageObject& page, qint32 x, 
     page.BeginTextObject();
     page.UseFont(MainFontFamily, false, false, MainFontSize);
     page.AddToContent("0 g\r\n");
-    page.SetCaretPos(x, y + 1, RowHeight);
+    page.SetCaretPos(x, y + 2, RowHeight);
     for (int r = 0; r < rows.Count; ++r)
         page.ShowTextOnNextLine(TLDescriptions.at(size_t(rows.First + r)));
     page.EndTextObject();
@@ -250,7 +259,8 @@ void TPDFReportPaevaGraafikud::DrawDayColumns(TPDFPageObject& page, qint32 xd, c
             page.BeginTextObject();
             page.UseFont(MainFontFamily, false, false, MainFontSize);
             page.AddToContent("0 g\r\n");
-            page.SetCaretPos(xs, yr - RowHeight + 1, 0);
+            // A point in from the bar's start, off the line a bar from midnight starts on.
+            page.SetCaretPos(xs + 1, yr - RowHeight + 2, 0);
             page.ShowText(text);
             page.EndTextObject();
             page.EndClip();
@@ -269,7 +279,7 @@ void TPDFReportPaevaGraafikud::DrawSumColumns(TPDFPageObject& page, qint32 x, co
         for (int r = 0; r < rows.Count; ++r) {
             const QString& text = SumValues[j].at(size_t(rows.First + r));
             if (!text.isEmpty())
-                page.ShowTextRightAligned(cx, cy, x, y - (r + 1) * RowHeight + 1, sw - 1, text);
+                page.ShowTextRightAligned(cx, cy, x, y - (r + 1) * RowHeight + 2, sw - 2, text);
         }
         x += sw;
     }
@@ -348,7 +358,7 @@ bool TPDFReportPaevaGraafikud::LayOut()
         const qint32 bottom = mm(Margins.Bottom);
         // A page that holds no row would repeat its header for ever.
         if (contracts > 0)
-            TLayoutGuard::RequireRoom(3 * RowHeight, top - bottom, QStringLiteral("Töölepingu rida"));
+            TLayoutGuard::RequireRoom(HeaderHeight() + RowHeight, top - bottom, QStringLiteral("Töölepingu rida"));
         TPageRows rows;
         rows.Page = &addPage();
         qint32 yy = top;
@@ -362,13 +372,13 @@ bool TPDFReportPaevaGraafikud::LayOut()
             rows.Page->EndTextObject();
             yy -= 2;
         }
-        rows.Count = std::clamp((yy - bottom - 2 * RowHeight) / RowHeight, 0, contracts);
+        rows.Count = std::clamp((yy - bottom - HeaderHeight()) / RowHeight, 0, contracts);
         int pageNo = 1;
         for (;;) {
             rows.Top = yy;
             TPDFPageObject& page = *rows.Page;
             DrawHeader_Col(page, x0, yy);
-            const qint32 rowsTop = yy - 2 * RowHeight;
+            const qint32 rowsTop = yy - HeaderHeight();
             if (rows.Count > 0) {
                 DrawTLDataColumn(page, x0 + 2, rows, rowsTop);
                 DrawHourLines(page, x0, rows, rowsTop);
@@ -384,7 +394,7 @@ bool TPDFReportPaevaGraafikud::LayOut()
             rows.Page = &addPage();
             yy = top;
             rows.First = end;
-            rows.Count = std::min(contracts - end, (top - bottom - 2 * RowHeight) / RowHeight);
+            rows.Count = std::min(contracts - end, (top - bottom - HeaderHeight()) / RowHeight);
         }
         progress(QStringLiteral("Valmis!"));
         stepIt();

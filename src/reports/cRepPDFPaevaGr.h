@@ -35,6 +35,8 @@ public:
     static QString GetGrItmDesc(IBOGraafikuItm* item);
     // The width of one hour column: what the page leaves after the contract and sum columns, by 24.
     qint32 HourWidth() const;
+    // The date's line and the line of the hours and sum captions.
+    qint32 HeaderHeight() const;
 
 private:
     struct TPageRows {

@@ -211,6 +211,7 @@ void TPDFProjektideSummad::drawHeader(TPDFPageObject& page, qint32 x, qint32 y)
 void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, int first, int count)
 {
     const qint32 rh = MainFontSize + 1;
+    // Baselines two points over the row's line: descenders and commas stay off it.
     // The project texts are cut at the first hour column.
     page.BeginClip(x, top - count * rh, FlexColWidths[0], count * rh);
     page.BeginTextObject();
@@ -219,7 +220,7 @@ void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, 
     page.SetCaretPos(0, 0, 0);
     for (int r = 0; r < count; ++r) {
         const TProjektiRida& row = ProjectRows[size_t(first + r)];
-        page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (row.Tase - 1), top + 1 - (r + 1) * rh, row.Kirjeldus);
+        page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (row.Tase - 1), top + 2 - (r + 1) * rh, row.Kirjeldus);
     }
     page.EndTextObject();
     page.EndClip();
@@ -232,7 +233,7 @@ void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, 
         const TProjektiRida& row = ProjectRows[size_t(first + r)];
         qint32 left = x + FlexColWidths[0];
         for (int c = 1; c <= 4; ++c) {
-            page.ShowTextRightAligned(cx, cy, left, top + 1 - (r + 1) * rh, FlexColWidths[size_t(c)] - 1, row.Tekstid[size_t(c - 1)]);
+            page.ShowTextRightAligned(cx, cy, left, top + 2 - (r + 1) * rh, FlexColWidths[size_t(c)] - 1, row.Tekstid[size_t(c - 1)]);
             left += FlexColWidths[size_t(c)];
         }
     }

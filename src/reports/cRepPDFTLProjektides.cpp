@@ -251,7 +251,14 @@ bool TPDFToolepingProjektides::LayOut()
                 m_grand.Ridu = m_grand.Puu->GetRowsNeeded();
             const qint32 height = (3 + m_grand.Ridu + (SumRow ? 1 : 0)) * m_h;
             placeBlock(page, height, QStringLiteral("Plokk \"Projektide summad\""));
-            setHourColumns(GetTextWidth(QStringLiteral("00000:00"), MainFontFamily, false, false, MainFontSize) + 2);
+            // As wide as the widest figure printed, two points clear of each line: the totals, which every
+            // row's figures add up to, can be wider than "00000:00".
+            qint32 widest = GetTextWidth(QStringLiteral("00000:00"), MainFontFamily, false, false, MainFontSize);
+            for (size_t g = 0; g < 2; ++g)
+                widest = std::max(widest, GetTextWidth(MakeMinsToTimeStr(m_grand.Summad[g * 3] + m_grand.Summad[g * 3 + 1] +
+                                                                             m_grand.Summad[g * 3 + 2],
+                                                                         false)));
+            setHourColumns(widest + 4);
             DrawTableHeader(*page, m_m.Left, nullptr, m_y);
             DrawTableData(*page, m_m.Left, m_grand, m_y - 3 * m_h);
             m_y -= height + m_h;
@@ -352,9 +359,9 @@ void TPDFToolepingProjektides::DrawTableData(TPDFPageObject& page, qint32 x, TLe
     qint32 cx = 0, cy = 0;
     page.SetCaretPos(0, 0, 0);
     for (size_t r = 0; r < rows.size(); ++r)
-        page.ShowTextLeftAligned(cx, cy, x + 1 + 25 * (rows[r].depth - 1), y - qint32(r) * h, rows[r].name);
+        page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (rows[r].depth - 1), y - qint32(r) * h, rows[r].name);
     if (SumRow)
-        page.ShowTextLeftAligned(cx, cy, x + 1, y - qint32(rows.size()) * h, QStringLiteral("Kõikides projektides kokku"));
+        page.ShowTextLeftAligned(cx, cy, x + 2, y - qint32(rows.size()) * h, QStringLiteral("Kõikides projektides kokku"));
     page.EndTextObject();
     page.EndClip();
 
@@ -370,7 +377,7 @@ void TPDFToolepingProjektides::DrawTableData(TPDFPageObject& page, qint32 x, TLe
             const std::array<qint32, 3>& s = g == 0 ? rec.Too : rec.Pyha;
             const qint32 values[] = {s[0], s[1], s[2], kokku(s)};
             for (int c = 0; c < 4; ++c)
-                page.ShowTextRightAligned(cx, cy, m_hoursLeft + (g * 4 + c) * m_w, y - qint32(r) * h, m_w - 1,
+                page.ShowTextRightAligned(cx, cy, m_hoursLeft + (g * 4 + c) * m_w, y - qint32(r) * h, m_w - 2,
                                           MakeMinsToTimeStr(values[c], EmptyCells));
         }
     }
@@ -381,7 +388,7 @@ void TPDFToolepingProjektides::DrawTableData(TPDFPageObject& page, qint32 x, TLe
                                      info.Summad[size_t(g * 3 + 2)],
                                      info.Summad[size_t(g * 3)] + info.Summad[size_t(g * 3 + 1)] + info.Summad[size_t(g * 3 + 2)]};
             for (int c = 0; c < 4; ++c)
-                page.ShowTextLeftAligned(cx, cy, m_hoursLeft + (g * 4 + c) * m_w + 1, baseline, MakeMinsToTimeStr(values[c], false));
+                page.ShowTextLeftAligned(cx, cy, m_hoursLeft + (g * 4 + c) * m_w + 2, baseline, MakeMinsToTimeStr(values[c], false));
         }
     }
     page.EndTextObject();

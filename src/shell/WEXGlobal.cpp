@@ -28,6 +28,7 @@
 #include "opf/StopRequest.h"
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
+#include "reports/RepPackage.h"
 #include "store/WEXDataManager.h"
 #include "store/cWEXQuerys.h"
 
@@ -114,6 +115,18 @@ QString programPath()
 {
     const QString path = QCoreApplication::applicationFilePath();
     return path.isEmpty() ? QDir::current().filePath(QStringLiteral("wex")) : path;
+}
+
+// The administrator's start (which also brings the structure up to date) registers again the program's own
+// reports that the database holds at an older version: a database made with an older program would keep the
+// old definitions until someone registered the packages by hand. A failure is told and the login goes on.
+void TakeUpNewerProgramReports()
+{
+    try {
+        RegisterNewerPackages(TZipArchive::FromBytes(ProgramReportPackages(), QStringLiteral("WEXAruanded.zip")));
+    } catch (const std::exception& e) {
+        ShowWarningMsg(QStringLiteral("Programmi aruandeid ei õnnestunud uuendada: ") + ReportErrorText(e));
+    }
 }
 
 }  // namespace
@@ -282,6 +295,8 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
             LukustaVanaKuu();
             if (depth == 0)
                 executeSql(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
+            if (depth == 0 && CurrentUserIsDOROROZO())
+                TakeUpNewerProgramReports();
         }
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromUtf8(e.what()));

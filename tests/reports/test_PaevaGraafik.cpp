@@ -188,8 +188,9 @@ TEST_F(PaevaGraafik, BarsRunFromWorkStartToWorkEndCutAtTheDaysEnds)
     const qint32 xd = x0 + c0;
     const qint32 h = 24 * hw;
     const auto px = [hw](int minutes) { return RoundHalfEven(double(hw) / 60 * minutes); };
-    // Rows 10 points high under the title (2 points) and the two header rows.
-    const qint32 top = 842 - RoundHalfEven(15 * PointsPerMillimetre) - 2 - 20;
+    // Rows 10 points high under the title (2 points) and the header: the date's line of 11 points (its 10-point
+    // text's descenders over the line below) and the hours' line of 10.
+    const qint32 top = 842 - RoundHalfEven(15 * PointsPerMillimetre) - 2 - 21;
     const auto rect = [](qint32 x, qint32 y, qint32 w) { return QStringLiteral("%1 %2 %3 -10").arg(x).arg(y).arg(w); };
     const QString start7 = rect(xd + px(7 * 60), top, h - px(7 * 60) - px(1440 - 930));
     EXPECT_EQ(clips(back.raw), (QStringList{

@@ -16,6 +16,10 @@
 #include "reports/RepPackage.h"
 #include "reports/dialogs/FBasePDFRepFilter.h"
 #include "reports/cRepPDFGrA4.h"
+#include "reports/cRepPDFAnalSums.h"
+#include "reports/cRepPDFGrInforead.h"
+#include "reports/cRepPDFTLYksustes.h"
+#include "reports/PDFTestPage.h"
 #include "reports/cRepPDFTooTab.h"
 #include "reports/dialogs/FDlgPDFRepGrInforead.h"
 #include "reports/cRepPDFKuudeGr.h"
@@ -1492,11 +1496,123 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         r->Toolepingud = lepingud;
         return std::unique_ptr<TBasePDFReport>(std::move(r));
     };
+    // The extra-pay kind paid most often in the month, the contract with the name of most marks, every project.
+    const Ref<IBOLisatasu> tasu1 = OPFService->Get<IBOLisatasu>(
+        scalar(QStringLiteral("SELECT FIRST 1 Lisatasu FROM TAB_GrLisatasu WHERE Kuupaev >= DATE '%1' GROUP BY Lisatasu "
+                              "ORDER BY COUNT(*) DESC").arg(first)).toInt());
+    ASSERT_TRUE(tasu1);
+    Ref<IBOTooleping> markidega;
+    qsizetype widest = -1;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> l = lepingud->itemAs<IBOTooleping>(i)) {
+            const QString nimi = l->GetTooline()->GetPerenimi();
+            const qsizetype marks = std::count_if(nimi.begin(), nimi.end(), [](QChar c) { return c.unicode() > 127; });
+            if (marks * 100 + nimi.size() > widest) {
+                widest = marks * 100 + nimi.size();
+                markidega = l;
+            }
+        }
+    ASSERT_TRUE(markidega);
+    Ref<TBaseBOList> projektid = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
+    projektid->Load(QString(), QString());
+    const TColumnsTootaja nimed{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus};
+    const auto a4 = [&](qint32 weeks, bool tasud) {
+        auto r = std::make_unique<TPDFReportTooajatabelA4>();
+        r->Aasta = aasta;
+        r->Kuu = kuu;
+        r->Nimetus = QStringLiteral("Tööajatabel A4");
+        r->FiltriKirjeldus = QStringLiteral("Kõik töölepingud");
+        r->WeeksPerRow = weeks;
+        r->TLAndmed = nimed;
+        r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiNormH, lsiYleH, lsiPuhkusP};
+        r->SumRow = true;
+        if (tasud) {
+            // Three weeks side by side fill an A3 sheet; the extra column takes what is left.
+            r->PaperSize = psA3;
+            r->Tasu1 = tasu1;
+            r->ExtraColumn = true;
+            r->ExtraColCaption = QStringLiteral("Märkused");
+        }
+        r->Toolepingud = lepingud;
+        return std::unique_ptr<TBasePDFReport>(std::move(r));
+    };
+    const auto kuud = [&](quint8 dayColumns) {
+        auto r = std::make_unique<TPDFReportTLKuudeTooajatabelid>();
+        r->Tooleping = markidega;
+        r->StartYear = aasta;
+        r->StartMonth = 1;
+        r->EndYear = aasta;
+        r->EndMonth = kuu;
+        r->DayColumns = dayColumns;
+        r->SumColumns = {lsiTooH, lsiNormH, lsiYleH, lsiQYleH, lsiYHPSaldoEOM};
+        r->SumRow = true;
+        r->PaperSize = psA3;
+        r->Orientation = poLandscape;
+        return std::unique_ptr<TBasePDFReport>(std::move(r));
+    };
+    // The day chart's thin hour lines run under the bars and their texts on purpose; its frames do not.
+    const pdflayout::Accepted hourLines = [](const pdflayout::TextRun& t, const pdflayout::Segment& s) {
+        return t.clipped && s.width == 0 && std::abs(s.x0 - s.x1) < 0.001;
+    };
     struct Run {
         const char* what;
         std::function<std::unique_ptr<TBasePDFReport>()> make;
+        pdflayout::Accepted accepted = {};
+        double clearance = 0;  // what a figure keeps from the lines at its sides, where the report promises it
     };
     const std::vector<Run> runs{
+        {"19, the test page", [] { return std::unique_ptr<TBasePDFReport>(std::make_unique<TPDFTestPage>()); }},
+        {"24 a week a line", [&] { return a4(1, false); }},
+        {"24 three weeks a line on A3 with an extra pay and the extra column", [&] { return a4(3, true); }},
+        {"29 over the year's months", [&] { return kuud(0); }},
+        {"29 with a column per day", [&] { return kuud(1); }},
+        {"30 on the 10th", [&] {
+             auto r = std::make_unique<TPDFReportPaevaGraafikud>();
+             r->Kuupaev = encodeDate(aasta, kuu, 10);
+             r->TLAndmed = nimed;
+             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH};
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }, hourLines},
+        {"31 with its information rows", [&] {
+             auto r = std::make_unique<TPDFReportGraafikInforidadena>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->Nimetus = QStringLiteral("Graafik inforidadena");
+             r->TLAndmed = nimed;
+             r->Inforead = TInforead{iriVahNimi, iriAlgLopKell, iriTooH, iriAllyksus, iriLisatasuSum};
+             r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
+             r->SumRow = true;
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+        {"33 with every sum", [&] {
+             auto r = std::make_unique<TPDFReportLepinguteTHYksustes>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->TLAndmed = nimed;
+             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiLisatasuSum};
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+        {"34 with every sum and line", [&] {
+             auto r = std::make_unique<TPDFTootundideAnalyytikaSummaReport>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->TLAndmed = nimed;
+             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH};
+             r->IlmaAnalyytikata = r->TLSummaRida = true;
+             r->Toolepingud = lepingud;
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
+        {"39 of every project with its sub-projects", [&] {
+             auto r = std::make_unique<TPDFProjektideSummad>();
+             r->Aasta = aasta;
+             r->Kuu = kuu;
+             r->AinultPeaprojektid = false;
+             r->Toolepingud = Ref<IBOList>(static_cast<IEditableBOList*>(projektid.get()));
+             return std::unique_ptr<TBasePDFReport>(std::move(r));
+         }},
         {"20 with every block", [&] {
              auto r = std::make_unique<TPDFToolepingProjektides>();
              r->Aasta = aasta;
@@ -1504,7 +1620,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
              r->SumRow = r->GrandTotal = r->PyhadeTunnid = true;
              r->Toolepingud = lepingud;
              return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
+         }, {}, 1.5},
         {"28 with the hours of every part", [&] { return tasu(TTasuTundideItems{thiKokku, thiPaeva, thiOhtu, thiOo}, true); }},
         {"28 with the total only", [&] { return tasu(TTasuTundideItems{thiKokku}, false); }},
         {"32 of the first unit", [&] {
@@ -1539,7 +1655,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         QTemporaryDir dir;
         r->SaveToFile(dir.filePath(QStringLiteral("r.pdf")));
         ASSERT_GT(r->Pages().GetCount(), 0) << run.what;
-        const QStringList found = pdflayout::overlaps(*r);
+        const QStringList found = pdflayout::overlaps(*r, 0.05, run.accepted, run.clearance);
         EXPECT_TRUE(found.isEmpty()) << run.what << ":\n" << found.mid(0, 20).join(u'\n').toStdString();
     }
 }

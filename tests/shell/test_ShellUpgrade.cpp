@@ -533,6 +533,43 @@ TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
     attachOwn();
 }
 
+// A database made with an older program holds the program's reports at their older versions: the
+// administrator's login registers them again from the program's packages. The administrator's own package of
+// a later version, a report never registered and the users' saved settings stay; a planner's login changes
+// nothing.
+TEST_F(ShellUpgrade, TheAdministratorsLoginTakesUpTheProgramsNewerReports)
+{
+    const QString current = scalar(QStringLiteral("SELECT RepVer FROM TAB_REP_Aruanne WHERE UID = 24"));
+    ASSERT_GE(current.toInt(), 2);
+    exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET RepVer = 1, Query = 'table=TAB_Tooleping T' WHERE UID = 24"));
+    exec(QStringLiteral("DELETE FROM TAB_REP_Roles WHERE Report = 24"));
+    exec(QStringLiteral("UPDATE TAB_REP_Aruanne SET RepVer = 99, Query = 'table=TAB_Tooleping T' WHERE UID = 30"));
+    for (const char* table : {"TAB_REP_Roles WHERE Report", "TAB_REP_Item WHERE Report", "TAB_REP_Usr_Params WHERE Report",
+                              "TAB_REP_Aruanne WHERE UID"})
+        exec(QStringLiteral("DELETE FROM %1 = 29").arg(QLatin1String(table)));
+    exec(QStringLiteral("INSERT INTO TAB_REP_Usr_Params (UID, UserID, Report, Setup) VALUES (9001, 2, 24, 'Kuu=3')"));
+    const auto state = [&](int report) {
+        return scalar(QStringLiteral("SELECT RepVer || ' ' || TRIM(CASE WHEN Query LIKE '%order=CASE%' THEN 'sorts' ELSE 'as stored' END) "
+                                     "|| ' ' || TRIM((SELECT COUNT(*) FROM TAB_REP_Roles R WHERE R.Report = A.UID)) "
+                                     "FROM TAB_REP_Aruanne A WHERE UID = %1").arg(report));
+    };
+    {
+        MsgRecorder boxes;
+        ASSERT_TRUE(login(QStringLiteral("DEMO")));
+        ReleaseLogin();
+        EXPECT_EQ(boxes.texts, QStringList());
+    }
+    EXPECT_EQ(state(24), QStringLiteral("1 as stored 0"));
+    MsgRecorder boxes;
+    ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+    ReleaseLogin();
+    EXPECT_EQ(boxes.texts, QStringList());
+    EXPECT_EQ(state(24), current + QStringLiteral(" sorts 4"));
+    EXPECT_EQ(state(30), QStringLiteral("99 as stored 3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP_Aruanne WHERE UID = 29")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(Setup AS VARCHAR(20)) FROM TAB_REP_Usr_Params WHERE UID = 9001")), QStringLiteral("Kuu=3"));
+}
+
 // The administrator's command brings the structure to what a new database has, whatever version the
 // database is labelled with.
 TEST_F(ShellUpgrade, TheStructureCommandMendsADatabaseLabelledCurrent)
