@@ -14,6 +14,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbUsers.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOTegevus.h"
@@ -83,10 +84,10 @@ protected:
         db.drop();
     }
 
-    Ref<TWEXDataManager> login()
+    Ref<TWEXDataManager> login(const QString& user = {}, const QString& password = {}, const QString& role = {})
     {
         Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(m_file.database));
-        if (!dm->Login(m_file.user, m_file.password, QString()))
+        if (!dm->Login(user.isEmpty() ? m_file.user : user, user.isEmpty() ? m_file.password : password, role))
             throw std::runtime_error("login failed");
         return dm;
     }
@@ -292,11 +293,35 @@ TEST_F(ServerReload, AReloadShowsWhatTheOtherWorkstationSavedAndKeepsTheOwnUnsav
     EXPECT_EQ(parast, fresh(yksus, y, m));
 }
 
-// A reload brings every month A holds to what a fresh workstation reads, not only the month shown: the
-// overtime period's other months and the month after it, and a month shown from the rows of the night
+// A reload brings every month a planner holds to what a fresh workstation reads, not only the month shown:
+// the overtime period's other months and the month after it, and a month shown from the rows of the night
 // before it.
 TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
 {
+    // The planner's login, made as the program's user window makes it: the reload reads with its rights.
+    const QString kasutaja = QStringLiteral("PLANEERIJA_RL"), parool = QStringLiteral("Planeerija-1");
+    {
+        fb::Database db;
+        db.attach(m_file);
+        try {
+            fb::dropUser(db, kasutaja);
+        } catch (const fb::Error&) {
+        }
+    }
+    as(m_a.get(), [&] {
+        const Ref<ISystemUser> u = OPFService->CreateNew<ISystemUser>();
+        u->SetUserName(kasutaja);
+        u->SetPassWord(parool);
+        u->SetEesnimi(QStringLiteral("Planeerija"));
+        u->SetPerenimi(QStringLiteral("Üks"));
+        u->SetRoll(OPFService->Get<ISystemRole>(3));
+        u->SetLPKAllyksused(lpkAll);
+        u->SetLPKOsakonnad(lpkAll);
+        u->SetGrMuutmine(true);
+        u->Save();
+    });
+    const Ref<TWEXDataManager> planeerija = login(kasutaja, parool, QStringLiteral("WEX_PLANEERIJA"));
+
     const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
     TBOID yksus = 0, hommik = 0, oo = 0;
     std::vector<TBOID> lepingud;
@@ -349,7 +374,7 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
             read += fresh(yksus, y, k);
         return read;
     };
-    as(m_a.get(), [&] {
+    as(planeerija.get(), [&] {
         naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
         ASSERT_EQ(naeb->GetCount(), 2);
         LaeLepinguteKuuGraafikud(naeb, y, m);
@@ -378,7 +403,7 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
     const QStringList praegu = varsked();
     ASSERT_NE(praegu, enne);
 
-    as(m_a.get(), [&] {
+    as(planeerija.get(), [&] {
         EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
         EXPECT_EQ(koik(naeb), praegu);
         // Nothing written since: the months held, the rows before them left out included, stay as they are.
@@ -387,6 +412,8 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
         EXPECT_EQ(OPFService->Get<IBOTooleping>(lepingud[1])->GetGraafik(y, 1).get(), kg.get());
         EXPECT_EQ(koik(naeb), praegu);
     });
+    naeb.reset();
+    planeerija->clearCaches();
 }
 
 }  // namespace
