@@ -313,6 +313,16 @@ bool unustaMuutunud(IBOList* lepingud)
         auto* t = supports<TBOGraafikuItm>(item);
         return t && t->state() == boData ? t : nullptr;
     };
+    // Whether the activities the item holds may differ from the database's. Without the summary's version
+    // (an item saved here, or read alone) only an item that holds none and has no summary row is sure.
+    auto tegevusedMuutunud = [](TBOGraafikuItm* t, qint64 tegevusteVersioon) {
+        if (t->TegevusedLugemata())
+            return false;
+        if (t->TegevusteVersioon() != -1)
+            return t->TegevusteVersioon() != tegevusteVersioon;
+        const Ref<ITegevusteList> tood = t->GetTegevused();
+        return tegevusteVersioon != 0 || (tood && tood->GetCount() > 0);
+    };
     for (const std::vector<QVariant>& r : opfService().SetRows(IBOTooleping::iid(), sql)) {
         const auto id = static_cast<TBOID>(r[0].toLongLong());
         const auto leping = static_cast<TBOID>(r[1].toLongLong());
@@ -333,8 +343,8 @@ bool unustaMuutunud(IBOList* lepingud)
             Hoitud& h = hoitud[i];
             nahtud[i].insert(id);
             if (const auto item = h.itemid.constFind(id); item != h.itemid.cend()) {
-                const TBOGraafikuItm* t = laetud(item.value().get());
-                if (t && (t->rowVersion() != versioon || (!t->TegevusedLugemata() && t->TegevusteVersioon() != tegevusteVersioon))) {
+                TBOGraafikuItm* t = laetud(item.value().get());
+                if (t && (t->rowVersion() != versioon || tegevusedMuutunud(t, tegevusteVersioon))) {
                     h.muutus = true;
                     muutunud.push_back(item.value());
                 }
@@ -345,9 +355,9 @@ bool unustaMuutunud(IBOList* lepingud)
                 continue;
             }
             // A row of the week before a held month whose month is not held: the month's read saw it end
-            // before the month, or it is new.
+            // before the month, or it is new. (The run of months read may start earlier for other contracts.)
             const Kuu* jargmine = naitab(h, m + 1);
-            if (!jargmine || !jargmine->eelnevad)
+            if (!jargmine || !jargmine->eelnevad || fromQDate(kuupaev) < paev(m + 1) - 7)
                 continue;
             const auto eelnev = h.eelnevad.constFind(id);
             if (eelnev == h.eelnevad.cend()) {

@@ -357,6 +357,8 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
         const Ref<IBOGraafikuItm> k = item(lepingud[0], hommik, encodeDate(y, 1, 30));
         k->Save();
         paevane = k->GetID();
+        // Its row of a month it does not hold, read with the other contract's months.
+        item(lepingud[0], hommik, encodeDate(y, 1, 10))->Save();
     });
 
     // A shows February and March: the period's contract holds December to March, the other February and March.
@@ -405,9 +407,11 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
 
     as(planeerija.get(), [&] {
         EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
-        EXPECT_EQ(koik(naeb), praegu);
-        // Nothing written since: the months held, the rows before them left out included, stay as they are.
+        // Nothing written since: the months held, the rows before them left out and the rows of months
+        // not held included, stay as they are; so do the months read on their own when shown.
         const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(lepingud[1])->GetGraafik(y, 1);
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        EXPECT_EQ(koik(naeb), praegu);
         EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
         EXPECT_EQ(OPFService->Get<IBOTooleping>(lepingud[1])->GetGraafik(y, 1).get(), kg.get());
         EXPECT_EQ(koik(naeb), praegu);
