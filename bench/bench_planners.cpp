@@ -1,7 +1,8 @@
 // Planners on one Firebird server: N client processes (default 10), each logged in through the program's
 // own login as a planner made through the program's own user save, work one unit's month for a bounded
 // time: every round a month load (the reload the month window runs) and one item changed or added, the
-// month's sums every 10th round and the timesheet's figures every 15th. Clients 1-5 share one unit and the
+// month's sums every 10th round and the unit's timesheet (report 18, from the program's report table, laid out
+// and written to a PDF file in a temporary folder) every 15th. Clients 1-5 share one unit and the
 // others another; half of each client's changes fall on the same 4 contracts and days of its unit. It prints
 // saves per second, the median and 95th percentile of a save and of a month load under load against one
 // client alone, the refusals by kind, where the server's time went (its monitoring tables, sampled), and
@@ -10,7 +11,8 @@
 //
 // Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
 // Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R;
-// --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes.
+// --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes;
+// --no-monitor takes no samples of the monitoring tables while the clients run.
 // Everything stays on 127.0.0.1; the clients and the run end by the deadline or are killed.
 
 #include "BenchStats.h"
@@ -29,6 +31,9 @@
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
+#include "reports/RepEngine.h"
+#include "reports/cPDFGraafikReports.h"
+#include "reports/dialogs/ReportCommands.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOTegevus.h"
@@ -44,6 +49,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -51,6 +57,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -84,6 +91,15 @@ int boundedArg(const QStringList& args, const QString& name, int fallback, int l
 double nowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The process's CPU time so far, in milliseconds: a load's own work, apart from its waits on the server and
+// for a processor.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double p95(std::vector<double> v)
@@ -156,7 +172,7 @@ void touch(const QString& path)
 }
 
 // One planner's rounds until the deadline (or the number of rounds); prints a line a measurement:
-// LOAD ms, SAVE ms itemID shiftID doneAtMs, REFUSED kind, SUMS ms, SHEET ms; then, once the coordinator
+// LOAD ms cpuMs, SAVE ms itemID shiftID doneAtMs, REFUSED kind, SUMS ms, SHEET ms bytes; then, once the coordinator
 // says all are done, the reload's summary lines MONTH ....
 int runClient(const QStringList& args)
 {
@@ -182,6 +198,14 @@ int runClient(const QStringList& args)
         std::printf("FAILED login %s\n", qPrintable(user));
         return 1;
     }
+    // The program's table of PDF reports, as its main window installs it.
+    InstallReportDialogs();
+    const TPDFReportEntry* tabel = FindPDFReport(18);
+    QTemporaryDir aruanded;
+    if (!tabel || !aruanded.isValid()) {
+        std::printf("FAILED no timesheet report or temporary folder\n");
+        return 1;
+    }
     QRandomGenerator rnd(quint32(nr * 7919));
     const auto lepinguteList = [&] { return OPFService->Get<IBOAllyksus>(s.yksus)->GetToolepingud(s.aasta, s.kuu, nullptr); };
     Ref<IBOList> lepingud;
@@ -189,12 +213,13 @@ int runClient(const QStringList& args)
     for (int round = 1; round <= maxRounds && (deadline == 0 || nowMs() < deadline); ++round) {
         // The month as the month window reloads it.
         t.start();
+        const double cpu = cpuMs();
         lepingud = lepinguteList();
         if (vanaLaadimine)
             LaeLepinguteKuuGraafikud(lepingud, s.aasta, s.kuu);
         else
             LaeLepinguteKuuGraafikudUuesti(lepingud, s.aasta, s.kuu);
-        std::printf("LOAD %.3f\n", double(t.nsecsElapsed()) / 1e6);
+        std::printf("LOAD %.3f %.3f\n", double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu);
 
         // One item changed or added: half on the unit's shared contracts and days.
         TBOID lepinguID = 0;
@@ -263,18 +288,27 @@ int runClient(const QStringList& args)
             std::printf("SUMS %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(kokku));
         }
         if (round % 15 == 0) {
+            // The unit's timesheet of the month with the clock times and the work, norm and overtime sums.
             t.start();
-            qint64 kokku = 0;
-            const int paevi = QDate(s.aasta, s.kuu, 1).daysInMonth();
-            for (int i = 0; i < lepingud->GetCount(); ++i) {
-                const Ref<IKuuGraafikTooleping> kg = lepingud->itemAs<IBOTooleping>(i)->GetGraafik(s.aasta, s.kuu);
-                for (int d = 1; d <= paevi; ++d) {
-                    Ref<IBOVahetus> puudumine;
-                    kokku += kg->GetPaevaTootunnid(quint16(d), true, nullptr) + kg->GetPaevaNormtooaeg(quint16(d), puudumine);
-                }
-                kokku += kg->GetPyhadeTooajaSumma()->GetKokku() + kg->GetPyhadeelneLyhendus();
+            const std::unique_ptr<TBasePDFReport> aruanne = tabel->makeReport();
+            auto* r = dynamic_cast<TPDFBaseGraafikReport*>(aruanne.get());
+            if (!r) {
+                std::printf("FAILED report 18 is not a schedule report\n");
+                return 1;
             }
-            std::printf("SHEET %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(kokku));
+            r->Aasta = s.aasta;
+            r->Kuu = s.kuu;
+            r->PaperSize = psA3;
+            r->Orientation = poLandscape;
+            r->TimeFormat = tsTime;
+            r->CellContent = cckKellad;
+            r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
+            r->SumRow = true;
+            r->Nimetus = QStringLiteral("Tööajatabel");
+            r->Toolepingud = lepingud;
+            const QString fail = QDir(aruanded.path()).filePath(QStringLiteral("tabel.pdf"));
+            r->SaveToFile(fail);
+            std::printf("SHEET %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(QFileInfo(fail).size()));
         }
         std::fflush(stdout);
     }
@@ -297,7 +331,7 @@ int runClient(const QStringList& args)
 // --- the coordinator
 
 struct ClientResult {
-    std::vector<double> loads, saves, sums, sheets;
+    std::vector<double> loads, loadCpu, saves, sums, sheets;
     QMap<QString, int> refused;
     struct Save {
         TBOID item;
@@ -314,8 +348,10 @@ ClientResult parse(const QByteArray& output)
     ClientResult r;
     for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u' ');
-        if (f[0] == u"LOAD")
+        if (f[0] == u"LOAD") {
             r.loads.push_back(f[1].toDouble());
+            r.loadCpu.push_back(f.value(2).toDouble());
+        }
         else if (f[0] == u"SAVE") {
             r.saves.push_back(f[1].toDouble());
             r.saved.push_back({f[2].toInt(), f[3].toInt(), f[4].toDouble()});
@@ -585,8 +621,12 @@ int runCoordinator(const QStringList& args)
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int nr = 1; nr <= clients; ++nr)
         procs.push_back(start(nr, until, 1000000, true));
+    // --no-monitor: no samples (each makes the server snapshot every attachment's state), for the times alone.
+    const bool naytid = !args.contains(QStringLiteral("--no-monitor"));
     while (nowMs() < until) {
         QThread::msleep(500);
+        if (!naytid)
+            continue;
         try {
             monitor.sample();
         } catch (const std::exception& e) {
@@ -609,6 +649,7 @@ int runCoordinator(const QStringList& args)
     ClientResult koos;
     for (const ClientResult& r : tulemused) {
         koos.loads.insert(koos.loads.end(), r.loads.begin(), r.loads.end());
+        koos.loadCpu.insert(koos.loadCpu.end(), r.loadCpu.begin(), r.loadCpu.end());
         koos.saves.insert(koos.saves.end(), r.saves.begin(), r.saves.end());
         koos.sums.insert(koos.sums.end(), r.sums.begin(), r.sums.end());
         koos.sheets.insert(koos.sheets.end(), r.sheets.begin(), r.sheets.end());
@@ -630,6 +671,9 @@ int runCoordinator(const QStringList& args)
         return ma > 0 ? mb / ma : 0;
     };
     const double loadRatio = line("month load", yksi.loads, koos.loads);
+    // The client's own CPU of a load: what is left of the load's time is waiting, on the server or for a
+    // processor of the machine.
+    line("  its client CPU", yksi.loadCpu, koos.loadCpu);
     const double saveRatio = line("save", yksi.saves, koos.saves);
     line("sums (every 10th)", yksi.sums, koos.sums);
     line("timesheet (every 15th)", yksi.sheets, koos.sheets);

@@ -3129,6 +3129,8 @@ GRANT SELECT ON TAB_Graafik TO PROCEDURE GrItmKokkuArvuta;
 GRANT SELECT ON TAB_GrPaevaTood TO PROCEDURE GrItmKokkuArvuta;
 GRANT SELECT, INSERT, UPDATE ON TAB_GrItmKokku TO PROCEDURE GrItmKokkuArvuta;
 GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
+/* A month's reload compares each item's row version here with the one it read: whoever reads the activities reads it. */
+GRANT SELECT ON TAB_GrItmKokku TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;
 
 /* The same summary for the items of month plans and their activities */

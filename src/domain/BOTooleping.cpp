@@ -332,6 +332,11 @@ void TBOTooleping::unustaGraafikud()
         g->Tyhjenda();
 }
 
+std::vector<Ref<IKuuGraafikTooleping>> TBOTooleping::HoitudGraafikud() const
+{
+    return m_graafikud ? m_graafikud->TehtudKuud() : std::vector<Ref<IKuuGraafikTooleping>>{};
+}
+
 Ref<IObjektiKuuGraafik> TBOTooleping::GetKuuGraafik(quint16 aasta, quint16 kuu)
 {
     return graafikud().GetObjektiGraafik(aasta, kuu);

@@ -272,6 +272,8 @@ public:
     // Forgets the month schedules and period sums read so far (a reload found that another workstation
     // changed the contract's items); the contract's own row and extra pays stay.
     void UnustaGraafikud() { unustaGraafikud(); }
+    // The month schedules the contract holds now (none made: none).
+    std::vector<Ref<IKuuGraafikTooleping>> HoitudGraafikud() const;
     // Months read for many versions at once, kept in place of those held.
     void SetKuuLisatasud(std::vector<Ref<ILepinguKuuLisatasud>> kuud);
     bool LepingKehtib(TDateTime kuupaev) override;

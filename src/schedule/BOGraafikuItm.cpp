@@ -114,9 +114,8 @@ void TBOGraafikuItm::LoadFromRow(TBOID id, IBOTooleping* leping, IBOVahetus* vah
     SetIDState(id, boData);
 }
 
-void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused, qint64 versioon)
+void TBOGraafikuItm::SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused)
 {
-    m_tegevusteVersioon = versioon;
     if (tegevused.empty()) {
         setTegevusteta();
         return;

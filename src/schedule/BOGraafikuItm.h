@@ -96,13 +96,14 @@ public:
     virtual QUuid TegevusteTyyp() const { return IBOTegevus::iid(); }
     // Whether the item's activities still wait to be read.
     bool TegevusedLugemata() const { return !tegevusedIfMade() && !tegevustetaTeada(); }
-    // The stored activities a set load read for the item, in their order, and the newest version of their
-    // rows (the number of the transaction that wrote the latest of them; 0 without any).
-    void SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused, qint64 versioon = -1);
-    // The newest row version of the activities read with the item; -1 when not known (read otherwise, or
-    // not read yet). A reload tells by it, with the item's own row version, whether another workstation
-    // wrote the item or its activities since.
+    // The stored activities a set load read for the item, in their order.
+    void SetLoetudTegevused(const std::vector<Ref<IBOBase>>& tegevused);
+    // The row version of the activities' summary (TAB_GrItmKokku, which the activity trigger rewrites on every
+    // write to them; 0 without one) read with the item's row, before its activities; -1 when not known. A
+    // reload tells by it, with the item's own row version, whether another workstation wrote the item or its
+    // activities since.
     qint64 TegevusteVersioon() const { return m_tegevusteVersioon; }
+    void SeaTegevusteVersioon(qint64 versioon) { m_tegevusteVersioon = versioon; }
 
     QUuid GetBOGUID() override { return IBOGraafikuItm::iid(); }
     QString BOName() override { return QStringLiteral("Töögraafiku element"); }

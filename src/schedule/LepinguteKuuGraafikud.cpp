@@ -214,114 +214,161 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
         if (kg->GetTooleping()->GetNormHLiik() == nhlFixKuu)
             t->SeaKuuNormH(normid.value({oma, int(kg->GetAasta()) * 12 + kg->GetKuu() - 1}, -1));
         omad.clear();
+        std::vector<TToolepinguKuuGraafik::EelnevRida> eelnevad;
+        const TDateTime algus = encodeDate(kg->GetAasta(), kg->GetKuu(), 1);
         for (TBOID id : t->Lepingud())
-            for (const Ref<IBOBase>& bo : lepingu.value(id))
-                if (t->KuuItem(supports<IBOGraafikuItm>(bo).get()))
+            for (const Ref<IBOBase>& bo : lepingu.value(id)) {
+                const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(bo);
+                if (t->KuuItem(item.get()))
                     omad.push_back(bo);
+                else if (item->GetKuupaev() < algus && item->GetKuupaev() >= algus - 7)
+                    if (auto* ti = supports<TBOGraafikuItm>(item.get()))
+                        eelnevad.push_back({item, ti->rowVersion(), ti->TegevusteVersioon()});
+            }
         t->SeaKuuItemid(omad);
+        t->SeaEelnevadRead(std::move(eelnevad));
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
     LaeSalvestatudPlaanid(kuud);
 }
 
-// What another workstation changed in the months kuudLepingule names that the contracts hold already, in one
-// statement over those months' rows: an item whose row or activities were written since it was read
-// (their row versions are the numbers of the transactions that wrote them, so a write moves the newest one),
-// an item gone, an item new in a held month. Those items are dropped to references and the months of their
-// contracts forgotten, so the load that follows reads them again with the others' months and the unchanged
-// contracts keep theirs. An item with the planner's own unsaved changes stays as it is. Whether anything was
-// found.
-template <class F>
-bool unustaMuutunud(IBOList* lepingud, F&& kuudLepingule)
+// What another workstation changed in the months the contracts hold, in one statement over those months'
+// rows: an item whose row or activities were written since it was read (a row version is the number of the
+// transaction that wrote it, and the activity trigger rewrites the item's summary row on every write to its
+// activities), an item gone, an item new in a held month, and a row of the week before a held month that its
+// read left out, new or written since (it may reach into the month now). Those items are dropped to
+// references and the months of their contracts forgotten, so the load that follows reads them again with
+// the others' months and the unchanged contracts keep theirs. An item with the planner's own unsaved
+// changes stays as it is. Whether anything was found.
+bool unustaMuutunud(IBOList* lepingud)
 {
+    struct Kuu {
+        std::vector<TBOID> lepingud;  // the contract versions whose items the month shows
+        const std::vector<TToolepinguKuuGraafik::EelnevRida>* eelnevad;  // null: read otherwise
+    };
     struct Hoitud {
         TBOTooleping* leping;
-        int esimene = INT_MAX, viimane = INT_MIN;  // the held months' first and last day numbers
+        std::map<int, Kuu> kuud;  // by month number (year * 12 + month - 1)
         QHash<TBOID, Ref<IBOGraafikuItm>> itemid;
+        QHash<TBOID, const TToolepinguKuuGraafik::EelnevRida*> eelnevad;
         bool muutus = false;
     };
     std::vector<Hoitud> hoitud;
     QHash<TBOID, std::vector<size_t>> versioonist;  // a version's items belong to these contracts' months
     std::set<TBOID> ids;
-    int esimene = INT_MAX, viimane = INT_MIN;
+    std::set<int> koikKuud;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
-        const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
-        auto* tl = supports<TBOTooleping>(leping.get());
+        auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
         if (!tl)
             continue;
         Hoitud h{tl};
-        for (const int m : kuudLepingule(leping.get())) {
-            const Ref<IKuuGraafikTooleping> kg = leping->GetGraafik(quint16(m / 12), quint16(m % 12 + 1));
+        for (const Ref<IKuuGraafikTooleping>& kg : tl->HoitudGraafikud()) {
             auto* t = supports<TToolepinguKuuGraafik>(kg.get());
             if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || !t->KuuItemidLoetud() || t->Lepingud().empty())
                 continue;
+            const int m = int(kg->GetAasta()) * 12 + kg->GetKuu() - 1;
+            h.kuud[m] = {t->Lepingud(), t->EelnevadRead()};
+            koikKuud.insert(m);
             const Ref<IBOList> items = t->GetGraafik();
             for (int k = 0; k < items->GetCount(); ++k)
                 if (const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k)))
                     h.itemid.insert(item->GetID(), item);
+            if (const auto* eelnevad = t->EelnevadRead())
+                for (const TToolepinguKuuGraafik::EelnevRida& r : *eelnevad)
+                    h.eelnevad.insert(r.item->GetID(), &r);
             for (TBOID id : t->Lepingud()) {
                 ids.insert(id);
                 std::vector<size_t>& omad = versioonist[id];
                 if (std::find(omad.begin(), omad.end(), hoitud.size()) == omad.end())
                     omad.push_back(hoitud.size());
             }
-            const int algus = int(encodeDate(m / 12, m % 12 + 1, 1));
-            h.esimene = std::min(h.esimene, algus);
-            h.viimane = std::max(h.viimane, algus + daysInMonth(quint16(m / 12), quint16(m % 12 + 1)) - 1);
-            esimene = std::min(esimene, m);
-            viimane = std::max(viimane, m);
         }
-        if (h.esimene != INT_MAX)
+        if (!h.kuud.empty())
             hoitud.push_back(std::move(h));
     }
     if (hoitud.empty())
         return false;
-    const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
-    const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
+    // The rows of each run of months held one after another, from the week before the run (the items the
+    // first month holds from there, and the rows its read left out) to its last day.
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
-    const auto read = opfService().SetRows(
-        IBOTooleping::iid(),
-        QStringLiteral("SELECT G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION, COUNT(T.UID), MAX(T.RDB$RECORD_VERSION) FROM ") + koik
-            + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID LEFT JOIN TAB_GrPaevaTood T ON T.Graafik = G.UID "
-                             "WHERE G.Kuupaev BETWEEN ")
-            + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni)
-            + QStringLiteral(" GROUP BY G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION"));
+    QString sql;
+    auto paev = [](int m) { return encodeDate(m / 12, m % 12 + 1, 1); };
+    for (auto k = koikKuud.begin(); k != koikKuud.end();) {
+        const int algus = *k;
+        int lopp = algus;
+        while (++k != koikKuud.end() && *k == lopp + 1)
+            lopp = *k;
+        if (!sql.isEmpty())
+            sql += QStringLiteral(" UNION ALL ");
+        sql += QStringLiteral("SELECT G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION, K.RDB$RECORD_VERSION FROM ") + koik
+             + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID "
+                              "WHERE G.Kuupaev BETWEEN ")
+             + fb->DateToStr(paev(algus) - 7) + QStringLiteral(" AND ") + fb->DateToStr(paev(lopp + 1) - 1);
+    }
     std::vector<Ref<IBOGraafikuItm>> muutunud;
     std::vector<std::set<TBOID>> nahtud(hoitud.size());
-    for (const std::vector<QVariant>& r : read) {
+    // The item loaded and without the planner's changes: a reference reads itself when asked.
+    auto laetud = [](IBOGraafikuItm* item) -> TBOGraafikuItm* {
+        auto* t = supports<TBOGraafikuItm>(item);
+        return t && t->state() == boData ? t : nullptr;
+    };
+    // Whether the activities the item holds may differ from the database's. Without the summary's version
+    // (an item saved here, or read alone) only an item that holds none and has no summary row is sure.
+    auto tegevusedMuutunud = [](TBOGraafikuItm* t, qint64 tegevusteVersioon) {
+        if (t->TegevusedLugemata())
+            return false;
+        if (t->TegevusteVersioon() != -1)
+            return t->TegevusteVersioon() != tegevusteVersioon;
+        const Ref<ITegevusteList> tood = t->GetTegevused();
+        return tegevusteVersioon != 0 || (tood && tood->GetCount() > 0);
+    };
+    for (const std::vector<QVariant>& r : opfService().SetRows(IBOTooleping::iid(), sql)) {
         const auto id = static_cast<TBOID>(r[0].toLongLong());
-        const auto omad = versioonist.constFind(static_cast<TBOID>(r[1].toLongLong()));
+        const auto leping = static_cast<TBOID>(r[1].toLongLong());
+        const auto omad = versioonist.constFind(leping);
         if (omad == versioonist.cend())
             continue;
-        const int paev = int(fromQDate(r[2].toDate()));
+        const QDate kuupaev = r[2].toDate();
+        const int m = kuupaev.year() * 12 + kuupaev.month() - 1;
         const qint64 versioon = r[3].toLongLong();
-        const int tegevusi = r[4].toInt();
-        const qint64 tegevusteVersioon = r[5].isNull() ? 0 : r[5].toLongLong();
+        const qint64 tegevusteVersioon = r[4].isNull() ? 0 : r[4].toLongLong();
+        auto naitab = [&](const Hoitud& h, int kuu) {
+            const auto k = h.kuud.find(kuu);
+            return k != h.kuud.end() && std::find(k->second.lepingud.begin(), k->second.lepingud.end(), leping) != k->second.lepingud.end()
+                     ? &k->second
+                     : nullptr;
+        };
         for (const size_t i : *omad) {
             Hoitud& h = hoitud[i];
             nahtud[i].insert(id);
-            const auto item = h.itemid.constFind(id);
-            if (item == h.itemid.cend()) {
-                // New in a held month. Of the rows dated before the first, the read only keeps those that run
-                // into it, which their row does not tell.
-                if (paev >= h.esimene && paev <= h.viimane)
+            if (const auto item = h.itemid.constFind(id); item != h.itemid.cend()) {
+                TBOGraafikuItm* t = laetud(item.value().get());
+                if (t && (t->rowVersion() != versioon || tegevusedMuutunud(t, tegevusteVersioon))) {
                     h.muutus = true;
+                    muutunud.push_back(item.value());
+                }
                 continue;
             }
-            auto* t = supports<TBOGraafikuItm>(item.value().get());
-            // A reference reads itself when asked; the planner's own changes are kept.
-            if (!t || t->state() != boData)
+            if (naitab(h, m)) {
+                h.muutus = true;  // new in a held month
                 continue;
-            bool muutus = t->rowVersion() != versioon;
-            if (!muutus && !t->TegevusedLugemata()) {
-                const Ref<ITegevusteList> tood = t->GetTegevused();
-                const int oli = tood ? tood->GetCount() : 0;
-                muutus = oli != tegevusi || (tegevusi > 0 && t->TegevusteVersioon() != tegevusteVersioon);
             }
-            if (muutus) {
+            // A row of the week before a held month whose month is not held: the month's read saw it end
+            // before the month, or it is new. (The run of months read may start earlier for other contracts.)
+            const Kuu* jargmine = naitab(h, m + 1);
+            if (!jargmine || !jargmine->eelnevad || fromQDate(kuupaev) < paev(m + 1) - 7)
+                continue;
+            const auto eelnev = h.eelnevad.constFind(id);
+            if (eelnev == h.eelnevad.cend()) {
                 h.muutus = true;
-                muutunud.push_back(item.value());
+                continue;
+            }
+            const TToolepinguKuuGraafik::EelnevRida& e = *eelnev.value();
+            if (e.versioon != versioon || e.tegevusteVersioon != tegevusteVersioon) {
+                h.muutus = true;
+                if (laetud(e.item.get()))
+                    muutunud.push_back(e.item);
             }
         }
     }
@@ -330,7 +377,7 @@ bool unustaMuutunud(IBOList* lepingud, F&& kuudLepingule)
         for (auto it = hoitud[i].itemid.cbegin(); it != hoitud[i].itemid.cend(); ++it)
             if (!nahtud[i].count(it.key())) {
                 hoitud[i].muutus = true;
-                if (auto* t = supports<TBOGraafikuItm>(it.value().get()); t && t->state() == boData)
+                if (laetud(it.value().get()))
                     muutunud.push_back(it.value());
             }
     bool midagi = false;
@@ -382,10 +429,9 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
         const auto [algus, lopp] = perioodiKuud(leping, aasta, kuu);
         return KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1);
     };
-    // The month shown is checked: a check of the whole period would read every item of it and its activities
-    // on every reload, where the period's other months change as they are shown.
-    const int kysitud = int(aasta) * 12 + kuu - 1;
-    const bool muutus = unustaMuutunud(lepingud, [&](IBOTooleping*) { return std::vector<int>{kysitud}; });
+    // Every month the contracts hold is checked, not only the month shown: the overtime period's other months
+    // feed its sums, and a month shown before is shown again from what it holds.
+    const bool muutus = unustaMuutunud(lepingud);
     laeKuud(lepingud, kuud);
     return muutus;
 }

@@ -176,6 +176,12 @@ void TToolepinguKuuGraafik::InitDBParams()
     m_objFilter = tingimus + QStringLiteral("AND");
 }
 
+void TToolepinguKuuGraafik::SeaEelnevadRead(std::vector<EelnevRida> read)
+{
+    m_eelnevad = std::move(read);
+    m_eelnevadTeada = true;
+}
+
 Ref<IBOTooleping> TToolepinguKuuGraafik::GetTooleping()
 {
     return Ref<IBOTooleping>(leping());

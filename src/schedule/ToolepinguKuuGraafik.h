@@ -145,6 +145,17 @@ public:
     // LaeTootasRegistrites); kept until the month changes.
     void SeaTootasRegistrites(Ref<IBOList> allyksused, Ref<IBOList> osakonnad, Ref<IBOList> tasuliigid, Ref<IBOList> projektid);
     bool TootasRegistritesAntud() const { return m_tootasAllyksustes != nullptr; }
+    // The rows dated in the week before the month that a set load read and left out (they end before the
+    // month begins), with their row versions and their activities' summary versions: a reload tells by them
+    // whether another workstation's write made one of them, or a new row, reach into the month.
+    struct EelnevRida {
+        Ref<IBOGraafikuItm> item;
+        qint64 versioon;
+        qint64 tegevusteVersioon;
+    };
+    void SeaEelnevadRead(std::vector<EelnevRida> read);
+    // Null when the month was read otherwise.
+    const std::vector<EelnevRida>* EelnevadRead() const { return m_eelnevadTeada ? &m_eelnevad : nullptr; }
     // The month condition over the schedule view's moments, for a set read of many months' rows.
     const QString& KuuTingimus() { return kuuFilter(); }
 
@@ -187,6 +198,8 @@ private:
     bool m_plaanLoetud = false;
     qint32 m_kuuNormH = -2;  // the stored norm of a fixed-month contract: -2 not read, -1 none stored
     Ref<IBOList> m_tootasAllyksustes, m_tootasOsakondades, m_tasuliigid, m_tootasProjektides;  // handed by a set read
+    std::vector<EelnevRida> m_eelnevad;
+    bool m_eelnevadTeada = false;
 };
 
 // A shortfall (a negative balance) made up by downtime, then by lateness, never beyond zero. Each is asked for

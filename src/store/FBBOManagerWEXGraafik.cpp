@@ -146,8 +146,15 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
     // The item views carry the row's version as Versioon.
     const bool tabel = source.compare(info.tableName, Qt::CaseInsensitive) == 0;
     const QString tegevusi = tabel ? QStringLiteral(",-1,") + RowVersionColumn() : QStringLiteral(",Tegevusi,Versioon");
+    // Then the version of the item's activities' summary row (NULL without one, -1 not known): the activity
+    // trigger rewrites that row on every write to them. A key other than the items' UID may name a column
+    // of the summary too, so those items leave it unknown, as do plan items (nothing reloads them).
+    const QString kokku = info.typeGuid == IBOGraafikuItm::iid() && keyColumn.compare(QStringLiteral("UID"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral(",(SELECT ") + RowVersionColumn(QStringLiteral("K"))
+                                  + QStringLiteral(" FROM TAB_GrItmKokku K WHERE K.Graafik = UID)")
+                            : QStringLiteral(",CAST(-1 AS BIGINT)");
     QString sql = list->GetDistinct() ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    sql += full ? keyColumn + u',' + info.columnList(u",") + tegevusi : keyColumn;
+    sql += full ? keyColumn + u',' + info.columnList(u",") + tegevusi + kokku : keyColumn;
     QString from = QStringLiteral(" FROM ") + source;
     if (!list->GetFilter().isEmpty())
         from += QStringLiteral(" WHERE ") + TranslatePropsToColNames(list->GetFilter(), info.mapped);
@@ -182,6 +189,7 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
                               supports<IBOVahetus>(ref(IBOVahetus::iid(), 2)), st.asDateTime(1),
                               static_cast<int>(st.asInt64(4)));
             obj->setRowVersion(st.asInt64(5));
+            item->SeaTegevusteVersioon(st.isNull(6) ? 0 : st.asInt64(6));
             if (item->TegevusedLugemata()) {
                 tegevustega.emplace_back(item);
                 lugeda = item;
@@ -261,7 +269,6 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         TBOID id;
         int algus;
         quint32 koht;
-        qint64 versioon;
     };
     std::vector<Rida> read;
     std::vector<Ref<IBOBase>> koik;
@@ -285,10 +292,9 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
     TBOOPFInfo* analInfo = GetOPFSystem()->GetBOOPFInfo(IBOGrAnalyytika::iid());
     const bool koosLinkidega = (koosItemitega || !itemCondition.isEmpty()) && tyyp == IBOTegevus::iid() && analInfo
                             && CanSetLoad(*analInfo);
-    // In the items' own statement the activity's columns follow the item's six.
-    const int v0 = koosItemitega ? 6 : 0;
-    const int versiooniVeerg = v0 + 9;  // the activity row's version after its mapped columns
-    const int linkVeerg = v0 + 10;  // the link's UID after the activity's columns
+    // In the items' own statement the activity's columns follow the item's six and its summary's version.
+    const int v0 = koosItemitega ? 7 : 0;
+    const int linkVeerg = v0 + 9;  // the link's UID after the activity's columns
     std::vector<int> linkiVeerud;
     if (koosLinkidega) {
         linkiVeerud = setColumns(*analInfo);
@@ -329,7 +335,7 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
                                viide(st, v0 + 8, std::type_identity<IBOTasuliik>{}).get(),
                                st.isNull(v0 + 2) ? 0 : static_cast<int>(st.asInt64(v0 + 2)),
                                st.isNull(v0 + 3) ? 0 : static_cast<quint16>(st.asInt64(v0 + 3)));
-            read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size()), st.asInt64(versiooniVeerg)});
+            read.push_back({graafik, id, t ? t->GetAlgIntervall() : 0, quint32(koik.size())});
             koik.emplace_back(obj.get());
         }
         if (!koosLinkidega || st.isNull(linkVeerg))
@@ -342,14 +348,14 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         FillFromRow(*link, *analInfo, st, linkiVeerud, refs, linkiVersioon);
         lingid[id].emplace_back(link.get());
     };
-    const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik, ")
-                         + RowVersionColumn(QStringLiteral("T"));
+    const QString veerud = QStringLiteral("T.UID, T.Graafik, T.AlgMin, T.Kestus, T.Tegevus, T.Allyksus, T.Osakond, T.Projekt, T.Tasuliik");
     if (koosItemitega) {
         // The derived table's items once, each with its activities and their links: the set's condition is
         // worked out once for all three.
-        QString sql = QStringLiteral("SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, G.Tegevusi, G.Versioon, ") + veerud;
-        QString from = QStringLiteral(" FROM ") + source + QStringLiteral(" LEFT JOIN ") + info->tableName
-                     + QStringLiteral(" T ON T.Graafik = G.UID");
+        QString sql = QStringLiteral("SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, G.Tegevusi, G.Versioon, ")
+                    + RowVersionColumn(QStringLiteral("K")) + u',' + veerud;
+        QString from = QStringLiteral(" FROM ") + source + QStringLiteral(" LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID LEFT JOIN ")
+                     + info->tableName + QStringLiteral(" T ON T.Graafik = G.UID");
         if (koosLinkidega) {
             sql += QStringLiteral(", A.UID,") + analInfo->columnList(u",", QStringLiteral("A.")) + u','
                  + RowVersionColumn(QStringLiteral("A"));
@@ -405,12 +411,9 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
     for (const Ref<TBOGraafikuItm>& item : items) {
         const auto [algus, lopp] = std::equal_range(read.begin(), read.end(), item->id(), ItemiJargi{});
         tood.clear();
-        qint64 versioon = 0;
-        for (auto r = algus; r != lopp; ++r) {
+        for (auto r = algus; r != lopp; ++r)
             tood.push_back(koik[r->koht]);
-            versioon = std::max(versioon, r->versioon);
-        }
-        item->SetLoetudTegevused(tood, versioon);
+        item->SetLoetudTegevused(tood);
     }
 }
 

@@ -5,8 +5,10 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "opf/DateFormat.h"
+#include "opf/cBOList.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 
@@ -51,6 +53,7 @@ void TDataSourceTootaja::SetCurrentMonth(quint16 aasta, quint16 kuu)
     TxcWEXBaseDataSource::SetCurrentMonth(aasta, kuu);
     nadalaid();
     naidatavLeping();
+    laeUuesti();
 }
 
 void TDataSourceTootaja::naidatavLeping()
@@ -270,11 +273,30 @@ void TDataSourceTootaja::ReloadData()
     ResetScope reset(this);
     tyhjenda();
     naidatavLeping();
+    laeUuesti();
 }
 
-void TDataSourceTootaja::RefreshData(IBOTooleping*)
+void TDataSourceTootaja::RefreshData(IBOTooleping* leping)
 {
-    ReloadData();
+    if (!leping) {
+        ReloadData();
+        return;
+    }
+    // After the planner's own change: the contract's months hold it already, the cells are drawn again.
+    ResetScope reset(this);
+    tyhjenda();
+    naidatavLeping();
+}
+
+void TDataSourceTootaja::laeUuesti()
+{
+    // A month switch or a refresh of everything shows what other workstations saved since the contract's
+    // months were read.
+    if (!m_leping)
+        return;
+    const Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
+    lepingud->Add(m_leping.get());
+    LaeLepinguteKuuGraafikudUuesti(asList(lepingud), m_aasta, m_kuu);
 }
 
 QString TDataSourceTootaja::GetDisplayText(int record, int column)

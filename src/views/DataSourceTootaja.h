@@ -58,6 +58,8 @@ private:
     void tyhjenda();
     // m_leping for the setup and the month.
     void naidatavLeping();
+    // The contract's months read again where another workstation changed them.
+    void laeUuesti();
     int nadalaid();
     // The items of the date from the contract's month of that date.
     Ref<IBOList> paevaItemid(TDateTime kuupaev);

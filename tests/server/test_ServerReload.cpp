@@ -14,6 +14,7 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbUsers.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOTegevus.h"
@@ -83,10 +84,10 @@ protected:
         db.drop();
     }
 
-    Ref<TWEXDataManager> login()
+    Ref<TWEXDataManager> login(const QString& user = {}, const QString& password = {}, const QString& role = {})
     {
         Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(m_file.database));
-        if (!dm->Login(m_file.user, m_file.password, QString()))
+        if (!dm->Login(user.isEmpty() ? m_file.user : user, user.isEmpty() ? m_file.password : password, role))
             throw std::runtime_error("login failed");
         return dm;
     }
@@ -148,12 +149,12 @@ protected:
     Ref<TWEXDataManager> m_a, m_b;
 };
 
-Ref<IBOVahetus> vahetus(const QString& nimi, quint16 algus)
+Ref<IBOVahetus> vahetus(const QString& nimi, quint16 algus, TBOID liik = vhlToopaev)
 {
     const Ref<IBOVahetus> v = OPFService->CreateNew<IBOVahetus>();
     v->SetName(nimi);
     v->SetTahis(nimi.left(2));
-    v->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
+    v->SetLiik(OPFService->Get<IBOVahetuseLiik>(liik));
     v->SetAlgMinut(algus);
     v->SetKestus(480);
     v->Save();
@@ -290,6 +291,133 @@ TEST_F(ServerReload, AReloadShowsWhatTheOtherWorkstationSavedAndKeepsTheOwnUnsav
         parast = naha(naeb, y, m);
     });
     EXPECT_EQ(parast, fresh(yksus, y, m));
+}
+
+// A reload brings every month a planner holds to what a fresh workstation reads, not only the month shown:
+// the overtime period's other months and the month after it, and a month shown from the rows of the night
+// before it.
+TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
+{
+    // The planner's login, made as the program's user window makes it: the reload reads with its rights.
+    const QString kasutaja = QStringLiteral("PLANEERIJA_RL"), parool = QStringLiteral("Planeerija-1");
+    {
+        fb::Database db;
+        db.attach(m_file);
+        try {
+            fb::dropUser(db, kasutaja);
+        } catch (const fb::Error&) {
+        }
+    }
+    as(m_a.get(), [&] {
+        const Ref<ISystemUser> u = OPFService->CreateNew<ISystemUser>();
+        u->SetUserName(kasutaja);
+        u->SetPassWord(parool);
+        u->SetEesnimi(QStringLiteral("Planeerija"));
+        u->SetPerenimi(QStringLiteral("Üks"));
+        u->SetRoll(OPFService->Get<ISystemRole>(3));
+        u->SetLPKAllyksused(lpkAll);
+        u->SetLPKOsakonnad(lpkAll);
+        u->SetGrMuutmine(true);
+        u->Save();
+    });
+    const Ref<TWEXDataManager> planeerija = login(kasutaja, parool, QStringLiteral("WEX_PLANEERIJA"));
+
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    TBOID yksus = 0, hommik = 0, oo = 0;
+    std::vector<TBOID> lepingud;
+    TBOID tooga = 0, tootu = 0, paevane = 0;
+    as(m_a.get(), [&] {
+        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RM"));
+        yksus = a->GetID();
+        const Ref<IBOAmet> amet = People::amet(QStringLiteral("RM"));
+        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
+        oo = vahetus(QStringLiteral("Öö 22-06"), 1320, vhlToovahetus)->GetID();
+        for (int n = 0; n < 2; ++n) {
+            const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RM%1").arg(n)), a.get(), amet.get(),
+                                                       encodeDate(y - 1, 12, 1));
+            if (n == 1) {  // settles overtime over December to February
+                l->SetYleHPeriood(3);
+                l->SetYleHPerAlgKuu(12);
+            }
+            l->Save();
+            lepingud.push_back(l->GetID());
+            for (int d = 1; d <= 5; ++d)
+                item(l->GetID(), hommik, encodeDate(y, m, d))->Save();
+        }
+        // January of the period: an item with an activity, another whose only activity goes.
+        const Ref<IBOGraafikuItm> i = item(lepingud[1], hommik, encodeDate(y, 1, 12));
+        lisaTegevus(i.get(), 60, 30);
+        i->Save();
+        tooga = i->GetID();
+        const Ref<IBOGraafikuItm> j = item(lepingud[1], hommik, encodeDate(y, 1, 13));
+        lisaTegevus(j.get(), 60, 40);
+        j->Save();
+        tootu = j->GetID();
+        // The day before February of the contract without a period: a day shift, over before midnight.
+        const Ref<IBOGraafikuItm> k = item(lepingud[0], hommik, encodeDate(y, 1, 30));
+        k->Save();
+        paevane = k->GetID();
+        // Its row of a month it does not hold, read with the other contract's months.
+        item(lepingud[0], hommik, encodeDate(y, 1, 10))->Save();
+    });
+
+    // A shows February and March: the period's contract holds December to March, the other February and March.
+    Ref<IBOList> naeb;
+    const std::vector<quint16> kuud{1, 2, 3};
+    auto koik = [&](IBOList* l) {
+        QStringList read;
+        for (const quint16 k : kuud)
+            read += naha(l, y, k);
+        return read;
+    };
+    auto varsked = [&] {
+        QStringList read;
+        for (const quint16 k : kuud)
+            read += fresh(yksus, y, k);
+        return read;
+    };
+    as(planeerija.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
+        ASSERT_EQ(naeb->GetCount(), 2);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        naha(naeb, y, m);
+        naha(naeb, y, m + 1);
+    });
+    const QStringList enne = varsked();
+
+    // B writes the months A holds but does not show, and the night before the month shown.
+    as(m_b.get(), [&] {
+        item(lepingud[1], oo, encodeDate(y, 1, 20))->Save();  // the period's January: overtime moves
+        item(lepingud[1], oo, encodeDate(y, 3, 10))->Save();  // the month after
+        // The other contract holds no January: a night shift of its last day runs into February 1.
+        item(lepingud[0], oo, encodeDate(y, 1, 31))->Save();
+        const Ref<IBOGraafikuItm> oos = OPFService->Get<IBOGraafikuItm>(paevane);  // now reaches February too
+        oos->SetVahetus(OPFService->Get<IBOVahetus>(oo));
+        oos->Save();
+    });
+    {
+        // Activities written on their own, as the database procedures write them.
+        fb::Database db;
+        db.attach(m_file);
+        wextest::exec(db, QStringLiteral("UPDATE TAB_GrPaevaTood SET Kestus = 90 WHERE Graafik = %1").arg(tooga));
+        wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrPaevaTood WHERE Graafik = %1").arg(tootu));
+    }
+    const QStringList praegu = varsked();
+    ASSERT_NE(praegu, enne);
+
+    as(planeerija.get(), [&] {
+        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        // Nothing written since: the months held, the rows before them left out and the rows of months
+        // not held included, stay as they are; so do the months read on their own when shown.
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(lepingud[1])->GetGraafik(y, 1);
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        EXPECT_EQ(koik(naeb), praegu);
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        EXPECT_EQ(OPFService->Get<IBOTooleping>(lepingud[1])->GetGraafik(y, 1).get(), kg.get());
+        EXPECT_EQ(koik(naeb), praegu);
+    });
+    naeb.reset();
+    planeerija->clearCaches();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "DataSourceFixture.h"
 
+#include "store/WEXDataManager.h"
+#include "support/AsWorkstation.h"
+#include "support/TracedDataManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace wextest;
@@ -98,6 +102,62 @@ TEST_F(DataSourceTootaja, CalendarRecordsHoldTheDaysItemsMinutesAndExtraPays)
     EXPECT_EQ(s->GetCellData(1, 0)->minutid, 480);
     EXPECT_EQ(s->GetGridCellDataList(1, 0)->GetCount(), 1);
     EXPECT_FALSE(s->GetCellDataList(1, 0));
+}
+
+// "Värskenda" and a month switch show what another workstation saved, in the month and on the days of the
+// month before that the calendar shows; the redraw after the planner's own change reads nothing.
+TEST_F(DataSourceTootaja, ARefreshOfEverythingAndAMonthSwitchShowWhatAnotherWorkstationSaved)
+{
+    const QString k = key("DW");
+    const Ref<IBOTooleping> l = lepingUksuses(allyksus(k), k);
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOVahetus> ohtu = vahetus(vhlToopaev, 840, 480);
+    const TBOID muudetav = salvestatud(l, paev, d(2024, 5, 6))->GetID();
+    salvestatud(l, paev, d(2024, 4, 29));
+    auto s = allikas<TDataSourceTootaja>(2024, 5, lepinguSetup(l));
+    const auto t = tester(s.get());
+    // The shifts of a calendar cell's items; row 0 runs from Monday 29 April.
+    auto vahetused = [&](int r, int c) {
+        std::vector<TBOID> ids;
+        const Ref<IBOList> items = s->GetGridCellDataList(r, c);
+        for (int i = 0; items && i < items->GetCount(); ++i)
+            ids.push_back(idOf(items->itemAs<IBOGraafikuItm>(i)->GetVahetus()));
+        return ids;
+    };
+    using Vahetused = std::vector<TBOID>;
+    EXPECT_EQ(vahetused(1, 0), Vahetused{paev->GetID()});
+    EXPECT_EQ(vahetused(0, 0), Vahetused{paev->GetID()});
+    EXPECT_EQ(vahetused(1, 1), Vahetused{});
+    EXPECT_EQ(vahetused(0, 1), Vahetused{});
+
+    const Ref<TWEXDataManager> teine = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(database().path()));
+    ASSERT_TRUE(teine->Login(QStringLiteral("SYSDBA"), QString(), QString()));
+    TBOID lisatud = 0;
+    asWorkstation(teine.get(), [&] {
+        const Ref<IBOTooleping> leping = OPFService->Get<IBOTooleping>(l->GetID());
+        const Ref<IBOGraafikuItm> i = OPFService->Get<IBOGraafikuItm>(muudetav);
+        i->SetVahetus(OPFService->Get<IBOVahetus>(ohtu->GetID()));
+        i->Save();
+        lisatud = salvestatud(leping, OPFService->Get<IBOVahetus>(paev->GetID()), d(2024, 5, 7))->GetID();
+        salvestatud(leping, OPFService->Get<IBOVahetus>(ohtu->GetID()), d(2024, 4, 30));
+    });
+
+    tracedStatements().clear();
+    s->RefreshData(l.get());
+    EXPECT_EQ(tracedStatements(), QStringList{});
+    s->RefreshData(nullptr);
+    EXPECT_EQ(vahetused(1, 0), Vahetused{ohtu->GetID()});
+    EXPECT_EQ(vahetused(1, 1), Vahetused{paev->GetID()});
+    EXPECT_EQ(vahetused(0, 1), Vahetused{ohtu->GetID()});
+    EXPECT_EQ(vahetused(0, 0), Vahetused{paev->GetID()});
+
+    // The other deletes the added item: June and back shows the day empty.
+    asWorkstation(teine.get(), [&] { OPFService->Get<IBOGraafikuItm>(lisatud)->Delete(); });
+    s->SetCurrentMonth(2024, 6);
+    s->SetCurrentMonth(2024, 5);
+    EXPECT_EQ(vahetused(1, 1), Vahetused{});
+    EXPECT_EQ(vahetused(1, 0), Vahetused{ohtu->GetID()});
+    teine->clearCaches();
 }
 
 TEST_F(DataSourceTootaja, ThePlanViewSumsTheDaysItemsAndTakesTheEarliestTimes)
