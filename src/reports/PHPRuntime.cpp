@@ -306,6 +306,17 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 ++result.crossings;
                 break;
             }
+            case phprun::Frame::Steps: {
+                qint32 steps = 0;
+                in >> steps;
+                if (steps < 1 || steps > phprun::MaxSteps) {
+                    broken = true;
+                    break;
+                }
+                for (qint32 k = 0; k < steps; ++k)
+                    answer(run, wexProgressBarStepIt, {});
+                break;
+            }
             case phprun::Frame::Done:
                 in >> doneStatus >> doneMessage;
                 done = true;

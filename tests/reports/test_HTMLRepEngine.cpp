@@ -585,6 +585,36 @@ TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
     EXPECT_EQ(calls, 8 * 16 * 31);
 }
 
+// A row's text form comes a block of rows at a time, and progress steps ride on the next crossing: a row
+// loop of forms, steps and day cells crosses once a block. A cursor move forgets the forms (an SQL
+// cursor's form is its current row's), and every step reaches the program by the end.
+TEST(PHPRuntime, RowFormsAndProgressStepsCrossWithTheBlocks)
+{
+    QTemporaryDir folder;
+    TPHPRuntime::Run run = scriptRun(
+        folder, "<?php $n = 0; for ($r = 0; $r < 100; $r++) { wex_ProgressBarStepIt();"
+                " if (wex_RowItemAsArray($r) === \"0:$r\") $n++; } echo $n, '|';"
+                " wex_QueryNextRow(); echo wex_RowItemAsArray(5), '|'; var_export(wex_ProgressBarStepIt());");
+    int steps = 0, moves = 0, forms = 0;
+    run.call = [&](int fn, const std::vector<TPHPValue>& args) {
+        switch (fn) {
+        case wexProgressBarStepIt: ++steps; return TPHPValue::null();
+        case wexQueryNextRow: ++moves; return TPHPValue::boolean(false);
+        case wexRowItemAsArray:
+            ++forms;
+            return TPHPValue::text(QByteArray::number(moves) + ':' + QByteArray::number(args.at(0).i));
+        default: throw EAppError(QStringLiteral("vale kutse"));
+        }
+    };
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
+    EXPECT_EQ(result.output, "100|1:5|NULL");
+    EXPECT_EQ(steps, 101);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(forms, 8 * 16);
+    EXPECT_EQ(result.crossings, 7 + 1 + 1);
+}
+
 // PHP's signal handlers live in the template's process: the program keeps its own (SIGTERM ends it as it
 // did before), and PHP's library is never loaded into it.
 TEST(PHPRuntime, TheProgramKeepsItsSignalsWhileATemplateRuns)
