@@ -8,6 +8,7 @@
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
+#include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
 
 #include <QRegularExpression>
@@ -23,7 +24,8 @@ public:
     static constexpr int Aasta = 2009, Kuu = 5;
 
     // The program's packages; units of 3 and 12 contracts, each working two days; every other one ends on 14 May
-    // and goes on in a new version from the 15th.
+    // and goes on in a new version from the 15th; every third one's norm is its planned hours, with its May plan
+    // approved (no copy saved) and a day of leave.
     static void SetUpTestSuite()
     {
         TracedItemDb::SetUpTestSuite();
@@ -32,6 +34,7 @@ public:
             RegReportsFromZIP(TZipArchive::FromBytes(ProgramReportPackages(), QStringLiteral("WEXAruanded.zip")));
         ASSERT_EQ(packages.errors, QStringList());
         const Ref<IBOVahetus> v = vahetus(vhlToopaev, 8 * 60, 480);
+        const Ref<IBOVahetus> puhkus = vahetus(vhlPuhkus, 0, 1440);
         for (int n : {3, 12}) {
             const QString k = QStringLiteral("HST%1").arg(n);
             const Ref<IBOAllyksus> u = allyksus(k);
@@ -39,6 +42,12 @@ public:
                 Ref<IBOTooleping> l = lepingUksuses(u, k + u'-' + QString::number(i));
                 for (int p : {4, 5})
                     item(l, v, d(Aasta, Kuu, p))->Save();
+                if (i % 3 == 0) {
+                    l->SetNormHLiik(nhlPlanTH);
+                    l->Save();
+                    item(l, puhkus, d(Aasta, Kuu, 7))->Save();
+                    exec(QStringLiteral("EXECUTE PROCEDURE SetGrPlaneeringuOlek(%1, %2, %3, 'T')").arg(Aasta).arg(Kuu).arg(l->GetID()));
+                }
                 if (i % 2 == 0)
                     item(uusVersioon(l.get(), u.get(), d(Aasta, Kuu, 15)), v, d(Aasta, Kuu, 18))->Save();
             }
