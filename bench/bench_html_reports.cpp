@@ -1,15 +1,25 @@
-// The HTML month timesheet (the program's own template) over a unit of 1,000 contracts against the engine's
-// set load of the same month, in one run on a fresh embedded database: the template's 31,000 day cells and
-// 4,000 month sums each cross from the PHP thread to the caller and back. It also times a bare round trip, and
-// prints the statements of the run at 100 and at 1,000 contracts, the page's size and the peak memory.
-// Usage: bench_html_reports [rounds], rounds at least 3 (default 5).
+// The HTML month timesheet (the program's own template) against the engine's set load of the same month, in
+// one run on fresh embedded databases, the template's process included:
+// - a seeded unit of 1,000 contracts: the template's 31,000 day cells and 4,000 month sums each cross from the
+//   template's process to the program and back (in blocks); also a bare round trip, and the statements of the
+//   run at 100 and at 1,000 contracts;
+// - the demo organisation (the registered package over every contract of "this month": versions that end and
+//   follow one another in the month, absences, night shifts) at each size asked, whose statements are the same
+//   at every size.
+// Each line's goal: the whole run within 2 x its set load. Also the page's size and the peak memory.
+// Usage: bench_html_reports [rounds [demo sizes]], rounds at least 3 (default 5), demo sizes a comma-separated
+// list of employee counts (default 1000,5000; 0: none); WEX_BENCH_CACHE=<folder> keeps the demo databases
+// between runs. With WEX_BENCH_TRACE set it lists the statements of the first seeded and demo runs.
 
 #include "domain/BOAllyksus.h"
+#include "domain/BOSysReport.h"
+#include "domain/BOTooleping.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "domain/cEVDateServ.h"
 #include "opf/OPFGlobal.h"
+#include "opf/cBOList.h"
 #include "reports/HTMLRepEngine.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -19,11 +29,14 @@
 
 #include "BenchLines.h"
 #include "BenchStats.h"
+#include "DemoDatabase.h"
 #include "HTMLReportSupport.h"
 #include "MonthSeed.h"
 
 #include <QCoreApplication>
+#include <QMap>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +83,161 @@ void setMonth(TReportParamEng& e)
     e.GetParameterByName(QStringLiteral("lahter"))->SetValue(qint64(7));
 }
 
+void traceOnce(bool first)
+{
+    if (!first || !qEnvironmentVariableIsSet("WEX_BENCH_TRACE"))
+        return;
+    QMap<QString, int> kinds;
+    for (const QString& sql : wextest::tracedStatements())
+        ++kinds[sql.left(110)];
+    for (auto it = kinds.begin(); it != kinds.end(); ++it)
+        std::printf("%5d  %s\n", it.value(), qPrintable(it.key()));
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "NOT met";
+}
+
+void releaseRunGlobals()
+{
+    CurrentSysUser.reset();
+    WorkTimeCalendar.reset();
+    SysOptions.reset();
+}
+
+// The seeded unit of Contracts (and one of SmallContracts) in January 2011; whether its goals are met.
+bool seededLines(int rounds)
+{
+    wextest::TestDatabase database;
+    Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
+    SysOptions = newBO<TBOSysOptions>().get();
+    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
+    const TBOID shift = saveDayShift();
+    seedMonthUnit(database.db(), Unit, Contracts, shift, 1);
+    seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 1);
+    wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
+
+    reptest::RecordingRunHost host;
+    TIniFile(host.IniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), host.dir.filePath(QStringLiteral("out")));
+    QDir().mkpath(host.dir.filePath(QStringLiteral("out")));
+
+    std::printf("The HTML month timesheet against the engine's set load, %d timed rounds, the cached objects dropped each\n"
+                "round. Times: median [min .. max].\n\n"
+                "A seeded unit: %d contracts x 31 days (cell code 7, the clock times)\n",
+                rounds, Contracts);
+    std::vector<double> setLoad, report, smallReport, trips;
+    int setLoadStatements = 0, statements = 0, smallStatements = 0;
+    qsizetype pageSize = 0;
+    // A bare round trip: a template that only calls back.
+    reptest::HTMLDefinition bare;
+    bare.php = "<?php for ($i = 0; $i < " + QByteArray::number(RoundTrips) + "; $i++) { wex_GetRecordCount(); } echo 'ok';";
+    reptest::runHTML(host, bare);  // starts the engine outside the timings
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*dm);
+        setLoad.push_back(timed(
+            [&] {
+                const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(Unit)->GetToolepingud(2011, 1, nullptr);
+                LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
+            },
+            setLoadStatements));
+        dropScheduleObjects(*dm);
+        reptest::HTMLRun run;
+        report.push_back(timed([&] { run = reptest::runHTML(host, timesheet(Unit), setMonth); }, statements));
+        if (!run.error.isEmpty())
+            throw EAppError(run.error);
+        pageSize = run.page.size();
+        traceOnce(round == 1);
+        dropScheduleObjects(*dm);
+        smallReport.push_back(timed([&] { reptest::runHTML(host, timesheet(SmallUnit), setMonth); }, smallStatements));
+        int none = 0;
+        trips.push_back(timed([&] { reptest::runHTML(host, bare); }, none) * 1000 / RoundTrips);
+    }
+    const auto s = stats(setLoad), r = stats(report), t = stats(trips), small = stats(smallReport);
+    const bool timeMet = r.median <= 2 * s.median, sameMet = statements == smallStatements, tripMet = t.median <= 30;
+    std::printf("1. set load: the unit's contracts and their month\n  %9.1f ms [%.1f .. %.1f]  statements %d\n", s.median,
+                s.min, s.max, setLoadStatements);
+    std::printf("2. HTML timesheet, %d contracts: the whole run (list, set load, template's process, page)\n"
+                "  %9.1f ms [%.1f .. %.1f]  = set load x %.2f  (goal <= 2 x set load: %s)  statements %d\n",
+                Contracts, r.median, r.min, r.max, r.median / s.median, verdict(timeMet), statements);
+    std::printf("3. HTML timesheet, %d contracts\n  %9.1f ms [%.1f .. %.1f]  statements %d  (goal: the same as at %d: %s)\n",
+                SmallContracts, small.median, small.min, small.max, smallStatements, Contracts, verdict(sameMet));
+    std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us: %s)\n", RoundTrips,
+                t.median, t.min, t.max, verdict(tripMet));
+    std::printf("5. page of %d contracts: %lld bytes\n", Contracts, qint64(pageSize));
+    releaseRunGlobals();
+    dm->clearCaches();
+    return timeMet && sameMet && tripMet;
+}
+
+struct DemoLine {
+    int employees = 0;
+    int contracts = 0;
+    int statements = 0;
+    bool timeMet = false;
+};
+
+// The registered timesheet over every contract of the demo organisation's "this month" (the work hours in
+// the cells) against the set load of the same contracts.
+DemoLine demoLine(int employees, int rounds, int row)
+{
+    wexbench::DemoDatabase d = wexbench::openDemo(employees);
+    SysOptions = OPFService->Get<IBOSysOptions>(1);
+    WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::SysdbaID);
+    reptest::RecordingRunHost host;
+    TIniFile(host.IniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), host.dir.filePath(QStringLiteral("out")));
+    QDir().mkpath(host.dir.filePath(QStringLiteral("out")));
+
+    const quint16 aasta = quint16(d.kuud.aasta), kuu = quint16(d.kuud.kuu);
+    const QDate month(aasta, kuu, 1);
+    const QString where = QStringLiteral("(T.Alates <= '%1')AND((T.Kuni IS NULL)OR(T.Kuni >= '%2'))")
+                              .arg(month.addMonths(1).addDays(-1).toString(Qt::ISODate), month.toString(Qt::ISODate));
+    const Ref<IBOSysReport> report = supports<IBOSysReport>(OPFService->GetBO(IBOSysReport::iid(), 42));
+    if (!report)
+        throw std::runtime_error("the demo has no timesheet package 42");
+    const auto setParams = [&](TReportParamEng& e) {
+        e.GetParameterByName(QStringLiteral("kuupaev"))->SetValue(month);
+        e.GetParameterByName(QStringLiteral("lahter"))->SetValue(QStringLiteral("3"));
+    };
+    DemoLine line;
+    line.employees = employees;
+    std::vector<double> setLoad, html;
+    int setLoadStatements = 0;
+    qsizetype pageSize = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        dropScheduleObjects(*d.dm);
+        setLoad.push_back(timed(
+            [&] {
+                const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTooleping::iid(), QStringLiteral("TAB_Tooleping T"), QStringLiteral("T.UID"));
+                list->Load(where, QStringLiteral("T.UID"), true);
+                line.contracts = list->GetCount();
+                LaeLepinguteKuuGraafikud(asList(list).get(), aasta, kuu);
+            },
+            setLoadStatements));
+        dropScheduleObjects(*d.dm);
+        reptest::HTMLRun run;
+        html.push_back(timed([&] { run = reptest::runHTML(host, report.get(), setParams); }, line.statements));
+        if (!run.error.isEmpty())
+            throw EAppError(run.error);
+        pageSize = run.page.size();
+        traceOnce(round == 1);
+    }
+    const auto s = stats(setLoad), r = stats(html);
+    line.timeMet = r.median <= 2 * s.median;
+    std::printf("\n%d. the %d-employee demo organisation, %d-%02d: every contract of the month (%d)\n", row, employees, aasta, kuu,
+                line.contracts);
+    std::printf("  set load (the list and its month)  %9.1f ms [%.1f .. %.1f]  statements %d\n", s.median, s.min, s.max,
+                setLoadStatements);
+    std::printf("  HTML timesheet, the whole run      %9.1f ms [%.1f .. %.1f]  = set load x %.2f  (goal <= 2 x set load: %s)\n"
+                "                                     statements %d, page %lld bytes\n",
+                r.median, r.min, r.max, r.median / s.median, verdict(line.timeMet), line.statements, qint64(pageSize));
+    releaseRunGlobals();
+    d.dm->clearCaches();
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,78 +245,37 @@ int main(int argc, char** argv)
     wextest::prepareProcess();
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_html_reports [rounds]   (rounds: at least 3, default 5)\n");
+    std::vector<int> demoSizes{1000, 5000};
+    if (argc > 2) {
+        demoSizes.clear();
+        for (const QString& size : QString::fromLocal8Bit(argv[2]).split(u',', Qt::SkipEmptyParts))
+            if (size.toInt() > 0)
+                demoSizes.push_back(size.toInt());
+    }
+    const bool badSize = std::any_of(demoSizes.begin(), demoSizes.end(), [](int n) { return n < demo::MinSize || n > demo::MaxSize; });
+    if (rounds < 3 || badSize) {
+        std::fprintf(stderr, "usage: bench_html_reports [rounds [demo sizes]]   (rounds: at least 3, default 5; demo sizes: employees, "
+                             "%d..%d, comma-separated, default 1000,5000, 0: none)\n",
+                     demo::MinSize, demo::MaxSize);
         return 2;
     }
     try {
-        wextest::TestDatabase database;
-        Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
-        SysOptions = newBO<TBOSysOptions>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-        CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
-        const TBOID shift = saveDayShift();
-        seedMonthUnit(database.db(), Unit, Contracts, shift, 1);
-        seedMonthUnit(database.db(), SmallUnit, SmallContracts, shift, 1);
-        wextest::exec(database.db(), QStringLiteral("UPDATE TAB_Tooleping SET YHPeriood = 1, YHPAlgKuu = 1, NormHLiik = 0"));
-
-        reptest::RecordingRunHost host;
-        TIniFile(host.IniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), host.dir.filePath(QStringLiteral("out")));
-        QDir().mkpath(host.dir.filePath(QStringLiteral("out")));
-
-        std::printf("The HTML month timesheet against the engine's set load, %d contracts x 31 days (cell code 7, the\n"
-                    "clock times), %d timed rounds, the cached objects dropped each round. Times: median [min .. max].\n\n",
-                    Contracts, rounds);
-        std::vector<double> setLoad, report, smallReport, trips;
-        int setLoadStatements = 0, statements = 0, smallStatements = 0;
-        qsizetype pageSize = 0;
-        // A bare round trip: a template that only calls back.
-        reptest::HTMLDefinition bare;
-        bare.php = "<?php for ($i = 0; $i < " + QByteArray::number(RoundTrips) + "; $i++) { wex_GetRecordCount(); } echo 'ok';";
-        reptest::runHTML(host, bare);  // starts the engine outside the timings
-        for (int round = 1; round <= rounds; ++round) {
-            dropScheduleObjects(*dm);
-            setLoad.push_back(timed(
-                [&] {
-                    const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(Unit)->GetToolepingud(2011, 1, nullptr);
-                    LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
-                },
-                setLoadStatements));
-            dropScheduleObjects(*dm);
-            reptest::HTMLRun run;
-            report.push_back(timed([&] { run = reptest::runHTML(host, timesheet(Unit), setMonth); }, statements));
-            if (!run.error.isEmpty())
-                throw EAppError(run.error);
-            pageSize = run.page.size();
-            if (qEnvironmentVariableIsSet("WEX_BENCH_TRACE") && round == 1) {
-                QMap<QString, int> kinds;
-                for (const QString& sql : wextest::tracedStatements())
-                    ++kinds[sql.left(110)];
-                for (auto it = kinds.begin(); it != kinds.end(); ++it)
-                    std::printf("%5d  %s\n", it.value(), qPrintable(it.key()));
-            }
-            dropScheduleObjects(*dm);
-            smallReport.push_back(timed([&] { reptest::runHTML(host, timesheet(SmallUnit), setMonth); }, smallStatements));
-            int none = 0;
-            trips.push_back(timed([&] { reptest::runHTML(host, bare); }, none) * 1000 / RoundTrips);
+        bool met = seededLines(rounds);
+        std::vector<DemoLine> lines;
+        for (int n : demoSizes) {
+            lines.push_back(demoLine(n, rounds, 6 + int(lines.size())));
+            met = met && lines.back().timeMet;
         }
-        const auto s = stats(setLoad), r = stats(report), t = stats(trips), small = stats(smallReport);
-        std::printf("1. set load: the unit's contracts and their month\n  %9.1f ms [%.1f .. %.1f]  statements %d\n", s.median,
-                    s.min, s.max, setLoadStatements);
-        std::printf("2. HTML timesheet, %d contracts: the whole run (list, set load, template, page)\n"
-                    "  %9.1f ms [%.1f .. %.1f]  = set load x %.2f + %.0f ms  (goal <= 2 x set load + 1500 ms)  statements %d\n",
-                    Contracts, r.median, r.min, r.max, r.median / s.median, r.median - 2 * s.median, statements);
-        std::printf("3. HTML timesheet, %d contracts\n  %9.1f ms [%.1f .. %.1f]  statements %d  (goal: the same as at %d)\n",
-                    SmallContracts, small.median, small.min, small.max, smallStatements, Contracts);
-        std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us)\n", RoundTrips,
-                    t.median, t.min, t.max);
-        std::printf("5. page of %d contracts: %lld bytes; peak memory of the process %.0f MB\n", Contracts, qint64(pageSize),
-                    peakMemoryMB());
-        const bool met = r.median <= 2 * s.median + 1500 && t.median <= 30 && statements == smallStatements;
-        std::printf("\n%s\n", met ? "goals met" : "GOALS NOT MET");
-        CurrentSysUser.reset();
-        WorkTimeCalendar.reset();
-        SysOptions.reset();
+        if (lines.size() > 1) {
+            const bool same = std::all_of(lines.begin(), lines.end(), [&](const DemoLine& l) { return l.statements == lines.front().statements; });
+            QStringList counts;
+            for (const DemoLine& l : lines)
+                counts << QStringLiteral("%1 at %2").arg(l.statements).arg(l.employees);
+            std::printf("\nthe demo's statements: %s  (goal: the same at every size: %s)\n", qPrintable(counts.join(QStringLiteral(", "))),
+                        verdict(same));
+            met = met && same;
+        }
+        std::printf("\npeak memory of the process %.0f MB\n%s\n", peakMemoryMB(), met ? "goals met" : "GOALS NOT MET");
         OPFService.reset();
         OPFFilterBuilder.reset();
         return met ? 0 : 1;

@@ -34,6 +34,7 @@
 
 #include "BenchLines.h"
 #include "BenchStats.h"
+#include "DemoDatabase.h"
 #include "MonthSeed.h"
 
 #include <QApplication>
@@ -273,44 +274,15 @@ int unitContracts(fb::Database& db, TBOID unit, quint16 aasta, quint16 kuu)
         .toInt();
 }
 
-// The demo organisation of n employees in a fresh database (from WEX_BENCH_CACHE when kept there), its data
-// manager published; the first unit's "this month".
-struct DemoDatabase {
-    std::unique_ptr<wextest::TestDatabase> database;
-    Ref<wextest::TTracedDataManager> dm;
+// The demo organisation of n employees (see DemoDatabase.h), the first unit's "this month".
+struct DemoPlace : wexbench::DemoDatabase {
     Place place;
 };
 
-DemoDatabase openDemo(int n)
+DemoPlace openDemo(int n)
 {
-    DemoDatabase d;
-    d.database = std::make_unique<wextest::TestDatabase>();
-    demo::TDemoValikud valikud;
-    valikud.suurus = n;
-    const demo::TDemoKuud kuud = demo::DemoKuud(valikud);
-    const QString cache = qEnvironmentVariable("WEX_BENCH_CACHE");
-    const QString kept = cache.isEmpty() ? QString()
-                                         : QDir(cache).filePath(QStringLiteral("views-demo-%1-%2-%3.fdb").arg(n).arg(kuud.aasta).arg(kuud.kuu));
-    if (!kept.isEmpty() && QFile::exists(kept)) {
-        d.database->db().detach();
-        QFile::remove(d.database->path());
-        if (!QFile::copy(kept, d.database->path()))
-            throw std::runtime_error("cannot copy the kept demo database");
-        QFile::setPermissions(d.database->path(), QFile::ReadOwner | QFile::WriteOwner);
-        d.database->db().attach(d.database->params());
-        d.dm = wextest::publishTracedDataManager(d.database->path());
-    } else {
-        d.dm = wextest::publishTracedDataManager(d.database->path());
-        demo::LooDemo(*d.dm, valikud);
-        if (!kept.isEmpty()) {
-            QDir().mkpath(cache);
-            d.database->db().detach();
-            QFile::remove(kept + QStringLiteral(".part"));
-            if (!QFile::copy(d.database->path(), kept + QStringLiteral(".part")) || !QFile::rename(kept + QStringLiteral(".part"), kept))
-                std::fprintf(stderr, "bench_views: cannot keep the demo database as %s\n", qPrintable(kept));
-            d.database->db().attach(d.database->params());
-        }
-    }
+    DemoPlace d{wexbench::openDemo(n), {}};
+    const demo::TDemoKuud& kuud = d.kuud;
     d.place.unit = wextest::scalar(d.database->db(), QStringLiteral("SELECT MIN(UID) FROM TAB_Allyksus")).toLongLong();
     d.place.aasta = quint16(kuud.aasta);
     d.place.kuu = quint16(kuud.kuu);
@@ -479,7 +451,7 @@ int main(int argc, char** argv)
         int row = 2;
         int firstStatements = -1, firstSwitch = -1, firstSize = 0;
         for (int n : demoSizes) {
-            DemoDatabase d = openDemo(n);
+            DemoPlace d = openDemo(n);
             SysOptions = newBO<TBOSysOptions>().get();
             WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
             std::printf("\n%d. %s, %d-%02d\n", row++, qPrintable(d.place.name), d.place.aasta, d.place.kuu);

@@ -314,12 +314,7 @@ void TExportKelmoXML::laeKuud(IBOList* toolepingud)
     for (int i = 0; i < toolepingud->GetCount(); ++i)
         objektid.push_back(toolepingud->GetItem(i));
     opfService().PrefetchBOs(objektid);
-    std::vector<Ref<IBOTooline>> tootajad;
-    for (int i = 0; i < toolepingud->GetCount(); ++i)
-        if (const Ref<IBOTooleping> leping = supports<IBOTooleping>(toolepingud->GetItem(i)))
-            if (!isEmptyDate(leping->GetKuni()) || leping->GetEelmineVersioon())
-                tootajad.push_back(leping->GetTooline());
-    LaeToolisteToolepingud(tootajad);
+    LaeLepinguteVersioonid(toolepingud, false);
     LaeLepinguteKuuGraafikud(toolepingud, Aasta, Kuu);
     LaeTootasRegistrites(toolepingud, Aasta, Kuu, true);
 }

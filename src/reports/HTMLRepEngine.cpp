@@ -616,10 +616,12 @@ void THTMLReportEngine::PrintPreview()
         script = out.fileName();
     }
 
-    // The callbacks read the month from the cache: one set load for the whole list, and the contracts'
-    // attributes of their text forms in one statement.
+    // The callbacks read from the cache: the employees' versions (a row's columns come a block at a time,
+    // the contract's whole period among them), one set load of the month for the whole list, and the
+    // contracts' attributes of their text forms, each in a fixed number of statements.
     std::unique_ptr<TContractAttributeNames> attributes;
     if (DataList && DataList->IsListOf(IBOTooleping::iid())) {
+        LaeLepinguteVersioonid(DataList.get(), true);
         if (CurYear >= 1900 && CurYear <= 2100 && CurMonth >= 1 && CurMonth <= 12)
             LaeLepinguteKuuGraafikud(DataList.get(), CurYear, CurMonth);
         attributes = std::make_unique<TContractAttributeNames>(DataList.get());

@@ -16,8 +16,10 @@
 #include <cstring>
 
 #include <dirent.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPHP, "wex.reports.php")
 
@@ -172,7 +174,13 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     process.setWorkingDirectory(run.folder);
     // The template sees nothing of the program's environment.
     process.setProcessEnvironment(QProcessEnvironment());
+    const pid_t program = ::getpid();
     process.setChildProcessModifier([=] {
+        // The template's process ends with the program, however the program ends (a kill included): nothing
+        // goes on spinning for the rest of its time limit.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::_exit(127);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
         const rlimit cpuLimit{cpu, cpu + 1};
@@ -296,6 +304,17 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                         answers << answer(run, fn, {TPHPValue::integer(r), TPHPValue::integer(k)});
                 process.write(phprun::frame(phprun::Frame::Answers, answers));
                 ++result.crossings;
+                break;
+            }
+            case phprun::Frame::Steps: {
+                qint32 steps = 0;
+                in >> steps;
+                if (steps < 1 || steps > phprun::MaxSteps) {
+                    broken = true;
+                    break;
+                }
+                for (qint32 k = 0; k < steps; ++k)
+                    answer(run, wexProgressBarStepIt, {});
                 break;
             }
             case phprun::Frame::Done:

@@ -7,7 +7,7 @@
 #include "domain/BOVahetus.h"
 #include "opf/DateFormat.h"
 #include "opf/OPFGlobal.h"
-#include "opf/ReadOnlyQuery.h"
+#include "opf/OPFIntf.h"
 #include "reports/PHPSerial.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/IGraafik.h"
@@ -187,25 +187,20 @@ const TContractAttributeNames*& activeAttributeNames()
 
 TContractAttributeNames::TContractAttributeNames(IBOList* contracts) : m_previous(activeAttributeNames())
 {
-    QList<TBOID> ids;
+    std::vector<TBOID> ids;
     for (int i = 0; contracts && i < contracts->GetCount(); ++i)
         if (const Ref<IBOBase> bo = contracts->GetItem(i); bo && bo->GetID() != 0) {
-            ids << bo->GetID();
+            ids.push_back(bo->GetID());
             m_names.insert(bo->GetID(), {});
         }
-    // IDs are numbers of the list's own objects: written into the statement, a thousand at a time.
-    for (qsizetype from = 0; from < ids.size(); from += 1000) {
-        QStringList part;
-        for (qsizetype k = from; k < std::min(from + 1000, ids.size()); ++k)
-            part << QString::number(ids[k]);
-        TReadOnlyQuery query(OPFService.get());
-        query.SetSQL(QStringLiteral("SELECT R.Tooleping, L.Nimi FROM TAB_TLTunnused R JOIN TAB_TLTunnuseLiik L ON L.UID = R.Tunnus "
-                                    "WHERE R.Tooleping IN (%1) ORDER BY R.Tooleping, R.UID")
-                         .arg(part.join(u',')));
-        query.Open();
-        for (qsizetype row = 0; row < query.RowCount(); ++row)
-            m_names[TBOID(query.Value(row, 0).toLongLong())] << query.Value(row, 1).toString();
-        query.Close();
+    if (!ids.empty()) {
+        // The list's contracts as a set the attributes are joined to: the same statements at any size.
+        const std::unique_ptr<IOPFWork> read = opfService().BeginRead();
+        for (const std::vector<QVariant>& r : opfService().SetRows(
+                 IBOTooleping::iid(), QStringLiteral("SELECT R.Tooleping, L.Nimi FROM ") + opfService().IDSet(IBOTooleping::iid(), ids)
+                                          + QStringLiteral(" C JOIN TAB_TLTunnused R ON R.Tooleping = C.SetID "
+                                                           "JOIN TAB_TLTunnuseLiik L ON L.UID = R.Tunnus ORDER BY R.Tooleping, R.UID")))
+            m_names[TBOID(r[0].toLongLong())] << r[1].toString();
     }
     activeAttributeNames() = this;
 }

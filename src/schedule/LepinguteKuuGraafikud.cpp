@@ -402,6 +402,24 @@ void loeLepingud(IBOList* lepingud)
 
 }  // namespace
 
+void LaeLepinguteVersioonid(IBOList* lepingud, bool koik)
+{
+    if (!lepingud)
+        return;
+    std::vector<Ref<IBOTooline>> toolised;
+    std::vector<Ref<IBOBase>> read;
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i)))
+            if (koik || !isEmptyDate(leping->GetKuni()) || leping->GetEelmineVersioon())
+                if (Ref<IBOTooline> tooline = leping->GetTooline()) {
+                    read.push_back(Ref<IBOBase>(tooline.get()));
+                    toolised.push_back(std::move(tooline));
+                }
+    // An employee whose row is read after it was handed its versions starts empty again.
+    opfService().PrefetchBOs(read, false);
+    LaeToolisteToolepingud(toolised);
+}
+
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu)
 {
     checkYearMonth(aasta, kuu);

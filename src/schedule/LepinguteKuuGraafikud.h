@@ -9,6 +9,12 @@
 
 class IBOList;
 
+// The contract versions of the list's employees, read as LaeToolisteToolepingud reads them after the employees'
+// own rows: a fixed number of statements whatever the list's size. With koik false only of the employees whose
+// contract ends or follows an earlier version (the chains the month's sums walk); with it, of every one (for
+// each version's whole contract period). Call it before the months' load.
+void LaeLepinguteVersioonid(IBOList* lepingud, bool koik);
+
 // The contracts' months of the overtime period that holds the month (the month alone for a contract without
 // a period) and the month after it, whose first day holds the items running past the period; with the month's
 // extra pays of every contract, and whether a month has an approved plan or items made from a regime.

@@ -23,7 +23,8 @@ void LaeSalvestatudPlaanid(const std::vector<Ref<IKuuGraafikTooleping>>& kuud)
         if (!t || !t->PlaaniOlekTeada())
             continue;
         const Ref<TBOToolepinguKuuPlaan> p = supports<TBOToolepinguKuuPlaan>(kg->GetGraafikuPlaan().get());
-        if (!p || !p->GetGraafikErinebPlaneeritust() || p->KuuItemidLoetud() || p->Lepingud().empty())
+        // A plan without a copy reads its items too (a planned-hours norm asks them for its absences' days).
+        if (!p || p->KuuItemidLoetud() || p->Lepingud().empty())
             continue;
         plaanid.push_back(p);
         idd.insert(p->Lepingud().begin(), p->Lepingud().end());

@@ -9,7 +9,7 @@
 
 class IKuuGraafikTooleping;
 
-// Hands the approved plan of each month that has a copy of its own saved its planned items with their
-// activities, in a fixed number of statements whatever the number of months; months whose plan state is not
-// known yet, whose plan has no copy or has read it are left as they are.
+// Hands the approved plan of each month its planned items with their activities (those of the copy it saved;
+// none where it saved none), in a fixed number of statements whatever the number of months; months whose plan
+// state is not known yet or whose plan has read its items are left as they are.
 void LaeSalvestatudPlaanid(const std::vector<Ref<IKuuGraafikTooleping>>& kuud);

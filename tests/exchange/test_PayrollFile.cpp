@@ -529,15 +529,8 @@ public:
                     t->SetSumma(Currency::fromInt(5));
                     t->Save();
                 }
-                if (i % 2 == 0) {
-                    l->SetKuni(d(Aasta, Kuu, 14));
-                    l->Save();
-                    Ref<IBOTooleping> uus = leping(l->GetTooline(), u, l->GetAmet(), d(Aasta, Kuu, 15));
-                    uus->SetTooHMeetod(l->GetTooHMeetod());
-                    uus->SetEelmineVersioon(l);
-                    uus->Save();
-                    item(uus, v, d(Aasta, Kuu, 18))->Save();
-                }
+                if (i % 2 == 0)
+                    item(uusVersioon(l.get(), u.get(), d(Aasta, Kuu, 15)), v, d(Aasta, Kuu, 18))->Save();
             }
             yksused.push_back(u->GetID());
         }

@@ -53,18 +53,17 @@ inline Ref<IBOSysReport> htmlDefinition(const HTMLDefinition& d)
     return Ref<IBOSysReport>(r.get());
 }
 
-// One run; setParams fills the parameter values.
-inline HTMLRun runHTML(RecordingRunHost& host, const HTMLDefinition& d,
+// One run of a definition (in memory or registered); setParams fills the parameter values.
+inline HTMLRun runHTML(RecordingRunHost& host, IBOSysReport* report,
                        const std::function<void(TReportParamEng&)>& setParams = {})
 {
     HTMLRun result;
-    const Ref<IBOSysReport> report = htmlDefinition(d);
-    TReportParamEng params(report.get());
+    TReportParamEng params(report);
     if (setParams)
         setParams(params);
     THTMLReportEngine engine;
     try {
-        engine.Execute(report.get(), params);
+        engine.Execute(report, params);
     } catch (const EAppError& e) {
         result.error = e.message();
     }
@@ -77,6 +76,12 @@ inline HTMLRun runHTML(RecordingRunHost& host, const HTMLDefinition& d,
             result.page = f.readAll();
     }
     return result;
+}
+
+inline HTMLRun runHTML(RecordingRunHost& host, const HTMLDefinition& d,
+                       const std::function<void(TReportParamEng&)>& setParams = {})
+{
+    return runHTML(host, htmlDefinition(d).get(), setParams);
 }
 
 }  // namespace reptest

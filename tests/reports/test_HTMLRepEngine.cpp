@@ -4,6 +4,7 @@
 
 #include "HTMLReportSupport.h"
 
+#include "opf/StopRequest.h"
 #include "opf/fb/Win1252.h"
 #include "reports/php/PHPPluginApi.h"
 #include "reports/uBOToStr.h"
@@ -12,7 +13,10 @@
 #include "schedule/YHPSummad.h"
 #include "support/TestHelpers.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,8 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -579,6 +585,36 @@ TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
     EXPECT_EQ(calls, 8 * 16 * 31);
 }
 
+// A row's text form comes a block of rows at a time, and progress steps ride on the next crossing: a row
+// loop of forms, steps and day cells crosses once a block. A cursor move forgets the forms (an SQL
+// cursor's form is its current row's), and every step reaches the program by the end.
+TEST(PHPRuntime, RowFormsAndProgressStepsCrossWithTheBlocks)
+{
+    QTemporaryDir folder;
+    TPHPRuntime::Run run = scriptRun(
+        folder, "<?php $n = 0; for ($r = 0; $r < 100; $r++) { wex_ProgressBarStepIt();"
+                " if (wex_RowItemAsArray($r) === \"0:$r\") $n++; } echo $n, '|';"
+                " wex_QueryNextRow(); echo wex_RowItemAsArray(5), '|'; var_export(wex_ProgressBarStepIt());");
+    int steps = 0, moves = 0, forms = 0;
+    run.call = [&](int fn, const std::vector<TPHPValue>& args) {
+        switch (fn) {
+        case wexProgressBarStepIt: ++steps; return TPHPValue::null();
+        case wexQueryNextRow: ++moves; return TPHPValue::boolean(false);
+        case wexRowItemAsArray:
+            ++forms;
+            return TPHPValue::text(QByteArray::number(moves) + ':' + QByteArray::number(args.at(0).i));
+        default: throw EAppError(QStringLiteral("vale kutse"));
+        }
+    };
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
+    EXPECT_EQ(result.output, "100|1:5|NULL");
+    EXPECT_EQ(steps, 101);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(forms, 8 * 16);
+    EXPECT_EQ(result.crossings, 7 + 1 + 1);
+}
+
 // PHP's signal handlers live in the template's process: the program keeps its own (SIGTERM ends it as it
 // did before), and PHP's library is never loaded into it.
 TEST(PHPRuntime, TheProgramKeepsItsSignalsWhileATemplateRuns)
@@ -607,6 +643,102 @@ TEST(PHPRuntime, TheProgramKeepsItsSignalsWhileATemplateRuns)
     EXPECT_TRUE(sameTerm);
     EXPECT_FALSE(phpLoaded);
 }
+
+// --- a stop signal or a kill while a report runs
+
+// The processes (not yet reaped) whose working folder lies in the folder: the templates' processes of the
+// runs whose report folder it is.
+QList<pid_t> templateProcesses(const QString& folder)
+{
+    QList<pid_t> pids;
+    const QString inside = QDir(folder).canonicalPath() + u'/';
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "))
+            continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget().startsWith(inside))
+            pids << pid;
+    }
+    return pids;
+}
+
+// The child's side: a report whose template never ends, with the program's stop handlers; once the report has
+// returned it ends with the program's code (128 and the signal's number). Runs only as the child of
+// ReportStopSignals.
+class ReportStopChild : public HTMLReports {};
+
+TEST_F(ReportStopChild, EndlessTemplate)
+{
+    const QString folder = qEnvironmentVariable("WEX_REPORT_STOP_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs as the child of ReportStopSignals only";
+    stoprequest::Install(-1);
+    TIniFile(host.IniFileName()).WriteString(QStringLiteral("Reporting"), QStringLiteral("TempDir"), folder);
+    HTMLDefinition d;
+    d.php = "<?php echo 'alustas'; while (true) {}";
+    const HTMLRun r = run(d);
+    std::fprintf(stderr, "report ended: %s\n", qPrintable(r.error));
+    std::fflush(stderr);
+    // Ends here, as the program leaves its loop: the suite's attachment is not this test's to close.
+    std::_Exit(stoprequest::Requested() ? 128 + stoprequest::Signal() : 1);
+}
+
+// SIGTERM (a logout, a desktop session ending) while a template runs: the report stops at once without a page
+// and the program ends with its own code, well before the stop's grace time; SIGKILL: the template's process
+// goes with the program instead of running on for the rest of its time limit.
+class ReportStopSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReportStopSignals, EndTheProgramAndTheTemplatesProcess)
+{
+    QTemporaryDir childTmp, out;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WEX_REPORT_STOP_FOLDER"), out.path());
+    env.insert(QStringLiteral("WEX_TEST_SHARED_LOCK"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), childTmp.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReportStopChild.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    QList<pid_t> running;
+    QElapsedTimer waited;
+    waited.start();
+    while (running.isEmpty() && child.state() == QProcess::Running && waited.elapsed() < 120000) {
+        child.waitForFinished(100);
+        running = templateProcesses(out.path());
+    }
+    ASSERT_FALSE(running.isEmpty()) << "the template did not start: " << child.readAll().toStdString();
+    child.waitForFinished(300);  // the template is at its loop
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(pid_t(child.processId()), GetParam()), 0);
+    ASSERT_TRUE(child.waitForFinished(15000)) << "the program did not end";
+    const qint64 ended = clock.elapsed();
+    if (GetParam() == SIGTERM) {
+        EXPECT_LT(ended, qint64(stoprequest::GraceSeconds) * 1000) << "ended by the grace time, not by the report's stop";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 128 + SIGTERM) << child.readAll().toStdString();
+    } else {
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    }
+    QList<pid_t> left = templateProcesses(out.path());
+    for (int i = 0; i < 30 && !left.isEmpty(); ++i) {
+        QThread::msleep(100);
+        left = templateProcesses(out.path());
+    }
+    EXPECT_EQ(left, QList<pid_t>()) << "the template's process outlived the program";
+    for (const pid_t pid : left)
+        ::kill(pid, SIGKILL);
+    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(pages, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ReportStopSignals, ::testing::Values(SIGTERM, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::string(p.param == SIGTERM ? "SIGTERM" : "SIGKILL"); });
 
 // --- report SQL: it reads, and "Katkesta" or the time limit ends it
 

@@ -37,6 +37,18 @@ protected:
         return OPFService->Get<IBOTooleping>(l->GetID());
     }
 
+    // Ends the contract the day before the date and goes on with a new version of it in the unit from then.
+    static Ref<IBOTooleping> uusVersioon(IBOTooleping* l, IBOAllyksus* yksus, TDateTime alates)
+    {
+        l->SetKuni(alates - 1);
+        l->Save();
+        Ref<IBOTooleping> uus = leping(l->GetTooline(), yksus, l->GetAmet(), alates);
+        uus->SetTooHMeetod(l->GetTooHMeetod());
+        uus->SetEelmineVersioon(l);
+        uus->Save();
+        return uus;
+    }
+
     // Makes every object of the types new to the program, as when a planner opens a month: their identity
     // caches start empty. Objects held from before are cut off; ask for them again by ID.
     static void unustaTyybid(std::initializer_list<QUuid> types)

@@ -22,6 +22,7 @@ enum class Frame : quint8 {
     // qint32 function, qint64 first row, qint32 rows, qint64 first item, qint64 last item: the function for
     // every (row, item) of the block, rows first
     Batch = 'B',
+    Steps = 'S',   // qint32: the progress steps the template took since the last frame; not answered
     Done = 'D',    // qint32 status (WexPhpStatus), QByteArray message
 };
 
@@ -40,6 +41,10 @@ inline QDataStream& operator>>(QDataStream& in, Value& v) { return in >> v.kind 
 constexpr quint32 MaxFrame = 64u * 1024 * 1024;
 // Rows of one batch: a template that asks for every day of 1,000 contracts crosses over 63 times.
 constexpr qint32 BatchRows = 16;
+// The most steps one Steps frame may carry; more is a broken stream.
+constexpr qint32 MaxSteps = 1000000;
+// A template's progress steps wait for its next crossing, at most this long.
+constexpr qint64 StepsDelayMs = 100;
 
 template <typename... T>
 QByteArray frame(Frame kind, const T&... values)

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <tuple>
 
@@ -130,6 +131,28 @@ void flushOutput()
         return;
     sendBytes(phprun::frame(Frame::Output, g_pending));
     g_pending.clear();
+}
+
+// Progress steps not yet sent, and when steps were last sent (ms of the monotonic clock).
+qint32 g_steps = 0;
+qint64 g_stepsSent = 0;
+
+qint64 nowMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// What the program has not seen yet (the page's text, then the progress), ahead of a crossing or the end.
+void flushPending()
+{
+    flushOutput();
+    if (g_steps > 0) {
+        sendBytes(phprun::frame(Frame::Steps, g_steps));
+        g_steps = 0;
+        g_stepsSent = nowMs();
+    }
 }
 
 QByteArray g_inBuffer;
@@ -271,10 +294,39 @@ bool itemRange(int fn, qint64& first, qint64& last)
 
 std::map<std::tuple<int, qint64, qint64>, Value> g_cache;
 constexpr size_t MaxCached = 200000;
+// A row's text form by row: a list of objects answers the same for a row all run long, an SQL cursor its
+// current row whatever the row asked, until it moves. Cursor moves are calls of their own, so every other
+// call that crosses over forgets these.
+std::map<qint64, Value> g_rowForms;
+constexpr size_t MaxRowForms = 4096;
 
+// The answers of one block of rows (of the items first..last each), rows first.
+QList<Value> fetchBlock(int fn, qint64 row, qint64 first, qint64 last)
+{
+    flushPending();
+    sendBytes(phprun::frame(Frame::Batch, qint32(fn), row, phprun::BatchRows, first, last));
+    const QByteArray body = readFrame();
+    QDataStream in(body);
+    QList<Value> values;
+    expect(in, Frame::Answers) >> values;
+    if (in.status() != QDataStream::Ok || values.size() != phprun::BatchRows * (last - first + 1))
+        gone();
+    return values;
+}
+
+// The page's text and the progress steps go ahead of each crossing (the program sees them in the order
+// written), not with each call answered here: a day cell or a row's step is a call, and a write for each
+// would cost more than the call. A step is the program's too, so it is only counted (at most StepsDelayMs
+// late); it answers null, as the program does.
 bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* result)
 {
-    flushOutput();
+    if (fn == wexProgressBarStepIt && argc == 0) {
+        if (g_steps < phprun::MaxSteps)
+            ++g_steps;
+        if (g_steps == phprun::MaxSteps || nowMs() - g_stepsSent >= phprun::StepsDelayMs)
+            flushPending();
+        return answer(Value{}, result);
+    }
     qint64 first = 0, last = 0;
     if (argc == 2 && args[0].type == wexPhpInt && args[1].type == wexPhpInt && itemRange(fn, first, last)
         && args[1].i >= first && args[1].i <= last && args[0].i >= 0) {
@@ -284,13 +336,7 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
             if (g_cache.size() > MaxCached)
                 g_cache.clear();
             const qint64 row = args[0].i;
-            sendBytes(phprun::frame(Frame::Batch, qint32(fn), row, phprun::BatchRows, first, last));
-            const QByteArray body = readFrame();
-            QDataStream in(body);
-            QList<Value> values;
-            expect(in, Frame::Answers) >> values;
-            if (in.status() != QDataStream::Ok || values.size() != phprun::BatchRows * (last - first + 1))
-                gone();
+            const QList<Value> values = fetchBlock(fn, row, first, last);
             qsizetype n = 0;
             for (qint64 r = row; r < row + phprun::BatchRows; ++r)
                 for (qint64 k = first; k <= last; ++k)
@@ -299,9 +345,24 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
         }
         return answer(it->second, result);
     }
+    if (fn == wexRowItemAsArray && argc == 1 && args[0].type == wexPhpInt && args[0].i >= 0) {
+        auto it = g_rowForms.find(args[0].i);
+        if (it == g_rowForms.end()) {
+            if (g_rowForms.size() > MaxRowForms)
+                g_rowForms.clear();
+            const qint64 row = args[0].i;
+            const QList<Value> values = fetchBlock(fn, row, 0, 0);
+            for (qint64 r = 0; r < phprun::BatchRows; ++r)
+                g_rowForms[row + r] = values[r];
+            it = g_rowForms.find(row);
+        }
+        return answer(it->second, result);
+    }
     QList<Value> in;
     for (int i = 0; i < argc; ++i)
         in << valueOf(args[i]);
+    g_rowForms.clear();
+    flushPending();
     sendBytes(phprun::frame(Frame::Call, qint32(fn), in));
     const QByteArray body = readFrame();
     QDataStream stream(body);
@@ -340,7 +401,7 @@ int main(int argc, char** argv)
         gone();
 
     auto done = [](int status, const QByteArray& message) {
-        flushOutput();
+        flushPending();
         sendBytes(phprun::frame(Frame::Done, qint32(status), message));
         _exit(0);
     };

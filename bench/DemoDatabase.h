@@ -1,0 +1,58 @@
+#pragma once
+// The demo organisation of n employees in a fresh database for the benchmarks that measure realistic data:
+// built once and, when WEX_BENCH_CACHE names a folder, kept there and copied from it on the next run (the
+// same demo of one size and month serves every benchmark).
+
+#include "shell/DemoBuild.h"
+#include "support/TestDatabase.h"
+#include "support/TracedDataManager.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace wexbench {
+
+struct DemoDatabase {
+    std::unique_ptr<wextest::TestDatabase> database;
+    Ref<wextest::TTracedDataManager> dm;  // published as the run's data manager
+    demo::TDemoKuud kuud;                 // what the demo calls last, this and next month
+};
+
+inline DemoDatabase openDemo(int n)
+{
+    DemoDatabase d;
+    d.database = std::make_unique<wextest::TestDatabase>();
+    demo::TDemoValikud valikud;
+    valikud.suurus = n;
+    d.kuud = demo::DemoKuud(valikud);
+    const QString cache = qEnvironmentVariable("WEX_BENCH_CACHE");
+    const QString kept = cache.isEmpty() ? QString()
+                                         : QDir(cache).filePath(QStringLiteral("demo-%1-%2-%3.fdb").arg(n).arg(d.kuud.aasta).arg(d.kuud.kuu));
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        d.database->db().detach();
+        QFile::remove(d.database->path());
+        if (!QFile::copy(kept, d.database->path()))
+            throw std::runtime_error("cannot copy the kept demo database");
+        QFile::setPermissions(d.database->path(), QFile::ReadOwner | QFile::WriteOwner);
+        d.database->db().attach(d.database->params());
+        d.dm = wextest::publishTracedDataManager(d.database->path());
+    } else {
+        d.dm = wextest::publishTracedDataManager(d.database->path());
+        demo::LooDemo(*d.dm, valikud);
+        if (!kept.isEmpty()) {
+            QDir().mkpath(cache);
+            d.database->db().detach();
+            QFile::remove(kept + QStringLiteral(".part"));
+            if (!QFile::copy(d.database->path(), kept + QStringLiteral(".part")) || !QFile::rename(kept + QStringLiteral(".part"), kept))
+                std::fprintf(stderr, "cannot keep the demo database as %s\n", qPrintable(kept));
+            d.database->db().attach(d.database->params());
+        }
+    }
+    return d;
+}
+
+}  // namespace wexbench
