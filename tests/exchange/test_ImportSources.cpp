@@ -27,6 +27,10 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 using namespace sources;
 using wextest::show;
@@ -606,6 +610,62 @@ TEST(SourceHelper, ACancelEndsTheHelper)
     EXPECT_EQ(errorOf([&] { ImportSource::open(QStringLiteral("Access"), sourceFiles().mdbJet3, options)->tableNames(); }),
               importCancelledMessage());
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// Run by the test below in a process of its own, which it then kills while the helper stalls.
+TEST(SourceHelperStopChild, StallsInTheHelper)
+{
+    const QByteArray folder = qgetenv("WEX_HELPER_STOP_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by SourceHelper.TheHelperEndsWithTheProgram";
+    const QDir dir(QString::fromLocal8Bit(folder));
+    SourceOptions options;
+    options.noProgressMs = 60000;
+    options.helperPath = dir.filePath(QStringLiteral("stall"));
+    ImportSource::open(QStringLiteral("Access"), sourceFiles().mdbJet3, options)->tableNames();
+}
+
+TEST(SourceHelper, TheHelperEndsWithTheProgram)
+{
+    QTemporaryDir dir;
+    // The helper may write no file: it tells its process number by a folder's name.
+    fakeHelper(dir, "stall", "mkdir '" + QFile::encodeName(dir.path()) + "/helper-'$$\nexec sleep 60");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("WEX_HELPER_STOP_FOLDER", QFile::encodeName(dir.path()).constData(), 1);
+        ::execl("/proc/self/exe", "test_import_sources", "--gtest_filter=SourceHelperStopChild.*", nullptr);
+        ::_exit(127);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray helper;
+    while (helper.isEmpty() && timer.elapsed() < 20000) {
+        const QStringList found = QDir(dir.path()).entryList({QStringLiteral("helper-*")}, QDir::Dirs);
+        if (!found.isEmpty())
+            helper = found.first().mid(7).toLatin1();
+        else
+            ::usleep(20000);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(helper.isEmpty()) << "the helper never started";
+    // Gone, or a zombie its new parent has not reaped yet.
+    const auto running = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(helper)));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close >= 0 && text.mid(close + 2, 1) != "Z";
+    };
+    timer.restart();
+    while (running() && timer.elapsed() < 5000)
+        ::usleep(20000);
+    EXPECT_FALSE(running()) << "the helper outlived the killed program";
+    if (running())
+        ::kill(pid_t(helper.toInt()), SIGKILL);
 }
 
 TEST(SourceCorpus, EveryFuzzerInputEndsInATableOrAnErrorNamingTheFile)

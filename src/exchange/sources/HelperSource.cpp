@@ -13,7 +13,11 @@
 #include <QProcess>
 #include <QTime>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 
@@ -27,8 +31,12 @@ namespace {
 constexpr rlim_t HelperMemory = rlim_t(2) * 1024 * 1024 * 1024;
 constexpr rlim_t HelperCpuSeconds = 600;
 
-void limitChild()
+void limitChild(pid_t program)
 {
+    // The helper ends with the program, however the program ends: a kill leaves nothing spinning on a file.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != program)
+        ::_exit(127);
     // Nothing of a crash is kept, and the helper writes no files.
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
@@ -90,7 +98,8 @@ SourceTable HelperSource::run(const QStringList& arguments, QStringList* tables)
                          + arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier(limitChild);
+    const pid_t program = ::getpid();
+    process.setChildProcessModifier([program] { limitChild(program); });
     process.start();
     if (!process.waitForStarted(10000))
         throwCannotRead(m_file, QStringLiteral("abiprogrammi %1 ei saa käivitada.").arg(process.program()));
