@@ -254,6 +254,9 @@ void blockReportLines(fb::Database& db, wextest::TTracedDataManager& dm, int rou
         }
     }
     const double sumsPeak = peakMemoryMB();
+    // The smaller unit's month is read once before, as the larger unit's was by the timed rounds: the registers
+    // only its contracts name (a project) are read once a process, and are no statement of the report.
+    LaeLepinguteKuuGraafikud(contracts(SmallUnit), 2011, 1);
     for (SumLines& r : sums) {
         dropScheduleObjects(dm);
         int small = 0;
