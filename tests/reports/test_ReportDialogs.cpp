@@ -1516,7 +1516,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
     Ref<TBaseBOList> projektid = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
     projektid->Load(QString(), QString());
     const TColumnsTootaja nimed{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus};
-    const auto a4 = [&](qint32 weeks, bool tasud) {
+    const auto a4 = [&](qint32 weeks, bool tasud, TPDFPaperSize paper = psA3) {
         auto r = std::make_unique<TPDFReportTooajatabelA4>();
         r->Aasta = aasta;
         r->Kuu = kuu;
@@ -1527,8 +1527,8 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiNormH, lsiYleH, lsiPuhkusP};
         r->SumRow = true;
         if (tasud) {
-            // Three weeks side by side fill an A3 sheet; the extra column takes what is left.
-            r->PaperSize = psA3;
+            // Three weeks side by side fill an A3 sheet; the extra column takes what is left (on A4, nothing).
+            r->PaperSize = paper;
             r->Tasu1 = tasu1;
             r->ExtraColumn = true;
             r->ExtraColCaption = QStringLiteral("Märkused");
@@ -1564,6 +1564,7 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         {"19, the test page", [] { return std::unique_ptr<TBasePDFReport>(std::make_unique<TPDFTestPage>()); }},
         {"24 a week a line", [&] { return a4(1, false); }},
         {"24 three weeks a line on A3 with an extra pay and the extra column", [&] { return a4(3, true); }},
+        {"24 three weeks a line on A4, no room left for the extra column", [&] { return a4(3, true, psA4); }},
         {"29 over the year's months", [&] { return kuud(0); }},
         {"29 with a column per day", [&] { return kuud(1); }},
         {"30 on the 10th", [&] {
