@@ -344,12 +344,16 @@ void TPDFBaseGraafikReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qi
     page.ShowText(caption);
 }
 
+double TPDFBaseGraafikReport::CaptionWidth(const QString& caption)
+{
+    return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(caption)))
+         * 8 / 1000.0;
+}
+
 qint32 TPDFBaseGraafikReport::TurnedCaptionHeight(const QString& caption)
 {
     constexpr double size = 8, capHeight = 0.718;
-    const double width = StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false),
-                                                        fb::toWin1252(caption)) * size / 1000.0;
-    return qint32(std::ceil((width + capHeight * size) * std::sin(M_PI / 4)));
+    return qint32(std::ceil((CaptionWidth(caption) + capHeight * size) * std::sin(M_PI / 4)));
 }
 
 void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count)

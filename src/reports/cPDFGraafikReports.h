@@ -101,6 +101,8 @@ public:
     static void ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption);
     // How far such a caption (Helvetica 8) rises over its y, its capitals' top corner included, in whole points.
     static qint32 TurnedCaptionHeight(const QString& caption);
+    // The width of a caption in Helvetica 8, in points unrounded; measured without touching the measuring font.
+    static double CaptionWidth(const QString& caption);
     // The captions of the sum columns (the last flexible columns), turned 45 degrees.
     void DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count);
     // The heading (Helvetica 12, when shown), "<Nimetus> <year> <month>" and the filter description

@@ -4,9 +4,7 @@
 #include "domain/SysNames.h"
 #include "opf/Progressor.h"
 #include "opf/TDateTime.h"
-#include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
-#include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReportObjects.h"
 
 #include <QDate>
@@ -346,9 +344,7 @@ bool TPDFReportTooajatabelA4::LayOut()
                     // The column takes what the page leaves, which can be little or nothing: the caption is cut
                     // to what fits, never over the columns before it or off the paper.
                     QString fitted = ExtraColCaption;
-                    const auto& helvetica = StandardFontMetrics::Widths(ffHelvetica, false, false);
-                    while (!fitted.isEmpty()
-                           && StandardFontMetrics::TextWidth(helvetica, fb::toWin1252(fitted)) * 8 > (w - 2) * 1000)
+                    while (!fitted.isEmpty() && CaptionWidth(fitted) > w - 2)
                         fitted.chop(1);
                     if (!fitted.isEmpty()) {
                         page.AddToContent("1 0 0 1 0 0 Tm\r\n");
