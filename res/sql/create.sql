@@ -1,4 +1,4 @@
-/* WEX database, structure version 153.
+/* WEX database, structure version 154.
 
    Run on a new, empty database created with page size 8192, SQL dialect 3 and
    default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
@@ -2141,7 +2141,7 @@ INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK,
 
 /* System settings: the defaults of the settings object, the structure version and
    work-hours method 4 for new contracts */
-INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '153');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '154');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');
@@ -2870,10 +2870,11 @@ COMMIT WORK;
 SET TERM ^ ;
 
 /* Stores a contract version. A non-zero UID updates that row. Otherwise a new row is made; with a previous
-   version the new one takes over the previous one's schedule items and extra pays from its start on (items
-   of absence kinds 2 and 3 are written again as new rows, with their activities), the previous version
-   ends the day before, and the new one gets the chain link and the contract number. Zero references and
-   empty texts are stored as NULL. */
+   version the new one is written with the chain link and the previous one's contract number, takes over the
+   previous one's schedule items and extra pays from its start on (items of absence kinds 2 and 3 are written
+   again as new rows, with their activities), and the previous version ends the day before. The new row is
+   written once: an import continues thousands of versions. Zero references and empty texts are stored as
+   NULL. */
 CREATE PROCEDURE AddOrUpdateTooleping (UID INTEGER, PrevTLep INTEGER, Tooline INTEGER, Allyksus INTEGER,
   Amet INTEGER, Osakond INTEGER, Projekt INTEGER, TooHLiik INTEGER, NormHLiik INTEGER, NormPH INTEGER,
   ExtID VARCHAR(40), Koormus NUMERIC(18,4), Tariif NUMERIC(18,4), YHPeriood INTEGER, YHPAlgKuu INTEGER,
@@ -2906,10 +2907,12 @@ BEGIN
   ELSE
   BEGIN
     LepinguID = GEN_ID(GEN_TAB_Tooleping, 1);
-    INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, Amet, Osakond, Projekt, TooHLiik, NormHLiik, NormPH,
+    IF (PrevTLep IS NOT NULL) THEN
+      ExtID = (SELECT ExtID FROM TAB_Tooleping WHERE UID = :PrevTLep);
+    INSERT INTO TAB_Tooleping (UID, PrevTLep, Tooline, Allyksus, Amet, Osakond, Projekt, TooHLiik, NormHLiik, NormPH,
            ExtID, Koormus, Tariif, YHPeriood, YHPAlgKuu, Parool, Alates, Kuni)
-    VALUES (:LepinguID, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, :TooHLiik, :NormHLiik, :NormPH,
-           IIF(:PrevTLep IS NULL, :ExtID, NULL), :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni);
+    VALUES (:LepinguID, :PrevTLep, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, :TooHLiik, :NormHLiik, :NormPH,
+           :ExtID, :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni);
     IF (PrevTLep IS NOT NULL) THEN
     BEGIN
       FOR SELECT G.UID FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus
@@ -2925,9 +2928,6 @@ BEGIN
       UPDATE TAB_Graafik SET Tooleping = :LepinguID WHERE Tooleping = :PrevTLep AND Kuupaev >= :Alates;
       UPDATE TAB_GrLisatasu SET Tooleping = :LepinguID WHERE Tooleping = :PrevTLep AND Kuupaev >= :Alates;
       UPDATE TAB_Tooleping SET Kuni = :Alates - 1 WHERE UID = :PrevTLep;
-      UPDATE TAB_Tooleping SET PrevTLep = :PrevTLep,
-             ExtID = (SELECT P.ExtID FROM TAB_Tooleping P WHERE P.UID = :PrevTLep)
-       WHERE UID = :LepinguID;
     END
   END
   SUSPEND;

@@ -21,6 +21,9 @@ bool ImpTekstBooleanks(const QString& text)
 
 TDateTime ImpTekstKuupaevaks(const QString& text)
 {
+    // An empty field is common (an open end) and no date: not worth a thrown error.
+    if (text.isEmpty())
+        return EmptyDate;
     try {
         return StrToDateEx(QStringLiteral("yyyy-mm-dd"), text);
     } catch (const EAppError&) {
@@ -45,11 +48,22 @@ TDateTime ImpTekstHetkeks(const QString& text)
 QString SuurteTahtedega(const QString& text)
 {
     QString folded;
-    folded.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        // The server's capital of ß is ß itself, not "SS".
-        const char32_t upper = c == U'ß' ? c : QChar::toUpper(c);
-        folded += QString::fromUcs4(&upper, 1);
+    bool surrogates = false;
+    for (const QChar c : text)
+        surrogates = surrogates || c.isSurrogate();
+    if (!surrogates) {
+        // Every character is its own code point: changed in place, as a lookup of every row asks.
+        folded = text;
+        for (QChar& c : folded)
+            if (c != u'ß')
+                c = c.toUpper();
+    } else {
+        folded.reserve(text.size());
+        for (const char32_t c : text.toUcs4()) {
+            // The server's capital of ß is ß itself, not "SS".
+            const char32_t upper = c == U'ß' ? c : QChar::toUpper(c);
+            folded += QString::fromUcs4(&upper, 1);
+        }
     }
     qsizetype n = folded.size();
     while (n > 0 && folded[n - 1] == u' ')

@@ -100,6 +100,18 @@ PropertyTable::PropertyTable(const PropertyTable* parent, std::vector<PropInfo> 
         it->valueKind = valueKindOf(it->kind, it->typeName);
         m_byName[it->name] = &*it;
     }
+    // The list is asked for every object checked (an import asks for every row): made once, like the index.
+    if (m_parent)
+        m_all = m_parent->m_all;
+    for (const PropInfo& p : m_own) {
+        // A subclass may publish a property again (a redeclared getter); keep one entry, the newest.
+        auto same = std::find_if(m_all.begin(), m_all.end(),
+                                 [&](const PropInfo* q) { return q->name.compare(p.name, Qt::CaseInsensitive) == 0; });
+        if (same != m_all.end())
+            *same = &p;
+        else
+            m_all.push_back(&p);
+    }
 }
 
 const PropInfo* PropertyTable::find(const QString& name) const
@@ -108,19 +120,9 @@ const PropInfo* PropertyTable::find(const QString& name) const
     return it == m_byName.end() ? nullptr : it->second;
 }
 
-std::vector<const PropInfo*> PropertyTable::all() const
+const std::vector<const PropInfo*>& PropertyTable::all() const
 {
-    std::vector<const PropInfo*> result = m_parent ? m_parent->all() : std::vector<const PropInfo*>{};
-    for (const PropInfo& p : m_own) {
-        // A subclass may publish a property again (a redeclared getter); keep one entry, the newest.
-        auto same = std::find_if(result.begin(), result.end(),
-                                 [&](const PropInfo* q) { return q->name.compare(p.name, Qt::CaseInsensitive) == 0; });
-        if (same != result.end())
-            *same = &p;
-        else
-            result.push_back(&p);
-    }
-    return result;
+    return m_all;
 }
 
 bool BOClassInfo::inheritsFrom(const BOClassInfo& other) const

@@ -54,7 +54,7 @@ public:
     // publishes no such property.
     const PropInfo* find(const QString& name) const;
     // Every property, the parent's first.
-    std::vector<const PropInfo*> all() const;
+    const std::vector<const PropInfo*>& all() const;
 
 private:
     struct FoldedHash {
@@ -67,6 +67,7 @@ private:
     const PropertyTable* m_parent;
     std::vector<PropInfo> m_own;
     std::unordered_map<QString, const PropInfo*, FoldedHash, FoldedEqual> m_byName;
+    std::vector<const PropInfo*> m_all;
 };
 
 // What a class reference gives: its name, its properties and how to make an instance.

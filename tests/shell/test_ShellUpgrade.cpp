@@ -62,13 +62,15 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         QStringList steps;
     } cases[] = {
         {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"),
-                     QStringLiteral("151-152"), QStringLiteral("152-153")}},
+                     QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
         {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"),
-                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153")}},
-        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153")}},
-        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153")}},
-        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153")}},
-        {152, true, {QStringLiteral("152-153")}},
+                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
+        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"),
+                     QStringLiteral("153-154")}},
+        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
+        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
+        {152, true, {QStringLiteral("152-153"), QStringLiteral("153-154")}},
+        {153, true, {QStringLiteral("153-154")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -196,6 +198,7 @@ TEST_F(ShellUpgradeRun, DororozoAnsweringNoRunsTheStepsUpToTheProgramsVersion)
     EXPECT_TRUE(run.log.contains(QStringLiteral("Puudumiste import 150-151"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Aruannete nimed 151-152"))) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("Üksuse vahetuste loend 152-153"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Töölepingu versiooni salvestamine 153-154"))) << run.log.toStdString();
     // Each step's version once the step is in, and a copy of the database taken before the first.
     EXPECT_TRUE(run.log.contains(QStringLiteral("Andmebaasi struktuuri versioon on nüüd 148\nSP muutmine 148-149")))
         << run.log.toStdString();
@@ -478,6 +481,83 @@ TEST_F(ShiftListStep, AnIndexThatCannotBeMadeStopsTheStepWithTheRowToMend)
     EXPECT_EQ(version(), QStringLiteral("152"));
     EXPECT_EQ(listBody(), oldBody);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('FK_TLP_ALLYKSUS')")), QStringLiteral("0"));
+}
+
+// A database of structure 153 writes a continued contract version and then updates it with its chain link and
+// contract number. The step gives it the procedure that writes the row once: a version continued after the
+// upgrade ends its predecessor, takes over its later items and extra pays, and carries its link and number, as
+// before. Run twice, it leaves the same.
+TEST_F(ShellUpgradeRun, TheContractVersionStepWritesAContinuedVersionOnce)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    exec(QStringLiteral(
+        "CREATE OR ALTER PROCEDURE AddOrUpdateTooleping (UID INTEGER, PrevTLep INTEGER, Tooline INTEGER, Allyksus INTEGER, "
+        "Amet INTEGER, Osakond INTEGER, Projekt INTEGER, TooHLiik INTEGER, NormHLiik INTEGER, NormPH INTEGER, "
+        "ExtID VARCHAR(40), Koormus NUMERIC(18,4), Tariif NUMERIC(18,4), YHPeriood INTEGER, YHPAlgKuu INTEGER, "
+        "Parool VARCHAR(40), Alates DATE, Kuni DATE) RETURNS (LepinguID INTEGER) AS "
+        "DECLARE VARIABLE Vana INTEGER; DECLARE VARIABLE Uus INTEGER; BEGIN "
+        "IF (PrevTLep = 0) THEN PrevTLep = NULL; IF (Tooline = 0) THEN Tooline = NULL; IF (Allyksus = 0) THEN Allyksus = NULL; "
+        "IF (Amet = 0) THEN Amet = NULL; IF (Osakond = 0) THEN Osakond = NULL; IF (Projekt = 0) THEN Projekt = NULL; "
+        "IF (TooHLiik = 0) THEN TooHLiik = NULL; IF (TRIM(ExtID) = '') THEN ExtID = NULL; IF (Parool = '') THEN Parool = NULL; "
+        "IF (COALESCE(UID, 0) <> 0) THEN BEGIN "
+        "UPDATE TAB_Tooleping SET Tooline = :Tooline, Allyksus = :Allyksus, Amet = :Amet, Osakond = :Osakond, "
+        "Projekt = :Projekt, TooHLiik = :TooHLiik, NormHLiik = :NormHLiik, NormPH = :NormPH, ExtID = :ExtID, "
+        "Koormus = :Koormus, Tariif = :Tariif, YHPeriood = :YHPeriood, YHPAlgKuu = :YHPAlgKuu, "
+        "Parool = :Parool, Alates = :Alates, Kuni = :Kuni WHERE UID = :UID; "
+        "IF (ROW_COUNT = 0) THEN EXCEPTION EXP_Tooleping 'Toolepingut UID = ' || UID || ' ei eksisteeri'; "
+        "LepinguID = UID; END ELSE BEGIN "
+        "LepinguID = GEN_ID(GEN_TAB_Tooleping, 1); "
+        "INSERT INTO TAB_Tooleping (UID, Tooline, Allyksus, Amet, Osakond, Projekt, TooHLiik, NormHLiik, NormPH, "
+        "ExtID, Koormus, Tariif, YHPeriood, YHPAlgKuu, Parool, Alates, Kuni) "
+        "VALUES (:LepinguID, :Tooline, :Allyksus, :Amet, :Osakond, :Projekt, :TooHLiik, :NormHLiik, :NormPH, "
+        "IIF(:PrevTLep IS NULL, :ExtID, NULL), :Koormus, :Tariif, :YHPeriood, :YHPAlgKuu, :Parool, :Alates, :Kuni); "
+        "IF (PrevTLep IS NOT NULL) THEN BEGIN "
+        "FOR SELECT G.UID FROM TAB_Graafik G JOIN TAB_Vahetus V ON V.UID = G.Vahetus "
+        "WHERE G.Tooleping = :PrevTLep AND G.Kuupaev >= :Alates AND V.Liik IN (2, 3) INTO :Vana DO BEGIN "
+        "Uus = GEN_ID(GEN_TAB_Graafik, 1); "
+        "INSERT INTO TAB_Graafik (UID, Kuupaev, Vahetus, Tooleping, Mustand) "
+        "SELECT :Uus, Kuupaev, Vahetus, :LepinguID, Mustand FROM TAB_Graafik WHERE UID = :Vana; "
+        "UPDATE TAB_GrPaevaTood SET Graafik = :Uus WHERE Graafik = :Vana; DELETE FROM TAB_Graafik WHERE UID = :Vana; END "
+        "UPDATE TAB_Graafik SET Tooleping = :LepinguID WHERE Tooleping = :PrevTLep AND Kuupaev >= :Alates; "
+        "UPDATE TAB_GrLisatasu SET Tooleping = :LepinguID WHERE Tooleping = :PrevTLep AND Kuupaev >= :Alates; "
+        "UPDATE TAB_Tooleping SET Kuni = :Alates - 1 WHERE UID = :PrevTLep; "
+        "UPDATE TAB_Tooleping SET PrevTLep = :PrevTLep, ExtID = (SELECT P.ExtID FROM TAB_Tooleping P WHERE P.UID = :PrevTLep) "
+        "WHERE UID = :LepinguID; END END SUSPEND; END"));
+    ASSERT_NE(structureOf(db()), want);
+    for (int kord = 0; kord < 2; ++kord) {
+        setVersion(153);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Töölepingu versiooni salvestamine 153-154"))) << run.log.toStdString();
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+        const QStringList have = structureOf(db());
+        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+    }
+
+    // An open version of the demo with an item and an extra pay after the new start, and one before it.
+    const QStringList vana = rows(db(), QStringLiteral(
+        "SELECT FIRST 1 L.UID, L.Tooline, L.Allyksus, L.Amet, L.TooHLiik, L.ExtID FROM TAB_Tooleping L WHERE L.Kuni IS NULL "
+        "AND L.ExtID IS NOT NULL AND EXISTS(SELECT 1 FROM TAB_Graafik G WHERE G.Tooleping = L.UID) ORDER BY L.UID")).value(0).split(u'|');
+    ASSERT_EQ(vana.size(), 6);
+    const QString alates = scalar(QStringLiteral("SELECT CAST(MAX(Kuupaev) - 3 AS VARCHAR(10)) FROM TAB_Graafik WHERE Tooleping = %1").arg(vana[0]));
+    exec(QStringLiteral("INSERT INTO TAB_GrLisatasu (UID, Tooleping, Lisatasu, Kuupaev, Summa) VALUES (GEN_ID(GEN_TAB_GrLisatasu, 1), "
+                        "%1, (SELECT MIN(UID) FROM TAB_Lisatasu), '%2', 5)").arg(vana[0], alates));
+    const QString hiljem = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1 AND Kuupaev >= '%2'").arg(vana[0], alates));
+    const QString enne = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1 AND Kuupaev < '%2'").arg(vana[0], alates));
+    ASSERT_NE(hiljem, QStringLiteral("0"));
+    const QString uus = scalar(QStringLiteral("SELECT LepinguID FROM AddOrUpdateTooleping(0, %1, %2, %3, %4, 0, 0, %5, 0, 480, "
+                                              "'Muu number', 0.5, 0, 1, 1, '', '%6', NULL)")
+                                   .arg(vana[0], vana[1], vana[2], vana[3], vana[4], alates));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT CAST(Kuni + 1 AS VARCHAR(10)) FROM TAB_Tooleping WHERE UID = %1").arg(vana[0])),
+              QStringList{alates});
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT PrevTLep, ExtID, Kuni FROM TAB_Tooleping WHERE UID = %1").arg(uus)),
+              QStringList{QStringLiteral("%1|%2|<NULL>").arg(vana[0], vana[5])});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1").arg(uus)), hiljem);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1").arg(vana[0])), enne);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrLisatasu WHERE Tooleping = %1 AND Kuupaev >= '%2'").arg(uus, alates)),
+              QStringLiteral("1"));
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

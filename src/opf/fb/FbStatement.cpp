@@ -240,10 +240,12 @@ Statement::Param& Statement::slot(int index)
 template <typename F>
 void Statement::setAll(const QString& name, F&& assign)
 {
-    // Every binding passes here: no list of slots is made.
+    // Every binding passes here: no list of slots is made. Names of another length never match (the comparison
+    // folds one character to one), and most are told apart by that alone.
     bool found = false;
     for (size_t i = 0; i < m_positional.names.size(); ++i) {
-        if (m_positional.names[i].compare(name, Qt::CaseInsensitive) == 0) {
+        const QString& n = m_positional.names[i];
+        if (n.size() == name.size() && n.compare(name, Qt::CaseInsensitive) == 0) {
             assign(static_cast<int>(i));
             found = true;
         }
