@@ -1,6 +1,7 @@
 #include "exchange/sources/SqlQuery.h"
 
 #include "exchange/sources/ImportSource.h"
+#include "exchange/sources/MomentText.h"
 #include "opf/AppError.h"
 
 #include <QDate>
@@ -150,11 +151,11 @@ public:
         }
         QString text;
         if (v.typeId() == QMetaType::QDate)
-            text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            text = dateText(v.toDate());
         else if (v.typeId() == QMetaType::QTime)
-            text = v.toTime().toString(QStringLiteral("HH:mm:ss"));
+            text = timeText(v.toTime());
         else if (v.typeId() == QMetaType::QDateTime)
-            text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            text = dateTimeText(v.toDateTime());
         else
             text = v.toString();
         const QByteArray utf8 = text.toUtf8();
@@ -252,15 +253,15 @@ public:
                     return sqlite3_column_int64(st, i) != 0;
                 break;
             case ColumnKind::Date: {
-                const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                const QDate d = isoDate().date(text);
                 return d.isValid() ? QVariant(d) : QVariant();
             }
             case ColumnKind::Time: {
-                const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+                const QTime t = isoTime().time(text);
                 return t.isValid() ? QVariant(t) : QVariant();
             }
             case ColumnKind::DateTime: {
-                const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime dt = isoDateTime().dateTime(text);
                 return dt.isValid() ? QVariant(dt) : QVariant();
             }
             case ColumnKind::Text: break;

@@ -19,11 +19,13 @@ public:
 
     // "Name$" for each sheet, in the workbook's order.
     QStringList sheetNames() const;
-    // The sheet as a table: names from its first row when firstRowNames, else F1..Fn.
-    SourceTable readSheet(const QString& tableName, bool firstRowNames) const;
+    // The sheet as a table: names from its first row when firstRowNames, else F1..Fn. qtReaderOnly: the sheet's
+    // XML through Qt's reader alone, which the faster reader must agree with.
+    SourceTable readSheet(const QString& tableName, bool firstRowNames, bool qtReaderOnly = false) const;
+
+    struct Data;
 
 private:
-    struct Data;
     Data* d;
 };
 
