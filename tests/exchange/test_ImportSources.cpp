@@ -440,8 +440,11 @@ TEST(SourceMoments, ReadAndWrittenAsQtDoes)
 
 namespace {
 
-// A workbook whose one sheet is the given XML, with shared strings and a date style beside it.
-QByteArray workbookOf(const QString& folder, const QByteArray& sheet)
+const QByteArray SharedStrings =
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>kaart</t></si><si><t>uks</t></si><si><t>aeg</t></si><si><t>C&amp;1</t></si><si><r><t>Õ</t></r><r><t>un</t></r><rPh><t>x</t></rPh></si></sst>)";
+
+// A workbook whose one sheet is the given XML, with the shared strings and a date style beside it.
+QByteArray workbookOf(const QString& folder, const QByteArray& sheet, const QByteArray& strings = SharedStrings)
 {
     const QString path = folder + QStringLiteral("/leht.xlsx");
     wextest::writeZip(
@@ -454,8 +457,7 @@ QByteArray workbookOf(const QString& folder, const QByteArray& sheet)
           R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s1" Type="x/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="s2" Type="x/styles" Target="styles.xml"/><Relationship Id="s3" Type="x/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
          {QStringLiteral("xl/styles.xml"),
           R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs><xf numFmtId="0"/><xf numFmtId="22"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
-         {QStringLiteral("xl/sharedStrings.xml"),
-          R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>kaart</t></si><si><t>uks</t></si><si><t>aeg</t></si><si><t>C&amp;1</t></si><si><r><t>Õ</t></r><r><t>un</t></r></si></sst>)"},
+         {QStringLiteral("xl/sharedStrings.xml"), strings},
          {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
     return wextest::readFileBytes(path);
 }
@@ -464,8 +466,8 @@ QByteArray workbookOf(const QString& folder, const QByteArray& sheet)
 QString sheetResult(const QByteArray& workbook, bool qtReaderOnly)
 {
     try {
-        const XlsxWorkbook book(workbook, QStringLiteral("/x/leht.xlsx"));
-        const SourceTable table = book.readSheet(QStringLiteral("Leht$"), true, qtReaderOnly);
+        const XlsxWorkbook book(workbook, QStringLiteral("/x/leht.xlsx"), qtReaderOnly);
+        const SourceTable table = book.readSheet(QStringLiteral("Leht$"), true);
         return columnsOf(table) + u'\n' + rowsOf(table).join(u'\n');
     } catch (const EAppError& e) {
         return QStringLiteral("error: ") + e.message();
@@ -474,9 +476,10 @@ QString sheetResult(const QByteArray& workbook, bool qtReaderOnly)
 
 }  // namespace
 
-// A sheet's XML is read by expat, and by Qt's reader where expat declines; both must give the same table or the
-// same error, on a sheet with what writers put in (prefixes, entities, CDATA, comments, formulas, rich and
-// inline texts, cells without references) and on hundreds of damaged copies of it.
+// A sheet's XML and its shared strings are read by expat, and by Qt's reader where expat declines; both must give
+// the same table or the same error, on a workbook with what writers put in (prefixes, entities, CDATA, comments,
+// formulas, rich, phonetic and inline texts, cells without references) and on hundreds of damaged copies of its
+// sheet and of its shared strings.
 TEST(SourceXlsxSheet, BothXmlReadersGiveTheSameTableOrError)
 {
     const QByteArray sheet = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -513,28 +516,39 @@ TEST(SourceXlsxSheet, BothXmlReadersGiveTheSameTableOrError)
     // Damaged copies: bytes changed to what XML minds, taken out or doubled.
     std::mt19937 random(59);
     const QByteArray marks = "<>&;\"'/=!?-[]x:#\x01\xC3\xA4 ";
-    for (int i = 0; i < 400; ++i) {
-        QByteArray damaged = sheet;
+    auto damage = [&](QByteArray xml) {
         for (int n = 1 + int(random() % 2); n > 0; --n) {
-            const qsizetype at = qsizetype(random() % quint32(damaged.size()));
+            const qsizetype at = qsizetype(random() % quint32(xml.size()));
             switch (random() % 3) {
-            case 0: damaged[at] = marks[qsizetype(random() % quint32(marks.size()))]; break;
-            case 1: damaged.remove(at, 1 + qsizetype(random() % 4)); break;
-            default: damaged.insert(at, damaged.mid(at, 1 + qsizetype(random() % 8))); break;
+            case 0: xml[at] = marks[qsizetype(random() % quint32(marks.size()))]; break;
+            case 1: xml.remove(at, 1 + qsizetype(random() % 4)); break;
+            default: xml.insert(at, xml.mid(at, 1 + qsizetype(random() % 8))); break;
             }
         }
-        sheets << damaged;
+        return xml;
+    };
+    QList<QByteArray> strings(sheets.size(), SharedStrings);
+    strings << R"(<!DOCTYPE s [<!ENTITY e "kaart">]><sst><si><t>&e;</t></si></sst>)"
+            << R"(<sst><si><t>a<b>c</b></t><t>d</t></si><t><si><t>e</t></si></t></sst>)" << "<sst><si>";
+    sheets << sheet << sheet << sheet;
+    for (int i = 0; i < 400; ++i) {
+        sheets << damage(sheet);
+        strings << SharedStrings;
+    }
+    for (int i = 0; i < 200; ++i) {
+        sheets << sheet;
+        strings << damage(SharedStrings);
     }
     int tables = 0;
-    for (const QByteArray& s : std::as_const(sheets)) {
-        const QByteArray book = workbookOf(dir.path(), s);
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QByteArray book = workbookOf(dir.path(), sheets[i], strings[i]);
         const QString qt = sheetResult(book, true);
-        EXPECT_EQ(sheetResult(book, false), qt) << s.toStdString();
+        EXPECT_EQ(sheetResult(book, false), qt) << sheets[i].toStdString() << "\n" << strings[i].toStdString();
         tables += qt.startsWith(QLatin1String("error: ")) ? 0 : 1;
     }
     // Both kinds of ending were met.
-    EXPECT_GT(tables, 40);
-    EXPECT_LT(tables, int(sheets.size()) - 40);
+    EXPECT_GT(tables, 60);
+    EXPECT_LT(tables, int(sheets.size()) - 60);
 }
 
 TEST(SourceErrors, NameTheFileAndSayWhy)

@@ -131,6 +131,145 @@ double numberOf(QStringView text, bool* ok)
     return text.toDouble(ok);
 }
 
+
+// A part of the workbook through expat, which reads large parts several times faster than Qt's reader. A
+// reader takes the elements as its Qt twin in Data does; whatever expat cannot take as Qt's reader would (an
+// XML fault, a document type) makes it decline, and the Qt twin reads the part again and names the fault.
+class ExpatReader {
+public:
+    virtual ~ExpatReader() = default;
+
+    // False when the reader declined or expat found a fault.
+    bool read(const QByteArray& bytes)
+    {
+        if (bytes.size() > std::numeric_limits<int>::max())
+            return false;
+        // Namespaces are taken as Qt's reader takes them: an undeclared prefix is a fault, names are local.
+        m_parser = XML_ParserCreateNS(nullptr, Separator);
+        if (!m_parser)
+            return false;
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &ExpatReader::start, &ExpatReader::end);
+        XML_SetCharacterDataHandler(m_parser, &ExpatReader::text);
+        XML_SetStartDoctypeDeclHandler(m_parser, &ExpatReader::doctype);
+        const bool read = XML_Parse(m_parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(m_parser);
+        return read && !m_declined;
+    }
+
+protected:
+    virtual void onStart(const char* name, const XML_Char** atts) = 0;
+    virtual void onEnd(const char* name) = 0;
+    virtual void onText(const XML_Char* s, int len) = 0;
+
+    static bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+    // An attribute without a prefix; null when the element has none.
+    static const XML_Char* attribute(const XML_Char** atts, const char* name)
+    {
+        for (int i = 0; atts[i]; i += 2)
+            if (is(atts[i], name))
+                return atts[i + 1];
+        return nullptr;
+    }
+
+    void decline()
+    {
+        m_declined = true;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+private:
+    static constexpr XML_Char Separator = '\x01';
+
+    // The element's name without its namespace.
+    static const char* local(const XML_Char* name)
+    {
+        const char* sep = std::strrchr(name, Separator);
+        return sep ? sep + 1 : name;
+    }
+
+    static void doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<ExpatReader*>(self)->decline();
+    }
+
+    // Nothing may be thrown through expat: whatever a reader throws makes it decline.
+    static void start(void* self, const XML_Char* name, const XML_Char** atts)
+    {
+        auto* me = static_cast<ExpatReader*>(self);
+        try {
+            me->onStart(local(name), atts);
+        } catch (...) {
+            me->decline();
+        }
+    }
+
+    static void end(void* self, const XML_Char* name)
+    {
+        auto* me = static_cast<ExpatReader*>(self);
+        try {
+            me->onEnd(local(name));
+        } catch (...) {
+            me->decline();
+        }
+    }
+
+    static void text(void* self, const XML_Char* s, int len) { static_cast<ExpatReader*>(self)->onText(s, len); }
+
+    XML_Parser m_parser = nullptr;
+    bool m_declined = false;
+};
+
+// The shared strings as Data::readStrings takes them: each si's texts outside phonetic runs, a t with whatever
+// it holds.
+class ExpatStrings : public ExpatReader {
+public:
+    explicit ExpatStrings(QStringList& strings) : m_strings(strings) {}
+
+private:
+    void onStart(const char* name, const XML_Char**) override
+    {
+        if (m_inText > 0) {
+            ++m_inText;
+        } else if (is(name, "si")) {
+            m_inItem = true;
+            m_current.clear();
+        } else if (is(name, "rPh")) {
+            ++m_phonetic;
+        } else if (is(name, "t") && m_inItem && m_phonetic == 0) {
+            m_inText = 1;
+            m_text.clear();
+        }
+    }
+
+    void onEnd(const char* name) override
+    {
+        if (m_inText > 0) {
+            if (--m_inText == 0)
+                m_current += QString::fromUtf8(m_text);
+        } else if (is(name, "si")) {
+            m_strings << m_current;
+            m_inItem = false;
+        } else if (is(name, "rPh")) {
+            --m_phonetic;
+        }
+    }
+
+    void onText(const XML_Char* s, int len) override
+    {
+        if (m_inText > 0)
+            m_text.append(s, len);
+    }
+
+    QStringList& m_strings;
+    QString m_current;
+    std::string m_text;
+    bool m_inItem = false;
+    int m_phonetic = 0;
+    int m_inText = 0;  // the depth inside a t that is read
+};
+
 }  // namespace
 
 // The cells of a sheet as they are read, row by row.
@@ -152,6 +291,7 @@ struct XlsxWorkbook::Data {
     QStringList strings;
     QList<Moment> styles;  // by cell style index
     bool date1904 = false;
+    bool qtReaderOnly = false;
 
     [[noreturn]] void fail(const QString& reason) const { throwCannotRead(file, reason); }
 
@@ -264,6 +404,9 @@ struct XlsxWorkbook::Data {
 
     void readStrings(const QByteArray& bytes, const QString& name)
     {
+        if (!qtReaderOnly && ExpatStrings(strings).read(bytes))
+            return;
+        strings.clear();
         QXmlStreamReader xml(bytes);
         QString current;
         bool inItem = false;
@@ -444,94 +587,24 @@ struct XlsxWorkbook::Data {
 
 namespace {
 
-// The sheet's cells through expat, which reads a large sheet several times faster than Qt's reader. It takes
-// the same elements in the same way (row, c with its v, is, t and r; any other element skipped); whatever it
-// cannot take as Qt's reader would (an XML fault, a document type, a cell the workbook refuses) makes it
-// decline, and Qt's reader reads the sheet again and says what is wrong.
-class ExpatCells {
+// The sheet's cells through expat. It takes the same elements in the same way as Data::readCells (row, c with
+// its v, is, t and r; any other element skipped); a cell the workbook refuses makes it decline too, and Qt's
+// reader reads the sheet again and says what is wrong.
+class ExpatCells : public ExpatReader {
 public:
     ExpatCells(const XlsxWorkbook::Data& d, SheetCells& sheet) : m_d(d), m_sheet(sheet) {}
 
-    bool read(const QByteArray& bytes)
-    {
-        if (bytes.size() > std::numeric_limits<int>::max())
-            return false;
-        // Namespaces are taken as Qt's reader takes them: an undeclared prefix is a fault, names are local.
-        m_parser = XML_ParserCreateNS(nullptr, Separator);
-        if (!m_parser)
-            return false;
-        XML_SetUserData(m_parser, this);
-        XML_SetElementHandler(m_parser, &ExpatCells::start, &ExpatCells::end);
-        XML_SetCharacterDataHandler(m_parser, &ExpatCells::text);
-        XML_SetStartDoctypeDeclHandler(m_parser, &ExpatCells::doctype);
-        const bool read = XML_Parse(m_parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
-        XML_ParserFree(m_parser);
-        return read && !m_declined && !m_inCell;
-    }
-
 private:
-    static constexpr XML_Char Separator = '\x01';
-
-    // The element's name without its namespace.
-    static const char* local(const XML_Char* name)
+    void onText(const XML_Char* s, int len) override
     {
-        const char* sep = std::strrchr(name, Separator);
-        return sep ? sep + 1 : name;
-    }
-
-    static bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
-
-    // An attribute without a prefix; null when the element has none.
-    static const XML_Char* attribute(const XML_Char** atts, const char* name)
-    {
-        for (int i = 0; atts[i]; i += 2)
-            if (is(atts[i], name))
-                return atts[i + 1];
-        return nullptr;
-    }
-
-    void decline()
-    {
-        m_declined = true;
-        XML_StopParser(m_parser, XML_FALSE);
-    }
-
-    static void doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
-    {
-        static_cast<ExpatCells*>(self)->decline();
-    }
-
-    static void start(void* self, const XML_Char* name, const XML_Char** atts)
-    {
-        auto* me = static_cast<ExpatCells*>(self);
-        try {
-            me->onStart(local(name), atts);
-        } catch (...) {
-            me->decline();
-        }
-    }
-
-    static void end(void* self, const XML_Char*)
-    {
-        auto* me = static_cast<ExpatCells*>(self);
-        try {
-            me->onEnd();
-        } catch (...) {
-            me->decline();
-        }
-    }
-
-    static void text(void* self, const XML_Char* s, int len)
-    {
-        auto* me = static_cast<ExpatCells*>(self);
-        if (me->m_inCell && !me->m_roles.empty() && (me->m_roles.back() == Role::Value || me->m_roles.back() == Role::Text))
-            me->m_text.append(s, len);
+        if (m_inCell && !m_roles.empty() && (m_roles.back() == Role::Value || m_roles.back() == Role::Text))
+            m_text.append(s, len);
     }
 
     // What an element inside a cell is to the cell.
     enum class Role : char { Value, Inline, Run, Text, Skipped };
 
-    void onStart(const char* name, const XML_Char** atts)
+    void onStart(const char* name, const XML_Char** atts) override
     {
         if (m_inCell) {
             const std::optional<Role> parent = m_roles.empty() ? std::nullopt : std::optional<Role>(m_roles.back());
@@ -570,7 +643,7 @@ private:
         m_inCell = true;
     }
 
-    void onEnd()
+    void onEnd(const char*) override
     {
         if (!m_inCell)
             return;
@@ -593,8 +666,6 @@ private:
 
     const XlsxWorkbook::Data& m_d;
     SheetCells& m_sheet;
-    XML_Parser m_parser = nullptr;
-    bool m_declined = false;
     bool m_inCell = false;
     std::vector<Role> m_roles;  // the open elements inside the cell
     std::string m_text;
@@ -608,9 +679,10 @@ private:
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file) : d(new Data)
+XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly) : d(new Data)
 {
     d->file = file;
+    d->qtReaderOnly = qtReaderOnly;
     d->bytes = bytes;
     zip_error_t error;
     zip_error_init(&error);
@@ -646,7 +718,7 @@ QStringList XlsxWorkbook::sheetNames() const
     return d->sheetNames;
 }
 
-SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames, bool qtReaderOnly) const
+SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames) const
 {
     int index = -1;
     for (int i = 0; i < d->sheetNames.size(); ++i)
@@ -658,7 +730,7 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
 
     const QByteArray xml = d->entry(d->sheetPaths[index], true);
     SheetCells sheet(d->file);
-    if (qtReaderOnly || !ExpatCells(*d, sheet).read(xml)) {
+    if (d->qtReaderOnly || !ExpatCells(*d, sheet).read(xml)) {
         sheet = SheetCells(d->file);
         d->readCells(xml, d->sheetPaths[index], sheet);
     }

@@ -12,16 +12,16 @@ namespace sources {
 // The workbook in a file's bytes; file names the errors.
 class XlsxWorkbook {
 public:
-    XlsxWorkbook(const QByteArray& bytes, const QString& file);
+    // qtReaderOnly: the parts' XML through Qt's reader alone, which the faster reader must agree with.
+    XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly = false);
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
     // "Name$" for each sheet, in the workbook's order.
     QStringList sheetNames() const;
-    // The sheet as a table: names from its first row when firstRowNames, else F1..Fn. qtReaderOnly: the sheet's
-    // XML through Qt's reader alone, which the faster reader must agree with.
-    SourceTable readSheet(const QString& tableName, bool firstRowNames, bool qtReaderOnly = false) const;
+    // The sheet as a table: names from its first row when firstRowNames, else F1..Fn.
+    SourceTable readSheet(const QString& tableName, bool firstRowNames) const;
 
     struct Data;
 
