@@ -13,6 +13,7 @@
 #include "exchange/sources/ImportSource.h"
 #include "exchange/sources/MomentText.h"
 #include "exchange/sources/OdbcSource.h"
+#include "exchange/sources/SqlQuery.h"
 #include "exchange/sources/TextTable.h"
 #include "exchange/sources/XlsxWorkbook.h"
 #include "opf/AppError.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -259,6 +261,103 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"ODBC goes to the driver", "ODBC", &wextest::SourceFiles::odbcDsn,
                    "SELECT kaart, kell FROM uksed WHERE kogus = 12", "kaart:text kell:time", {"Šveitsi 1|08:30:00"}}),
     caseName<SelectCase>);
+
+namespace {
+
+// Every value exactly: its type, its value (a moment to the millisecond, with its kind of time), NULL as NULL.
+QString exactly(const SourceTable& table)
+{
+    QStringList out{table.name, columnsOf(table)};
+    for (const QVariantList& row : table.rows) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            QString cell = v.isNull() ? QStringLiteral("NULL") : QString::fromLatin1(v.typeName()) + u':';
+            if (v.isNull())
+                ;
+            else if (v.typeId() == QMetaType::QDateTime)
+                cell += v.toDateTime().toString(Qt::ISODateWithMs) + u'@' + QString::number(v.toDateTime().toMSecsSinceEpoch());
+            else if (v.typeId() == QMetaType::QTime)
+                cell += v.toTime().toString(Qt::ISODateWithMs);
+            else if (v.typeId() == QMetaType::Double)
+                cell += QString::number(v.toDouble(), 'g', 17);
+            else
+                cell += v.toString().toUtf8().toHex();
+            cells << cell;
+        }
+        out << cells.join(u'|');
+    }
+    return out.join(u'\n');
+}
+
+}  // namespace
+
+// "SELECT * FROM [table]" gives the table without its trip through SQLite; it must be what the trip gives (the
+// same statement with "WHERE 1" takes it), on every file source's tables and on values SQLite changes.
+TEST(SourceSelect, AWholeTableIsWhatSQLiteGivesBack)
+{
+    const wextest::SourceFiles& f = sourceFiles();
+    const struct {
+        const char* driver;
+        QString database;
+        const char* table;
+    } tables[] = {
+        {"Text", f.textFolder, "laod.txt"}, {"Text", f.textFolder, "plain.csv"}, {"Excel 12.0", f.xlsx, "Andmed$"},
+        {"Excel 12.0", f.xlsx, "Teine$"},   {"Excel 12.0", f.handXlsx, "Leht1$"}, {"Excel 8.0", f.xls, "Andmed$"},
+        {"dBase III", f.dbfFolder, "laod"}, {"Access", f.mdbJet3, "Table1"}, {"Access", f.mdbJet4, "Table"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        auto source = ImportSource::open(QString::fromUtf8(t.driver), t.database);
+        const QString table = QString::fromUtf8(t.table);
+        const QString trip = exactly(source->query(QStringLiteral("SELECT * FROM [%1] WHERE 1").arg(table)));
+        EXPECT_EQ(exactly(source->query(QStringLiteral("SELECT * FROM [%1]").arg(table))), trip);
+        EXPECT_EQ(exactly(source->query(QStringLiteral(" select  *\nfrom \"%1\" ; ").arg(table))), trip);
+    }
+
+    // Values a trip through SQLite changes or might: moments to the second and through local time, a NaN, a
+    // negative zero, texts that are no valid UTF-16 or hold a NUL, rows narrower or wider than the columns.
+    SourceTable odd;
+    odd.name = QStringLiteral("x");
+    odd.warnings << QStringLiteral("hoiatus");
+    odd.columns = {{QStringLiteral("t"), ColumnKind::Text},     {QStringLiteral("i"), ColumnKind::Integer},
+                   {QStringLiteral("d"), ColumnKind::Decimal},  {QStringLiteral("p"), ColumnKind::Date},
+                   {QStringLiteral("k"), ColumnKind::Time},     {QStringLiteral("h"), ColumnKind::DateTime},
+                   {QStringLiteral("b"), ColumnKind::Boolean}};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    odd.rows = {
+        {QStringLiteral("Õun"), qint64(-7), 0.1, QDate(2014, 2, 14), QTime(8, 30, 5, 250),
+         QDateTime(QDate(2014, 2, 14), QTime(8, 30, 5, 999)), true},
+        {QString(), qint64(1) << 62, nan, QDate(10000, 1, 1), QTime(23, 59, 59), QDateTime(QDate(2014, 3, 30), QTime(3, 30)), false},
+        {QStringLiteral("a\0b"), QVariant(), inf, QDate(1, 1, 1), QVariant(), QDateTime(QDate(2014, 10, 26), QTime(3, 30), Qt::UTC)},
+        {QStringLiteral("lühike")},
+        {QStringLiteral("lai"), qint64(1), 1e300, QVariant(), QVariant(), QVariant(), true, QStringLiteral("üle")},
+    };
+    const QList<QVariantList> odder = {{QString(QChar(0xD800)) + u'x'}, {QStringLiteral("t"), qint64(0), -0.0}};
+    auto select = [](const SourceTable& table, const char* sql) {
+        return exactly(runSelect(QString::fromUtf8(sql), QStringLiteral("/x/f"),
+                                 [&](const QString&) -> std::optional<SourceTable> { return table; }));
+    };
+    for (const QVariantList& extra : odder) {
+        SourceTable table = odd;
+        if (&extra != &odder.front())
+            table.rows << extra;
+        else
+            table.rows = {extra};
+        SCOPED_TRACE(exactly(table).toStdString());
+        const QString trip = select(table, "SELECT * FROM x WHERE 1");
+        EXPECT_EQ(select(table, "SELECT * FROM x"), trip);
+        EXPECT_EQ(select(table, "SELECT * FROM [x];"), trip);
+    }
+    SourceTable whole = odd;
+    EXPECT_EQ(select(whole, "SELECT * FROM x"), select(whole, "SELECT * FROM x WHERE 1"));
+    EXPECT_EQ(runSelect(QStringLiteral("SELECT * FROM x"), QStringLiteral("/x/f"),
+                        [&](const QString&) -> std::optional<SourceTable> { return whole; })
+                  .warnings,
+              QStringList{QStringLiteral("hoiatus")});
+    SourceTable empty;
+    EXPECT_EQ(select(empty, "SELECT * FROM x"), select(empty, "SELECT * FROM x WHERE 1"));
+}
 
 TEST(SourceSelectRefuses, WritesAttachmentsOtherTablesAndSecondStatements)
 {
