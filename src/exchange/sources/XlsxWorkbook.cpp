@@ -131,7 +131,6 @@ double numberOf(QStringView text, bool* ok)
     return text.toDouble(ok);
 }
 
-
 // A part of the workbook through expat, which reads large parts several times faster than Qt's reader. A
 // reader takes the elements as its Qt twin in Data does; whatever expat cannot take as Qt's reader would (an
 // XML fault, a document type) makes it decline, and the Qt twin reads the part again and names the fault.

@@ -1,5 +1,6 @@
 #pragma once
-// .xlsx workbooks (Office Open XML) read from their zip with libzip and QXmlStreamReader: the sheets of
+// .xlsx workbooks (Office Open XML) read from their zip with libzip, the sheets and shared strings with expat
+// (QXmlStreamReader where expat declines, and for the smaller parts): the sheets of
 // workbook.xml as tables "Sheet1$", shared and inline strings, Booleans, and dates by the cell's number format
 // (built-in 14-22 and 45-47, and custom formats with d, m, y, h or s outside quotes and brackets).
 
