@@ -803,6 +803,7 @@ private:
 
 struct StdRound {
     double run = 0;    // the whole run: definition set-up, read, collection, save
+    double cpu = 0;    // its CPU time
     double read = 0;   // the source's open and query alone
     quint64 statements = 0;
     int stored = 0;
@@ -830,10 +831,12 @@ StdRound stdImport(const Template& t, const StdSource& src, bool keepRows = fals
     StdRound r;
     const quint64 s0 = s.db().statementsRun();
     auto start = Clock::now();
+    const double cpu0 = cpuMs();
     TStdImportRun run;
     if (ExecuteStandardImport(d.get(), file, nullptr, run) != sirOk)
         throw std::runtime_error(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(sourceName(src.source)), run.message)));
     r.run = ms(start, Clock::now());
+    r.cpu = cpuMs() - cpu0;
     r.statements = s.db().statementsRun() - s0;
     r.stored = run.stored;
     if (run.skipped.Arv() != 0 || run.stored != t.rows())
@@ -842,11 +845,16 @@ StdRound stdImport(const Template& t, const StdSource& src, bool keepRows = fals
     if (keepRows)
         r.rows = storedRows(s, t.kind());
 
+    // Read as the run reads it: the text file by the definition's section.
     sources::SourceOptions options;
     options.parameters = QStringLiteral("HDR=YES");
     QString database = src.source == Source::Odbc ? src.file : src.file;
     if (src.source == Source::Text || src.source == Source::Dbf)
         database = QFileInfo(src.file).absolutePath();
+    if (src.source == Source::Text) {
+        options.schemaFile = QFileInfo(src.file).fileName();
+        options.schemaLines = src.schema.split(u'\n', Qt::SkipEmptyParts);
+    }
     start = Clock::now();
     sources::ImportSource::open(src.driver, database, options)->query(QueryForFile(src.sql, file));
     r.read = ms(start, Clock::now());
@@ -855,6 +863,7 @@ StdRound stdImport(const Template& t, const StdSource& src, bool keepRows = fals
 
 struct StdLine {
     wexbench::Stats raw, run;
+    double cpuRatio = 0;   // median CPU time of the run / of the raw writes
     double readShare = 0;  // median read / median run
     quint64 statements = 0;
     int stored = 0;
@@ -863,17 +872,21 @@ struct StdLine {
 StdLine measureStd(const Template& t, const StdSource& src, int rounds)
 {
     sameRows(raw(t, true).rows, stdImport(t, src, true).rows, QString::fromUtf8(sourceName(src.source)));
-    std::vector<double> a, b, reads;
+    std::vector<double> a, b, ac, bc, reads;
     StdLine l;
     for (int r = 0; r < rounds; ++r) {
         StdRound i;
+        Round w;
         if (r % 2 == 0) {
-            a.push_back(raw(t).ms);
+            w = raw(t);
             i = stdImport(t, src);
         } else {
             i = stdImport(t, src);
-            a.push_back(raw(t).ms);
+            w = raw(t);
         }
+        a.push_back(w.ms);
+        ac.push_back(w.cpu);
+        bc.push_back(i.cpu);
         b.push_back(i.run);
         reads.push_back(i.read);
         l.statements = i.statements;
@@ -882,6 +895,7 @@ StdLine measureStd(const Template& t, const StdSource& src, int rounds)
     l.raw = wexbench::stats(a);
     l.run = wexbench::stats(b);
     l.readShare = wexbench::stats(reads).median / l.run.median;
+    l.cpuRatio = wexbench::stats(bc).median / wexbench::stats(ac).median;
     return l;
 }
 
@@ -954,12 +968,13 @@ int main(int argc, char** argv)
             }
         }
         std::printf("\nStandard imports by a stored definition (the whole run: schema, read, collection, save) against the\n"
-                    "raw writes of the same rows; read = the source's open and query alone, as a share of the run;\n"
+                    "raw writes of the same rows; cpu = the same ratio of CPU time; read = the source's open and query\n"
+                    "alone (the text file by the definition's section), as a share of the run;\n"
                     "statements = the run's statements beyond one a stored row; goal: from %d rows on at most %.0f times the\n"
                     "raw writes.\n\n",
                     GoalRows, RatioGoal);
-        std::printf("%-24s %-16s %6s %26s %26s %6s %-8s %6s %10s\n", "kind", "source", "rows", "raw (a)", "run (b)", "ratio", "goal",
-                    "read", "statements");
+        std::printf("%-24s %-16s %6s %26s %26s %6s %-8s %6s %6s %10s\n", "kind", "source", "rows", "raw (a)", "run (b)", "ratio",
+                    "goal", "cpu", "read", "statements");
         const StdSources sources(parts.contains(QStringLiteral("standard")) ? sizes : std::vector<int>());
         for (Kind kind : {Kind::Employees, Kind::DoorLines}) {
             if (!parts.contains(QStringLiteral("standard")))
@@ -977,9 +992,10 @@ int main(int argc, char** argv)
                     const StdLine l = measureStd(t, sources.get(kind, sizes[i], source), rounds);
                     const double ratio = l.run.median / l.raw.median;
                     const quint64 beyond = l.statements - quint64(l.stored);
-                    std::printf("%-24s %-16s %6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %-8s %5.0f%% %10llu\n", kindName(kind),
-                                sourceName(source), sizes[i], l.raw.median, l.raw.min, l.raw.max, l.run.median, l.run.min, l.run.max,
-                                ratio, goalText(ratio, sizes[i]), l.readShare * 100, static_cast<unsigned long long>(beyond));
+                    std::printf("%-24s %-16s %6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %-8s %6.2f %5.0f%% %10llu\n",
+                                kindName(kind), sourceName(source), sizes[i], l.raw.median, l.raw.min, l.raw.max, l.run.median,
+                                l.run.min, l.run.max, ratio, goalText(ratio, sizes[i]), l.cpuRatio, l.readShare * 100,
+                                static_cast<unsigned long long>(beyond));
                     std::fflush(stdout);
                     // The goals: the run's statements beside its writes do not grow with the rows, and the whole
                     // run takes at most twice the raw writes.

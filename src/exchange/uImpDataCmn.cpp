@@ -16,6 +16,7 @@
 #include "exchange/cImpVahetus.h"
 #include "exchange/ImportTextFile.h"
 #include "exchange/sources/ImportSource.h"
+#include "exchange/sources/MomentText.h"
 #include "opf/AppError.h"
 #include "opf/OPFFilterBuilder.h"
 #include "opf/OPFGlobal.h"
@@ -80,10 +81,10 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind)
     if (value.isNull())
         return {};
     switch (kind) {
-    case ColumnKind::Date: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case ColumnKind::Date: return sources::dateText(value.toDate());
     // The importers read clock texts; minutes as digits ("510") would read as 510 hours.
-    case ColumnKind::Time: return value.toTime().toString(QStringLiteral("HH:mm"));
-    case ColumnKind::DateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    case ColumnKind::Time: return sources::timeText(value.toTime(), false);
+    case ColumnKind::DateTime: return sources::dateTimeText(value.toDateTime(), false);
     case ColumnKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case ColumnKind::Decimal: {
         const double v = value.toDouble();

@@ -402,7 +402,11 @@ std::vector<IBOTextRoom::TooLong> TOPFBaseFBBOManager::TooLongTexts(TBOBase& bo,
         const auto column = room->constFind(info.mapped[i].column.toUpper());
         if (column == room->constEnd())
             continue;
-        const int length = static_cast<int>(codec::textOf(p.get(bo)).toUcs4().size());
+        const QString text = codec::textOf(p.get(bo));
+        // A text has no more characters than UTF-16 units: only one with more units than the room is counted.
+        if (text.size() <= *column)
+            continue;
+        const int length = static_cast<int>(text.toUcs4().size());
         if (length > *column)
             found.push_back({p.name, *column, length});
     }

@@ -215,9 +215,11 @@ void TFBBOManagerWEXSysteem::SaveImportObjektid(IBOList* objektid, const QUuid& 
     // One statement for every row: the key drawn in it, the mapped columns as its parameters.
     QString columns = QStringLiteral("UID");
     QString values = QStringLiteral("GEN_ID(GEN_%1, 1)").arg(info->tableName);
+    QStringList parameters;
     for (size_t i = 0; i < info->mapped.size(); ++i) {
+        parameters << QStringLiteral("P%1").arg(i);
         columns += QStringLiteral(", ") + info->mapped[i].column;
-        values += QStringLiteral(", :P%1").arg(i);
+        values += QStringLiteral(", :") + parameters.last();
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING UID").arg(info->tableName, columns, values);
     const bool uksed = tyyp == IBOImportUkseLogItem::iid();
@@ -231,7 +233,7 @@ void TFBBOManagerWEXSysteem::SaveImportObjektid(IBOList* objektid, const QUuid& 
             TBOBase& obj = boObject(objektid->GetItem(i).get());
             for (size_t c = 0; c < info->mapped.size(); ++c) {
                 const PropInfo& p = mappedProperty(obj, *info, c);
-                if (!codec::bindParam(*st, QStringLiteral("P%1").arg(c), p, p.get(obj)))
+                if (!codec::bindParam(*st, parameters[qsizetype(c)], p, p.get(obj)))
                     throw EBOMngrError(codec::unknownWriteKind(obj.BOClass().name, p));
             }
             TraceStatement(sql);

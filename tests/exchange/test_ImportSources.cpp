@@ -11,8 +11,11 @@
 #include "exchange/sources/DbfTable.h"
 #include "exchange/sources/HelperSource.h"
 #include "exchange/sources/ImportSource.h"
+#include "exchange/sources/MomentText.h"
 #include "exchange/sources/OdbcSource.h"
+#include "exchange/sources/SqlQuery.h"
 #include "exchange/sources/TextTable.h"
+#include "exchange/sources/XlsxWorkbook.h"
 #include "opf/AppError.h"
 
 #include <QDir>
@@ -26,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -257,6 +262,103 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT kaart, kell FROM uksed WHERE kogus = 12", "kaart:text kell:time", {"Šveitsi 1|08:30:00"}}),
     caseName<SelectCase>);
 
+namespace {
+
+// Every value exactly: its type, its value (a moment to the millisecond, with its kind of time), NULL as NULL.
+QString exactly(const SourceTable& table)
+{
+    QStringList out{table.name, columnsOf(table)};
+    for (const QVariantList& row : table.rows) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            QString cell = v.isNull() ? QStringLiteral("NULL") : QString::fromLatin1(v.typeName()) + u':';
+            if (v.isNull())
+                ;
+            else if (v.typeId() == QMetaType::QDateTime)
+                cell += v.toDateTime().toString(Qt::ISODateWithMs) + u'@' + QString::number(v.toDateTime().toMSecsSinceEpoch());
+            else if (v.typeId() == QMetaType::QTime)
+                cell += v.toTime().toString(Qt::ISODateWithMs);
+            else if (v.typeId() == QMetaType::Double)
+                cell += QString::number(v.toDouble(), 'g', 17);
+            else
+                cell += v.toString().toUtf8().toHex();
+            cells << cell;
+        }
+        out << cells.join(u'|');
+    }
+    return out.join(u'\n');
+}
+
+}  // namespace
+
+// "SELECT * FROM [table]" gives the table without its trip through SQLite; it must be what the trip gives (the
+// same statement with "WHERE 1" takes it), on every file source's tables and on values SQLite changes.
+TEST(SourceSelect, AWholeTableIsWhatSQLiteGivesBack)
+{
+    const wextest::SourceFiles& f = sourceFiles();
+    const struct {
+        const char* driver;
+        QString database;
+        const char* table;
+    } tables[] = {
+        {"Text", f.textFolder, "laod.txt"}, {"Text", f.textFolder, "plain.csv"}, {"Excel 12.0", f.xlsx, "Andmed$"},
+        {"Excel 12.0", f.xlsx, "Teine$"},   {"Excel 12.0", f.handXlsx, "Leht1$"}, {"Excel 8.0", f.xls, "Andmed$"},
+        {"dBase III", f.dbfFolder, "laod"}, {"Access", f.mdbJet3, "Table1"}, {"Access", f.mdbJet4, "Table"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        auto source = ImportSource::open(QString::fromUtf8(t.driver), t.database);
+        const QString table = QString::fromUtf8(t.table);
+        const QString trip = exactly(source->query(QStringLiteral("SELECT * FROM [%1] WHERE 1").arg(table)));
+        EXPECT_EQ(exactly(source->query(QStringLiteral("SELECT * FROM [%1]").arg(table))), trip);
+        EXPECT_EQ(exactly(source->query(QStringLiteral(" select  *\nfrom \"%1\" ; ").arg(table))), trip);
+    }
+
+    // Values a trip through SQLite changes or might: moments to the second and through local time, a NaN, a
+    // negative zero, texts that are no valid UTF-16 or hold a NUL, rows narrower or wider than the columns.
+    SourceTable odd;
+    odd.name = QStringLiteral("x");
+    odd.warnings << QStringLiteral("hoiatus");
+    odd.columns = {{QStringLiteral("t"), ColumnKind::Text},     {QStringLiteral("i"), ColumnKind::Integer},
+                   {QStringLiteral("d"), ColumnKind::Decimal},  {QStringLiteral("p"), ColumnKind::Date},
+                   {QStringLiteral("k"), ColumnKind::Time},     {QStringLiteral("h"), ColumnKind::DateTime},
+                   {QStringLiteral("b"), ColumnKind::Boolean}};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    odd.rows = {
+        {QStringLiteral("Õun"), qint64(-7), 0.1, QDate(2014, 2, 14), QTime(8, 30, 5, 250),
+         QDateTime(QDate(2014, 2, 14), QTime(8, 30, 5, 999)), true},
+        {QString(), qint64(1) << 62, nan, QDate(10000, 1, 1), QTime(23, 59, 59), QDateTime(QDate(2014, 3, 30), QTime(3, 30)), false},
+        {QStringLiteral("a\0b"), QVariant(), inf, QDate(1, 1, 1), QVariant(), QDateTime(QDate(2014, 10, 26), QTime(3, 30), Qt::UTC)},
+        {QStringLiteral("lühike")},
+        {QStringLiteral("lai"), qint64(1), 1e300, QVariant(), QVariant(), QVariant(), true, QStringLiteral("üle")},
+    };
+    const QList<QVariantList> odder = {{QString(QChar(0xD800)) + u'x'}, {QStringLiteral("t"), qint64(0), -0.0}};
+    auto select = [](const SourceTable& table, const char* sql) {
+        return exactly(runSelect(QString::fromUtf8(sql), QStringLiteral("/x/f"),
+                                 [&](const QString&) -> std::optional<SourceTable> { return table; }));
+    };
+    for (const QVariantList& extra : odder) {
+        SourceTable table = odd;
+        if (&extra != &odder.front())
+            table.rows << extra;
+        else
+            table.rows = {extra};
+        SCOPED_TRACE(exactly(table).toStdString());
+        const QString trip = select(table, "SELECT * FROM x WHERE 1");
+        EXPECT_EQ(select(table, "SELECT * FROM x"), trip);
+        EXPECT_EQ(select(table, "SELECT * FROM [x];"), trip);
+    }
+    SourceTable whole = odd;
+    EXPECT_EQ(select(whole, "SELECT * FROM x"), select(whole, "SELECT * FROM x WHERE 1"));
+    EXPECT_EQ(runSelect(QStringLiteral("SELECT * FROM x"), QStringLiteral("/x/f"),
+                        [&](const QString&) -> std::optional<SourceTable> { return whole; })
+                  .warnings,
+              QStringList{QStringLiteral("hoiatus")});
+    SourceTable empty;
+    EXPECT_EQ(select(empty, "SELECT * FROM x"), select(empty, "SELECT * FROM x WHERE 1"));
+}
+
 TEST(SourceSelectRefuses, WritesAttachmentsOtherTablesAndSecondStatements)
 {
     const QString folder = sourceFiles().textFolder;
@@ -381,6 +483,172 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a quoted line break with a separator of the section", {"Format=Delimited(;)"},
                  "a;b;c\n1;\"x\ny\";2\n", "a:text b:text c:text", {"1|x\ny|2"}}),
     caseName<TextCase>);
+
+// Moments are read without Qt's parser where the format allows: every value must be the one Qt's parser gives,
+// in the tests' time zone with its clock changes (2014-03-30 03:00-04:00 skipped, 2014-10-26 03:00-04:00 twice).
+TEST(SourceMoments, ReadAndWrittenAsQtDoes)
+{
+    const QStringList formats = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "HH:mm:ss", "HH:mm",
+                                 "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm", "d.M.yyyy", "dd.MM.yyyy", "yyyyMMdd",
+                                 "H:mm:ss", "yyyy/MM/dd", "'kell' HH:mm", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yy",
+                                 "dMyyyy", "dd MMM yyyy", "h:mm ap", "yyyy-MM-dd'T'HH:mm"};
+    const QStringList texts = {
+        "2014-02-14 08:30:00", "2014-02-14 08:30", "2014-02-14", "08:30:00", "08:30", "8:30", "14.02.2014 08:30",
+        "1.2.2014 8:05", "01.02.2014", "1.12.2014", "20140214", "2014/02/14", "kell 07:15", "2014-02-14T08:30:00",
+        "14.02.14", "1122014", "14 Feb 2014", "8:30 pm", "2014-02-14T08:30",
+        // impossible and malformed
+        "2023-02-31", "2019-13-02", "2014-02-14 24:00:00", "2014-02-14 12:60", "25:00", "12:5", "0:00",
+        "2014-2-14", " 2014-02-14", "2014-02-14 ", "2014-02-14x", "", "x", "2014-02-1408:30", "123.4.2014",
+        "0000-01-01", "0099-05-06", "10000-01-01", "-2014-02-14", "+2014-02-14", "２０１４-02-14",
+        // the clock changes
+        "2014-03-30 03:30:00", "2014-03-30 03:30", "2014-03-30 02:59:59", "2014-03-30 04:00:00",
+        "2014-10-26 03:30:00", "2014-10-26 03:30", "2014-10-26 04:00:00"};
+    for (const QString& format : formats) {
+        const MomentFormat reader(format);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(qPrintable(format + QStringLiteral(" <- \"") + text + u'"'));
+            EXPECT_EQ(reader.date(text).toString(Qt::ISODate), QDate::fromString(text, format).toString(Qt::ISODate));
+            EXPECT_EQ(reader.time(text).toString(Qt::ISODateWithMs), QTime::fromString(text, format).toString(Qt::ISODateWithMs));
+            const QDateTime mine = reader.dateTime(text);
+            const QDateTime qt = QDateTime::fromString(text, format);
+            EXPECT_EQ(mine.isValid(), qt.isValid());
+            if (mine.isValid() && qt.isValid()) {
+                EXPECT_EQ(mine.toMSecsSinceEpoch(), qt.toMSecsSinceEpoch());
+            }
+        }
+    }
+
+    // Written: every day of years that a four-digit year writes plainly and of those it does not, at times
+    // across the day, a clock change among them.
+    for (const QDate& first : {QDate(2014, 1, 1), QDate(1, 1, 1), QDate(999, 12, 25), QDate(9999, 12, 1)})
+        for (QDate d = first; d.isValid() && d < first.addDays(400); d = d.addDays(1)) {
+            EXPECT_EQ(dateText(d), d.toString(QStringLiteral("yyyy-MM-dd")));
+            for (const QTime& t : {QTime(0, 0), QTime(3, 30, 5), QTime(23, 59, 59, 999)}) {
+                const QDateTime dt(d, t);
+                EXPECT_EQ(dateTimeText(dt), dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                EXPECT_EQ(dateTimeText(dt, false), dt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                EXPECT_EQ(timeText(t), t.toString(QStringLiteral("HH:mm:ss")));
+                EXPECT_EQ(timeText(t, false), t.toString(QStringLiteral("HH:mm")));
+            }
+        }
+    EXPECT_EQ(dateText(QDate(-44, 3, 15)), QDate(-44, 3, 15).toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(dateText(QDate()), QString());
+    EXPECT_EQ(timeText(QTime()), QString());
+    EXPECT_EQ(dateTimeText(QDateTime()), QString());
+}
+
+namespace {
+
+const QByteArray SharedStrings =
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>kaart</t></si><si><t>uks</t></si><si><t>aeg</t></si><si><t>C&amp;1</t></si><si><r><t>Õ</t></r><r><t>un</t></r><rPh><t>x</t></rPh></si></sst>)";
+
+// A workbook whose one sheet is the given XML, with the shared strings and a date style beside it.
+QByteArray workbookOf(const QString& folder, const QByteArray& sheet, const QByteArray& strings = SharedStrings)
+{
+    const QString path = folder + QStringLiteral("/leht.xlsx");
+    wextest::writeZip(
+        path,
+        {{QStringLiteral("_rels/.rels"),
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+         {QStringLiteral("xl/workbook.xml"),
+          R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Leht" sheetId="1" r:id="s1"/></sheets></workbook>)"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s1" Type="x/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="s2" Type="x/styles" Target="styles.xml"/><Relationship Id="s3" Type="x/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+         {QStringLiteral("xl/styles.xml"),
+          R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs><xf numFmtId="0"/><xf numFmtId="22"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
+         {QStringLiteral("xl/sharedStrings.xml"), strings},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+    return wextest::readFileBytes(path);
+}
+
+// The sheet as a table, or the error it ends in.
+QString sheetResult(const QByteArray& workbook, bool qtReaderOnly)
+{
+    try {
+        const XlsxWorkbook book(workbook, QStringLiteral("/x/leht.xlsx"), qtReaderOnly);
+        const SourceTable table = book.readSheet(QStringLiteral("Leht$"), true);
+        return columnsOf(table) + u'\n' + rowsOf(table).join(u'\n');
+    } catch (const EAppError& e) {
+        return QStringLiteral("error: ") + e.message();
+    }
+}
+
+}  // namespace
+
+// A sheet's XML and its shared strings are read by expat, and by Qt's reader where expat declines; both must give
+// the same table or the same error, on a workbook with what writers put in (prefixes, entities, CDATA, comments,
+// formulas, rich, phonetic and inline texts, cells without references) and on hundreds of damaged copies of its
+// sheet and of its shared strings.
+TEST(SourceXlsxSheet, BothXmlReadersGiveTheSameTableOrError)
+{
+    const QByteArray sheet = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:x14ac="urn:x14ac" xmlns:r="urn:r"><x:sheetPr/><!-- kommentaar --><x:sheetData>
+<x:row r="1" spans="1:4" x14ac:dyDescent="0.25"><x:c r="A1" t="s"><x:v>0</x:v></x:c><x:c r="B1" t="s"><x:v> 1 </x:v></x:c><x:c r="C1" t="s"><x:v>2</x:v></x:c><x:c r="D1" t="inlineStr"><x:is><x:t xml:space="preserve">lisa </x:t><x:rPh><x:t>x</x:t></x:rPh></x:is></x:c></x:row>
+<x:row r="2"><x:c r="A2" t="s"><x:v>3</x:v></x:c><x:c r="B2" t="str"><x:f>A1&amp;"x"</x:f><x:v>U&lt;1&gt;</x:v></x:c><x:c r="C2" s="1"><x:v>41684.5</x:v></x:c><x:c t="inlineStr"><x:is><x:r><x:rPr><x:b/></x:rPr><x:t>r&#228;</x:t></x:r><x:r><x:t><![CDATA[kk<]]></x:t></x:r></x:is></x:c></x:row>
+<x:row><x:c r="A3" t="s"><x:v>4</x:v></x:c><x:c t="b"><x:v>1</x:v></x:c><x:c s="2"><x:v><!-- c -->41685<?pi x?></x:v></x:c><x:c t="e"><x:v>#N/A</x:v></x:c></x:row>
+<x:row r="5"><x:c r="A5" t="d"><x:v>2014-02-16T07:05:00</x:v></x:c><x:c r="C5"><x:v>1.5E3</x:v></x:c><x:c r="D5" t="n"><x:extLst><x:c r="Z9"><x:v>9</x:v></x:c></x:extLst><x:v>-0.25</x:v></x:c></x:row>
+</x:sheetData><x:extLst/></x:worksheet>)";
+    QTemporaryDir dir;
+    const QString whole = sheetResult(workbookOf(dir.path(), sheet), true);
+    EXPECT_EQ(whole, QStringLiteral("kaart:text uks:text aeg:text lisa:text\n"
+                                    "C&1|U<1>|2014-02-14 12:00:00|räkk<\n"
+                                    "Õun|True|2014-02-15|NULL\n"
+                                    "2014-02-16 07:05:00|NULL|1500|-0.25"));
+    EXPECT_EQ(sheetResult(workbookOf(dir.path(), sheet), false), whole);
+
+    // Faults and forms expat declines or Qt's reader refuses.
+    QList<QByteArray> sheets = {
+        R"(<!DOCTYPE w [<!ENTITY e "kaart">]><worksheet><sheetData><row><c t="str"><v>&e;</v></c></row></sheetData></worksheet>)",
+        R"(<worksheet><sheetData><row><c t="str"><v>a<b/></v></c></row></sheetData></worksheet>)",
+        R"(<worksheet><y:sheetData/></worksheet>)",
+        R"(<worksheet><sheetData><row><c t="str"><v>a</v></c></row></sheetData>)",
+        R"(<worksheet><sheetData><row r="0"><c t="str"><v>a</v></c></row></sheetData></worksheet>)",
+        R"(<worksheet><sheetData><row><c r="A1" t="s"><v>99</v></c></row></sheetData></worksheet>)",
+        R"(<worksheet><sheetData><row><c r="1A" t="str"><v>a</v></c></row></sheetData></worksheet>)",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet><sheetData><row><c t=\"str\"><v>\xE4</v></c></row></sheetData></worksheet>",
+        "<worksheet><sheetData><row><c t=\"str\"><v>\x01</v></c></row></sheetData></worksheet>",
+        R"(<worksheet><sheetData><row><c t="str" t="s"><v>0</v></c></row></sheetData></worksheet>)",
+        R"(<worksheet><sheetData><row><c t="str"><v>&nbsp;</v></c></row></sheetData></worksheet>)",
+        R"(<worksheet/><worksheet/>)",
+        "",
+    };
+    // Damaged copies: bytes changed to what XML minds, taken out or doubled.
+    std::mt19937 random(59);
+    const QByteArray marks = "<>&;\"'/=!?-[]x:#\x01\xC3\xA4 ";
+    auto damage = [&](QByteArray xml) {
+        for (int n = 1 + int(random() % 2); n > 0; --n) {
+            const qsizetype at = qsizetype(random() % quint32(xml.size()));
+            switch (random() % 3) {
+            case 0: xml[at] = marks[qsizetype(random() % quint32(marks.size()))]; break;
+            case 1: xml.remove(at, 1 + qsizetype(random() % 4)); break;
+            default: xml.insert(at, xml.mid(at, 1 + qsizetype(random() % 8))); break;
+            }
+        }
+        return xml;
+    };
+    QList<QByteArray> strings(sheets.size(), SharedStrings);
+    strings << R"(<!DOCTYPE s [<!ENTITY e "kaart">]><sst><si><t>&e;</t></si></sst>)"
+            << R"(<sst><si><t>a<b>c</b></t><t>d</t></si><t><si><t>e</t></si></t></sst>)" << "<sst><si>";
+    sheets << sheet << sheet << sheet;
+    for (int i = 0; i < 400; ++i) {
+        sheets << damage(sheet);
+        strings << SharedStrings;
+    }
+    for (int i = 0; i < 200; ++i) {
+        sheets << sheet;
+        strings << damage(SharedStrings);
+    }
+    int tables = 0;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QByteArray book = workbookOf(dir.path(), sheets[i], strings[i]);
+        const QString qt = sheetResult(book, true);
+        EXPECT_EQ(sheetResult(book, false), qt) << sheets[i].toStdString() << "\n" << strings[i].toStdString();
+        tables += qt.startsWith(QLatin1String("error: ")) ? 0 : 1;
+    }
+    // Both kinds of ending were met.
+    EXPECT_GT(tables, 60);
+    EXPECT_LT(tables, int(sheets.size()) - 60);
+}
 
 TEST(SourceErrors, NameTheFileAndSayWhy)
 {

@@ -1,6 +1,7 @@
 #include "exchange/sources/DbfTable.h"
 
 #include "exchange/sources/CodePages.h"
+#include "exchange/sources/MomentText.h"
 #include "exchange/sources/SourceErrors.h"
 #include "exchange/sources/TableBudget.h"
 
@@ -105,7 +106,8 @@ QVariant fieldValue(const Field& f, const char* p, int codePage, const MemoFile&
         return ok ? QVariant(v) : QVariant();
     }
     case 'D': {
-        const QDate d = QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyyMMdd"));
+        static const MomentFormat dbfDate(QStringLiteral("yyyyMMdd"));
+        const QDate d = dbfDate.date(QString::fromLatin1(raw));
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case 'L':

@@ -1,5 +1,7 @@
 #include "exchange/sources/SourceTable.h"
 
+#include "exchange/sources/MomentText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
@@ -46,9 +48,9 @@ void KindMerger::add(ColumnKind kind)
 static QString valueText(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return dateText(v.toDate());
+    case QMetaType::QTime: return timeText(v.toTime());
+    case QMetaType::QDateTime: return dateTimeText(v.toDateTime());
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
     default: return v.toString();

@@ -1,15 +1,18 @@
 #include "exchange/sources/SqlQuery.h"
 
 #include "exchange/sources/ImportSource.h"
+#include "exchange/sources/MomentText.h"
 #include "opf/AppError.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
 
 namespace sources {
@@ -150,11 +153,11 @@ public:
         }
         QString text;
         if (v.typeId() == QMetaType::QDate)
-            text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            text = dateText(v.toDate());
         else if (v.typeId() == QMetaType::QTime)
-            text = v.toTime().toString(QStringLiteral("HH:mm:ss"));
+            text = timeText(v.toTime());
         else if (v.typeId() == QMetaType::QDateTime)
-            text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            text = dateTimeText(v.toDateTime());
         else
             text = v.toString();
         const QByteArray utf8 = text.toUtf8();
@@ -252,15 +255,15 @@ public:
                     return sqlite3_column_int64(st, i) != 0;
                 break;
             case ColumnKind::Date: {
-                const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                const QDate d = isoDate().date(text);
                 return d.isValid() ? QVariant(d) : QVariant();
             }
             case ColumnKind::Time: {
-                const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+                const QTime t = isoTime().time(text);
                 return t.isValid() ? QVariant(t) : QVariant();
             }
             case ColumnKind::DateTime: {
-                const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime dt = isoDateTime().dateTime(text);
                 return dt.isValid() ? QVariant(dt) : QVariant();
             }
             case ColumnKind::Text: break;
@@ -285,6 +288,9 @@ public:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
     }
 
+    // Columns a table may have in the database.
+    int maxColumns() const { return sqlite3_limit(m_db.handle, SQLITE_LIMIT_COLUMN, -1); }
+
 private:
     QString m_file;
     std::function<bool()> m_cancelled;
@@ -294,6 +300,96 @@ private:
     Db m_db;
 };
 
+// The table a statement of nothing but "SELECT * FROM name" reads.
+std::optional<QString> wholeTableName(const QString& sql)
+{
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(?:\\[([^\\]]+)\\]|\"((?:[^\"]|\"\")+)\"|([A-Za-z_][A-Za-z0-9_$]*))\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = plain.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString name = m.captured(1);
+    if (m.hasCaptured(2))
+        name = m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (m.hasCaptured(3)) {
+        name = m.captured(3);
+        // A keyword is no table name to SQLite.
+        const QByteArray utf8 = name.toUtf8();
+        if (sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+            return std::nullopt;
+    }
+    // SQLite's own tables are not the source's.
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return name;
+}
+
+// Whether SQLite gives every value of the table back as the value's own type, or a text as it is.
+bool selectsAsItIs(const SourceTable& table, int maxColumns)
+{
+    if (table.columns.isEmpty() || table.columns.size() > maxColumns || table.rows.size() > MaxResultRows)
+        return false;
+    static const QMetaType::Type types[] = {QMetaType::QString, QMetaType::LongLong, QMetaType::Double,
+                                            QMetaType::QDate,   QMetaType::QTime,    QMetaType::QDateTime,
+                                            QMetaType::Bool};
+    for (const QVariantList& row : table.rows)
+        for (qsizetype i = 0; i < std::min(row.size(), table.columns.size()); ++i) {
+            const QVariant& v = row[i];
+            if (v.isNull())
+                continue;
+            if (v.typeId() != types[int(table.columns[i].kind)])
+                return false;
+            // A text that is no valid UTF-16 changes on its way into SQLite, a negative zero may.
+            if (v.typeId() == QMetaType::QString && !QStringView(*static_cast<const QString*>(v.constData())).isValidUtf16())
+                return false;
+            if (v.typeId() == QMetaType::Double && v.toDouble() == 0 && std::signbit(v.toDouble()))
+                return false;
+        }
+    return true;
+}
+
+// The whole table as SQLite gives it back when it is read into the database and selected: rows as wide as the
+// columns, moments through their texts (to the second), a NaN as NULL. Only for a table selectsAsItIs.
+void asSelected(SourceTable& table)
+{
+    const qsizetype n = table.columns.size();
+    for (QVariantList& row : table.rows) {
+        row.resize(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            QVariant& v = row[i];
+            if (v.isNull())
+                continue;
+            switch (table.columns[i].kind) {
+            case ColumnKind::Decimal:
+                if (std::isnan(v.toDouble()))
+                    v = QVariant();
+                break;
+            case ColumnKind::Date: {
+                const QDate d = isoDate().date(dateText(v.toDate()));
+                v = d.isValid() ? QVariant(d) : QVariant();
+                break;
+            }
+            case ColumnKind::Time: {
+                const QTime t = isoTime().time(timeText(v.toTime()));
+                v = t.isValid() ? QVariant(t) : QVariant();
+                break;
+            }
+            case ColumnKind::DateTime: {
+                const QDateTime dt = isoDateTime().dateTime(dateTimeText(v.toDateTime()));
+                v = dt.isValid() ? QVariant(dt) : QVariant();
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+    const QStringList names = uniqueColumnNames(table.columnNames());
+    for (qsizetype i = 0; i < n; ++i)
+        table.columns[i].name = names[i];
+    table.name.clear();
+}
+
 }  // namespace
 
 SourceTable runSelect(const QString& sql, const QString& file,
@@ -301,6 +397,19 @@ SourceTable runSelect(const QString& sql, const QString& file,
                       const std::function<bool()>& cancelled)
 {
     Runner runner(file, cancelled);
+    // The statement a definition mostly has, "SELECT * FROM [file]", gives the table as it is read (the values as
+    // SQLite would give them back), without the table's trip through SQLite.
+    std::optional<std::pair<QString, SourceTable>> read;
+    if (const std::optional<QString> whole = wholeTableName(sql)) {
+        std::optional<SourceTable> table = load(*whole);
+        if (!table)
+            runner.fail(QStringLiteral("tabelit \"%1\" ei ole.").arg(*whole));
+        if (selectsAsItIs(*table, runner.maxColumns())) {
+            asSelected(*table);
+            return std::move(*table);
+        }
+        read.emplace(*whole, std::move(*table));
+    }
     const QByteArray text = sql.toUtf8();
     QSet<QString> tried;
     QStringList warnings;
@@ -315,7 +424,13 @@ SourceTable runSelect(const QString& sql, const QString& file,
         if (tried.contains(missing.toUpper()))
             runner.fail(QStringLiteral("tabelit \"%1\" ei saa lugeda.").arg(missing));
         tried.insert(missing.toUpper());
-        std::optional<SourceTable> table = load(missing);
+        std::optional<SourceTable> table;
+        if (read && read->first.compare(missing, Qt::CaseInsensitive) == 0) {
+            table = std::move(read->second);
+            read.reset();
+        } else {
+            table = load(missing);
+        }
         if (!table)
             runner.fail(QStringLiteral("tabelit \"%1\" ei ole.").arg(missing));
         warnings << table->warnings;

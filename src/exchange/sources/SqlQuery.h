@@ -1,7 +1,8 @@
 #pragma once
 // A SELECT over the tables of a file source, run in an in-memory SQLite database into which the tables the
 // query names are read. The query may not write, attach or read anything but those tables; a column that names
-// a source column keeps its kind, so that a date column still reads as a date.
+// a source column keeps its kind, so that a date column still reads as a date. A query of nothing but
+// "SELECT * FROM table" gives the table as SQLite would give it back, without putting it into SQLite.
 
 #include "exchange/sources/SourceTable.h"
 

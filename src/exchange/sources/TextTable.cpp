@@ -3,6 +3,7 @@
 #include "exchange/ImportTextFile.h"
 #include "exchange/sources/SourceErrors.h"
 #include "exchange/sources/CodePages.h"
+#include "exchange/sources/MomentText.h"
 #include "exchange/sources/TableBudget.h"
 #include "opf/AppError.h"
 #include "opf/uAppUtils.h"
@@ -131,55 +132,76 @@ QString qtDateFormat(const QString& format)
     return out;
 }
 
-QVariant parseMoment(const QString& text, const QString& qtFormat)
-{
-    const bool hasDate = qtFormat.contains(u'd') || qtFormat.contains(u'M') || qtFormat.contains(u'y');
-    const bool hasTime = qtFormat.contains(u'H') || qtFormat.contains(u's');
-    if (!qtFormat.isEmpty()) {
-        if (hasDate && hasTime) {
-            const QDateTime dt = QDateTime::fromString(text, qtFormat);
-            if (dt.isValid())
-                return dt;
-            // A value with the date alone.
-            const int blank = qtFormat.indexOf(u' ');
-            const QDate d = blank > 0 ? QDate::fromString(text, qtFormat.left(blank)) : QDate();
-            return d.isValid() ? QVariant(d) : QVariant();
-        }
-        if (hasDate) {
-            const QDate d = QDate::fromString(text, qtFormat);
-            return d.isValid() ? QVariant(d) : QVariant();
-        }
-        const QTime t = QTime::fromString(text, qtFormat);
-        return t.isValid() ? QVariant(t) : QVariant();
+// The moments of a table: by the schema's format when it gives one, else by the driver's usual forms.
+class MomentReader {
+public:
+    explicit MomentReader(const QString& qtFormat)
+        : m_format(qtFormat),
+          m_hasDate(qtFormat.contains(u'd') || qtFormat.contains(u'M') || qtFormat.contains(u'y')),
+          m_hasTime(qtFormat.contains(u'H') || qtFormat.contains(u's')),
+          // A value with the date alone.
+          m_dateAlone(qtFormat.indexOf(u' ') > 0 ? qtFormat.left(qtFormat.indexOf(u' ')) : QString())
+    {
     }
-    static const QStringList moments = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
-                                        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm:ss"),
-                                        QStringLiteral("dd.MM.yyyy HH:mm"), QStringLiteral("d.M.yyyy H:mm")};
-    static const QStringList dates = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy"),
-                                      QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy/MM/dd")};
-    static const QStringList times = {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm"),
-                                      QStringLiteral("H:mm:ss")};
-    for (const QString& f : moments)
-        if (const QDateTime dt = QDateTime::fromString(text, f); dt.isValid())
-            return dt;
-    for (const QString& f : dates)
-        if (const QDate d = QDate::fromString(text, f); d.isValid())
-            return d;
-    for (const QString& f : times)
-        if (const QTime t = QTime::fromString(text, f); t.isValid())
-            return t;
-    return {};
-}
+
+    QVariant read(const QString& text) const
+    {
+        if (!m_format.format().isEmpty()) {
+            if (m_hasDate && m_hasTime) {
+                const QDateTime dt = m_format.dateTime(text);
+                if (dt.isValid())
+                    return dt;
+                const QDate d = m_dateAlone.format().isEmpty() ? QDate() : m_dateAlone.date(text);
+                return d.isValid() ? QVariant(d) : QVariant();
+            }
+            if (m_hasDate) {
+                const QDate d = m_format.date(text);
+                return d.isValid() ? QVariant(d) : QVariant();
+            }
+            const QTime t = m_format.time(text);
+            return t.isValid() ? QVariant(t) : QVariant();
+        }
+        static const std::vector<MomentFormat> moments = formats({"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
+                                                                  "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy HH:mm:ss",
+                                                                  "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm"});
+        static const std::vector<MomentFormat> dates = formats({"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "yyyy/MM/dd"});
+        static const std::vector<MomentFormat> times = formats({"HH:mm:ss", "HH:mm", "H:mm", "H:mm:ss"});
+        for (const MomentFormat& f : moments)
+            if (const QDateTime dt = f.dateTime(text); dt.isValid())
+                return dt;
+        for (const MomentFormat& f : dates)
+            if (const QDate d = f.date(text); d.isValid())
+                return d;
+        for (const MomentFormat& f : times)
+            if (const QTime t = f.time(text); t.isValid())
+                return t;
+        return {};
+    }
+
+private:
+    static std::vector<MomentFormat> formats(std::initializer_list<const char*> texts)
+    {
+        std::vector<MomentFormat> out;
+        for (const char* t : texts)
+            out.emplace_back(QString::fromLatin1(t));
+        return out;
+    }
+
+    MomentFormat m_format;
+    bool m_hasDate;
+    bool m_hasTime;
+    MomentFormat m_dateAlone;
+};
 
 // Texts of a fixed-width file lose their padding; those of a delimited file stay as written.
-QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const QString& qtFormat,
+QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const MomentReader& moments,
                     const QString& decimalSymbol, bool fixedWidth)
 {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
     if (dateLike)
-        return parseMoment(text, qtFormat);
+        return moments.read(text);
     switch (kind) {
     case ColumnKind::Integer: {
         bool ok = false;
@@ -275,7 +297,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     const QString header = valueOf(schema, QStringLiteral("ColNameHeader"));
     const bool hasHeader = header.isEmpty() || header.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
         || header == QLatin1String("1") || header.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-    const QString qtFormat = qtDateFormat(valueOf(schema, QStringLiteral("DateTimeFormat")));
+    const MomentReader momentReader(qtDateFormat(valueOf(schema, QStringLiteral("DateTimeFormat"))));
     const QString decimalSymbol = valueOf(schema, QStringLiteral("DecimalSymbol"));
     const QList<ColumnSpec> specs = columnSpecs(schema, file);
 
@@ -365,7 +387,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
         row.reserve(count);
         for (int c = 0; c < count; ++c) {
             const QVariant v = parseValue(c < fields.size() ? fields[c] : QString(), kinds[c], dateLike[c],
-                                          qtFormat, decimalSymbol, fixed);
+                                          momentReader, decimalSymbol, fixed);
             if (dateLike[c] && !v.isNull())
                 moments[c].add(v.typeId() == QMetaType::QDate   ? ColumnKind::Date
                                : v.typeId() == QMetaType::QTime ? ColumnKind::Time

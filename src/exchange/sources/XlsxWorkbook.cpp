@@ -13,9 +13,16 @@
 #include <QTime>
 #include <QXmlStreamReader>
 
+#include <expat.h>
 #include <zip.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace sources {
 
@@ -102,7 +109,177 @@ QString joinPath(const QString& base, const QString& target)
     return parts.join(u'/');
 }
 
+// A cell's number. Plain decimals (what writers put in <v>) are read directly; anything else as QString reads it.
+double numberOf(QStringView text, bool* ok)
+{
+    char plain[64];
+    const qsizetype n = text.size();
+    bool simple = n > 0 && n < qsizetype(sizeof plain);
+    for (qsizetype i = 0; simple && i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        simple = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E' || (c == u'+' && i > 0);
+        plain[i] = char(c);
+    }
+    if (simple) {
+        double v = 0;
+        const auto [end, error] = std::from_chars(plain, plain + n, v);
+        if (error == std::errc() && end == plain + n) {
+            *ok = true;
+            return v;
+        }
+    }
+    return text.toDouble(ok);
+}
+
+// A part of the workbook through expat, which reads large parts several times faster than Qt's reader. A
+// reader takes the elements as its Qt twin in Data does; whatever expat cannot take as Qt's reader would (an
+// XML fault, a document type) makes it decline, and the Qt twin reads the part again and names the fault.
+class ExpatReader {
+public:
+    virtual ~ExpatReader() = default;
+
+    // False when the reader declined or expat found a fault.
+    bool read(const QByteArray& bytes)
+    {
+        if (bytes.size() > std::numeric_limits<int>::max())
+            return false;
+        // Namespaces are taken as Qt's reader takes them: an undeclared prefix is a fault, names are local.
+        m_parser = XML_ParserCreateNS(nullptr, Separator);
+        if (!m_parser)
+            return false;
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &ExpatReader::start, &ExpatReader::end);
+        XML_SetCharacterDataHandler(m_parser, &ExpatReader::text);
+        XML_SetStartDoctypeDeclHandler(m_parser, &ExpatReader::doctype);
+        const bool read = XML_Parse(m_parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(m_parser);
+        return read && !m_declined;
+    }
+
+protected:
+    virtual void onStart(const char* name, const XML_Char** atts) = 0;
+    virtual void onEnd(const char* name) = 0;
+    virtual void onText(const XML_Char* s, int len) = 0;
+
+    static bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+    // An attribute without a prefix; null when the element has none.
+    static const XML_Char* attribute(const XML_Char** atts, const char* name)
+    {
+        for (int i = 0; atts[i]; i += 2)
+            if (is(atts[i], name))
+                return atts[i + 1];
+        return nullptr;
+    }
+
+    void decline()
+    {
+        m_declined = true;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+private:
+    static constexpr XML_Char Separator = '\x01';
+
+    // The element's name without its namespace.
+    static const char* local(const XML_Char* name)
+    {
+        const char* sep = std::strrchr(name, Separator);
+        return sep ? sep + 1 : name;
+    }
+
+    static void doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<ExpatReader*>(self)->decline();
+    }
+
+    // Nothing may be thrown through expat: whatever a reader throws makes it decline.
+    static void start(void* self, const XML_Char* name, const XML_Char** atts)
+    {
+        auto* me = static_cast<ExpatReader*>(self);
+        try {
+            me->onStart(local(name), atts);
+        } catch (...) {
+            me->decline();
+        }
+    }
+
+    static void end(void* self, const XML_Char* name)
+    {
+        auto* me = static_cast<ExpatReader*>(self);
+        try {
+            me->onEnd(local(name));
+        } catch (...) {
+            me->decline();
+        }
+    }
+
+    static void text(void* self, const XML_Char* s, int len) { static_cast<ExpatReader*>(self)->onText(s, len); }
+
+    XML_Parser m_parser = nullptr;
+    bool m_declined = false;
+};
+
+// The shared strings as Data::readStrings takes them: each si's texts outside phonetic runs, a t with whatever
+// it holds.
+class ExpatStrings : public ExpatReader {
+public:
+    explicit ExpatStrings(QStringList& strings) : m_strings(strings) {}
+
+private:
+    void onStart(const char* name, const XML_Char**) override
+    {
+        if (m_inText > 0) {
+            ++m_inText;
+        } else if (is(name, "si")) {
+            m_inItem = true;
+            m_current.clear();
+        } else if (is(name, "rPh")) {
+            ++m_phonetic;
+        } else if (is(name, "t") && m_inItem && m_phonetic == 0) {
+            m_inText = 1;
+            m_text.clear();
+        }
+    }
+
+    void onEnd(const char* name) override
+    {
+        if (m_inText > 0) {
+            if (--m_inText == 0)
+                m_current += QString::fromUtf8(m_text);
+        } else if (is(name, "si")) {
+            m_strings << m_current;
+            m_inItem = false;
+        } else if (is(name, "rPh")) {
+            --m_phonetic;
+        }
+    }
+
+    void onText(const XML_Char* s, int len) override
+    {
+        if (m_inText > 0)
+            m_text.append(s, len);
+    }
+
+    QStringList& m_strings;
+    QString m_current;
+    std::string m_text;
+    bool m_inItem = false;
+    int m_phonetic = 0;
+    int m_inText = 0;  // the depth inside a t that is read
+};
+
 }  // namespace
+
+// The cells of a sheet as they are read, row by row.
+struct SheetCells {
+    explicit SheetCells(const QString& file) : budget(file) {}
+    QMap<int, QMap<int, QVariant>> cells;
+    TableBudget budget;
+    qint64 stored = 0;
+    int row = 0;
+    int col = 0;
+};
 
 struct XlsxWorkbook::Data {
     QString file;
@@ -113,6 +290,7 @@ struct XlsxWorkbook::Data {
     QStringList strings;
     QList<Moment> styles;  // by cell style index
     bool date1904 = false;
+    bool qtReaderOnly = false;
 
     [[noreturn]] void fail(const QString& reason) const { throwCannotRead(file, reason); }
 
@@ -225,6 +403,9 @@ struct XlsxWorkbook::Data {
 
     void readStrings(const QByteArray& bytes, const QString& name)
     {
+        if (!qtReaderOnly && ExpatStrings(strings).read(bytes))
+            return;
+        strings.clear();
         QXmlStreamReader xml(bytes);
         QString current;
         bool inItem = false;
@@ -279,10 +460,106 @@ struct XlsxWorkbook::Data {
         check(xml, name);
     }
 
+    // A row begins: its number from r, else the one after the last.
+    void startRow(SheetCells& sheet, QStringView r) const
+    {
+        sheet.row = r.isEmpty() ? sheet.row + 1 : r.toInt();
+        sheet.col = 0;
+        if (sheet.row < 1 || sheet.row > MaxRows)
+            fail(QStringLiteral("rea number %1 on vigane.").arg(r));
+    }
+
+    // A cell begins: its column from ref, else the one after the last.
+    void startCell(SheetCells& sheet, QStringView ref) const
+    {
+        sheet.col = ref.isEmpty() ? sheet.col + 1 : columnOfRef(ref);
+        if (sheet.col < 1 || sheet.col > MaxColumns || sheet.row < 1)
+            fail(QStringLiteral("lahtri viide \"%1\" on vigane.").arg(ref));
+    }
+
+    // The cell read: its value by its type (t) and style (s) kept when it has one.
+    void addCell(SheetCells& sheet, QStringView ref, QStringView type, int style, const QString& v,
+                 const QString& inlineText, bool hasValue) const
+    {
+        QVariant value;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = v.trimmed().toInt(&ok);
+            if (hasValue && (!ok || i < 0 || i >= strings.size()))
+                fail(QStringLiteral("lahtri %1 tekst puudub.").arg(ref));
+            if (hasValue)
+                value = strings[i];
+        } else if (type == QLatin1String("inlineStr")) {
+            value = inlineText;
+        } else if (type == QLatin1String("str")) {
+            value = v;
+        } else if (type == QLatin1String("b")) {
+            if (hasValue)
+                value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
+        } else if (type == QLatin1String("d")) {
+            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
+            if (dt.isValid())
+                value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        } else if (type != QLatin1String("e") && hasValue) {
+            value = number(v, style);
+        }
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            return;
+        sheet.budget.value(value);
+        if (++sheet.stored > TableBudget::MaxCells)
+            sheet.budget.cells(sheet.stored, 1);
+        sheet.cells[sheet.row][sheet.col] = value;
+    }
+
+    // The sheet's cells through Qt's reader, which names what is wrong with the XML.
+    void readCells(const QByteArray& bytes, const QString& name, SheetCells& sheet) const
+    {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("row")) {
+                startRow(sheet, xml.attributes().value(QLatin1String("r")));
+                continue;
+            }
+            if (xml.name() != QLatin1String("c"))
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            const auto ref = a.value(QLatin1String("r"));
+            startCell(sheet, ref);
+            const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : -1;
+            QString v;
+            QString inlineText;
+            bool hasValue = false;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("v")) {
+                    v = xml.readElementText();
+                    hasValue = true;
+                } else if (xml.name() == QLatin1String("is")) {
+                    while (xml.readNextStartElement()) {
+                        if (xml.name() == QLatin1String("t")) {
+                            inlineText += xml.readElementText();
+                        } else if (xml.name() == QLatin1String("r")) {
+                            while (xml.readNextStartElement())
+                                xml.name() == QLatin1String("t") ? void(inlineText += xml.readElementText()) : xml.skipCurrentElement();
+                        } else {
+                            xml.skipCurrentElement();
+                        }
+                    }
+                    hasValue = true;
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            addCell(sheet, ref, a.value(QLatin1String("t")), style, v, inlineText, hasValue);
+        }
+        check(xml, name);
+    }
+
     QVariant number(const QString& text, int style) const
     {
         bool ok = false;
-        const double v = text.trimmed().toDouble(&ok);
+        const double v = numberOf(QStringView(text).trimmed(), &ok);
         if (!ok || !std::isfinite(v))
             return {};
         const Moment m = style >= 0 && style < styles.size() ? styles[style] : Moment::None;
@@ -307,9 +584,104 @@ struct XlsxWorkbook::Data {
     }
 };
 
-XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file) : d(new Data)
+namespace {
+
+// The sheet's cells through expat. It takes the same elements in the same way as Data::readCells (row, c with
+// its v, is, t and r; any other element skipped); a cell the workbook refuses makes it decline too, and Qt's
+// reader reads the sheet again and says what is wrong.
+class ExpatCells : public ExpatReader {
+public:
+    ExpatCells(const XlsxWorkbook::Data& d, SheetCells& sheet) : m_d(d), m_sheet(sheet) {}
+
+private:
+    void onText(const XML_Char* s, int len) override
+    {
+        if (m_inCell && !m_roles.empty() && (m_roles.back() == Role::Value || m_roles.back() == Role::Text))
+            m_text.append(s, len);
+    }
+
+    // What an element inside a cell is to the cell.
+    enum class Role : char { Value, Inline, Run, Text, Skipped };
+
+    void onStart(const char* name, const XML_Char** atts) override
+    {
+        if (m_inCell) {
+            const std::optional<Role> parent = m_roles.empty() ? std::nullopt : std::optional<Role>(m_roles.back());
+            Role role = Role::Skipped;
+            if (parent == Role::Value || parent == Role::Text) {
+                // An element inside a value's text: Qt's reader calls that a fault.
+                decline();
+                return;
+            }
+            if (!parent)
+                role = is(name, "v") ? Role::Value : is(name, "is") ? Role::Inline : Role::Skipped;
+            else if (parent == Role::Inline)
+                role = is(name, "t") ? Role::Text : is(name, "r") ? Role::Run : Role::Skipped;
+            else if (parent == Role::Run)
+                role = is(name, "t") ? Role::Text : Role::Skipped;
+            if (role == Role::Value || role == Role::Text)
+                m_text.clear();
+            m_roles.push_back(role);
+            return;
+        }
+        if (is(name, "row")) {
+            m_d.startRow(m_sheet, QString::fromUtf8(attribute(atts, "r")));
+            return;
+        }
+        if (!is(name, "c"))
+            return;
+        m_ref = QString::fromUtf8(attribute(atts, "r"));
+        m_d.startCell(m_sheet, m_ref);
+        m_type = QString::fromUtf8(attribute(atts, "t"));
+        const XML_Char* style = attribute(atts, "s");
+        m_style = style ? QString::fromUtf8(style).toInt() : -1;
+        m_value.clear();
+        m_inline.clear();
+        m_hasValue = false;
+        m_roles.clear();
+        m_inCell = true;
+    }
+
+    void onEnd(const char*) override
+    {
+        if (!m_inCell)
+            return;
+        if (m_roles.empty()) {
+            m_inCell = false;
+            m_d.addCell(m_sheet, m_ref, m_type, m_style, m_value, m_inline, m_hasValue);
+            return;
+        }
+        const Role role = m_roles.back();
+        m_roles.pop_back();
+        if (role == Role::Value) {
+            m_value = QString::fromUtf8(m_text);
+            m_hasValue = true;
+        } else if (role == Role::Text) {
+            m_inline += QString::fromUtf8(m_text);
+        } else if (role == Role::Inline) {
+            m_hasValue = true;
+        }
+    }
+
+    const XlsxWorkbook::Data& m_d;
+    SheetCells& m_sheet;
+    bool m_inCell = false;
+    std::vector<Role> m_roles;  // the open elements inside the cell
+    std::string m_text;
+    QString m_ref;
+    QString m_type;
+    int m_style = -1;
+    QString m_value;
+    QString m_inline;
+    bool m_hasValue = false;
+};
+
+}  // namespace
+
+XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly) : d(new Data)
 {
     d->file = file;
+    d->qtReaderOnly = qtReaderOnly;
     d->bytes = bytes;
     zip_error_t error;
     zip_error_init(&error);
@@ -355,85 +727,13 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
     if (index < 0)
         d->fail(QStringLiteral("lehte \"%1\" ei ole.").arg(tableName));
 
-    QMap<int, QMap<int, QVariant>> cells;
-    TableBudget budget(d->file);
-    qint64 stored = 0;
-    QXmlStreamReader xml(d->entry(d->sheetPaths[index], true));
-    int row = 0;
-    int col = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("row")) {
-            const auto r = xml.attributes().value(QLatin1String("r"));
-            row = r.isEmpty() ? row + 1 : r.toInt();
-            col = 0;
-            if (row < 1 || row > MaxRows)
-                d->fail(QStringLiteral("rea number %1 on vigane.").arg(r));
-            continue;
-        }
-        if (xml.name() != QLatin1String("c"))
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        const auto ref = a.value(QLatin1String("r"));
-        col = ref.isEmpty() ? col + 1 : columnOfRef(ref);
-        if (col < 1 || col > MaxColumns || row < 1)
-            d->fail(QStringLiteral("lahtri viide \"%1\" on vigane.").arg(ref));
-        const QString type = a.value(QLatin1String("t")).toString();
-        const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : -1;
-        QString v;
-        QString inlineText;
-        bool hasValue = false;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("v")) {
-                v = xml.readElementText();
-                hasValue = true;
-            } else if (xml.name() == QLatin1String("is")) {
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("t")) {
-                        inlineText += xml.readElementText();
-                    } else if (xml.name() == QLatin1String("r")) {
-                        while (xml.readNextStartElement())
-                            xml.name() == QLatin1String("t") ? void(inlineText += xml.readElementText()) : xml.skipCurrentElement();
-                    } else {
-                        xml.skipCurrentElement();
-                    }
-                }
-                hasValue = true;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
-        QVariant value;
-        if (type == QLatin1String("s")) {
-            bool ok = false;
-            const int i = v.trimmed().toInt(&ok);
-            if (hasValue && (!ok || i < 0 || i >= d->strings.size()))
-                d->fail(QStringLiteral("lahtri %1 tekst puudub.").arg(ref));
-            if (hasValue)
-                value = d->strings[i];
-        } else if (type == QLatin1String("inlineStr")) {
-            value = inlineText;
-        } else if (type == QLatin1String("str")) {
-            value = v;
-        } else if (type == QLatin1String("b")) {
-            if (hasValue)
-                value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
-        } else if (type == QLatin1String("d")) {
-            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
-            if (dt.isValid())
-                value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-        } else if (type != QLatin1String("e") && hasValue) {
-            value = d->number(v, style);
-        }
-        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-            continue;
-        budget.value(value);
-        if (++stored > TableBudget::MaxCells)
-            budget.cells(stored, 1);
-        cells[row][col] = value;
+    const QByteArray xml = d->entry(d->sheetPaths[index], true);
+    SheetCells sheet(d->file);
+    if (d->qtReaderOnly || !ExpatCells(*d, sheet).read(xml)) {
+        sheet = SheetCells(d->file);
+        d->readCells(xml, d->sheetPaths[index], sheet);
     }
-    d->check(xml, d->sheetPaths[index]);
+    const QMap<int, QMap<int, QVariant>>& cells = sheet.cells;
 
     SourceTable table;
     table.name = d->sheetNames[index];
@@ -446,7 +746,7 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
         lastCol = std::max(lastCol, r.lastKey());
     }
     // The table is as wide as the widest row: one far cell widens every row.
-    budget.cells(cells.size(), lastCol - firstCol + 1);
+    sheet.budget.cells(cells.size(), lastCol - firstCol + 1);
     auto it = cells.cbegin();
     QStringList names;
     if (firstRowNames) {

@@ -1,5 +1,6 @@
 #pragma once
-// .xlsx workbooks (Office Open XML) read from their zip with libzip and QXmlStreamReader: the sheets of
+// .xlsx workbooks (Office Open XML) read from their zip with libzip, the sheets and shared strings with expat
+// (QXmlStreamReader where expat declines, and for the smaller parts): the sheets of
 // workbook.xml as tables "Sheet1$", shared and inline strings, Booleans, and dates by the cell's number format
 // (built-in 14-22 and 45-47, and custom formats with d, m, y, h or s outside quotes and brackets).
 
@@ -12,7 +13,8 @@ namespace sources {
 // The workbook in a file's bytes; file names the errors.
 class XlsxWorkbook {
 public:
-    XlsxWorkbook(const QByteArray& bytes, const QString& file);
+    // qtReaderOnly: the parts' XML through Qt's reader alone, which the faster reader must agree with.
+    XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly = false);
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
@@ -22,8 +24,9 @@ public:
     // The sheet as a table: names from its first row when firstRowNames, else F1..Fn.
     SourceTable readSheet(const QString& tableName, bool firstRowNames) const;
 
-private:
     struct Data;
+
+private:
     Data* d;
 };
 
