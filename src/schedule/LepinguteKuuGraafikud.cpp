@@ -533,14 +533,15 @@ bool unustaMuutunud(IBOList* lepingud)
     return midagi;
 }
 
-// Notes of writes older than the database keeps them go now and then, by whoever reloads; a workstation
-// that meets another doing it (or may not) leaves them to the next time.
+// Notes of writes older than the database keeps them go now and then (every five minutes of each
+// workstation's reloads); a workstation that meets another doing it (or may not) leaves them to the next time.
 void kustutaVanadMuutused()
 {
-    static QElapsedTimer viimati;
-    if (viimati.isValid() && viimati.elapsed() < 5 * 60 * 1000)
+    static QHash<const IOPF*, QElapsedTimer> viimati;
+    QElapsedTimer& aeg = viimati[&opfService()];
+    if (aeg.isValid() && aeg.elapsed() < 5 * 60 * 1000)
         return;
-    viimati.start();
+    aeg.start();
     try {
         const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
         q->SetCommand(QStringLiteral("EXECUTE PROCEDURE GrMuutusedKustuta"));
