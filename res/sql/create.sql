@@ -3082,6 +3082,12 @@ COMMIT WORK;
    row; TAB_GrPaevaTood_Kokku calls it after every activity change. A row of
    its own keeps TAB_Graafik free of derived updates (its Changed stamp and
    change log stay the user's).
+   Tooleping and Kuupaev are the item's when the row was last written: a
+   month's reload reads the rows of its contracts and days as a range, where
+   a lookup per item would walk the key's index from its root for each one.
+   A row keeps them until its activities change again (an item moved since
+   is found moved by its own row), and rows written before they existed have
+   none.
    ========================================================================== */
 
 CREATE TABLE TAB_GrItmKokku (
@@ -3091,19 +3097,62 @@ CREATE TABLE TAB_GrItmKokku (
   TooAlgMin INTEGER,
   TooLopMin INTEGER,
   Tegevusi INTEGER NOT NULL,
+  Tooleping INTEGER,
+  Kuupaev DATE,
   CONSTRAINT PK_TAB_GrItmKokku PRIMARY KEY (Graafik)
 );
 ALTER TABLE TAB_GrItmKokku ADD CONSTRAINT FK_GIK_Graafik FOREIGN KEY (Graafik) REFERENCES TAB_Graafik (UID) ON DELETE CASCADE;
+CREATE INDEX IX_GIK_Leping ON TAB_GrItmKokku (Tooleping, Kuupaev);
+COMMIT WORK;
+
+/* TAB_GrMuutus notes the contract and day of every write to a schedule item
+   or its activities (both days of an item moved), so that a month's reload
+   reads what others wrote lately in place of every row of its months. Rows
+   are only added, under keys of their own, so writers never meet on them;
+   GrMuutusedKustuta drops those older than half an hour. */
+CREATE GENERATOR GEN_TAB_GrMuutus;
+CREATE TABLE TAB_GrMuutus (
+  UID BIGINT NOT NULL,
+  Tooleping INTEGER NOT NULL,
+  Kuupaev DATE NOT NULL,
+  Aeg TIMESTAMP NOT NULL,
+  CONSTRAINT PK_TAB_GrMuutus PRIMARY KEY (UID)
+);
+CREATE INDEX IX_GRM_Leping ON TAB_GrMuutus (Tooleping, Kuupaev);
+CREATE INDEX IX_GRM_Aeg ON TAB_GrMuutus (Aeg);
 COMMIT WORK;
 
 SET TERM ^ ;
 
+CREATE PROCEDURE GrMuutus (ITooleping INTEGER, IKuupaev DATE) AS
+BEGIN
+  IF (ITooleping IS NOT NULL AND IKuupaev IS NOT NULL) THEN
+    INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg)
+    VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), :ITooleping, :IKuupaev, CURRENT_TIMESTAMP);
+END^
+
+CREATE PROCEDURE GrMuutusedKustuta AS
+BEGIN
+  DELETE FROM TAB_GrMuutus WHERE Aeg < DATEADD(-30 MINUTE TO CURRENT_TIMESTAMP);
+END^
+
+CREATE TRIGGER TAB_Graafik_Muutus FOR TAB_Graafik ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS
+BEGIN
+  IF (NOT DELETING) THEN EXECUTE PROCEDURE GrMuutus NEW.Tooleping, NEW.Kuupaev;
+  IF (DELETING) THEN EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
+  ELSE IF (UPDATING AND (NEW.Tooleping IS DISTINCT FROM OLD.Tooleping OR NEW.Kuupaev IS DISTINCT FROM OLD.Kuupaev)) THEN
+    EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
+END^
+
 CREATE PROCEDURE GrItmKokkuArvuta (IGraafik INTEGER) AS
+DECLARE VARIABLE ITooleping INTEGER;
+DECLARE VARIABLE IKuupaev DATE;
 BEGIN
   /* The item itself is gone when its activities go by its cascade. */
-  IF (NOT EXISTS (SELECT 1 FROM TAB_Graafik WHERE UID = :IGraafik)) THEN EXIT;
-  UPDATE OR INSERT INTO TAB_GrItmKokku (Graafik, EnneMin, PealeMin, TooAlgMin, TooLopMin, Tegevusi)
-  VALUES (:IGraafik,
+  SELECT Tooleping, Kuupaev FROM TAB_Graafik WHERE UID = :IGraafik INTO :ITooleping, :IKuupaev;
+  IF (ROW_COUNT = 0) THEN EXIT;
+  UPDATE OR INSERT INTO TAB_GrItmKokku (Graafik, Tooleping, Kuupaev, EnneMin, PealeMin, TooAlgMin, TooLopMin, Tegevusi)
+  VALUES (:IGraafik, :ITooleping, :IKuupaev,
           (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 10
             ORDER BY X.AlgMin DESC, X.UID DESC),
           (SELECT FIRST 1 X.Kestus FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik AND X.Tegevus = 3
@@ -3113,6 +3162,7 @@ BEGIN
             WHERE X.Graafik = :IGraafik AND X.Tegevus IS DISTINCT FROM 11),
           (SELECT COUNT(*) FROM TAB_GrPaevaTood X WHERE X.Graafik = :IGraafik))
   MATCHING (Graafik);
+  EXECUTE PROCEDURE GrMuutus :ITooleping, :IKuupaev;
 END^
 
 CREATE TRIGGER TAB_GrPaevaTood_Kokku FOR TAB_GrPaevaTood ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS
@@ -3129,6 +3179,14 @@ GRANT SELECT ON TAB_Graafik TO PROCEDURE GrItmKokkuArvuta;
 GRANT SELECT ON TAB_GrPaevaTood TO PROCEDURE GrItmKokkuArvuta;
 GRANT SELECT, INSERT, UPDATE ON TAB_GrItmKokku TO PROCEDURE GrItmKokkuArvuta;
 GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
+GRANT INSERT ON TAB_GrMuutus TO PROCEDURE GrMuutus;
+GRANT USAGE ON GENERATOR GEN_TAB_GrMuutus TO PROCEDURE GrMuutus;
+GRANT EXECUTE ON PROCEDURE GrMuutus TO TRIGGER TAB_Graafik_Muutus;
+GRANT EXECUTE ON PROCEDURE GrMuutus TO PROCEDURE GrItmKokkuArvuta;
+GRANT SELECT, DELETE ON TAB_GrMuutus TO PROCEDURE GrMuutusedKustuta;
+/* Whoever reads the schedule reads what was written lately, and drops what is old. */
+GRANT SELECT ON TAB_GrMuutus TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
+GRANT EXECUTE ON PROCEDURE GrMuutusedKustuta TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 /* A month's reload compares each item's row version here with the one it read: whoever reads the activities reads it. */
 GRANT SELECT ON TAB_GrItmKokku TO ROLE WEX_ADMIN, ROLE WEX_PLANEERIJA, ROLE WEX_ARVESTAJA, ROLE WEX_SISESTAJA, ROLE WEX_VAATLEJA, USER DOROROZO;
 COMMIT WORK;

@@ -1,6 +1,7 @@
 #include "schedule/LepinguteKuuGraafikud.h"
 
 #include "domain/BOTooleping.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/DateFormat.h"
@@ -13,11 +14,13 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
 #include <typeinfo>
 #include <vector>
@@ -134,6 +137,54 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
     }
 }
 
+// The first day of the month number (year * 12 + month - 1).
+TDateTime kuuAlgus(int m)
+{
+    return encodeDate(m / 12, m % 12 + 1, 1);
+}
+
+// The notes of writes (TAB_GrMuutus) of the set's contracts dated from..to, and the server's time.
+struct MuutusteRead {
+    struct Rida {
+        qint64 uid;
+        TBOID leping;
+        TDateTime kuupaev;
+    };
+    std::vector<Rida> read;
+    QDateTime aeg;
+};
+
+// The notes of each range (from, to) of the set's contracts, in one statement.
+MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud)
+{
+    IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    QString sql = QStringLiteral("SELECT CAST(0 AS BIGINT), CAST(NULL AS INTEGER), CAST(NULL AS DATE), CURRENT_TIMESTAMP FROM RDB$DATABASE");
+    for (const auto& [alates, kuni] : vahemikud)
+        sql += QStringLiteral(" UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, CAST(NULL AS TIMESTAMP) FROM ") + lepingud
+             + QStringLiteral(" C JOIN TAB_GrMuutus L ON L.Tooleping = C.SetID WHERE L.Kuupaev BETWEEN ") + fb->DateToStr(alates)
+             + QStringLiteral(" AND ") + fb->DateToStr(kuni);
+    MuutusteRead tulemus;
+    for (const std::vector<QVariant>& r : opfService().SetRows(IBOTooleping::iid(), sql)) {
+        if (r[1].isNull())
+            tulemus.aeg = r[3].toDateTime();
+        else
+            tulemus.read.push_back({r[0].toLongLong(), static_cast<TBOID>(r[1].toLongLong()), fromQDate(r[2].toDate())});
+    }
+    return tulemus;
+}
+
+// The notes that fall in the month (from the week before it) of its contract versions, sorted.
+std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
+{
+    const TDateTime alates = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1) - 1;
+    std::vector<qint64> uid;
+    for (const MuutusteRead::Rida& r : muutused.read)
+        if (r.kuupaev >= alates && r.kuupaev <= kuni && std::find(lepingud.begin(), lepingud.end(), r.leping) != lepingud.end())
+            uid.push_back(r.uid);
+    std::sort(uid.begin(), uid.end());
+    return uid;
+}
+
 }  // namespace
 
 namespace {
@@ -174,6 +225,8 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
     const QString aeg = QStringLiteral("Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
+    // The notes of writes before the rows: a write between the two reads is taken for new by the next reload.
+    const MuutusteRead muutused = loeMuutused(koik, {{alates, kuni}});
     // The contracts' rows of the range off the index on contract and date; every item reads its activities.
     const Ref<IBOList> items = LoeItemid(
         IBOGraafikuItm::iid(),
@@ -227,73 +280,64 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
             }
         t->SeaKuuItemid(omad);
         t->SeaEelnevadRead(std::move(eelnevad));
+        t->SeaMuutused({kuuMuutused(muutused, t->Lepingud(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1), muutused.aeg});
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
     LaeSalvestatudPlaanid(kuud);
 }
 
-// What another workstation changed in the months the contracts hold, in one statement over those months'
-// rows: an item whose row or activities were written since it was read (a row version is the number of the
-// transaction that wrote it, and the activity trigger rewrites the item's summary row on every write to its
-// activities), an item gone, an item new in a held month, and a row of the week before a held month that its
-// read left out, new or written since (it may reach into the month now). Those items are dropped to
-// references and the months of their contracts forgotten, so the load that follows reads them again with
-// the others' months and the unchanged contracts keep theirs. An item with the planner's own unsaved
-// changes stays as it is. Whether anything was found.
-bool unustaMuutunud(IBOList* lepingud)
+// How long a month trusts the notes of writes it read: longer, and it compares its rows one by one again.
+// Notes stay half an hour (GrMuutusedKustuta), so a write whose transaction ran up to twenty minutes is
+// still noted when the month asks; one that ran longer is found by the rows.
+constexpr qint64 MuutusteUsaldusSek = 600;
+
+// The held months of contracts, by month number (year * 12 + month - 1).
+struct Kuu {
+    TToolepinguKuuGraafik* kuu;
+    std::vector<TBOID> lepingud;  // the contract versions whose items the month shows
+    const std::vector<TToolepinguKuuGraafik::EelnevRida>* eelnevad;  // null: read otherwise
+};
+struct Hoitud {
+    TBOTooleping* leping;
+    std::map<int, Kuu> kuud;
+    QHash<TBOID, Ref<IBOGraafikuItm>> itemid;
+    QHash<TBOID, const TToolepinguKuuGraafik::EelnevRida*> eelnevad;
+    bool muutus = false;
+};
+
+// The item loaded and without the planner's changes: a reference reads itself when asked.
+TBOGraafikuItm* laetud(IBOGraafikuItm* item)
 {
-    struct Kuu {
-        std::vector<TBOID> lepingud;  // the contract versions whose items the month shows
-        const std::vector<TToolepinguKuuGraafik::EelnevRida>* eelnevad;  // null: read otherwise
-    };
-    struct Hoitud {
-        TBOTooleping* leping;
-        std::map<int, Kuu> kuud;  // by month number (year * 12 + month - 1)
-        QHash<TBOID, Ref<IBOGraafikuItm>> itemid;
-        QHash<TBOID, const TToolepinguKuuGraafik::EelnevRida*> eelnevad;
-        bool muutus = false;
-    };
-    std::vector<Hoitud> hoitud;
+    auto* t = supports<TBOGraafikuItm>(item);
+    return t && t->state() == boData ? t : nullptr;
+}
+
+// The contracts' rows one by one: an item whose row or activities were written since it was read (a row
+// version is the number of the transaction that wrote it, and the activity trigger rewrites the item's
+// summary row on every write to its activities), an item gone, an item new in a held month, and a row of
+// the week before a held month that its read left out, new or written since (it may reach into the month
+// now). Those items go to muutunud and their contracts are marked. One statement over the months' rows.
+void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& muutunud)
+{
     QHash<TBOID, std::vector<size_t>> versioonist;  // a version's items belong to these contracts' months
     std::set<TBOID> ids;
     std::set<int> koikKuud;
-    for (int i = 0; i < lepingud->GetCount(); ++i) {
-        auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
-        if (!tl)
-            continue;
-        Hoitud h{tl};
-        for (const Ref<IKuuGraafikTooleping>& kg : tl->HoitudGraafikud()) {
-            auto* t = supports<TToolepinguKuuGraafik>(kg.get());
-            if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || !t->KuuItemidLoetud() || t->Lepingud().empty())
-                continue;
-            const int m = int(kg->GetAasta()) * 12 + kg->GetKuu() - 1;
-            h.kuud[m] = {t->Lepingud(), t->EelnevadRead()};
+    for (size_t i = 0; i < hoitud.size(); ++i)
+        for (const auto& [m, k] : hoitud[i].kuud) {
             koikKuud.insert(m);
-            const Ref<IBOList> items = t->GetGraafik();
-            for (int k = 0; k < items->GetCount(); ++k)
-                if (const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k)))
-                    h.itemid.insert(item->GetID(), item);
-            if (const auto* eelnevad = t->EelnevadRead())
-                for (const TToolepinguKuuGraafik::EelnevRida& r : *eelnevad)
-                    h.eelnevad.insert(r.item->GetID(), &r);
-            for (TBOID id : t->Lepingud()) {
+            for (TBOID id : k.lepingud) {
                 ids.insert(id);
                 std::vector<size_t>& omad = versioonist[id];
-                if (std::find(omad.begin(), omad.end(), hoitud.size()) == omad.end())
-                    omad.push_back(hoitud.size());
+                if (std::find(omad.begin(), omad.end(), i) == omad.end())
+                    omad.push_back(i);
             }
         }
-        if (!h.kuud.empty())
-            hoitud.push_back(std::move(h));
-    }
-    if (hoitud.empty())
-        return false;
     // The rows of each run of months held one after another, from the week before the run (the items the
-    // first month holds from there, and the rows its read left out) to its last day.
+    // first month holds from there, and the rows its read left out) to its last day; the summaries' rows
+    // of the same contracts and days beside them.
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
     QString sql;
-    auto paev = [](int m) { return encodeDate(m / 12, m % 12 + 1, 1); };
     for (auto k = koikKuud.begin(); k != koikKuud.end();) {
         const int algus = *k;
         int lopp = algus;
@@ -301,38 +345,48 @@ bool unustaMuutunud(IBOList* lepingud)
             lopp = *k;
         if (!sql.isEmpty())
             sql += QStringLiteral(" UNION ALL ");
-        sql += QStringLiteral("SELECT G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION, K.RDB$RECORD_VERSION FROM ") + koik
-             + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID "
-                              "WHERE G.Kuupaev BETWEEN ")
-             + fb->DateToStr(paev(algus) - 7) + QStringLiteral(" AND ") + fb->DateToStr(paev(lopp + 1) - 1);
+        const QString paevad = QStringLiteral(".Kuupaev BETWEEN ") + fb->DateToStr(kuuAlgus(algus) - 7) + QStringLiteral(" AND ")
+                             + fb->DateToStr(kuuAlgus(lopp + 1) - 1);
+        sql += QStringLiteral("SELECT 0, G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION FROM ") + koik
+             + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G") + paevad
+             + QStringLiteral(" UNION ALL SELECT 1, K.Graafik, K.Tooleping, K.Kuupaev, K.RDB$RECORD_VERSION FROM ") + koik
+             + QStringLiteral(" C JOIN TAB_GrItmKokku K ON K.Tooleping = C.SetID WHERE K") + paevad;
     }
-    std::vector<Ref<IBOGraafikuItm>> muutunud;
     std::vector<std::set<TBOID>> nahtud(hoitud.size());
-    // The item loaded and without the planner's changes: a reference reads itself when asked.
-    auto laetud = [](IBOGraafikuItm* item) -> TBOGraafikuItm* {
-        auto* t = supports<TBOGraafikuItm>(item);
-        return t && t->state() == boData ? t : nullptr;
-    };
-    // Whether the activities the item holds may differ from the database's. Without the summary's version
-    // (an item saved here, or read alone) only an item that holds none and has no summary row is sure.
-    auto tegevusedMuutunud = [](TBOGraafikuItm* t, qint64 tegevusteVersioon) {
+    // Whether the activities the item holds may differ from the database's: a summary found with another
+    // version than the one read. Without the version read (an item saved here, or read alone) only an item
+    // that holds none and whose summary is not found is sure.
+    auto tegevusedMuutunud = [](TBOGraafikuItm* t, std::optional<qint64> tegevusteVersioon) {
         if (t->TegevusedLugemata())
             return false;
         if (t->TegevusteVersioon() != -1)
-            return t->TegevusteVersioon() != tegevusteVersioon;
+            return tegevusteVersioon && *tegevusteVersioon != t->TegevusteVersioon();
         const Ref<ITegevusteList> tood = t->GetTegevused();
-        return tegevusteVersioon != 0 || (tood && tood->GetCount() > 0);
+        return tegevusteVersioon || (tood && tood->GetCount() > 0);
     };
-    for (const std::vector<QVariant>& r : opfService().SetRows(IBOTooleping::iid(), sql)) {
-        const auto id = static_cast<TBOID>(r[0].toLongLong());
-        const auto leping = static_cast<TBOID>(r[1].toLongLong());
+    // The summaries' rows first: an item's row finds its summary's version among them. A summary is found
+    // where its item was when its activities were last written; one not found has not been written since
+    // the item was read (its item's own row tells a move), or has no place yet (written before summaries
+    // kept one).
+    const std::vector<std::vector<QVariant>> read = opfService().SetRows(IBOTooleping::iid(), sql);
+    QHash<TBOID, qint64> kokkuvotted;
+    for (const std::vector<QVariant>& r : read)
+        if (r[0].toInt() == 1)
+            kokkuvotted.insert(static_cast<TBOID>(r[1].toLongLong()), r[4].toLongLong());
+    for (const std::vector<QVariant>& r : read) {
+        if (r[0].toInt() != 0)
+            continue;
+        const auto id = static_cast<TBOID>(r[1].toLongLong());
+        const auto leping = static_cast<TBOID>(r[2].toLongLong());
         const auto omad = versioonist.constFind(leping);
         if (omad == versioonist.cend())
             continue;
-        const QDate kuupaev = r[2].toDate();
+        const QDate kuupaev = r[3].toDate();
         const int m = kuupaev.year() * 12 + kuupaev.month() - 1;
-        const qint64 versioon = r[3].toLongLong();
-        const qint64 tegevusteVersioon = r[4].isNull() ? 0 : r[4].toLongLong();
+        const qint64 versioon = r[4].toLongLong();
+        const auto kokkuvote = kokkuvotted.constFind(id);
+        const std::optional<qint64> tegevusteVersioon =
+            kokkuvote == kokkuvotted.cend() ? std::nullopt : std::optional<qint64>(kokkuvote.value());
         auto naitab = [&](const Hoitud& h, int kuu) {
             const auto k = h.kuud.find(kuu);
             return k != h.kuud.end() && std::find(k->second.lepingud.begin(), k->second.lepingud.end(), leping) != k->second.lepingud.end()
@@ -357,7 +411,7 @@ bool unustaMuutunud(IBOList* lepingud)
             // A row of the week before a held month whose month is not held: the month's read saw it end
             // before the month, or it is new. (The run of months read may start earlier for other contracts.)
             const Kuu* jargmine = naitab(h, m + 1);
-            if (!jargmine || !jargmine->eelnevad || fromQDate(kuupaev) < paev(m + 1) - 7)
+            if (!jargmine || !jargmine->eelnevad || fromQDate(kuupaev) < kuuAlgus(m + 1) - 7)
                 continue;
             const auto eelnev = h.eelnevad.constFind(id);
             if (eelnev == h.eelnevad.cend()) {
@@ -365,7 +419,7 @@ bool unustaMuutunud(IBOList* lepingud)
                 continue;
             }
             const TToolepinguKuuGraafik::EelnevRida& e = *eelnev.value();
-            if (e.versioon != versioon || e.tegevusteVersioon != tegevusteVersioon) {
+            if (e.versioon != versioon || (tegevusteVersioon && e.tegevusteVersioon != *tegevusteVersioon)) {
                 h.muutus = true;
                 if (laetud(e.item.get()))
                     muutunud.push_back(e.item);
@@ -380,15 +434,120 @@ bool unustaMuutunud(IBOList* lepingud)
                 if (laetud(it.value().get()))
                     muutunud.push_back(it.value());
             }
+}
+
+// What another workstation changed in the months the contracts hold. A month read by a set load knows the
+// notes of writes on its contracts and days it found then (TAB_GrMuutus): a note it has not seen marks its
+// contract. The months of a contract where one month does not know them, or knows them from longer ago
+// than it trusts, compare their rows one by one (vordleRidu) and learn the notes anew. A marked contract's
+// loaded items are dropped to references and its months forgotten, so the load that follows reads them
+// again with the others' months and the unchanged contracts keep theirs. An item with the planner's own
+// unsaved changes stays as it is. Whether anything was found.
+bool unustaMuutunud(IBOList* lepingud)
+{
+    std::vector<Hoitud> hoitud;
+    std::set<TBOID> ids;
+    std::set<int> koikKuud;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
+        if (!tl)
+            continue;
+        Hoitud h{tl};
+        for (const Ref<IKuuGraafikTooleping>& kg : tl->HoitudGraafikud()) {
+            auto* t = supports<TToolepinguKuuGraafik>(kg.get());
+            if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || !t->KuuItemidLoetud() || t->Lepingud().empty())
+                continue;
+            const int m = int(kg->GetAasta()) * 12 + kg->GetKuu() - 1;
+            h.kuud[m] = {t, t->Lepingud(), t->EelnevadRead()};
+            koikKuud.insert(m);
+            const Ref<IBOList> items = t->GetGraafik();
+            for (int k = 0; k < items->GetCount(); ++k)
+                if (const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k)))
+                    h.itemid.insert(item->GetID(), item);
+            if (const auto* eelnevad = t->EelnevadRead())
+                for (const TToolepinguKuuGraafik::EelnevRida& r : *eelnevad)
+                    h.eelnevad.insert(r.item->GetID(), &r);
+            ids.insert(t->Lepingud().begin(), t->Lepingud().end());
+        }
+        if (!h.kuud.empty())
+            hoitud.push_back(std::move(h));
+    }
+    if (hoitud.empty())
+        return false;
+    // The notes of every run of held months, before any row is compared.
+    std::vector<std::pair<TDateTime, TDateTime>> vahemikud;
+    for (auto k = koikKuud.begin(); k != koikKuud.end();) {
+        const int algus = *k;
+        int lopp = algus;
+        while (++k != koikKuud.end() && *k == lopp + 1)
+            lopp = *k;
+        vahemikud.emplace_back(kuuAlgus(algus) - 7, kuuAlgus(lopp + 1) - 1);
+    }
+    const MuutusteRead muutused =
+        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), vahemikud);
+    std::vector<Hoitud> ridaHaaval;
+    std::vector<Hoitud> markmetega;
+    for (Hoitud& h : hoitud) {
+        bool usaldab = true;
+        for (const auto& [m, k] : h.kuud) {
+            const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
+            const qint64 vanus = teada && teada->aeg.isValid() ? teada->aeg.secsTo(muutused.aeg) : -1;
+            if (vanus < 0 || vanus > MuutusteUsaldusSek) {
+                usaldab = false;
+                continue;
+            }
+            for (const qint64 uid : kuuMuutused(muutused, k.lepingud, m))
+                if (!std::binary_search(teada->uid.begin(), teada->uid.end(), uid))
+                    h.muutus = true;
+        }
+        (usaldab ? markmetega : ridaHaaval).push_back(std::move(h));
+    }
+    std::vector<Ref<IBOGraafikuItm>> muutunud;
+    if (!ridaHaaval.empty()) {
+        vordleRidu(ridaHaaval, muutunud);
+        // What the rows found unchanged is as the notes read before them say.
+        for (const Hoitud& h : ridaHaaval)
+            if (!h.muutus)
+                for (const auto& [m, k] : h.kuud)
+                    k.kuu->SeaMuutused({kuuMuutused(muutused, k.lepingud, m), muutused.aeg});
+    }
+    // A note does not tell which item changed: every loaded item of its contract reads itself again.
+    for (const Hoitud& h : markmetega)
+        if (h.muutus) {
+            for (const Ref<IBOGraafikuItm>& item : h.itemid)
+                if (laetud(item.get()))
+                    muutunud.push_back(item);
+            for (const TToolepinguKuuGraafik::EelnevRida* e : h.eelnevad)
+                if (laetud(e->item.get()))
+                    muutunud.push_back(e->item);
+        }
     bool midagi = false;
     for (const Ref<IBOGraafikuItm>& item : muutunud)
         item->Refresh();
-    for (Hoitud& h : hoitud)
-        if (h.muutus) {
-            h.leping->UnustaGraafikud();
-            midagi = true;
-        }
+    for (std::vector<Hoitud>* osa : {&ridaHaaval, &markmetega})
+        for (Hoitud& h : *osa)
+            if (h.muutus) {
+                h.leping->UnustaGraafikud();
+                midagi = true;
+            }
     return midagi;
+}
+
+// Notes of writes older than the database keeps them go now and then (every five minutes of each
+// workstation's reloads); a workstation that meets another doing it (or may not) leaves them to the next time.
+void kustutaVanadMuutused()
+{
+    static QHash<const IOPF*, QElapsedTimer> viimati;
+    QElapsedTimer& aeg = viimati[&opfService()];
+    if (aeg.isValid() && aeg.elapsed() < 5 * 60 * 1000)
+        return;
+    aeg.start();
+    try {
+        const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
+        q->SetCommand(QStringLiteral("EXECUTE PROCEDURE GrMuutusedKustuta"));
+        q->Execute();
+    } catch (const std::exception&) {
+    }
 }
 
 // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
@@ -440,6 +599,7 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     checkYearMonth(aasta, kuu);
     if (!lepingud)
         return false;
+    kustutaVanadMuutused();
     const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
     loeLepingud(lepingud);
     LaeKuuLisatasud(lepingud, aasta, kuu);

@@ -10,7 +10,10 @@
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/YHPSummad.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <optional>
 
 class IBOGraafikuItm;
 class IBOTegevus;
@@ -156,6 +159,16 @@ public:
     void SeaEelnevadRead(std::vector<EelnevRida> read);
     // Null when the month was read otherwise.
     const std::vector<EelnevRida>* EelnevadRead() const { return m_eelnevadTeada ? &m_eelnevad : nullptr; }
+    // The notes of writes (table TAB_GrMuutus) on the month's contract versions and days, from the week
+    // before to its last day, that a set load found before it read the rows, with the server's time then: a
+    // reload takes a note the month has not seen for a write of another workstation.
+    struct Muutused {
+        std::vector<qint64> uid;  // sorted
+        QDateTime aeg;
+    };
+    void SeaMuutused(Muutused muutused) { m_muutused = std::move(muutused); }
+    // Null when the month was read otherwise.
+    const Muutused* TeadaMuutused() const { return m_muutused ? &*m_muutused : nullptr; }
     // The month condition over the schedule view's moments, for a set read of many months' rows.
     const QString& KuuTingimus() { return kuuFilter(); }
 
@@ -200,6 +213,7 @@ private:
     Ref<IBOList> m_tootasAllyksustes, m_tootasOsakondades, m_tasuliigid, m_tootasProjektides;  // handed by a set read
     std::vector<EelnevRida> m_eelnevad;
     bool m_eelnevadTeada = false;
+    std::optional<Muutused> m_muutused;
 };
 
 // A shortfall (a negative balance) made up by downtime, then by lateness, never beyond zero. Each is asked for

@@ -217,6 +217,9 @@ public:
         const QStringList& nimed = DemoSammud();
         for (size_t i = 0; i < sammud.size(); ++i)
             samm(nimed[int(i)], sammud[i].too, sammud[i].yksTehing);
+        // The notes of the rows just written serve no reload (no one held a month before them), where they
+        // would make every first reload read them all.
+        m_dm.ExecuteScript(QStringLiteral("DELETE FROM TAB_GrMuutus;\nCOMMIT WORK;\n"));
     }
 
 private:

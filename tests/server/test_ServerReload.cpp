@@ -145,6 +145,33 @@ protected:
         return read;
     }
 
+    // A planner's login, made as the program's user window makes it.
+    Ref<TWEXDataManager> planeerijaLogin()
+    {
+        const QString kasutaja = QStringLiteral("PLANEERIJA_RL"), parool = QStringLiteral("Planeerija-1");
+        {
+            fb::Database db;
+            db.attach(m_file);
+            try {
+                fb::dropUser(db, kasutaja);
+            } catch (const fb::Error&) {
+            }
+        }
+        as(m_a.get(), [&] {
+            const Ref<ISystemUser> u = OPFService->CreateNew<ISystemUser>();
+            u->SetUserName(kasutaja);
+            u->SetPassWord(parool);
+            u->SetEesnimi(QStringLiteral("Planeerija"));
+            u->SetPerenimi(QStringLiteral("Üks"));
+            u->SetRoll(OPFService->Get<ISystemRole>(3));
+            u->SetLPKAllyksused(lpkAll);
+            u->SetLPKOsakonnad(lpkAll);
+            u->SetGrMuutmine(true);
+            u->Save();
+        });
+        return login(kasutaja, parool, QStringLiteral("WEX_PLANEERIJA"));
+    }
+
     fb::ConnectParams m_file;
     Ref<TWEXDataManager> m_a, m_b;
 };
@@ -298,29 +325,8 @@ TEST_F(ServerReload, AReloadShowsWhatTheOtherWorkstationSavedAndKeepsTheOwnUnsav
 // before it.
 TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
 {
-    // The planner's login, made as the program's user window makes it: the reload reads with its rights.
-    const QString kasutaja = QStringLiteral("PLANEERIJA_RL"), parool = QStringLiteral("Planeerija-1");
-    {
-        fb::Database db;
-        db.attach(m_file);
-        try {
-            fb::dropUser(db, kasutaja);
-        } catch (const fb::Error&) {
-        }
-    }
-    as(m_a.get(), [&] {
-        const Ref<ISystemUser> u = OPFService->CreateNew<ISystemUser>();
-        u->SetUserName(kasutaja);
-        u->SetPassWord(parool);
-        u->SetEesnimi(QStringLiteral("Planeerija"));
-        u->SetPerenimi(QStringLiteral("Üks"));
-        u->SetRoll(OPFService->Get<ISystemRole>(3));
-        u->SetLPKAllyksused(lpkAll);
-        u->SetLPKOsakonnad(lpkAll);
-        u->SetGrMuutmine(true);
-        u->Save();
-    });
-    const Ref<TWEXDataManager> planeerija = login(kasutaja, parool, QStringLiteral("WEX_PLANEERIJA"));
+    // The planner's login: the reload reads with its rights.
+    const Ref<TWEXDataManager> planeerija = planeerijaLogin();
 
     const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
     TBOID yksus = 0, hommik = 0, oo = 0;
@@ -421,3 +427,150 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
 }
 
 }  // namespace
+
+// Every write to an item or to its activities leaves a note of the item's contract and day, both days of an
+// item moved, so that a reload reads the notes in place of the rows. The notes of more than half an hour
+// ago go when a planner asks.
+TEST_F(ServerReload, EveryWriteToAnItemOrItsActivitiesLeavesANoteOfItsContractAndDays)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    TBOID l1 = 0, l2 = 0, itemID = 0;
+    as(m_a.get(), [&] {
+        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RN"));
+        const Ref<IBOAmet> amet = People::amet(QStringLiteral("RN"));
+        for (const auto& [nimi, id] : {std::pair{QStringLiteral("RN1"), &l1}, std::pair{QStringLiteral("RN2"), &l2}}) {
+            const Ref<IBOTooleping> l = People::leping(People::tooline(nimi), a.get(), amet.get(), encodeDate(y - 1, 12, 1));
+            l->Save();
+            *id = l->GetID();
+        }
+        const Ref<IBOGraafikuItm> i = item(l1, vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID(), encodeDate(y, m, 3));
+        i->Save();
+        itemID = i->GetID();
+    });
+    fb::Database db;
+    db.attach(m_file);
+    const QString p3 = QStringLiteral("%1-%2-03").arg(y).arg(m, 2, 10, QChar(u'0'));
+    const QString p5 = QStringLiteral("%1-%2-05").arg(y).arg(m, 2, 10, QChar(u'0'));
+    auto noted = [&](const QString& tooleping, const QString& paev) { return tooleping + u'|' + paev; };
+    const QString a1 = QString::number(l1), a2 = QString::number(l2);
+    struct Case {
+        const char* what;
+        QString sql;
+        QStringList notes;
+    };
+    const std::vector<Case> cases = {
+        {"the program's save", {}, {noted(a1, p3)}},
+        {"a row rewritten", QStringLiteral("UPDATE TAB_Graafik SET Vahetus = Vahetus WHERE UID = %1").arg(itemID), {noted(a1, p3)}},
+        {"moved to another day", QStringLiteral("UPDATE TAB_Graafik SET Kuupaev = '%1' WHERE UID = %2").arg(p5).arg(itemID),
+         {noted(a1, p3), noted(a1, p5)}},
+        {"moved to another contract", QStringLiteral("UPDATE TAB_Graafik SET Tooleping = %1 WHERE UID = %2").arg(l2).arg(itemID),
+         {noted(a1, p5), noted(a2, p5)}},
+        {"an activity written alone",
+         QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus) VALUES (GEN_ID(GEN_TAB_GrPaevaTood, 1), %1, %2, 60, 30)")
+             .arg(itemID)
+             .arg(tlkTooluus),
+         {noted(a2, p5)}},
+        {"an activity changed", QStringLiteral("UPDATE TAB_GrPaevaTood SET Kestus = 45 WHERE Graafik = %1").arg(itemID), {noted(a2, p5)}},
+        {"deleted with its activity", QStringLiteral("DELETE FROM TAB_Graafik WHERE UID = %1").arg(itemID), {noted(a2, p5)}},
+    };
+    for (const Case& c : cases) {
+        if (!c.sql.isEmpty()) {
+            wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrMuutus"));
+            wextest::exec(db, c.sql);
+        }
+        EXPECT_EQ(wextest::rows(db, QStringLiteral("SELECT DISTINCT Tooleping, Kuupaev FROM TAB_GrMuutus ORDER BY 1, 2")), c.notes)
+            << c.what;
+    }
+
+    // A planner's reload drops the notes of more than half an hour ago and keeps the others.
+    wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrMuutus"));
+    for (const int minutes : {-45, -31, -29, 0})
+        wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), %1, "
+                                         "'%2', DATEADD(%3 MINUTE TO CURRENT_TIMESTAMP))")
+                              .arg(l1)
+                              .arg(p3)
+                              .arg(minutes));
+    const Ref<TWEXDataManager> planeerija = planeerijaLogin();
+    as(planeerija.get(), [&] {
+        const Ref<IBOList> lepingud = OPFService->Get<IBOTooleping>(l1)->GetAllyksys()->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikudUuesti(lepingud, y, m);
+    });
+    EXPECT_EQ(wextest::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus")), QStringLiteral("2"));
+    planeerija->clearCaches();
+}
+
+// A month trusts the notes it read for ten minutes; older, it compares its rows one by one, so a write whose
+// note is gone (a transaction that ran for longer than the notes stay) still shows, and it learns the notes
+// anew.
+TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    TBOID yksus = 0, hommik = 0, ohtu = 0, leping = 0, muudetav = 0;
+    as(m_a.get(), [&] {
+        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RO"));
+        yksus = a->GetID();
+        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
+        ohtu = vahetus(QStringLiteral("Õhtu 14-22"), 840)->GetID();
+        const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RO1")), a.get(), People::amet(QStringLiteral("RO")).get(),
+                                                   encodeDate(y - 1, 12, 1));
+        l->Save();
+        leping = l->GetID();
+        for (int d = 1; d <= 5; ++d) {
+            const Ref<IBOGraafikuItm> i = item(leping, hommik, encodeDate(y, m, d));
+            i->Save();
+            muudetav = i->GetID();
+        }
+    });
+    Ref<IBOList> naeb;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+    });
+    // B changes a shift; its note goes before A asks.
+    auto bMuudab = [&](TBOID vahetus) {
+        as(m_b.get(), [&] {
+            const Ref<IBOGraafikuItm> i = OPFService->Get<IBOGraafikuItm>(muudetav);
+            i->Refresh();
+            i->SetVahetus(OPFService->Get<IBOVahetus>(vahetus));
+            i->Save();
+        });
+        fb::Database db;
+        db.attach(m_file);
+        wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrMuutus"));
+    };
+    auto kuud = [&] {
+        std::vector<TToolepinguKuuGraafik*> read;
+        as(m_a.get(), [&] {
+            for (const Ref<IKuuGraafikTooleping>& kg : supports<TBOTooleping>(OPFService->Get<IBOTooleping>(leping).get())->HoitudGraafikud())
+                if (auto* t = supports<TToolepinguKuuGraafik>(kg.get()); t && t->TeadaMuutused())
+                    read.push_back(t);
+        });
+        return read;
+    };
+    ASSERT_FALSE(kuud().empty());
+
+    // Trusted notes: the write is not seen (this is what the notes save the reload).
+    bMuudab(ohtu);
+    as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
+
+    // Notes of eleven minutes ago: the rows show the write, and the month reads its notes anew.
+    for (TToolepinguKuuGraafik* t : kuud())
+        t->SeaMuutused({t->TeadaMuutused()->uid, t->TeadaMuutused()->aeg.addSecs(-660)});
+    QStringList parast;
+    as(m_a.get(), [&] {
+        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        parast = naha(naeb, y, m);
+    });
+    EXPECT_EQ(parast, fresh(yksus, y, m));
+    EXPECT_TRUE(parast.join(u'\n').contains(QStringLiteral("Õhtu")));
+    const QDateTime nuud = QDateTime::currentDateTime();
+    for (TToolepinguKuuGraafik* t : kuud())
+        EXPECT_LT(std::abs(t->TeadaMuutused()->aeg.secsTo(nuud)), 120);
+
+    // Old notes and nothing written: the rows find nothing and the months stay; the notes are new again.
+    for (TToolepinguKuuGraafik* t : kuud())
+        t->SeaMuutused({t->TeadaMuutused()->uid, t->TeadaMuutused()->aeg.addSecs(-660)});
+    as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
+    for (TToolepinguKuuGraafik* t : kuud())
+        EXPECT_LT(std::abs(t->TeadaMuutused()->aeg.secsTo(nuud)), 120);
+}
