@@ -47,6 +47,8 @@ void seedMonthUnit(fb::Database& db, TBOID unit, int contracts, TBOID shift, int
                 }
             }
     }
+    // No one held a month before the seed: the notes of its writes would only make every set load read them.
+    fb::Statement(tr, QStringLiteral("DELETE FROM TAB_GrMuutus")).execute();
     tr.commit();
 }
 

@@ -14,7 +14,6 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/ToolepinguKuuPlaan.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
@@ -143,33 +142,58 @@ TDateTime kuuAlgus(int m)
     return encodeDate(m / 12, m % 12 + 1, 1);
 }
 
-// The notes of writes (TAB_GrMuutus) of the set's contracts dated from..to, and the server's time.
+// The notes of writes (TAB_GrMuutus) of the set's contracts dated from..to, by contract version, and the
+// server's time; none (kaik false) where there are more than a set load should read: the months then compare
+// their rows, as months read otherwise do.
 struct MuutusteRead {
     struct Rida {
         qint64 uid;
-        TBOID leping;
         TDateTime kuupaev;
     };
-    std::vector<Rida> read;
+    QHash<TBOID, std::vector<Rida>> lepingul;
     QDateTime aeg;
+    bool kaik = false;
+    bool vanu = false;  // some are older than the database keeps them
 };
 
+// At most this many notes a month read, and a thousand beside: beyond it, a burst of writes (an import) is
+// cheaper found by the rows than read as notes by every load until the notes go.
+constexpr int MuutusiKuuKohta = 8;
+
+// How long the database keeps a note (GrMuutusedKustuta drops older ones).
+constexpr qint64 MuutusteHoidSek = 1800;
+
 // The notes of each range (from, to) of the set's contracts, in one statement.
-MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud)
+MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid)
 {
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
-    QString sql = QStringLiteral("SELECT CAST(0 AS BIGINT), CAST(NULL AS INTEGER), CAST(NULL AS DATE), CURRENT_TIMESTAMP FROM RDB$DATABASE");
+    const qint64 piir = qint64(kuid) * MuutusiKuuKohta + 1000;
+    QString read;
     for (const auto& [alates, kuni] : vahemikud)
-        sql += QStringLiteral(" UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, CAST(NULL AS TIMESTAMP) FROM ") + lepingud
-             + QStringLiteral(" C JOIN TAB_GrMuutus L ON L.Tooleping = C.SetID WHERE L.Kuupaev BETWEEN ") + fb->DateToStr(alates)
-             + QStringLiteral(" AND ") + fb->DateToStr(kuni);
+        read += QStringLiteral(" UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, L.Aeg FROM ") + lepingud
+              + QStringLiteral(" C JOIN TAB_GrMuutus L ON L.Tooleping = C.SetID WHERE L.Kuupaev BETWEEN ") + fb->DateToStr(alates)
+              + QStringLiteral(" AND ") + fb->DateToStr(kuni);
+    const QString sql = QStringLiteral("SELECT FIRST %1 * FROM (SELECT CAST(0 AS BIGINT) AS UID, CAST(NULL AS INTEGER) AS Tooleping, "
+                                       "CAST(NULL AS DATE) AS Kuupaev, CURRENT_TIMESTAMP AS Aeg FROM RDB$DATABASE")
+                            .arg(piir + 1)
+                      + read + QStringLiteral(") M");
     MuutusteRead tulemus;
-    for (const std::vector<QVariant>& r : opfService().SetRows(IBOTooleping::iid(), sql)) {
-        if (r[1].isNull())
+    const std::vector<std::vector<QVariant>> rows = opfService().SetRows(IBOTooleping::iid(), sql);
+    if (qint64(rows.size()) > piir)
+        return tulemus;
+    QDateTime vanim;
+    for (const std::vector<QVariant>& r : rows) {
+        if (r[1].isNull()) {
             tulemus.aeg = r[3].toDateTime();
-        else
-            tulemus.read.push_back({r[0].toLongLong(), static_cast<TBOID>(r[1].toLongLong()), fromQDate(r[2].toDate())});
+            continue;
+        }
+        tulemus.lepingul[static_cast<TBOID>(r[1].toLongLong())].push_back({r[0].toLongLong(), fromQDate(r[2].toDate())});
+        const QDateTime aeg = r[3].toDateTime();
+        if (!vanim.isValid() || aeg < vanim)
+            vanim = aeg;
     }
+    tulemus.kaik = tulemus.aeg.isValid();
+    tulemus.vanu = tulemus.kaik && vanim.isValid() && vanim.secsTo(tulemus.aeg) > MuutusteHoidSek;
     return tulemus;
 }
 
@@ -178,9 +202,11 @@ std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<
 {
     const TDateTime alates = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1) - 1;
     std::vector<qint64> uid;
-    for (const MuutusteRead::Rida& r : muutused.read)
-        if (r.kuupaev >= alates && r.kuupaev <= kuni && std::find(lepingud.begin(), lepingud.end(), r.leping) != lepingud.end())
-            uid.push_back(r.uid);
+    for (const TBOID leping : lepingud)
+        if (const auto omad = muutused.lepingul.constFind(leping); omad != muutused.lepingul.cend())
+            for (const MuutusteRead::Rida& r : *omad)
+                if (r.kuupaev >= alates && r.kuupaev <= kuni)
+                    uid.push_back(r.uid);
     std::sort(uid.begin(), uid.end());
     return uid;
 }
@@ -226,7 +252,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
     // The notes of writes before the rows: a write between the two reads is taken for new by the next reload.
-    const MuutusteRead muutused = loeMuutused(koik, {{alates, kuni}});
+    const MuutusteRead muutused = loeMuutused(koik, {{alates, kuni}}, kuud.size());
     // The contracts' rows of the range off the index on contract and date; every item reads its activities.
     const Ref<IBOList> items = LoeItemid(
         IBOGraafikuItm::iid(),
@@ -280,7 +306,8 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
             }
         t->SeaKuuItemid(omad);
         t->SeaEelnevadRead(std::move(eelnevad));
-        t->SeaMuutused({kuuMuutused(muutused, t->Lepingud(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1), muutused.aeg});
+        if (muutused.kaik)
+            t->SeaMuutused({kuuMuutused(muutused, t->Lepingud(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1), muutused.aeg});
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
     LaeSalvestatudPlaanid(kuud);
@@ -443,7 +470,7 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 // loaded items are dropped to references and its months forgotten, so the load that follows reads them
 // again with the others' months and the unchanged contracts keep theirs. An item with the planner's own
 // unsaved changes stays as it is. Whether anything was found.
-bool unustaMuutunud(IBOList* lepingud)
+bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed)
 {
     std::vector<Hoitud> hoitud;
     std::set<TBOID> ids;
@@ -483,15 +510,19 @@ bool unustaMuutunud(IBOList* lepingud)
             lopp = *k;
         vahemikud.emplace_back(kuuAlgus(algus) - 7, kuuAlgus(lopp + 1) - 1);
     }
+    size_t kuid = 0;
+    for (const Hoitud& h : hoitud)
+        kuid += h.kuud.size();
     const MuutusteRead muutused =
-        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), vahemikud);
+        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), vahemikud, kuid);
+    vanadMarkmed = muutused.vanu;
     std::vector<Hoitud> ridaHaaval;
     std::vector<Hoitud> markmetega;
     for (Hoitud& h : hoitud) {
         bool usaldab = true;
         for (const auto& [m, k] : h.kuud) {
             const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
-            const qint64 vanus = teada && teada->aeg.isValid() ? teada->aeg.secsTo(muutused.aeg) : -1;
+            const qint64 vanus = teada && muutused.kaik ? teada->aeg.secsTo(muutused.aeg) : -1;
             if (vanus < 0 || vanus > MuutusteUsaldusSek) {
                 usaldab = false;
                 continue;
@@ -507,7 +538,7 @@ bool unustaMuutunud(IBOList* lepingud)
         vordleRidu(ridaHaaval, muutunud);
         // What the rows found unchanged is as the notes read before them say.
         for (const Hoitud& h : ridaHaaval)
-            if (!h.muutus)
+            if (!h.muutus && muutused.kaik)
                 for (const auto& [m, k] : h.kuud)
                     k.kuu->SeaMuutused({kuuMuutused(muutused, k.lepingud, m), muutused.aeg});
     }
@@ -533,23 +564,6 @@ bool unustaMuutunud(IBOList* lepingud)
     return midagi;
 }
 
-// Notes of writes older than the database keeps them go now and then (every five minutes of each
-// workstation's reloads); a workstation that meets another doing it (or may not) leaves them to the next time.
-void kustutaVanadMuutused()
-{
-    static QHash<const IOPF*, QElapsedTimer> viimati;
-    QElapsedTimer& aeg = viimati[&opfService()];
-    if (aeg.isValid() && aeg.elapsed() < 5 * 60 * 1000)
-        return;
-    aeg.start();
-    try {
-        const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
-        q->SetCommand(QStringLiteral("EXECUTE PROCEDURE GrMuutusedKustuta"));
-        q->Execute();
-    } catch (const std::exception&) {
-    }
-}
-
 // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
 void loeLepingud(IBOList* lepingud)
 {
@@ -560,6 +574,16 @@ void loeLepingud(IBOList* lepingud)
 }
 
 }  // namespace
+
+void KustutaVanadMuutused()
+{
+    try {
+        const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
+        q->SetCommand(QStringLiteral("EXECUTE PROCEDURE GrMuutusedKustuta"));
+        q->Execute();
+    } catch (const std::exception&) {
+    }
+}
 
 void LaeLepinguteVersioonid(IBOList* lepingud, bool koik)
 {
@@ -599,7 +623,6 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     checkYearMonth(aasta, kuu);
     if (!lepingud)
         return false;
-    kustutaVanadMuutused();
     const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
     loeLepingud(lepingud);
     LaeKuuLisatasud(lepingud, aasta, kuu);
@@ -609,8 +632,13 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     };
     // Every month the contracts hold is checked, not only the month shown: the overtime period's other months
     // feed its sums, and a month shown before is shown again from what it holds.
-    const bool muutus = unustaMuutunud(lepingud);
+    bool vanadMarkmed = false;
+    const bool muutus = unustaMuutunud(lepingud, vanadMarkmed);
     laeKuud(lepingud, kuud);
+    lugemine->commit();
+    // The notes it met older than they are kept go now, outside the read.
+    if (vanadMarkmed)
+        KustutaVanadMuutused();
     return muutus;
 }
 

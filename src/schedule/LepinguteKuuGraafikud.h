@@ -20,11 +20,17 @@ void LaeLepinguteVersioonid(IBOList* lepingud, bool koik);
 // extra pays of every contract, and whether a month has an approved plan or items made from a regime.
 void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
 
-// The same load asked to reload: what the contracts hold of the month is checked against the database in one
-// more statement, and the contracts whose items of the month another workstation wrote, added or deleted since
-// they were read read their months again with the load (the others keep theirs). Items with unsaved changes
+// The same load asked to reload: what the contracts hold is checked against the database's notes of writes
+// (and, for months whose notes are unknown or old, against their rows) in a fixed number of statements, and
+// the contracts whose items another workstation wrote, added or deleted since they were read read their
+// months again with the load (the others keep theirs). Items with unsaved changes
 // stay as the planner left them. Whether anything had changed.
 bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu);
+
+// Drops the notes of schedule writes (table TAB_GrMuutus) older than the database keeps them: at login, and
+// after a reload that met one. Where it cannot (another workstation is at it, or the login may not), the next
+// time does.
+void KustutaVanadMuutused();
 
 // The range form: the contracts' months of every overtime period the months from the first to the last touch
 // (the range's months alone for a contract without a period) and the month after the last of them, with

@@ -29,6 +29,7 @@
 #include "opf/cBOList.h"
 #include "opf/uAppUtils.h"
 #include "reports/RepPackage.h"
+#include "schedule/LepinguteKuuGraafikud.h"
 #include "store/WEXDataManager.h"
 #include "store/cWEXQuerys.h"
 
@@ -293,8 +294,11 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
         }
         if (result) {
             LukustaVanaKuu();
-            if (depth == 0)
+            if (depth == 0) {
                 executeSql(QStringLiteral("EXECUTE PROCEDURE LogInOutUser(1)"));
+                // Where no one reloads a month, old notes of schedule writes still go.
+                KustutaVanadMuutused();
+            }
             if (depth == 0 && CurrentUserIsDOROROZO())
                 TakeUpNewerProgramReports();
         }

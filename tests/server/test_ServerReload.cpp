@@ -482,7 +482,7 @@ TEST_F(ServerReload, EveryWriteToAnItemOrItsActivitiesLeavesANoteOfItsContractAn
             << c.what;
     }
 
-    // A planner's reload drops the notes of more than half an hour ago and keeps the others.
+    // A planner's reload that meets notes of more than half an hour ago drops them and keeps the others.
     wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrMuutus"));
     for (const int minutes : {-45, -31, -29, 0})
         wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), %1, "
@@ -493,6 +493,7 @@ TEST_F(ServerReload, EveryWriteToAnItemOrItsActivitiesLeavesANoteOfItsContractAn
     const Ref<TWEXDataManager> planeerija = planeerijaLogin();
     as(planeerija.get(), [&] {
         const Ref<IBOList> lepingud = OPFService->Get<IBOTooleping>(l1)->GetAllyksys()->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(lepingud, y, m);
         LaeLepinguteKuuGraafikudUuesti(lepingud, y, m);
     });
     EXPECT_EQ(wextest::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus")), QStringLiteral("2"));
@@ -573,4 +574,54 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
     as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
     for (TToolepinguKuuGraafik* t : kuud())
         EXPECT_LT(std::abs(t->TeadaMuutused()->aeg.secsTo(nuud)), 120);
+}
+
+// A burst of writes (an import) leaves more notes than a load should read: the months read then keep none and
+// a reload compares their rows, finding what another workstation wrote.
+TEST_F(ServerReload, MonthsReadAmidMoreNotesThanALoadReadsCompareTheirRows)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    TBOID yksus = 0, hommik = 0, ohtu = 0, leping = 0, muudetav = 0;
+    as(m_a.get(), [&] {
+        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RP"));
+        yksus = a->GetID();
+        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
+        ohtu = vahetus(QStringLiteral("Õhtu 14-22"), 840)->GetID();
+        const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RP1")), a.get(), People::amet(QStringLiteral("RP")).get(),
+                                                   encodeDate(y - 1, 12, 1));
+        l->Save();
+        leping = l->GetID();
+        const Ref<IBOGraafikuItm> i = item(leping, hommik, encodeDate(y, m, 4));
+        i->Save();
+        muudetav = i->GetID();
+    });
+    {
+        fb::Database db;
+        db.attach(m_file);
+        wextest::exec(db, QStringLiteral("EXECUTE BLOCK AS DECLARE n INTEGER = 0; BEGIN WHILE (n < 3000) DO BEGIN "
+                                         "INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), %1, "
+                                         "'%2-%3-10', CURRENT_TIMESTAMP); n = n + 1; END END")
+                              .arg(leping)
+                              .arg(y)
+                              .arg(m, 2, 10, QChar(u'0')));
+    }
+    Ref<IBOList> naeb;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(leping)->GetGraafik(y, m);
+        EXPECT_EQ(supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused(), nullptr);
+    });
+    as(m_b.get(), [&] {
+        const Ref<IBOGraafikuItm> i = OPFService->Get<IBOGraafikuItm>(muudetav);
+        i->SetVahetus(OPFService->Get<IBOVahetus>(ohtu));
+        i->Save();
+    });
+    QStringList parast;
+    as(m_a.get(), [&] {
+        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        parast = naha(naeb, y, m);
+    });
+    EXPECT_EQ(parast, fresh(yksus, y, m));
+    EXPECT_TRUE(parast.join(u'\n').contains(QStringLiteral("Õhtu")));
 }
