@@ -3,6 +3,7 @@
 // built once and, when WEX_BENCH_CACHE names a folder, kept there and copied from it on the next run (the
 // same demo of one size and month serves every benchmark).
 
+#include "BenchCache.h"
 #include "shell/DemoBuild.h"
 #include "support/TestDatabase.h"
 #include "support/TracedDataManager.h"
@@ -31,7 +32,11 @@ inline DemoDatabase openDemo(int n)
     d.kuud = demo::DemoKuud(valikud);
     const QString cache = qEnvironmentVariable("WEX_BENCH_CACHE");
     const QString kept = cache.isEmpty() ? QString()
-                                         : QDir(cache).filePath(QStringLiteral("demo-%1-%2-%3.fdb").arg(n).arg(d.kuud.aasta).arg(d.kuud.kuu));
+                                         : QDir(cache).filePath(QStringLiteral("demo-%1-%2-%3-%4.fdb")
+                                                                     .arg(n)
+                                                                     .arg(d.kuud.aasta)
+                                                                     .arg(d.kuud.kuu)
+                                                                     .arg(structureTag()));
     if (!kept.isEmpty() && QFile::exists(kept)) {
         d.database->db().detach();
         QFile::remove(d.database->path());

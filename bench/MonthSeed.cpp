@@ -50,6 +50,11 @@ void seedMonthUnit(fb::Database& db, TBOID unit, int contracts, TBOID shift, int
     // No one held a month before the seed: the notes of its writes would only make every set load read them.
     fb::Statement(tr, QStringLiteral("DELETE FROM TAB_GrMuutus")).execute();
     tr.commit();
+    // Their deleted rows are cleared now, not by the timed loads that would meet them first.
+    fb::Transaction lugemine(db);
+    fb::Statement(lugemine, QStringLiteral("EXECUTE BLOCK AS DECLARE n INTEGER; BEGIN SELECT COUNT(*) FROM TAB_GrMuutus INTO :n; END"))
+        .execute();
+    lugemine.commit();
 }
 
 TBOID saveDayShift()

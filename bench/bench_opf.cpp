@@ -11,6 +11,7 @@
 // the databases of lines 7 and 8 there between runs; WEX_BENCH_SQL=1 prints every statement of the layer with the
 // time since the one before.
 
+#include "BenchCache.h"
 #include "domain/BOAnalyytika.h"
 #include "domain/BORegistrid.h"
 #include "opf/BOCache.h"
@@ -1091,7 +1092,7 @@ std::unique_ptr<Session> openOrganisation(Layout layout, int size, Organisation&
         o = build(*s);
         return s;
     }
-    QString name = QStringLiteral("%1-%2").arg(int(layout)).arg(size);
+    QString name = QStringLiteral("%1-%2-%3").arg(int(layout)).arg(size).arg(wexbench::structureTag());
     if (layout == Layout::Demo) {
         const demo::TDemoKuud kuud = demo::DemoKuud(demo::TDemoValikud{});
         name += QStringLiteral("-%1-%2").arg(kuud.aasta).arg(kuud.kuu);

@@ -218,8 +218,11 @@ public:
         for (size_t i = 0; i < sammud.size(); ++i)
             samm(nimed[int(i)], sammud[i].too, sammud[i].yksTehing);
         // The notes of the rows just written serve no reload (no one held a month before them), where they
-        // would make every first reload read them all.
-        m_dm.ExecuteScript(QStringLiteral("DELETE FROM TAB_GrMuutus;\nCOMMIT WORK;\n"));
+        // would make every first reload read them all; the count clears their deleted rows now, not the first
+        // planner's load.
+        m_dm.ExecuteScript(QStringLiteral("DELETE FROM TAB_GrMuutus;\nCOMMIT WORK;\nSET TERM ^ ;\n"
+                                          "EXECUTE BLOCK AS DECLARE n INTEGER; BEGIN SELECT COUNT(*) FROM TAB_GrMuutus INTO :n; END^\n"
+                                          "SET TERM ; ^\nCOMMIT WORK;\n"));
     }
 
 private:
