@@ -208,6 +208,31 @@ void lisaTegevus(IBOGraafikuItm* i, int alg, quint16 kestus)
     list->LisaTegevus(t);
 }
 
+// A unit of one contract from December before, a morning and an evening shift, and morning items on the days.
+struct YksLeping {
+    TBOID yksus = 0, hommik = 0, ohtu = 0, leping = 0;
+    std::vector<TBOID> itemid;  // by the days' order
+};
+
+YksLeping yksLeping(const QString& voti, quint16 y, quint16 m, const std::vector<int>& paevad)
+{
+    YksLeping u;
+    const Ref<IBOAllyksus> a = People::allyksus(voti);
+    u.yksus = a->GetID();
+    u.hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
+    u.ohtu = vahetus(QStringLiteral("Õhtu 14-22"), 840)->GetID();
+    const Ref<IBOTooleping> l =
+        People::leping(People::tooline(voti + u'1'), a.get(), People::amet(voti).get(), encodeDate(y - 1, 12, 1));
+    l->Save();
+    u.leping = l->GetID();
+    for (const int d : paevad) {
+        const Ref<IBOGraafikuItm> i = item(u.leping, u.hommik, encodeDate(y, m, d));
+        i->Save();
+        u.itemid.push_back(i->GetID());
+    }
+    return u;
+}
+
 TEST_F(ServerReload, AReloadShowsWhatTheOtherWorkstationSavedAndKeepsTheOwnUnsavedChange)
 {
     const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;  // a month of the database's open months
@@ -506,22 +531,9 @@ TEST_F(ServerReload, EveryWriteToAnItemOrItsActivitiesLeavesANoteOfItsContractAn
 TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
 {
     const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
-    TBOID yksus = 0, hommik = 0, ohtu = 0, leping = 0, muudetav = 0;
-    as(m_a.get(), [&] {
-        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RO"));
-        yksus = a->GetID();
-        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
-        ohtu = vahetus(QStringLiteral("Õhtu 14-22"), 840)->GetID();
-        const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RO1")), a.get(), People::amet(QStringLiteral("RO")).get(),
-                                                   encodeDate(y - 1, 12, 1));
-        l->Save();
-        leping = l->GetID();
-        for (int d = 1; d <= 5; ++d) {
-            const Ref<IBOGraafikuItm> i = item(leping, hommik, encodeDate(y, m, d));
-            i->Save();
-            muudetav = i->GetID();
-        }
-    });
+    YksLeping u;
+    as(m_a.get(), [&] { u = yksLeping(QStringLiteral("RO"), y, m, {1, 2, 3, 4, 5}); });
+    const TBOID yksus = u.yksus, ohtu = u.ohtu, leping = u.leping, muudetav = u.itemid.back();
     Ref<IBOList> naeb;
     as(m_a.get(), [&] {
         naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
@@ -581,20 +593,9 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
 TEST_F(ServerReload, MonthsReadAmidMoreNotesThanALoadReadsCompareTheirRows)
 {
     const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
-    TBOID yksus = 0, hommik = 0, ohtu = 0, leping = 0, muudetav = 0;
-    as(m_a.get(), [&] {
-        const Ref<IBOAllyksus> a = People::allyksus(QStringLiteral("RP"));
-        yksus = a->GetID();
-        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
-        ohtu = vahetus(QStringLiteral("Õhtu 14-22"), 840)->GetID();
-        const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RP1")), a.get(), People::amet(QStringLiteral("RP")).get(),
-                                                   encodeDate(y - 1, 12, 1));
-        l->Save();
-        leping = l->GetID();
-        const Ref<IBOGraafikuItm> i = item(leping, hommik, encodeDate(y, m, 4));
-        i->Save();
-        muudetav = i->GetID();
-    });
+    YksLeping u;
+    as(m_a.get(), [&] { u = yksLeping(QStringLiteral("RP"), y, m, {4}); });
+    const TBOID yksus = u.yksus, ohtu = u.ohtu, leping = u.leping, muudetav = u.itemid.back();
     {
         fb::Database db;
         db.attach(m_file);
