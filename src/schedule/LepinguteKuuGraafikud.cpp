@@ -26,6 +26,12 @@
 
 namespace {
 
+// The first day of the month number (year * 12 + month - 1).
+TDateTime kuuAlgus(int m)
+{
+    return encodeDate(m / 12, m % 12 + 1, 1);
+}
+
 // Month numbers (year * 12 + month - 1) of the contract's period that holds the month, then the month after.
 std::pair<int, int> perioodiKuud(IBOTooleping* leping, quint16 aasta, quint16 kuu)
 {
@@ -107,8 +113,8 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
                        .arg(viimane)))
         plaanid.insert(voti(r[0], r[1]), r[2].toInt() > 0);
     // The latest date of each contract's month with an item made from a regime, and that item's regime.
-    const TDateTime algus = encodeDate(esimene / 12, esimene % 12 + 1, 1);
-    const TDateTime lopp = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) - 1;
+    const TDateTime algus = kuuAlgus(esimene);
+    const TDateTime lopp = kuuAlgus(viimane + 1) - 1;
     Reziimid reziimid;
     if (!reziimidVahemikust(itemid, lepinguIdd, algus, lopp, reziimid)) {
         for (const std::vector<QVariant>& r : opfService().SetRows(
@@ -134,12 +140,6 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
         else
             t->SeaReziimita();
     }
-}
-
-// The first day of the month number (year * 12 + month - 1).
-TDateTime kuuAlgus(int m)
-{
-    return encodeDate(m / 12, m % 12 + 1, 1);
 }
 
 // The notes of writes (TAB_GrMuutus) of the set's contracts dated from..to, by contract version, and the
@@ -197,6 +197,21 @@ MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TD
     return tulemus;
 }
 
+// The days of each run of months held one after another: from the week before the run (the items its first
+// month holds from there, and the rows its read left out) to its last day.
+std::vector<std::pair<TDateTime, TDateTime>> kuudeVahemikud(const std::set<int>& kuud)
+{
+    std::vector<std::pair<TDateTime, TDateTime>> vahemikud;
+    for (auto k = kuud.begin(); k != kuud.end();) {
+        const int algus = *k;
+        int lopp = algus;
+        while (++k != kuud.end() && *k == lopp + 1)
+            lopp = *k;
+        vahemikud.emplace_back(kuuAlgus(algus) - 7, kuuAlgus(lopp + 1) - 1);
+    }
+    return vahemikud;
+}
+
 // The notes that fall in the month (from the week before it) of its contract versions, sorted.
 std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
 {
@@ -245,8 +260,8 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
         return;
     // The month condition of a single month over the whole range: items dated up to a week before the
     // first month (none spans longer) to the day after the last.
-    const TDateTime alates = encodeDate(esimene / 12, esimene % 12 + 1, 1) - 7;
-    const TDateTime kuni = encodeDate((viimane + 1) / 12, (viimane + 1) % 12 + 1, 1) + 1;
+    const TDateTime alates = kuuAlgus(esimene) - 7;
+    const TDateTime kuni = kuuAlgus(viimane + 1) + 1;
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const QString aeg = QStringLiteral("Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
@@ -359,21 +374,15 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
                     omad.push_back(i);
             }
         }
-    // The rows of each run of months held one after another, from the week before the run (the items the
-    // first month holds from there, and the rows its read left out) to its last day; the summaries' rows
-    // of the same contracts and days beside them.
+    // The rows of each run of held months, and the summaries' rows of the same contracts and days beside them.
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
     QString sql;
-    for (auto k = koikKuud.begin(); k != koikKuud.end();) {
-        const int algus = *k;
-        int lopp = algus;
-        while (++k != koikKuud.end() && *k == lopp + 1)
-            lopp = *k;
+    for (const auto& [alates, kuni] : kuudeVahemikud(koikKuud)) {
         if (!sql.isEmpty())
             sql += QStringLiteral(" UNION ALL ");
-        const QString paevad = QStringLiteral(".Kuupaev BETWEEN ") + fb->DateToStr(kuuAlgus(algus) - 7) + QStringLiteral(" AND ")
-                             + fb->DateToStr(kuuAlgus(lopp + 1) - 1);
+        const QString paevad =
+            QStringLiteral(".Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni);
         sql += QStringLiteral("SELECT 0, G.UID, G.Tooleping, G.Kuupaev, G.RDB$RECORD_VERSION FROM ") + koik
              + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G") + paevad
              + QStringLiteral(" UNION ALL SELECT 1, K.Graafik, K.Tooleping, K.Kuupaev, K.RDB$RECORD_VERSION FROM ") + koik
@@ -502,19 +511,11 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed)
     if (hoitud.empty())
         return false;
     // The notes of every run of held months, before any row is compared.
-    std::vector<std::pair<TDateTime, TDateTime>> vahemikud;
-    for (auto k = koikKuud.begin(); k != koikKuud.end();) {
-        const int algus = *k;
-        int lopp = algus;
-        while (++k != koikKuud.end() && *k == lopp + 1)
-            lopp = *k;
-        vahemikud.emplace_back(kuuAlgus(algus) - 7, kuuAlgus(lopp + 1) - 1);
-    }
     size_t kuid = 0;
     for (const Hoitud& h : hoitud)
         kuid += h.kuud.size();
     const MuutusteRead muutused =
-        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), vahemikud, kuid);
+        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), kuudeVahemikud(koikKuud), kuid);
     vanadMarkmed = muutused.vanu;
     std::vector<Hoitud> ridaHaaval;
     std::vector<Hoitud> markmetega;

@@ -172,6 +172,18 @@ protected:
         return login(kasutaja, parool, QStringLiteral("WEX_PLANEERIJA"));
     }
 
+    // A's reload finds what B wrote: the month equals a fresh load's and shows B's evening shift.
+    void naebUuestiOhtut(IBOList* naeb, TBOID yksus, quint16 y, quint16 m)
+    {
+        QStringList parast;
+        as(m_a.get(), [&] {
+            EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+            parast = naha(naeb, y, m);
+        });
+        EXPECT_EQ(parast, fresh(yksus, y, m));
+        EXPECT_TRUE(parast.join(u'\n').contains(QStringLiteral("Õhtu")));
+    }
+
     fb::ConnectParams m_file;
     Ref<TWEXDataManager> m_a, m_b;
 };
@@ -569,13 +581,7 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
     // Notes of eleven minutes ago: the rows show the write, and the month reads its notes anew.
     for (TToolepinguKuuGraafik* t : kuud())
         t->SeaMuutused({t->TeadaMuutused()->uid, t->TeadaMuutused()->aeg.addSecs(-660)});
-    QStringList parast;
-    as(m_a.get(), [&] {
-        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
-        parast = naha(naeb, y, m);
-    });
-    EXPECT_EQ(parast, fresh(yksus, y, m));
-    EXPECT_TRUE(parast.join(u'\n').contains(QStringLiteral("Õhtu")));
+    naebUuestiOhtut(naeb.get(), yksus, y, m);
     const QDateTime nuud = QDateTime::currentDateTime();
     for (TToolepinguKuuGraafik* t : kuud())
         EXPECT_LT(std::abs(t->TeadaMuutused()->aeg.secsTo(nuud)), 120);
@@ -618,11 +624,5 @@ TEST_F(ServerReload, MonthsReadAmidMoreNotesThanALoadReadsCompareTheirRows)
         i->SetVahetus(OPFService->Get<IBOVahetus>(ohtu));
         i->Save();
     });
-    QStringList parast;
-    as(m_a.get(), [&] {
-        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
-        parast = naha(naeb, y, m);
-    });
-    EXPECT_EQ(parast, fresh(yksus, y, m));
-    EXPECT_TRUE(parast.join(u'\n').contains(QStringLiteral("Õhtu")));
+    naebUuestiOhtut(naeb.get(), yksus, y, m);
 }
