@@ -272,6 +272,13 @@ public:
     // Forgets the month schedules and period sums read so far (a reload found that another workstation
     // changed the contract's items); the contract's own row and extra pays stay.
     void UnustaGraafikud() { unustaGraafikud(); }
+    // Forgets one month schedule and its period's sums (a reload found that another workstation changed the
+    // month); the contract's other months stay.
+    void UnustaKuu(quint16 aasta, quint16 kuu)
+    {
+        if (m_graafikud)
+            m_graafikud->UnustaKuu(aasta, kuu);
+    }
     // The month schedules the contract holds now (none made: none).
     std::vector<Ref<IKuuGraafikTooleping>> HoitudGraafikud() const;
     // Months read for many versions at once, kept in place of those held.

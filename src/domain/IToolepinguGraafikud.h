@@ -33,6 +33,8 @@ public:
     virtual void KustutaKuuGraafik(quint16 aasta, quint16 kuu) = 0;
     // Lets go of every month schedule and period sum (each period first drops what it holds).
     virtual void Tyhjenda() = 0;
+    // Lets go of one month's schedule and the sums of the period that holds it; the next ask makes it anew.
+    virtual void UnustaKuu(quint16 aasta, quint16 kuu) = 0;
 };
 
 // The contract version's schedules, made by the schedule engine.

@@ -212,10 +212,20 @@ std::vector<std::pair<TDateTime, TDateTime>> kuudeVahemikud(const std::set<int>&
     return vahemikud;
 }
 
-// The notes that fall in the month (from the week before it) of its contract versions, sorted.
+// The days of each run of held months whose notes the months read: a month also shows its next month's first day.
+std::vector<std::pair<TDateTime, TDateTime>> markmeteVahemikud(const std::set<int>& kuud)
+{
+    std::vector<std::pair<TDateTime, TDateTime>> vahemikud = kuudeVahemikud(kuud);
+    for (auto& vahemik : vahemikud)
+        vahemik.second += 1;
+    return vahemikud;
+}
+
+// The notes that fall in the month of its contract versions, sorted: from the week before it (the items
+// that run into it) to the next month's first day (its last day shows that day's items).
 std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
 {
-    const TDateTime alates = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1) - 1;
+    const TDateTime alates = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
     std::vector<qint64> uid;
     for (const TBOID leping : lepingud)
         if (const auto omad = muutused.lepingul.constFind(leping); omad != muutused.lepingul.cend())
@@ -226,20 +236,35 @@ std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<
     return uid;
 }
 
+// The notes a reload read before its load, and what they cover: the months (by number) and the contract
+// versions of those months.
+struct ReloadiMarkmed {
+    MuutusteRead muutused;
+    std::set<int> kuud;
+    std::set<TBOID> lepingud;
+
+    bool katab(int m, const std::vector<TBOID>& lepinguteIdd) const
+    {
+        return kuud.count(m) && std::all_of(lepinguteIdd.begin(), lepinguteIdd.end(), [&](TBOID id) { return lepingud.count(id) > 0; });
+    }
+};
+
 }  // namespace
 
 namespace {
 
 // The contracts' months that kuudLepingule names (month numbers year * 12 + month - 1, each contract's in the
 // order asked), with their items, activities, plans, regimes, stored norms and next months' starts, in a
-// fixed number of statements. The caller has read the contracts' rows and extra pays in the same transaction.
+// fixed number of statements. The caller has read the contracts' rows and extra pays in the same transaction;
+// a reload hands the notes it read in it (they cover the months it forgot).
 template <class F>
-void laeKuud(IBOList* lepingud, F&& kuudLepingule)
+void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadist = nullptr)
 {
     // The months that have not read their items yet, and the contract versions those items belong to.
     std::vector<Ref<IKuuGraafikTooleping>> kuud;
     std::set<TBOID> ids;
     int esimene = INT_MAX, viimane = INT_MIN;
+    bool katab = reloadist != nullptr;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
         if (!leping)
@@ -252,6 +277,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
                 continue;
             ids.insert(t->Lepingud().begin(), t->Lepingud().end());
             kuud.push_back(kg);
+            katab = katab && reloadist->katab(m, t->Lepingud());
             esimene = std::min(esimene, m);
             viimane = std::max(viimane, m);
         }
@@ -267,7 +293,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule)
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
     // The notes of writes before the rows: a write between the two reads is taken for new by the next reload.
-    const MuutusteRead muutused = loeMuutused(koik, {{alates, kuni}}, kuud.size());
+    const MuutusteRead muutused = katab ? reloadist->muutused : loeMuutused(koik, {{alates, kuni}}, kuud.size());
     // The contracts' rows of the range off the index on contract and date; every item reads its activities.
     const Ref<IBOList> items = LoeItemid(
         IBOGraafikuItm::iid(),
@@ -338,6 +364,7 @@ struct Kuu {
     TToolepinguKuuGraafik* kuu;
     std::vector<TBOID> lepingud;  // the contract versions whose items the month shows
     const std::vector<TToolepinguKuuGraafik::EelnevRida>* eelnevad;  // null: read otherwise
+    bool muutus = false;  // a note the month has not seen
 };
 struct Hoitud {
     TBOTooleping* leping;
@@ -473,13 +500,14 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 }
 
 // What another workstation changed in the months the contracts hold. A month read by a set load knows the
-// notes of writes on its contracts and days it found then (TAB_GrMuutus): a note it has not seen marks its
-// contract. The months of a contract where one month does not know them, or knows them from longer ago
-// than it trusts, compare their rows one by one (vordleRidu) and learn the notes anew. A marked contract's
-// loaded items are dropped to references and its months forgotten, so the load that follows reads them
-// again with the others' months and the unchanged contracts keep theirs. An item with the planner's own
-// unsaved changes stays as it is. Whether anything was found.
-bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed)
+// notes of writes on its contracts and days it found then (TAB_GrMuutus): a note it has not seen marks the
+// month, whose loaded items are dropped to references and which is forgotten, so the load that follows reads
+// it again with the others' changed months and the rest keep theirs. The months of a contract where one month
+// does not know the notes, or knows them from longer ago than it trusts, compare their rows one by one
+// (vordleRidu) and learn the notes anew; a change found so forgets all the contract's months. An item with the
+// planner's own unsaved changes stays as it is. The notes read go to loetud, for the load. Whether anything
+// was found.
+bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetud)
 {
     std::vector<Hoitud> hoitud;
     std::set<TBOID> ids;
@@ -514,14 +542,17 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed)
     size_t kuid = 0;
     for (const Hoitud& h : hoitud)
         kuid += h.kuud.size();
-    const MuutusteRead muutused =
-        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), kuudeVahemikud(koikKuud), kuid);
+    loetud.muutused =
+        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), markmeteVahemikud(koikKuud), kuid);
+    loetud.kuud = koikKuud;
+    loetud.lepingud = std::move(ids);
+    const MuutusteRead& muutused = loetud.muutused;
     vanadMarkmed = muutused.vanu;
     std::vector<Hoitud> ridaHaaval;
     std::vector<Hoitud> markmetega;
     for (Hoitud& h : hoitud) {
         bool usaldab = true;
-        for (const auto& [m, k] : h.kuud) {
+        for (auto& [m, k] : h.kuud) {
             const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
             const qint64 vanus = teada && muutused.kaik ? teada->aeg.secsTo(muutused.aeg) : -1;
             if (vanus < 0 || vanus > MuutusteUsaldusSek) {
@@ -530,7 +561,7 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed)
             }
             for (const qint64 uid : kuuMuutused(muutused, k.lepingud, m))
                 if (!std::binary_search(teada->uid.begin(), teada->uid.end(), uid))
-                    h.muutus = true;
+                    k.muutus = h.muutus = true;
         }
         (usaldab ? markmetega : ridaHaaval).push_back(std::move(h));
     }
@@ -543,23 +574,32 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed)
                 for (const auto& [m, k] : h.kuud)
                     k.kuu->SeaMuutused({kuuMuutused(muutused, k.lepingud, m), muutused.aeg});
     }
-    // A note does not tell which item changed: every loaded item of its contract reads itself again.
+    // A note tells the day, not the item: every loaded item of its month reads itself again (the load
+    // that follows reads the month's rows, the week before it and the next month's first day).
     for (const Hoitud& h : markmetega)
-        if (h.muutus) {
-            for (const Ref<IBOGraafikuItm>& item : h.itemid)
-                if (laetud(item.get()))
-                    muutunud.push_back(item);
-            for (const TToolepinguKuuGraafik::EelnevRida* e : h.eelnevad)
-                if (laetud(e->item.get()))
-                    muutunud.push_back(e->item);
-        }
-    bool midagi = false;
+        for (const auto& [m, k] : h.kuud)
+            if (k.muutus) {
+                const Ref<IBOList> items = k.kuu->GetGraafik();
+                for (int i = 0; i < items->GetCount(); ++i)
+                    if (Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(i)); item && laetud(item.get()))
+                        muutunud.push_back(std::move(item));
+                if (k.eelnevad)
+                    for (const TToolepinguKuuGraafik::EelnevRida& e : *k.eelnevad)
+                        if (laetud(e.item.get()))
+                            muutunud.push_back(e.item);
+            }
     for (const Ref<IBOGraafikuItm>& item : muutunud)
         item->Refresh();
-    for (std::vector<Hoitud>* osa : {&ridaHaaval, &markmetega})
-        for (Hoitud& h : *osa)
-            if (h.muutus) {
-                h.leping->UnustaGraafikud();
+    bool midagi = false;
+    for (Hoitud& h : ridaHaaval)
+        if (h.muutus) {
+            h.leping->UnustaGraafikud();
+            midagi = true;
+        }
+    for (Hoitud& h : markmetega)
+        for (const auto& [m, k] : h.kuud)
+            if (k.muutus) {
+                h.leping->UnustaKuu(quint16(m / 12), quint16(m % 12 + 1));
                 midagi = true;
             }
     return midagi;
@@ -634,8 +674,9 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     // Every month the contracts hold is checked, not only the month shown: the overtime period's other months
     // feed its sums, and a month shown before is shown again from what it holds.
     bool vanadMarkmed = false;
-    const bool muutus = unustaMuutunud(lepingud, vanadMarkmed);
-    laeKuud(lepingud, kuud);
+    ReloadiMarkmed markmed;
+    const bool muutus = unustaMuutunud(lepingud, vanadMarkmed, markmed);
+    laeKuud(lepingud, kuud, &markmed);
     lugemine->commit();
     // The notes it met older than they are kept go now, outside the read.
     if (vanadMarkmed)

@@ -179,6 +179,16 @@ void TToolepinguGraafikud::Tyhjenda()
     m_kuud.clear();
 }
 
+void TToolepinguGraafikud::UnustaKuu(quint16 aasta, quint16 kuu)
+{
+    checkYearMonth(aasta, kuu);
+    for (Ref<IKuuGraafikTooleping>& kg : m_kuud)
+        if (kg && kg->GetAasta() == aasta && kg->GetKuu() == kuu)
+            kg = {};
+    // The period's sums hold the month's schedule.
+    ResetYHPSummad(encodeDate(aasta, kuu, 1));
+}
+
 void SalvestaKuuNormtunnid(IBOTooleping* tooleping, quint16 aasta, quint16 kuu, qint32 minutid)
 {
     // The stored norm is a 16-bit minute count.

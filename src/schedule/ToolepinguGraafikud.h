@@ -26,6 +26,7 @@ public:
     qint32 GetPaeviTool(quint16 aasta, quint16 kuu) override;
     void KustutaKuuGraafik(quint16 aasta, quint16 kuu) override;
     void Tyhjenda() override;
+    void UnustaKuu(quint16 aasta, quint16 kuu) override;
 
 private:
     // The first window: the previous overtime period and the period that holds the month.

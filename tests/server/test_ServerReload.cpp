@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -592,6 +593,81 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
     as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
     for (TToolepinguKuuGraafik* t : kuud())
         EXPECT_LT(std::abs(t->TeadaMuutused()->aeg.secsTo(nuud)), 120);
+}
+
+// A note marks the held months that show its day: the day's month, the next month when the day is in the
+// week before it, the month before when it is a month's first day. Only those are read again; the contract's
+// other months stay as they were, and every held month and the period's overtime equal a fresh load.
+TEST_F(ServerReload, AWriteReadsAgainOnlyTheMonthsThatShowItsDay)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    YksLeping u;
+    as(m_a.get(), [&] {
+        u = yksLeping(QStringLiteral("RK"), y, m, {3, 4});
+        // Overtime settles over December to February: February's load holds December to March.
+        const Ref<IBOTooleping> l = OPFService->Get<IBOTooleping>(u.leping);
+        l->SetYleHPeriood(3);
+        l->SetYleHPerAlgKuu(12);
+        l->Save();
+        for (const TDateTime d : {encodeDate(y - 1, 12, 9), encodeDate(y, 1, 14), encodeDate(y, 3, 2)})
+            item(u.leping, u.hommik, d)->Save();
+    });
+    const std::vector<std::pair<quint16, quint16>> kuud{{y - 1, 12}, {y, 1}, {y, 2}, {y, 3}};
+    auto naeb = [&](IBOList* lepingud) {
+        QStringList read;
+        for (const auto& [a, k] : kuud)
+            read += naha(lepingud, a, k);
+        // The period's overtime (March's period would take the contract's spare slot from March).
+        read << QStringLiteral("periood %1").arg(lepingud->itemAs<IBOTooleping>(0)->GetGraafik(y, m)->GetPerYletunnid()->GetKokku());
+        return read;
+    };
+    auto varske = [&] {
+        const Ref<TWEXDataManager> c = login();
+        QStringList read;
+        as(c.get(), [&] {
+            const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(u.yksus)->GetToolepingud(y, m, nullptr);
+            LaeLepinguteKuuGraafikud(lepingud, y, m);
+            read = naeb(lepingud);
+        });
+        c->clearCaches();
+        return read;
+    };
+    Ref<IBOList> lepingud;
+    as(m_a.get(), [&] {
+        lepingud = OPFService->Get<IBOAllyksus>(u.yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(lepingud, y, m);
+        naeb(lepingud);
+    });
+    struct Case {
+        TDateTime paev;
+        std::set<int> loetakse;  // the months read again, by their number in kuud
+    };
+    const std::vector<Case> cases = {
+        {encodeDate(y, 1, 20), {1}},
+        {encodeDate(y - 1, 12, 30), {0, 1}},  // December's last week: January shows the items that run into it
+        {encodeDate(y, 2, 1), {1, 2}},  // January's last day shows February's first
+        {encodeDate(y, 3, 1), {2, 3}},
+        {encodeDate(y, 2, 10), {2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<IKuuGraafikTooleping>> enne;
+        as(m_a.get(), [&] {
+            for (const auto& [a, k] : kuud)
+                enne.push_back(lepingud->itemAs<IBOTooleping>(0)->GetGraafik(a, k));
+        });
+        as(m_b.get(), [&] { item(u.leping, u.ohtu, c.paev)->Save(); });
+        as(m_a.get(), [&] {
+            EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(lepingud, y, m));
+            for (size_t i = 0; i < kuud.size(); ++i)
+                EXPECT_EQ(lepingud->itemAs<IBOTooleping>(0)->GetGraafik(kuud[i].first, kuud[i].second).get() != enne[i].get(),
+                          c.loetakse.count(int(i)) > 0)
+                    << qPrintable(formatDate(c.paev)) << " month " << kuud[i].second;
+        });
+        QStringList parast;
+        as(m_a.get(), [&] { parast = naeb(lepingud); });
+        EXPECT_EQ(parast, varske()) << qPrintable(formatDate(c.paev));
+    }
+    lepingud.reset();
 }
 
 // A burst of writes (an import) leaves more notes than a load should read: the months read then keep none and
