@@ -28,9 +28,14 @@ QString rowsOf(const QString& param)
 
 void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids)
 {
+    fill(tr, set, text(ids));
+}
+
+void fill(fb::Transaction& tr, int set, const QByteArray& text)
+{
     fb::StatementCache::Lease st = tr.database().statements().take(tr, QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
     st->setInt(QStringLiteral("Hulk"), set);
-    st->setBlob(QStringLiteral("IDs"), text(ids));
+    st->setBlob(QStringLiteral("IDs"), text);
     st->execute();
 }
 

@@ -19,6 +19,8 @@ namespace idset {
 // Writes the IDs as set number `set` of the transaction (numbers tell apart the sets of one transaction;
 // the rows go when it ends). Runs one statement.
 void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids);
+// The same, of the IDs' text().
+void fill(fb::Transaction& tr, int set, const QByteArray& text);
 
 // The IDs as the text both procedures take: each in 20 characters, blanks in front.
 QByteArray text(const std::vector<TBOID>& ids);

@@ -80,10 +80,20 @@ int TOPFBaseFBBOManager::FillIDSet(MapperAction& action, std::vector<TBOID> ids)
 {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    // An action of its own has its transaction to itself; in a shared one each set takes a number of its own.
-    const int set = action.joined() ? database().nextSharedNumber() : 1;
+    const QByteArray text = idset::text(ids);
+    // An action of its own has its transaction to itself; in a shared one each set takes a number of its own,
+    // and a set the transaction holds already is joined again (a reload asks the unit's contracts twice).
+    if (!action.joined()) {
+        TraceStatement(QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
+        idset::fill(action.tr(), 1, text);
+        return 1;
+    }
+    if (const int held = action.tr().heldIDSet(text))
+        return held;
+    const int set = database().nextSharedNumber();
     TraceStatement(QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
-    idset::fill(action.tr(), set, ids);
+    idset::fill(action.tr(), set, text);
+    action.tr().keepIDSet(text, set);
     return set;
 }
 

@@ -542,6 +542,11 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
     size_t kuid = 0;
     for (const Hoitud& h : hoitud)
         kuid += h.kuud.size();
+    // Read for the list's contracts too: mostly the same set, which the transaction holds already from their
+    // extra pays; a month takes only its own contracts' notes.
+    for (int i = 0; i < lepingud->GetCount(); ++i)
+        if (const Ref<IBOTooleping> v = lepingud->itemAs<IBOTooleping>(i); v && v->GetID() != 0)
+            ids.insert(v->GetID());
     loetud.muutused =
         loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), markmeteVahemikud(koikKuud), kuid);
     loetud.kuud = koikKuud;

@@ -212,6 +212,42 @@ TEST_F(MapperTransactions, UnitOfWorkRollsBackEveryActionInIt)
     EXPECT_EQ(sqlCount(QStringLiteral("TAB_TxnTest")), before + 1);
 }
 
+// A transaction writes a set of IDs into its private table once, and a statement that asks for the same IDs
+// again joins those rows. A write scope inside a read scope has a transaction of its own, whose private table
+// is empty: it writes the set anew, and so does the next scope.
+TEST_F(MapperTransactions, ATransactionWritesASetOfIDsOnce)
+{
+    const QString fill = QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)");
+    auto rows = [](const QString& set) {
+        QStringList read;
+        for (const std::vector<QVariant>& r : mapper().SetRows(QStringLiteral("SELECT SetID FROM ") + set + QStringLiteral(" S ORDER BY 1")))
+            read << r[0].toString();
+        return read;
+    };
+    const QStringList kolm{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("9")};
+    {
+        const std::unique_ptr<IOPFWork> read = OPFService->BeginRead();
+        const QString a = mapper().IDSet({5, 3, 9});
+        EXPECT_EQ(mapper().IDSet({9, 5, 3, 3}), a);
+        const QString b = mapper().IDSet({3, 5});
+        EXPECT_NE(b, a);
+        EXPECT_EQ(mapper().statements.count(fill), 2);
+        EXPECT_EQ(rows(a), kolm);
+        EXPECT_EQ(rows(b), (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
+        {
+            const std::unique_ptr<IOPFWork> write = OPFService->BeginWork();
+            EXPECT_EQ(rows(mapper().IDSet({3, 5, 9})), kolm);
+            EXPECT_EQ(mapper().statements.count(fill), 3);
+        }
+        EXPECT_EQ(mapper().IDSet({3, 5, 9}), a);
+        EXPECT_EQ(rows(a), kolm);
+        EXPECT_EQ(mapper().statements.count(fill), 3);
+    }
+    const std::unique_ptr<IOPFWork> next = OPFService->BeginRead();
+    EXPECT_EQ(rows(mapper().IDSet({3, 5, 9})), kolm);
+    EXPECT_EQ(mapper().statements.count(fill), 4);
+}
+
 // The loads of one turn of the event loop (a grid painting its rows) share one read-only transaction, which
 // ends with the turn; each still reads what was committed before it, and a save in the turn keeps its own
 // transaction. Outside an event loop every load has its own transaction, so none stays open.

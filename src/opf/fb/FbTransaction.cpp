@@ -51,6 +51,20 @@ void Transaction::start()
         : m_db.attachment()->startTransaction(&st, 0, nullptr);
     st.check();
     m_handle = tra;
+    m_idSets.clear();
+}
+
+int Transaction::heldIDSet(const QByteArray& ids) const
+{
+    for (const auto& [text, number] : m_idSets)
+        if (text == ids)
+            return number;
+    return 0;
+}
+
+void Transaction::keepIDSet(const QByteArray& ids, int number)
+{
+    m_idSets.emplace_back(ids, number);
 }
 
 void Transaction::removeStatement(Statement* s)
@@ -73,6 +87,7 @@ void Transaction::commit()
     m_handle->commit(&st);
     st.check();
     m_handle = nullptr;
+    m_idSets.clear();
     const std::vector<std::function<void()>> committed = std::move(m_afterCommit);
     m_afterCommit.clear();
     for (const auto& fn : committed)
@@ -82,6 +97,7 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     m_afterCommit.clear();
+    m_idSets.clear();
     if (!m_handle)
         return;
     closeCursors();

@@ -1,6 +1,8 @@
 #pragma once
 // A transaction as a scope: started on creation, rolled back on destruction unless committed.
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +39,10 @@ public:
 
     Database& database() { return m_db; }
     Firebird::ITransaction* handle();
+    // The number under which the transaction holds a set of IDs in its private table (the IDs' text as the
+    // set procedure takes it), 0 when none; and a set it now holds. Its rows and these go when it ends.
+    int heldIDSet(const QByteArray& ids) const;
+    void keepIDSet(const QByteArray& ids, int number);
 
 private:
     friend class Statement;
@@ -50,6 +56,7 @@ private:
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<Statement*> m_statements;
     std::vector<std::function<void()>> m_afterCommit;
+    std::vector<std::pair<QByteArray, int>> m_idSets;  // few per transaction
 };
 
 // Makes one transaction the database's shared one while it lives: whatever asks for a JoinedTransaction on
