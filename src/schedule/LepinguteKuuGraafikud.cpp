@@ -173,7 +173,9 @@ MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TD
         read += QStringLiteral(" UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, L.Aeg FROM ") + lepingud
               + QStringLiteral(" C JOIN TAB_GrMuutus L ON L.Tooleping = C.SetID WHERE L.Kuupaev BETWEEN ") + fb->DateToStr(alates)
               + QStringLiteral(" AND ") + fb->DateToStr(kuni);
-    const QString sql = QStringLiteral("SELECT FIRST %1 * FROM (SELECT CAST(0 AS BIGINT) AS UID, CAST(NULL AS INTEGER) AS Tooleping, "
+    // A note's age comes in seconds: a time of day per row would cost the client a time zone lookup each.
+    const QString sql = QStringLiteral("SELECT FIRST %1 M.UID, M.Tooleping, M.Kuupaev, DATEDIFF(SECOND FROM M.Aeg TO CURRENT_TIMESTAMP), "
+                                       "CASE WHEN M.Tooleping IS NULL THEN M.Aeg END FROM (SELECT CAST(0 AS BIGINT) AS UID, CAST(NULL AS INTEGER) AS Tooleping, "
                                        "CAST(NULL AS DATE) AS Kuupaev, CURRENT_TIMESTAMP AS Aeg FROM RDB$DATABASE")
                             .arg(piir + 1)
                       + read + QStringLiteral(") M");
@@ -181,19 +183,17 @@ MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TD
     const std::vector<std::vector<QVariant>> rows = opfService().SetRows(IBOTooleping::iid(), sql);
     if (qint64(rows.size()) > piir)
         return tulemus;
-    QDateTime vanim;
+    qint64 vanim = 0;
     for (const std::vector<QVariant>& r : rows) {
         if (r[1].isNull()) {
-            tulemus.aeg = r[3].toDateTime();
+            tulemus.aeg = r[4].toDateTime().toUTC();
             continue;
         }
         tulemus.lepingul[static_cast<TBOID>(r[1].toLongLong())].push_back({r[0].toLongLong(), fromQDate(r[2].toDate())});
-        const QDateTime aeg = r[3].toDateTime();
-        if (!vanim.isValid() || aeg < vanim)
-            vanim = aeg;
+        vanim = std::max(vanim, r[3].toLongLong());
     }
     tulemus.kaik = tulemus.aeg.isValid();
-    tulemus.vanu = tulemus.kaik && vanim.isValid() && vanim.secsTo(tulemus.aeg) > MuutusteHoidSek;
+    tulemus.vanu = tulemus.kaik && vanim > MuutusteHoidSek;
     return tulemus;
 }
 
@@ -369,6 +369,7 @@ struct Kuu {
 struct Hoitud {
     TBOTooleping* leping;
     std::map<int, Kuu> kuud;
+    // Filled only where the rows are compared one by one.
     QHash<TBOID, Ref<IBOGraafikuItm>> itemid;
     QHash<TBOID, const TToolepinguKuuGraafik::EelnevRida*> eelnevad;
     bool muutus = false;
@@ -524,13 +525,6 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
             const int m = int(kg->GetAasta()) * 12 + kg->GetKuu() - 1;
             h.kuud[m] = {t, t->Lepingud(), t->EelnevadRead()};
             koikKuud.insert(m);
-            const Ref<IBOList> items = t->GetGraafik();
-            for (int k = 0; k < items->GetCount(); ++k)
-                if (const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(k)))
-                    h.itemid.insert(item->GetID(), item);
-            if (const auto* eelnevad = t->EelnevadRead())
-                for (const TToolepinguKuuGraafik::EelnevRida& r : *eelnevad)
-                    h.eelnevad.insert(r.item->GetID(), &r);
             ids.insert(t->Lepingud().begin(), t->Lepingud().end());
         }
         if (!h.kuud.empty())
@@ -572,6 +566,17 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
     }
     std::vector<Ref<IBOGraafikuItm>> muutunud;
     if (!ridaHaaval.empty()) {
+        // The items the rows are compared with.
+        for (Hoitud& h : ridaHaaval)
+            for (const auto& [m, k] : h.kuud) {
+                const Ref<IBOList> items = k.kuu->GetGraafik();
+                for (int i = 0; i < items->GetCount(); ++i)
+                    if (const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(i)))
+                        h.itemid.insert(item->GetID(), item);
+                if (k.eelnevad)
+                    for (const TToolepinguKuuGraafik::EelnevRida& r : *k.eelnevad)
+                        h.eelnevad.insert(r.item->GetID(), &r);
+            }
         vordleRidu(ridaHaaval, muutunud);
         // What the rows found unchanged is as the notes read before them say.
         for (const Hoitud& h : ridaHaaval)

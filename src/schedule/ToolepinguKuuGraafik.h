@@ -160,8 +160,8 @@ public:
     // Null when the month was read otherwise.
     const std::vector<EelnevRida>* EelnevadRead() const { return m_eelnevadTeada ? &m_eelnevad : nullptr; }
     // The notes of writes (table TAB_GrMuutus) on the month's contract versions and days, from the week
-    // before to its last day, that a set load found before it read the rows, with the server's time then: a
-    // reload takes a note the month has not seen for a write of another workstation.
+    // before to the next month's first day, that a set load found before it read the rows, with the server's
+    // time then (UTC): a reload takes a note the month has not seen for a write of another workstation.
     struct Muutused {
         std::vector<qint64> uid;  // sorted
         QDateTime aeg;
