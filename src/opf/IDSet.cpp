@@ -26,11 +26,6 @@ QString rowsOf(const QString& param)
     return QStringLiteral("IDHulgast(:") + param + u')';
 }
 
-void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids)
-{
-    fill(tr, set, text(ids));
-}
-
 void fill(fb::Transaction& tr, int set, const QByteArray& text)
 {
     fb::StatementCache::Lease st = tr.database().statements().take(tr, QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));

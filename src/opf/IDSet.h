@@ -16,10 +16,8 @@ class Transaction;
 
 namespace idset {
 
-// Writes the IDs as set number `set` of the transaction (numbers tell apart the sets of one transaction;
-// the rows go when it ends). Runs one statement.
-void fill(fb::Transaction& tr, int set, const std::vector<TBOID>& ids);
-// The same, of the IDs' text().
+// Writes the IDs (their text()) as set number `set` of the transaction (numbers tell apart the sets of one
+// transaction; the rows go when it ends). Runs one statement.
 void fill(fb::Transaction& tr, int set, const QByteArray& text);
 
 // The IDs as the text both procedures take: each in 20 characters, blanks in front.

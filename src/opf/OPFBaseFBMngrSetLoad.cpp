@@ -83,17 +83,14 @@ int TOPFBaseFBBOManager::FillIDSet(MapperAction& action, std::vector<TBOID> ids)
     const QByteArray text = idset::text(ids);
     // An action of its own has its transaction to itself; in a shared one each set takes a number of its own,
     // and a set the transaction holds already is joined again (a reload asks the unit's contracts twice).
-    if (!action.joined()) {
-        TraceStatement(QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
-        idset::fill(action.tr(), 1, text);
-        return 1;
-    }
-    if (const int held = action.tr().heldIDSet(text))
+    const bool joined = action.joined();
+    if (const int held = joined ? action.tr().heldIDSet(text) : 0)
         return held;
-    const int set = database().nextSharedNumber();
+    const int set = joined ? database().nextSharedNumber() : 1;
     TraceStatement(QStringLiteral("EXECUTE PROCEDURE TeeIDHulk(:Hulk, :IDs)"));
     idset::fill(action.tr(), set, text);
-    action.tr().keepIDSet(text, set);
+    if (joined)
+        action.tr().keepIDSet(text, set);
     return set;
 }
 

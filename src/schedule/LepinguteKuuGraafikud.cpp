@@ -1,7 +1,6 @@
 #include "schedule/LepinguteKuuGraafikud.h"
 
 #include "domain/BOTooleping.h"
-#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/DateFormat.h"

@@ -51,7 +51,6 @@ void Transaction::start()
         : m_db.attachment()->startTransaction(&st, 0, nullptr);
     st.check();
     m_handle = tra;
-    m_idSets.clear();
 }
 
 int Transaction::heldIDSet(const QByteArray& ids) const
