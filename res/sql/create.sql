@@ -1,4 +1,4 @@
-/* WEX database, structure version 154.
+/* WEX database, structure version 155.
 
    Run on a new, empty database created with page size 8192, SQL dialect 3 and
    default character set WIN1252 (every text column is WIN1252, which the PXW_INTL
@@ -2141,7 +2141,7 @@ INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, OsakLPK,
 
 /* System settings: the defaults of the settings object, the structure version and
    work-hours method 4 for new contracts */
-INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '154');
+INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBVersioon', '155');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'DBBUpInterval', '30');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'MOAYTooLepListAll', 'F');
 INSERT INTO SYS_ParamSys (UID, Name, ParVal) VALUES (GEN_ID(GEN_SYS_ParamSys, 1), 'AllyksuseAjaarvestus', 'F');
@@ -3106,9 +3106,11 @@ CREATE INDEX IX_GIK_Leping ON TAB_GrItmKokku (Tooleping, Kuupaev);
 COMMIT WORK;
 
 /* TAB_GrMuutus notes the contract and day of every write to a schedule item
-   or its activities (both days of an item moved), so that a month's reload
-   reads what others wrote lately in place of every row of its months. Rows
-   are only added, under keys of their own, so writers never meet on them;
+   or its activities (both days of an item moved), with the writing
+   transaction's number, so that a month's reload reads what others wrote
+   since its last read in place of every row of its months: the notes of the
+   transactions numbered from the oldest one still running then. Rows are
+   only added, under keys of their own, so writers never meet on them;
    GrMuutusedKustuta drops those older than half an hour. */
 CREATE GENERATOR GEN_TAB_GrMuutus;
 CREATE TABLE TAB_GrMuutus (
@@ -3116,9 +3118,10 @@ CREATE TABLE TAB_GrMuutus (
   Tooleping INTEGER NOT NULL,
   Kuupaev DATE NOT NULL,
   Aeg TIMESTAMP NOT NULL,
+  Tx BIGINT DEFAULT CURRENT_TRANSACTION,
   CONSTRAINT PK_TAB_GrMuutus PRIMARY KEY (UID)
 );
-CREATE INDEX IX_GRM_Leping ON TAB_GrMuutus (Tooleping, Kuupaev);
+CREATE INDEX IX_GRM_Tx ON TAB_GrMuutus (Tx);
 CREATE INDEX IX_GRM_Aeg ON TAB_GrMuutus (Aeg);
 COMMIT WORK;
 
@@ -3127,8 +3130,8 @@ SET TERM ^ ;
 CREATE PROCEDURE GrMuutus (ITooleping INTEGER, IKuupaev DATE) AS
 BEGIN
   IF (ITooleping IS NOT NULL AND IKuupaev IS NOT NULL) THEN
-    INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg)
-    VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), :ITooleping, :IKuupaev, CURRENT_TIMESTAMP);
+    INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg, Tx)
+    VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), :ITooleping, :IKuupaev, CURRENT_TIMESTAMP, CURRENT_TRANSACTION);
 END^
 
 CREATE PROCEDURE GrMuutusedKustuta AS

@@ -253,13 +253,23 @@ QString TBaseDataManager::IDSet(const QUuid& type, const std::vector<TBOID>& ids
     return loader->IDSet(ids);
 }
 
-std::vector<std::vector<QVariant>> TBaseDataManager::SetRows(const QUuid& type, const QString& sql)
+std::vector<std::vector<QVariant>> TBaseDataManager::SetRows(const QUuid& type, const QString& sql,
+                                                             const std::vector<QVariant>& parameters)
 {
     TBOOPFInfo& info = requireInfo(type);
     auto* loader = supports<IBOSetLoader>(info.mapper.get());
     if (!loader)
         throw EBOError(QStringLiteral("Objektide hulka ei saa lugeda: %1").arg(info.tableName));
-    return loader->SetRows(sql);
+    return loader->SetRows(sql, parameters);
+}
+
+qint64 TBaseDataManager::OldestActiveTransaction(const QUuid& type)
+{
+    TBOOPFInfo& info = requireInfo(type);
+    auto* loader = supports<IBOSetLoader>(info.mapper.get());
+    if (!loader)
+        throw EBOError(QStringLiteral("Objektide hulka ei saa lugeda: %1").arg(info.tableName));
+    return loader->OldestActiveTransaction();
 }
 
 void TBaseDataManager::DeleteBO(IBOBase* bo)

@@ -41,7 +41,9 @@ public:
     std::unique_ptr<IOPFWork> BeginWork() override;
     std::unique_ptr<IOPFWork> BeginRead() override;
     QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) override;
-    std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql) override;
+    std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql,
+                                               const std::vector<QVariant>& parameters = {}) override;
+    qint64 OldestActiveTransaction(const QUuid& type) override;
     void LoadBOList(IPersistentBOList* list) override;
     void LoadQueryList(IQueryBOList* list) override;
     void PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references = true) override;

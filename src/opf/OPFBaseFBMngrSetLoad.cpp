@@ -103,7 +103,7 @@ QString TOPFBaseFBBOManager::IDSet(const std::vector<TBOID>& ids)
     return idset::rows(set);
 }
 
-std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& sql)
+std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& sql, const std::vector<QVariant>& parameters)
 {
     if (!database().sharedTransaction())
         throw EBOError(QStringLiteral("Objektide hulka on võimalik lugeda ainult ühise transaktsiooni sees!"));
@@ -111,6 +111,8 @@ std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& s
     RunAction(ActionEnd::Read, [&](MapperAction& action) {
         TraceStatement(sql);
         fb::Statement& st = action.statement(sql);
+        for (size_t i = 0; i < parameters.size(); ++i)
+            st.setValue(int(i), parameters[i]);
         st.open();
         while (st.fetch()) {
             std::vector<QVariant>& row = rows.emplace_back(size_t(st.columnCount()));
@@ -120,6 +122,11 @@ std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& s
         st.close();
     });
     return rows;
+}
+
+qint64 TOPFBaseFBBOManager::OldestActiveTransaction()
+{
+    return database().oldestActive();
 }
 
 fb::Statement& TOPFBaseFBBOManager::openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table,

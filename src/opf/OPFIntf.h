@@ -65,8 +65,13 @@ public:
     virtual QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) = 0;
     // The rows of a SELECT (without parameters) in the open unit's transaction, through the mapper of the
     // type, each a value per column (null for NULL): what a set load learns of a set's rows that no object
-    // holds (the latest of a contract's month, states). EBOError outside a unit.
-    virtual std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql) = 0;
+    // holds (the latest of a contract's month, states). EBOError outside a unit. Values that change from call to
+    // call go as parameters ('?', in order), so the text is prepared once.
+    virtual std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql,
+                                                       const std::vector<QVariant>& parameters = {}) = 0;
+    // The server's oldest running transaction, through the mapper of the type (fb::Database::oldestActive):
+    // what transactions numbered below it committed, a read begun after this call sees.
+    virtual qint64 OldestActiveTransaction(const QUuid& type) = 0;
     virtual void LoadBOList(IPersistentBOList* list) = 0;
     virtual void LoadQueryList(IQueryBOList* list) = 0;
     // Set loads: the objects that are still references (boID) are filled from their rows in a fixed number
@@ -149,7 +154,9 @@ public:
     // IOPF::IDSet through the mapper of the IDs' type.
     virtual QString IDSet(const std::vector<TBOID>& ids) = 0;
     // IOPF::SetRows through the mapper of the type.
-    virtual std::vector<std::vector<QVariant>> SetRows(const QString& sql) = 0;
+    virtual std::vector<std::vector<QVariant>> SetRows(const QString& sql, const std::vector<QVariant>& parameters = {}) = 0;
+    // IOPF::OldestActiveTransaction through the mapper of the type.
+    virtual qint64 OldestActiveTransaction() = 0;
 };
 
 class IBOTypeMap : public virtual RefCounted {

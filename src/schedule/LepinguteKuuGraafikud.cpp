@@ -16,7 +16,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -141,16 +143,20 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
     }
 }
 
-// The notes of writes (TAB_GrMuutus) of the set's contracts dated from..to, by contract version, and the
-// server's time; none (kaik false) where there are more than a set load should read: the months then compare
-// their rows, as months read otherwise do.
+// The notes of writes (TAB_GrMuutus) dated in ranges, of the transactions numbered from a bound on, by
+// contract version, with the server's oldest running transaction taken just before them (alates: the rows read
+// after them show every write of older transactions) and the server's time; none (kaik false) where there are
+// more than a set load should read: the months then compare their rows, as months read otherwise do.
 struct MuutusteRead {
     struct Rida {
         qint64 uid;
+        qint64 tx;
         TDateTime kuupaev;
     };
     QHash<TBOID, std::vector<Rida>> lepingul;
     QDateTime aeg;
+    qint64 alates = 0;
+    qint64 luetudAlates = 0;  // the bound the notes were read from
     bool kaik = false;
     bool vanu = false;  // some are older than the database keeps them
 };
@@ -162,24 +168,28 @@ constexpr int MuutusiKuuKohta = 8;
 // How long the database keeps a note (GrMuutusedKustuta drops older ones).
 constexpr qint64 MuutusteHoidSek = 1800;
 
-// The notes of each range (from, to) of the set's contracts, in one statement.
-MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid)
+// The notes dated in each range (from, to) of the transactions numbered from alates on; jooksev is the server's
+// oldest running transaction, taken before.
+MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid, qint64 alates, qint64 jooksev)
 {
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
+    MuutusteRead tulemus;
+    tulemus.alates = jooksev;
+    tulemus.luetudAlates = alates;
     const qint64 piir = qint64(kuid) * MuutusiKuuKohta + 1000;
-    QString read;
-    for (const auto& [alates, kuni] : vahemikud)
-        read += QStringLiteral(" UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, L.Aeg FROM ") + lepingud
-              + QStringLiteral(" C JOIN TAB_GrMuutus L ON L.Tooleping = C.SetID WHERE L.Kuupaev BETWEEN ") + fb->DateToStr(alates)
-              + QStringLiteral(" AND ") + fb->DateToStr(kuni);
+    QString paevad;
+    for (const auto& [algus, kuni] : vahemikud)
+        paevad += (paevad.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("L.Kuupaev BETWEEN ") + fb->DateToStr(algus)
+                + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     // A note's age comes in seconds: a time of day per row would cost the client a time zone lookup each.
     const QString sql = QStringLiteral("SELECT FIRST %1 M.UID, M.Tooleping, M.Kuupaev, DATEDIFF(SECOND FROM M.Aeg TO CURRENT_TIMESTAMP), "
-                                       "CASE WHEN M.Tooleping IS NULL THEN M.Aeg END FROM (SELECT CAST(0 AS BIGINT) AS UID, CAST(NULL AS INTEGER) AS Tooleping, "
-                                       "CAST(NULL AS DATE) AS Kuupaev, CURRENT_TIMESTAMP AS Aeg FROM RDB$DATABASE")
+                                       "CASE WHEN M.Tooleping IS NULL THEN M.Aeg END, M.Tx FROM (SELECT CAST(0 AS BIGINT) AS UID, "
+                                       "CAST(NULL AS INTEGER) AS Tooleping, CAST(NULL AS DATE) AS Kuupaev, CURRENT_TIMESTAMP AS Aeg, "
+                                       "CAST(NULL AS BIGINT) AS Tx FROM RDB$DATABASE UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, L.Aeg, L.Tx "
+                                       "FROM TAB_GrMuutus L WHERE L.Tx >= ? AND (%2)) M")
                             .arg(piir + 1)
-                      + read + QStringLiteral(") M");
-    MuutusteRead tulemus;
-    const std::vector<std::vector<QVariant>> rows = opfService().SetRows(IBOTooleping::iid(), sql);
+                            .arg(paevad.isEmpty() ? QStringLiteral("1 = 0") : paevad);
+    const std::vector<std::vector<QVariant>> rows = opfService().SetRows(IBOTooleping::iid(), sql, {QVariant(tulemus.luetudAlates)});
     if (qint64(rows.size()) > piir)
         return tulemus;
     qint64 vanim = 0;
@@ -188,11 +198,25 @@ MuutusteRead loeMuutused(const QString& lepingud, const std::vector<std::pair<TD
             tulemus.aeg = r[4].toDateTime().toUTC();
             continue;
         }
-        tulemus.lepingul[static_cast<TBOID>(r[1].toLongLong())].push_back({r[0].toLongLong(), fromQDate(r[2].toDate())});
+        tulemus.lepingul[static_cast<TBOID>(r[1].toLongLong())].push_back({r[0].toLongLong(), r[5].toLongLong(), fromQDate(r[2].toDate())});
         vanim = std::max(vanim, r[3].toLongLong());
     }
     tulemus.kaik = tulemus.aeg.isValid();
     tulemus.vanu = tulemus.kaik && vanim > MuutusteHoidSek;
+    return tulemus;
+}
+
+// The notes dated in each range (from, to) of the transactions numbered from alates on, and from the server's
+// oldest running one where that is older, off the index on the transaction: a reload reads
+// what was written since the last read, not every note kept. Where those are more than a load reads, the notes
+// from the server's oldest running transaction only (the months that knew older ones then compare their rows).
+MuutusteRead loeMuutused(const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid,
+                         qint64 alates = std::numeric_limits<qint64>::max())
+{
+    const qint64 jooksev = opfService().OldestActiveTransaction(IBOTooleping::iid());
+    MuutusteRead tulemus = loeMuutusedAlates(vahemikud, kuid, std::min(alates, jooksev), jooksev);
+    if (!tulemus.kaik && tulemus.luetudAlates < jooksev)
+        tulemus = loeMuutusedAlates(vahemikud, kuid, jooksev, jooksev);
     return tulemus;
 }
 
@@ -220,32 +244,34 @@ std::vector<std::pair<TDateTime, TDateTime>> markmeteVahemikud(const std::set<in
     return vahemikud;
 }
 
-// The notes that fall in the month of its contract versions, sorted: from the week before it (the items
-// that run into it) to the next month's first day (its last day shows that day's items).
-std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
+// The notes that fall in the month of its contract versions, of the transactions numbered from alates on,
+// sorted: from the week before it (the items that run into it) to the next month's first day (its last day
+// shows that day's items).
+std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m, qint64 alates)
 {
-    const TDateTime alates = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
+    const TDateTime algus = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
     std::vector<qint64> uid;
     for (const TBOID leping : lepingud)
         if (const auto omad = muutused.lepingul.constFind(leping); omad != muutused.lepingul.cend())
             for (const MuutusteRead::Rida& r : *omad)
-                if (r.kuupaev >= alates && r.kuupaev <= kuni)
+                if (r.tx >= alates && r.kuupaev >= algus && r.kuupaev <= kuni)
                     uid.push_back(r.uid);
     std::sort(uid.begin(), uid.end());
     return uid;
 }
 
-// The notes a reload read before its load, and what they cover: the months (by number) and the contract
-// versions of those months.
+// What a month knows of the notes after a read of them that its rows followed.
+TToolepinguKuuGraafik::Muutused kuuMuutusedParast(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
+{
+    return {kuuMuutused(muutused, lepingud, m, muutused.alates), muutused.aeg, muutused.alates};
+}
+
+// The notes a reload read before its load, and the months (by number) whose days they cover.
 struct ReloadiMarkmed {
     MuutusteRead muutused;
     std::set<int> kuud;
-    std::set<TBOID> lepingud;
 
-    bool katab(int m, const std::vector<TBOID>& lepinguteIdd) const
-    {
-        return kuud.count(m) && std::all_of(lepinguteIdd.begin(), lepinguteIdd.end(), [&](TBOID id) { return lepingud.count(id) > 0; });
-    }
+    bool katab(int m) const { return kuud.count(m) > 0; }
 };
 
 }  // namespace
@@ -276,7 +302,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
                 continue;
             ids.insert(t->Lepingud().begin(), t->Lepingud().end());
             kuud.push_back(kg);
-            katab = katab && reloadist->katab(m, t->Lepingud());
+            katab = katab && reloadist->katab(m);
             esimene = std::min(esimene, m);
             viimane = std::max(viimane, m);
         }
@@ -292,7 +318,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
     // The notes of writes before the rows: a write between the two reads is taken for new by the next reload.
-    const MuutusteRead muutused = katab ? reloadist->muutused : loeMuutused(koik, {{alates, kuni}}, kuud.size());
+    const MuutusteRead muutused = katab ? reloadist->muutused : loeMuutused({{alates, kuni}}, kuud.size());
     // The contracts' rows of the range off the index on contract and date; every item reads its activities.
     const Ref<IBOList> items = LoeItemid(
         IBOGraafikuItm::iid(),
@@ -347,7 +373,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
         t->SeaKuuItemid(omad);
         t->SeaEelnevadRead(std::move(eelnevad));
         if (muutused.kaik)
-            t->SeaMuutused({kuuMuutused(muutused, t->Lepingud(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1), muutused.aeg});
+            t->SeaMuutused(kuuMuutusedParast(muutused, t->Lepingud(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1));
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
     LaeSalvestatudPlaanid(kuud);
@@ -510,7 +536,6 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetud)
 {
     std::vector<Hoitud> hoitud;
-    std::set<TBOID> ids;
     std::set<int> koikKuud;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
@@ -524,26 +549,26 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
             const int m = int(kg->GetAasta()) * 12 + kg->GetKuu() - 1;
             h.kuud[m] = {t, t->Lepingud(), t->EelnevadRead()};
             koikKuud.insert(m);
-            ids.insert(t->Lepingud().begin(), t->Lepingud().end());
         }
         if (!h.kuud.empty())
             hoitud.push_back(std::move(h));
     }
     if (hoitud.empty())
         return false;
-    // The notes of every run of held months, before any row is compared.
+    // The notes of every run of held months, before any row is compared: those written since the months that
+    // may still trust theirs last read them (by this process's clock, with a minute to spare for the server's).
     size_t kuid = 0;
+    qint64 alates = std::numeric_limits<qint64>::max();
+    const auto nyyd = std::chrono::steady_clock::now();
     for (const Hoitud& h : hoitud)
-        kuid += h.kuud.size();
-    // Read for the list's contracts too: mostly the same set, which the transaction holds already from their
-    // extra pays; a month takes only its own contracts' notes.
-    for (int i = 0; i < lepingud->GetCount(); ++i)
-        if (const Ref<IBOTooleping> v = lepingud->itemAs<IBOTooleping>(i); v && v->GetID() != 0)
-            ids.insert(v->GetID());
-    loetud.muutused =
-        loeMuutused(opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end())), markmeteVahemikud(koikKuud), kuid);
+        for (const auto& [m, k] : h.kuud) {
+            ++kuid;
+            const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
+            if (teada && nyyd - teada->loetud <= std::chrono::seconds(MuutusteUsaldusSek + 60))
+                alates = std::min(alates, teada->alates);
+        }
+    loetud.muutused = loeMuutused(markmeteVahemikud(koikKuud), kuid, alates);
     loetud.kuud = koikKuud;
-    loetud.lepingud = std::move(ids);
     const MuutusteRead& muutused = loetud.muutused;
     vanadMarkmed = muutused.vanu;
     std::vector<Hoitud> ridaHaaval;
@@ -552,12 +577,13 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
         bool usaldab = true;
         for (auto& [m, k] : h.kuud) {
             const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
-            const qint64 vanus = teada && muutused.kaik ? teada->aeg.secsTo(muutused.aeg) : -1;
+            const qint64 vanus =
+                teada && muutused.kaik && teada->alates >= muutused.luetudAlates ? teada->aeg.secsTo(muutused.aeg) : -1;
             if (vanus < 0 || vanus > MuutusteUsaldusSek) {
                 usaldab = false;
                 continue;
             }
-            for (const qint64 uid : kuuMuutused(muutused, k.lepingud, m))
+            for (const qint64 uid : kuuMuutused(muutused, k.lepingud, m, teada->alates))
                 if (!std::binary_search(teada->uid.begin(), teada->uid.end(), uid))
                     k.muutus = h.muutus = true;
         }
@@ -581,8 +607,13 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
         for (const Hoitud& h : ridaHaaval)
             if (!h.muutus && muutused.kaik)
                 for (const auto& [m, k] : h.kuud)
-                    k.kuu->SeaMuutused({kuuMuutused(muutused, k.lepingud, m), muutused.aeg});
+                    k.kuu->SeaMuutused(kuuMuutusedParast(muutused, k.lepingud, m));
     }
+    // A month the notes found unchanged knows them as of this read: the next reads only what is written after.
+    for (const Hoitud& h : markmetega)
+        for (const auto& [m, k] : h.kuud)
+            if (!k.muutus)
+                k.kuu->SeaMuutused(kuuMuutusedParast(muutused, k.lepingud, m));
     // A note tells the day, not the item: every loaded item of its month reads itself again (the load
     // that follows reads the month's rows, the week before it and the next month's first day).
     for (const Hoitud& h : markmetega)
@@ -625,8 +656,14 @@ void loeLepingud(IBOList* lepingud)
 
 }  // namespace
 
+namespace {
+// When this process last dropped the old notes.
+std::optional<std::chrono::steady_clock::time_point> vanadKustutatud;
+}  // namespace
+
 void KustutaVanadMuutused()
 {
+    vanadKustutatud = std::chrono::steady_clock::now();
     try {
         const Ref<IBOExecuteSQL> q = opfService().CreateNew<IBOExecuteSQL>();
         q->SetCommand(QStringLiteral("EXECUTE PROCEDURE GrMuutusedKustuta"));
@@ -687,8 +724,10 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     const bool muutus = unustaMuutunud(lepingud, vanadMarkmed, markmed);
     laeKuud(lepingud, kuud, &markmed);
     lugemine->commit();
-    // The notes it met older than they are kept go now, outside the read.
-    if (vanadMarkmed)
+    // The notes it met older than they are kept go now, outside the read; and every half hour, since a reload
+    // reads only the new ones.
+    if (vanadMarkmed || !vanadKustutatud
+        || std::chrono::steady_clock::now() - *vanadKustutatud > std::chrono::seconds(MuutusteHoidSek))
         KustutaVanadMuutused();
     return muutus;
 }

@@ -28,7 +28,7 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
 bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu);
 
 // Drops the notes of schedule writes (table TAB_GrMuutus) older than the database keeps them: at login, and
-// after a reload that met one. Where it cannot (another workstation is at it, or the login may not), the next
+// after a reload that met one or when this process last dropped them half an hour ago. Where it cannot (another workstation is at it, or the login may not), the next
 // time does.
 void KustutaVanadMuutused();
 

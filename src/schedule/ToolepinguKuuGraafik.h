@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 class IBOGraafikuItm;
@@ -160,11 +161,15 @@ public:
     // Null when the month was read otherwise.
     const std::vector<EelnevRida>* EelnevadRead() const { return m_eelnevadTeada ? &m_eelnevad : nullptr; }
     // The notes of writes (table TAB_GrMuutus) on the month's contract versions and days, from the week
-    // before to the next month's first day, that a set load found before it read the rows, with the server's
-    // time then (UTC): a reload takes a note the month has not seen for a write of another workstation.
+    // before to the next month's first day, that a set load or a reload found before it read the rows: those
+    // of the transactions numbered from the oldest one still running then (the month's rows show every write
+    // of older ones), with the server's time then (UTC) and this process's clock. A reload takes a note of
+    // such a transaction that the month has not seen for a write of another workstation.
     struct Muutused {
         std::vector<qint64> uid;  // sorted
         QDateTime aeg;
+        qint64 alates = 0;  // the oldest running transaction's number
+        std::chrono::steady_clock::time_point loetud = std::chrono::steady_clock::now();
     };
     void SeaMuutused(Muutused muutused) { m_muutused = std::move(muutused); }
     // Null when the month was read otherwise.

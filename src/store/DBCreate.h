@@ -8,7 +8,7 @@
 namespace wexdb {
 
 // The structure version this program works with; a new database gets it.
-inline constexpr int CurrentDBVersion = 154;
+inline constexpr int CurrentDBVersion = 155;
 
 // The creation script built into the program.
 QString creationScript();

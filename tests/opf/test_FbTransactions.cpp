@@ -81,6 +81,38 @@ TEST_F(FbTransactions, ReadTransactionRefusesWritesAndSeesWhatOthersCommitMeanwh
     read.commit();
 }
 
+// The server's oldest running transaction bounds what a read may not have seen yet: a writer numbered below
+// it had ended before the read began; one at or above it may commit after.
+TEST_F(FbTransactions, TheOldestRunningTransactionStaysAtAWriterUntilItEnds)
+{
+    auto number = [](Transaction& tr) {
+        Statement st(tr, QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
+        st.execute();
+        return st.asInt64(0);
+    };
+    auto db2 = other();
+    Transaction writer(*db2);
+    Statement(writer, QStringLiteral("INSERT INTO TRX (UID) VALUES (1)")).execute();
+    const qint64 kirjutaja = number(writer);
+    for (const Transaction::Kind kind : {Transaction::Kind::Read, Transaction::Kind::Write}) {
+        Transaction other(db(), kind);
+        EXPECT_LE(db().oldestActive(), kirjutaja);
+        EXPECT_LE(db2->oldestActive(), kirjutaja);
+    }
+    Transaction read(db(), Transaction::Kind::Read);
+    EXPECT_EQ(count(read), 0);
+    writer.commit();
+    EXPECT_EQ(count(read), 1);  // committed after the read began: only the writer's number told it
+    read.commit();
+
+    // Once the writer has ended, the transactions that start after it move the bound past it.
+    for (const Transaction::Kind kind : {Transaction::Kind::Read, Transaction::Kind::Write}) {
+        Transaction later(db(), kind);
+        EXPECT_GT(db().oldestActive(), kirjutaja);
+        EXPECT_LE(db().oldestActive(), number(later));
+    }
+}
+
 // --- one shared transaction for a unit of work
 
 TEST_F(FbTransactions, ScopeSharesOneTransactionAndOnlyTheOutermostEndsIt)

@@ -14,6 +14,8 @@
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOSystemUser.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -520,21 +523,26 @@ TEST_F(ServerReload, EveryWriteToAnItemOrItsActivitiesLeavesANoteOfItsContractAn
             << c.what;
     }
 
-    // A planner's reload that meets notes of more than half an hour ago drops them and keeps the others.
-    wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrMuutus"));
-    for (const int minutes : {-45, -31, -29, 0})
-        wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), %1, "
-                                         "'%2', DATEADD(%3 MINUTE TO CURRENT_TIMESTAMP))")
-                              .arg(l1)
-                              .arg(p3)
-                              .arg(minutes));
+    // Notes of more than half an hour ago go when a planner's reload meets one; the others stay.
+    auto kirjuta = [&] {
+        wextest::exec(db, QStringLiteral("DELETE FROM TAB_GrMuutus"));
+        for (const int minutes : {-45, -31, -29, 0})
+            wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), %1, "
+                                             "'%2', DATEADD(%3 MINUTE TO CURRENT_TIMESTAMP))")
+                                  .arg(l1)
+                                  .arg(p3)
+                                  .arg(minutes));
+    };
+    const QString notesLeft = QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus");
     const Ref<TWEXDataManager> planeerija = planeerijaLogin();
     as(planeerija.get(), [&] {
         const Ref<IBOList> lepingud = OPFService->Get<IBOTooleping>(l1)->GetAllyksys()->GetToolepingud(y, m, nullptr);
         LaeLepinguteKuuGraafikud(lepingud, y, m);
-        LaeLepinguteKuuGraafikudUuesti(lepingud, y, m);
+        // Written after the load: the reload reads them.
+        kirjuta();
+        EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(lepingud, y, m));
     });
-    EXPECT_EQ(wextest::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus")), QStringLiteral("2"));
+    EXPECT_EQ(wextest::scalar(db, notesLeft), QStringLiteral("2"));
     planeerija->clearCaches();
 }
 
@@ -574,6 +582,13 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
         return read;
     };
     ASSERT_FALSE(kuud().empty());
+    // The month learnt its notes eleven minutes ago.
+    auto vananeb = [](TToolepinguKuuGraafik* t) {
+        TToolepinguKuuGraafik::Muutused vana = *t->TeadaMuutused();
+        vana.aeg = vana.aeg.addSecs(-660);
+        vana.loetud -= std::chrono::seconds(660);
+        t->SeaMuutused(vana);
+    };
 
     // Trusted notes: the write is not seen (this is what the notes save the reload).
     bMuudab(ohtu);
@@ -581,7 +596,7 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
 
     // Notes of eleven minutes ago: the rows show the write, and the month reads its notes anew.
     for (TToolepinguKuuGraafik* t : kuud())
-        t->SeaMuutused({t->TeadaMuutused()->uid, t->TeadaMuutused()->aeg.addSecs(-660)});
+        vananeb(t);
     naebUuestiOhtut(naeb.get(), yksus, y, m);
     const QDateTime nuud = QDateTime::currentDateTime();
     for (TToolepinguKuuGraafik* t : kuud())
@@ -589,7 +604,7 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
 
     // Old notes and nothing written: the rows find nothing and the months stay; the notes are new again.
     for (TToolepinguKuuGraafik* t : kuud())
-        t->SeaMuutused({t->TeadaMuutused()->uid, t->TeadaMuutused()->aeg.addSecs(-660)});
+        vananeb(t);
     as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
     for (TToolepinguKuuGraafik* t : kuud())
         EXPECT_LT(std::abs(t->TeadaMuutused()->aeg.secsTo(nuud)), 120);
@@ -670,14 +685,60 @@ TEST_F(ServerReload, AWriteReadsAgainOnlyTheMonthsThatShowItsDay)
     lepingud.reset();
 }
 
-// A burst of writes (an import) leaves more notes than a load should read: the months read then keep none and
-// a reload compares their rows, finding what another workstation wrote.
-TEST_F(ServerReload, MonthsReadAmidMoreNotesThanALoadReadsCompareTheirRows)
+// A reload reads the notes of the transactions from the oldest one still running at the last read: a write
+// whose transaction began before the planner's load and ended after it shows on the next reload, and the
+// reload after that reads none of the older notes again.
+TEST_F(ServerReload, AWriteWhoseTransactionRanOverTheLoadShowsOnTheNextReload)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    YksLeping u;
+    as(m_a.get(), [&] { u = yksLeping(QStringLiteral("RW"), y, m, {6}); });
+    fb::Database teine;
+    teine.attach(m_file);
+    auto kirjutaja = std::make_unique<fb::Transaction>(teine);
+    fb::Statement(*kirjutaja, QStringLiteral("UPDATE TAB_Graafik SET Vahetus = %1 WHERE UID = %2").arg(u.ohtu).arg(u.itemid.back()))
+        .execute();
+    Ref<IBOList> naeb;
+    qint64 loeti = 0;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(u.yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(u.leping)->GetGraafik(y, m);
+        ASSERT_NE(supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused(), nullptr);
+        loeti = supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused()->alates;
+        EXPECT_FALSE(naha(naeb, y, m).join(u'\n').contains(QStringLiteral("Õhtu")));
+    });
+    kirjutaja->commit();
+    naebUuestiOhtut(naeb.get(), u.yksus, y, m);
+    as(m_a.get(), [&] {
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(u.leping)->GetGraafik(y, m);
+        const TToolepinguKuuGraafik::Muutused* teada = supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused();
+        ASSERT_NE(teada, nullptr);
+        EXPECT_GT(teada->alates, loeti);
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+    });
+    naeb.reset();
+}
+
+// A burst of writes (an import) leaves more notes than a reload should read: it reads then only those of the
+// transactions still running, and the months compare their rows, finding what another workstation wrote, and
+// learn the notes anew.
+TEST_F(ServerReload, AReloadAfterMoreNotesThanALoadReadsComparesTheRows)
 {
     const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
     YksLeping u;
     as(m_a.get(), [&] { u = yksLeping(QStringLiteral("RP"), y, m, {4}); });
     const TBOID yksus = u.yksus, ohtu = u.ohtu, leping = u.leping, muudetav = u.itemid.back();
+    Ref<IBOList> naeb;
+    const TToolepinguKuuGraafik::Muutused* teada = nullptr;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(leping)->GetGraafik(y, m);
+        teada = supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused();
+    });
+    ASSERT_NE(teada, nullptr);
+    const qint64 enne = teada->alates;
     {
         fb::Database db;
         db.attach(m_file);
@@ -688,17 +749,18 @@ TEST_F(ServerReload, MonthsReadAmidMoreNotesThanALoadReadsCompareTheirRows)
                               .arg(y)
                               .arg(m, 2, 10, QChar(u'0')));
     }
-    Ref<IBOList> naeb;
-    as(m_a.get(), [&] {
-        naeb = OPFService->Get<IBOAllyksus>(yksus)->GetToolepingud(y, m, nullptr);
-        LaeLepinguteKuuGraafikud(naeb, y, m);
-        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(leping)->GetGraafik(y, m);
-        EXPECT_EQ(supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused(), nullptr);
-    });
     as(m_b.get(), [&] {
         const Ref<IBOGraafikuItm> i = OPFService->Get<IBOGraafikuItm>(muudetav);
         i->SetVahetus(OPFService->Get<IBOVahetus>(ohtu));
         i->Save();
     });
     naebUuestiOhtut(naeb.get(), yksus, y, m);
+    as(m_a.get(), [&] {
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(leping)->GetGraafik(y, m);
+        const TToolepinguKuuGraafik::Muutused* parast = supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused();
+        ASSERT_NE(parast, nullptr);
+        EXPECT_GT(parast->alates, enne);
+        EXPECT_TRUE(parast->uid.empty());
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+    });
 }

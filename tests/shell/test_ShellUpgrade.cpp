@@ -62,15 +62,18 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         QStringList steps;
     } cases[] = {
         {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"),
-                     QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
+                     QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155")}},
         {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"),
-                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
+                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"),
+                     QStringLiteral("154-155")}},
         {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"),
-                     QStringLiteral("153-154")}},
-        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
-        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154")}},
-        {152, true, {QStringLiteral("152-153"), QStringLiteral("153-154")}},
-        {153, true, {QStringLiteral("153-154")}},
+                     QStringLiteral("153-154"), QStringLiteral("154-155")}},
+        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"),
+                     QStringLiteral("154-155")}},
+        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155")}},
+        {152, true, {QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155")}},
+        {153, true, {QStringLiteral("153-154"), QStringLiteral("154-155")}},
+        {154, true, {QStringLiteral("154-155")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -558,6 +561,39 @@ TEST_F(ShellUpgradeRun, TheContractVersionStepWritesAContinuedVersionOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik WHERE Tooleping = %1").arg(vana[0])), enne);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrLisatasu WHERE Tooleping = %1 AND Kuupaev >= '%2'").arg(uus, alates)),
               QStringLiteral("1"));
+}
+
+// A database of structure 154 keeps its notes of schedule writes without the writer's transaction, by contract
+// and day: the step gives them the transaction, read through its own index, and drops the old index. Run
+// twice, it leaves the same structure.
+TEST_F(ShellUpgradeRun, TheNotesStepGivesEachNoteItsTransaction)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    exec(QStringLiteral("CREATE OR ALTER PROCEDURE GrMuutus (ITooleping INTEGER, IKuupaev DATE) AS BEGIN "
+                        "IF (ITooleping IS NOT NULL AND IKuupaev IS NOT NULL) THEN "
+                        "INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) "
+                        "VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), :ITooleping, :IKuupaev, CURRENT_TIMESTAMP); END"));
+    exec(QStringLiteral("DROP INDEX IX_GRM_Tx"));
+    exec(QStringLiteral("ALTER TABLE TAB_GrMuutus DROP Tx"));
+    exec(QStringLiteral("CREATE INDEX IX_GRM_Leping ON TAB_GrMuutus (Tooleping, Kuupaev)"));
+    exec(QStringLiteral("INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), 1, CURRENT_DATE, "
+                        "CURRENT_TIMESTAMP)"));
+    ASSERT_NE(structureOf(db()), want);
+    for (int kord = 0; kord < 2; ++kord) {
+        setVersion(154);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("Graafiku kirjutiste märkmed 154-155"))) << run.log.toStdString();
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+        const QStringList have = structureOf(db());
+        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+    }
+    // The note kept has no transaction; a write now notes its own.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus WHERE Tx IS NULL")), QStringLiteral("1"));
+    exec(QStringLiteral("EXECUTE PROCEDURE GrMuutus 1, CURRENT_DATE"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus WHERE Tx IS NOT NULL")), QStringLiteral("1"));
 }
 
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)

@@ -294,6 +294,19 @@ DatabaseInfo Database::info()
     return info;
 }
 
+qint64 Database::oldestActive()
+{
+    static const unsigned char items[] = {isc_info_oldest_active, isc_info_end};
+    const std::string buf = infoBuffer(items, sizeof items);
+    const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
+    if (buf.size() < 4 || p[0] != isc_info_oldest_active)
+        throw Error(QStringLiteral("Andmebaasi andmeid ei saanud lugeda!"));
+    const qint64 len = detail::portableInt(p + 1, 2);
+    if (len < 1 || len > 8 || size_t(len) + 3 > buf.size())
+        throw Error(QStringLiteral("Andmebaasi andmeid ei saanud lugeda!"));
+    return detail::portableInt(p + 3, int(len));
+}
+
 QStringList Database::attachedUsers()
 {
     static const unsigned char items[] = {isc_info_user_names, isc_info_end};

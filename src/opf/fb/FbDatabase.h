@@ -69,6 +69,10 @@ public:
 
     DatabaseInfo info();
     QStringList attachedUsers();
+    // The oldest transaction the server last found still running as a transaction started: every
+    // transaction numbered below it had ended by then, so a read begun after this call sees all they
+    // committed. It may lag behind; it never runs ahead.
+    qint64 oldestActive();
 
     Firebird::IAttachment* attachment();
     // From another thread: the statement running on this attachment ends with the "cancelled" error.
