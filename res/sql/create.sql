@@ -3105,8 +3105,8 @@ ALTER TABLE TAB_GrItmKokku ADD CONSTRAINT FK_GIK_Graafik FOREIGN KEY (Graafik) R
 CREATE INDEX IX_GIK_Leping ON TAB_GrItmKokku (Tooleping, Kuupaev);
 COMMIT WORK;
 
-/* TAB_GrMuutus notes the contract and day of every write to a schedule item
-   or its activities (both days of an item moved), with the writing
+/* TAB_GrMuutus notes the contract and day of every write to a schedule item,
+   its activities or an extra pay (both days of a row moved), with the writing
    transaction's number, so that a month's reload reads what others wrote
    since its last read in place of every row of its months: the notes of the
    transactions numbered from the oldest one still running then. Rows are
@@ -3140,6 +3140,15 @@ BEGIN
 END^
 
 CREATE TRIGGER TAB_Graafik_Muutus FOR TAB_Graafik ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS
+BEGIN
+  IF (NOT DELETING) THEN EXECUTE PROCEDURE GrMuutus NEW.Tooleping, NEW.Kuupaev;
+  IF (DELETING) THEN EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
+  ELSE IF (UPDATING AND (NEW.Tooleping IS DISTINCT FROM OLD.Tooleping OR NEW.Kuupaev IS DISTINCT FROM OLD.Kuupaev)) THEN
+    EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
+END^
+
+/* An extra pay's write is noted as well: a reload reads again only the extra pays whose days have notes. */
+CREATE TRIGGER TAB_GrLisatasu_Muutus FOR TAB_GrLisatasu ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS
 BEGIN
   IF (NOT DELETING) THEN EXECUTE PROCEDURE GrMuutus NEW.Tooleping, NEW.Kuupaev;
   IF (DELETING) THEN EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
@@ -3185,6 +3194,7 @@ GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
 GRANT INSERT ON TAB_GrMuutus TO PROCEDURE GrMuutus;
 GRANT USAGE ON GENERATOR GEN_TAB_GrMuutus TO PROCEDURE GrMuutus;
 GRANT EXECUTE ON PROCEDURE GrMuutus TO TRIGGER TAB_Graafik_Muutus;
+GRANT EXECUTE ON PROCEDURE GrMuutus TO TRIGGER TAB_GrLisatasu_Muutus;
 GRANT EXECUTE ON PROCEDURE GrMuutus TO PROCEDURE GrItmKokkuArvuta;
 GRANT SELECT, DELETE ON TAB_GrMuutus TO PROCEDURE GrMuutusedKustuta;
 /* Whoever reads the schedule reads what was written lately, and drops what is old. */

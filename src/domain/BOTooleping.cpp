@@ -629,12 +629,19 @@ Ref<IBOTooleping> TBOTooleping::GetJargmineVersioon()
 
 Ref<ILepinguKuuLisatasud> TBOTooleping::GetKuuLisatasud(quint16 aasta, quint16 kuu)
 {
-    for (const Ref<ILepinguKuuLisatasud>& k : m_kuuLisatasud)
-        if (k->GetAasta() == aasta && k->GetKuu() == kuu)
-            return k;
+    if (Ref<ILepinguKuuLisatasud> k = HoitudKuuLisatasud(aasta, kuu))
+        return k;
     if (!m_lisatasudVaru || m_lisatasudVaru->GetAasta() != aasta || m_lisatasudVaru->GetKuu() != kuu)
         m_lisatasudVaru = makeRef<TLepingureaKuuLisatasud>(this, aasta, kuu).get();
     return m_lisatasudVaru;
+}
+
+Ref<ILepinguKuuLisatasud> TBOTooleping::HoitudKuuLisatasud(quint16 aasta, quint16 kuu) const
+{
+    for (const Ref<ILepinguKuuLisatasud>& k : m_kuuLisatasud)
+        if (k->GetAasta() == aasta && k->GetKuu() == kuu)
+            return k;
+    return {};
 }
 
 void TBOTooleping::SetKuuLisatasud(std::vector<Ref<ILepinguKuuLisatasud>> kuud)

@@ -283,6 +283,8 @@ public:
     std::vector<Ref<IKuuGraafikTooleping>> HoitudGraafikud() const;
     // Months read for many versions at once, kept in place of those held.
     void SetKuuLisatasud(std::vector<Ref<ILepinguKuuLisatasud>> kuud);
+    // The month's extra pays from such a read; null when not held so.
+    Ref<ILepinguKuuLisatasud> HoitudKuuLisatasud(quint16 aasta, quint16 kuu) const;
     bool LepingKehtib(TDateTime kuupaev) override;
     bool LepingKehtib(quint16 aasta, quint16 kuu) override;
     bool LepingKehtib(TDateTime alates, TDateTime kuni) override;

@@ -9,6 +9,9 @@
 #include "opf/BOBaseImp.h"
 #include "opf/BOList.h"
 #include "opf/uAppUtils.h"
+#include "schedule/KirjutisteMarkmed.h"
+
+#include <optional>
 
 // What a selection of extra pays adds up to.
 struct TLisatasuSummad {
@@ -208,6 +211,13 @@ public:
     TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu, const std::vector<Ref<IBOBase>>& items);
     // The month's filter: the version and its dates, "([Tooleping] = 12)AND([Kuupaev] BETWEEN ...)".
     static QString KuuFilter(IBOTooleping* tooleping, quint16 aasta, quint16 kuu);
+    // The notes of writes on the version and the month's days (with the week before and the next month's first
+    // day, as a month schedule reads them) found before these extra pays were read; null when not known.
+    void SeaMarkmed(KirjutisteMarkmed markmed) { m_markmed = std::move(markmed); }
+    const KirjutisteMarkmed* Markmed() const { return m_markmed ? &*m_markmed : nullptr; }
+
+private:
+    std::optional<KirjutisteMarkmed> m_markmed;
 };
 
 // Reads the month's extra pays of every stored version of the list in a fixed number of statements and

@@ -168,6 +168,11 @@ constexpr int MuutusiKuuKohta = 8;
 // How long the database keeps a note (GrMuutusedKustuta drops older ones).
 constexpr qint64 MuutusteHoidSek = 1800;
 
+// How long a month trusts the notes of writes it read: longer, and it compares its rows one by one again.
+// Notes stay half an hour (GrMuutusedKustuta), so a write whose transaction ran up to twenty minutes is
+// still noted when the month asks; one that ran longer is found by the rows.
+constexpr qint64 MuutusteUsaldusSek = 600;
+
 // The notes dated in each range (from, to) of the transactions numbered from alates on; jooksev is the server's
 // oldest running transaction, taken before.
 MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid, qint64 alates, qint64 jooksev)
@@ -261,9 +266,28 @@ std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<
 }
 
 // What a month knows of the notes after a read of them that its rows followed.
-TToolepinguKuuGraafik::Muutused kuuMuutusedParast(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
+KirjutisteMarkmed kuuMuutusedParast(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
 {
     return {kuuMuutused(muutused, lepingud, m, muutused.alates), muutused.aeg, muutused.alates};
+}
+
+// Whether a read that knows teada may take the notes read for all it needs: they reach back to its oldest
+// running transaction, and it learnt them lately enough that none it needs has gone.
+bool usaldab(const KirjutisteMarkmed* teada, const MuutusteRead& muutused)
+{
+    if (!teada || !muutused.kaik || teada->alates < muutused.luetudAlates)
+        return false;
+    const qint64 vanus = teada->aeg.secsTo(muutused.aeg);
+    return vanus >= 0 && vanus <= MuutusteUsaldusSek;
+}
+
+// Whether a note read on the contract versions and the month's days is new to a read that knows teada.
+bool uusMarge(const KirjutisteMarkmed& teada, const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
+{
+    for (const qint64 uid : kuuMuutused(muutused, lepingud, m, teada.alates))
+        if (!std::binary_search(teada.uid.begin(), teada.uid.end(), uid))
+            return true;
+    return false;
 }
 
 // The notes a reload read before its load, and the months (by number) whose days they cover.
@@ -379,10 +403,6 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
     LaeSalvestatudPlaanid(kuud);
 }
 
-// How long a month trusts the notes of writes it read: longer, and it compares its rows one by one again.
-// Notes stay half an hour (GrMuutusedKustuta), so a write whose transaction ran up to twenty minutes is
-// still noted when the month asks; one that ran longer is found by the rows.
-constexpr qint64 MuutusteUsaldusSek = 600;
 
 // The held months of contracts, by month number (year * 12 + month - 1).
 struct Kuu {
@@ -533,7 +553,7 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 // (vordleRidu) and learn the notes anew; a change found so forgets all the contract's months. An item with the
 // planner's own unsaved changes stays as it is. The notes read go to loetud, for the load. Whether anything
 // was found.
-bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetud)
+bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMarkmed, ReloadiMarkmed& loetud)
 {
     std::vector<Hoitud> hoitud;
     std::set<int> koikKuud;
@@ -560,13 +580,18 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
     size_t kuid = 0;
     qint64 alates = std::numeric_limits<qint64>::max();
     const auto nyyd = std::chrono::steady_clock::now();
-    for (const Hoitud& h : hoitud)
+    auto arvesta = [&](const KirjutisteMarkmed* teada) {
+        if (teada && nyyd - teada->loetud <= std::chrono::seconds(MuutusteUsaldusSek + 60))
+            alates = std::min(alates, teada->alates);
+    };
+    for (const Hoitud& h : hoitud) {
         for (const auto& [m, k] : h.kuud) {
             ++kuid;
-            const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
-            if (teada && nyyd - teada->loetud <= std::chrono::seconds(MuutusteUsaldusSek + 60))
-                alates = std::min(alates, teada->alates);
+            arvesta(k.kuu->TeadaMuutused());
         }
+        if (auto* tasud = supports<TLepingureaKuuLisatasud>(h.leping->HoitudKuuLisatasud(aasta, kuu).get()))
+            arvesta(tasud->Markmed());
+    }
     loetud.muutused = loeMuutused(markmeteVahemikud(koikKuud), kuid, alates);
     loetud.kuud = koikKuud;
     const MuutusteRead& muutused = loetud.muutused;
@@ -574,20 +599,17 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
     std::vector<Hoitud> ridaHaaval;
     std::vector<Hoitud> markmetega;
     for (Hoitud& h : hoitud) {
-        bool usaldab = true;
+        bool koikUsaldavad = true;
         for (auto& [m, k] : h.kuud) {
-            const TToolepinguKuuGraafik::Muutused* teada = k.kuu->TeadaMuutused();
-            const qint64 vanus =
-                teada && muutused.kaik && teada->alates >= muutused.luetudAlates ? teada->aeg.secsTo(muutused.aeg) : -1;
-            if (vanus < 0 || vanus > MuutusteUsaldusSek) {
-                usaldab = false;
+            const KirjutisteMarkmed* teada = k.kuu->TeadaMuutused();
+            if (!usaldab(teada, muutused)) {
+                koikUsaldavad = false;
                 continue;
             }
-            for (const qint64 uid : kuuMuutused(muutused, k.lepingud, m, teada->alates))
-                if (!std::binary_search(teada->uid.begin(), teada->uid.end(), uid))
-                    k.muutus = h.muutus = true;
+            if (uusMarge(*teada, muutused, k.lepingud, m))
+                k.muutus = h.muutus = true;
         }
-        (usaldab ? markmetega : ridaHaaval).push_back(std::move(h));
+        (koikUsaldavad ? markmetega : ridaHaaval).push_back(std::move(h));
     }
     std::vector<Ref<IBOGraafikuItm>> muutunud;
     if (!ridaHaaval.empty()) {
@@ -643,6 +665,37 @@ bool unustaMuutunud(IBOList* lepingud, bool& vanadMarkmed, ReloadiMarkmed& loetu
                 midagi = true;
             }
     return midagi;
+}
+
+// The month's extra pays of the list's versions, read again where the notes the reload read before show a write
+// on a version's days that its extra pays have not seen, or cannot tell; the others stay. Every version's extra
+// pays then know the notes.
+void loeLisatasudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu, const ReloadiMarkmed& markmed)
+{
+    const int m = int(aasta) * 12 + kuu - 1;
+    const bool katab = markmed.katab(m);
+    const Ref<TBaseBOList> lugeda = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    std::vector<TBOTooleping*> loetakse;
+    for (int i = 0; i < lepingud->GetCount(); ++i) {
+        auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
+        if (!tl || tl->GetID() == 0)
+            continue;
+        const std::vector<TBOID> oma{tl->GetID()};
+        auto* tasud = supports<TLepingureaKuuLisatasud>(tl->HoitudKuuLisatasud(aasta, kuu).get());
+        if (katab && tasud && usaldab(tasud->Markmed(), markmed.muutused) && !uusMarge(*tasud->Markmed(), markmed.muutused, oma, m)) {
+            tasud->SeaMarkmed(kuuMuutusedParast(markmed.muutused, oma, m));
+            continue;
+        }
+        lugeda->Add(lepingud->GetItem(i));
+        loetakse.push_back(tl);
+    }
+    if (loetakse.empty())
+        return;
+    LaeKuuLisatasud(static_cast<IEditableBOList*>(lugeda.get()), aasta, kuu);
+    if (katab && markmed.muutused.kaik)
+        for (TBOTooleping* tl : loetakse)
+            if (auto* tasud = supports<TLepingureaKuuLisatasud>(tl->HoitudKuuLisatasud(aasta, kuu).get()))
+                tasud->SeaMarkmed(kuuMuutusedParast(markmed.muutused, {tl->GetID()}, m));
 }
 
 // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.
@@ -712,7 +765,6 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
         return false;
     const std::unique_ptr<IOPFWork> lugemine = opfService().BeginRead();
     loeLepingud(lepingud);
-    LaeKuuLisatasud(lepingud, aasta, kuu);
     const auto kuud = [&](IBOTooleping* leping) {
         const auto [algus, lopp] = perioodiKuud(leping, aasta, kuu);
         return KuudKysitudViimasena(algus, lopp, int(aasta) * 12 + kuu - 1);
@@ -721,7 +773,8 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     // feed its sums, and a month shown before is shown again from what it holds.
     bool vanadMarkmed = false;
     ReloadiMarkmed markmed;
-    const bool muutus = unustaMuutunud(lepingud, vanadMarkmed, markmed);
+    const bool muutus = unustaMuutunud(lepingud, aasta, kuu, vanadMarkmed, markmed);
+    loeLisatasudUuesti(lepingud, aasta, kuu, markmed);
     laeKuud(lepingud, kuud, &markmed);
     lugemine->commit();
     // The notes it met older than they are kept go now, outside the read; and every half hour, since a reload

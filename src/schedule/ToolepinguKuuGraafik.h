@@ -8,12 +8,12 @@
 
 #include "domain/BOTooleping.h"
 #include "schedule/CachedCalcKuuGraafik.h"
+#include "schedule/KirjutisteMarkmed.h"
 #include "schedule/YHPSummad.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 class IBOGraafikuItm;
@@ -160,17 +160,9 @@ public:
     void SeaEelnevadRead(std::vector<EelnevRida> read);
     // Null when the month was read otherwise.
     const std::vector<EelnevRida>* EelnevadRead() const { return m_eelnevadTeada ? &m_eelnevad : nullptr; }
-    // The notes of writes (table TAB_GrMuutus) on the month's contract versions and days, from the week
-    // before to the next month's first day, that a set load or a reload found before it read the rows: those
-    // of the transactions numbered from the oldest one still running then (the month's rows show every write
-    // of older ones), with the server's time then (UTC) and this process's clock. A reload takes a note of
-    // such a transaction that the month has not seen for a write of another workstation.
-    struct Muutused {
-        std::vector<qint64> uid;  // sorted
-        QDateTime aeg;
-        qint64 alates = 0;  // the oldest running transaction's number
-        std::chrono::steady_clock::time_point loetud = std::chrono::steady_clock::now();
-    };
+    // The notes of writes on the month's contract versions and days, from the week before to the next month's
+    // first day, that a set load or a reload found before it read the rows.
+    using Muutused = KirjutisteMarkmed;
     void SeaMuutused(Muutused muutused) { m_muutused = std::move(muutused); }
     // Null when the month was read otherwise.
     const Muutused* TeadaMuutused() const { return m_muutused ? &*m_muutused : nullptr; }

@@ -18,6 +18,7 @@
 #include "opf/fb/FbTransaction.h"
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOLisatasu.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/LepinguteKuuGraafikud.h"
@@ -717,6 +718,57 @@ TEST_F(ServerReload, AWriteWhoseTransactionRanOverTheLoadShowsOnTheNextReload)
         EXPECT_GT(teada->alates, loeti);
         EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
     });
+    naeb.reset();
+}
+
+// Another workstation's extra pay shows on the next reload; the versions whose days no one wrote on keep the
+// extra pays they read, and so does every version when nothing is written.
+TEST_F(ServerReload, AReloadReadsAgainTheExtraPaysOfTheVersionsWrittenOn)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    YksLeping u;
+    TBOID teine = 0;
+    as(m_a.get(), [&] {
+        u = yksLeping(QStringLiteral("RX"), y, m, {2});
+        const Ref<IBOTooleping> l = People::leping(People::tooline(QStringLiteral("RX2")), OPFService->Get<IBOAllyksus>(u.yksus).get(),
+                                                   People::amet(QStringLiteral("RX2")).get(), encodeDate(y - 1, 12, 1));
+        l->Save();
+        teine = l->GetID();
+    });
+    auto tasud = [&](TBOID leping) {
+        Ref<ILepinguKuuLisatasud> k;
+        as(m_a.get(), [&] { k = OPFService->Get<IBOTooleping>(leping)->GetKuuLisatasud(y, m); });
+        return k;
+    };
+    Ref<IBOList> naeb;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(u.yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        LaeLepinguteKuuGraafikudUuesti(naeb, y, m);
+    });
+    const Ref<ILepinguKuuLisatasud> oma = tasud(u.leping), teise = tasud(teine);
+    ASSERT_TRUE(oma && teise);
+    EXPECT_EQ(oma->GetCount(), 0);
+    {
+        fb::Database db;
+        db.attach(m_file);
+        wextest::exec(db, QStringLiteral("INSERT INTO TAB_Lisatasu (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Lisatasu, 1), 'Lisatasu RX')"));
+        wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrLisatasu (UID, Tooleping, Lisatasu, Kuupaev, Summa) VALUES (GEN_ID(GEN_TAB_GrLisatasu, 1), "
+                                         "%1, (SELECT MAX(UID) FROM TAB_Lisatasu), '%2-%3-09', 12.5)")
+                              .arg(u.leping)
+                              .arg(y)
+                              .arg(m, 2, 10, QChar(u'0')));
+    }
+    as(m_a.get(), [&] { EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
+    const Ref<ILepinguKuuLisatasud> parast = tasud(u.leping);
+    EXPECT_NE(parast.get(), oma.get());
+    EXPECT_EQ(parast->GetCount(), 1);
+    EXPECT_EQ(parast->GetSumma(), Currency::fromDouble(12.5));
+    EXPECT_EQ(tasud(teine).get(), teise.get());
+
+    as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
+    EXPECT_EQ(tasud(u.leping).get(), parast.get());
+    EXPECT_EQ(tasud(teine).get(), teise.get());
     naeb.reset();
 }
 
