@@ -11,6 +11,8 @@
 //
 // Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
 // Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R;
+// --pause-ms P: every client waits P ms (0..10000, default 0) after each round, as a planner looks at the month
+// before the next change, alone and under load alike;
 // --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes;
 // --no-monitor takes no samples of the monitoring tables while the clients run.
 // Everything stays on 127.0.0.1; the clients and the run end by the deadline or are killed.
@@ -54,6 +56,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThread>
 
 #include <chrono>
@@ -181,6 +184,7 @@ int runClient(const QStringList& args)
     const double deadline = argValue(args, QStringLiteral("--until"), QStringLiteral("0")).toDouble();
     const int maxRounds = argValue(args, QStringLiteral("--rounds"), QStringLiteral("1000000")).toInt();
     const QString sync = argValue(args, QStringLiteral("--sync"), QString());
+    const int pause = argValue(args, QStringLiteral("--pause-ms"), QStringLiteral("0")).toInt();
     // --held-months: the rounds' load keeps every month it holds, as the month window's reload did before it
     // read what others changed (for the figures of that time; its reloads then differ from a fresh load).
     const bool vanaLaadimine = args.contains(QStringLiteral("--held-months"));
@@ -311,6 +315,8 @@ int runClient(const QStringList& args)
             std::printf("SHEET %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(QFileInfo(fail).size()));
         }
         std::fflush(stdout);
+        if (pause > 0)
+            QThread::msleep(ulong(pause));
     }
     if (!sync.isEmpty()) {
         touch(QDir(sync).filePath(QStringLiteral("done-%1").arg(nr)));
@@ -498,6 +504,7 @@ int runCoordinator(const QStringList& args)
     const int seconds = boundedArg(args, QStringLiteral("--seconds"), 60, 5, 600);
     const int employees = boundedArg(args, QStringLiteral("--employees"), 1000, demo::MinSize, 5000);
     const int aloneRounds = boundedArg(args, QStringLiteral("--alone-rounds"), 30, 5, 1000);
+    const int pause = boundedArg(args, QStringLiteral("--pause-ms"), 0, 0, 10000);
 
     fb::ConnectParams file;
     file.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + QStringLiteral("/planners.fdb");
@@ -589,6 +596,7 @@ int runCoordinator(const QStringList& args)
             a << QStringLiteral("--sync") << sync.path();
         if (args.contains(QStringLiteral("--held-months")))
             a << QStringLiteral("--held-months");
+        a << QStringLiteral("--pause-ms") << QString::number(pause);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // A refused save is counted here; the program's own trace of it would fill the screen.
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -659,8 +667,8 @@ int runCoordinator(const QStringList& args)
         koos.failed = koos.failed || r.failed;
     }
 
-    std::printf("\n%d planners for %d s (%d rounds alone first), demo of %d employees, month %d-%02d\n", clients, seconds, aloneRounds,
-                employees, aasta, kuu);
+    std::printf("\n%d planners for %d s (%d rounds alone first), demo of %d employees, month %d-%02d, %d ms between a client's rounds\n",
+                clients, seconds, aloneRounds, employees, aasta, kuu, pause);
     std::printf("saves: %zu successful, %.2f a second; refused:", koos.saves.size(), double(koos.saves.size()) / seconds);
     for (auto it = koos.refused.cbegin(); it != koos.refused.cend(); ++it)
         std::printf(" %d %s;", it.value(), qPrintable(it.key()));

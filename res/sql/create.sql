@@ -3139,21 +3139,24 @@ BEGIN
   DELETE FROM TAB_GrMuutus WHERE Aeg < DATEADD(-30 MINUTE TO CURRENT_TIMESTAMP);
 END^
 
+/* A row's write notes its contract and day, and the ones it had before when they differ (NEW is empty when a
+   row is deleted, OLD when it is inserted). */
+CREATE PROCEDURE GrMuutusRida (NTooleping INTEGER, NKuupaev DATE, OTooleping INTEGER, OKuupaev DATE) AS
+BEGIN
+  EXECUTE PROCEDURE GrMuutus :NTooleping, :NKuupaev;
+  IF (OTooleping IS DISTINCT FROM NTooleping OR OKuupaev IS DISTINCT FROM NKuupaev) THEN
+    EXECUTE PROCEDURE GrMuutus :OTooleping, :OKuupaev;
+END^
+
 CREATE TRIGGER TAB_Graafik_Muutus FOR TAB_Graafik ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS
 BEGIN
-  IF (NOT DELETING) THEN EXECUTE PROCEDURE GrMuutus NEW.Tooleping, NEW.Kuupaev;
-  IF (DELETING) THEN EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
-  ELSE IF (UPDATING AND (NEW.Tooleping IS DISTINCT FROM OLD.Tooleping OR NEW.Kuupaev IS DISTINCT FROM OLD.Kuupaev)) THEN
-    EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
+  EXECUTE PROCEDURE GrMuutusRida NEW.Tooleping, NEW.Kuupaev, OLD.Tooleping, OLD.Kuupaev;
 END^
 
 /* An extra pay's write is noted as well: a reload reads again only the extra pays whose days have notes. */
 CREATE TRIGGER TAB_GrLisatasu_Muutus FOR TAB_GrLisatasu ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS
 BEGIN
-  IF (NOT DELETING) THEN EXECUTE PROCEDURE GrMuutus NEW.Tooleping, NEW.Kuupaev;
-  IF (DELETING) THEN EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
-  ELSE IF (UPDATING AND (NEW.Tooleping IS DISTINCT FROM OLD.Tooleping OR NEW.Kuupaev IS DISTINCT FROM OLD.Kuupaev)) THEN
-    EXECUTE PROCEDURE GrMuutus OLD.Tooleping, OLD.Kuupaev;
+  EXECUTE PROCEDURE GrMuutusRida NEW.Tooleping, NEW.Kuupaev, OLD.Tooleping, OLD.Kuupaev;
 END^
 
 CREATE PROCEDURE GrItmKokkuArvuta (IGraafik INTEGER) AS
@@ -3193,8 +3196,9 @@ GRANT SELECT, INSERT, UPDATE ON TAB_GrItmKokku TO PROCEDURE GrItmKokkuArvuta;
 GRANT EXECUTE ON PROCEDURE GrItmKokkuArvuta TO TRIGGER TAB_GrPaevaTood_Kokku;
 GRANT INSERT ON TAB_GrMuutus TO PROCEDURE GrMuutus;
 GRANT USAGE ON GENERATOR GEN_TAB_GrMuutus TO PROCEDURE GrMuutus;
-GRANT EXECUTE ON PROCEDURE GrMuutus TO TRIGGER TAB_Graafik_Muutus;
-GRANT EXECUTE ON PROCEDURE GrMuutus TO TRIGGER TAB_GrLisatasu_Muutus;
+GRANT EXECUTE ON PROCEDURE GrMuutus TO PROCEDURE GrMuutusRida;
+GRANT EXECUTE ON PROCEDURE GrMuutusRida TO TRIGGER TAB_Graafik_Muutus;
+GRANT EXECUTE ON PROCEDURE GrMuutusRida TO TRIGGER TAB_GrLisatasu_Muutus;
 GRANT EXECUTE ON PROCEDURE GrMuutus TO PROCEDURE GrItmKokkuArvuta;
 GRANT SELECT, DELETE ON TAB_GrMuutus TO PROCEDURE GrMuutusedKustuta;
 /* Whoever reads the schedule reads what was written lately, and drops what is old. */
