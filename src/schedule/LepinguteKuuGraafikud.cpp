@@ -403,7 +403,6 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
     LaeSalvestatudPlaanid(kuud);
 }
 
-
 // The held months of contracts, by month number (year * 12 + month - 1).
 struct Kuu {
     TToolepinguKuuGraafik* kuu;
@@ -551,8 +550,8 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 // it again with the others' changed months and the rest keep theirs. The months of a contract where one month
 // does not know the notes, or knows them from longer ago than it trusts, compare their rows one by one
 // (vordleRidu) and learn the notes anew; a change found so forgets all the contract's months. An item with the
-// planner's own unsaved changes stays as it is. The notes read go to loetud, for the load. Whether anything
-// was found.
+// planner's own unsaved changes stays as it is. The notes read (from as far back as the months and the month
+// aasta/kuu's extra pays need) go to loetud, for the extra pays and the load. Whether anything was found.
 bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMarkmed, ReloadiMarkmed& loetud)
 {
     std::vector<Hoitud> hoitud;

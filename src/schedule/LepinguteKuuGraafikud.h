@@ -23,8 +23,9 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
 // The same load asked to reload: what the contracts hold is checked against the database's notes of writes
 // (and, for months whose notes are unknown or old, against their rows) in a fixed number of statements. The
 // months that show a day another workstation wrote, added or deleted items on since they were read (all the
-// contract's months, where its rows were compared) read again with the load; the others keep theirs. Items
-// with unsaved changes stay as the planner left them. Whether anything had changed.
+// contract's months, where its rows were compared) read again with the load; the others keep theirs. So do the
+// month's extra pays of a contract: read again only where its days have notes they have not seen. Items with
+// unsaved changes stay as the planner left them. Whether anything had changed.
 bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu);
 
 // Drops the notes of schedule writes (table TAB_GrMuutus) older than the database keeps them: at login, and
