@@ -171,6 +171,19 @@ protected:
         attachOwn();
         return run;
     }
+    // The step from version `from`, run as DOROROZO: it shows its title, ends at the program's version and leaves
+    // the structure of a new database (want).
+    void upgradeFrom(int from, const QString& title, const QStringList& want)
+    {
+        setVersion(from);
+        const Run run = upgradeAsDororozo();
+        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains(title)) << run.log.toStdString();
+        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
+        const QStringList have = structureOf(db());
+        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
+        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+    }
     // The rights the roles and procedures hold on the ID set objects.
     QStringList idSetGrants()
     {
@@ -454,14 +467,7 @@ TEST_F(ShiftListStep, TheUnitsListReadsThroughItsIndexesWithTheOldAnswers)
     const QStringList old = answers();
     ASSERT_GT(old.filter(QRegularExpression(QStringLiteral(": \\d"))).size(), 2) << old.join(u'\n').toStdString();
     for (int kord = 0; kord < 2; ++kord) {
-        setVersion(152);
-        const Run run = upgradeAsDororozo();
-        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
-        EXPECT_TRUE(run.log.contains(QStringLiteral("Üksuse vahetuste loend 152-153"))) << run.log.toStdString();
-        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
-        const QStringList have = structureOf(db());
-        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
-        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
+        upgradeFrom(152, QStringLiteral("Üksuse vahetuste loend 152-153"), want);
         EXPECT_EQ(answers(), old);
     }
 }
@@ -528,16 +534,8 @@ TEST_F(ShellUpgradeRun, TheContractVersionStepWritesAContinuedVersionOnce)
         "UPDATE TAB_Tooleping SET PrevTLep = :PrevTLep, ExtID = (SELECT P.ExtID FROM TAB_Tooleping P WHERE P.UID = :PrevTLep) "
         "WHERE UID = :LepinguID; END END SUSPEND; END"));
     ASSERT_NE(structureOf(db()), want);
-    for (int kord = 0; kord < 2; ++kord) {
-        setVersion(153);
-        const Run run = upgradeAsDororozo();
-        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
-        EXPECT_TRUE(run.log.contains(QStringLiteral("Töölepingu versiooni salvestamine 153-154"))) << run.log.toStdString();
-        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
-        const QStringList have = structureOf(db());
-        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
-        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
-    }
+    for (int kord = 0; kord < 2; ++kord)
+        upgradeFrom(153, QStringLiteral("Töölepingu versiooni salvestamine 153-154"), want);
 
     // An open version of the demo with an item and an extra pay after the new start, and one before it.
     const QStringList vana = rows(db(), QStringLiteral(
@@ -580,16 +578,8 @@ TEST_F(ShellUpgradeRun, TheNotesStepGivesEachNoteItsTransaction)
     exec(QStringLiteral("INSERT INTO TAB_GrMuutus (UID, Tooleping, Kuupaev, Aeg) VALUES (GEN_ID(GEN_TAB_GrMuutus, 1), 1, CURRENT_DATE, "
                         "CURRENT_TIMESTAMP)"));
     ASSERT_NE(structureOf(db()), want);
-    for (int kord = 0; kord < 2; ++kord) {
-        setVersion(154);
-        const Run run = upgradeAsDororozo();
-        EXPECT_FALSE(run.error) << run.texts.join(u'\n').toStdString() << run.log.toStdString();
-        EXPECT_TRUE(run.log.contains(QStringLiteral("Graafiku kirjutiste märkmed 154-155"))) << run.log.toStdString();
-        EXPECT_EQ(version(), QString::number(RequiredDBVersion));
-        const QStringList have = structureOf(db());
-        EXPECT_EQ(missingFrom(have, want), QStringList()) << "lacking";
-        EXPECT_EQ(missingFrom(want, have), QStringList()) << "beyond";
-    }
+    for (int kord = 0; kord < 2; ++kord)
+        upgradeFrom(154, QStringLiteral("Graafiku kirjutiste märkmed 154-155"), want);
     // The note kept has no transaction; a write now notes its own.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus WHERE Tx IS NULL")), QStringLiteral("1"));
     exec(QStringLiteral("EXECUTE PROCEDURE GrMuutus 1, CURRENT_DATE"));
