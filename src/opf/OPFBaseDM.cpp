@@ -244,32 +244,29 @@ std::unique_ptr<IOPFWork> TBaseDataManager::BeginRead()
     return std::make_unique<TOwnTransactions>();
 }
 
-QString TBaseDataManager::IDSet(const QUuid& type, const std::vector<TBOID>& ids)
+IBOSetLoader& TBaseDataManager::requireSetLoader(const QUuid& type, const QString& failure)
 {
     TBOOPFInfo& info = requireInfo(type);
     auto* loader = supports<IBOSetLoader>(info.mapper.get());
     if (!loader)
-        throw EBOError(QStringLiteral("Objektide hulka ei saa koostada: %1").arg(info.tableName));
-    return loader->IDSet(ids);
+        throw EBOError(failure.arg(info.tableName));
+    return *loader;
+}
+
+QString TBaseDataManager::IDSet(const QUuid& type, const std::vector<TBOID>& ids)
+{
+    return requireSetLoader(type, QStringLiteral("Objektide hulka ei saa koostada: %1")).IDSet(ids);
 }
 
 std::vector<std::vector<QVariant>> TBaseDataManager::SetRows(const QUuid& type, const QString& sql,
                                                              const std::vector<QVariant>& parameters)
 {
-    TBOOPFInfo& info = requireInfo(type);
-    auto* loader = supports<IBOSetLoader>(info.mapper.get());
-    if (!loader)
-        throw EBOError(QStringLiteral("Objektide hulka ei saa lugeda: %1").arg(info.tableName));
-    return loader->SetRows(sql, parameters);
+    return requireSetLoader(type, QStringLiteral("Objektide hulka ei saa lugeda: %1")).SetRows(sql, parameters);
 }
 
 qint64 TBaseDataManager::OldestActiveTransaction(const QUuid& type)
 {
-    TBOOPFInfo& info = requireInfo(type);
-    auto* loader = supports<IBOSetLoader>(info.mapper.get());
-    if (!loader)
-        throw EBOError(QStringLiteral("Objektide hulka ei saa lugeda: %1").arg(info.tableName));
-    return loader->OldestActiveTransaction();
+    return requireSetLoader(type, QStringLiteral("Objektide hulka ei saa lugeda: %1")).OldestActiveTransaction();
 }
 
 void TBaseDataManager::DeleteBO(IBOBase* bo)

@@ -72,6 +72,8 @@ protected:
 
 private:
     TBOOPFInfo& requireInfo(const QUuid& type);
+    // The type's mapper as a set loader; EBOError with failure (its %1 the table) when it is not one.
+    IBOSetLoader& requireSetLoader(const QUuid& type, const QString& failure);
     TBOOPFInfo& requireInfoFor(IBOBase* bo);
     std::unique_ptr<TBOOPFInfo>* slot(const QUuid& type, bool forRegistration);
 

@@ -63,7 +63,7 @@ public:
     // in place of naming the IDs: a table expression with the one column SetID. Costs one statement whatever
     // the number of IDs; EBOError outside a unit.
     virtual QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) = 0;
-    // The rows of a SELECT (without parameters) in the open unit's transaction, through the mapper of the
+    // The rows of a SELECT in the open unit's transaction, through the mapper of the
     // type, each a value per column (null for NULL): what a set load learns of a set's rows that no object
     // holds (the latest of a contract's month, states). EBOError outside a unit. Values that change from call to
     // call go as parameters ('?', in order), so the text is prepared once.
