@@ -584,6 +584,9 @@ int runCoordinator(const QStringList& args)
     }
 
     QTemporaryDir sync;
+    const auto outputOf = [&](int nr, bool synced) {
+        return QDir(sync.path()).filePath(QStringLiteral("client-%1%2.out").arg(nr).arg(synced ? "" : "-alone"));
+    };
     auto start = [&](int nr, double until, int rounds, bool synced) {
         auto p = std::make_unique<QProcess>();
         const int u = nr <= 5 ? 0 : 1;
@@ -598,6 +601,8 @@ int runCoordinator(const QStringList& args)
             a << QStringLiteral("--held-months");
         a << QStringLiteral("--pause-ms") << QString::number(pause);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // To a file, not a pipe: nobody reads a pipe while the clients run, and a full one would stop them.
+        p->setStandardOutputFile(outputOf(nr, synced));
         // A refused save is counted here; the program's own trace of it would fill the screen.
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wex.opf.sql.warning=false"));
@@ -606,18 +611,19 @@ int runCoordinator(const QStringList& args)
         p->waitForStarted();
         return p;
     };
-    auto finish = [&](QProcess& p, int ms) {
+    auto finish = [&](QProcess& p, int nr, bool synced, int ms) {
         if (!p.waitForFinished(ms)) {
             p.kill();
             p.waitForFinished(5000);
             return ClientResult{.failed = true};
         }
-        return parse(p.readAllStandardOutput());
+        QFile out(outputOf(nr, synced));
+        return out.open(QIODevice::ReadOnly) ? parse(out.readAll()) : ClientResult{.failed = true};
     };
 
     // One planner alone, the same work.
     const auto alone = start(1, 0, aloneRounds, false);
-    const ClientResult yksi = finish(*alone, 600000);
+    const ClientResult yksi = finish(*alone, 1, false, 600000);
     if (yksi.failed) {
         std::fprintf(stderr, "the client alone failed\n");
         return 1;
@@ -651,8 +657,8 @@ int runCoordinator(const QStringList& args)
     }
     touch(QDir(sync.path()).filePath(QStringLiteral("check")));
     std::vector<ClientResult> tulemused;
-    for (auto& p : procs)
-        tulemused.push_back(finish(*p, 300000));
+    for (int nr = 1; nr <= clients; ++nr)
+        tulemused.push_back(finish(*procs[size_t(nr - 1)], nr, true, 300000));
 
     ClientResult koos;
     for (const ClientResult& r : tulemused) {
