@@ -631,17 +631,23 @@ MapperAction::MapperAction(fb::Database& db, fb::Transaction::Kind kind)
 MapperAction::~MapperAction()
 {
     m_statements.clear();
+    m_leases.clear();
+    m_raw.clear();
 }
 
 fb::Statement& MapperAction::keep(std::unique_ptr<fb::Statement> st)
 {
-    m_statements.push_back(std::move(st));
-    return *m_statements.back();
+    m_raw.push_back(std::move(st));
+    m_statements.push_back(m_raw.back().get());
+    return *m_raw.back();
 }
 
+// Prepared once per attachment and kept for the next run of its text (a reload, a save's checks).
 fb::Statement& MapperAction::statement(const QString& sql)
 {
-    return keep(std::make_unique<fb::Statement>(m_tr.get(), sql));
+    m_leases.push_back(m_tr.get().database().statements().take(m_tr.get(), sql));
+    m_statements.push_back(&*m_leases.back());
+    return *m_leases.back();
 }
 
 fb::Statement& MapperAction::prepared(const QString& sql)
@@ -673,10 +679,10 @@ const fb::Statement* MapperAction::failing(const std::exception& e) const
     if (auto* f = dynamic_cast<const fb::Error*>(&e); f && !f->statement().isEmpty()) {
         for (auto it = m_statements.rbegin(); it != m_statements.rend(); ++it)
             if ((*it)->sql() == f->statement())
-                return it->get();
+                return *it;
         return nullptr;  // a statement made outside the action (a key draw)
     }
-    return m_statements.empty() ? nullptr : m_statements.back().get();
+    return m_statements.empty() ? nullptr : m_statements.back();
 }
 
 QString MapperAction::failingSql(const std::exception& e) const

@@ -7,6 +7,7 @@
 #include "opf/OPFIntf.h"
 #include "opf/QueryIntf.h"
 #include "opf/fb/FbStatement.h"
+#include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 
 #include <QHash>
@@ -74,7 +75,10 @@ private:
     fb::Statement& keep(std::unique_ptr<fb::Statement> st);
 
     fb::JoinedTransaction m_tr;
-    std::vector<std::unique_ptr<fb::Statement>> m_statements;
+    // Statements of the attachment's cache on loan, and those sent as written; in the order made.
+    std::vector<fb::StatementCache::Lease> m_leases;
+    std::vector<std::unique_ptr<fb::Statement>> m_raw;
+    std::vector<fb::Statement*> m_statements;
     QHash<QString, fb::Statement*> m_prepared;
 };
 

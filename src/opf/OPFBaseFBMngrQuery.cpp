@@ -10,6 +10,8 @@
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 
+#include <optional>
+
 namespace {
 
 QString operatorText(TQFilterTermOperator op)
@@ -323,15 +325,18 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
     Ref<IQueryFilter> filter = list->GetFilter();
 
     fb::JoinedTransaction tr(database(), fb::Transaction::Kind::Read);
-    std::unique_ptr<fb::Statement> st;
+    std::optional<fb::StatementCache::Lease> lease;
+    fb::Statement* st = nullptr;
     QStringList hidden;  // parameters that carry a password or a personal code, whatever their names
     const auto prepare = [&](const QString& keySql) {
         const QString setSql = setLoad ? QuerySetSQL(list, info, keySql) : QString();
         full = !setSql.isEmpty();
         sql = full ? setSql : keySql;
-        st.reset();
+        lease.reset();
+        st = nullptr;
         try {
-            st = std::make_unique<fb::Statement>(tr.get(), sql);
+            lease.emplace(database().statements().take(tr.get(), sql));
+            st = &**lease;
         } catch (const std::exception& e) {
             HandleError(e, loggedStatement(exceptionMessage(e), sql));
         }
@@ -377,9 +382,9 @@ void TOPFBaseFBBOManager::LoadQueryList(IQueryBOList* list, TBOOPFInfo& info)
         }
         st->close();
     } catch (const std::exception& e) {
-        HandleError(e, loggedStatement(exceptionMessage(e), GetSQLDescription(st.get(), hidden)));
+        HandleError(e, loggedStatement(exceptionMessage(e), GetSQLDescription(st, hidden)));
     }
-    st.reset();
+    lease.reset();
     tr.commit();
     FetchReferences(refs);
 }

@@ -230,6 +230,56 @@ TEST_F(FbTransactions, CachedStatementSurvivesAFailureAndAReconnect)
     EXPECT_EQ(count(db()), 4);
 }
 
+// A text run every round stays prepared amid a stream of texts that carry their values; those pass
+// through, the least recently used first, and the idle ones stay within a bound.
+TEST_F(FbTransactions, ATextRunAgainStaysPreparedAmidTextsRunOnce)
+{
+    StatementCache& cache = db().statements();
+    const QString korduv = QStringLiteral("SELECT COUNT(*) FROM TRX");
+    Transaction tr(db(), Transaction::Kind::Read);
+    cache.take(tr, korduv)->execute();
+    const int prepared = cache.prepareCount();
+    constexpr int Kordi = 400;
+    for (int i = 0; i < Kordi; ++i) {
+        cache.take(tr, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i))->execute();
+        if (i % 10 == 0)
+            cache.take(tr, korduv)->execute();
+    }
+    EXPECT_EQ(cache.prepareCount(), prepared + Kordi);
+    EXPECT_LE(cache.idleCount(), 128);
+    // The first of the one-off texts went long ago; the last is still kept.
+    cache.take(tr, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(Kordi - 1))->execute();
+    EXPECT_EQ(cache.prepareCount(), prepared + Kordi);
+    cache.take(tr, QStringLiteral("SELECT 0 FROM RDB$DATABASE"))->execute();
+    EXPECT_EQ(cache.prepareCount(), prepared + Kordi + 1);
+    tr.commit();
+}
+
+// A change of the structure frees the kept statements: a view a kept statement reads can be dropped, and
+// none runs against what it no longer is.
+TEST_F(FbTransactions, AChangeOfTheStructureFreesTheKeptStatements)
+{
+    StatementCache& cache = db().statements();
+    execOn(db(), QStringLiteral("INSERT INTO TRX (UID, NIMI) VALUES (1, 'Üks')"));
+    execOn(db(), QStringLiteral("CREATE VIEW TRX_V (UID) AS SELECT UID FROM TRX"));
+    const auto loe = [&] {
+        Transaction tr(db(), Transaction::Kind::Read);
+        StatementCache::Lease st = cache.take(tr, QStringLiteral("SELECT COUNT(*) FROM TRX_V"));
+        st->execute();
+        const int n = st->asInt(0);
+        st->close();
+        tr.commit();
+        return n;
+    };
+    EXPECT_EQ(loe(), 1);
+    ASSERT_GT(cache.idleCount(), 0);
+    execOn(db(), QStringLiteral("DROP VIEW TRX_V"));
+    EXPECT_EQ(cache.idleCount(), 0);
+    execOn(db(), QStringLiteral("CREATE VIEW TRX_V (UID) AS SELECT UID FROM TRX WHERE UID > 1"));
+    EXPECT_EQ(loe(), 0);
+    execOn(db(), QStringLiteral("DROP VIEW TRX_V"));
+}
+
 TEST_F(FbTransactions, GeneratorDrawsReuseOneStatement)
 {
     Transaction tr(db());

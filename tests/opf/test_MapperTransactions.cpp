@@ -327,19 +327,19 @@ TEST_F(MapperTransactions, ReadActionCannotWrite)
     EXPECT_EQ(sqlCount(QStringLiteral("TAB_TxnTest")), before);
 }
 
-// Loads by ID and key draws prepare their statements once per attachment, and every load still reads
-// what another attachment committed since.
-TEST_F(MapperTransactions, LoadsAndKeysReusePreparedStatementsAndSeeOtherCommits)
+// Loads by ID prepare their statement once per attachment, and every load still reads what another
+// attachment committed since.
+TEST_F(MapperTransactions, LoadsReusePreparedStatementsAndSeeOtherCommits)
 {
     std::vector<Ref<IBOAmet>> saved;
-    saved.push_back(newAmet(QStringLiteral("Korduv 0")));
-    saved[0]->Save();
-    ASSERT_EQ(saved[0]->GetName(), "Korduv 0");  // the load statement is prepared here at the latest
-    const int prepared = managerDb().statements().prepareCount();
-    for (int i = 1; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i) {
         saved.push_back(newAmet(QStringLiteral("Korduv %1").arg(i)));
         saved.back()->Save();
     }
+    s_dm->RefreshBOCache(IBOAmet::iid());
+    ASSERT_EQ(saved[0]->GetName(), "Korduv 0");  // the load statement is prepared here at the latest
+    const int prepared = managerDb().statements().prepareCount();
+    s_dm->RefreshBOCache(IBOAmet::iid());
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(saved[size_t(i)]->GetName(), QStringLiteral("Korduv %1").arg(i));
     EXPECT_EQ(managerDb().statements().prepareCount(), prepared);

@@ -272,6 +272,8 @@ TEST_F(SettingsDlg, ARefusedSystemSettingStoresNeitherObjectAndTheDialogStays)
     exec(QStringLiteral("CREATE TRIGGER TestKeeldParamSys FOR SYS_ParamSys BEFORE UPDATE OR INSERT AS BEGIN "
                         "IF (NEW.Name = 'DefaultYleHPer') THEN EXCEPTION EXP_TestKeeld; END"));
     exec(QStringLiteral("GRANT USAGE ON EXCEPTION EXP_TestKeeld TO TRIGGER TestKeeldParamSys"));
+    // Made on the suite's second attachment: it reaches the program once the program's kept statements go.
+    wextest::forgetPreparedStatements();
     wextest::MsgRecorder msgs;
     auto dlg = open();
     qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage())->RBTunnid->click();
@@ -286,6 +288,7 @@ TEST_F(SettingsDlg, ARefusedSystemSettingStoresNeitherObjectAndTheDialogStays)
     // Once the database takes them, a second press stores both.
     exec(QStringLiteral("DROP TRIGGER TestKeeldParamSys"));
     exec(QStringLiteral("DROP EXCEPTION EXP_TestKeeld"));
+    wextest::forgetPreparedStatements();
     dlg->BtnOK()->click();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(pref(Doro, QStringLiteral("TooajaFormaat")), QStringLiteral("tsFloat"));

@@ -4,6 +4,7 @@
 
 #include "opf/OPFGlobal.h"
 #include "opf/fb/FbStatement.h"
+#include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 #include "shell/DemoBuild.h"
 #include "store/WEXDataManager.h"
@@ -160,6 +161,13 @@ fb::ConnectParams TestDatabase::params() const
     p.database = m_path;
     p.user = QStringLiteral("SYSDBA");
     return p;
+}
+
+void forgetPreparedStatements()
+{
+    auto* dm = supports<IOPFInternalService>(OPFService.get());
+    if (auto* fbc = dm ? supports<IFireBirdDBConnection>(dm->GetDBConnection()) : nullptr)
+        fbc->GetDataBase().statements().clear();
 }
 
 void exec(fb::Database& db, const QString& sql)

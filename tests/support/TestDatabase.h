@@ -54,6 +54,10 @@ void BuildTemplates(const QString& folder);
 // SQL on an attachment for setting up and checking data, each call in its own committed transaction (a
 // procedure may write rows). The text goes to the server as written: no parameters, DDL and PSQL bodies intact.
 void exec(fb::Database& db, const QString& sql);
+// The program's attachment (OPFService's) frees the statements it keeps prepared, as at its next login: a
+// table a kept statement reads keeps the triggers it had when the statement was compiled, so a trigger made
+// or dropped on another attachment reaches the program after this.
+void forgetPreparedStatements();
 // Every row, its columns trimmed and joined by '|', NULL as "<NULL>".
 QStringList rows(fb::Database& db, const QString& sql);
 // The first column of every row, in the same text form.

@@ -40,7 +40,8 @@ inline QStringList validationMessages(IBOBase* bo)
 class SqlDbTest : public WexDbTest {
 protected:
     // A rule of the database's own, for as long as it lives: the rows of the table that meet the condition
-    // (over NEW) are refused with the text, so that a save fails half way, after the rows before it.
+    // (over NEW) are refused with the text, so that a save fails half way, after the rows before it. Made
+    // and dropped on the suite's second attachment, it reaches the program once its kept statements go.
     class RefusedRows {
     public:
         RefusedRows(const QString& table, const QString& condition, const QString& text)
@@ -50,8 +51,13 @@ protected:
             exec(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS BEGIN "
                                 "IF (%3) THEN EXCEPTION EXP_UM '%4'; END")
                      .arg(m_name, table, condition, text));
+            wextest::forgetPreparedStatements();
         }
-        ~RefusedRows() { exec(QStringLiteral("DROP TRIGGER ") + m_name); }
+        ~RefusedRows()
+        {
+            exec(QStringLiteral("DROP TRIGGER ") + m_name);
+            wextest::forgetPreparedStatements();
+        }
         RefusedRows(const RefusedRows&) = delete;
         RefusedRows& operator=(const RefusedRows&) = delete;
 

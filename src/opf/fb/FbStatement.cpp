@@ -605,6 +605,10 @@ void Statement::execute()
     }
     close();
     bind();
+    // A change of the structure may drop or alter what the attachment's kept statements were compiled
+    // against: they are prepared again.
+    if (m_type == isc_info_sql_stmt_ddl)
+        m_db->statements().clear();
     ++m_db->m_statementsRun;
     Status& st = *m_status;
     const bool hasOutput = !m_columns.empty();

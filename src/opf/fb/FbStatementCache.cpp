@@ -5,8 +5,9 @@
 namespace fb {
 
 namespace {
-// Only fixed texts come here (a few per mapped type); past this the cache stops growing.
-constexpr size_t MaxIdle = 512;
+// The texts a planner's work runs again and again (a few per mapped type, a month's reload, a save's checks)
+// stay well inside this; each idle statement holds its compiled form on the server.
+constexpr size_t MaxIdle = 128;
 }  // namespace
 
 StatementCache::StatementCache() = default;
@@ -34,11 +35,10 @@ StatementCache::Lease::~Lease()
 
 StatementCache::Lease StatementCache::take(Transaction& tr, const QString& sql)
 {
-    auto it = m_byText.find(sql);
-    if (it != m_byText.end() && !it->second.empty()) {
-        std::unique_ptr<Statement> st = std::move(it->second.back());
-        it->second.pop_back();
-        --m_idle;
+    if (auto it = m_byText.find(sql); it != m_byText.end()) {
+        std::unique_ptr<Statement> st = std::move(*it->second);
+        m_idle.erase(it->second);
+        m_byText.erase(it);
         st->use(tr);
         st->clearParams();
         return Lease(this, std::move(st), m_generation);
@@ -50,20 +50,35 @@ StatementCache::Lease StatementCache::take(Transaction& tr, const QString& sql)
 
 void StatementCache::giveBack(std::unique_ptr<Statement> st, unsigned generation)
 {
-    // A statement of an earlier attachment, or one too many, is freed here; the rest wait unbound.
-    if (generation != m_generation || m_idle >= MaxIdle)
+    // A statement of an earlier attachment, or a change of the structure, is freed here; the rest wait
+    // unbound.
+    if (generation != m_generation)
         return;
     st->leaveTransaction();
     const QString sql = st->sql();
-    m_byText[sql].push_back(std::move(st));
-    ++m_idle;
+    m_idle.push_front(std::move(st));
+    m_byText.emplace(sql, m_idle.begin());
+    if (m_idle.size() > MaxIdle)
+        forgetLeastRecent();
+}
+
+void StatementCache::forgetLeastRecent()
+{
+    const auto last = std::prev(m_idle.end());
+    const auto [from, to] = m_byText.equal_range((*last)->sql());
+    for (auto it = from; it != to; ++it)
+        if (it->second == last) {
+            m_byText.erase(it);
+            break;
+        }
+    m_idle.erase(last);
 }
 
 void StatementCache::clear()
 {
     ++m_generation;
     m_byText.clear();
-    m_idle = 0;
+    m_idle.clear();
 }
 
 }  // namespace fb

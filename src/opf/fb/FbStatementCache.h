@@ -1,13 +1,15 @@
 #pragma once
 // Prepared statements kept for one attachment, so that a text run again and again (a key draw, a load by
-// ID) is prepared once. A statement is lent to one user at a time, bound to that user's transaction; a
-// text in use is prepared a second time for a second user.
+// ID, a month's reload, a save's checks) is prepared once: a prepare is a trip to the server and a compile
+// there. A statement is lent to one user at a time, bound to that user's transaction; a text in use is
+// prepared a second time for a second user. The idle ones are kept most recently used first, and past a
+// bound the least recently used is freed, so texts that carry their values pass through.
 
 #include <QString>
 
+#include <list>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace fb {
 
@@ -41,17 +43,20 @@ public:
     // An idle statement of that text (':Name' markers) bound to tr and its parameters cleared, else a new
     // one prepared on tr.
     Lease take(Transaction& tr, const QString& sql);
-    // Frees the idle statements; those on loan are freed when given back (their attachment is gone).
+    // Frees the idle statements; those on loan are freed when given back (their attachment is gone, or a
+    // change of the structure may have made them stale).
     void clear();
     // Idle statements and statements prepared so far, for tests.
-    int idleCount() const { return static_cast<int>(m_idle); }
+    int idleCount() const { return static_cast<int>(m_idle.size()); }
     int prepareCount() const { return m_prepares; }
 
 private:
     void giveBack(std::unique_ptr<Statement> st, unsigned generation);
+    void forgetLeastRecent();
 
-    std::map<QString, std::vector<std::unique_ptr<Statement>>> m_byText;
-    size_t m_idle = 0;
+    using Idle = std::list<std::unique_ptr<Statement>>;
+    Idle m_idle;  // most recently given back first
+    std::multimap<QString, Idle::iterator> m_byText;
     int m_prepares = 0;
     unsigned m_generation = 0;
 };
