@@ -187,14 +187,15 @@ MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>
         paevad += (paevad.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("L.Kuupaev BETWEEN ") + fb->DateToStr(algus)
                 + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     // A note's age comes in seconds: a time of day per row would cost the client a time zone lookup each.
-    const QString sql = QStringLiteral("SELECT FIRST %1 M.UID, M.Tooleping, M.Kuupaev, DATEDIFF(SECOND FROM M.Aeg TO CURRENT_TIMESTAMP), "
+    // The limit and the bound go as parameters: the text stays the same from reload to reload, prepared once.
+    const QString sql = QStringLiteral("SELECT FIRST ? M.UID, M.Tooleping, M.Kuupaev, DATEDIFF(SECOND FROM M.Aeg TO CURRENT_TIMESTAMP), "
                                        "CASE WHEN M.Tooleping IS NULL THEN M.Aeg END, M.Tx FROM (SELECT CAST(0 AS BIGINT) AS UID, "
                                        "CAST(NULL AS INTEGER) AS Tooleping, CAST(NULL AS DATE) AS Kuupaev, CURRENT_TIMESTAMP AS Aeg, "
                                        "CAST(NULL AS BIGINT) AS Tx FROM RDB$DATABASE UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, L.Aeg, L.Tx "
-                                       "FROM TAB_GrMuutus L WHERE L.Tx >= ? AND (%2)) M")
-                            .arg(piir + 1)
+                                       "FROM TAB_GrMuutus L WHERE L.Tx >= ? AND (%1)) M")
                             .arg(paevad.isEmpty() ? QStringLiteral("1 = 0") : paevad);
-    const std::vector<std::vector<QVariant>> rows = opfService().SetRows(IBOTooleping::iid(), sql, {QVariant(tulemus.luetudAlates)});
+    const std::vector<std::vector<QVariant>> rows =
+        opfService().SetRows(IBOTooleping::iid(), sql, {QVariant(piir + 1), QVariant(tulemus.luetudAlates)});
     if (qint64(rows.size()) > piir)
         return tulemus;
     qint64 vanim = 0;

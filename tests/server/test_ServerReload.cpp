@@ -15,6 +15,7 @@
 #include "opf/cBOList.h"
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbStatement.h"
+#include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOGraafikuItm.h"
@@ -462,6 +463,12 @@ TEST_F(ServerReload, AReloadBringsEveryHeldMonthToAFreshLoad)
         EXPECT_EQ(koik(naeb), praegu);
         EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
         EXPECT_EQ(OPFService->Get<IBOTooleping>(lepingud[1])->GetGraafik(y, 1).get(), kg.get());
+        EXPECT_EQ(koik(naeb), praegu);
+        // A reload runs the texts of the one before: the attachment prepares none of them again.
+        const fb::StatementCache& kept = supports<IFireBirdDBConnection>(planeerija->GetDBConnection())->GetDataBase().statements();
+        const int prepared = kept.prepareCount();
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        EXPECT_EQ(kept.prepareCount(), prepared);
         EXPECT_EQ(koik(naeb), praegu);
     });
     naeb.reset();
