@@ -55,7 +55,8 @@ public:
     fb::Transaction& tr() { return m_tr.get(); }
     // Whether the action runs in a shared transaction that its scope ends.
     bool joined() const { return m_tr.joined(); }
-    // A statement with ':Name' parameters on the action's transaction.
+    // A statement with ':Name' parameters on the action's transaction, lent by the attachment's cache of
+    // prepared statements until the action ends.
     fb::Statement& statement(const QString& sql);
     // A statement sent as written (DDL, procedure sources).
     fb::Statement& rawStatement(const QString& sql);
