@@ -57,7 +57,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThread>
 
 #include <chrono>
 #include <ctime>

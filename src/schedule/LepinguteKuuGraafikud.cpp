@@ -707,11 +707,9 @@ void loeLepingud(IBOList* lepingud)
     opfService().PrefetchBOs(read);
 }
 
-}  // namespace
-
-namespace {
 // When this process last dropped the old notes.
 std::optional<std::chrono::steady_clock::time_point> vanadKustutatud;
+
 }  // namespace
 
 void KustutaVanadMuutused()

@@ -28,9 +28,9 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 aasta, quint16 kuu);
 // unsaved changes stay as the planner left them. Whether anything had changed.
 bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu);
 
-// Drops the notes of schedule writes (table TAB_GrMuutus) older than the database keeps them: at login, and
-// after a reload that met one or when this process last dropped them half an hour ago. Where it cannot (another workstation is at it, or the login may not), the next
-// time does.
+// Drops the notes of schedule writes (table TAB_GrMuutus) older than the database keeps them: at login, after
+// a reload that met one, and at a reload half an hour after this process last dropped them. Where it cannot
+// (another workstation is at it, or the login may not), the next time does.
 void KustutaVanadMuutused();
 
 // The range form: the contracts' months of every overtime period the months from the first to the last touch

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <stdexcept>
 
 namespace wextest {
 
@@ -166,8 +167,10 @@ fb::ConnectParams TestDatabase::params() const
 void forgetPreparedStatements()
 {
     auto* dm = supports<IOPFInternalService>(OPFService.get());
-    if (auto* fbc = dm ? supports<IFireBirdDBConnection>(dm->GetDBConnection()) : nullptr)
-        fbc->GetDataBase().statements().clear();
+    auto* fbc = dm ? supports<IFireBirdDBConnection>(dm->GetDBConnection()) : nullptr;
+    if (!fbc)
+        throw std::logic_error("forgetPreparedStatements: no program attachment is published in OPFService");
+    fbc->GetDataBase().statements().clear();
 }
 
 void exec(fb::Database& db, const QString& sql)
