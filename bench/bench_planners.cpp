@@ -4,13 +4,15 @@
 // month's sums every 10th round and the unit's timesheet (report 18, from the program's report table, laid out
 // and written to a PDF file in a temporary folder) every 15th. Clients 1-5 share one unit and the
 // others another; half of each client's changes fall on the same 4 contracts and days of its unit. It prints
-// saves per second, the median and 95th percentile of a save and of a month load under load against one
-// client alone, the refusals by kind, where the server's time went (its monitoring tables, sampled), and
+// saves per second, the median and 95th percentile of a save and of a month load under load against the same
+// clients alone (in turn, one round each, so a reload reads the others' changes as under load; and one client by
+// itself, whose reload reads only its own), the refusals by kind, where the server's time went (its monitoring tables, sampled), and
 // checks at the end that the database holds every item's last successful save and that every client's
 // reload equals a fresh load.
 //
 // Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
-// Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R;
+// Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R (each client's
+// rounds in turn, and the rounds of the one by itself);
 // --pause-ms P: every client waits P ms (0..10000, default 0) after each round, as a planner looks at the month
 // before the next change, alone and under load alike;
 // --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes;
@@ -63,6 +65,12 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +181,55 @@ void touch(const QString& path)
     (void)f.open(QIODevice::WriteOnly);
 }
 
+// The token of the rounds alone: a client runs a round only while it holds it and then hands it to the next, so
+// the planners work one at a time and each one's reload reads what the others changed since its last, as under
+// load. The token is a byte in the client's named pipe; the coordinator keeps every pipe open, so a byte written
+// before its client reads waits there.
+class Turn {
+public:
+    static QString pipe(const QString& dir, int nr) { return QDir(dir).filePath(QStringLiteral("turn-%1").arg(nr)); }
+
+    // No folder: no turns, the round runs at once.
+    Turn(const QString& dir, int nr, int clients)
+    {
+        if (dir.isEmpty())
+            return;
+        const int fd = ::open(qPrintable(pipe(dir, nr)), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        pollfd w{fd, POLLIN, 0};
+        char token = 0;
+        if (::poll(&w, 1, 120000) == 1 && ::read(fd, &token, 1) == 1)
+            m_next = pipe(dir, nr % clients + 1);
+        ::close(fd);
+        m_failed = m_next.isEmpty();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    // Whichever way the round ends.
+    ~Turn() { pass(); }
+
+    // The token did not come within two minutes: a client before this one is gone.
+    bool failed() const { return m_failed; }
+
+    void pass()
+    {
+        if (m_next.isEmpty())
+            return;
+        const int fd = ::open(qPrintable(m_next), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            const char token = 1;
+            (void)!::write(fd, &token, 1);
+            ::close(fd);
+        }
+        m_next.clear();
+    }
+
+private:
+    QString m_next;
+    bool m_failed = false;
+};
+
 // One planner's rounds until the deadline (or the number of rounds); prints a line a measurement:
 // LOAD ms cpuMs, SAVE ms itemID shiftID doneAtMs, REFUSED kind, SUMS ms, SHEET ms bytes; then, once the coordinator
 // says all are done, the reload's summary lines MONTH ....
@@ -184,6 +241,9 @@ int runClient(const QStringList& args)
     const int maxRounds = argValue(args, QStringLiteral("--rounds"), QStringLiteral("1000000")).toInt();
     const QString sync = argValue(args, QStringLiteral("--sync"), QString());
     const int pause = argValue(args, QStringLiteral("--pause-ms"), QStringLiteral("0")).toInt();
+    // --turns DIR: the rounds alone, in turn with the other clients (--clients N) through DIR's pipes.
+    const QString turns = argValue(args, QStringLiteral("--turns"), QString());
+    const int clients = argValue(args, QStringLiteral("--clients"), QStringLiteral("1")).toInt();
     // --held-months: the rounds' load keeps every month it holds, as the month window's reload did before it
     // read what others changed (for the figures of that time; its reloads then differ from a fresh load).
     const bool vanaLaadimine = args.contains(QStringLiteral("--held-months"));
@@ -213,7 +273,14 @@ int runClient(const QStringList& args)
     const auto lepinguteList = [&] { return OPFService->Get<IBOAllyksus>(s.yksus)->GetToolepingud(s.aasta, s.kuu, nullptr); };
     Ref<IBOList> lepingud;
     QElapsedTimer t;
+    if (!turns.isEmpty())
+        touch(QDir(turns).filePath(QStringLiteral("ready-%1").arg(nr)));
     for (int round = 1; round <= maxRounds && (deadline == 0 || nowMs() < deadline); ++round) {
+        Turn turn(turns, nr, clients);
+        if (turn.failed()) {
+            std::printf("FAILED no turn\n");
+            return 1;
+        }
         // The month as the month window reloads it.
         t.start();
         const double cpu = cpuMs();
@@ -314,6 +381,7 @@ int runClient(const QStringList& args)
             std::printf("SHEET %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(QFileInfo(fail).size()));
         }
         std::fflush(stdout);
+        turn.pass();
         if (pause > 0)
             QThread::msleep(ulong(pause));
     }
@@ -351,14 +419,20 @@ struct ClientResult {
 ClientResult parse(const QByteArray& output)
 {
     ClientResult r;
+    // A client's first load reads its whole month and its first save prepares its statements: in every phase
+    // they are left out of the times (the save still counts for the check of lost updates).
+    bool firstLoad = true;
     for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u' ');
         if (f[0] == u"LOAD") {
-            r.loads.push_back(f[1].toDouble());
-            r.loadCpu.push_back(f.value(2).toDouble());
+            if (!std::exchange(firstLoad, false)) {
+                r.loads.push_back(f[1].toDouble());
+                r.loadCpu.push_back(f.value(2).toDouble());
+            }
         }
         else if (f[0] == u"SAVE") {
-            r.saves.push_back(f[1].toDouble());
+            if (!r.saved.empty())
+                r.saves.push_back(f[1].toDouble());
             r.saved.push_back({f[2].toInt(), f[3].toInt(), f[4].toDouble()});
         } else if (f[0] == u"SUMS")
             r.sums.push_back(f[1].toDouble());
@@ -372,6 +446,24 @@ ClientResult parse(const QByteArray& output)
             r.failed = true;
     }
     return r;
+}
+
+// The clients' measurements as one.
+ClientResult merged(const std::vector<ClientResult>& tulemused)
+{
+    ClientResult koos;
+    for (const ClientResult& r : tulemused) {
+        koos.loads.insert(koos.loads.end(), r.loads.begin(), r.loads.end());
+        koos.loadCpu.insert(koos.loadCpu.end(), r.loadCpu.begin(), r.loadCpu.end());
+        koos.saves.insert(koos.saves.end(), r.saves.begin(), r.saves.end());
+        koos.sums.insert(koos.sums.end(), r.sums.begin(), r.sums.end());
+        koos.sheets.insert(koos.sheets.end(), r.sheets.begin(), r.sheets.end());
+        koos.saved.insert(koos.saved.end(), r.saved.begin(), r.saved.end());
+        for (auto it = r.refused.cbegin(); it != r.refused.cend(); ++it)
+            koos.refused[it.key()] += it.value();
+        koos.failed = koos.failed || r.failed;
+    }
+    return koos;
 }
 
 // Samples of the server's monitoring tables taken while the clients run: what runs, what the oldest
@@ -582,11 +674,14 @@ int runCoordinator(const QStringList& args)
         std::printf("unit %d: %s contracts in the month\n", u + 1, qPrintable(yksused[u].section(u'|', 1, 1)));
     }
 
-    QTemporaryDir sync;
-    const auto outputOf = [&](int nr, bool synced) {
-        return QDir(sync.path()).filePath(QStringLiteral("client-%1%2.out").arg(nr).arg(synced ? "" : "-alone"));
+    // The three phases: one planner alone, every planner alone in turn, all at once.
+    enum class Phase { Alone, Turns, Load };
+    QTemporaryDir sync, turnDir;
+    const auto outputOf = [&](int nr, Phase phase) {
+        const char* suffix = phase == Phase::Alone ? "-alone" : phase == Phase::Turns ? "-turns" : "";
+        return QDir(sync.path()).filePath(QStringLiteral("client-%1%2.out").arg(nr).arg(suffix));
     };
-    auto start = [&](int nr, double until, int rounds, bool synced) {
+    auto start = [&](int nr, double until, int rounds, Phase phase) {
         auto p = std::make_unique<QProcess>();
         const int u = nr <= 5 ? 0 : 1;
         QStringList a{QStringLiteral("--client"), QString::number(nr), QStringLiteral("--user"), users[size_t(nr - 1)],
@@ -594,14 +689,16 @@ int runCoordinator(const QStringList& args)
                       QStringLiteral("--month"), QString::number(kuu), QStringLiteral("--unit"), yksused[u].section(u'|', 0, 0),
                       QStringLiteral("--shared"), yhised[u], QStringLiteral("--shift1"), vahetused[0], QStringLiteral("--shift2"), vahetused[1],
                       QStringLiteral("--until"), QString::number(until, 'f', 0), QStringLiteral("--rounds"), QString::number(rounds)};
-        if (synced)
+        if (phase == Phase::Load)
             a << QStringLiteral("--sync") << sync.path();
+        if (phase == Phase::Turns)
+            a << QStringLiteral("--turns") << turnDir.path() << QStringLiteral("--clients") << QString::number(clients);
         if (args.contains(QStringLiteral("--held-months")))
             a << QStringLiteral("--held-months");
         a << QStringLiteral("--pause-ms") << QString::number(pause);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // To a file, not a pipe: nobody reads a pipe while the clients run, and a full one would stop them.
-        p->setStandardOutputFile(outputOf(nr, synced));
+        p->setStandardOutputFile(outputOf(nr, phase));
         // A refused save is counted here; the program's own trace of it would fill the screen.
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wex.opf.sql.warning=false"));
@@ -610,22 +707,55 @@ int runCoordinator(const QStringList& args)
         p->waitForStarted();
         return p;
     };
-    auto finish = [&](QProcess& p, int nr, bool synced, int ms) {
+    auto finish = [&](QProcess& p, int nr, Phase phase, int ms) {
         if (!p.waitForFinished(ms)) {
             p.kill();
             p.waitForFinished(5000);
             return ClientResult{.failed = true};
         }
-        QFile out(outputOf(nr, synced));
+        QFile out(outputOf(nr, phase));
         return out.open(QIODevice::ReadOnly) ? parse(out.readAll()) : ClientResult{.failed = true};
     };
 
-    // One planner alone, the same work.
-    const auto alone = start(1, 0, aloneRounds, false);
-    const ClientResult yksi = finish(*alone, 1, false, 600000);
+    // One planner alone: its reload reads only what it changed itself.
+    const auto alone = start(1, 0, aloneRounds, Phase::Alone);
+    const ClientResult yksi = finish(*alone, 1, Phase::Alone, 600000);
     if (yksi.failed) {
         std::fprintf(stderr, "the client alone failed\n");
         return 1;
+    }
+
+    // Every planner alone in turn, the same work as at once: between two of a planner's rounds each of the
+    // others runs one, as they do under load, but never two at a time. The coordinator holds every pipe open
+    // so a token waits for its client.
+    ClientResult jarjest;
+    {
+        std::vector<int> pipes;
+        for (int nr = 1; nr <= clients; ++nr) {
+            const QByteArray path = Turn::pipe(turnDir.path(), nr).toLocal8Bit();
+            if (::mkfifo(path.constData(), 0600) != 0 || (pipes.emplace_back(::open(path.constData(), O_RDWR | O_NONBLOCK)), pipes.back() < 0)) {
+                std::fprintf(stderr, "no pipe for the turns: %s\n", path.constData());
+                return 1;
+            }
+        }
+        std::vector<std::unique_ptr<QProcess>> kordamooda;
+        for (int nr = 1; nr <= clients; ++nr)
+            kordamooda.push_back(start(nr, 0, aloneRounds, Phase::Turns));
+        // The first turn once every client is logged in: no login runs beside a measured round.
+        for (int nr = 1; nr <= clients; ++nr)
+            waitForFile(QDir(turnDir.path()).filePath(QStringLiteral("ready-%1").arg(nr)), 120000);
+        const char token = 1;
+        (void)!::write(pipes[0], &token, 1);
+        std::vector<ClientResult> tulemused;
+        for (int nr = 1; nr <= clients; ++nr)
+            tulemused.push_back(finish(*kordamooda[size_t(nr - 1)], nr, Phase::Turns, 600000));
+        for (const int fd : pipes)
+            ::close(fd);
+        jarjest = merged(tulemused);
+        if (jarjest.failed) {
+            std::fprintf(stderr, "a client in turn failed\n");
+            return 1;
+        }
     }
 
     // N planners at once for the time given; the monitoring tables sampled meanwhile.
@@ -633,7 +763,7 @@ int runCoordinator(const QStringList& args)
     const double until = nowMs() + seconds * 1000.0;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int nr = 1; nr <= clients; ++nr)
-        procs.push_back(start(nr, until, 1000000, true));
+        procs.push_back(start(nr, until, 1000000, Phase::Load));
     // --no-monitor: no samples (each makes the server snapshot every attachment's state), for the times alone.
     const bool naytid = !args.contains(QStringLiteral("--no-monitor"));
     while (nowMs() < until) {
@@ -657,44 +787,41 @@ int runCoordinator(const QStringList& args)
     touch(QDir(sync.path()).filePath(QStringLiteral("check")));
     std::vector<ClientResult> tulemused;
     for (int nr = 1; nr <= clients; ++nr)
-        tulemused.push_back(finish(*procs[size_t(nr - 1)], nr, true, 300000));
+        tulemused.push_back(finish(*procs[size_t(nr - 1)], nr, Phase::Load, 300000));
 
-    ClientResult koos;
-    for (const ClientResult& r : tulemused) {
-        koos.loads.insert(koos.loads.end(), r.loads.begin(), r.loads.end());
-        koos.loadCpu.insert(koos.loadCpu.end(), r.loadCpu.begin(), r.loadCpu.end());
-        koos.saves.insert(koos.saves.end(), r.saves.begin(), r.saves.end());
-        koos.sums.insert(koos.sums.end(), r.sums.begin(), r.sums.end());
-        koos.sheets.insert(koos.sheets.end(), r.sheets.begin(), r.sheets.end());
-        koos.saved.insert(koos.saved.end(), r.saved.begin(), r.saved.end());
-        for (auto it = r.refused.cbegin(); it != r.refused.cend(); ++it)
-            koos.refused[it.key()] += it.value();
-        koos.failed = koos.failed || r.failed;
-    }
+    const ClientResult koos = merged(tulemused);
 
-    std::printf("\n%d planners for %d s (%d rounds alone first), demo of %d employees, month %d-%02d, %d ms between a client's rounds\n",
+    std::printf("\n%d planners for %d s (alone first: %d rounds each in turn, and one planner by itself), demo of %d employees, "
+                "month %d-%02d, %d ms between a client's rounds\n",
                 clients, seconds, aloneRounds, employees, aasta, kuu, pause);
     std::printf("saves: %zu successful, %.2f a second; refused:", koos.saves.size(), double(koos.saves.size()) / seconds);
     for (auto it = koos.refused.cbegin(); it != koos.refused.cend(); ++it)
         std::printf(" %d %s;", it.value(), qPrintable(it.key()));
-    std::printf("\n%-22s %12s %12s %12s %12s %8s\n", "ms", "alone med", "alone p95", "load med", "load p95", "ratio");
+    std::printf("\n%-26s %12s %12s %12s %12s %8s\n", "ms", "alone med", "alone p95", "load med", "load p95", "ratio");
     auto line = [](const char* name, const std::vector<double>& a, const std::vector<double>& b) {
         const double ma = wexbench::stats(a).median, mb = wexbench::stats(b).median;
-        std::printf("%-22s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, ma, p95(a), mb, p95(b), ma > 0 ? mb / ma : 0);
+        std::printf("%-26s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, ma, p95(a), mb, p95(b), ma > 0 ? mb / ma : 0);
         return ma > 0 ? mb / ma : 0;
     };
-    const double loadRatio = line("month load", yksi.loads, koos.loads);
+    // Alone is the planners in turn: the same reloads as under load, only never two at once.
+    const double loadRatio = line("month load", jarjest.loads, koos.loads);
     // The client's own CPU of a load: what is left of the load's time is waiting, on the server or for a
     // processor of the machine.
-    line("  its client CPU", yksi.loadCpu, koos.loadCpu);
-    const double saveRatio = line("save", yksi.saves, koos.saves);
-    line("sums (every 10th)", yksi.sums, koos.sums);
-    line("timesheet (every 15th)", yksi.sheets, koos.sheets);
+    line("  its client CPU", jarjest.loadCpu, koos.loadCpu);
+    // By itself a planner's reload reads only its own change: less work than under load.
+    line("  one planner by itself", yksi.loads, koos.loads);
+    const double saveRatio = line("save", jarjest.saves, koos.saves);
+    line("  one planner by itself", yksi.saves, koos.saves);
+    line("sums (every 10th)", jarjest.sums, koos.sums);
+    line("timesheet (every 15th)", jarjest.sheets, koos.sheets);
     monitor.print();
 
     // No lost update: each item holds its last successful save.
     std::map<TBOID, ClientResult::Save> viimane;
-    for (const ClientResult::Save& s : koos.saved)
+    std::vector<ClientResult::Save> koik = yksi.saved;
+    koik.insert(koik.end(), jarjest.saved.begin(), jarjest.saved.end());
+    koik.insert(koik.end(), koos.saved.begin(), koos.saved.end());
+    for (const ClientResult::Save& s : koik)
         if (!viimane.count(s.item) || viimane[s.item].at < s.at)
             viimane[s.item] = s;
     std::map<TBOID, TBOID> andmebaasis;
@@ -706,7 +833,7 @@ int runCoordinator(const QStringList& args)
             ++kaotatud;
     std::printf("\nitems saved: %zu (by several clients: %d); lost (database differs from the last successful save): %d\n", viimane.size(),
                 int(std::count_if(viimane.begin(), viimane.end(), [&](const auto& v) {
-                    return std::count_if(koos.saved.begin(), koos.saved.end(), [&](const auto& s) { return s.item == v.first; }) > 1;
+                    return std::count_if(koik.begin(), koik.end(), [&](const auto& s) { return s.item == v.first; }) > 1;
                 })),
                 kaotatud);
 
