@@ -643,9 +643,9 @@ fb::Statement& MapperAction::keep(std::unique_ptr<fb::Statement> st)
 }
 
 // Prepared once per attachment and kept for the next run of its text (a reload, a save's checks).
-fb::Statement& MapperAction::statement(const QString& sql)
+fb::Statement& MapperAction::statement(const QString& sql, fb::Statement::Markers markers)
 {
-    m_leases.push_back(m_tr.get().database().statements().take(m_tr.get(), sql));
+    m_leases.push_back(m_tr.get().database().statements().take(m_tr.get(), sql, markers));
     m_statements.push_back(&*m_leases.back());
     return *m_leases.back();
 }

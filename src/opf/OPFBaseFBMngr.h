@@ -55,10 +55,10 @@ public:
     fb::Transaction& tr() { return m_tr.get(); }
     // Whether the action runs in a shared transaction that its scope ends.
     bool joined() const { return m_tr.joined(); }
-    // A statement with ':Name' parameters on the action's transaction, lent by the attachment's cache of
-    // prepared statements until the action ends.
-    fb::Statement& statement(const QString& sql);
-    // A statement sent as written (DDL, procedure sources).
+    // A statement with ':Name' parameters (or sent as written) on the action's transaction, lent by the
+    // attachment's cache of prepared statements until the action ends.
+    fb::Statement& statement(const QString& sql, fb::Statement::Markers markers = fb::Statement::Markers::Named);
+    // A statement of its own sent as written (DDL, procedure sources).
     fb::Statement& rawStatement(const QString& sql);
     // The action's statement of that text (':Name' parameters) made on its first call and handed out again on
     // the next ones: a save that runs one text for every row prepares it once.

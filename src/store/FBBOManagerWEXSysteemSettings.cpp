@@ -246,8 +246,9 @@ void TFBBOManagerWEXSysteem::LoadTBOExecuteSQL(IBOBase* bo, TBOOPFInfo&)
     TraceStatement(sql);
     // The command may write: it commits only when it succeeds.
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        // The command is run as written: it is the caller's whole statement, without parameters.
-        fb::Statement& st = action.rawStatement(sql);
+        // The command is run as written: it is the caller's whole statement, without parameters. Kept prepared
+        // like the mapper's own: the checks of a save run the same commands every time.
+        fb::Statement& st = action.statement(sql, fb::Statement::Markers::Raw);
         if (sql.startsWith(QStringLiteral("SELECT"))) {
             st.open();
             st.fetch();

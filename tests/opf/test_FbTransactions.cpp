@@ -255,6 +255,23 @@ TEST_F(FbTransactions, ATextRunAgainStaysPreparedAmidTextsRunOnce)
     tr.commit();
 }
 
+// A text sent as written is kept apart from the same text with ':Name' parameters, and each stays prepared.
+TEST_F(FbTransactions, ATextSentAsWrittenIsKeptApartFromTheSameTextWithParameters)
+{
+    StatementCache& cache = db().statements();
+    const QString tekst = QStringLiteral("SELECT MAX(UID) FROM TRX");
+    Transaction tr(db(), Transaction::Kind::Read);
+    const int prepared = cache.prepareCount();
+    for (int kord = 0; kord < 2; ++kord)
+        for (const Statement::Markers markers : {Statement::Markers::Raw, Statement::Markers::Named}) {
+            StatementCache::Lease st = cache.take(tr, tekst, markers);
+            EXPECT_EQ(st->markers(), markers);
+            st->execute();
+        }
+    EXPECT_EQ(cache.prepareCount(), prepared + 2);
+    tr.commit();
+}
+
 // A change of the structure frees the kept statements: a view a kept statement reads can be dropped, and
 // none runs against what it no longer is.
 TEST_F(FbTransactions, AChangeOfTheStructureFreesTheKeptStatements)

@@ -237,6 +237,21 @@ TEST_F(DataManagerTest, UpgradeRecreatesLogInOutUserAndStripsStoredSources)
               QStringList{QStringLiteral("1|%1|1").arg(conId)});
 }
 
+// The program's free commands (a save's check of the open month among them) are kept prepared like the
+// mapper's own texts; a command still goes as written, a colon in it and all.
+TEST_F(DataManagerTest, AFreeCommandRunAgainIsNotPreparedAgain)
+{
+    auto* dm = supports<IOPFInternalService>(OPFService.get());
+    auto* fbc = dm ? supports<IFireBirdDBConnection>(dm->GetDBConnection()) : nullptr;
+    ASSERT_NE(fbc, nullptr);
+    const fb::StatementCache& cache = fbc->GetDataBase().statements();
+    const QString kask = QStringLiteral("SELECT 'kell 10:30' FROM RDB$DATABASE");
+    const int prepared = cache.prepareCount();
+    EXPECT_EQ(runCommand(kask).toString(), QStringLiteral("kell 10:30"));
+    EXPECT_EQ(runCommand(kask).toString(), QStringLiteral("kell 10:30"));
+    EXPECT_EQ(cache.prepareCount(), prepared + 1);
+}
+
 struct OdsCase {
     int major;
     int minor;

@@ -57,7 +57,7 @@ TDateTime decodeDateTime(ISC_DATE date, ISC_TIME time)
 }  // namespace
 
 Statement::Statement(Transaction& tr, const QString& sql, Markers markers)
-    : m_tr(&tr), m_db(&tr.database()), m_sql(sql), m_shown(shownStatement(sql)), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
+    : m_tr(&tr), m_db(&tr.database()), m_sql(sql), m_shown(shownStatement(sql)), m_markers(markers), m_positional(markers == Markers::Named ? toPositional(sql) : PositionalSql{sql, {}, {}}),
       m_status(std::make_unique<Status>())
 {
     m_params.resize(m_positional.names.size());

@@ -38,6 +38,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     const QString& sql() const { return m_sql; }
+    Markers markers() const { return m_markers; }
     // Runs from now on in tr, a transaction of the same attachment (an open cursor is closed first).
     void use(Transaction& tr);
     // The engine's plan of the statement ("PLAN (T INDEX (IX))").
@@ -170,6 +171,7 @@ private:
     Database* m_db;
     QString m_sql;
     QString m_shown;  // the text for messages: passwords masked
+    Markers m_markers;
     PositionalSql m_positional;
     Firebird::IStatement* m_stmt = nullptr;
     Firebird::IMessageMetadata* m_describedIn = nullptr;

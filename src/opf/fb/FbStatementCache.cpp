@@ -33,9 +33,15 @@ StatementCache::Lease::~Lease()
         m_cache->giveBack(std::move(m_st), m_generation);
 }
 
-StatementCache::Lease StatementCache::take(Transaction& tr, const QString& sql)
+QString StatementCache::key(const QString& sql, Statement::Markers markers)
 {
-    if (auto it = m_byText.find(sql); it != m_byText.end()) {
+    // No statement text holds a NUL character, so the mark cannot make two texts one.
+    return markers == Statement::Markers::Raw ? QChar(0) + sql : sql;
+}
+
+StatementCache::Lease StatementCache::take(Transaction& tr, const QString& sql, Statement::Markers markers)
+{
+    if (auto it = m_byText.find(key(sql, markers)); it != m_byText.end()) {
         std::unique_ptr<Statement> st = std::move(*it->second);
         m_idle.erase(it->second);
         m_byText.erase(it);
@@ -43,7 +49,7 @@ StatementCache::Lease StatementCache::take(Transaction& tr, const QString& sql)
         st->clearParams();
         return Lease(this, std::move(st), m_generation);
     }
-    auto st = std::make_unique<Statement>(tr, sql);
+    auto st = std::make_unique<Statement>(tr, sql, markers);
     ++m_prepares;
     return Lease(this, std::move(st), m_generation);
 }
@@ -55,9 +61,9 @@ void StatementCache::giveBack(std::unique_ptr<Statement> st, unsigned generation
     if (generation != m_generation)
         return;
     st->leaveTransaction();
-    const QString sql = st->sql();
+    const QString text = key(st->sql(), st->markers());
     m_idle.push_front(std::move(st));
-    m_byText.emplace(sql, m_idle.begin());
+    m_byText.emplace(text, m_idle.begin());
     if (m_idle.size() > MaxIdle)
         forgetLeastRecent();
 }
@@ -65,7 +71,7 @@ void StatementCache::giveBack(std::unique_ptr<Statement> st, unsigned generation
 void StatementCache::forgetLeastRecent()
 {
     const auto last = std::prev(m_idle.end());
-    const auto [from, to] = m_byText.equal_range((*last)->sql());
+    const auto [from, to] = m_byText.equal_range(key((*last)->sql(), (*last)->markers()));
     for (auto it = from; it != to; ++it)
         if (it->second == last) {
             m_byText.erase(it);

@@ -5,6 +5,8 @@
 // prepared a second time for a second user. The idle ones are kept most recently used first, and past a
 // bound the least recently used is freed, so texts that carry their values pass through.
 
+#include "opf/fb/FbStatement.h"
+
 #include <QString>
 
 #include <list>
@@ -13,7 +15,6 @@
 
 namespace fb {
 
-class Statement;
 class Transaction;
 
 class StatementCache {
@@ -40,9 +41,9 @@ public:
         unsigned m_generation;
     };
 
-    // An idle statement of that text (':Name' markers) bound to tr and its parameters cleared, else a new
+    // An idle statement of that text and kind of markers bound to tr and its parameters cleared, else a new
     // one prepared on tr.
-    Lease take(Transaction& tr, const QString& sql);
+    Lease take(Transaction& tr, const QString& sql, Statement::Markers markers = Statement::Markers::Named);
     // Frees the idle statements; those on loan are freed when given back (their attachment is gone, or a
     // change of the structure may have made them stale).
     void clear();
@@ -52,6 +53,9 @@ public:
 
 private:
     void giveBack(std::unique_ptr<Statement> st, unsigned generation);
+    // The text and its kind of markers: a text sent as written is another statement than the same text with
+    // ':Name' parameters.
+    static QString key(const QString& sql, Statement::Markers markers);
     void forgetLeastRecent();
 
     using Idle = std::list<std::unique_ptr<Statement>>;
