@@ -156,7 +156,7 @@ QString refusalKind(const QString& message)
 {
     if (message.contains(QStringLiteral("vahepeal muudetud")))
         return QStringLiteral("changed meanwhile");
-    if (message.contains(QStringLiteral("kattuv")))
+    if (message.contains(QStringLiteral("kattub")) || message.contains(QStringLiteral("kattuv")))
         return QStringLiteral("overlap");
     if (message.contains(QStringLiteral("kustutatud")))
         return QStringLiteral("deleted meanwhile");
