@@ -5,10 +5,10 @@
 // and written to a PDF file in a temporary folder) every 15th. Clients 1-5 share one unit and the
 // others another; half of each client's changes fall on the same 4 contracts and days of its unit. It prints
 // saves per second, the median and 95th percentile of a save and of a month load under load against the same
-// clients alone (in turn, one round each, so a reload reads the others' changes as under load; and one client by
-// itself, whose reload reads only its own), the refusals by kind, where the server's time went (its monitoring tables, sampled), and
-// checks at the end that the database holds every item's last successful save and that every client's
-// reload equals a fresh load.
+// clients alone (in turn, one round each, so a reload reads the others' changes as under load; and one client
+// by itself, whose reload reads only its own), the refusals by kind, where the server's time went (its
+// monitoring tables, sampled), and checks at the end that the database holds every item's last successful save
+// and that every client's reload equals a fresh load.
 //
 // Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
 // Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R (each client's
@@ -733,10 +733,12 @@ int runCoordinator(const QStringList& args)
         std::vector<int> pipes;
         for (int nr = 1; nr <= clients; ++nr) {
             const QByteArray path = Turn::pipe(turnDir.path(), nr).toLocal8Bit();
-            if (::mkfifo(path.constData(), 0600) != 0 || (pipes.emplace_back(::open(path.constData(), O_RDWR | O_NONBLOCK)), pipes.back() < 0)) {
+            const int fd = ::mkfifo(path.constData(), 0600) == 0 ? ::open(path.constData(), O_RDWR | O_NONBLOCK) : -1;
+            if (fd < 0) {
                 std::fprintf(stderr, "no pipe for the turns: %s\n", path.constData());
                 return 1;
             }
+            pipes.push_back(fd);
         }
         std::vector<std::unique_ptr<QProcess>> kordamooda;
         for (int nr = 1; nr <= clients; ++nr)
