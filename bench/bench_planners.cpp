@@ -231,8 +231,8 @@ private:
 };
 
 // One planner's rounds until the deadline (or the number of rounds); prints a line a measurement:
-// LOAD ms cpuMs, SAVE ms itemID shiftID doneAtMs, REFUSED kind, SUMS ms, SHEET ms bytes; then, once the coordinator
-// says all are done, the reload's summary lines MONTH ....
+// LOAD ms cpuMs, SAVE ms itemID shiftID doneAtMs shared(0/1), REFUSED kind, SUMS ms, SHEET ms bytes; then, once the
+// coordinator says all are done, the reload's summary lines MONTH ....
 int runClient(const QStringList& args)
 {
     const int nr = argValue(args, QStringLiteral("--client"), QStringLiteral("1")).toInt();
@@ -294,7 +294,8 @@ int runClient(const QStringList& args)
         // One item changed or added: half on the unit's shared contracts and days.
         TBOID lepinguID = 0;
         int paev = 0;
-        if (rnd.bounded(2) == 0 && !s.yhised.empty()) {
+        const bool yhisel = rnd.bounded(2) == 0 && !s.yhised.empty();
+        if (yhisel) {
             const auto& p = s.yhised[rnd.bounded(int(s.yhised.size()))];
             lepinguID = p.first;
             paev = p.second;
@@ -336,7 +337,7 @@ int runClient(const QStringList& args)
             const TBOID vahetus = idOf(item->GetVahetus());
             item->Save();
             const double done = nowMs();
-            std::printf("SAVE %.3f %d %d %.3f\n", double(t.nsecsElapsed()) / 1e6, item->GetID(), vahetus, done);
+            std::printf("SAVE %.3f %d %d %.3f %d\n", double(t.nsecsElapsed()) / 1e6, item->GetID(), vahetus, done, yhisel ? 1 : 0);
         } catch (const EAppError& e) {
             std::printf("REFUSED %s\n", qPrintable(refusalKind(e.message())));
             // The planner reads the item again, as the message asks.
@@ -405,6 +406,8 @@ int runClient(const QStringList& args)
 
 struct ClientResult {
     std::vector<double> loads, loadCpu, saves, sums, sheets;
+    // The saves on the unit's shared contracts and on the client's others, apart.
+    std::vector<double> sharedSaves, ownSaves;
     QMap<QString, int> refused;
     struct Save {
         TBOID item;
@@ -431,8 +434,10 @@ ClientResult parse(const QByteArray& output)
             }
         }
         else if (f[0] == u"SAVE") {
-            if (!r.saved.empty())
+            if (!r.saved.empty()) {
                 r.saves.push_back(f[1].toDouble());
+                (f.value(5) == u"1" ? r.sharedSaves : r.ownSaves).push_back(f[1].toDouble());
+            }
             r.saved.push_back({f[2].toInt(), f[3].toInt(), f[4].toDouble()});
         } else if (f[0] == u"SUMS")
             r.sums.push_back(f[1].toDouble());
@@ -456,6 +461,8 @@ ClientResult merged(const std::vector<ClientResult>& tulemused)
         koos.loads.insert(koos.loads.end(), r.loads.begin(), r.loads.end());
         koos.loadCpu.insert(koos.loadCpu.end(), r.loadCpu.begin(), r.loadCpu.end());
         koos.saves.insert(koos.saves.end(), r.saves.begin(), r.saves.end());
+        koos.sharedSaves.insert(koos.sharedSaves.end(), r.sharedSaves.begin(), r.sharedSaves.end());
+        koos.ownSaves.insert(koos.ownSaves.end(), r.ownSaves.begin(), r.ownSaves.end());
         koos.sums.insert(koos.sums.end(), r.sums.begin(), r.sums.end());
         koos.sheets.insert(koos.sheets.end(), r.sheets.begin(), r.sheets.end());
         koos.saved.insert(koos.saved.end(), r.saved.begin(), r.saved.end());
@@ -814,6 +821,9 @@ int runCoordinator(const QStringList& args)
     line("  one planner by itself", yksi.loads, koos.loads);
     const double saveRatio = line("save", jarjest.saves, koos.saves);
     line("  one planner by itself", yksi.saves, koos.saves);
+    // Under load a save on a shared contract may wait for another client's save of the same worker.
+    line("  on shared contracts", jarjest.sharedSaves, koos.sharedSaves);
+    line("  on the client's others", jarjest.ownSaves, koos.ownSaves);
     line("sums (every 10th)", jarjest.sums, koos.sums);
     line("timesheet (every 15th)", jarjest.sheets, koos.sheets);
     monitor.print();
