@@ -194,14 +194,13 @@ public:
     {
         if (dir.isEmpty())
             return;
-        const int fd = ::open(qPrintable(pipe(dir, nr)), O_RDONLY | O_NONBLOCK);
-        if (fd < 0)
-            return;
-        pollfd w{fd, POLLIN, 0};
-        char token = 0;
-        if (::poll(&w, 1, 120000) == 1 && ::read(fd, &token, 1) == 1)
-            m_next = pipe(dir, nr % clients + 1);
-        ::close(fd);
+        if (const int fd = ::open(qPrintable(pipe(dir, nr)), O_RDONLY | O_NONBLOCK); fd >= 0) {
+            pollfd w{fd, POLLIN, 0};
+            char token = 0;
+            if (::poll(&w, 1, 120000) == 1 && ::read(fd, &token, 1) == 1)
+                m_next = pipe(dir, nr % clients + 1);
+            ::close(fd);
+        }
         m_failed = m_next.isEmpty();
     }
     Turn(const Turn&) = delete;
@@ -209,7 +208,7 @@ public:
     // Whichever way the round ends.
     ~Turn() { pass(); }
 
-    // The token did not come within two minutes: a client before this one is gone.
+    // No token within two minutes (a client before this one is gone), or no pipe.
     bool failed() const { return m_failed; }
 
     void pass()
