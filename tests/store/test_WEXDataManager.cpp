@@ -241,10 +241,7 @@ TEST_F(DataManagerTest, UpgradeRecreatesLogInOutUserAndStripsStoredSources)
 // mapper's own texts; a command still goes as written, a colon in it and all.
 TEST_F(DataManagerTest, AFreeCommandRunAgainIsNotPreparedAgain)
 {
-    auto* dm = supports<IOPFInternalService>(OPFService.get());
-    auto* fbc = dm ? supports<IFireBirdDBConnection>(dm->GetDBConnection()) : nullptr;
-    ASSERT_NE(fbc, nullptr);
-    const fb::StatementCache& cache = fbc->GetDataBase().statements();
+    const fb::StatementCache& cache = connection().statements();
     const QString kask = QStringLiteral("SELECT 'kell 10:30' FROM RDB$DATABASE");
     const int prepared = cache.prepareCount();
     EXPECT_EQ(runCommand(kask).toString(), QStringLiteral("kell 10:30"));
