@@ -237,6 +237,13 @@ std::unique_ptr<IOPFWork> TBaseDataManager::BeginWork()
     return std::make_unique<TOwnTransactions>();
 }
 
+std::unique_ptr<IOPFWork> TBaseDataManager::BeginCommittedWork()
+{
+    if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
+        return std::make_unique<TFBWork>(connection->GetDataBase(), fb::Transaction::Kind::WriteCommitted);
+    return std::make_unique<TOwnTransactions>();
+}
+
 std::unique_ptr<IOPFWork> TBaseDataManager::BeginRead()
 {
     if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))

@@ -39,6 +39,7 @@ public:
     void SaveBO(IBOBase* bo) override;
     // A shared write transaction on the Firebird connection (on another connection each action keeps its own).
     std::unique_ptr<IOPFWork> BeginWork() override;
+    std::unique_ptr<IOPFWork> BeginCommittedWork() override;
     std::unique_ptr<IOPFWork> BeginRead() override;
     QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) override;
     std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql,
