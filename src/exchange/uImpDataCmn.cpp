@@ -395,7 +395,8 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
     if (!store)
         throw EBOMngrError(QStringLiteral("Standardimpordi salvestajat ei ole!"));
     {
-        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+        // What planners committed meanwhile is what the rows meet (absences replace their items).
+        const std::unique_ptr<IOPFWork> work = opfService().BeginCommittedWork();
         try {
             if (!odbc)
                 store->SalvestaDataDir(definition, info.absoluteFilePath());

@@ -18,8 +18,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <ibase.h>
-
 #include <algorithm>
 #include <tuple>
 #include <type_traits>
@@ -655,26 +653,12 @@ void TFBBOManagerWEXGraafik::LukustaToolised(IBOList* lepingud)
 
 void TFBBOManagerWEXGraafik::LukustaToolised(std::vector<TBOID> toolised)
 {
-    // Always in the same order: two compositions never wait for each other's second worker.
-    std::sort(toolised.begin(), toolised.end());
-    toolised.erase(std::unique(toolised.begin(), toolised.end()), toolised.end());
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        fb::Statement& lukk = action.statement(QStringLiteral(
-            "UPDATE OR INSERT INTO TAB_GraafikuLukk (UID, Changed) VALUES (:Tooline, CURRENT_TIMESTAMP) MATCHING (UID)"));
-        for (const TBOID tooline : toolised) {
-            lukk.setInt(QStringLiteral("Tooline"), tooline);
-            try {
-                lukk.execute();
-            } catch (const fb::Error& e) {
-                // Written by a transaction that committed after this one began, or waited for until it did: this
-                // transaction cannot see that composition's items.
-                for (const qint64 kood : {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_unique_key_violation, isc_no_dup})
-                    if (e.hasCode(kood))
-                        throw EGraafikuSamaaegne(QStringLiteral("Töötaja graafikut salvestab samal ajal teine tööjaam, "
-                                                                "palun proovi uuesti!"));
-                throw;
-            }
-        }
+        // Written by a transaction that committed after this one began, or waited for until it did: this
+        // transaction cannot see that writer's items.
+        VotaToolisteLukud(action, std::move(toolised), [](TBOID) {
+            throw EGraafikuSamaaegne(QStringLiteral("Töötaja graafikut salvestab samal ajal teine tööjaam, palun proovi uuesti!"));
+        });
     });
 }
 
