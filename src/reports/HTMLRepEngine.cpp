@@ -622,8 +622,9 @@ void THTMLReportEngine::PrintPreview()
     std::unique_ptr<TContractAttributeNames> attributes;
     if (DataList && DataList->IsListOf(IBOTooleping::iid())) {
         LaeLepinguteVersioonid(DataList.get(), true);
+        // Months the program holds already show what other workstations saved since they were read.
         if (CurYear >= 1900 && CurYear <= 2100 && CurMonth >= 1 && CurMonth <= 12)
-            LaeLepinguteKuuGraafikud(DataList.get(), CurYear, CurMonth);
+            LaeLepinguteKuuGraafikudUuesti(DataList.get(), CurYear, CurMonth);
         attributes = std::make_unique<TContractAttributeNames>(DataList.get());
     }
 

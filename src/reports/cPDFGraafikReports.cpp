@@ -154,7 +154,8 @@ void TPDFBaseGraafikReport::LaeKuuAndmed()
     for (int i = 0; i < Toolepingud->GetCount(); ++i)
         objektid.push_back(Toolepingud->GetItem(i));
     opfService().PrefetchBOs(objektid);
-    LaeLepinguteKuuGraafikud(Toolepingud.get(), Aasta, Kuu);
+    // Months the program holds already (the month window's) show what other workstations saved since.
+    LaeLepinguteKuuGraafikudUuesti(Toolepingud.get(), Aasta, Kuu);
 }
 
 // The items of the days of one contract's month (day 0 the month's eve, the day after the last the next month's

@@ -217,7 +217,8 @@ void TPDFReportTLKuudeTooajatabelid::InitRepData()
         StartMonth = quint16(am);
     }
     const int months = std::max(NumberOfMonths(), 0);
-    // Every version's months of the range with their periods in one set load, before any figure is asked.
+    // Every version's months of the range with their periods in one set load, before any figure is asked; the
+    // months the program holds already show what other workstations saved since they were read.
     if (months > 0) {
         const Ref<TBaseBOList> versioonid = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
         int guard = 0;
@@ -225,7 +226,7 @@ void TPDFReportTLKuudeTooajatabelid::InitRepData()
             versioonid->Add(v.get());
         for (Ref<IBOTooleping> v = Tooleping->GetJargmineVersioon(); v && guard < 1000; v = v->GetJargmineVersioon(), ++guard)
             versioonid->Add(v.get());
-        LaeLepinguteKuuGraafikud(asList(versioonid).get(), StartYear, StartMonth, EndYear, EndMonth);
+        LaeLepinguteKuuGraafikudUuesti(asList(versioonid).get(), StartYear, StartMonth, EndYear, EndMonth);
     }
     SumTotals.assign(SumColumns.size(), 0);
     if (Progressor)

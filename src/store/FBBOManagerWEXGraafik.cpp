@@ -175,10 +175,15 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
         const Ref<TBOBase> obj = info.objectOf(id);
         auto* item = supports<TBOGraafikuItm>(obj.get());
         TBOGraafikuItm* lugeda = nullptr;
-        // A cached item that is loaded keeps what it holds, unless another workstation wrote its row since it
-        // was read: then it is read again from this row. Unsaved changes are kept.
-        if (item && obj->state() == boData && obj->rowVersion() != 0 && obj->rowVersion() != st.asInt64(5))
-            obj->Refresh();
+        // A cached item that is loaded keeps what it holds, unless another workstation wrote its row or its
+        // activities (their summary's version, where both are known) since it was read: then it is read again
+        // from this row. Unsaved changes are kept.
+        if (item && obj->state() == boData) {
+            const qint64 tood = st.isNull(6) ? 0 : st.asInt64(6);
+            if ((obj->rowVersion() != 0 && obj->rowVersion() != st.asInt64(5))
+                || (tood != -1 && item->TegevusteVersioon() != -1 && item->TegevusteVersioon() != tood))
+                obj->Refresh();
+        }
         if (item && obj->state() == boID) {
             auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
                 return st.isNull(col) ? Ref<IBOBase>() : GetOPFSystem()->GetBOPointer(type, static_cast<TBOID>(st.asInt64(col)));
