@@ -23,6 +23,7 @@
 #include "shell/HourExports.h"
 #include "store/DBCreate.h"
 #include "support/AsWorkstation.h"
+#include "support/TestDatabase.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -160,8 +161,10 @@ QByteArray html(IBOAllyksus* yksus, IBOList*, quint16 y, quint16 m)
 
 // What B changes.
 enum class Muutus {
-    ItemAndActivity,  // an evening item on the 15th of the first contract, an activity on the second's 4th
-    ActivityOnly,     // only the activity
+    // An evening item on the 15th of the first contract; an activity on the second's 4th, saved with its item.
+    ItemAndActivity,
+    // Only an activity row on the second's 4th, as the door log's procedure writes one: the item's row stays.
+    ActivityOnly,
 };
 
 struct Print {
@@ -260,24 +263,31 @@ TEST_P(ServerPrints, APrintAfterAnotherWorkstationsSaveShowsWhatTheDatabaseHolds
     ASSERT_FALSE(esimene.isEmpty());
 
     // B saves.
-    wextest::asWorkstation(s_b.get(), [&] {
-        if (c.muutus == Muutus::ItemAndActivity) {
+    if (c.muutus == Muutus::ActivityOnly) {
+        fb::Database db;
+        db.attach(s_file);
+        wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrPaevaTood (UID, Graafik, Tegevus, AlgMin, Kestus) "
+                                         "VALUES (GEN_ID(GEN_TAB_GrPaevaTood, 1), %1, %2, 60, 120)")
+                              .arg(u.itemid[1][3])
+                              .arg(tlkMitteToo));
+    } else {
+        wextest::asWorkstation(s_b.get(), [&] {
             const Ref<IBOGraafikuItm> i = OPFService->CreateNew<IBOGraafikuItm>();
             i->SetTooleping(OPFService->Get<IBOTooleping>(u.lepingud[0]));
             i->SetVahetus(OPFService->Get<IBOVahetus>(s_ohtu));
             i->SetKuupaev(encodeDate(y, m, 15));
             i->Save();
-        }
-        const Ref<IBOGraafikuItm> tooga = OPFService->Get<IBOGraafikuItm>(u.itemid[1][3]);
-        const Ref<ITegevusteList> tood = tooga->GetTegevused();
-        const Ref<IBOTegevus> t = supports<IBOTegevus>(tood->LooUusTegevuseObj());
-        t->SetGraafik(tooga.get());
-        t->SetTooliik(OPFService->Get<IBOTooLiik>(tlkMitteToo));
-        t->SetAlgIntervall(60);
-        t->SetKestus(120);
-        tood->LisaTegevus(t);
-        tooga->Save();
-    });
+            const Ref<IBOGraafikuItm> tooga = OPFService->Get<IBOGraafikuItm>(u.itemid[1][3]);
+            const Ref<ITegevusteList> tood = tooga->GetTegevused();
+            const Ref<IBOTegevus> t = supports<IBOTegevus>(tood->LooUusTegevuseObj());
+            t->SetGraafik(tooga.get());
+            t->SetTooliik(OPFService->Get<IBOTooLiik>(tlkMitteToo));
+            t->SetAlgIntervall(60);
+            t->SetKestus(120);
+            tood->LisaTegevus(t);
+            tooga->Save();
+        });
+    }
     const QByteArray praegu = fresh(u.yksus->GetID(), y, m, c.prindi);
     ASSERT_NE(praegu, esimene) << "B's save does not show in the print";
 
