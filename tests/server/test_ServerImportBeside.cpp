@@ -9,6 +9,7 @@
 #include "ServerSupport.h"
 
 #include "domain/BOImport.h"
+#include "domain/BOStdImpDef.h"
 #include "domain/BOTooleping.h"
 #include "exchange/cBaseDataImporter.h"
 #include "exchange/uImpDataCmn.h"
@@ -57,10 +58,17 @@ private:
     std::function<void()> m_hold;
 };
 
-// The importing workstation: collects its rows (absences of the worker with the personal code, or door-log
-// lines of the card), then saves them. With WEX_IMPORT_HOLD_MS it holds its transaction open after the first
-// row until the planner is told to go and that many milliseconds more; else it starts once the planner's save
-// is open. Prints IMPORT_SAVED with the time of its commit, or IMPORT_REFUSED and the message.
+// What the importing workstation imports.
+enum class Allikas {
+    Absence,   // an absence of the worker with the personal code from the 10th to the 12th, through the carrier
+    DoorLog,   // a door-log line of the worker's card on the 10th, through the carrier
+    Standard,  // the same absence from a text file, through a standard import
+};
+
+// The importing workstation: its rows saved as the import wizard saves them, or a standard import of them. With
+// WEX_IMPORT_HOLD_MS it holds its transaction open after the first row until the planner is told to go and that
+// many milliseconds more; else it starts once the planner's save is open. Prints IMPORT_SAVED with the time of
+// its commit, or IMPORT_REFUSED and the message.
 TEST(ImportingWorkstation, Import)
 {
     if (env("WEX_IMPORT_WORKSTATION").isEmpty())
@@ -69,18 +77,7 @@ TEST(ImportingWorkstation, Import)
     if (const int wait = env("WEX_IMPORT_WAIT_S").toInt(); wait > 0)
         fb::Transaction::setLockWait(std::chrono::seconds(wait));
     ProgramRun run(serverFile(env("WEX_IMPORT_FILE")));
-
-    const bool uksed = env("WEX_IMPORT_WORKSTATION") == u"door";
-    const Ref<IImporditavStuff> importer = CreateImporter(uksed ? ilUkseSLogi : ilPuudumine);
-    importer->StartCollectingData();
-    if (uksed)
-        importer->AddRecord({env("WEX_IMPORT_CARD"), QStringLiteral("Uks 1"), env("WEX_IMPORT_FROM") + QStringLiteral(" 08:00")}, 1);
-    else
-        importer->AddRecord({env("WEX_IMPORT_CODE"), QString(), QStringLiteral("1"), env("WEX_IMPORT_FROM"), env("WEX_IMPORT_TO"),
-                             QStringLiteral("L")},
-                            1);
-    importer->EndCollectingData();
-    ASSERT_EQ(importer->GetValidBOs()->GetCount(), 1);
+    const auto allikas = Allikas(env("WEX_IMPORT_WORKSTATION").toInt());
 
     const int hold = env("WEX_IMPORT_HOLD_MS").toInt();
     HoldingProgressor progressor([&] {
@@ -90,16 +87,56 @@ TEST(ImportingWorkstation, Import)
         waitForFile(sync.filePath(QStringLiteral("go")), 60000);
         QThread::msleep(ulong(hold));
     });
+    std::function<void()> salvesta;
+    Ref<IImporditavStuff> importer;
+    Ref<IBOStandardImport> definitsioon;
+    const QString fail = sync.filePath(QStringLiteral("puudumised.txt"));
+    if (allikas == Allikas::Standard) {
+        QFile f(fail);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1;1;%2;%3;L\r\n").arg(env("WEX_IMPORT_CODE"), env("WEX_IMPORT_FROM"), env("WEX_IMPORT_TO")).toUtf8());
+        f.close();
+        definitsioon = OPFService->CreateNew<IBOStandardImport>();
+        definitsioon->SetName(QStringLiteral("Puudumised"));
+        definitsioon->SetDriver(QStringLiteral("Text"));
+        definitsioon->SetObjekt(ilPuudumine);
+        definitsioon->SetSQL(QStringLiteral("SELECT isikukood, NULL AS tabn, liik, algus, lopp, op FROM [{file_name}]"));
+        definitsioon->SetSchema(QStringLiteral("Format=Delimited(;)\nColNameHeader=False\nCol1=isikukood Text\nCol2=liik Text\n"
+                                               "Col3=algus Text\nCol4=lopp Text\nCol5=op Text"));
+        definitsioon->SetFirstRowAsNames(false);
+        definitsioon->Save();
+        salvesta = [&] {
+            TStdImportRun tulemus;
+            ASSERT_EQ(ExecuteStandardImport(definitsioon.get(), fail, &progressor, tulemus), sirOk) << tulemus.message.toStdString();
+            ASSERT_EQ(tulemus.stored, 1) << tulemus.skipped.Tekst().toStdString();
+        };
+    } else {
+        const bool uksed = allikas == Allikas::DoorLog;
+        importer = CreateImporter(uksed ? ilUkseSLogi : ilPuudumine);
+        importer->StartCollectingData();
+        if (uksed)
+            importer->AddRecord({env("WEX_IMPORT_CARD"), QStringLiteral("Uks 1"), env("WEX_IMPORT_FROM") + QStringLiteral(" 08:00")}, 1);
+        else
+            importer->AddRecord({env("WEX_IMPORT_CODE"), QString(), QStringLiteral("1"), env("WEX_IMPORT_FROM"), env("WEX_IMPORT_TO"),
+                                 QStringLiteral("L")},
+                                1);
+        importer->EndCollectingData();
+        ASSERT_EQ(importer->GetValidBOs()->GetCount(), 1);
+        salvesta = [&] {
+            const Ref<IBOImportBOs> carrier = OPFService->CreateNew<IBOImportBOs>();
+            carrier->SetData(importer.get());
+            carrier->SetProgressor(&progressor);
+            carrier->Save();
+        };
+    }
     if (hold <= 0) {
         ASSERT_TRUE(waitForFile(sync.filePath(QStringLiteral("planner-open")), 60000));
         touch(sync.filePath(QStringLiteral("import-started")));
     }
     try {
-        const Ref<IBOImportBOs> carrier = OPFService->CreateNew<IBOImportBOs>();
-        carrier->SetData(importer.get());
-        carrier->SetProgressor(&progressor);
-        carrier->Save();
-        std::printf("IMPORT_SAVED %lld\n", static_cast<long long>(nowMs()));
+        salvesta();
+        if (!::testing::Test::HasFailure())
+            std::printf("IMPORT_SAVED %lld\n", static_cast<long long>(nowMs()));
     } catch (const EAppError& e) {
         std::printf("IMPORT_REFUSED %s\n", qPrintable(e.message().simplified()));
     }
@@ -109,7 +146,7 @@ TEST(ImportingWorkstation, Import)
 // Who comes first, how long the first holds its transaction, and what each side and the day end with.
 struct Beside {
     const char* name;
-    bool doorLog;      // door-log lines of the worker's card, else an absence from the 10th to the 12th
+    Allikas allikas;
     bool importFirst;  // the import's transaction is open when the planner saves; else the other way round
     int holdMs;
     int importWaitS;           // the import's bound on a wait, 0: the program's
@@ -163,7 +200,7 @@ TEST_P(ServerImportBeside, TheLaterWriterWaitsAndThenDoesWhatItWouldDoAlone)
     QTemporaryDir sync;
     QProcess importer;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("WEX_IMPORT_WORKSTATION"), c.doorLog ? QStringLiteral("door") : QStringLiteral("absence"));
+    e.insert(QStringLiteral("WEX_IMPORT_WORKSTATION"), QString::number(int(c.allikas)));
     e.insert(QStringLiteral("WEX_IMPORT_SYNC"), sync.path());
     e.insert(QStringLiteral("WEX_IMPORT_FILE"), name);
     e.insert(QStringLiteral("WEX_IMPORT_CODE"), isikukood);
@@ -251,17 +288,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The planner adds a day shift while the absence import's transaction is open: it waits for the import and
         // is then refused as overlapping the absence.
-        Beside{"AbsenceOpenPlannerAdds", false, true, 1000, 0, "IMPORT_SAVED", "kattub töötajal juba olemas oleva vahetusega", "A"},
+        Beside{"AbsenceOpenPlannerAdds", Allikas::Absence, true, 1000, 0, "IMPORT_SAVED", "kattub töötajal juba olemas oleva vahetusega", "A"},
         // The planner's change is open when the import comes: the import waits, then replaces the evening shift.
-        Beside{"PlannerOpenAbsenceWaits", false, false, 1000, 0, "IMPORT_SAVED", "SAVED", "A"},
+        Beside{"PlannerOpenAbsenceWaits", Allikas::Absence, false, 1000, 0, "IMPORT_SAVED", "SAVED", "A"},
+        // The same through a standard import: its unit of work reads what the planner committed.
+        Beside{"PlannerOpenStandardImportWaits", Allikas::Standard, false, 1000, 0, "IMPORT_SAVED", "SAVED", "A"},
         // The planner holds the worker past the import's bound: the import says whose schedule and which days,
         // and stores nothing.
-        Beside{"PlannerHoldsPastTheBound", false, false, 4000, 1,
+        Beside{"PlannerHoldsPastTheBound", Allikas::Absence, false, 4000, 1,
                "IMPORT_REFUSED Töötaja \"Eha Tamm IB\" graafikut kuupäevadel 10.02.%1–12.02.%1 muudab samal ajal teine "
                "tööjaam|Importi ei salvestatud",
                "SAVED", "O"},
         // Door-log lines book the card's stays as schedule items: the planner's save of that worker waits for them.
-        Beside{"DoorLogOpenPlannerAdds", true, true, 1000, 0, "IMPORT_SAVED", "SAVED", "P"}),
+        Beside{"DoorLogOpenPlannerAdds", Allikas::DoorLog, true, 1000, 0, "IMPORT_SAVED", "SAVED", "P"}),
     [](const ::testing::TestParamInfo<Beside>& p) { return std::string(p.param.name); });
 
 }  // namespace
