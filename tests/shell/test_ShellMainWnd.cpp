@@ -625,12 +625,15 @@ TEST_F(ShellMainWnd, TheStandardImportsAreOnTheirMenus)
             EXPECT_EQ(list->text(), QStringLiteral("Standard impordid"));
             EXPECT_TRUE(wnd->mmRegistrid->actions().contains(list));
             QStringList headers;
+            QString title;
             whenModal<TFBOListDlgWnd>(wnd.get(), [&](TFBOListDlgWnd* dlg) {
                 headers = headersOf(dlg->VTList());
+                title = dlg->windowTitle();
                 dlg->BtnClose()->click();
             });
             list->trigger();
             EXPECT_EQ(headers, (QStringList{QStringLiteral("Nimi"), QStringLiteral("Objekt")}));
+            EXPECT_EQ(title, QStringLiteral("Standard impordid"));
         }
         QAction* wizard = wnd->MenuItem(QStringLiteral("miStandardImportWiz"));
         ASSERT_TRUE(wizard);
