@@ -262,6 +262,8 @@ const RefusalCase refusalCases[] = {
                      QString());
          ASSERT_EQ(users->GetCount(), 1);
          const Ref<ISystemUser> user = users->itemAs<ISystemUser>(0);
+         // As the user editor writes it: every field, the role the administrator's.
+         user->SetEesnimi(QStringLiteral("Rollita"));
          user->SetRoll(OPFService->Get<ISystemRole>(1).get());
          user->Save();
      },
