@@ -301,8 +301,7 @@ TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& 
         }
         return ExecuteStandardImport(definition.get(), file, run.progressor, run);
     } catch (const std::exception& e) {
-        const auto* app = dynamic_cast<const EAppError*>(&e);
-        run.message = app ? app->message() : QString::fromUtf8(e.what());
+        run.message = ErrorUserText(e);
         qCDebug(lcStdImp) << "standard import" << name << "on" << file << "failed:" << run.message;
         return sirFailed;
     }

@@ -57,7 +57,10 @@ const QString OptUsr = QStringLiteral("usr");
 const QString OptPsw = QStringLiteral("psw");
 const QString OptStdImp = QStringLiteral("stdimp");
 
+Q_LOGGING_CATEGORY(lcLogin, "wex.login")
+
 QString option(const QString& name) { return CmdLineParser ? CmdLineParser->StringValue(name) : QString(); }
+
 bool hasOption(const QString& name) { return CmdLineParser && CmdLineParser->IsPresent(name); }
 
 // A login hint chosen by the text of the failure; the last matching pattern wins.
@@ -245,12 +248,14 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
             return false;
         }
     } catch (const std::exception& e) {
+        // The hint is read from the engine's words, which go to the log; the user reads the refusal in Estonian.
         const QString error = QString::fromUtf8(e.what());
+        qCWarning(lcLogin).noquote() << error;
         QString text = QStringLiteral("Andmebaasi sisenemine ebaõnnestus.");
         const QString hint = loginHint(error);
         if (!hint.isEmpty())
             text += QStringLiteral("\n\n") + hint;
-        text += QStringLiteral("\n\n") + error;
+        text += QStringLiteral("\n\n") + ErrorUserText(e);
         ShowErrorMsg(text);
         return false;
     }
@@ -303,7 +308,8 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
                 TakeUpNewerProgramReports();
         }
     } catch (const std::exception& e) {
-        ShowErrorMsg(QString::fromUtf8(e.what()));
+        qCWarning(lcLogin).noquote() << e.what();
+        ShowErrorMsg(ErrorUserText(e));
         result = false;
     }
     SetLocalNames();

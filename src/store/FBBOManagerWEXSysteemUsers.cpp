@@ -74,8 +74,9 @@ void TFBBOManagerWEXSysteem::runLoginChange(const std::function<void()>& change)
     try {
         change();
     } catch (const fb::Error& e) {
-        // The statement holds the password: the server's message alone.
-        throw EActionError(QStringLiteral("Serveri kasutajakontot ei saanud muuta: ") + e.message());
+        // The statement holds the password: the server's message alone, in the log; the user reads its Estonian form.
+        logEngineText(e.message());
+        throw EActionError(QStringLiteral("Serveri kasutajakontot ei saanud muuta: ") + fb::userMessage(e));
     }
 }
 

@@ -815,6 +815,12 @@ TEST(SourceWarnings, AnAnsiDeclarationOverUtf8IsReadAsDeclaredWithAWarning)
     EXPECT_TRUE(table.warnings[0].startsWith(QStringLiteral("Fail \"/x/puu.csv\" on UTF-8 kodeeringus, kuid schema.ini "
                                                             "määrab märgistikuks \"ANSI\"")))
         << table.warnings[0].toStdString();
+    // An English user reads it in English, with the same file and character set; other texts stay as they are.
+    EXPECT_EQ(warningInEnglish(table.warnings[0]),
+              QStringLiteral("The file \"/x/puu.csv\" is in UTF-8, but schema.ini names the character set \"ANSI\": letters "
+                             "with accents are read wrong. Set CharacterSet to 65001 in schema.ini or save the file in the "
+                             "character set \"ANSI\"."));
+    EXPECT_EQ(warningInEnglish(QStringLiteral("Fail \"x\" on katki")), QStringLiteral("Fail \"x\" on katki"));
     // ASCII alone, or Windows-1252 bytes, give no warning.
     EXPECT_TRUE(parseTextTable("nimi\nOun\n", {QStringLiteral("CharacterSet=ANSI")}, QString()).warnings.isEmpty());
     EXPECT_TRUE(parseTextTable("nimi\n\xD5un\n", {QStringLiteral("CharacterSet=ANSI")}, QString()).warnings.isEmpty());

@@ -160,7 +160,7 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
     MsgRecorder boxes;
     bool confirmed = false;
     whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
-        EXPECT_EQ(dlg->windowTitle(), QStringLiteral(" \"Kõik tüübid\" parameetrid"));
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Kõik tüübid parameetrid"));
         EXPECT_EQ(dlg->ControlOf(QStringLiteral("konst")), nullptr);
         saveWindowShot(dlg, QStringLiteral("report-params-all-types"));
         auto* valik = static_cast<QComboBox*>(dlg->ControlOf(QStringLiteral("valik")));
@@ -644,6 +644,8 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
     EXPECT_EQ(dlg.SENPMrgLft->value(), 0);
     dlg.SEMrgLft->setValue(12);
     dlg.CBPaper->setCurrentIndex(1);
+    const auto orientations = [](QComboBox* list) { return QStringList{list->itemText(0), list->itemText(1)}; };
+    EXPECT_EQ(orientations(dlg.CBPaperO), (QStringList{QStringLiteral("Püstpaigutus"), QStringLiteral("Rõhtpaigutus")}));
     dlg.CBPaperO->setCurrentIndex(1);
     TBasePDFReport out;
     dlg.AssignParametersToReport(out);
@@ -663,6 +665,7 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
         EXPECT_EQ(en.GBMargins->title(), QStringLiteral(" distance from the edge of the paper "));
         EXPECT_EQ(en.ActBtnOK()->text(), QStringLiteral("Print"));
         EXPECT_EQ(en.ActBtnClose()->text(), GUIText(gtTyhista));
+        EXPECT_EQ(orientations(en.CBPaperO), (QStringList{QStringLiteral("Portrait"), QStringLiteral("Landscape")}));
         saveWindowShot(&en, QStringLiteral("report-test-page-dialog-en"));
         en.hide();
         Concrete<TFBasePDFRepKuuFilterDlgWnd> filter;

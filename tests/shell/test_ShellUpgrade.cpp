@@ -633,6 +633,19 @@ TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
     wnd->miExecScriptClick();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update skripti suurus on 0 baiti!")});
 
+    // A script that runs ends saying so, under the title of a script run, not of a structure upgrade.
+    file = dir.filePath(QStringLiteral("a.sql"));
+    QStringList said;
+    const TMsgHandler before = SetMsgHandler([&said](QWidget* parent, const TMsgRequest& r) {
+        said << (parent ? parent->windowTitle() : QString()) + QStringLiteral(": ") + r.text;
+        if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(parent))
+            saveWindowShot(dlg, QStringLiteral("ExecScript"));
+        return TMsgAnswer::Ok;
+    });
+    wnd->miExecScriptClick();
+    SetMsgHandler(before);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Skripti käivitamine: Skript \"a.sql\" on käivitatud!")});
+
     // The window still reads.
     EXPECT_FALSE(wnd->VersionLines().isEmpty());
     wnd.reset();
@@ -690,6 +703,9 @@ TEST_F(ShellUpgrade, TheStructureCommandMendsADatabaseLabelledCurrent)
     detachOwn();
     auto wnd = mainWindow(2024, 3);
     pumpEvents();
+    // It opens a window of its own.
+    ASSERT_TRUE(wnd->MenuItem(QStringLiteral("miStruktuur")));
+    EXPECT_EQ(wnd->MenuItem(QStringLiteral("miStruktuur"))->text(), QStringLiteral("Ühtlusta andmebaasi struktuur..."));
     wnd->miStruktuurClick();
     EXPECT_EQ(boxes.texts.value(0), QStringLiteral("Andmebaasi struktuur on uuendatud!")) << boxes.texts.join(u'\n').toStdString();
     EXPECT_FALSE(wnd->VersionLines().isEmpty());

@@ -23,6 +23,14 @@ namespace sources {
 
 namespace {
 
+// A file of UTF-8 letters whose schema.ini section names another character set: %1 the file, %2 the set.
+const QString Utf8OverDeclared =
+    QStringLiteral("Fail \"%1\" on UTF-8 kodeeringus, kuid schema.ini määrab märgistikuks \"%2\": täpitähed loetakse "
+                   "valesti. Muuda schema.ini real CharacterSet väärtuseks 65001 või salvesta fail märgistikus \"%2\".");
+const QString Utf8OverDeclaredEnglish =
+    QStringLiteral("The file \"%1\" is in UTF-8, but schema.ini names the character set \"%2\": letters with accents "
+                   "are read wrong. Set CharacterSet to 65001 in schema.ini or save the file in the character set \"%2\".");
+
 constexpr int MaxTextColumns = 1024;
 
 QString valueOf(const QStringList& schema, const QString& key)
@@ -261,14 +269,38 @@ QString decodeText(const QByteArray& bytes, const QString& characterSet, const Q
     if (!text)
         throwCannotRead(file, QStringLiteral("tundmatu märgistik \"%1\".").arg(characterSet));
     if (codePage != 1200 && codePage != 65001 && utf8WithLetters(bytes))
-        warnings << QStringLiteral("Fail \"%1\" on UTF-8 kodeeringus, kuid schema.ini määrab märgistikuks \"%2\": "
-                                   "täpitähed loetakse valesti. Muuda schema.ini real CharacterSet väärtuseks 65001 "
-                                   "või salvesta fail märgistikus \"%2\".")
-                        .arg(file, characterSet.trimmed());
+        warnings << Utf8OverDeclared.arg(file, characterSet.trimmed());
     return *text;
 }
 
 }  // namespace
+
+QString warningInEnglish(const QString& warning)
+{
+    // The warning's own words around the file (%1) and the character set (%2, named twice).
+    static const QRegularExpression estonian = [] {
+        QString pattern = QStringLiteral("^");
+        const QStringList parts = Utf8OverDeclared.split(QStringLiteral("%"));
+        pattern += QRegularExpression::escape(parts.first());
+        bool setSeen = false;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QString& part = parts[i];
+            if (part.startsWith(u'1'))
+                pattern += QStringLiteral("(?<file>.*)");
+            else if (!setSeen)
+                pattern += QStringLiteral("(?<set>[^\"]*)");
+            else
+                pattern += QStringLiteral("[^\"]*");
+            setSeen = setSeen || part.startsWith(u'2');
+            pattern += QRegularExpression::escape(part.mid(1));
+        }
+        return QRegularExpression(pattern + u'$', QRegularExpression::DotMatchesEverythingOption);
+    }();
+    const QRegularExpressionMatch m = estonian.match(warning);
+    if (!m.hasMatch())
+        return warning;
+    return Utf8OverDeclaredEnglish.arg(m.captured(QStringLiteral("file")), m.captured(QStringLiteral("set")));
+}
 
 QStringList schemaSection(const QString& folder, const QString& fileName)
 {

@@ -15,4 +15,8 @@ QStringList schemaSection(const QString& folder, const QString& fileName);
 // The table in the file's bytes, read by the section's settings; file names the errors.
 SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file);
 
+// A warning of the text driver (SourceTable::warnings) in English, for an English user's window; any other text
+// as it is.
+QString warningInEnglish(const QString& warning);
+
 }  // namespace sources

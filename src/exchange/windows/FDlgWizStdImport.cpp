@@ -1,6 +1,7 @@
 #include "exchange/windows/FDlgWizStdImport.h"
 
 #include "exchange/uImpDataCmn.h"
+#include "exchange/windows/ImpSetupTexts.h"
 #include "forms/base/EnglishTexts.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
@@ -257,7 +258,7 @@ void TFDlgWizStdImportWnd::RunImport()
     TStdImportRun run;
     run.sourceRead = [this, &run](int records) {
         if (!run.warnings.isEmpty())
-            ShowWarningMsg(run.warnings.join(QStringLiteral("\n\n")), this);
+            ShowWarningMsg(SourceWarningsText(run.warnings), this);
         m_labSrcRec->setText(tekst(FailisOn).arg(records));
         qCDebug(lcStdImpWiz).noquote() << run.database + QStringLiteral(" + ") + m_stdImport->GetSQL();
         qCDebug(lcStdImpWiz).noquote() << m_labSrcRec->text();

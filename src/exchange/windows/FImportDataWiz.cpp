@@ -5,6 +5,7 @@
 #include "exchange/windows/FImpCSVSetup.h"
 #include "exchange/windows/FImpFinalSelection.h"
 #include "exchange/windows/FImpMDBSetup.h"
+#include "exchange/windows/ImpSetupTexts.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/editors/FAllyksus.h"
@@ -42,6 +43,7 @@ const TEnglishTexts& inglise()
     static const TEnglishTexts texts{
         {QStringLiteral("Impordi..."), QStringLiteral("Import...")},
         {QStringLiteral("&Objekt"), QStringLiteral("&Object")},
+        {QStringLiteral("Ignoreeri"), QStringLiteral("Ignore")},
         {QStringLiteral("&Sisend"), QStringLiteral("&Input")},
         {QStringLiteral("Mis tüüpi andmeid soovid importida"), QStringLiteral("What kind of data do you want to import")},
         {EsilehtPealkiri, QStringLiteral("Please choose the file whose data you want to import")},
@@ -96,7 +98,7 @@ TFImportDataWizDlgWnd::TFImportDataWizDlgWnd(QWidget* parent) : TFBaseImpDataWiz
     std::vector<TImpordiLiigiRida> liigid;
     GetImportItems(liigid);
     for (const TImpordiLiigiRida& rida : liigid)
-        m_cbObject->addItem(rida.nimi, int(rida.liik));
+        m_cbObject->addItem(ImpSetupText(rida.nimi), int(rida.liik));
     m_cbObject->setMaxVisibleItems(m_cbObject->count());
     m_cbObject->setCurrentIndex(-1);
     auto* objekt = new QLabel(QStringLiteral("&Objekt"), WPEsileht());

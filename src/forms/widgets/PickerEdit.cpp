@@ -27,7 +27,11 @@ TPickerEdit::TPickerEdit(QWidget* parent) : QWidget(parent)
 
 void TPickerEdit::SetPickType(const QUuid& type, bool allowAdd)
 {
-    m_picker = [type, allowAdd](const QString& text, Ref<IBOBase>& bo) { return SelectObjectDlg(type, text, allowAdd, bo); };
+    // The pick list opens on the object the field holds.
+    m_picker = [this, type, allowAdd](const QString& text, Ref<IBOBase>& bo) {
+        bo = m_bo;
+        return SelectObjectDlg(type, text, allowAdd, bo);
+    };
 }
 
 void TPickerEdit::SetObject(const Ref<IBOBase>& bo)

@@ -104,7 +104,7 @@ TFRepParamsDlgWnd::TFRepParamsDlgWnd(TReportParamEng& engine, const QStringList&
     : TFBaseBtn2DlgWnd(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("FRepParamsDlg"));
-    setWindowTitle(QStringLiteral(" \"%1\" parameetrid").arg(engine.Report()->GetName()));
+    setWindowTitle(QStringLiteral("%1 parameetrid").arg(engine.Report()->GetName()));
     ActBtnOK()->setText(QStringLiteral("OK"));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     m_settings = engine.GetUsersSetup();
