@@ -142,9 +142,11 @@ SourceTable HelperSource::run(const QStringList& arguments, QStringList* tables)
                 break;
             }
             case srcread::Frame::Row: {
+                qint32 line = 0;
                 QVariantList row;
-                in >> row;
+                in >> line >> row;
                 table.rows << row;
+                table.lines << line;
                 break;
             }
             case srcread::Frame::Columns: {

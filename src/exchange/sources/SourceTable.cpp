@@ -67,7 +67,7 @@ QVariant fitToKind(const QVariant& value, ColumnKind kind)
     case ColumnKind::Decimal:
         return value.typeId() == QMetaType::LongLong ? QVariant(double(value.toLongLong())) : value;
     case ColumnKind::DateTime:
-        return value.typeId() == QMetaType::QDate ? QVariant(value.toDate().startOfDay()) : value;
+        return value.typeId() == QMetaType::QDate ? QVariant(wallClock(value.toDate(), QTime(0, 0))) : value;
     case ColumnKind::Date:
         return value.typeId() == QMetaType::QDateTime ? QVariant(value.toDateTime().date()) : value;
     case ColumnKind::Time:

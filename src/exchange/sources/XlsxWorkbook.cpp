@@ -1,6 +1,7 @@
 #include "exchange/sources/XlsxWorkbook.h"
 
 #include "exchange/ImportTextFile.h"
+#include "exchange/sources/MomentText.h"
 #include "exchange/sources/SourceErrors.h"
 #include "exchange/sources/TableBudget.h"
 #include "opf/AppError.h"
@@ -19,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
@@ -133,12 +135,14 @@ double numberOf(QStringView text, bool* ok)
 
 // A part of the workbook through expat, which reads large parts several times faster than Qt's reader. A
 // reader takes the elements as its Qt twin in Data does; whatever expat cannot take as Qt's reader would (an
-// XML fault, a document type) makes it decline, and the Qt twin reads the part again and names the fault.
+// XML fault) makes it decline, and the Qt twin reads the part again and names the fault. A document type is
+// no spreadsheet program's and its entities could blow a small part up to gigabytes: it is refused before any
+// entity is read (doctype()). A limit or a cancel (EReadStopped) is passed on at once.
 class ExpatReader {
 public:
     virtual ~ExpatReader() = default;
 
-    // False when the reader declined or expat found a fault.
+    // False when the reader declined, expat found a fault or the part has a document type.
     bool read(const QByteArray& bytes)
     {
         if (bytes.size() > std::numeric_limits<int>::max())
@@ -153,8 +157,11 @@ public:
         XML_SetStartDoctypeDeclHandler(m_parser, &ExpatReader::doctype);
         const bool read = XML_Parse(m_parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
         XML_ParserFree(m_parser);
-        return read && !m_declined;
+        if (m_stopped)
+            std::rethrow_exception(m_stopped);
+        return read && !m_declined && !m_doctype;
     }
+    bool doctype() const { return m_doctype; }
 
 protected:
     virtual void onStart(const char* name, const XML_Char** atts) = 0;
@@ -190,41 +197,78 @@ private:
 
     static void doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
-        static_cast<ExpatReader*>(self)->decline();
+        auto* me = static_cast<ExpatReader*>(self);
+        me->m_doctype = true;
+        XML_StopParser(me->m_parser, XML_FALSE);
     }
 
-    // Nothing may be thrown through expat: whatever a reader throws makes it decline.
+    // Nothing may be thrown through expat: a stop is kept for read() to throw, anything else a reader throws
+    // makes it decline.
+    void guarded(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const EReadStopped&) {
+            m_stopped = std::current_exception();
+            XML_StopParser(m_parser, XML_FALSE);
+        } catch (...) {
+            decline();
+        }
+    }
+
     static void start(void* self, const XML_Char* name, const XML_Char** atts)
     {
         auto* me = static_cast<ExpatReader*>(self);
-        try {
-            me->onStart(local(name), atts);
-        } catch (...) {
-            me->decline();
-        }
+        me->guarded([&] { me->onStart(local(name), atts); });
     }
 
     static void end(void* self, const XML_Char* name)
     {
         auto* me = static_cast<ExpatReader*>(self);
-        try {
-            me->onEnd(local(name));
-        } catch (...) {
-            me->decline();
-        }
+        me->guarded([&] { me->onEnd(local(name)); });
     }
 
     static void text(void* self, const XML_Char* s, int len) { static_cast<ExpatReader*>(self)->onText(s, len); }
 
     XML_Parser m_parser = nullptr;
     bool m_declined = false;
+    bool m_doctype = false;
+    std::exception_ptr m_stopped;
+};
+
+// The workbook's shared strings in one text and the ends of each: millions of them (empty ones among them)
+// take four bytes each, not a string's own.
+class SharedStrings {
+public:
+    void add(const QString& text, TableBudget& budget)
+    {
+        budget.count();
+        budget.value(text);
+        m_chars += text;
+        m_ends.push_back(quint32(m_chars.size()));
+    }
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QString at(qsizetype i) const
+    {
+        const quint32 start = i == 0 ? 0 : m_ends[size_t(i - 1)];
+        return m_chars.mid(start, m_ends[size_t(i)] - start);
+    }
+    void clear()
+    {
+        m_chars.clear();
+        m_ends.clear();
+    }
+
+private:
+    QString m_chars;
+    std::vector<quint32> m_ends;
 };
 
 // The shared strings as Data::readStrings takes them: each si's texts outside phonetic runs, a t with whatever
 // it holds.
 class ExpatStrings : public ExpatReader {
 public:
-    explicit ExpatStrings(QStringList& strings) : m_strings(strings) {}
+    ExpatStrings(SharedStrings& strings, TableBudget& budget) : m_strings(strings), m_budget(budget) {}
 
 private:
     void onStart(const char* name, const XML_Char**) override
@@ -248,7 +292,7 @@ private:
             if (--m_inText == 0)
                 m_current += QString::fromUtf8(m_text);
         } else if (is(name, "si")) {
-            m_strings << m_current;
+            m_strings.add(m_current, m_budget);
             m_inItem = false;
         } else if (is(name, "rPh")) {
             --m_phonetic;
@@ -261,7 +305,8 @@ private:
             m_text.append(s, len);
     }
 
-    QStringList& m_strings;
+    SharedStrings& m_strings;
+    TableBudget& m_budget;
     QString m_current;
     std::string m_text;
     bool m_inItem = false;
@@ -271,33 +316,64 @@ private:
 
 }  // namespace
 
-// The cells of a sheet as they are read, row by row.
+// The cells of a sheet as they are read, row by row; the budget is the workbook's after its shared strings.
 struct SheetCells {
-    explicit SheetCells(const QString& file) : budget(file) {}
+    SheetCells(const TableBudget& strings, const std::function<bool()>& cancelled) : budget(strings), cancel(cancelled) {}
     QMap<int, QMap<int, QVariant>> cells;
     TableBudget budget;
-    qint64 stored = 0;
+    CancelCheck cancel;
     int row = 0;
     int col = 0;
 };
 
 struct XlsxWorkbook::Data {
+    explicit Data(const QString& f) : file(f), stringsBudget(f) {}
     QString file;
     QByteArray bytes;
     zip_t* zip = nullptr;
     QStringList sheetNames;
     QStringList sheetPaths;
-    QStringList strings;
+    SharedStrings strings;
+    // The shared strings' count and characters, which every sheet's cells add to.
+    TableBudget stringsBudget;
     QList<Moment> styles;  // by cell style index
     bool date1904 = false;
     bool qtReaderOnly = false;
+    std::function<bool()> cancelled;
 
     [[noreturn]] void fail(const QString& reason) const { throwCannotRead(file, reason); }
 
-    void check(const QXmlStreamReader& xml, const QString& entry) const
+    [[noreturn]] void refuseDoctype(const QString& part) const
     {
-        if (xml.hasError())
-            fail(QStringLiteral("%1 on vigane: %2").arg(entry, xml.errorString()));
+        fail(QStringLiteral("osas \"%1\" on dokumenditüübi kirjeldus (DOCTYPE), mida tabelarvutusprogrammid ei "
+                            "kirjuta; sellist töövihikut ei loeta.")
+                 .arg(part));
+    }
+
+    // The next token of a part read by Qt's reader; a document type is refused before its entities are read.
+    QXmlStreamReader::TokenType next(QXmlStreamReader& xml, const QString& part) const
+    {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD)
+            refuseDoctype(part);
+        return token;
+    }
+
+    // Qt's reader's fault in the part, said in Estonian with its place.
+    void check(const QXmlStreamReader& xml, const QString& part) const
+    {
+        if (!xml.hasError())
+            return;
+        QString what;
+        switch (xml.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError: what = QStringLiteral("XML lõpeb poolelt"); break;
+        case QXmlStreamReader::UnexpectedElementError: what = QStringLiteral("XML-is on ootamatu element"); break;
+        default: what = QStringLiteral("XML ei ole korrektne"); break;
+        }
+        fail(QStringLiteral("osa \"%1\" on vigane: %2 (rida %3, veerg %4).")
+                 .arg(part, what)
+                 .arg(xml.lineNumber())
+                 .arg(xml.columnNumber()));
     }
 
     // The entry's bytes; empty when there is no such entry and it is optional.
@@ -348,7 +424,8 @@ struct XlsxWorkbook::Data {
         if (const QByteArray rels = entry(QStringLiteral("_rels/.rels"), false); !rels.isEmpty()) {
             QXmlStreamReader xml(rels);
             while (!xml.atEnd()) {
-                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")
+                if (next(xml, QStringLiteral("_rels/.rels")) == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("Relationship")
                     && xml.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/officeDocument")))
                     workbook = joinPath(QString(), xml.attributes().value(QLatin1String("Target")).toString());
             }
@@ -361,7 +438,7 @@ struct XlsxWorkbook::Data {
                 + workbook.mid(slash + 1) + QStringLiteral(".rels");
             QXmlStreamReader xml(entry(relsName, true));
             while (!xml.atEnd()) {
-                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
+                if (next(xml, relsName) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
                     targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
                                    joinPath(folder, xml.attributes().value(QLatin1String("Target")).toString()));
             }
@@ -377,7 +454,7 @@ struct XlsxWorkbook::Data {
         }
         QXmlStreamReader xml(entry(workbook, true));
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            if (next(xml, workbook) != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("workbookPr")) {
                 const auto v = xml.attributes().value(QLatin1String("date1904"));
@@ -403,15 +480,21 @@ struct XlsxWorkbook::Data {
 
     void readStrings(const QByteArray& bytes, const QString& name)
     {
-        if (!qtReaderOnly && ExpatStrings(strings).read(bytes))
-            return;
+        if (!qtReaderOnly) {
+            ExpatStrings reader(strings, stringsBudget);
+            if (reader.read(bytes))
+                return;
+            if (reader.doctype())
+                refuseDoctype(name);
+        }
         strings.clear();
+        stringsBudget = TableBudget(file);
         QXmlStreamReader xml(bytes);
         QString current;
         bool inItem = false;
         int phonetic = 0;
         while (!xml.atEnd()) {
-            switch (xml.readNext()) {
+            switch (next(xml, name)) {
             case QXmlStreamReader::StartElement:
                 if (xml.name() == QLatin1String("si")) {
                     inItem = true;
@@ -424,7 +507,7 @@ struct XlsxWorkbook::Data {
                 break;
             case QXmlStreamReader::EndElement:
                 if (xml.name() == QLatin1String("si")) {
-                    strings << current;
+                    strings.add(current, stringsBudget);
                     inItem = false;
                 } else if (xml.name() == QLatin1String("rPh")) {
                     --phonetic;
@@ -442,7 +525,7 @@ struct XlsxWorkbook::Data {
         QHash<int, Moment> custom;
         bool inCellXfs = false;
         while (!xml.atEnd()) {
-            const auto token = xml.readNext();
+            const auto token = next(xml, name);
             if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
                 inCellXfs = false;
             if (token != QXmlStreamReader::StartElement)
@@ -463,6 +546,7 @@ struct XlsxWorkbook::Data {
     // A row begins: its number from r, else the one after the last.
     void startRow(SheetCells& sheet, QStringView r) const
     {
+        sheet.cancel();
         sheet.row = r.isEmpty() ? sheet.row + 1 : r.toInt();
         sheet.col = 0;
         if (sheet.row < 1 || sheet.row > MaxRows)
@@ -488,7 +572,7 @@ struct XlsxWorkbook::Data {
             if (hasValue && (!ok || i < 0 || i >= strings.size()))
                 fail(QStringLiteral("lahtri %1 tekst puudub.").arg(ref));
             if (hasValue)
-                value = strings[i];
+                value = strings.at(i);
         } else if (type == QLatin1String("inlineStr")) {
             value = inlineText;
         } else if (type == QLatin1String("str")) {
@@ -497,17 +581,14 @@ struct XlsxWorkbook::Data {
             if (hasValue)
                 value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
         } else if (type == QLatin1String("d")) {
-            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
-            if (dt.isValid())
-                value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+            value = isoMoment(v.trimmed());
         } else if (type != QLatin1String("e") && hasValue) {
             value = number(v, style);
         }
         if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
             return;
         sheet.budget.value(value);
-        if (++sheet.stored > TableBudget::MaxCells)
-            sheet.budget.cells(sheet.stored, 1);
+        sheet.budget.count();
         sheet.cells[sheet.row][sheet.col] = value;
     }
 
@@ -516,7 +597,7 @@ struct XlsxWorkbook::Data {
     {
         QXmlStreamReader xml(bytes);
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            if (next(xml, name) != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("row")) {
                 startRow(sheet, xml.attributes().value(QLatin1String("r")));
@@ -556,12 +637,35 @@ struct XlsxWorkbook::Data {
         check(xml, name);
     }
 
+    // A date cell (t="d"): its ISO 8601 text as wall-clock fields (a time zone's letter or offset, and parts of
+    // a second, left aside), the date alone when it has no time; a text no moment is read from stays that text.
+    static QVariant isoMoment(const QString& text)
+    {
+        QString t = text;
+        if (t.endsWith(u'Z'))
+            t.chop(1);
+        if (const qsizetype dot = t.indexOf(u'.'); dot > 0 && t.indexOf(u':') >= 0)
+            t.truncate(dot);
+        static const MomentFormat withSeconds(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        static const MomentFormat withMinutes(QStringLiteral("yyyy-MM-ddTHH:mm"));
+        for (const MomentFormat* f : {&withSeconds, &withMinutes})
+            if (const QDateTime dt = f->dateTime(t); dt.isValid())
+                return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        if (const QDate d = isoDate().date(t); d.isValid())
+            return d;
+        if (const QTime tm = isoTime().time(t); tm.isValid())
+            return tm;
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+
+    // A number cell; one whose text is no number, or too large for one (NaN, 1e400), stays its text, which the
+    // importer refuses by name rather than taking its field's default.
     QVariant number(const QString& text, int style) const
     {
         bool ok = false;
         const double v = numberOf(QStringView(text).trimmed(), &ok);
         if (!ok || !std::isfinite(v))
-            return {};
+            return text.trimmed();
         const Moment m = style >= 0 && style < styles.size() ? styles[style] : Moment::None;
         if (m == Moment::None || v < 0 || v > 2958466) {
             if (v == std::floor(v) && std::fabs(v) < 9e15)
@@ -579,7 +683,7 @@ struct XlsxWorkbook::Data {
         switch (m) {
         case Moment::Date: return date;
         case Moment::Time: return time;
-        default: return QDateTime(date, time);
+        default: return wallClock(date, time);
         }
     }
 };
@@ -678,10 +782,12 @@ private:
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly) : d(new Data)
+XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly,
+                           std::function<bool()> cancelled)
+    : d(new Data(file))
 {
-    d->file = file;
     d->qtReaderOnly = qtReaderOnly;
+    d->cancelled = std::move(cancelled);
     d->bytes = bytes;
     zip_error_t error;
     zip_error_init(&error);
@@ -728,9 +834,16 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
         d->fail(QStringLiteral("lehte \"%1\" ei ole.").arg(tableName));
 
     const QByteArray xml = d->entry(d->sheetPaths[index], true);
-    SheetCells sheet(d->file);
-    if (d->qtReaderOnly || !ExpatCells(*d, sheet).read(xml)) {
-        sheet = SheetCells(d->file);
+    SheetCells sheet(d->stringsBudget, d->cancelled);
+    bool read = false;
+    if (!d->qtReaderOnly) {
+        ExpatCells reader(*d, sheet);
+        read = reader.read(xml);
+        if (reader.doctype())
+            d->refuseDoctype(d->sheetPaths[index]);
+    }
+    if (!read) {
+        sheet = SheetCells(d->stringsBudget, d->cancelled);
         d->readCells(xml, d->sheetPaths[index], sheet);
     }
     const QMap<int, QMap<int, QVariant>>& cells = sheet.cells;
@@ -761,6 +874,8 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
     }
     QList<KindMerger> merged(lastCol - firstCol + 1);
     for (; it != cells.cend(); ++it) {
+        // The sheet's own row number: the line a user finds in the workbook.
+        table.lines << it.key();
         QVariantList out;
         out.reserve(lastCol - firstCol + 1);
         for (int c = firstCol; c <= lastCol; ++c) {
