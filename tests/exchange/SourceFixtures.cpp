@@ -298,12 +298,12 @@ QList<TypedFile> makeTypedFiles(const QString& folder, const SourceFiles& files)
         f.yearText = QStringLiteral("30.03.25 02:59");
         out << f;
     }
-    // .xls by Spreadsheet::WriteExcel: day number 3e7 (a year past 9999) as the end, NaN as the budget.
+    // .xls by Spreadsheet::WriteExcel: day number -1 under a date format as the end, NaN as the budget.
     {
         const QString xls = dir + QStringLiteral("/tyybid.xls");
         runTool(QStringLiteral("perl"), {QStringLiteral(IMPORT_SOURCE_DATA "/make_typed_xls.pl"), xls, QStringLiteral("xls")});
         TypedFile f{"xls", QStringLiteral("Excel 8.0"), xls, xls, QStringLiteral("Andmed$")};
-        f.end = QStringLiteral("84035-07-10");
+        f.end = QStringLiteral("-1");
         f.number = QStringLiteral("nan");
         f.time = QStringLiteral("8h00");
         f.yearText = QStringLiteral("30.03.25 02:59");

@@ -16,6 +16,7 @@
 #include "exchange/sources/SqlQuery.h"
 #include "exchange/sources/TableBudget.h"
 #include "exchange/sources/TextTable.h"
+#include "exchange/sources/XlsDates.h"
 #include "exchange/sources/XlsxWorkbook.h"
 #include "opf/AppError.h"
 
@@ -981,6 +982,52 @@ TEST(SourceLines, EachRowKnowsItsLineInTheFile)
         const QList<int> six = {t.firstLine, t.firstLine + 1, t.firstLine + 2, t.firstLine + 3, t.firstLine + 4, t.firstLine + 5};
         EXPECT_EQ(table.lines, six);
     }
+}
+
+// The date cells of an .xls are read by the program from the workbook's records: the helper reads a copy whose
+// date formats are masked and gives the day numbers, not freexl's day-by-day conversion (which also read a day
+// number of -1 as 1900-01-01). Only the formats' bytes differ in the copy; a file that is no BIFF8 compound
+// file, or a damaged one, gives nothing and goes to the helper as it is.
+TEST(SourceXlsDates, DateCellsAreFoundAndOnlyTheirFormatsMasked)
+{
+    const wextest::TypedFile* typed = nullptr;
+    for (const wextest::TypedFile& t : wextest::typedFiles())
+        typed = QByteArray(t.tag) == "xls" ? &t : typed;
+    ASSERT_TRUE(typed);
+    const QByteArray file = wextest::readFileBytes(typed->file);
+    const std::optional<XlsDates> dates = readXlsDates(file);
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->sheets, QStringList{QStringLiteral("Andmed$")});
+    EXPECT_FALSE(dates->date1904);
+    ASSERT_EQ(dates->cells.size(), 1);
+    const QHash<quint32, CellMoment>& cells = dates->cells[0];
+    const struct {
+        int row, column;
+        CellMoment moment;
+    } expected[] = {{1, 3, CellMoment::Date},     {2, 4, CellMoment::Date},     {1, 5, CellMoment::Time},
+                    {1, 6, CellMoment::DateTime}, {5, 6, CellMoment::DateTime}, {4, 5, CellMoment::None},
+                    {6, 6, CellMoment::None},     {1, 2, CellMoment::None}};
+    for (const auto& e : expected)
+        EXPECT_EQ(cells.value(XlsDates::key(e.row, e.column), CellMoment::None), e.moment) << e.row << "," << e.column;
+    ASSERT_EQ(dates->masked.size(), file.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < file.size(); ++i)
+        changed += file[i] != dates->masked[i] ? 1 : 0;
+    EXPECT_GT(changed, 0);
+    EXPECT_LE(changed, 6);  // the three date formats' numbers
+
+    // Read through the source, from the masked copy: the day numbers made moments, -1 left a number.
+    const SourceTable table = ImportSource::open(typed->driver, typed->database)->readTable(typed->table);
+    EXPECT_EQ(columnsOf(table), QStringLiteral("nimi:text kood:text eelarve:text alates:date kuni:text algus:text aeg:text"));
+    EXPECT_EQ(show(table.rows[0][3]), QStringLiteral("2014-02-14"));
+    EXPECT_EQ(show(table.rows[1][4]), QStringLiteral("-1"));
+    EXPECT_EQ(show(table.rows[0][6]), QStringLiteral("2014-02-14 23:59:59"));
+
+    // No .xls, or one cut short anywhere: nothing, never a fault.
+    EXPECT_FALSE(readXlsDates(QByteArray()));
+    EXPECT_FALSE(readXlsDates(wextest::readFileBytes(sourceFiles().xlsx)));
+    for (qsizetype cut = 0; cut < file.size(); cut += 97)
+        EXPECT_FALSE(readXlsDates(file.left(cut))) << cut;
 }
 
 // A file's read honours a cancel (a stop signal of a night job among them) while it works through the file,

@@ -45,6 +45,21 @@ void KindMerger::add(ColumnKind kind)
         m_kind = ColumnKind::Text;
 }
 
+void KindMerger::add(const QVariant& value)
+{
+    if (value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::LongLong: add(ColumnKind::Integer); break;
+    case QMetaType::Double: add(ColumnKind::Decimal); break;
+    case QMetaType::Bool: add(ColumnKind::Boolean); break;
+    case QMetaType::QDate: add(ColumnKind::Date); break;
+    case QMetaType::QTime: add(ColumnKind::Time); break;
+    case QMetaType::QDateTime: add(ColumnKind::DateTime); break;
+    default: add(ColumnKind::Text); break;
+    }
+}
+
 static QString valueText(const QVariant& v)
 {
     switch (v.typeId()) {

@@ -44,6 +44,8 @@ struct SourceTable {
 class KindMerger {
 public:
     void add(ColumnKind kind);
+    // The kind of the value's type (a text: Text); NULL adds nothing.
+    void add(const QVariant& value);
     ColumnKind kind() const { return m_seen ? m_kind : ColumnKind::Text; }
 
 private:

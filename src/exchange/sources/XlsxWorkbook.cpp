@@ -3,6 +3,7 @@
 #include "exchange/ImportTextFile.h"
 #include "exchange/sources/MomentText.h"
 #include "exchange/sources/SourceErrors.h"
+#include "exchange/sources/SpreadsheetDates.h"
 #include "exchange/sources/TableBudget.h"
 #include "opf/AppError.h"
 
@@ -32,55 +33,6 @@ namespace {
 
 constexpr int MaxColumns = 16384;
 constexpr int MaxRows = 1048576;
-
-enum class Moment { None, Date, Time, DateTime };
-
-// What a number format shows: a date, a time, both or neither. Quoted texts, [colour] and [$-425] brackets,
-// escaped characters and the fill and padding pairs say nothing about it; [h], [mm] and [ss] are elapsed times.
-Moment momentOfCode(const QString& code)
-{
-    bool date = false;
-    bool time = false;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i].toLower();
-        if (c == u'"') {
-            const int close = code.indexOf(u'"', i + 1);
-            i = close < 0 ? int(code.size()) : close;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const int close = code.indexOf(u']', i + 1);
-            const QString inside = code.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
-            if (!inside.isEmpty() && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's')
-                && inside.count(inside[0]) == inside.size())
-                time = true;
-            i = close < 0 ? int(code.size()) : close;
-        } else if (c == u'd' || c == u'y') {
-            date = true;
-        } else if (c == u'h' || c == u's') {
-            time = true;
-        } else if (c == u'm') {
-            // Month unless hours come before it or seconds after it; a lone m with neither is a month.
-            date = date || !time;
-        } else if (c == u';') {
-            break;  // the first section decides
-        }
-    }
-    if (date && time)
-        return Moment::DateTime;
-    return date ? Moment::Date : time ? Moment::Time : Moment::None;
-}
-
-Moment momentOfBuiltIn(int id)
-{
-    if (id >= 14 && id <= 17)
-        return Moment::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return Moment::Time;
-    if (id == 22)
-        return Moment::DateTime;
-    return Moment::None;
-}
 
 int columnOfRef(QStringView ref)
 {
@@ -336,7 +288,7 @@ struct XlsxWorkbook::Data {
     SharedStrings strings;
     // The shared strings' count and characters, which every sheet's cells add to.
     TableBudget stringsBudget;
-    QList<Moment> styles;  // by cell style index
+    QList<CellMoment> styles;  // by cell style index
     bool date1904 = false;
     bool qtReaderOnly = false;
     std::function<bool()> cancelled;
@@ -522,7 +474,7 @@ struct XlsxWorkbook::Data {
     void readStyles(const QByteArray& bytes, const QString& name)
     {
         QXmlStreamReader xml(bytes);
-        QHash<int, Moment> custom;
+        QHash<int, CellMoment> custom;
         bool inCellXfs = false;
         while (!xml.atEnd()) {
             const auto token = next(xml, name);
@@ -532,12 +484,12 @@ struct XlsxWorkbook::Data {
                 continue;
             if (xml.name() == QLatin1String("numFmt")) {
                 custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
-                              momentOfCode(xml.attributes().value(QLatin1String("formatCode")).toString()));
+                              momentOfFormat(xml.attributes().value(QLatin1String("formatCode")).toString()));
             } else if (xml.name() == QLatin1String("cellXfs")) {
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
                 const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-                styles << (custom.contains(id) ? custom.value(id) : momentOfBuiltIn(id));
+                styles << (custom.contains(id) ? custom.value(id) : momentOfBuiltInFormat(id));
             }
         }
         check(xml, name);
@@ -666,25 +618,12 @@ struct XlsxWorkbook::Data {
         const double v = numberOf(QStringView(text).trimmed(), &ok);
         if (!ok || !std::isfinite(v))
             return text.trimmed();
-        const Moment m = style >= 0 && style < styles.size() ? styles[style] : Moment::None;
-        if (m == Moment::None || v < 0 || v > 2958466) {
-            if (v == std::floor(v) && std::fabs(v) < 9e15)
-                return qint64(v);
-            return v;
-        }
-        const qint64 seconds = std::llround(v * 86400.0);
-        qint64 days = seconds / 86400;
-        const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
-        // Excel's 1900 calendar counts a 29 February 1900 that never was.
-        QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-        if (!date1904 && days < 61)
-            days += 1;
-        const QDate date = base.addDays(days);
-        switch (m) {
-        case Moment::Date: return date;
-        case Moment::Time: return time;
-        default: return wallClock(date, time);
-        }
+        const CellMoment m = style >= 0 && style < styles.size() ? styles[style] : CellMoment::None;
+        if (const QVariant moment = dayNumberMoment(v, m, date1904); moment.isValid())
+            return moment;
+        if (v == std::floor(v) && std::fabs(v) < 9e15)
+            return qint64(v);
+        return v;
     }
 };
 
@@ -880,17 +819,7 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
         out.reserve(lastCol - firstCol + 1);
         for (int c = firstCol; c <= lastCol; ++c) {
             const QVariant v = it.value().value(c);
-            if (!v.isNull()) {
-                switch (v.typeId()) {
-                case QMetaType::LongLong: merged[c - firstCol].add(ColumnKind::Integer); break;
-                case QMetaType::Double: merged[c - firstCol].add(ColumnKind::Decimal); break;
-                case QMetaType::Bool: merged[c - firstCol].add(ColumnKind::Boolean); break;
-                case QMetaType::QDate: merged[c - firstCol].add(ColumnKind::Date); break;
-                case QMetaType::QTime: merged[c - firstCol].add(ColumnKind::Time); break;
-                case QMetaType::QDateTime: merged[c - firstCol].add(ColumnKind::DateTime); break;
-                default: merged[c - firstCol].add(ColumnKind::Text); break;
-                }
-            }
+            merged[c - firstCol].add(v);
             out << v;
         }
         table.rows << out;

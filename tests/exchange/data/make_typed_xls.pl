@@ -13,9 +13,9 @@ my $time = $book->add_format(num_format => 'hh:mm');
 my $moment = $book->add_format(num_format => 'yyyy-mm-dd hh:mm:ss');
 my $sheet = $book->add_worksheet('Andmed');
 $sheet->write_string(0, $_, (qw(nimi kood eelarve alates kuni algus aeg))[$_]) for 0 .. 6;
-# name, budget, end (a day number: 3e7 is a date past year 9999), start, moment
+# name, budget, end (a day number: -1 is no date, which the library read as 1900-01-01), start, moment
 my @rows = (['Hea', 100.5, 42004, 'T08:30', '2014-02-14T23:59:59'],
-            ['Lõpp', 100.5, 3e7, 'T08:30', '2014-02-14T08:00:00'],
+            ['Lõpp', 100.5, -1, 'T08:30', '2014-02-14T08:00:00'],
             ['Arv', 'nan', 42004, 'T08:30', '2014-02-14T08:00:00'],
             ['Kell', 100.5, 42004, '8h00', '2014-02-14T08:00:00'],
             ['Kevad', 100.5, 42004, 'T08:30', '2025-03-30T03:30:00'],
