@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <string>
@@ -94,21 +96,32 @@ class ExpatReader {
 public:
     virtual ~ExpatReader() = default;
 
-    // False when the reader declined, expat found a fault or the part has a document type.
-    bool read(const QByteArray& bytes)
+    // Takes each piece of a part in turn, until it answers false.
+    using Take = std::function<bool(const char* piece, qsizetype size)>;
+    // Gives the part's pieces to a Take.
+    using Pieces = std::function<void(const Take&)>;
+
+    // The part as it comes, piece by piece, so that a part of hundreds of megabytes is never held whole. False
+    // when the reader declined, expat found a fault or the part has a document type.
+    bool read(const Pieces& pieces)
     {
-        if (bytes.size() > std::numeric_limits<int>::max())
-            return false;
         // Namespaces are taken as Qt's reader takes them: an undeclared prefix is a fault, names are local.
-        m_parser = XML_ParserCreateNS(nullptr, Separator);
+        const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreateNS(nullptr, Separator),
+                                                                                  &XML_ParserFree);
+        m_parser = parser.get();
         if (!m_parser)
             return false;
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, &ExpatReader::start, &ExpatReader::end);
         XML_SetCharacterDataHandler(m_parser, &ExpatReader::text);
         XML_SetStartDoctypeDeclHandler(m_parser, &ExpatReader::doctype);
-        const bool read = XML_Parse(m_parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
-        XML_ParserFree(m_parser);
+        bool read = true;
+        pieces([&](const char* piece, qsizetype size) {
+            read = read && size <= std::numeric_limits<int>::max()
+                && XML_Parse(m_parser, piece, int(size), XML_FALSE) == XML_STATUS_OK;
+            return read;
+        });
+        read = read && XML_Parse(m_parser, nullptr, 0, XML_TRUE) == XML_STATUS_OK;
         if (m_stopped)
             std::rethrow_exception(m_stopped);
         return read && !m_declined && !m_doctype;
@@ -156,7 +169,8 @@ private:
 
     // Nothing may be thrown through expat: a stop is kept for read() to throw, anything else a reader throws
     // makes it decline.
-    void guarded(const std::function<void()>& call)
+    template <class Call>
+    void guarded(const Call& call)
     {
         try {
             call();
@@ -195,7 +209,7 @@ public:
     void add(const QString& text, TableBudget& budget)
     {
         budget.count();
-        budget.value(text);
+        budget.bytes(qint64(text.size()) * qint64(sizeof(QChar)));
         m_chars += text;
         m_ends.push_back(quint32(m_chars.size()));
     }
@@ -331,12 +345,25 @@ struct XlsxWorkbook::Data {
     // The entry's bytes; empty when there is no such entry and it is optional.
     QByteArray entry(const QString& name, bool required) const
     {
+        QByteArray out;
+        eachPiece(name, required, [&out](const char* piece, qsizetype size) {
+            out.append(piece, size);
+            return true;
+        });
+        return out;
+    }
+
+    // The entry's bytes in pieces as they are unpacked, until take answers false; nothing when there is no such
+    // entry and it is optional. An entry over the import size, or one whose bytes are not what the archive says,
+    // is refused.
+    void eachPiece(const QString& name, bool required, const ExpatReader::Take& take) const
+    {
         const QByteArray utf8 = name.toUtf8();
         const zip_int64_t index = zip_name_locate(zip, utf8.constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
                 fail(QStringLiteral("töövihikus puudub %1.").arg(name));
-            return {};
+            return;
         }
         zip_stat_t st;
         zip_stat_init(&st);
@@ -348,26 +375,32 @@ struct XlsxWorkbook::Data {
         if (!f)
             fail(QStringLiteral("%1 ei ole terve.").arg(name));
         // Read in pieces: the stated size is the archive's word, not an allocation.
-        QByteArray out;
-        char piece[65536];
+        std::vector<char> piece(65536);
+        qint64 read = 0;
         bool broken = false;
-        for (;;) {
-            const zip_int64_t n = zip_fread(f, piece, sizeof piece);
-            if (n < 0)
-                broken = true;
-            if (n <= 0)
-                break;
-            out.append(piece, qsizetype(n));
-            if (zip_uint64_t(out.size()) > st.size || out.size() > importtext::MaxImportSize) {
-                broken = true;
-                break;
+        bool taken = true;
+        try {
+            while (taken) {
+                const zip_int64_t n = zip_fread(f, piece.data(), piece.size());
+                if (n < 0)
+                    broken = true;
+                if (n <= 0)
+                    break;
+                read += n;
+                if (zip_uint64_t(read) > st.size || read > importtext::MaxImportSize) {
+                    broken = true;
+                    break;
+                }
+                taken = take(piece.data(), qsizetype(n));
             }
+        } catch (...) {
+            zip_fclose(f);
+            throw;
         }
         // Closed whatever the read gave (a short entry must not leave its inflater open).
         const bool closed = zip_fclose(f) == 0;
-        if (broken || out.size() != qsizetype(st.size) || !closed)
+        if (broken || (taken && read != qint64(st.size)) || !closed)
             fail(QStringLiteral("%1 ei ole terve.").arg(name));
-        return out;
     }
 
     void readWorkbook()
@@ -425,23 +458,23 @@ struct XlsxWorkbook::Data {
         }
         check(xml, workbook);
         if (!stringsPath.isEmpty())
-            readStrings(entry(stringsPath, false), stringsPath);
+            readStrings(stringsPath);
         if (!stylesPath.isEmpty())
             readStyles(entry(stylesPath, false), stylesPath);
     }
 
-    void readStrings(const QByteArray& bytes, const QString& name)
+    void readStrings(const QString& name)
     {
         if (!qtReaderOnly) {
             ExpatStrings reader(strings, stringsBudget);
-            if (reader.read(bytes))
+            if (reader.read([&](const ExpatReader::Take& take) { eachPiece(name, false, take); }))
                 return;
             if (reader.doctype())
                 refuseDoctype(name);
         }
         strings.clear();
         stringsBudget = TableBudget(file);
-        QXmlStreamReader xml(bytes);
+        QXmlStreamReader xml(entry(name, false));
         QString current;
         bool inItem = false;
         int phonetic = 0;
@@ -772,18 +805,18 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
     if (index < 0)
         d->fail(QStringLiteral("lehte \"%1\" ei ole.").arg(tableName));
 
-    const QByteArray xml = d->entry(d->sheetPaths[index], true);
+    const QString& part = d->sheetPaths[index];
     SheetCells sheet(d->stringsBudget, d->cancelled);
     bool read = false;
     if (!d->qtReaderOnly) {
         ExpatCells reader(*d, sheet);
-        read = reader.read(xml);
+        read = reader.read([&](const ExpatReader::Take& take) { d->eachPiece(part, true, take); });
         if (reader.doctype())
-            d->refuseDoctype(d->sheetPaths[index]);
+            d->refuseDoctype(part);
     }
     if (!read) {
         sheet = SheetCells(d->stringsBudget, d->cancelled);
-        d->readCells(xml, d->sheetPaths[index], sheet);
+        d->readCells(d->entry(part, true), part, sheet);
     }
     const QMap<int, QMap<int, QVariant>>& cells = sheet.cells;
 
