@@ -461,8 +461,19 @@ bool ExecCmdAndExit(int& exitCode)
         QLoggingCategory::setFilterRules(QStringLiteral("wex.*.debug=false"));
         TStdImportRun run;
         run.noProgressMs = StdImpHelperTimeoutMs();
+        const bool terminal = isatty(fileno(stderr)) != 0;
+        // A stop signal the run cannot honour within the grace (a library busy in one call) still names itself.
+        const QString line = terminal ? QStringLiteral("\r\033[K") : QString();
+        stoprequest::SetForcedEndText(
+            (line + QStringLiteral("Standardimport \"%1\" katkestati signaaliga {signal} (%2): töö ei peatunud "
+                                   "%3 sekundiga; andmeid ei salvestatud.\n")
+                        .arg(name)
+                        .arg(int(sirFailed))
+                        .arg(stoprequest::GraceSeconds))
+                .toLocal8Bit()
+                .constData());
         {
-            TCmdLineProgressor progress(isatty(fileno(stderr)) != 0);
+            TCmdLineProgressor progress(terminal);
             run.progressor = &progress;
             run.sourceRead = [&run](int) {
                 for (const QString& warning : run.warnings)
@@ -471,13 +482,23 @@ bool ExecCmdAndExit(int& exitCode)
             exitCode = ExecuteStandardImport({QStringLiteral("Name=") + name, QStringLiteral("File=") + file}, run);
             run.progressor = nullptr;
         }
-        if (exitCode == sirOk)
+        if (exitCode == sirOk) {
             PrintToStdErr(QStringLiteral("Standardimport \"%1\": loeti %2 rida, salvestati %3 rida.")
                               .arg(name)
                               .arg(run.read)
                               .arg(run.stored));
+            if (const QString miks = EiImporditudPohjus(run); !miks.isEmpty())
+                PrintToStdErr(miks);
+        } else if (stoprequest::Requested())
+            PrintToStdErr(QStringLiteral("Standardimport \"%1\" katkestati signaaliga %2 (%3): andmeid ei salvestatud.")
+                              .arg(name, QString::fromLatin1(stoprequest::SignalName(stoprequest::Signal())))
+                              .arg(exitCode));
         else
             PrintToStdErr(QStringLiteral("Standardimport \"%1\" ebaõnnestus (%2): %3").arg(name).arg(exitCode).arg(run.message));
+        stoprequest::SetForcedEndText(QStringLiteral("Standardimport \"%1\" on lõppenud; programm lõpetati signaaliga {signal}.\n")
+                                          .arg(name)
+                                          .toLocal8Bit()
+                                          .constData());
         if (run.skipped.Arv() > 0 || run.skipped.Markusega() > 0)
             PrintToStdErr(run.skipped.Tekst().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }

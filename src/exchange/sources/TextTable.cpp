@@ -18,6 +18,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sources {
 
@@ -201,20 +202,24 @@ private:
     MomentFormat m_dateAlone;
 };
 
-// Texts of a fixed-width file lose their padding; those of a delimited file stay as written.
+// Texts of a fixed-width file lose their padding; those of a delimited file stay as written. A value the
+// column's type cannot read is its text, which the importer refuses by name (an impossible end date never
+// becomes "no end").
 QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const MomentReader& moments,
                     const QString& decimalSymbol, bool fixedWidth)
 {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
-    if (dateLike)
-        return moments.read(text);
+    if (dateLike) {
+        const QVariant v = moments.read(text);
+        return v.isNull() ? QVariant(text) : v;
+    }
     switch (kind) {
     case ColumnKind::Integer: {
         bool ok = false;
         const qint64 v = text.toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant();
+        return ok ? QVariant(v) : QVariant(text);
     }
     case ColumnKind::Decimal: {
         QString t = text;
@@ -223,7 +228,7 @@ QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const Mo
         t.remove(u' ');
         bool ok = false;
         const double v = t.toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
+        return ok && std::isfinite(v) ? QVariant(v) : QVariant(text);
     }
     case ColumnKind::Boolean: {
         static const QStringList yes = {QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("-1"),
@@ -234,7 +239,7 @@ QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const Mo
             return true;
         if (no.contains(text.toUpper()))
             return false;
-        return {};
+        return text;
     }
     default: return fixedWidth ? QVariant(text) : QVariant(raw);
     }
@@ -323,8 +328,10 @@ QStringList schemaSection(const QString& folder, const QString& fileName)
     return section;
 }
 
-SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file)
+SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file,
+                           const std::function<bool()>& cancelled)
 {
+    CancelCheck cancel(cancelled);
     const QString format = valueOf(schema, QStringLiteral("Format"));
     const QString header = valueOf(schema, QStringLiteral("ColNameHeader"));
     const bool hasHeader = header.isEmpty() || header.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
@@ -354,8 +361,11 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     const QString text = decodeText(bytes, valueOf(schema, QStringLiteral("CharacterSet")), file, warnings);
     // Delimited records may run over several lines (line breaks inside quotes); fixed-width ones are lines.
     QList<QStringList> records;
+    QList<int> recordLines;
     if (fixed) {
+        int number = 0;
         for (const QString& line : importtext::splitLines(text)) {
+            cancel();
             QStringList fields;
             if (!line.isEmpty()) {
                 int pos = 0;
@@ -365,15 +375,20 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
                 }
             }
             records << fields;
+            recordLines << ++number;
         }
     } else {
-        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file))
+        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file)) {
+            cancel();
             records << std::move(r.fields);
+            recordLines << r.line;
+        }
     }
     if (specs.isEmpty() && std::all_of(records.begin(), records.end(), [](const QStringList& r) { return r.isEmpty(); }))
         throwCannotRead(file, QStringLiteral("fail on tühi."));
 
     QList<QStringList> rows;
+    QList<int> lines;
     QStringList names;
     int first = 0;
     if (hasHeader && !records.isEmpty()) {
@@ -385,6 +400,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
         if (records[i].isEmpty())
             continue;
         rows << records[i];
+        lines << recordLines[i];
         if (specs.isEmpty())
             count = std::max(count, int(rows.last().size()));
     }
@@ -397,6 +413,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
 
     SourceTable table;
     table.warnings = warnings;
+    table.lines = lines;
     QStringList columnNames;
     QList<bool> dateLike(count, false);
     QList<ColumnKind> kinds(count, ColumnKind::Text);
@@ -415,12 +432,13 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     QList<KindMerger> moments(count);
     table.rows.reserve(rows.size());
     for (const QStringList& fields : rows) {
+        cancel();
         QVariantList row;
         row.reserve(count);
         for (int c = 0; c < count; ++c) {
             const QVariant v = parseValue(c < fields.size() ? fields[c] : QString(), kinds[c], dateLike[c],
                                           momentReader, decimalSymbol, fixed);
-            if (dateLike[c] && !v.isNull())
+            if (dateLike[c] && !v.isNull() && v.typeId() != QMetaType::QString)
                 moments[c].add(v.typeId() == QMetaType::QDate   ? ColumnKind::Date
                                : v.typeId() == QMetaType::QTime ? ColumnKind::Time
                                                                 : ColumnKind::DateTime);
@@ -442,7 +460,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
         for (int c = 0; c < count; ++c) {
             QVariant& v = row[c];
             if (table.columns[c].kind == ColumnKind::DateTime && v.typeId() == QMetaType::QTime)
-                v = QDateTime(QDate(1899, 12, 30), v.toTime());
+                v = wallClock(QDate(1899, 12, 30), v.toTime());
             else
                 v = fitToKind(v, table.columns[c].kind);
         }

@@ -300,6 +300,10 @@ void TFImportDataWizDlgWnd::importi()
     // The counts go with the message: the window that showed the rows closes with it.
     const int imporditakse = m_importer->GetImporditavadBOd()->GetCount();
     const int ridu = m_importer->GetValidBOs()->GetCount() + m_importer->GetInvalidBOs()->GetCount();
+    // The rows to look at are named after the import, as the standard import's result names them.
+    const TVahelejaetud markusega = m_finalSelection
+                                        ? m_finalSelection->ImporditavadMarkusega(ImpordiLiigiKuvanimi(GetObjektiLiik()))
+                                        : TVahelejaetud();
     std::exception_ptr viga;
     {
         TFDlgShowProgressWnd progress(this);
@@ -330,5 +334,7 @@ void TFImportDataWizDlgWnd::importi()
     QString teade = tekst("Andmed on imporditud!") + QStringLiteral("\r\n") + tekst("Imporditi %1 rida.").arg(imporditakse);
     if (ridu > imporditakse)
         teade += tekst(" Vahele jäeti %1 rida.").arg(ridu - imporditakse);
+    if (markusega.Markusega() > 0)
+        teade += QStringLiteral("\r\n\r\n") + markusega.Tekst();
     ShowInfoMsg(teade, this);
 }
