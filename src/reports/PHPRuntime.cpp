@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,34 +34,60 @@ QString& helperPath()
 
 // What stderr of a run keeps for the log; the rest is read and dropped.
 constexpr qsizetype StderrKept = 16 * 1024;
-// Files a run may hold in its folder.
-constexpr int MaxFolderEntries = 10000;
-
 struct Usage {
     qint64 bytes = 0;
     int entries = 0;
+    bool tooDeep = false;  // a folder deeper than the run may have
 };
 
-// The disk the run folder takes (blocks, so that a sparse file counts as what it holds), links not followed.
-void addUsage(const QByteArray& path, Usage& usage, int depth)
+// The disk the run folder takes (blocks, so that a sparse file counts as what it holds), links not followed,
+// every entry counted at every depth up to the cap. dirFd, an open folder, is closed.
+void addUsage(int dirFd, Usage& usage, int depth)
 {
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
         return;
-    while (const dirent* e = ::readdir(dir)) {
+    }
+    while (usage.entries <= TPHPRuntime::MaxFolderEntries && !usage.tooDeep) {
+        const dirent* e = ::readdir(dir);
+        if (!e)
+            break;
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
             continue;
-        if (++usage.entries > MaxFolderEntries)
-            break;
-        const QByteArray child = path + '/' + e->d_name;
+        ++usage.entries;
         struct stat st {};
-        if (::lstat(child.constData(), &st) != 0)
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         usage.bytes += qint64(st.st_blocks) * 512;
-        if (S_ISDIR(st.st_mode) && depth < 64)
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        if (depth + 1 > TPHPRuntime::MaxFolderDepth) {
+            usage.tooDeep = true;
+            break;
+        }
+        const int child = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
             addUsage(child, usage, depth + 1);
     }
     ::closedir(dir);
+}
+
+Usage folderUsage(const QByteArray& folder)
+{
+    Usage usage;
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        addUsage(fd, usage, 0);
+    return usage;
+}
+
+// The CPU time of the children this process has reaped so far, in seconds.
+double childrenCpuSeconds()
+{
+    rusage u {};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 TPHPValue fromWire(const phprun::Value& v)
@@ -87,13 +114,22 @@ phprun::Value toWire(const TPHPValue& v)
     return out;
 }
 
-// One wex_ call; the program's error becomes the template's exception.
-phprun::Value answer(const TPHPRuntime::Run& run, int fn, const std::vector<TPHPValue>& args)
+QByteArray functionName(int fn)
+{
+    return fn >= 0 && fn < wexPhpFunctionCount ? QByteArray(wexPhpFunctionNames[fn]) : QByteArray("wex_");
+}
+
+// One wex_ call; the program's error becomes the template's exception, and so does an answer longer than
+// room (it would be no frame the template's process reads).
+phprun::Value answer(const TPHPRuntime::Run& run, int fn, const std::vector<TPHPValue>& args, qsizetype room = phprun::MaxAnswer)
 {
     phprun::Value error;
     error.kind = phprun::Value::Error;
     try {
-        return toWire(run.call ? run.call(fn, args) : TPHPValue::null());
+        phprun::Value v = toWire(run.call ? run.call(fn, args) : TPHPValue::null());
+        if (v.s.size() <= std::min(room, phprun::MaxAnswer))
+            return v;
+        error.s = functionName(fn) + ": vastus on liiga pikk (" + QByteArray::number(v.s.size()) + " baiti)";
     } catch (const EAppError& e) {
         error.s = fb::toWin1252(e.message());
     } catch (const std::exception& e) {
@@ -181,6 +217,10 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != program)
             ::_exit(127);
+        // A page of megabytes crosses in fewer wake-ups of either side through larger pipes (best effort: the
+        // system's cap may be lower).
+        ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, phprun::PipeBytes);
+        ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, phprun::PipeBytes);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
         const rlimit cpuLimit{cpu, cpu + 1};
@@ -198,6 +238,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         setrlimit(RLIMIT_AS, &memory);
 #endif
     });
+    const double cpuBefore = childrenCpuSeconds();
     process.start();
     if (!process.waitForStarted(10000)) {
         qCWarning(lcPHP) << "wex-phprun not started:" << process.program() << process.errorString();
@@ -208,6 +249,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
 
     Result result;
     QByteArray buffer;
+    qsizetype read = 0;  // what of buffer the frames have taken
     QByteArray stderrKept;
     bool done = false;
     bool broken = false;
@@ -218,14 +260,25 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     clock.start();
     qint64 lastWatch = 0;
     qint64 lastFolderCheck = 0;
+    // The progress since it was last shown: the steps, and the latest info text.
+    qint64 steps = 0;
+    std::optional<QByteArray> info;
+    auto showProgress = [&] {
+        if ((steps > 0 || info) && run.progress)
+            run.progress(steps, info);
+        steps = 0;
+        info.reset();
+    };
     auto end = [&](Status status, const QString& message = {}) {
         process.kill();
         process.waitForFinished(5000);
         result.status = status;
         result.message = message;
     };
+    // On a clock, whatever the frames: the deadline, "Katkesta", the run folder and the progress.
     auto watch = [&]() -> bool {
         lastWatch = clock.elapsed();
+        showProgress();
         if (run.idle)
             run.idle();
         if (run.stop && run.stop()) {
@@ -239,9 +292,14 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         if (clock.elapsed() - lastFolderCheck >= 250) {
             lastFolderCheck = clock.elapsed();
             // The helper counts the bytes written into files exactly; this guards what the count does not
-            // see (the package's own files, a flood of empty files), with room for the former.
-            Usage usage;
-            addUsage(folder.chopped(1), usage, 0);
+            // see (the package's own files, a flood of empty files, writes past the count), with room for the
+            // former.
+            const Usage usage = folderUsage(folder.chopped(1));
+            if (usage.tooDeep) {
+                end(FolderTooLarge, QStringLiteral("Aruande töökaustas on kaustu sügavamal kui %1 taset ja aruande koostamine "
+                                                   "katkestati").arg(MaxFolderDepth));
+                return false;
+            }
             if (usage.bytes > 2 * run.folderLimit + 16 * 1024 * 1024 || usage.entries > MaxFolderEntries) {
                 end(FolderTooLarge, QStringLiteral("Aruande töökaust kasvas üle %1 MB või %2 faili ja aruande koostamine katkestati")
                                         .arg(run.folderLimit / (1024 * 1024))
@@ -261,7 +319,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
             stderrKept += err.left(StderrKept - stderrKept.size());
         buffer += process.readAllStandardOutput();
         QByteArray body;
-        while (!ended && !broken && phprun::takeFrame(buffer, body, broken)) {
+        while (!ended && !broken && phprun::takeFrame(buffer, read, body, broken)) {
             anyFrame = true;
             QDataStream in(body);
             in.setVersion(QDataStream::Qt_6_0);
@@ -290,6 +348,17 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 ++result.crossings;
                 break;
             }
+            case phprun::Frame::Notice: {
+                qint32 fn = 0;
+                QList<phprun::Value> wire;
+                in >> fn >> wire;
+                if (fn != wexProgressInfoMsg || wire.size() != 1) {
+                    broken = true;
+                    break;
+                }
+                info = wire.front().s;
+                break;
+            }
             case phprun::Frame::Batch: {
                 qint32 fn = 0, rows = 0;
                 qint64 row = 0, first = 0, last = 0;
@@ -299,22 +368,24 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                     break;
                 }
                 QList<phprun::Value> answers;
+                qsizetype room = phprun::MaxAnswers;
                 for (qint64 r = row; r < row + rows; ++r)
-                    for (qint64 k = first; k <= last; ++k)
-                        answers << answer(run, fn, {TPHPValue::integer(r), TPHPValue::integer(k)});
+                    for (qint64 k = first; k <= last; ++k) {
+                        answers << answer(run, fn, {TPHPValue::integer(r), TPHPValue::integer(k)}, room);
+                        room -= answers.back().s.size();
+                    }
                 process.write(phprun::frame(phprun::Frame::Answers, answers));
                 ++result.crossings;
                 break;
             }
             case phprun::Frame::Steps: {
-                qint32 steps = 0;
-                in >> steps;
-                if (steps < 1 || steps > phprun::MaxSteps) {
+                qint32 taken = 0;
+                in >> taken;
+                if (taken < 1 || taken > phprun::MaxSteps) {
                     broken = true;
                     break;
                 }
-                for (qint32 k = 0; k < steps; ++k)
-                    answer(run, wexProgressBarStepIt, {});
+                steps += taken;
                 break;
             }
             case phprun::Frame::Done:
@@ -328,6 +399,9 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
             if (!ended && clock.elapsed() - lastWatch >= 100 && !watch())
                 ended = true;
         }
+        // What the frames took goes, once a read: the rest is kept for the next.
+        buffer.remove(0, read);
+        read = 0;
         if (ended)
             break;
         if (broken || done) {
@@ -343,11 +417,13 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         process.kill();
         process.waitForFinished(5000);
     }
+    result.cpuSeconds = std::max(0.0, childrenCpuSeconds() - cpuBefore);
     if (!stderrKept.isEmpty())
         qCDebug(lcPHP) << "template's stderr:" << stderrKept;
     if (ended)
         return result;
-    if (done) {
+    showProgress();
+    if (done && !broken) {
         switch (doneStatus) {
         case wexPhpOk: result.status = Ok; break;
         case wexPhpOutputTooLarge: result.status = OutputTooLarge; break;
@@ -364,10 +440,18 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         throw EPHPUnavailable(UnavailableMessage());
     }
     result.status = Crashed;
-    if (process.exitStatus() == QProcess::CrashExit) {
+    const bool brokenStream = broken || (process.exitStatus() == QProcess::NormalExit && process.exitCode() == phprun::BrokenStreamExit);
+    if (brokenStream) {
+        result.message = QStringLiteral("Aruande koostamine katkes: programmi ja PHP protsessi vaheline andmevoog oli vigane");
+    } else if (process.exitStatus() == QProcess::CrashExit) {
         const int sig = process.exitCode();
-        if (sig == SIGXCPU || (sig == SIGKILL && run.seconds > 0))
+        // The CPU limit sends SIGXCPU, its hard limit a second later SIGKILL; a SIGKILL before the process has
+        // used that time came from outside (the kernel's memory killer is the usual sender).
+        if (sig == SIGXCPU || (sig == SIGKILL && result.cpuSeconds + 0.5 >= double(cpu)))
             result.message = QStringLiteral("Aruande koostamine ületas protsessoriaja piiri ja katkestati");
+        else if (sig == SIGKILL)
+            result.message = QStringLiteral("Aruande koostamine katkes: PHP protsess lõpetati väljastpoolt (signaal SIGKILL; "
+                                            "masinal võis mälu otsa saada)");
         else
             result.message = QStringLiteral("Aruande koostamine katkes: PHP lõpetas ootamatult (signaal %1; "
                                             "mall võis kasutada liiga palju mälu või liiga sügavat rekursiooni)")

@@ -19,6 +19,7 @@ enum class Frame : quint8 {
     // child -> program
     Output = 'O',  // QByteArray: what the template printed
     Call = 'C',    // qint32 function, QList<Value> arguments
+    Notice = 'N',  // qint32 function, QList<Value> arguments: a call whose answer (null) the template does not wait for
     // qint32 function, qint64 first row, qint32 rows, qint64 first item, qint64 last item: the function for
     // every (row, item) of the block, rows first
     Batch = 'B',
@@ -39,6 +40,17 @@ inline QDataStream& operator>>(QDataStream& in, Value& v) { return in >> v.kind 
 
 // Frames larger than this are a broken stream.
 constexpr quint32 MaxFrame = 64u * 1024 * 1024;
+// What the template prints crosses in frames of at most this many bytes, however long one echo.
+constexpr qsizetype OutputChunk = 1024 * 1024;
+// The longest text a wex_ call takes as an argument; a longer one is the template's exception.
+constexpr qsizetype MaxArgument = 1024 * 1024;
+// The longest answer of one call, and of all the calls of one block together; a longer one is an error.
+constexpr qsizetype MaxAnswer = 16 * 1024 * 1024;
+constexpr qsizetype MaxAnswers = 48 * 1024 * 1024;
+// The size each pipe between the two is given (the system's default is 64 KB, one wake-up each).
+constexpr int PipeBytes = 1024 * 1024;
+// The helper's exit code when the program's stream is broken (a frame it cannot read).
+constexpr int BrokenStreamExit = 4;
 // Rows of one batch: a template that asks for every day of 1,000 contracts crosses over 63 times.
 constexpr qint32 BatchRows = 16;
 // The most steps one Steps frame may carry; more is a broken stream.
@@ -55,6 +67,11 @@ QByteArray frame(Frame kind, const T&... values)
 inline bool takeFrame(QByteArray& buffer, QByteArray& body, bool& broken)
 {
     return frames::takeFrame(buffer, body, broken, MaxFrame);
+}
+
+inline bool takeFrame(const QByteArray& buffer, qsizetype& pos, QByteArray& body, bool& broken)
+{
+    return frames::takeFrame(buffer, pos, body, broken, MaxFrame);
 }
 
 }  // namespace phprun

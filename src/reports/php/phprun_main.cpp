@@ -107,6 +107,8 @@ int g_in = -1;
 int g_out = -1;
 
 [[noreturn]] void gone() { _exit(3); }
+// The program's stream holds what is no frame: said apart from the program's going.
+[[noreturn]] void broken() { _exit(phprun::BrokenStreamExit); }
 
 void sendBytes(const QByteArray& bytes)
 {
@@ -125,17 +127,24 @@ void sendBytes(const QByteArray& bytes)
 
 QByteArray g_pending;  // printed text not yet sent
 
+// The printed text in frames of a bounded size: one echo of many megabytes is no frame past the program's cap.
+void sendOutput(const char* bytes, qsizetype length)
+{
+    for (qsizetype at = 0; at < length; at += phprun::OutputChunk)
+        sendBytes(phprun::frame(Frame::Output, QByteArray::fromRawData(bytes + at, std::min(phprun::OutputChunk, length - at))));
+}
+
 void flushOutput()
 {
     if (g_pending.isEmpty())
         return;
-    sendBytes(phprun::frame(Frame::Output, g_pending));
+    sendOutput(g_pending.constData(), g_pending.size());
     g_pending.clear();
 }
 
-// Progress steps not yet sent, and when steps were last sent (ms of the monotonic clock).
+// Progress steps not yet sent, and when the progress was last sent (ms of the monotonic clock).
 qint32 g_steps = 0;
-qint64 g_stepsSent = 0;
+qint64 g_progressSent = 0;
 
 qint64 nowMs()
 {
@@ -144,15 +153,23 @@ qint64 nowMs()
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// What the program has not seen yet (the page's text, then the progress), ahead of a crossing or the end.
+// Calls that wait for no answer, in the order made.
+QByteArray g_notices;
+
+// What the program has not seen yet (the page's text, the calls without an answer, then the progress), ahead
+// of a crossing or the end.
 void flushPending()
 {
     flushOutput();
+    if (!g_notices.isEmpty()) {
+        sendBytes(g_notices);
+        g_notices.clear();
+    }
     if (g_steps > 0) {
         sendBytes(phprun::frame(Frame::Steps, g_steps));
         g_steps = 0;
-        g_stepsSent = nowMs();
     }
+    g_progressSent = nowMs();
 }
 
 QByteArray g_inBuffer;
@@ -163,7 +180,7 @@ QByteArray readFrame()
     bool broken = false;
     while (!phprun::takeFrame(g_inBuffer, body, broken)) {
         if (broken)
-            gone();
+            ::broken();
         char chunk[65536];
         const ssize_t n = ::read(g_in, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
@@ -182,7 +199,7 @@ QDataStream& expect(QDataStream& in, Frame kind)
     quint8 got = 0;
     in >> got;
     if (Frame(got) != kind)
-        gone();
+        broken();
     return in;
 }
 
@@ -310,7 +327,7 @@ QList<Value> fetchBlock(int fn, qint64 row, qint64 first, qint64 last)
     QList<Value> values;
     expect(in, Frame::Answers) >> values;
     if (in.status() != QDataStream::Ok || values.size() != phprun::BatchRows * (last - first + 1))
-        gone();
+        broken();
     return values;
 }
 
@@ -323,7 +340,7 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
     if (fn == wexProgressBarStepIt && argc == 0) {
         if (g_steps < phprun::MaxSteps)
             ++g_steps;
-        if (g_steps == phprun::MaxSteps || nowMs() - g_stepsSent >= phprun::StepsDelayMs)
+        if (g_steps == phprun::MaxSteps || nowMs() - g_progressSent >= phprun::StepsDelayMs)
             flushPending();
         return answer(Value{}, result);
     }
@@ -358,9 +375,26 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
         }
         return answer(it->second, result);
     }
+    for (int i = 0; i < argc; ++i) {
+        if (args[i].type == wexPhpString && qsizetype(args[i].len) > phprun::MaxArgument) {
+            Value refused;
+            refused.kind = Value::Error;
+            refused.s = QByteArray(fn >= 0 && fn < wexPhpFunctionCount ? wexPhpFunctionNames[fn] : "wex_")
+                      + ": argument on liiga pikk (" + QByteArray::number(qint64(args[i].len)) + " baiti, lubatud on kuni "
+                      + QByteArray::number(phprun::MaxArgument) + ")";
+            return answer(refused, result);
+        }
+    }
     QList<Value> in;
     for (int i = 0; i < argc; ++i)
         in << valueOf(args[i]);
+    // The progress dialog's text needs no answer: it goes with the next crossing, as the steps do.
+    if (fn == wexProgressInfoMsg) {
+        g_notices += phprun::frame(Frame::Notice, qint32(fn), in);
+        if (g_notices.size() >= 64 * 1024 || nowMs() - g_progressSent >= phprun::StepsDelayMs)
+            flushPending();
+        return answer(Value{}, result);
+    }
     g_rowForms.clear();
     flushPending();
     sendBytes(phprun::frame(Frame::Call, qint32(fn), in));
@@ -369,7 +403,7 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
     Value v;
     expect(stream, Frame::Answer) >> v;
     if (stream.status() != QDataStream::Ok)
-        gone();
+        broken();
     return answer(v, result);
 }
 
