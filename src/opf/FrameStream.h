@@ -13,20 +13,20 @@ namespace frames {
 template <typename Kind, typename... T>
 QByteArray frame(Kind kind, const T&... values)
 {
-    QByteArray body;
+    // The body is written behind room for its length, which is filled in then: one buffer, no copy.
+    QByteArray bytes(4, '\0');
     {
-        QDataStream out(&body, QIODevice::WriteOnly);
+        QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
         out.setVersion(QDataStream::Qt_6_0);
         out << quint8(kind);
         ((out << values), ...);
     }
-    QByteArray bytes(4, Qt::Uninitialized);
-    const quint32 n = quint32(body.size());
+    const quint32 n = quint32(bytes.size() - 4);
     bytes[0] = char(n >> 24);
     bytes[1] = char(n >> 16);
     bytes[2] = char(n >> 8);
     bytes[3] = char(n);
-    return bytes + body;
+    return bytes;
 }
 
 // The next whole frame's body read from position pos of buffer, pos moved past it; false while the frame is

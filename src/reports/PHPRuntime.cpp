@@ -12,11 +12,14 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -88,6 +91,95 @@ double childrenCpuSeconds()
     rusage u {};
     ::getrusage(RUSAGE_CHILDREN, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The three pipes of a run, the program's ends non-blocking: the frames cross in plain reads and writes,
+// without a QProcess buffer and its waits between them (a callback's round trip is two of each).
+struct Pipes {
+    int toChild[2] = {-1, -1};
+    int fromChild[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+    bool open()
+    {
+        for (int* p : {toChild, fromChild, errors})
+            if (::pipe2(p, O_CLOEXEC) != 0)
+                return false;
+        for (const int fd : {toChild[1], fromChild[0], errors[0]})
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        // A page of megabytes crosses in fewer wake-ups of either side (best effort: the system's cap may be
+        // lower).
+        ::fcntl(toChild[1], F_SETPIPE_SZ, phprun::PipeBytes);
+        ::fcntl(fromChild[0], F_SETPIPE_SZ, phprun::PipeBytes);
+        return true;
+    }
+    // The child's ends, once it has its copies.
+    void closeChildEnds()
+    {
+        for (int* fd : {&toChild[0], &fromChild[1], &errors[1]})
+            closeFd(*fd);
+    }
+    ~Pipes()
+    {
+        for (int* p : {toChild, fromChild, errors})
+            for (int i = 0; i < 2; ++i)
+                closeFd(p[i]);
+    }
+    static void closeFd(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+// While a run writes into the pipe of a child that may have gone, this thread's SIGPIPE is blocked: the write
+// fails with EPIPE instead of ending the program; one that came meanwhile is taken back before the mask goes.
+class SigPipeBlocked {
+public:
+    SigPipeBlocked()
+    {
+        ::sigemptyset(&m_pipe);
+        ::sigaddset(&m_pipe, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~SigPipeBlocked()
+    {
+        sigset_t pending;
+        ::sigpending(&pending);
+        if (!::sigismember(&m_before, SIGPIPE) && ::sigismember(&pending, SIGPIPE)) {
+            const timespec none{0, 0};
+            ::sigtimedwait(&m_pipe, nullptr, &none);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    SigPipeBlocked(const SigPipeBlocked&) = delete;
+    SigPipeBlocked& operator=(const SigPipeBlocked&) = delete;
+
+private:
+    sigset_t m_pipe, m_before;
+};
+
+// Reads what the non-blocking fd holds into buffer (at most cap bytes kept; the rest read and dropped); false at
+// its end.
+bool drain(int fd, QByteArray& buffer, qsizetype cap = -1)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            if (cap < 0)
+                buffer.append(chunk, n);
+            else if (buffer.size() < cap)
+                buffer.append(chunk, std::min<qsizetype>(n, cap - buffer.size()));
+            // A read that did not fill the chunk took what there was: the next poll says when there is more.
+            if (n < qsizetype(sizeof chunk))
+                return true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && errno == EAGAIN;
+    }
 }
 
 TPHPValue fromWire(const phprun::Value& v)
@@ -205,22 +297,29 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     const rlim_t cpu = rlim_t(run.seconds > 0 ? run.seconds + 1 : 3600);
     const rlim_t fileSize = rlim_t(std::max<qint64>(run.folderLimit, 1));
 
+    Pipes pipes;
+    if (!pipes.open()) {
+        qCWarning(lcPHP) << "no pipes for wex-phprun:" << std::strerror(errno);
+        throw EPHPUnavailable(UnavailableMessage());
+    }
     QProcess process;
     process.setProgram(HelperPath());
     process.setWorkingDirectory(run.folder);
     // The template sees nothing of the program's environment.
     process.setProcessEnvironment(QProcessEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     const pid_t program = ::getpid();
+    const int childIn = pipes.toChild[0], childOut = pipes.fromChild[1], childErr = pipes.errors[1];
     process.setChildProcessModifier([=] {
         // The template's process ends with the program, however the program ends (a kill included): nothing
         // goes on spinning for the rest of its time limit.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != program)
             ::_exit(127);
-        // A page of megabytes crosses in fewer wake-ups of either side through larger pipes (best effort: the
-        // system's cap may be lower).
-        ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, phprun::PipeBytes);
-        ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, phprun::PipeBytes);
+        if (::dup2(childIn, STDIN_FILENO) < 0 || ::dup2(childOut, STDOUT_FILENO) < 0 || ::dup2(childErr, STDERR_FILENO) < 0)
+            ::_exit(127);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
         const rlimit cpuLimit{cpu, cpu + 1};
@@ -244,8 +343,22 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         qCWarning(lcPHP) << "wex-phprun not started:" << process.program() << process.errorString();
         throw EPHPUnavailable(UnavailableMessage());
     }
-    process.write(phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
-                                run.memoryLimit, run.folderLimit));
+    pipes.closeChildEnds();
+    const SigPipeBlocked sigPipeBlocked;
+    // What the program has for the child and the child has not read yet.
+    QByteArray toChild = phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
+                                       run.memoryLimit, run.folderLimit);
+    auto send = [&](const QByteArray& frame) {
+        toChild += frame;
+        while (!toChild.isEmpty()) {
+            const ssize_t n = ::write(pipes.toChild[1], toChild.constData(), size_t(toChild.size()));
+            if (n > 0)
+                toChild.remove(0, n);
+            else if (!(n < 0 && errno == EINTR))
+                break;  // full (the rest goes when the pipe has room) or the child gone
+        }
+    };
+    send({});
 
     Result result;
     QByteArray buffer;
@@ -310,14 +423,18 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         return true;
     };
     bool ended = false;
+    bool outOpen = true, errOpen = true;
     while (!ended) {
-        const bool alive = process.state() != QProcess::NotRunning;
-        if (alive)
-            process.waitForReadyRead(20);
-        const QByteArray err = process.readAllStandardError();
-        if (stderrKept.size() < StderrKept)
-            stderrKept += err.left(StderrKept - stderrKept.size());
-        buffer += process.readAllStandardOutput();
+        pollfd fds[3] = {{pipes.fromChild[0], POLLIN, 0}, {errOpen ? pipes.errors[0] : -1, POLLIN, 0},
+                         {toChild.isEmpty() ? -1 : pipes.toChild[1], POLLOUT, 0}};
+        const qint64 untilWatch = std::max<qint64>(0, 100 - (clock.elapsed() - lastWatch));
+        ::poll(fds, 3, int(std::min<qint64>(untilWatch, 20)));
+        if (fds[1].revents)
+            errOpen = drain(pipes.errors[0], stderrKept, StderrKept);
+        if (fds[2].revents)
+            send({});
+        if (fds[0].revents)
+            outOpen = drain(pipes.fromChild[0], buffer);
         QByteArray body;
         while (!ended && !broken && phprun::takeFrame(buffer, read, body, broken)) {
             anyFrame = true;
@@ -344,7 +461,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 std::vector<TPHPValue> args;
                 for (const phprun::Value& v : wire)
                     args.push_back(fromWire(v));
-                process.write(phprun::frame(phprun::Frame::Answer, answer(run, fn, args)));
+                send(phprun::frame(phprun::Frame::Answer, answer(run, fn, args)));
                 ++result.crossings;
                 break;
             }
@@ -360,21 +477,30 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 break;
             }
             case phprun::Frame::Batch: {
-                qint32 fn = 0, rows = 0;
-                qint64 row = 0, first = 0, last = 0;
-                in >> fn >> row >> rows >> first >> last;
-                if (rows < 1 || rows > phprun::BatchRows || last < first || last - first > 64) {
+                qint64 row = 0;
+                qint32 rows = 0;
+                QList<qint32> functions;
+                in >> row >> rows >> functions;
+                qint64 first = 0, last = 0;
+                if (rows < 1 || rows > phprun::BatchRows || functions.isEmpty() || functions.size() > wexPhpFunctionCount
+                    || !std::all_of(functions.begin(), functions.end(), [&](qint32 f) { return phprun::blockItems(f, first, last); })) {
                     broken = true;
                     break;
                 }
                 QList<phprun::Value> answers;
                 qsizetype room = phprun::MaxAnswers;
-                for (qint64 r = row; r < row + rows; ++r)
-                    for (qint64 k = first; k <= last; ++k) {
-                        answers << answer(run, fn, {TPHPValue::integer(r), TPHPValue::integer(k)}, room);
-                        room -= answers.back().s.size();
-                    }
-                process.write(phprun::frame(phprun::Frame::Answers, answers));
+                for (const qint32 f : functions) {
+                    phprun::blockItems(f, first, last);
+                    for (qint64 r = row; r < row + rows; ++r)
+                        for (qint64 k = first; k <= last; ++k) {
+                            std::vector<TPHPValue> args{TPHPValue::integer(r)};
+                            if (f != wexRowItemAsArray)
+                                args.push_back(TPHPValue::integer(k));
+                            answers << answer(run, f, args, room);
+                            room -= answers.back().s.size();
+                        }
+                }
+                send(phprun::frame(phprun::Frame::Answers, answers));
                 ++result.crossings;
                 break;
             }
@@ -408,12 +534,13 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
             process.waitForFinished(2000);
             break;
         }
-        if (!alive && process.bytesAvailable() == 0)
+        // The child has closed its end: it has gone (what it wrote has been read).
+        if (!outOpen)
             break;
         if (clock.elapsed() - lastWatch >= 100 && !watch())
             ended = true;
     }
-    if (process.state() != QProcess::NotRunning) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(ended || broken || done ? 0 : 2000)) {
         process.kill();
         process.waitForFinished(5000);
     }

@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #include <ibase.h>
@@ -671,6 +672,36 @@ TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
     EXPECT_EQ(result.output, "3100|pole p\xe4" "eva");
     EXPECT_EQ(result.crossings, 8);
     EXPECT_EQ(calls, 8 * 16 * 31);
+}
+
+// The per-row calls a template makes for a row one after another (a row's form, a contract column, its days and a
+// month sum) cross together, once a block of rows, from the second block on: the first one learns them.
+TEST(PHPRuntime, TheCallsOfARowCrossTogether)
+{
+    QTemporaryDir folder;
+    TPHPRuntime::Run run = scriptRun(
+        folder, "<?php $ok = 0; for ($r = 0; $r < 100; $r++) { if (wex_RowItemAsArray($r) === \"f$r\") $ok++;"
+                " if (wex_GetTLItem($r, 0) === \"t$r\") $ok++;"
+                " for ($p = 1; $p <= 31; $p++) if (wex_GetGraafikuPaev($r, $p) === \"$r/$p\") $ok++;"
+                " if (wex_GetGraafikuReaSumma($r, 3) === \"s$r\") $ok++; } echo $ok;");
+    std::map<int, int> calls;
+    run.call = [&](int fn, const std::vector<TPHPValue>& args) {
+        ++calls[fn];
+        const QByteArray row = QByteArray::number(args.at(0).i);
+        switch (fn) {
+        case wexRowItemAsArray: return TPHPValue::text("f" + row);
+        case wexGetTLItem: return TPHPValue::text(args.at(1).i == 0 ? "t" + row : QByteArray("muu"));
+        case wexGetGraafikuPaev: return TPHPValue::text(row + '/' + QByteArray::number(args.at(1).i));
+        case wexGetGraafikuReaSumma: return TPHPValue::text(args.at(1).i == 3 ? "s" + row : QByteArray("muu"));
+        default: throw EAppError(QStringLiteral("vale kutse"));
+        }
+    };
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
+    EXPECT_EQ(result.output, QByteArray::number(100 * 34));
+    EXPECT_EQ(result.crossings, 4 + 6);
+    EXPECT_EQ(calls[wexGetGraafikuPaev], 7 * 16 * 31);
+    EXPECT_EQ(calls[wexRowItemAsArray], 7 * 16);
 }
 
 // A row's text form comes a block of rows at a time, and progress steps and info texts ride on the next

@@ -4,6 +4,7 @@
 // standard input, the child to its standard output (moved away from fd 1 before any template code runs).
 
 #include "opf/FrameStream.h"
+#include "reports/php/PHPPluginApi.h"
 
 #include <QList>
 
@@ -20,12 +21,25 @@ enum class Frame : quint8 {
     Output = 'O',  // QByteArray: what the template printed
     Call = 'C',    // qint32 function, QList<Value> arguments
     Notice = 'N',  // qint32 function, QList<Value> arguments: a call whose answer (null) the template does not wait for
-    // qint32 function, qint64 first row, qint32 rows, qint64 first item, qint64 last item: the function for
-    // every (row, item) of the block, rows first
+    // qint64 first row, qint32 rows, QList<qint32> functions: each function (blockItems) for every (row, item) of
+    // the block, function after function, rows first
     Batch = 'B',
     Steps = 'S',   // qint32: the progress steps the template took since the last frame; not answered
     Done = 'D',    // qint32 status (WexPhpStatus), QByteArray message
 };
+
+// The items of a function that answers per row and item without side effects, which crosses a block of rows
+// at a time (wex_RowItemAsArray: its one item 0); false for the others.
+inline bool blockItems(int function, qint64& first, qint64& last)
+{
+    switch (function) {
+    case wexGetTLItem: first = 0; last = 20; return true;
+    case wexGetGraafikuReaSumma: first = 0; last = 15; return true;
+    case wexGetGraafikuPaev: first = 1; last = 31; return true;
+    case wexRowItemAsArray: first = 0; last = 0; return true;
+    default: return false;
+    }
+}
 
 // A value crossing over; an error carries its text in s (the template sees it as an exception).
 struct Value {

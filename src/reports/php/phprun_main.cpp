@@ -22,6 +22,7 @@
 #include <ctime>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -298,17 +299,6 @@ bool answer(const Value& v, WexPhpValue* result)
     return v.kind != Value::Error;
 }
 
-// The items of a function that answers per (row, item) without side effects: a miss fetches the block.
-bool itemRange(int fn, qint64& first, qint64& last)
-{
-    switch (fn) {
-    case wexGetTLItem: first = 0; last = 20; return true;
-    case wexGetGraafikuReaSumma: first = 0; last = 15; return true;
-    case wexGetGraafikuPaev: first = 1; last = 31; return true;
-    default: return false;
-    }
-}
-
 std::map<std::tuple<int, qint64, qint64>, Value> g_cache;
 constexpr size_t MaxCached = 200000;
 // A row's text form by row: a list of objects answers the same for a row all run long, an SQL cursor its
@@ -316,19 +306,59 @@ constexpr size_t MaxCached = 200000;
 // call that crosses over forgets these.
 std::map<qint64, Value> g_rowForms;
 constexpr size_t MaxRowForms = 4096;
+// The per-row functions the template has called, in the order of their first call.
+std::vector<int> g_blockFunctions;
 
-// The answers of one block of rows (of the items first..last each), rows first.
-QList<Value> fetchBlock(int fn, qint64 row, qint64 first, qint64 last)
+bool cached(int fn, qint64 row)
 {
+    if (fn == wexRowItemAsArray)
+        return g_rowForms.count(row) != 0;
+    qint64 first = 0, last = 0;
+    phprun::blockItems(fn, first, last);
+    return g_cache.count(std::make_tuple(fn, row, first)) != 0;
+}
+
+// The block of rows from row of the function, and of every other per-row function the template has called
+// whose answers for the row are not here: the calls a template makes for a row one after another cross once a
+// block.
+void fetchBlocks(int fn, qint64 row)
+{
+    if (std::find(g_blockFunctions.begin(), g_blockFunctions.end(), fn) == g_blockFunctions.end())
+        g_blockFunctions.push_back(fn);
+    QList<qint32> functions{fn};
+    for (const int f : g_blockFunctions)
+        if (f != fn && !cached(f, row))
+            functions << f;
+    qsizetype expected = 0;
+    for (const qint32 f : functions) {
+        qint64 first = 0, last = 0;
+        phprun::blockItems(f, first, last);
+        expected += phprun::BatchRows * (last - first + 1);
+    }
     flushPending();
-    sendBytes(phprun::frame(Frame::Batch, qint32(fn), row, phprun::BatchRows, first, last));
+    sendBytes(phprun::frame(Frame::Batch, row, phprun::BatchRows, functions));
     const QByteArray body = readFrame();
     QDataStream in(body);
     QList<Value> values;
     expect(in, Frame::Answers) >> values;
-    if (in.status() != QDataStream::Ok || values.size() != phprun::BatchRows * (last - first + 1))
+    if (in.status() != QDataStream::Ok || values.size() != expected)
         broken();
-    return values;
+    if (g_cache.size() > MaxCached)
+        g_cache.clear();
+    if (g_rowForms.size() > MaxRowForms)
+        g_rowForms.clear();
+    qsizetype n = 0;
+    for (const qint32 f : functions) {
+        qint64 first = 0, last = 0;
+        phprun::blockItems(f, first, last);
+        for (qint64 r = row; r < row + phprun::BatchRows; ++r)
+            for (qint64 k = first; k <= last; ++k) {
+                if (f == wexRowItemAsArray)
+                    g_rowForms[r] = values[n++];
+                else
+                    g_cache[std::make_tuple(int(f), r, k)] = values[n++];
+            }
+    }
 }
 
 // The page's text and the progress steps go ahead of each crossing (the program sees them in the order
@@ -345,35 +375,14 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
         return answer(Value{}, result);
     }
     qint64 first = 0, last = 0;
-    if (argc == 2 && args[0].type == wexPhpInt && args[1].type == wexPhpInt && itemRange(fn, first, last)
-        && args[1].i >= first && args[1].i <= last && args[0].i >= 0) {
-        const auto key = std::make_tuple(fn, qint64(args[0].i), qint64(args[1].i));
-        auto it = g_cache.find(key);
-        if (it == g_cache.end()) {
-            if (g_cache.size() > MaxCached)
-                g_cache.clear();
-            const qint64 row = args[0].i;
-            const QList<Value> values = fetchBlock(fn, row, first, last);
-            qsizetype n = 0;
-            for (qint64 r = row; r < row + phprun::BatchRows; ++r)
-                for (qint64 k = first; k <= last; ++k)
-                    g_cache[std::make_tuple(fn, r, k)] = values[n++];
-            it = g_cache.find(key);
-        }
-        return answer(it->second, result);
-    }
-    if (fn == wexRowItemAsArray && argc == 1 && args[0].type == wexPhpInt && args[0].i >= 0) {
-        auto it = g_rowForms.find(args[0].i);
-        if (it == g_rowForms.end()) {
-            if (g_rowForms.size() > MaxRowForms)
-                g_rowForms.clear();
-            const qint64 row = args[0].i;
-            const QList<Value> values = fetchBlock(fn, row, 0, 0);
-            for (qint64 r = 0; r < phprun::BatchRows; ++r)
-                g_rowForms[row + r] = values[r];
-            it = g_rowForms.find(row);
-        }
-        return answer(it->second, result);
+    const bool perRow = phprun::blockItems(fn, first, last) && argc >= 1 && args[0].type == wexPhpInt && args[0].i >= 0
+                     && (fn == wexRowItemAsArray ? argc == 1
+                                                 : argc == 2 && args[1].type == wexPhpInt && args[1].i >= first && args[1].i <= last);
+    if (perRow) {
+        const qint64 row = args[0].i;
+        if (!cached(fn, row))
+            fetchBlocks(fn, row);
+        return answer(fn == wexRowItemAsArray ? g_rowForms[row] : g_cache[std::make_tuple(fn, row, qint64(args[1].i))], result);
     }
     for (int i = 0; i < argc; ++i) {
         if (args[i].type == wexPhpString && qsizetype(args[i].len) > phprun::MaxArgument) {
