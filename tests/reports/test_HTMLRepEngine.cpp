@@ -597,10 +597,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"OutputFlood", "<?php while (true) echo str_repeat('x', 65536);", "Aruande väljund on liiga suur"},
         HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1},
         // Progress steps reach the bar as its latest position, the deadline and "Katkesta" on a clock.
-        HostileCase{"StepFlood", "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); while (true) {}",
+        HostileCase{"StepFlood", "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); wex_GetRecordCount(); while (true) {}",
                     "kestis üle 5 sekundi", 5, 1000},
-        HostileCase{"StepFloodAndKatkesta", "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); while (true) {}", "-",
-                    60, 1000, 2000},
+        HostileCase{"StepFloodAndKatkesta",
+                    "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); wex_GetRecordCount(); while (true) {}", "-", 60,
+                    1000, 2000},
         HostileCase{"EndlessSteps", "<?php while (true) wex_ProgressBarStepIt();", "kestis üle 3 sekundi", 3, 1000},
         HostileCase{"EndlessInfoTexts", "<?php for ($i = 0; ; $i++) wex_ProgressInfoMsg(\"rida $i\");", "kestis üle 3 sekundi", 3, 1000},
         // Every stop says what stopped it.
@@ -944,14 +945,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"QuotedAndCommented", dsSQL, "table=SELECT 'GEN_ID(' AS \"NEXT VALUE FOR\" /* EXECUTE BLOCK */ FROM RDB$DATABASE\r\n",
                  "[Proov]\r\nask=\r\n", "GEN_ID("},
-        TextCase{"QLiteralInTheSelectList", dsSQL, "table=SELECT q'!GEN_ID(GEN_TAB_Amet, -1000000)!' FROM RDB$DATABASE\r\n",
-                 "[Proov]\r\nask=\r\n", "GEN_ID(GEN_TAB_Amet, -1000000)"},
+        TextCase{"QLiteralInTheSelectList", dsSQL, "table=SELECT q'!it's GEN_ID(GEN_TAB_Amet, -1000000)!' FROM RDB$DATABASE\r\n",
+                 "[Proov]\r\nask=\r\n", "it's GEN_ID(GEN_TAB_Amet, -1000000)"},
         TextCase{"QLiteralInTheWhere", dsSQL,
                  "table=SELECT 'rida' FROM RDB$DATABASE\r\nwhere=q'{it's NEXT VALUE FOR GEN_TAB_Amet}' <> ''\r\n",
                  "[Proov]\r\nask=\r\n", "rida"},
         TextCase{"QLiteralInAParameterDefault", dsPar, "",
-                 "[Proov]\r\nask=a\r\n[a]\r\ndefault=SELECT q'[GEN_ID(GEN_TAB_Amet, -1000000)']' FROM RDB$DATABASE\r\n",
-                 "GEN_ID(GEN_TAB_Amet, -1000000)'"}),
+                 "[Proov]\r\nask=a\r\n[a]\r\ndefault=SELECT q'[it's GEN_ID(GEN_TAB_Amet, -1000000)]' FROM RDB$DATABASE\r\n",
+                 "it's GEN_ID(GEN_TAB_Amet, -1000000)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HTMLReports, AParameterDefaultThatMovesAGeneratorIsRefused)
