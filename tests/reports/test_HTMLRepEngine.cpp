@@ -1151,6 +1151,32 @@ TEST_F(HTMLReports, KatkestaEndsASlowParameterDefault)
 }
 
 // A second run asked for while one is going (from a window the first keeps alive) is refused, not awaited.
+// A stream between the two that is no frames (the helper's, or the program's as the helper tells it) ends the
+// run with its own message, not a crash's.
+TEST(PHPRuntime, ABrokenStreamSaysSo)
+{
+    for (const char* helper : {"printf '\\377\\377\\377\\377broken'", "exit 4"}) {
+        SCOPED_TRACE(helper);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("helper.sh"));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\n") + helper + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TPHPRuntime::SetHelperPath(path);
+        TPHPRuntime::Result result;
+        try {
+            result = TPHPRuntime::Get().Execute(scriptRun(folder, "<?php echo 'ok';"));
+        } catch (const EAppError& e) {
+            result.message = e.message();
+        }
+        TPHPRuntime::SetHelperPath({});
+        EXPECT_EQ(result.status, TPHPRuntime::Crashed);
+        EXPECT_EQ(result.message, QStringLiteral("Aruande koostamine katkes: programmi ja PHP protsessi vaheline andmevoog oli vigane"));
+    }
+}
+
 TEST(PHPRuntime, ASecondRunDuringARunIsRefused)
 {
     QTemporaryDir folder;
