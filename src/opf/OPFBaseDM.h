@@ -115,10 +115,13 @@ public:
     // has none or several, which the program would not tell apart; connects and disconnects again.
     QString GuessUserRole(const QString& user, const QString& password);
     const fb::ConnectParams& connectParams() const { return m_params; }
+    // Roles every login holds beside its own (for a kind of work of its own): never taken for the login's role.
+    void SetSharedRoles(const QStringList& roles) { m_sharedRoles = roles; }
 
 private:
     fb::Database m_db;
     fb::ConnectParams m_params;
+    QStringList m_sharedRoles;
 };
 
 class TOPFUserRightsServiceNOP : public IUserRightsService {

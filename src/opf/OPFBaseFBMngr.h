@@ -117,8 +117,8 @@ public:
 
     // Every "[Property]" (any case) of the text outside literals, quoted names and comments replaced by its
     // column ("<alias>.<column>" with an alias); other bracketed texts stay.
-    QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped,
-                                     const QString& alias = {});
+    static QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped,
+                                            const QString& alias = {});
     // "<column>=<literal>" for every map entry from the last to the first; "<column>=:<property>" for
     // parameter-bound ones.
     void GetBOFieldValues(TBOBase& bo, const TBOOPFInfo& info, QStringList& lines);

@@ -7,6 +7,7 @@
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOVaadeFilter.h"
+#include "store/DBCreate.h"
 
 namespace {
 
@@ -126,15 +127,20 @@ void TFBBOManagerWEXSysteem::SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info)
 
         QStringList others;
         bool granted = false;
+        bool reader = false;  // the role of report SQL, which every login holds beside its own
         for (const QString& r : grantedRoles(action, name)) {
             if (!rollName.isEmpty() && r.compare(rollName, Qt::CaseInsensitive) == 0)
                 granted = true;
+            else if (r.compare(wexdb::ReportReaderRole, Qt::CaseInsensitive) == 0)
+                reader = true;
             else
                 others << r;
         }
         fb::revokeRoles(action.tr(), others, name);
         if (!rollName.isEmpty() && !granted)
             fb::grantRole(action.tr(), rollName, name);
+        if (!reader)
+            fb::grantRole(action.tr(), wexdb::ReportReaderRole, name);
 
         try {
             id = SaveBORow(action, obj, info);

@@ -136,10 +136,11 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
     EditBO(Ref<IBOBase>(OPFService->CreateNew<ISystemUser>().get()), dataWndClass<TFSysUserWnd>());
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '%1'").arg(Login)), QStringLiteral("1"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' "
-                                    "AND RDB$PRIVILEGE = 'M'")
-                         .arg(Login)),
-              QStringLiteral("WEX_SISESTAJA"));
+    // Its role, and the report readers' every login holds beside it.
+    EXPECT_EQ(wextest::column(m_admin, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE "
+                                                      "RDB$USER = '%1' AND RDB$PRIVILEGE = 'M' ORDER BY 1")
+                                           .arg(Login)),
+              (QStringList{QStringLiteral("WEX_ARUANNE"), QStringLiteral("WEX_SISESTAJA")}));
     const QString userId = scalar(QStringLiteral("SELECT UID FROM SYS_WEX_Users WHERE UserName = '%1'").arg(Login));
     ASSERT_FALSE(userId.isEmpty());
 
