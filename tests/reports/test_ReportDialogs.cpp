@@ -2108,6 +2108,45 @@ TEST_F(GraafikDialog, TheDayChartOfAUnitRunsThroughTheLauncher)
 
 namespace {
 
+// The day chart's date starts where its package's date default puts it, a date code or what a SELECT
+// default gave, as in the generated dialogs; today without a default.
+TEST_F(GraafikDialog, TheDayChartDialogStartsAtItsPackagesDateDefault)
+{
+    // A SELECT default runs under the run host's progress dialog.
+    reptest::RecordingRunHost host;
+    const QDate today = toQDate(FormToday());
+    struct Case {
+        const char* what;
+        QByteArray kuupaev;
+        QDate shown;
+    };
+    const Case cases[] = {
+        {"a SELECT default", "default=SELECT CAST('2025-12-10' AS DATE) FROM RDB$DATABASE\r\n", QDate(2025, 12, 10)},
+        {"the code of last month's last day", "default=3\r\n", QDate(today.year(), today.month(), 1).addDays(-1)},
+        {"the code of this month's first day", "default=6\r\n", QDate(today.year(), today.month(), 1)},
+        {"no default", "", today},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+        const Ref<IBOSysReport> report =
+            stored(95, QStringLiteral("Päeva graafik"), "[Päeva graafik]\r\nask=kuupaev\r\n[kuupaev]\r\ntype=rptDate\r\n" + c.kuupaev);
+        TPDFReportPaevaGraafikud r;
+        TFDlgPDFRepPaevaGraafikWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        QDate shown;
+        whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+            shown = toQDate(d->DEKuupaev->Date());
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1) << c.what;
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(toQDate(r.Kuupaev), c.shown) << c.what;
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->Value().toDate(), c.shown) << c.what;
+    }
+}
+
 TEST_F(GraafikDialog, TheContractMonthsDialogNeedsAContractAndAnOrderedRangeAndKeepsItsChoices)
 {
     exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
