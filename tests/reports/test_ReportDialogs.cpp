@@ -65,11 +65,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QWindow>
 #include <map>
 #include <optional>
 #include <QRegularExpression>
@@ -2145,6 +2147,41 @@ TEST_F(GraafikDialog, TheDayChartDialogStartsAtItsPackagesDateDefault)
         EXPECT_EQ(toQDate(r.Kuupaev), c.shown) << c.what;
         EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->Value().toDate(), c.shown) << c.what;
     }
+}
+
+// Keys typed on while the contract's find dialog opens from the first of them reach the dialog's field:
+// "Koppel" typed quickly is searched as "Koppel", not as "K" with what came after the dialog showed.
+TEST_F(GraafikDialog, TheContractsFindKeepsTheKeysTypedWhileItOpens)
+{
+    TFDlgPDFRepTLGraafikudWnd d;
+    d.show();
+    d.activateWindow();
+    pumpEvents();
+    d.CETooleping->Edit()->setFocus();
+    pumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d.CETooleping->Edit());
+    QString searched;
+    whenModal<TFDlgFindToolepingWnd>(qApp, [&](TFDlgFindToolepingWnd* f) {
+        searched = f->EPerenimi()->text();
+        f->ActBtnClose()->trigger();
+    });
+    // All six keys wait in the queue, as keys typed faster than the dialog opens do; the first opens it.
+    const QString typed = QStringLiteral("Koppel");
+    for (const QChar c : typed)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(d.windowHandle(), new QKeyEvent(type, Qt::Key_A + (c.toUpper().unicode() - u'A'), Qt::NoModifier, QString(c)));
+    pumpEvents();
+    EXPECT_EQ(searched, typed);
+    // Nothing was kept for a later dialog, and a key now opens the find again with itself alone.
+    searched.clear();
+    whenModal<TFDlgFindToolepingWnd>(qApp, [&](TFDlgFindToolepingWnd* f) {
+        searched = f->EPerenimi()->text();
+        f->ActBtnClose()->trigger();
+    });
+    QCoreApplication::postEvent(d.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("T")));
+    pumpEvents();
+    EXPECT_EQ(searched, QStringLiteral("T"));
+    d.hide();
 }
 
 TEST_F(GraafikDialog, TheContractMonthsDialogNeedsAContractAndAnOrderedRangeAndKeepsItsChoices)
