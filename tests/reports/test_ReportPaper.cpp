@@ -24,6 +24,7 @@
 #include "ReportDialogSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -201,8 +202,10 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         const QStringList outside = pdflayout::outsideCropBox(*r);
         EXPECT_TRUE(outside.isEmpty()) << outside.size() << " findings:\n" << outside.mid(0, 20).join(u'\n').toStdString();
         if (!pictures.isEmpty()) {
+            // The report's number and the case's place in the table name the file and its pictures.
             QDir().mkpath(pictures);
-            const QString name = QString::fromUtf8(c.what).section(u' ', 0, 0) + u'-' + QString::number(qHash(QString::fromUtf8(c.what)) % 1000);
+            const QString name = QStringLiteral("paper-%1-%2").arg(QString::fromUtf8(c.what).section(u' ', 0, 0)).arg(&c - cases.data());
+            QFile::copy(file, QDir(pictures).filePath(name + QStringLiteral(".pdf")));
             pdftest::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                           QStringLiteral("-l"), QStringLiteral("3"), file,
                                                           QDir(pictures).filePath(name)});
