@@ -62,6 +62,14 @@ QDate MakeDate(int code, const QDate& today)
     }
 }
 
+QDate DefaultDate(const QString& text, const QDate& today)
+{
+    if (text.size() == 10)
+        if (const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); d.isValid())
+            return d;
+    return MakeDate(text.toInt(), today);
+}
+
 QStringList GetListItems(const QString& listText)
 {
     QStringList captions;
