@@ -48,7 +48,8 @@ public:
     QString Description() override;
 
     Ref<ISystemRole> GetRoll() override;
-    void SetRoll(ISystemRole* value) override { m_roll = value; }
+    // A new role marks the user changed: a save grants it (and takes the old one away).
+    void SetRoll(ISystemRole* value) override { SetRefProp(m_roll, value); }
     QString GetUserName() override;
     void SetUserName(const QString& value) override;
     WEX_BO_FIELD_PAIR(QString, PassWord, m_password, SetStrProp, override)

@@ -1013,8 +1013,7 @@ bool TFWEXMainWnd::FormCloseQuery()
     if (m_idleClosing || m_idleWarned)
         return true;
     if (SysSetup && SysSetup->GetConfirmExitApp())
-        // In the language of the box's buttons, Qt's own texts, which follow the language of the login: a switch
-        // in the settings reaches both at the next login.
+        // In the language of the box's buttons, Qt's own texts (which follow a switch in the settings at once).
         return AskYesNo(QtLanguage() == uilEnglish ? QStringLiteral("Do you want to exit the program?")
                                                    : QStringLiteral("Kas soovid programmist väljuda?"),
                         this);

@@ -226,5 +226,9 @@ private:
 // Writes the remote-support client's configuration file (the gateway login from the ini section "Kaughooldus").
 void CreateNetOPCfgFile(const QString& fileName, const QString& firma, const QString& port, const QString& addr);
 
+// A text of the main window's commands (their file dialogs' titles and filters, what they report) in the
+// interface language.
+QString MainWndText(const QString& text);
+
 // The main window while it exists.
 extern QPointer<TFWEXMainWnd> FWEXMainWnd;

@@ -14,8 +14,10 @@
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
 #include "forms/editors/FAYPlaanid.h"
+#include "forms/base/EnglishTexts.h"
 #include "forms/base/FBaseWizard.h"
 #include "forms/base/FormEnv.h"
+#include "forms/base/QtLanguage.h"
 #include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/pickers/WEXDlgs.h"
@@ -31,7 +33,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,7 +164,50 @@ void writeNetOpConfig(const QString& fileName, const QString& firma, const QStri
         throw EBOError(QStringLiteral("Faili \"%1\" ei saa kirjutada: %2").arg(fileName, file.errorString()));
 }
 
+const TEnglishTexts& englishTexts()
+{
+    static const TEnglishTexts texts{
+        // backup
+        {QStringLiteral("Salvesta varukoopia..."), QStringLiteral("Save backup...")},
+        {QStringLiteral("Salvesta varukoopia serveris..."), QStringLiteral("Save backup on the server...")},
+        {QStringLiteral("Firebirdi varukoopia (*.fbk)"), QStringLiteral("Firebird backup (*.fbk)")},
+        {QStringLiteral("Firebirdi andmebaas (*.fdb)"), QStringLiteral("Firebird database (*.fdb)")},
+        {QStringLiteral("Varukoopia salvestatud faili \"%1\""), QStringLiteral("Backup saved to the file \"%1\"")},
+        {QStringLiteral("Varukoopia salvestatud serveris faili \"%1\""),
+         QStringLiteral("Backup saved on the server to the file \"%1\"")},
+        // report packages and scripts
+        {QStringLiteral("Vali aruandefail"), QStringLiteral("Choose report file")},
+        {QStringLiteral("WEX aruande kirjeldus (*.VRK *.vrk)"), QStringLiteral("WEX report description (*.VRK *.vrk)")},
+        {QStringLiteral("ZIP failid (*.zip *.ZIP)"), QStringLiteral("ZIP files (*.zip *.ZIP)")},
+        {QStringLiteral("Vali skript"), QStringLiteral("Choose script")},
+        {QStringLiteral("SQL failid (*.sql)"), QStringLiteral("SQL files (*.sql)")},
+        {QStringLiteral("ZIP failid (*.zip)"), QStringLiteral("ZIP files (*.zip)")},
+        {QStringLiteral("Kõik failid (*)"), QStringLiteral("All files (*)")},
+        // exports
+        {QStringLiteral("Salvesta graafik..."), QStringLiteral("Save schedule...")},
+        {QStringLiteral("Tekst (*.txt)"), QStringLiteral("Text (*.txt)")},
+        {QStringLiteral("Jaoskondade tunnid"), QStringLiteral("Hours by section")},
+        {QStringLiteral("Analüütika tunnid"), QStringLiteral("Hours by analytics codes")},
+        {QStringLiteral("Allüksuste tunnid"), QStringLiteral("Hours by department")},
+        {QStringLiteral("CSV failid (*.csv)"), QStringLiteral("CSV files (*.csv)")},
+        {QStringLiteral("Palun oota..."), QStringLiteral("Please wait...")},
+        {QStringLiteral("Salvestatud faili %1"), QStringLiteral("Saved to the file %1")},
+    };
+    return texts;
+}
+
+// The filters of a file dialog, each in the interface language.
+QString filtersText(std::initializer_list<const char*> filters)
+{
+    QStringList shown;
+    for (const char* filter : filters)
+        shown << MainWndText(QString::fromUtf8(filter));
+    return shown.join(QStringLiteral(";;"));
+}
+
 }  // namespace
+
+QString MainWndText(const QString& text) { return InUILanguage(englishTexts(), text); }
 
 void CreateNetOPCfgFile(const QString& fileName, const QString& firma, const QString& port, const QString& addr)
 {
@@ -433,8 +477,13 @@ void TFWEXMainWnd::miLooGraafikClick()
 
 void TFWEXMainWnd::miSatingudClick()
 {
+    const TUILanguage before = FormUILanguage();
     if (!MainMenuLaunchers().ShowOptionsDlg || !MainMenuLaunchers().ShowOptionsDlg(this))
         return;
+    // The windows opened from now on speak the language chosen; Qt's own texts in them (the boxes' buttons, the
+    // file dialogs, the text fields' menus) follow at once too.
+    if (FormUILanguage() != before)
+        SetQtLanguage(FormUILanguage());
     ApplyToolbarCfg();
     ApplyIdleWatch();
     m_kuuGraafik->RefreshCfgInfo();
@@ -446,25 +495,26 @@ void TFWEXMainWnd::miTeeVarukoopiaClick()
     const QString proposed = QStringLiteral("WEX") + FormDateText(QStringLiteral("yyyymmdd"), dateOf(FormToday())) +
                              QStringLiteral(".fbk");
     QString chosenFilter;
-    const QString path = m_saveDlg(server ? QStringLiteral("Salvesta varukoopia serveris...") : QStringLiteral("Salvesta varukoopia..."),
-                                   QStringLiteral("Firebirdi varukoopia (*.fbk);;Firebirdi andmebaas (*.fdb);;Kõik failid (*)"),
+    const QString path = m_saveDlg(MainWndText(server ? QStringLiteral("Salvesta varukoopia serveris...")
+                                                      : QStringLiteral("Salvesta varukoopia...")),
+                                   filtersText({"Firebirdi varukoopia (*.fbk)", "Firebirdi andmebaas (*.fdb)", "Kõik failid (*)"}),
                                    proposed, &chosenFilter);
     if (path.isEmpty())
         return;
     OPFService->BackupDatabase(path);
     sysOptions().SetBackupDate(dateOf(FormToday()));
     OPFService->SaveBO(SysOptions.get());
-    ShowInfoMsg((server ? QStringLiteral("Varukoopia salvestatud serveris faili \"%1\"")
-                        : QStringLiteral("Varukoopia salvestatud faili \"%1\""))
+    ShowInfoMsg(MainWndText(server ? QStringLiteral("Varukoopia salvestatud serveris faili \"%1\"")
+                                   : QStringLiteral("Varukoopia salvestatud faili \"%1\""))
                     .arg(path),
                 this);
 }
 
 void TFWEXMainWnd::miLisaAruanneClick()
 {
-    QString chosenFilter = QStringLiteral("ZIP failid (*.zip *.ZIP)");
-    const QString path = m_openDlg(QStringLiteral("Vali aruandefail"),
-                                   QStringLiteral("WEX aruande kirjeldus (*.VRK *.vrk);;ZIP failid (*.zip *.ZIP);;Kõik failid (*)"),
+    QString chosenFilter = MainWndText(QStringLiteral("ZIP failid (*.zip *.ZIP)"));
+    const QString path = m_openDlg(MainWndText(QStringLiteral("Vali aruandefail")),
+                                   filtersText({"WEX aruande kirjeldus (*.VRK *.vrk)", "ZIP failid (*.zip *.ZIP)", "Kõik failid (*)"}),
                                    QString(), &chosenFilter);
     if (path.isEmpty())
         return;
@@ -474,9 +524,9 @@ void TFWEXMainWnd::miLisaAruanneClick()
 
 void TFWEXMainWnd::miExecScriptClick()
 {
-    QString chosenFilter = QStringLiteral("ZIP failid (*.zip)");
-    const QString path = m_openDlg(QStringLiteral("Vali skript"),
-                                   QStringLiteral("SQL failid (*.sql);;ZIP failid (*.zip);;Kõik failid (*)"), QString(),
+    QString chosenFilter = MainWndText(QStringLiteral("ZIP failid (*.zip)"));
+    const QString path = m_openDlg(MainWndText(QStringLiteral("Vali skript")),
+                                   filtersText({"SQL failid (*.sql)", "ZIP failid (*.zip)", "Kõik failid (*)"}), QString(),
                                    &chosenFilter);
     if (path.isEmpty())
         return;
@@ -514,11 +564,12 @@ void TFWEXMainWnd::afterScriptRun()
 void TFWEXMainWnd::miSalvestaGraafikClick()
 {
     // The spreadsheet is an Excel workbook (.xlsx); a name without a suffix gets the chosen kind's.
-    const QStringList filters = {QStringLiteral("Excel (*.xlsx)"), QStringLiteral("HTML (*.html)"), QStringLiteral("XML (*.xml)"),
-                                 QStringLiteral("Tekst (*.txt)")};
+    const QStringList filters = filtersText({"Excel (*.xlsx)", "HTML (*.html)", "XML (*.xml)", "Tekst (*.txt)"})
+                                    .split(QStringLiteral(";;"));
     QString chosen = filters.front();
     const QString proposed = QString::asprintf("WEX%.4d%.2d", GetAasta(), GetKuu());
-    const QString path = m_saveDlg(QStringLiteral("Salvesta graafik..."), filters.join(QStringLiteral(";;")), proposed, &chosen);
+    const QString path = m_saveDlg(MainWndText(QStringLiteral("Salvesta graafik...")), filters.join(QStringLiteral(";;")),
+                                   proposed, &chosen);
     if (path.isEmpty())
         return;
     const int index = filters.indexOf(chosen);

@@ -22,17 +22,17 @@ void runHourExport(QWidget* parent, const TFWEXMainWnd::TFileDialog& fileDialog,
     const Ref<IBOList> lepingud = EnsureWEXQuerys().GetToolepingud(aasta, kuu);
     if (!lepingud)
         return;
-    const QString filter = QStringLiteral("CSV failid (*.csv)");
+    const QString filter = MainWndText(QStringLiteral("CSV failid (*.csv)"));
     QString chosen = filter;
     // The file is comma-separated text whatever the name: a name without a suffix gets ".csv".
-    const QString path = WithDefaultSuffix(fileDialog(title, filter, QString(), &chosen), QStringLiteral("csv"));
+    const QString path = WithDefaultSuffix(fileDialog(MainWndText(title), filter, QString(), &chosen), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     std::optional<QStringList> read;
     std::exception_ptr error;
     {
         TFDlgShowProgressWnd progress(parent);
-        progress.setWindowTitle(QStringLiteral("Palun oota..."));
+        progress.setWindowTitle(MainWndText(QStringLiteral("Palun oota...")));
         progress.SetIsCancellable(true);
         // An error ends the dialog (a cancellable one would wait for its button) and reaches the error box after it.
         progress.Execute([&] {
@@ -48,7 +48,7 @@ void runHourExport(QWidget* parent, const TFWEXMainWnd::TFileDialog& fileDialog,
     if (!read)
         return;
     SaveHourExport(path, *read);
-    ShowInfoMsg(QStringLiteral("Salvestatud faili ") + path, parent);
+    ShowInfoMsg(MainWndText(QStringLiteral("Salvestatud faili %1")).arg(path), parent);
 }
 
 }  // namespace

@@ -166,10 +166,9 @@ TEST_F(BOListDlg, ADeleteTheDatabaseRefusesShowsWhyAndKeepsTheRow)
     run(dlg, QStringLiteral("ActDBDelete"));
     ASSERT_EQ(boxes.texts.size(), 2);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Kas tõesti soovid kirjet \"Kokk\" kustutada?"));
-    EXPECT_TRUE(boxes.texts[1].startsWith(QStringLiteral(
-        "Ei saa kirjet \"Ametinimetus: Kokk\" kustutada kuna see on mingite teiste andmete kirjeldamisel "
-        "kasutusel.\r\n\r\n\r\nEi saa andmeid kustutada")))
-        << boxes.texts[1].toStdString();
+    // Said once: the engine's refusal, in Estonian, says no more than the dialog's own sentence.
+    EXPECT_EQ(boxes.texts[1], QStringLiteral("Ei saa kirjet \"Ametinimetus: Kokk\" kustutada kuna see on mingite teiste "
+                                             "andmete kirjeldamisel kasutusel."));
     EXPECT_TRUE(stored().contains(QStringLiteral("Kokk")));
     EXPECT_TRUE(shown(dlg).contains(QStringLiteral("Kokk")));
     EXPECT_EQ(current(dlg), QStringLiteral("Kokk"));

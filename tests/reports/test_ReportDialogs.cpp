@@ -148,7 +148,7 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
     MsgRecorder boxes;
     bool confirmed = false;
     whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
-        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Kõik tüübid parameetrid"));
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Aruande \"Kõik tüübid\" parameetrid"));
         EXPECT_EQ(dlg->ControlOf(QStringLiteral("konst")), nullptr);
         saveWindowShot(dlg, QStringLiteral("report-params-all-types"));
         auto* valik = static_cast<QComboBox*>(dlg->ControlOf(QStringLiteral("valik")));
@@ -207,6 +207,45 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
     });
     EXPECT_FALSE(again.AskUserParams());
 }
+
+// The generated dialog's title names its report as the package gives it, in a sentence of the user's language.
+struct ParamsTitleCase {
+    const char* name;
+    TUILanguage language;
+    QString title;
+    QString cancel;
+};
+
+class ReportParamsTitle : public ReportDialogs, public ::testing::WithParamInterface<ParamsTitleCase> {};
+
+TEST_P(ReportParamsTitle, NamesTheReportInTheUsersLanguage)
+{
+    const ParamsTitleCase& c = GetParam();
+    const Ref<IBOSysReport> report = stored(92, QStringLiteral("Allüksuste lepingud (HTML)"),
+                                            "[Allüksuste lepingud (HTML)]\r\nask=tekst\r\n[tekst]\r\nlabel=Tekst\r\n");
+    std::optional<EnglishScope> english;
+    if (c.language == uilEnglish)
+        english.emplace();
+    TReportParamEng engine(report.get());
+    QString title, cancel;
+    whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
+        title = dlg->windowTitle();
+        cancel = dlg->ActBtnClose()->text();
+        saveWindowShot(dlg, QStringLiteral("report-params-title-") + QString::fromLatin1(c.name));
+        dlg->ActBtnClose()->trigger();
+    });
+    EXPECT_FALSE(engine.AskUserParams());
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(cancel, c.cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ReportParamsTitle,
+    ::testing::Values(ParamsTitleCase{"et", uilEstonian, QStringLiteral("Aruande \"Allüksuste lepingud (HTML)\" parameetrid"),
+                                      QStringLiteral("Tühista")},
+                      ParamsTitleCase{"en", uilEnglish, QStringLiteral("Parameters of report \"Allüksuste lepingud (HTML)\""),
+                                      QStringLiteral("Cancel")}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ReportDialogs, ADateFromASelectDefaultIsShownAsThatDate)
 {

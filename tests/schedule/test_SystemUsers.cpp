@@ -249,6 +249,44 @@ TEST_F(SystemUsers, SaveWritesRowGrantAndAccessRowsAndReadsBack)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_UsrR_Osakond WHERE UserID = %1").arg(id)), "1");
 }
 
+// A role set through the object alone (nothing else changed) is what a save grants; the role the user has
+// already leaves the user unchanged.
+struct RoleChangeCase {
+    const char* name;
+    TBOID role;
+    bool changed;
+    QStringList granted;
+};
+
+class SystemUserRoleChange : public SystemUsers, public ::testing::WithParamInterface<RoleChangeCase> {};
+
+TEST_P(SystemUserRoleChange, IsSavedOnItsOwn)
+{
+    const RoleChangeCase& c = GetParam();
+    const QString login = QStringLiteral("ROLLIVAHETUS_") + QString::fromLatin1(c.name).toUpper();
+    Ref<ISystemUser> u = newUser(login, 3);
+    u->Save();
+    Ref<ISystemUser> r = reread(u);
+    ASSERT_TRUE(r->GetRoll());
+    ASSERT_EQ(r->GetRoll()->GetID(), 3);
+    r->SetRoll(role(c.role));
+    auto* object = dynamic_cast<TSystemUser*>(r.get());
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->state() == boChanged, c.changed);
+    r->Save();
+    EXPECT_EQ(grantedRoles(login), c.granted);
+    Ref<ISystemUser> again = reread(r);
+    ASSERT_TRUE(again->GetRoll());
+    EXPECT_EQ(again->GetRoll()->GetID(), c.role);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, SystemUserRoleChange,
+    ::testing::Values(RoleChangeCase{"Sisestaja", 5, true, {"WEX_ARUANNE", "WEX_SISESTAJA"}},
+                      RoleChangeCase{"Vaatleja", 2, true, {"WEX_ARUANNE", "WEX_VAATLEJA"}},
+                      RoleChangeCase{"Sama", 3, false, {"WEX_ARUANNE", "WEX_PLANEERIJA"}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(SystemUsers, FailedSaveLeavesNoRowNoGrantNoAccessRows)
 {
     Ref<IBOAllyksus> a = unit(QStringLiteral("Kasutaja tagasi-üksus"));

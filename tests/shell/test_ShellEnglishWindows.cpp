@@ -235,6 +235,61 @@ TEST_F(ShellEnglishWindows, AnEnglishLoginShowsNoEstonianCaptionAndAnEstonianOne
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
+// The main window's file dialogs (backup, report package, script, the schedule and hour exports): their titles
+// and filters in the login's language, as the menus that open them.
+struct MainFileDialog {
+    const char* item;
+    QString estonian;
+    QString english;
+};
+
+TEST_F(ShellEnglishWindows, TheMainWindowsFileDialogsFollowTheLanguage)
+{
+    const QList<MainFileDialog> dialogs{
+        {"miTeeVarukoopia", QStringLiteral("Salvesta varukoopia...|Firebirdi varukoopia (*.fbk);;Firebirdi andmebaas (*.fdb);;Kõik failid (*)"),
+         QStringLiteral("Save backup...|Firebird backup (*.fbk);;Firebird database (*.fdb);;All files (*)")},
+        {"miLisaAruanne", QStringLiteral("Vali aruandefail|WEX aruande kirjeldus (*.VRK *.vrk);;ZIP failid (*.zip *.ZIP);;Kõik failid (*)"),
+         QStringLiteral("Choose report file|WEX report description (*.VRK *.vrk);;ZIP files (*.zip *.ZIP);;All files (*)")},
+        {"miExecScript", QStringLiteral("Vali skript|SQL failid (*.sql);;ZIP failid (*.zip);;Kõik failid (*)"),
+         QStringLiteral("Choose script|SQL files (*.sql);;ZIP files (*.zip);;All files (*)")},
+        {"miSalvestaGraafik", QStringLiteral("Salvesta graafik...|Excel (*.xlsx);;HTML (*.html);;XML (*.xml);;Tekst (*.txt)"),
+         QStringLiteral("Save schedule...|Excel (*.xlsx);;HTML (*.html);;XML (*.xml);;Text (*.txt)")},
+        {"Jaoskondadetunnid1", QStringLiteral("Jaoskondade tunnid|CSV failid (*.csv)"), QStringLiteral("Hours by section|CSV files (*.csv)")},
+        {"mmiAnalyytikaTunnid", QStringLiteral("Analüütika tunnid|CSV failid (*.csv)"),
+         QStringLiteral("Hours by analytics codes|CSV files (*.csv)")},
+        {"miExpAllyksusteTH", QStringLiteral("Allüksuste tunnid|CSV failid (*.csv)"), QStringLiteral("Hours by department|CSV files (*.csv)")},
+    };
+    MsgRecorder boxes;
+    for (const char* language : {"uilEstonian", "uilEnglish"}) {
+        SCOPED_TRACE(language);
+        const bool english = QLatin1String(language) == QLatin1String("uilEnglish");
+        ReleaseLogin();
+        setLanguage(language);
+        ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+        InstallMainMenuWizards();
+        auto wnd = mainWindow(2024, 3);
+        wnd->FinishConstruction();
+        QString shown;
+        // Each dialog is answered with Cancel: nothing is written.
+        const auto dialog = [&shown](const QString& title, const QString& filter, const QString&, QString* chosen) {
+            shown = title + u'|' + filter;
+            if (chosen && !chosen->isEmpty() && !filter.split(QStringLiteral(";;")).contains(*chosen))
+                shown += QStringLiteral(" (no filter ") + *chosen + u')';
+            return QString();
+        };
+        wnd->SetSaveFileDialog(dialog);
+        wnd->SetOpenFileDialog(dialog);
+        for (const MainFileDialog& d : dialogs) {
+            QAction* item = wnd->MenuItem(QString::fromLatin1(d.item));
+            ASSERT_TRUE(item) << d.item;
+            shown.clear();
+            item->trigger();
+            EXPECT_EQ(shown, english ? d.english : d.estonian) << d.item;
+        }
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
 // The import windows' kinds of data and the source's warning about a file's letters follow the login's language.
 TEST_F(ShellEnglishWindows, TheImportKindsAndTheSourcesWarningFollowTheLanguage)
 {

@@ -7,6 +7,7 @@
 #include "shell/DemoBuild.h"
 #include "shell/MainMenuLaunchers.h"
 #include "shell/windows/FDlgOptions.h"
+#include "shell/windows/FOptGeneral.h"
 #include "shell/windows/FOptParanoia.h"
 #include "shell/windows/FOptToolbar.h"
 
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSet>
@@ -252,22 +254,55 @@ TEST_F(ShellMainWnd, InputBeforeTheSecondTickKeepsTheWindowAndTheExitQuestionIsA
     EXPECT_TRUE(wnd->isVisible());
     EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas soovid programmist väljuda?"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Jah"));
-    // The question speaks the language of the box's buttons: right after the switch to English in the settings
-    // (which reaches Qt's texts at the next login) it stays Estonian over "Jah" and "Ei" ...
-    sysSetup().SetUILanguage(uilEnglish);
-    boxes.answers = {TMsgAnswer::No};
-    wnd->close();
-    EXPECT_TRUE(wnd->isVisible());
-    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas soovid programmist väljuda?"));
-    // ... and is English over "Yes" and "No" once the login is English.
-    SetQtLanguage(uilEnglish);
-    boxes.answers = {TMsgAnswer::No};
-    wnd->close();
-    EXPECT_TRUE(wnd->isVisible());
-    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Do you want to exit the program?"));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
-    SetQtLanguage(uilEstonian);
-    sysSetup().SetUILanguage(uilEstonian);
+}
+
+// A language switched in "Seaded..." reaches the exit question and Qt's own buttons under it at once, both ways:
+// the box the program shows, not a recorder.
+TEST_F(ShellMainWnd, TheExitQuestionAndItsButtonsFollowTheLanguageSwitchedInTheSettings)
+{
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    sysSetup().SetConfirmExitApp(true);
+    InstallMainMenuWizards();
+    auto wnd = mainWindow(2024, 3);
+    wnd->show();
+    pumpEvents();
+    QAction* settings = wnd->MenuItem(QStringLiteral("miSatingud"));
+    ASSERT_TRUE(settings);
+    const struct {
+        const char* name;
+        int language;  // the item of "Keel"
+        QString question;
+        QStringList buttons;
+    } steps[] = {
+        {"en", 1, QStringLiteral("Do you want to exit the program?"), {QStringLiteral("&Yes"), QStringLiteral("&No")}},
+        {"et", 0, QStringLiteral("Kas soovid programmist väljuda?"), {QStringLiteral("&Jah"), QStringLiteral("&Ei")}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        whenModal<TFOptionsDlgWnd>(wnd.get(), [&step](TFOptionsDlgWnd* dlg) {
+            ASSERT_TRUE(dlg->FocusNode(0));
+            auto* general = qobject_cast<TFGeneralOptWnd*>(dlg->CurrentPage());
+            ASSERT_TRUE(general);
+            general->CBLanguage->setCurrentIndex(step.language);
+            dlg->ActBtnOK()->trigger();
+        });
+        settings->trigger();
+        pumpEvents();
+        ASSERT_EQ(int(FormUILanguage()), step.language);
+        QString question;
+        QStringList buttons;
+        whenModal<QMessageBox>(wnd.get(), [&](QMessageBox* box) {
+            question = box->text();
+            for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                buttons << (box->button(b) ? box->button(b)->text() : QString());
+            saveWindowShot(box, QStringLiteral("main-exit-question-after-switch-") + QString::fromLatin1(step.name));
+            box->button(QMessageBox::No)->click();
+        });
+        wnd->close();
+        EXPECT_TRUE(wnd->isVisible());
+        EXPECT_EQ(question, step.question);
+        EXPECT_EQ(buttons, step.buttons);
+    }
 }
 
 TEST_F(ShellMainWnd, TheVersionBoxAndTheProposedExportName)

@@ -8,6 +8,7 @@
 #include "forms/widgets/ActionList.h"
 #include "forms/widgets/ObjectListView.h"
 #include "opf/cBOList.h"
+#include "opf/fb/FbError.h"
 #include "schedule/BOTyypGr.h"
 
 #include <QAction>
@@ -325,10 +326,16 @@ void TFBOListDlgWnd::ActDBDeleteExecute()
     } catch (const EBOMngrError& e) {
         if (e.code() != 146)
             throw;
-        ShowErrorMsg(QStringLiteral("Ei saa kirjet \"%1: %2\" kustutada kuna see on mingite teiste andmete "
-                                    "kirjeldamisel kasutusel.\r\n\r\n\r\n%3")
-                         .arg(bo->BOName(), bo->Description(), e.message()),
-                     this);
+        QString text = QStringLiteral("Ei saa kirjet \"%1: %2\" kustutada kuna see on mingite teiste andmete "
+                                      "kirjeldamisel kasutusel.")
+                           .arg(bo->BOName(), bo->Description());
+        // The refusal's own words say the same as the sentence above: only what it adds follows.
+        QString more = e.message();
+        if (more.startsWith(fb::recordInUseMessage()))
+            more = more.mid(fb::recordInUseMessage().size()).trimmed();
+        if (!more.isEmpty())
+            text += QStringLiteral("\r\n\r\n\r\n") + more;
+        ShowErrorMsg(text, this);
         return;
     }
     RefreshList();

@@ -31,6 +31,11 @@ QStringList Error::argsOf(qint64 code) const
 
 QString Error::userText() const { return userMessage(*this); }
 
+QString recordInUseMessage()
+{
+    return QStringLiteral("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!");
+}
+
 QString tooLongMessage(const QString& field, int room, int length)
 {
     const QString tail = QStringLiteral("lubatud on kuni %1 märki, antud %2.").arg(room).arg(length);
@@ -101,7 +106,7 @@ QString userMessage(const Error& e)
     if (e.hasCode(isc_foreign_key_target_doesnt_exist))
         return QStringLiteral("Kirje viitab andmetele, mida andmebaasis enam ei ole (need on vahepeal kustutatud)!");
     if (e.hasCode(isc_foreign_key))
-        return QStringLiteral("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!");
+        return recordInUseMessage();
     if (e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup))
         return QStringLiteral("Samade andmetega kirje on andmebaasis juba olemas!");
     if (e.hasCode(isc_update_conflict) || e.hasCode(isc_deadlock) || e.hasCode(isc_lock_conflict))

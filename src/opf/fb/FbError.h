@@ -54,6 +54,9 @@ private:
 // engine's own text stays in the error for the log.
 QString userMessage(const Error& e);
 
+// What the user reads of a delete the engine refuses because other records refer to the record.
+QString recordInUseMessage();
+
 // A text longer than its column holds: "Välja "<field>" väärtus on liiga pikk: lubatud on kuni <room> märki,
 // antud <length>." (without a field name: "Väärtus on liiga pikk: ...").
 QString tooLongMessage(const QString& field, int room, int length);

@@ -95,7 +95,7 @@ TFRepParamsDlgWnd::TFRepParamsDlgWnd(TReportParamEng& engine, const QStringList&
     : TFBaseBtn2DlgWnd(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("FRepParamsDlg"));
-    setWindowTitle(QStringLiteral("%1 parameetrid").arg(engine.Report()->GetName()));
+    setWindowTitle(QStringLiteral("Aruande \"%1\" parameetrid").arg(engine.Report()->GetName()));
     ActBtnOK()->setText(QStringLiteral("OK"));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     m_settings = engine.GetUsersSetup();
@@ -114,6 +114,13 @@ TFRepParamsDlgWnd::TFRepParamsDlgWnd(TReportParamEng& engine, const QStringList&
     setMinimumWidth(qMax(300, grid->sizeHint().width() + 40));
     if (BtnOK())
         BtnOK()->setDefault(true);
+}
+
+void TFRepParamsDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        setWindowTitle(QStringLiteral("Parameters of report \"%1\"").arg(m_engine.Report()->GetName()));
 }
 
 QWidget* TFRepParamsDlgWnd::ControlOf(const QString& name) const

@@ -25,6 +25,10 @@ public slots:
     void ActBtnOKExecute() override;
     void ActBtnOKUpdate(QAction* action) override;
 
+protected:
+    // The title in English; the parameters' labels are the report's own.
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     struct Row {
         TReportParameter* param;
