@@ -4,16 +4,21 @@
 
 #include "FormsTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -300,5 +305,87 @@ TEST_F(AskDlgs, NameFormatQuickChoicesAndTheEmptyFormat)
     EXPECT_EQ(dlg.LabPreview()->text(), QString());
 }
 
-}  // namespace
+// --- language
 
+// Everything an English user reads in a prompt: its title, labels, buttons, actions with their hints and list rows.
+QStringList shownTexts(QWidget* window)
+{
+    QSet<QString> texts{window->windowTitle()};
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QWidget* widget : window->findChildren<QWidget*>())
+        texts << widget->toolTip();
+    for (const QAction* action : window->findChildren<QAction*>())
+        texts << action->text() << action->toolTip() << action->statusTip();
+    for (const QListWidget* list : window->findChildren<QListWidget*>())
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+    texts.remove(QString());
+    QStringList sorted(texts.begin(), texts.end());
+    sorted.sort();
+    return sorted;
+}
+
+struct EnglishPrompt {
+    const char* name;
+    std::function<std::unique_ptr<TFBaseBtn2DlgWnd>()> open;
+    QStringList texts;
+};
+
+class AskDlgsInEnglish : public AskDlgs, public ::testing::WithParamInterface<EnglishPrompt> {};
+
+TEST_P(AskDlgsInEnglish, ShowNoEstonianOfTheirOwn)
+{
+    wextest::LoggedInUser user(QStringLiteral("anna"), uilEnglish);
+    const std::unique_ptr<TFBaseBtn2DlgWnd> dlg = GetParam().open();
+    dlg->FinishConstruction();
+    dlg->UpdateActions();
+    wextest::saveWindowShot(dlg.get(), QStringLiteral("AskDlgsInEnglish_") + QString::fromLatin1(GetParam().name));
+    QStringList expected = GetParam().texts;
+    expected.sort();
+    EXPECT_EQ(shownTexts(dlg.get()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, AskDlgsInEnglish,
+    ::testing::Values(
+        EnglishPrompt{"Integer", [] { return std::make_unique<TFDlgAskIntegerWnd>(); },
+                      {QStringLiteral("Please enter..."), QStringLiteral("OK"), QStringLiteral("Cancel")}},
+        EnglishPrompt{"Duration", [] { return std::make_unique<TFDlgAskHourAndMinWnd>(); },
+                      {QStringLiteral("Please enter"), QStringLiteral("&Hours"), QStringLiteral("&Minutes"),
+                       QStringLiteral("Hours"), QStringLiteral("OK"), QStringLiteral("Cancel")}},
+        EnglishPrompt{"Date", [] { return std::make_unique<TFSelectDateDlgWnd>(); },
+                      {QStringLiteral("Select date"), QStringLiteral("OK"), QStringLiteral("Close")}},
+        EnglishPrompt{"OrderedSet",
+                      [] {
+                          auto dlg = std::make_unique<TFDlgSelOrderedSetWnd>();
+                          dlg->SetItems({QStringLiteral("First name"), QStringLiteral("Last name")}, {1});
+                          return dlg;
+                      },
+                      {QStringLiteral("Select..."), QStringLiteral("Move up"), QStringLiteral("Move the selected row up"),
+                       QStringLiteral("Move down"), QStringLiteral("Move the selected row down"),
+                       QStringLiteral("Select all"), QStringLiteral("Tick every row"), QStringLiteral("Clear all ticks"),
+                       QStringLiteral("First name"), QStringLiteral("Last name"), QStringLiteral("OK"),
+                       QStringLiteral("Cancel")}},
+        // As the settings page opens it: the format first, then the window's language.
+        EnglishPrompt{"NameFormat",
+                      [] {
+                          auto dlg = std::make_unique<TFBuildToolineFormatDlgWnd>();
+                          dlg->setWindowTitle(QStringLiteral("Töölise identifitseerimine"));
+                          dlg->SetFormatString(QStringLiteral("%3:s %1:s"));
+                          return dlg;
+                      },
+                      {QStringLiteral("Employee identification"), QStringLiteral("Move up"),
+                       QStringLiteral("Move the item up by one place"), QStringLiteral("Move down"),
+                       QStringLiteral("Move the item down by one place"), QStringLiteral("Quick choices"),
+                       QStringLiteral("Choose one of the usual formats"), QStringLiteral("First name Last name"),
+                       QStringLiteral("Last name First name"), QStringLiteral("First name Last name Code"),
+                       QStringLiteral("Code Last name First name"), QStringLiteral("Code"), QStringLiteral("Last name"),
+                       QStringLiteral("First name"), QStringLiteral("ID code"), QStringLiteral("Department"),
+                       QStringLiteral("Position"), QStringLiteral("T0042 Maasikas "), QStringLiteral("OK"),
+                       QStringLiteral("Cancel")}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace

@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -732,6 +733,50 @@ TEST_F(KuuGraafikOpsTest, DeleteDialogWithOnlyExtraPaysKeepsTheItemsAndEnterCanc
     CurrentSysUser->SetLisatasuMaaramine(false);
     TFDlgConfirmDelTLKuuGrWnd dlg;
     EXPECT_FALSE(dlg.ChBLisatasud->isEnabled());
+}
+
+// The month's confirmations in the user's language, the month's name and the buttons the text names with them.
+TEST_F(KuuGraafikOpsTest, TheMonthsConfirmationsSpeakOneLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QString title, message, help, ok, cancel, newTitle, replace;
+    } cases[] = {
+        {uilEstonian, QStringLiteral("Palun kinnita..."),
+         QStringLiteral("Palun kinnita, et soovid töötajalt \"Mari Maasikas\" kustutada mai 2030 graafikust"),
+         QStringLiteral("Andmete kustutamiseks vajuta nupule [Kustuta], kui soovid andmed graafikusse alles jätta, siis "
+                        "vajuta nupule [Tühista]"),
+         QStringLiteral("Kustuta"), QStringLiteral("Tühista"), QStringLiteral("Palun vali..."),
+         QStringLiteral("Kustuta olemasolev graafik ja asenda see uuega")},
+        {uilEnglish, QStringLiteral("Please confirm..."),
+         QStringLiteral("Please confirm that you want to delete the May 2030 schedule of the employee \"Mari Maasikas\""),
+         QStringLiteral("To delete the data press [Delete]; to keep it in the schedule press [Cancel]"),
+         QStringLiteral("Delete"), QStringLiteral("Cancel"), QStringLiteral("Please choose..."),
+         QStringLiteral("Delete the existing schedule and replace it with the new one")},
+    };
+    const auto back = qScopeGuard([] {
+        SysSetup->SetUILanguage(uilEstonian);
+        SetSysNamesLocale_EE();
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        c.language == uilEnglish ? SetSysNamesLocale_EN() : SetSysNamesLocale_EE();
+        TFDlgConfirmDelTLKuuGrWnd del;
+        del.SetContractMonth(QStringLiteral("Mari Maasikas"), 2030, 5);
+        del.FinishConstruction();
+        saveWindowShot(&del, QStringLiteral("KuuGraafikOps_DlgConfirmDelTLKuuGr_%1").arg(int(c.language)));
+        EXPECT_EQ(del.windowTitle(), c.title);
+        EXPECT_EQ(del.STxtMsg->text(), c.message);
+        EXPECT_EQ(del.STxtHelp->text(), c.help);
+        EXPECT_EQ(del.BtnOK()->text(), c.ok);
+        EXPECT_EQ(del.BtnClose()->text(), c.cancel);
+        TFDlgConfirmNewGrWnd replace;
+        replace.FinishConstruction();
+        saveWindowShot(&replace, QStringLiteral("KuuGraafikOps_DlgConfirmNewGr_%1").arg(int(c.language)));
+        EXPECT_EQ(replace.windowTitle(), c.newTitle);
+        EXPECT_EQ(replace.RBDelGraafik->text(), c.replace);
+    }
 }
 
 TEST_F(KuuGraafikOpsTest, JanuaryPastedIntoFebruaryDropsTheLastDaysAndKeepModeAddsOnlyFreeSpans)

@@ -66,5 +66,7 @@ void PutEnglishTexts(QWidget* window, const TEnglishTexts& texts)
     for (QAction* a : window->findChildren<QAction*>()) {
         put(a->text(), [a](const QString& t) { a->setText(t); });
         put(a->toolTip(), [a](const QString& t) { a->setToolTip(t); });
+        // The hint the status bar shows while the pointer is over the action.
+        put(a->statusTip(), [a](const QString& t) { a->setStatusTip(t); });
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The English captions of a window with many texts: a table from each Estonian text to its English form,
 // put in place by one call from the window's DoSetFormLanguage over its title, labels, buttons, group
-// boxes, actions, tabs, wizard pages, tree items and tooltips. Texts the window writes later (counts,
-// page-dependent hints) choose their language where they are written (FormUILanguage).
+// boxes, actions (with their hints), tabs, wizard pages, tree items and tooltips. Texts the window writes
+// later (counts, page-dependent hints) choose their language where they are written (FormUILanguage).
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "forms/editors/FBuildToolineFormat.h"
 
+#include "forms/base/EnglishTexts.h"
 #include "forms/pickers/FSelOrderedSet.h"
 
 #include <QAction>
@@ -41,6 +42,34 @@ constexpr TQuickChoice QuickChoices[] = {
     {"Eesnimi Perenimi Kood", "%0:s %1:s %3:s"},
     {"Kood Perenimi Eesnimi", "%3:s %1:s %0:s"},
 };
+
+const TEnglishTexts& nameFormatTexts()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("Töölise identifitseerimine"), QStringLiteral("Employee identification")},
+        {QStringLiteral("Liiguta üles"), QStringLiteral("Move up")},
+        {QStringLiteral("Liiguta elementi ühe positsiooni võrra ülespoole"), QStringLiteral("Move the item up by one place")},
+        {QStringLiteral("Liiguta alla"), QStringLiteral("Move down")},
+        {QStringLiteral("Liiguta elementi ühe positsiooni võrra allapoole"),
+         QStringLiteral("Move the item down by one place")},
+        {QStringLiteral("Kiirvalikud"), QStringLiteral("Quick choices")},
+        {QStringLiteral("Vali eeldefineeritud formaatide hulgast"), QStringLiteral("Choose one of the usual formats")},
+        // the name parts, alone and in the quick choices
+        {QStringLiteral("Eesnimi"), QStringLiteral("First name")},
+        {QStringLiteral("Perenimi"), QStringLiteral("Last name")},
+        {QStringLiteral("Isikukood"), QStringLiteral("ID code")},
+        {QStringLiteral("Kood"), QStringLiteral("Code")},
+        {QStringLiteral("Allüksus"), QStringLiteral("Department")},
+        {QStringLiteral("Amet"), QStringLiteral("Position")},
+        {QStringLiteral("Eesnimi Perenimi"), QStringLiteral("First name Last name")},
+        {QStringLiteral("Perenimi Eesnimi"), QStringLiteral("Last name First name")},
+        {QStringLiteral("Eesnimi Perenimi Kood"), QStringLiteral("First name Last name Code")},
+        {QStringLiteral("Kood Perenimi Eesnimi"), QStringLiteral("Code Last name First name")},
+    };
+    return texts;
+}
+
+QString partCaption(int part) { return InUILanguage(nameFormatTexts(), QString::fromUtf8(NameParts[part].name)); }
 
 }  // namespace
 
@@ -84,6 +113,16 @@ TFBuildToolineFormatDlgWnd::TFBuildToolineFormatDlgWnd(QWidget* parent) : TFBase
     rebuild(QString());
 }
 
+void TFBuildToolineFormatDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language != uilEnglish)
+        return;
+    PutEnglishTexts(this, nameFormatTexts());
+    for (int row = 0; row < m_items->count(); ++row)
+        m_items->item(row)->setText(partCaption(m_items->item(row)->data(Qt::UserRole).toInt()));
+}
+
 void TFBuildToolineFormatDlgWnd::SetFormatString(const QString& format) { rebuild(format); }
 
 void TFBuildToolineFormatDlgWnd::rebuild(const QString& format)
@@ -102,7 +141,7 @@ void TFBuildToolineFormatDlgWnd::rebuild(const QString& format)
     const QSignalBlocker quiet(m_items);
     m_items->clear();
     for (int part : order) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(NameParts[part].name), m_items);
+        auto* item = new QListWidgetItem(partCaption(part), m_items);
         item->setData(Qt::UserRole, part);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(format.contains(placeholder(part)) ? Qt::Checked : Qt::Unchecked);

@@ -33,6 +33,9 @@ public slots:
     void ActMoveDownExecute();
     void ActMoveDownUpdate(QAction* action);
 
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     // Rebuilds the list from the format: named parts first in the format's order, ticked.
     void rebuild(const QString& format);

@@ -3,6 +3,7 @@
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
+#include "forms/base/EnglishTexts.h"
 #include "forms/base/FormEnv.h"
 #include "forms/widgets/VekCalendar.h"
 
@@ -34,6 +35,20 @@ QComboBox* monthCombo(QWidget* parent)
     combo->addItems(SysNames().LongMonthNames);
     combo->setMaxVisibleItems(12);
     return combo;
+}
+
+// The prompts' own texts; what is asked comes from the caller.
+const TEnglishTexts& askEnglishTexts()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("Vali kuupäev"), QStringLiteral("Select date")},
+        {QStringLiteral("Palun sisesta..."), QStringLiteral("Please enter...")},
+        {QStringLiteral("Palun sisesta"), QStringLiteral("Please enter")},
+        {QStringLiteral("&Tunnid"), QStringLiteral("&Hours")},
+        {QStringLiteral("&Minutid"), QStringLiteral("&Minutes")},
+        {QStringLiteral("Tunde"), QStringLiteral("Hours")},
+    };
+    return texts;
 }
 
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent)
@@ -99,6 +114,13 @@ void TFSelectDateDlgWnd::showCalendarDate()
 }
 
 void TFSelectDateDlgWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(m_calendar->Date().isValid()); }
+
+void TFSelectDateDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, askEnglishTexts());
+}
 
 void TFSelectDateDlgWnd::DoAfterShow()
 {
@@ -175,6 +197,13 @@ TFDlgAskIntegerWnd::TFDlgAskIntegerWnd(QWidget* parent) : TFBaseBtn2DlgWnd(paren
     row->addWidget(m_value, 1);
 }
 
+void TFDlgAskIntegerWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, askEnglishTexts());
+}
+
 void TFDlgAskIntegerWnd::ActBtnOKUpdate(QAction* action) { action->setEnabled(true); }
 
 void TFDlgAskIntegerWnd::DoAfterCreate()
@@ -208,6 +237,13 @@ TFDlgAskHourAndMinWnd::TFDlgAskHourAndMinWnd(QWidget* parent) : TFBaseBtn2DlgWnd
     grid->addWidget(m_hours, 1, 1);
     grid->addWidget(labelFor(QStringLiteral("&Minutid"), m_mins, ClientArea()), 2, 0);
     grid->addWidget(m_mins, 2, 1);
+}
+
+void TFDlgAskHourAndMinWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, askEnglishTexts());
 }
 
 void TFDlgAskHourAndMinWnd::SetMaxMinutes(int maxMinutes)

@@ -28,6 +28,7 @@ public slots:
 
 protected:
     void DoAfterShow() override;
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     void showCalendarDate();
@@ -75,6 +76,7 @@ public slots:
 
 protected:
     void DoAfterCreate() override;
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     QLabel* m_what = nullptr;
@@ -97,6 +99,9 @@ public:
 
 public slots:
     void ActBtnOKUpdate(QAction* action) override;
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     QLabel* m_info = nullptr;

@@ -1,5 +1,6 @@
 #include "forms/pickers/FSelOrderedSet.h"
 
+#include "forms/base/EnglishTexts.h"
 #include "forms/widgets/ActionList.h"
 #include "forms/widgets/OrderedMoves.h"
 
@@ -32,6 +33,25 @@ QAction* NewHintedAction(const QString& name, const QString& text, const QString
     return action;
 }
 
+namespace {
+
+const TEnglishTexts& orderedSetTexts()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("Vali..."), QStringLiteral("Select...")},
+        {QStringLiteral("Liiguta üles"), QStringLiteral("Move up")},
+        {QStringLiteral("Liiguta valitud rida üles"), QStringLiteral("Move the selected row up")},
+        {QStringLiteral("Liiguta alla"), QStringLiteral("Move down")},
+        {QStringLiteral("Liiguta valitud rida alla"), QStringLiteral("Move the selected row down")},
+        {QStringLiteral("Vali kõik"), QStringLiteral("Select all")},
+        {QStringLiteral("Märgista kõik valikud"), QStringLiteral("Tick every row")},
+        {QStringLiteral("Tühista kõik valikud"), QStringLiteral("Clear all ticks")},
+    };
+    return texts;
+}
+
+}  // namespace
+
 TFDlgSelOrderedSetWnd::TFDlgSelOrderedSetWnd(QWidget* parent) : TFBaseCheckListDlgWnd(parent)
 {
     setWindowTitle(QStringLiteral("Vali..."));
@@ -55,6 +75,13 @@ TFDlgSelOrderedSetWnd::TFDlgSelOrderedSetWnd(QWidget* parent) : TFBaseCheckListD
     m_actions->AddExisting(m_checkAll, TActionList::InMenu);
     m_actions->AddExisting(m_uncheckAll, TActionList::InMenu);
     static_cast<QVBoxLayout*>(ClientArea()->layout())->insertWidget(0, m_actions->ButtonRow());
+}
+
+void TFDlgSelOrderedSetWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseCheckListDlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, orderedSetTexts());
 }
 
 void TFDlgSelOrderedSetWnd::SetOrdered(bool value)

@@ -42,6 +42,10 @@ public slots:
     void ActCheckAllExecute();
     void ActUnCheckAllExecute();
 
+protected:
+    // The moves and the ticks in English; the rows are the caller's.
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     QAction* m_up = nullptr;
     QAction* m_down = nullptr;

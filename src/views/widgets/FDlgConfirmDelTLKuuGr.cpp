@@ -2,12 +2,33 @@
 
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
+#include "domain/SysNames.h"
+#include "forms/base/EnglishTexts.h"
+#include "forms/base/FormEnv.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const TEnglishTexts& confirmDelTexts()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("Palun kinnita..."), QStringLiteral("Please confirm...")},
+        {QStringLiteral("graafikusse sisestatud päevad"), QStringLiteral("days entered in the schedule")},
+        {QStringLiteral("lisatasud"), QStringLiteral("extra pays")},
+        {QStringLiteral("Andmete kustutamiseks vajuta nupule [Kustuta], kui soovid andmed graafikusse alles jätta, siis "
+                        "vajuta nupule [Tühista]"),
+         QStringLiteral("To delete the data press [Delete]; to keep it in the schedule press [Cancel]")},
+        {QStringLiteral("Kustuta"), QStringLiteral("Delete")},
+    };
+    return texts;
+}
+
+}  // namespace
 
 TFDlgConfirmDelTLKuuGrWnd::TFDlgConfirmDelTLKuuGrWnd(QWidget* parent) : TFBaseBtn2DlgWnd(parent)
 {
@@ -46,7 +67,22 @@ TFDlgConfirmDelTLKuuGrWnd::TFDlgConfirmDelTLKuuGrWnd(QWidget* parent) : TFBaseBt
     setMinimumWidth(380);
 }
 
-void TFDlgConfirmDelTLKuuGrWnd::SetMessage(const QString& text) { STxtMsg->setText(text); }
+void TFDlgConfirmDelTLKuuGrWnd::SetContractMonth(const QString& employee, int year, int month)
+{
+    // The month's name is in the user's language, and so is the sentence around it.
+    const QString when = LongMonthName(month) + u' ' + QString::number(year);
+    STxtMsg->setText(FormUILanguage() == uilEnglish
+                         ? QStringLiteral("Please confirm that you want to delete the %1 schedule of the employee \"%2\"")
+                               .arg(when, employee)
+                         : QStringLiteral("Palun kinnita, et soovid töötajalt \"%1\" kustutada %2 graafikust").arg(employee, when));
+}
+
+void TFDlgConfirmDelTLKuuGrWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, confirmDelTexts());
+}
 
 void TFDlgConfirmDelTLKuuGrWnd::ActBtnOKUpdate(QAction* action)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // What to delete of a contract's month: the days entered in the schedule, the extra pays, or both. The
-// caller sets the message, shows the dialog and reads the boxes after OK.
+// caller names the employee and the month, shows the dialog and reads the boxes after OK.
 
 #include "forms/base/FBaseDlg.h"
 
@@ -12,7 +12,8 @@ class TFDlgConfirmDelTLKuuGrWnd : public TFBaseBtn2DlgWnd {
 public:
     explicit TFDlgConfirmDelTLKuuGrWnd(QWidget* parent = nullptr);
 
-    void SetMessage(const QString& text);
+    // The question names the employee and the month ("<month name> <year>").
+    void SetContractMonth(const QString& employee, int year, int month);
 
     QLabel* STxtMsg = nullptr;
     QCheckBox* ChBGraafik = nullptr;
@@ -23,4 +24,7 @@ public:
 public slots:
     // "Kustuta" while at least one box is ticked.
     void ActBtnOKUpdate(QAction* action) override;
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
 };

@@ -12,4 +12,7 @@ public:
     // Neither is chosen at first.
     QRadioButton* RBDelGraafik = nullptr;
     QRadioButton* RBKeepOld = nullptr;
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
 };

@@ -1078,8 +1078,7 @@ void TKuuGraafikOps::ActDelKuuGraafikExecute()
     if (!l || !ActDelKuuGraafik->isEnabled())
         return;
     TFDlgConfirmDelTLKuuGrWnd dlg(m_ctx.parent);
-    dlg.SetMessage(QStringLiteral("Palun kinnita, et soovid töötajalt \"") + l->Description() + QStringLiteral("\" kustutada ")
-                   + LongMonthName(kuu()) + QLatin1Char(' ') + QString::number(aasta()) + QStringLiteral(" graafikust"));
+    dlg.SetContractMonth(l->Description(), aasta(), kuu());
     if (dlg.exec() != QDialog::Accepted)
         return;
     const bool graafik = dlg.ChBGraafik->isChecked();
