@@ -162,13 +162,16 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-QList<CsvRecord> splitCsv(const QString& text, QChar separator, const QString& file, QChar quote)
+QList<CsvRecord> splitCsv(const QString& text, QChar separator, const QString& file, QChar quote,
+                          const std::function<void()>& eachRecord)
 {
     QList<CsvRecord> records;
     const qsizetype n = text.size();
     qsizetype i = 0;
     int line = 1;
     while (i < n) {
+        if (eachRecord)
+            eachRecord();
         CsvRecord record;
         record.line = line;
         const qsizetype start = i;

@@ -3,6 +3,8 @@
 // whatever encoding their writer used. One decoder serves them all: a byte-order mark decides; else valid UTF-8
 // is UTF-8; else Windows-1252, the code page of the older exports.
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -44,7 +46,8 @@ struct CsvRecord {
 // The records of a delimited text (RFC 4180): a field that begins with the quote may hold separators, doubled
 // quotes and line breaks; records end at CR LF, LF or CR outside quotes. An empty line is a record without
 // fields; a final line break adds none. A quote left open at the end of the text is an EAppError naming file
-// and the line it was opened on.
-QList<CsvRecord> splitCsv(const QString& text, QChar separator, const QString& file, QChar quote = u'"');
+// and the line it was opened on. eachRecord runs once a record as it is split (a cancel's check may throw there).
+QList<CsvRecord> splitCsv(const QString& text, QChar separator, const QString& file, QChar quote = u'"',
+                          const std::function<void()>& eachRecord = {});
 
 }  // namespace importtext

@@ -378,8 +378,8 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
             recordLines << ++number;
         }
     } else {
-        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file)) {
-            cancel();
+        // A file of millions of lines is split for seconds: the cancel is asked as it goes.
+        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file, u'"', [&cancel] { cancel(); })) {
             records << std::move(r.fields);
             recordLines << r.line;
         }
@@ -456,7 +456,8 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
         }
         table.columns << SourceColumn{columnNames[c], kind};
     }
-    for (QVariantList& row : table.rows)
+    for (QVariantList& row : table.rows) {
+        cancel();
         for (int c = 0; c < count; ++c) {
             QVariant& v = row[c];
             if (table.columns[c].kind == ColumnKind::DateTime && v.typeId() == QMetaType::QTime)
@@ -464,6 +465,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
             else
                 v = fitToKind(v, table.columns[c].kind);
         }
+    }
     return table;
 }
 
