@@ -531,4 +531,53 @@ TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
     EXPECT_EQ(pilt(koosLoetud(u)->GetGraafik(2011, 3)), kirjutatud);
 }
 
+// A month window's switch is a reload of the months to show: it checks the months its contracts hold against the
+// notes of writes, read once, and that read serves the load of the months not held yet, so the switch makes the
+// statements of the set load of those months; a set load itself reads no note, nor a reload of contracts that
+// hold no month. Asked again for the month it holds, the reload reads the notes and no item.
+TEST_F(PeriodSetLoad, AReloadReadsTheNotesOnceAndASwitchMakesTheSetLoadsStatements)
+{
+    const TBOID u = yksus(4, 1), teine = yksus(3, 1);
+    struct Case {
+        const char* mis;
+        TBOID yksus;
+        quint16 kuu;
+        int markmeid;  // reads of the notes
+        bool laeb;  // months not held yet are read
+    };
+    const std::vector<Case> cases{
+        {"the next month", u, 2, 1, true}, {"another unit's month", teine, 1, 0, true}, {"the month held", u, 1, 1, false}};
+    const auto markmeid = [] { return traced.filter(QStringLiteral("TAB_GrMuutus")).size(); };
+    // The run's own lookups are read once a run; the first reload drops the old notes.
+    for (const TBOID y : {u, teine})
+        LaeLepinguteKuuGraafikudUuesti(OPFService->Get<IBOAllyksus>(y)->GetToolepingud(2011, 1, nullptr), 2011, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mis);
+        // What the window holds before the switch: the unit's January.
+        const auto enne = [&] {
+            unusta();
+            LaeLepinguteKuuGraafikud(OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr), 2011, 1);
+            const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(c.yksus)->GetToolepingud(2011, c.kuu, nullptr);
+            traced.clear();
+            return lepingud;
+        };
+        // The second of two set loads: the registers only these contracts name are read once.
+        QStringList laadimine;
+        for (int kord = 0; kord < 2; ++kord) {
+            const Ref<IBOList> laetud = enne();
+            LaeLepinguteKuuGraafikud(laetud, 2011, c.kuu);
+            laadimine = traced;
+            EXPECT_EQ(markmeid(), 0) << laadimine.join(u'\n').toStdString();
+        }
+        const Ref<IBOList> uuesti = enne();
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(uuesti, 2011, c.kuu));
+        EXPECT_EQ(markmeid(), c.markmeid) << traced.join(u'\n').toStdString();
+        if (c.laeb)
+            EXPECT_EQ(traced.size(), laadimine.size()) << traced.join(u'\n').toStdString() << "\n--- the set load:\n"
+                                                       << laadimine.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(traced.filter(QStringLiteral("TAB_Graafik G")).size(), 0) << traced.join(u'\n').toStdString();
+    }
+}
+
 }  // namespace
