@@ -531,6 +531,33 @@ TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
     EXPECT_EQ(pilt(koosLoetud(u)->GetGraafik(2011, 3)), kirjutatud);
 }
 
+// What a timesheet reads of each cell's items (their work's start and end, their moments, how many activities
+// they have) makes no list of activities for an item the set load read without any: a large month keeps none.
+TEST_F(PeriodSetLoad, ReadingAnItemReadWithoutActivitiesMakesNoListForThem)
+{
+    const TBOID u = yksus(1, 12);
+    struct Case {
+        const char* mis;
+        std::function<void(IBOGraafikuItm*)> loe;
+    };
+    const std::vector<Case> cases{
+        {"TooAlgus", [](IBOGraafikuItm* i) { i->TooAlgus(nullptr); }},
+        {"TooLopp", [](IBOGraafikuItm* i) { i->TooLopp(nullptr); }},
+        {"the moments", [](IBOGraafikuItm* i) { i->GetGrItmAlgHetk(), i->GetGrItmLoppHetk(); }},
+        {"TegevusteArv", [](IBOGraafikuItm* i) { EXPECT_EQ(TegevusteArv(i), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mis);
+        const Ref<IKuuGraafikTooleping> marts = koosLoetud(u)->GetGraafik(2011, 3);
+        ASSERT_EQ(marts->GetGraafik(15)->GetCount(), 1);
+        const Ref<IBOGraafikuItm> i = marts->GetGraafik(15)->itemAs<IBOGraafikuItm>(0);
+        traced.clear();
+        c.loe(i.get());
+        EXPECT_EQ(supports<TBOGraafikuItm>(i.get())->LoetavadTegevused(), nullptr);
+        EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+    }
+}
+
 // A month window's switch is a reload of the months to show: it checks the months its contracts hold against the
 // notes of writes, read once, and that read serves the load of the months not held yet, so the switch makes the
 // statements of the set load of those months; a set load itself reads no note, nor a reload of contracts that
