@@ -532,19 +532,30 @@ TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
 }
 
 // What a timesheet reads of each cell's items (their work's start and end, their moments, how many activities
-// they have) makes no list of activities for an item the set load read without any: a large month keeps none.
+// they have) and what the month's figures read of them make no list of activities for an item the set load read
+// without any: a large period keeps none. The item's own reads run no statement.
 TEST_F(PeriodSetLoad, ReadingAnItemReadWithoutActivitiesMakesNoListForThem)
 {
     const TBOID u = yksus(1, 12);
     struct Case {
         const char* mis;
-        std::function<void(IBOGraafikuItm*)> loe;
+        std::function<void(IBOGraafikuItm*, IKuuGraafikTooleping*)> loe;
+        bool lauseteta;
     };
     const std::vector<Case> cases{
-        {"TooAlgus", [](IBOGraafikuItm* i) { i->TooAlgus(nullptr); }},
-        {"TooLopp", [](IBOGraafikuItm* i) { i->TooLopp(nullptr); }},
-        {"the moments", [](IBOGraafikuItm* i) { i->GetGrItmAlgHetk(), i->GetGrItmLoppHetk(); }},
-        {"TegevusteArv", [](IBOGraafikuItm* i) { EXPECT_EQ(TegevusteArv(i), 0); }},
+        {"TooAlgus", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { i->TooAlgus(nullptr); }, true},
+        {"TooLopp", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { i->TooLopp(nullptr); }, true},
+        {"the moments", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { i->GetGrItmAlgHetk(), i->GetGrItmLoppHetk(); }, true},
+        {"TegevusteArv", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { EXPECT_EQ(TegevusteArv(i), 0); }, true},
+        {"the month's norm, sums and overtime",
+         [](IBOGraafikuItm*, IKuuGraafikTooleping* kuu) {
+             kuu->GetKuuNormtooaeg();
+             kuu->GetTootunnid()->GetKokku();
+             kuu->GetKuuYletunnid()->GetSaldo();
+             kuu->GetTooliigiTunnid(tlkTooseisak);
+             kuu->GetTooseisakuTunnid();
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mis);
@@ -552,9 +563,11 @@ TEST_F(PeriodSetLoad, ReadingAnItemReadWithoutActivitiesMakesNoListForThem)
         ASSERT_EQ(marts->GetGraafik(15)->GetCount(), 1);
         const Ref<IBOGraafikuItm> i = marts->GetGraafik(15)->itemAs<IBOGraafikuItm>(0);
         traced.clear();
-        c.loe(i.get());
+        c.loe(i.get(), marts.get());
         EXPECT_EQ(supports<TBOGraafikuItm>(i.get())->LoetavadTegevused(), nullptr);
-        EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+        if (c.lauseteta) {
+            EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+        }
     }
 }
 
