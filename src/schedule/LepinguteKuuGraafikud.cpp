@@ -353,7 +353,7 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
     const KirjutisteTeadmine teadmine =
         reloadist && reloadist->muutused.teadmine ? reloadist->muutused.teadmine : loeTeadmine();
     // The contracts' rows of the range off the index on contract and date; every item reads its activities.
-    const Ref<IBOList> items = LoeItemid(
+    Ref<IBOList> items = LoeItemid(
         IBOGraafikuItm::iid(),
         QStringLiteral("(SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, -1 AS Tegevusi, G.RDB$RECORD_VERSION AS Versioon FROM ")
             + koik + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.") + aeg + QStringLiteral(") G"),
@@ -366,7 +366,11 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
         if (const Ref<IBOTooleping> l = item->GetTooleping())
             lepingu[l->GetID()].push_back(items->GetItem(k));
     }
+    // The months take their items from here on: the read's list goes before they are made, and so do the IDs
+    // once read (a year of a unit's items is hundreds of thousands of them).
+    items.reset();
     seaPlaanidJaReziimid(koik, kuud, esimene, viimane, itemid, ids);
+    std::vector<TBOID>().swap(itemid);
     // The stored norms of the fixed-month contracts, when there are any among them.
     std::vector<TBOID> fix;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud)
