@@ -6,7 +6,9 @@
 // - the demo organisation (the registered package over every contract of "this month": versions that end and
 //   follow one another in the month, absences, night shifts) at each size asked, whose statements are the same
 //   at every size.
-// Each line's goal: the whole run within 2 x its set load. Also the page's size and the peak memory.
+// Each line's goals: the whole run within 2 x its set load, in wall-clock time and in CPU time (the program's
+// and the template's process's together, which a busy machine disturbs less); the round trip's CPU is given
+// for both sides. Also the page's size and the peak memory.
 // Usage: bench_html_reports [rounds [demo sizes]], rounds at least 3 (default 5), demo sizes a comma-separated
 // list of employee counts (default 1000,5000; 0: none); WEX_BENCH_CACHE=<folder> keeps the demo databases
 // between runs. With WEX_BENCH_TRACE set it lists the statements of the first seeded and demo runs.
@@ -41,6 +43,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+#include <sys/resource.h>
 
 
 namespace {
@@ -99,6 +103,47 @@ const char* verdict(bool met)
     return met ? "met" : "NOT met";
 }
 
+// CPU time so far in ms: the process's own (the embedded engine's threads included) and that of its children
+// that have ended (the templates' processes, reaped when their runs end).
+struct CpuTime {
+    double own = 0;
+    double children = 0;
+};
+
+double ms(const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; }
+
+CpuTime cpuTime()
+{
+    rusage self {}, children {};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return {ms(self.ru_utime) + ms(self.ru_stime), ms(children.ru_utime) + ms(children.ru_stime)};
+}
+
+// The CPU a step took, of both kinds, beside its wall-clock time.
+struct Costs {
+    std::vector<double> wall, cpu, children;
+    void add(const std::function<void()>& step, int& statements)
+    {
+        const CpuTime before = cpuTime();
+        wall.push_back(timed(step, statements));
+        const CpuTime after = cpuTime();
+        cpu.push_back(after.own - before.own + after.children - before.children);
+        children.push_back(after.children - before.children);
+    }
+};
+
+// "cpu 123.4 ms (the program 100.1 + the template's process 23.3) = the set load's x 1.23 (goal <= 2: met)"
+bool printCpu(const Costs& run, const Costs& base)
+{
+    const double cpu = stats(run.cpu).median, child = stats(run.children).median, baseCpu = stats(base.cpu).median;
+    const bool met = cpu <= 2 * baseCpu;
+    std::printf("  cpu %9.1f ms (the program %.1f + the template's process %.1f) = the set load's cpu %.1f ms x %.2f  "
+                "(goal <= 2: %s)\n",
+                cpu, cpu - child, child, baseCpu, cpu / baseCpu, verdict(met));
+    return met;
+}
+
 void releaseRunGlobals()
 {
     CurrentSysUser.reset();
@@ -127,7 +172,8 @@ bool seededLines(int rounds)
                 "round. Times: median [min .. max].\n\n"
                 "A seeded unit: %d contracts x 31 days (cell code 7, the clock times)\n",
                 rounds, Contracts);
-    std::vector<double> setLoad, report, smallReport, trips;
+    Costs setLoad, report, trips;
+    std::vector<double> smallReport;
     int setLoadStatements = 0, statements = 0, smallStatements = 0;
     qsizetype pageSize = 0;
     // A bare round trip: a template that only calls back.
@@ -136,15 +182,15 @@ bool seededLines(int rounds)
     reptest::runHTML(host, bare);  // starts the engine outside the timings
     for (int round = 1; round <= rounds; ++round) {
         dropScheduleObjects(*dm);
-        setLoad.push_back(timed(
+        setLoad.add(
             [&] {
                 const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(Unit)->GetToolepingud(2011, 1, nullptr);
                 LaeLepinguteKuuGraafikud(lepingud, 2011, 1);
             },
-            setLoadStatements));
+            setLoadStatements);
         dropScheduleObjects(*dm);
         reptest::HTMLRun run;
-        report.push_back(timed([&] { run = reptest::runHTML(host, timesheet(Unit), setMonth); }, statements));
+        report.add([&] { run = reptest::runHTML(host, timesheet(Unit), setMonth); }, statements);
         if (!run.error.isEmpty())
             throw EAppError(run.error);
         pageSize = run.page.size();
@@ -152,23 +198,31 @@ bool seededLines(int rounds)
         dropScheduleObjects(*dm);
         smallReport.push_back(timed([&] { reptest::runHTML(host, timesheet(SmallUnit), setMonth); }, smallStatements));
         int none = 0;
-        trips.push_back(timed([&] { reptest::runHTML(host, bare); }, none) * 1000 / RoundTrips);
+        trips.add([&] { reptest::runHTML(host, bare); }, none);
     }
-    const auto s = stats(setLoad), r = stats(report), t = stats(trips), small = stats(smallReport);
+    const auto s = stats(setLoad.wall), r = stats(report.wall), small = stats(smallReport);
+    const auto perCall = [](std::vector<double> v) {
+        for (double& x : v)
+            x = x * 1000 / RoundTrips;
+        return stats(v);
+    };
+    const auto t = perCall(trips.wall), tCpu = perCall(trips.cpu), tChild = perCall(trips.children);
     const bool timeMet = r.median <= 2 * s.median, sameMet = statements == smallStatements, tripMet = t.median <= 30;
     std::printf("1. set load: the unit's contracts and their month\n  %9.1f ms [%.1f .. %.1f]  statements %d\n", s.median,
                 s.min, s.max, setLoadStatements);
     std::printf("2. HTML timesheet, %d contracts: the whole run (list, set load, template's process, page)\n"
                 "  %9.1f ms [%.1f .. %.1f]  = set load x %.2f  (goal <= 2 x set load: %s)  statements %d\n",
                 Contracts, r.median, r.min, r.max, r.median / s.median, verdict(timeMet), statements);
+    const bool cpuMet = printCpu(report, setLoad);
     std::printf("3. HTML timesheet, %d contracts\n  %9.1f ms [%.1f .. %.1f]  statements %d  (goal: the same as at %d: %s)\n",
                 SmallContracts, small.median, small.min, small.max, smallStatements, Contracts, verdict(sameMet));
-    std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us: %s)\n", RoundTrips,
-                t.median, t.min, t.max, verdict(tripMet));
+    std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us: %s)\n"
+                "  cpu %.1f us a call (the program %.1f + the template's process %.1f)\n",
+                RoundTrips, t.median, t.min, t.max, verdict(tripMet), tCpu.median, tCpu.median - tChild.median, tChild.median);
     std::printf("5. page of %d contracts: %lld bytes\n", Contracts, qint64(pageSize));
     releaseRunGlobals();
     dm->clearCaches();
-    return timeMet && sameMet && tripMet;
+    return timeMet && cpuMet && sameMet && tripMet;
 }
 
 struct DemoLine {
@@ -203,28 +257,28 @@ DemoLine demoLine(int employees, int rounds, int row)
     };
     DemoLine line;
     line.employees = employees;
-    std::vector<double> setLoad, html;
+    Costs setLoad, html;
     int setLoadStatements = 0;
     qsizetype pageSize = 0;
     for (int round = 1; round <= rounds; ++round) {
         dropScheduleObjects(*d.dm);
-        setLoad.push_back(timed(
+        setLoad.add(
             [&] {
                 const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(IBOTooleping::iid(), QStringLiteral("TAB_Tooleping T"), QStringLiteral("T.UID"));
                 list->Load(where, QStringLiteral("T.UID"), true);
                 line.contracts = list->GetCount();
                 LaeLepinguteKuuGraafikud(asList(list).get(), aasta, kuu);
             },
-            setLoadStatements));
+            setLoadStatements);
         dropScheduleObjects(*d.dm);
         reptest::HTMLRun run;
-        html.push_back(timed([&] { run = reptest::runHTML(host, report.get(), setParams); }, line.statements));
+        html.add([&] { run = reptest::runHTML(host, report.get(), setParams); }, line.statements);
         if (!run.error.isEmpty())
             throw EAppError(run.error);
         pageSize = run.page.size();
         traceOnce(round == 1);
     }
-    const auto s = stats(setLoad), r = stats(html);
+    const auto s = stats(setLoad.wall), r = stats(html.wall);
     line.timeMet = r.median <= 2 * s.median;
     std::printf("\n%d. the %d-employee demo organisation, %d-%02d: every contract of the month (%d)\n", row, employees, aasta, kuu,
                 line.contracts);
@@ -233,6 +287,7 @@ DemoLine demoLine(int employees, int rounds, int row)
     std::printf("  HTML timesheet, the whole run      %9.1f ms [%.1f .. %.1f]  = set load x %.2f  (goal <= 2 x set load: %s)\n"
                 "                                     statements %d, page %lld bytes\n",
                 r.median, r.min, r.max, r.median / s.median, verdict(line.timeMet), line.statements, qint64(pageSize));
+    line.timeMet = printCpu(html, setLoad) && line.timeMet;
     releaseRunGlobals();
     d.dm->clearCaches();
     return line;

@@ -52,6 +52,8 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+
+#include <sys/resource.h>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -65,13 +67,16 @@ double ms(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The process's CPU time in ms, the embedded engine's threads included: what a side costs, whatever else the
-// machine runs.
+// The process's CPU time in ms, the embedded engine's threads included, and that of its ended children (the
+// helper wex-srcread that reads .xls files): what a side costs, whatever else the machine runs.
 double cpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto msOf = [](const timeval& v) { return double(v.tv_sec) * 1000 + double(v.tv_usec) / 1000; };
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6 + msOf(children.ru_utime) + msOf(children.ru_stime);
 }
 
 enum class Kind { Employees, NewContracts, ContinuedContracts, Absences, DoorLines, Persons };
@@ -920,7 +925,8 @@ int main(int argc, char** argv)
                 "the UPDATE or DELETE that gives the same end state), %d rounds, each on a copy of the same prepared embedded\n"
                 "database, forced writes on; both sides' stored rows compared once. Times in ms: median [min .. max];\n"
                 "ratio = import / raw, goal: every line of %d rows or more at most %.0f times the raw writes; cpu = the\n"
-                "same ratio of the process's CPU time (the engine's included), which a busy machine disturbs less;\n"
+                "same ratio of the process's CPU time (the engine's and the .xls helper's included), which a busy\n"
+                "machine disturbs less;\n"
                 "statements the import ran to collect the rows and to save them (the persons file's five steps counted\n"
                 "together under save).\n\n",
                 rounds, GoalRows, RatioGoal);
@@ -968,8 +974,9 @@ int main(int argc, char** argv)
             }
         }
         std::printf("\nStandard imports by a stored definition (the whole run: schema, read, collection, save) against the\n"
-                    "raw writes of the same rows; cpu = the same ratio of CPU time; read = the source's open and query\n"
-                    "alone (the text file by the definition's section), as a share of the run;\n"
+                    "raw writes of the same rows; cpu = the same ratio of CPU time (the .xls helper wex-srcread's\n"
+                    "included); read = the source's open and query alone (the text file by the definition's section),\n"
+                    "as a share of the run;\n"
                     "statements = the run's statements beyond one a stored row; goal: from %d rows on at most %.0f times the\n"
                     "raw writes.\n\n",
                     GoalRows, RatioGoal);
@@ -980,12 +987,6 @@ int main(int argc, char** argv)
             if (!parts.contains(QStringLiteral("standard")))
                 break;
             for (Source source : {Source::Text, Source::Xls, Source::Xlsx, Source::Dbf, Source::Odbc}) {
-                if (kind == Kind::DoorLines && source == Source::Xls) {
-                    // Its time is the .xls library's reading of the date cells, which no change of ours moves.
-                    std::printf("%-24s %-16s left out: its time is spent inside freexl, the .xls reading library, not in the import\n",
-                                kindName(kind), sourceName(source));
-                    continue;
-                }
                 quint64 firstStatements = 0;
                 for (size_t i = 0; i < sizes.size(); ++i) {
                     const Template t(kind, sizes[i]);
@@ -1010,9 +1011,10 @@ int main(int argc, char** argv)
         }
         std::printf("\nThe import wizard's row list over the collected employees (kind 4): filling it, sorting it by a column and\n"
                     "\"Vali kõik\" after \"Tühista kõik valikud\", each against the collection of the same rows (AddRecord of\n"
-                    "every row); statements = those the list ran. Times in ms: median [min .. max].\n\n");
-        std::printf("%6s %26s %26s %26s %27s %6s %10s\n", "rows", "collection", "filling", "sorting", "Vali kõik", "worst",
-                    "statements");
+                    "every row); statements = those the list ran; goal: no statement, and each step at most a fifth of\n"
+                    "the collection. Times in ms: median [min .. max].\n\n");
+        std::printf("%6s %26s %26s %26s %27s %6s %10s %-8s\n", "rows", "collection", "filling", "sorting", "Vali kõik", "worst",
+                    "statements", "goal");
         for (int size : parts.contains(QStringLiteral("rowlist")) ? sizes : std::vector<int>()) {
             const Template t(Kind::Employees, size);
             std::vector<double> collect, fill, sort, selectAll;
@@ -1030,9 +1032,10 @@ int main(int argc, char** argv)
             const wexbench::Stats c = wexbench::stats(collect), f = wexbench::stats(fill), so = wexbench::stats(sort),
                                   v = wexbench::stats(selectAll);
             const double worst = std::max({f.median, so.median, v.median}) / c.median;
-            std::printf("%6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %10llu\n",
+            const bool met = statements == 0 && worst <= 0.2;
+            std::printf("%6d %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %8.1f [%6.1f .. %6.1f] %6.2f %10llu %-8s\n",
                         size, c.median, c.min, c.max, f.median, f.min, f.max, so.median, so.min, so.max, v.median, v.min, v.max,
-                        worst, static_cast<unsigned long long>(statements));
+                        worst, static_cast<unsigned long long>(statements), met ? "met" : "NOT met");
             std::fflush(stdout);
             // The goals: the list runs no statement, and each of its steps takes at most a fifth of the collection.
             if (statements != 0)

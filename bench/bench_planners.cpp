@@ -5,14 +5,19 @@
 // and written to a PDF file in a temporary folder) every 15th. Clients 1-5 share one unit and the
 // others another; half of each client's changes fall on the same 4 contracts and days of its unit. It prints
 // saves per second, the median and 95th percentile of a save and of a month load under load against the same
-// clients alone (in turn, one round each, so a reload reads the others' changes as under load; and one client
-// by itself, whose reload reads only its own), the refusals by kind, where the server's time went (its
-// monitoring tables, sampled), and checks at the end that the database holds every item's last successful save
-// and that every client's reload equals a fresh load.
+// clients alone (in turn, one round each, so a reload reads the others' changes as under load: the month
+// load's reference; and one client by itself, whose reload reads only its own: the save's), the refused saves'
+// times beside the saved ones', the refusals by kind and where the server's time went (its monitoring tables,
+// sampled). Then the planners work once more beside the timesheet of every contract of the month and then an
+// absence import of every worker of their units (leave on three days they change), each a process of its own,
+// and it prints the saves during each against the others. It checks at the end that the database holds every
+// item's last successful save (or the import's leave), that the import stored every row, that no day holds a
+// shift beside the leave, and that every client's reload equals a fresh load.
 //
 // Run it next to a private server: tests/server/with-private-server.sh build/bench/bench_planners
 // Options: --clients N (1..20), --seconds S (5..600), --employees E (demo size), --alone-rounds R (each client's
-// rounds in turn, and the rounds of the one by itself);
+// rounds in turn, and the rounds of the one by itself); --beside-seconds B (15..600, default 40): the phase
+// beside the timesheet and the import;
 // --pause-ms P: every client waits P ms (0..10000, default 0) after each round, as a planner looks at the month
 // before the next change, alone and under load alike;
 // --held-months makes the rounds' load keep the months it holds, as the reload did before it read others' changes;
@@ -22,12 +27,15 @@
 #include "BenchStats.h"
 
 #include "domain/BOAllyksus.h"
+#include "domain/BOImport.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/cEVDateServ.h"
 #include "domain/BOTooleping.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
+#include "exchange/cBaseDataImporter.h"
+#include "exchange/uImpDataCmn.h"
 #include "opf/AppError.h"
 #include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
@@ -229,6 +237,28 @@ private:
     bool m_failed = false;
 };
 
+// The timesheet (report 18, from the program's table of PDF reports) of the contracts' month, with clock times and
+// the work, norm and overtime sums, written to the file; false when the table's report 18 is no schedule report.
+bool kirjutaTabel(const TPDFReportEntry* tabel, const Ref<IBOList>& lepingud, quint16 aasta, quint16 kuu, const QString& fail)
+{
+    const std::unique_ptr<TBasePDFReport> aruanne = tabel->makeReport();
+    auto* r = dynamic_cast<TPDFBaseGraafikReport*>(aruanne.get());
+    if (!r)
+        return false;
+    r->Aasta = aasta;
+    r->Kuu = kuu;
+    r->PaperSize = psA3;
+    r->Orientation = poLandscape;
+    r->TimeFormat = tsTime;
+    r->CellContent = cckKellad;
+    r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
+    r->SumRow = true;
+    r->Nimetus = QStringLiteral("Tööajatabel");
+    r->Toolepingud = lepingud;
+    r->SaveToFile(fail);
+    return true;
+}
+
 // One planner's rounds until the deadline (or the number of rounds); prints a line a measurement:
 // LOAD ms cpuMs, SAVE ms itemID shiftID doneAtMs shared(0/1), REFUSED kind, SUMS ms, SHEET ms bytes; then, once the
 // coordinator says all are done, the reload's summary lines MONTH ....
@@ -330,20 +360,23 @@ int runClient(const QStringList& args)
                 }
             }
             if (!item) {
-                std::printf("REFUSED no day to change\n");
+                std::printf("SKIPPED no day to change\n");
                 continue;
             }
             const TBOID vahetus = idOf(item->GetVahetus());
+            int y = 0, m = 0, itemiPaev = 0;
+            decodeDate(item->GetKuupaev(), y, m, itemiPaev);
             item->Save();
             const double done = nowMs();
-            std::printf("SAVE %.3f %d %d %.3f %d\n", double(t.nsecsElapsed()) / 1e6, item->GetID(), vahetus, done, yhisel ? 1 : 0);
+            std::printf("SAVE %.3f %d %d %.3f %d %d %d\n", double(t.nsecsElapsed()) / 1e6, item->GetID(), vahetus, done, yhisel ? 1 : 0,
+                        lepinguID, itemiPaev);
         } catch (const EAppError& e) {
-            std::printf("REFUSED %s\n", qPrintable(refusalKind(e.message())));
+            std::printf("REFUSED %.3f %.3f %s\n", double(t.nsecsElapsed()) / 1e6, nowMs(), qPrintable(refusalKind(e.message())));
             // The planner reads the item again, as the message asks.
             if (item && item->GetID() != 0)
                 item->Refresh();
         } catch (const std::exception& e) {
-            std::printf("REFUSED %s\n", qPrintable(refusalKind(QString::fromUtf8(e.what()))));
+            std::printf("REFUSED %.3f %.3f %s\n", double(t.nsecsElapsed()) / 1e6, nowMs(), qPrintable(refusalKind(QString::fromUtf8(e.what()))));
             if (item && item->GetID() != 0)
                 item->Refresh();
         }
@@ -360,24 +393,11 @@ int runClient(const QStringList& args)
         if (round % 15 == 0) {
             // The unit's timesheet of the month with the clock times and the work, norm and overtime sums.
             t.start();
-            const std::unique_ptr<TBasePDFReport> aruanne = tabel->makeReport();
-            auto* r = dynamic_cast<TPDFBaseGraafikReport*>(aruanne.get());
-            if (!r) {
+            const QString fail = QDir(aruanded.path()).filePath(QStringLiteral("tabel.pdf"));
+            if (!kirjutaTabel(tabel, lepingud, s.aasta, s.kuu, fail)) {
                 std::printf("FAILED report 18 is not a schedule report\n");
                 return 1;
             }
-            r->Aasta = s.aasta;
-            r->Kuu = s.kuu;
-            r->PaperSize = psA3;
-            r->Orientation = poLandscape;
-            r->TimeFormat = tsTime;
-            r->CellContent = cckKellad;
-            r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
-            r->SumRow = true;
-            r->Nimetus = QStringLiteral("Tööajatabel");
-            r->Toolepingud = lepingud;
-            const QString fail = QDir(aruanded.path()).filePath(QStringLiteral("tabel.pdf"));
-            r->SaveToFile(fail);
             std::printf("SHEET %.3f %lld\n", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(QFileInfo(fail).size()));
         }
         std::fflush(stdout);
@@ -401,17 +421,102 @@ int runClient(const QStringList& args)
     return 0;
 }
 
+// The days of the month the absence import puts every worker of the planners' units on leave: they fall among the
+// days the planners change.
+constexpr int PuhkuseAlgus = 21, PuhkuseLopp = 23;
+// The leave the import enters (the database's own "Põhipuhkus").
+constexpr TBOID Puhkus = 1;
+
+// The timesheet (report 18) of every contract of the month, beside the planners: prints WHOLESHEET startMs endMs
+// ms contracts bytes.
+int runWholeSheet(const QStringList& args)
+{
+    const quint16 aasta = quint16(argValue(args, QStringLiteral("--year"), QString()).toInt());
+    const quint16 kuu = quint16(argValue(args, QStringLiteral("--month"), QString()).toInt());
+    if (!LogintoWEX(argValue(args, QStringLiteral("--user"), QString()), Parool, argValue(args, QStringLiteral("--db"), QString()))) {
+        std::printf("FAILED login\n");
+        return 1;
+    }
+    InstallReportDialogs();
+    const TPDFReportEntry* tabel = FindPDFReport(18);
+    QTemporaryDir dir;
+    if (!tabel || !dir.isValid()) {
+        std::printf("FAILED no timesheet report or temporary folder\n");
+        return 1;
+    }
+    const double start = nowMs();
+    QElapsedTimer t;
+    t.start();
+    const Ref<TBaseBOList> lepingud = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
+    lepingud->Load(OPFFilterBuilder->InDateRange(QStringLiteral("Alates"), QStringLiteral("Kuni"), encodeDate(aasta, kuu, 1),
+                                                 encodeDate(aasta, kuu, QDate(aasta, kuu, 1).daysInMonth())),
+                   QStringLiteral("UID"));
+    const QString fail = dir.filePath(QStringLiteral("koik.pdf"));
+    if (!kirjutaTabel(tabel, asList(lepingud), aasta, kuu, fail)) {
+        std::printf("FAILED report 18 is not a schedule report\n");
+        return 1;
+    }
+    std::printf("WHOLESHEET %.3f %.3f %.3f %d %lld\n", start, nowMs(), double(t.nsecsElapsed()) / 1e6, lepingud->GetCount(),
+                static_cast<long long>(QFileInfo(fail).size()));
+    return 0;
+}
+
+// An absence import beside the planners: leave on the 21st to the 23rd for every worker of the planners' units,
+// through the importer and its carrier as the import wizard saves it. Prints IMPORT startMs endMs rows ms, or
+// IMPORT_FAILED startMs endMs and the message.
+int runImport(const QStringList& args)
+{
+    const quint16 aasta = quint16(argValue(args, QStringLiteral("--year"), QString()).toInt());
+    const quint16 kuu = quint16(argValue(args, QStringLiteral("--month"), QString()).toInt());
+    if (!LogintoWEX(argValue(args, QStringLiteral("--user"), QString()), Parool, argValue(args, QStringLiteral("--db"), QString()))) {
+        std::printf("FAILED login\n");
+        return 1;
+    }
+    const auto paev = [&](int p) { return QDate(aasta, kuu, p).toString(Qt::ISODate); };
+    std::set<TBOID> nahtud;
+    const Ref<IImporditavStuff> importer = CreateImporter(ilPuudumine);
+    importer->StartCollectingData();
+    int rida = 0;
+    for (const QString& yksus : argValue(args, QStringLiteral("--units"), QString()).split(u',', Qt::SkipEmptyParts)) {
+        const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(yksus.toInt())->GetToolepingud(aasta, kuu, nullptr);
+        for (int i = 0; i < lepingud->GetCount(); ++i)
+            if (const Ref<IBOTooline> t = lepingud->itemAs<IBOTooleping>(i)->GetTooline(); t && nahtud.insert(t->GetID()).second)
+                importer->AddRecord({TImporditavStuff::Isikukood(t.get()), QString(), QString::number(Puhkus), paev(PuhkuseAlgus),
+                                     paev(PuhkuseLopp), QStringLiteral("L")},
+                                    ++rida);
+    }
+    importer->EndCollectingData();
+    const double start = nowMs();
+    QElapsedTimer t;
+    t.start();
+    try {
+        const Ref<IBOImportBOs> kandja = OPFService->CreateNew<IBOImportBOs>();
+        kandja->SetData(importer.get());
+        kandja->Save();
+    } catch (const EAppError& e) {
+        std::printf("IMPORT_FAILED %.3f %.3f %s\n", start, nowMs(), qPrintable(e.message().simplified()));
+        return 0;
+    }
+    std::printf("IMPORT %.3f %.3f %d %.3f\n", start, nowMs(), importer->GetImporditavadBOd()->GetCount(), double(t.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
 // --- the coordinator
 
 struct ClientResult {
     std::vector<double> loads, loadCpu, saves, sums, sheets;
     // The saves on the unit's shared contracts and on the client's others, apart.
     std::vector<double> sharedSaves, ownSaves;
+    // The refused saves' times: a refusal is a save that ran its checks and met another's write.
+    std::vector<double> refusedSaves;
     QMap<QString, int> refused;
     struct Save {
         TBOID item;
         TBOID vahetus;
-        double at;
+        double at;    // when it ended (ms since the epoch)
+        double ms;    // how long it took (0 for a client's first, left out of the times)
+        TBOID leping;
+        int paev;
     };
     std::vector<Save> saved;
     QStringList month;
@@ -433,16 +538,20 @@ ClientResult parse(const QByteArray& output)
             }
         }
         else if (f[0] == u"SAVE") {
-            if (!r.saved.empty()) {
+            const bool first = r.saved.empty();
+            if (!first) {
                 r.saves.push_back(f[1].toDouble());
                 (f.value(5) == u"1" ? r.sharedSaves : r.ownSaves).push_back(f[1].toDouble());
             }
-            r.saved.push_back({f[2].toInt(), f[3].toInt(), f[4].toDouble()});
+            r.saved.push_back({f[2].toInt(), f[3].toInt(), f[4].toDouble(), first ? 0 : f[1].toDouble(), f.value(6).toInt(), f.value(7).toInt()});
         } else if (f[0] == u"SUMS")
             r.sums.push_back(f[1].toDouble());
         else if (f[0] == u"SHEET")
             r.sheets.push_back(f[1].toDouble());
-        else if (f[0] == u"REFUSED")
+        else if (f[0] == u"REFUSED") {
+            r.refusedSaves.push_back(f[1].toDouble());
+            ++r.refused[f.mid(3).join(u' ')];
+        } else if (f[0] == u"SKIPPED")
             ++r.refused[line.mid(8)];
         else if (f[0] == u"MONTH")
             r.month << line.mid(6);
@@ -462,6 +571,7 @@ ClientResult merged(const std::vector<ClientResult>& tulemused)
         koos.saves.insert(koos.saves.end(), r.saves.begin(), r.saves.end());
         koos.sharedSaves.insert(koos.sharedSaves.end(), r.sharedSaves.begin(), r.sharedSaves.end());
         koos.ownSaves.insert(koos.ownSaves.end(), r.ownSaves.begin(), r.ownSaves.end());
+        koos.refusedSaves.insert(koos.refusedSaves.end(), r.refusedSaves.begin(), r.refusedSaves.end());
         koos.sums.insert(koos.sums.end(), r.sums.begin(), r.sums.end());
         koos.sheets.insert(koos.sheets.end(), r.sheets.begin(), r.sheets.end());
         koos.saved.insert(koos.saved.end(), r.saved.begin(), r.saved.end());
@@ -602,6 +712,7 @@ int runCoordinator(const QStringList& args)
     const int employees = boundedArg(args, QStringLiteral("--employees"), 1000, demo::MinSize, 5000);
     const int aloneRounds = boundedArg(args, QStringLiteral("--alone-rounds"), 30, 5, 1000);
     const int pause = boundedArg(args, QStringLiteral("--pause-ms"), 0, 0, 10000);
+    const int besideSeconds = boundedArg(args, QStringLiteral("--beside-seconds"), 40, 15, 600);
 
     fb::ConnectParams file;
     file.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + QStringLiteral("/planners.fdb");
@@ -680,11 +791,12 @@ int runCoordinator(const QStringList& args)
         std::printf("unit %d: %s contracts in the month\n", u + 1, qPrintable(yksused[u].section(u'|', 1, 1)));
     }
 
-    // The three phases: one planner alone, every planner alone in turn, all at once.
-    enum class Phase { Alone, Turns, Load };
+    // The four phases: one planner alone, every planner alone in turn, all at once, and all at once beside the
+    // whole month's timesheet and then an absence import.
+    enum class Phase { Alone, Turns, Load, Beside };
     QTemporaryDir sync, turnDir;
     const auto outputOf = [&](int nr, Phase phase) {
-        const char* suffix = phase == Phase::Alone ? "-alone" : phase == Phase::Turns ? "-turns" : "";
+        const char* suffix = phase == Phase::Alone ? "-alone" : phase == Phase::Turns ? "-turns" : phase == Phase::Beside ? "-beside" : "";
         return QDir(sync.path()).filePath(QStringLiteral("client-%1%2.out").arg(nr).arg(suffix));
     };
     auto start = [&](int nr, double until, int rounds, Phase phase) {
@@ -695,7 +807,8 @@ int runCoordinator(const QStringList& args)
                       QStringLiteral("--month"), QString::number(kuu), QStringLiteral("--unit"), yksused[u].section(u'|', 0, 0),
                       QStringLiteral("--shared"), yhised[u], QStringLiteral("--shift1"), vahetused[0], QStringLiteral("--shift2"), vahetused[1],
                       QStringLiteral("--until"), QString::number(until, 'f', 0), QStringLiteral("--rounds"), QString::number(rounds)};
-        if (phase == Phase::Load)
+        // The last phase's clients wait at its end for the check of their reloads.
+        if (phase == Phase::Beside)
             a << QStringLiteral("--sync") << sync.path();
         if (phase == Phase::Turns)
             a << QStringLiteral("--turns") << turnDir.path() << QStringLiteral("--clients") << QString::number(clients);
@@ -784,20 +897,62 @@ int runCoordinator(const QStringList& args)
             std::fprintf(stderr, "monitoring: %s\n", e.what());
         }
     }
-    // Everyone done with the rounds, then the check.
-    for (int nr = 1; nr <= clients; ++nr)
-        waitForFile(QDir(sync.path()).filePath(QStringLiteral("done-%1").arg(nr)), 120000);
     try {
         monitor.totals();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "monitoring: %s\n", e.what());
     }
-    touch(QDir(sync.path()).filePath(QStringLiteral("check")));
     std::vector<ClientResult> tulemused;
     for (int nr = 1; nr <= clients; ++nr)
         tulemused.push_back(finish(*procs[size_t(nr - 1)], nr, Phase::Load, 300000));
-
     const ClientResult koos = merged(tulemused);
+
+    // The planners at once again, beside the timesheet of every contract of the month and then an absence import
+    // of every worker of their units, each a process of its own started by the coordinator.
+    const auto kaasa = [&](const QString& mode) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wex.opf.sql.warning=false"));
+        p->setProcessEnvironment(e);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {mode, QStringLiteral("--user"), users[0], QStringLiteral("--db"), file.database, QStringLiteral("--year"),
+                  QString::number(aasta), QStringLiteral("--month"), QString::number(kuu), QStringLiteral("--units"),
+                  yksused[0].section(u'|', 0, 0) + u',' + yksused[1].section(u'|', 0, 0)});
+        p->waitForStarted();
+        return p;
+    };
+    const auto valjund = [](QProcess& p, const char* mida) {
+        if (!p.waitForFinished(600000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return QStringList{QStringLiteral("FAILED did not finish")};
+        }
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QString::fromLatin1(mida)) || line.startsWith(QStringLiteral("FAILED")))
+                return line.split(u' ');
+        return QStringList{QStringLiteral("FAILED no result")};
+    };
+    const double korvalLopp = nowMs() + besideSeconds * 1000.0;
+    std::vector<std::unique_ptr<QProcess>> korval;
+    for (int nr = 1; nr <= clients; ++nr)
+        korval.push_back(start(nr, korvalLopp, 1000000, Phase::Beside));
+    // The planners settle into their rounds before the timesheet starts; the import follows it.
+    QThread::msleep(3000);
+    const auto tabel = kaasa(QStringLiteral("--whole-sheet"));
+    const QStringList tabeliTulemus = valjund(*tabel, "WHOLESHEET");
+    QThread::msleep(1000);
+    const auto import = kaasa(QStringLiteral("--import"));
+    const QStringList impordiTulemus = valjund(*import, "IMPORT");
+    if (nowMs() > korvalLopp)
+        std::fprintf(stderr, "the import ended after the planners' phase: raise --beside-seconds\n");
+    for (int nr = 1; nr <= clients; ++nr)
+        waitForFile(QDir(sync.path()).filePath(QStringLiteral("done-%1").arg(nr)), int(std::max(0.0, korvalLopp - nowMs())) + 120000);
+    touch(QDir(sync.path()).filePath(QStringLiteral("check")));
+    std::vector<ClientResult> korvalTulemused;
+    for (int nr = 1; nr <= clients; ++nr)
+        korvalTulemused.push_back(finish(*korval[size_t(nr - 1)], nr, Phase::Beside, 300000));
+    const ClientResult korvalKoos = merged(korvalTulemused);
 
     std::printf("\n%d planners for %d s (alone first: %d rounds each in turn, and one planner by itself), demo of %d employees, "
                 "month %d-%02d, %d ms between a client's rounds\n",
@@ -818,33 +973,111 @@ int runCoordinator(const QStringList& args)
     line("  its client CPU", jarjest.loadCpu, koos.loadCpu);
     // By itself a planner's reload reads only its own change: less work than under load.
     line("  one planner by itself", yksi.loads, koos.loads);
-    const double saveRatio = line("save", jarjest.saves, koos.saves);
-    line("  one planner by itself", yksi.saves, koos.saves);
+    // A save is the same work whoever else works: judged against one planner by itself, whose process stays warm
+    // between its saves; in turn it waits for the others' rounds in between.
+    line("save, in turn", jarjest.saves, koos.saves);
+    const double saveRatio = line("  one planner by itself", yksi.saves, koos.saves);
     // Under load a save on a shared contract may wait for another client's save of the same worker.
     line("  on shared contracts", jarjest.sharedSaves, koos.sharedSaves);
     line("  on the client's others", jarjest.ownSaves, koos.ownSaves);
+    // A refused save ran its checks and met another's write: its times under load against the saved ones'.
+    line("refused save (vs saved)", koos.saves, koos.refusedSaves);
     line("sums (every 10th)", jarjest.sums, koos.sums);
     line("timesheet (every 15th)", jarjest.sheets, koos.sheets);
     monitor.print();
 
-    // No lost update: each item holds its last successful save.
+    // The phase beside the whole month's timesheet and the import: the saves that ran while each ran against the
+    // phase's saves outside both.
+    const auto aken = [](const QStringList& tulemus) {
+        return tulemus.value(0) == u"FAILED" ? std::pair<double, double>{0, 0}
+                                             : std::pair<double, double>{tulemus.value(1).toDouble(), tulemus.value(2).toDouble()};
+    };
+    const auto [tabelAlgus, tabelLopp] = aken(tabeliTulemus);
+    const auto [importAlgus, importLopp] = aken(impordiTulemus);
+    std::vector<double> tabeliAjal, impordiAjal, muul;
+    for (const ClientResult::Save& sv : korvalKoos.saved) {
+        if (sv.ms <= 0)
+            continue;
+        const double algus = sv.at - sv.ms;
+        if (algus < tabelLopp && sv.at > tabelAlgus)
+            tabeliAjal.push_back(sv.ms);
+        else if (algus < importLopp && sv.at > importAlgus)
+            impordiAjal.push_back(sv.ms);
+        else
+            muul.push_back(sv.ms);
+    }
+    std::printf("\nbeside the planners (%d s): saves %zu, refused:", besideSeconds, korvalKoos.saves.size());
+    for (auto it = korvalKoos.refused.cbegin(); it != korvalKoos.refused.cend(); ++it)
+        std::printf(" %d %s;", it.value(), qPrintable(it.key()));
+    std::printf("\n");
+    if (tabeliTulemus.value(0) == u"WHOLESHEET")
+        std::printf("timesheet of every contract of the month (%s contracts, %s bytes): %.0f ms\n", qPrintable(tabeliTulemus.value(4)),
+                    qPrintable(tabeliTulemus.value(5)), tabeliTulemus.value(3).toDouble());
+    else
+        std::printf("timesheet of every contract of the month: %s\n", qPrintable(tabeliTulemus.join(u' ')));
+    const bool imporditud = impordiTulemus.value(0) == u"IMPORT";
+    if (imporditud)
+        std::printf("absence import (%s rows, days %d to %d): %.0f ms\n", qPrintable(impordiTulemus.value(3)), PuhkuseAlgus, PuhkuseLopp,
+                    impordiTulemus.value(4).toDouble());
+    else
+        std::printf("absence import: %s\n", qPrintable(impordiTulemus.join(u' ')));
+    std::printf("%-26s %12s %12s %12s %12s %8s\n", "ms", "other med", "other p95", "beside med", "beside p95", "ratio");
+    line("save during the timesheet", muul, tabeliAjal);
+    line("save during the import", muul, impordiAjal);
+
+    // The rows the import stored: every contract of its workers valid on each of its days holds the leave.
+    const QString puhkuseAlgus = QDate(aasta, kuu, PuhkuseAlgus).toString(Qt::ISODate);
+    const QString puhkuseLopp = QDate(aasta, kuu, PuhkuseLopp).toString(Qt::ISODate);
+    const QString toolised = QStringLiteral("SELECT Tooline FROM TAB_Tooleping WHERE Allyksus IN (%1, %2) AND Alates <= '%3' AND "
+                                            "(Kuni IS NULL OR Kuni >= '%4')")
+                                 .arg(yksused[0].section(u'|', 0, 0), yksused[1].section(u'|', 0, 0), kuuLopp, kuuAlgus);
+    int oodatud = 0;
+    for (int p = PuhkuseAlgus; p <= PuhkuseLopp; ++p) {
+        const QString paev = QDate(aasta, kuu, p).toString(Qt::ISODate);
+        oodatud += rowsOf(file, QStringLiteral("SELECT COUNT(*) FROM TAB_Tooleping WHERE Tooline IN (%1) AND Alates <= '%2' AND "
+                                               "(Kuni IS NULL OR Kuni >= '%2')")
+                                    .arg(toolised, paev))
+                       .value(0)
+                       .toInt();
+    }
+    const int puhkusel = rowsOf(file, QStringLiteral("SELECT COUNT(*) FROM TAB_Graafik G JOIN TAB_Tooleping L ON L.UID = G.Tooleping WHERE "
+                                                     "L.Tooline IN (%1) AND G.Kuupaev BETWEEN '%2' AND '%3' AND G.Vahetus = %4")
+                                          .arg(toolised, puhkuseAlgus, puhkuseLopp)
+                                          .arg(Puhkus))
+                             .value(0)
+                             .toInt();
+    std::printf("leave days stored: %d of %d\n", puhkusel, oodatud);
+    // A day of the leave holds nothing else: a work shift beside it was written past the import's guard.
+    const int korvuti = rowsOf(file, QStringLiteral("SELECT COUNT(*) FROM (SELECT G.Tooleping, G.Kuupaev FROM TAB_Graafik G WHERE G.Kuupaev "
+                                                    "BETWEEN '%1' AND '%2' GROUP BY G.Tooleping, G.Kuupaev HAVING SUM(IIF(G.Vahetus = %3, 1, 0)) > 0 "
+                                                    "AND SUM(IIF(G.Vahetus = %3, 0, 1)) > 0)")
+                                         .arg(kuuAlgus, kuuLopp)
+                                         .arg(Puhkus))
+                            .value(0)
+                            .toInt();
+    std::printf("days with a shift beside the leave: %d\n", korvuti);
+
+    // No lost update: each item holds its last successful save, unless the import's leave replaced it (an item
+    // of its days saved before the import ended).
     std::map<TBOID, ClientResult::Save> viimane;
     std::vector<ClientResult::Save> koik = yksi.saved;
-    koik.insert(koik.end(), jarjest.saved.begin(), jarjest.saved.end());
-    koik.insert(koik.end(), koos.saved.begin(), koos.saved.end());
-    for (const ClientResult::Save& s : koik)
-        if (!viimane.count(s.item) || viimane[s.item].at < s.at)
-            viimane[s.item] = s;
+    for (const ClientResult* r : std::initializer_list<const ClientResult*>{&jarjest, &koos, &korvalKoos})
+        koik.insert(koik.end(), r->saved.begin(), r->saved.end());
+    for (const ClientResult::Save& sv : koik)
+        if (!viimane.count(sv.item) || viimane[sv.item].at < sv.at)
+            viimane[sv.item] = sv;
     std::map<TBOID, TBOID> andmebaasis;
     for (const QString& r : rowsOf(file, QStringLiteral("SELECT UID, Vahetus FROM TAB_Graafik WHERE Kuupaev BETWEEN '%1' AND '%2'").arg(kuuAlgus, kuuLopp)))
         andmebaasis[r.section(u'|', 0, 0).toInt()] = r.section(u'|', 1, 1).toInt();
     int kaotatud = 0;
-    for (const auto& [item, s] : viimane)
-        if (!andmebaasis.count(item) || andmebaasis[item] != s.vahetus)
+    for (const auto& [item, sv] : viimane) {
+        const bool puhkuseks = imporditud && sv.paev >= PuhkuseAlgus && sv.paev <= PuhkuseLopp && sv.at <= importLopp;
+        if (!andmebaasis.count(item) ? !puhkuseks : andmebaasis[item] != sv.vahetus)
             ++kaotatud;
+    }
     std::printf("\nitems saved: %zu (by several clients: %d); lost (database differs from the last successful save): %d\n", viimane.size(),
                 int(std::count_if(viimane.begin(), viimane.end(), [&](const auto& v) {
-                    return std::count_if(koik.begin(), koik.end(), [&](const auto& s) { return s.item == v.first; }) > 1;
+                    return std::count_if(koik.begin(), koik.end(), [&](const auto& sv) { return sv.item == v.first; }) > 1;
                 })),
                 kaotatud);
 
@@ -872,9 +1105,9 @@ int runCoordinator(const QStringList& args)
         dm->clearCaches();
     }
     int erinevaid = 0, kliente = 0;
-    for (size_t i = 0; i < tulemused.size(); ++i) {
+    for (size_t i = 0; i < korvalTulemused.size(); ++i) {
         const QStringList& f = fresh[i < 5 ? 0 : 1];
-        const QStringList& c = tulemused[i].month;
+        const QStringList& c = korvalTulemused[i].month;
         int erinev = 0;
         for (qsizetype k = 0; k < std::max(f.size(), c.size()); ++k)
             if (k >= f.size() || k >= c.size() || f[k] != c[k])
@@ -883,14 +1116,16 @@ int runCoordinator(const QStringList& args)
             ++kliente;
         erinevaid += erinev;
     }
-    std::printf("reload against a fresh load: %d of %zu clients differ, %d contract rows in all\n", kliente, tulemused.size(), erinevaid);
+    std::printf("reload against a fresh load: %d of %zu clients differ, %d contract rows in all\n", kliente, korvalTulemused.size(), erinevaid);
 
-    const bool loadMet = loadRatio <= 3, saveMet = saveRatio <= 2;
-    std::printf("\ngoal month load under load <= 3x alone: %.2fx %s\n", loadRatio, loadMet ? "met" : "NOT met");
-    std::printf("goal save under load <= 2x alone: %.2fx %s\n", saveRatio, saveMet ? "met" : "NOT met");
-    std::printf("goal no lost update: %s\n", kaotatud == 0 ? "met" : "NOT met");
-    std::printf("goal every reload equals a fresh load: %s\n", kliente == 0 ? "met" : "NOT met");
-    return koos.failed || kaotatud || kliente ? 1 : 0;
+    const bool loadMet = loadRatio <= 3, saveMet = saveRatio <= 2, importMet = imporditud && oodatud > 0 && puhkusel == oodatud;
+    std::printf("\ngoal month load under load <= 3x in turn: %.2fx %s\n", loadRatio, loadMet ? "met" : "NOT met");
+    std::printf("goal save under load <= 2x one planner by itself: %.2fx %s\n", saveRatio, saveMet ? "met" : "NOT met");
+    std::printf("goal the import beside the planners stores every row: %s\n", importMet ? "met" : "NOT met");
+    std::printf("check no lost update: %s\n", kaotatud == 0 ? "met" : "NOT met");
+    std::printf("check every reload equals a fresh load: %s\n", kliente == 0 ? "met" : "NOT met");
+    std::printf("check no day with a work shift beside an absence: %s\n", korvuti == 0 ? "met" : "NOT met");
+    return koos.failed || korvalKoos.failed || kaotatud || kliente || korvuti || !importMet ? 1 : 0;
 }
 
 }  // namespace
@@ -901,6 +1136,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
+        if (args.contains(QStringLiteral("--whole-sheet")))
+            return runWholeSheet(args);
+        if (args.contains(QStringLiteral("--import")))
+            return runImport(args);
         return args.contains(QStringLiteral("--client")) ? runClient(args) : runCoordinator(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_planners: %s\n", e.what());

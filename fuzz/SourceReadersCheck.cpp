@@ -28,7 +28,8 @@ void require(bool condition)
 
 bool fitsKind(const QVariant& v, ColumnKind kind)
 {
-    if (v.isNull())
+    // A value its column's type cannot read stays its text, in any column.
+    if (v.isNull() || v.typeId() == QMetaType::QString)
         return true;
     switch (kind) {
     case ColumnKind::Text: return v.typeId() == QMetaType::QString;
@@ -44,6 +45,7 @@ bool fitsKind(const QVariant& v, ColumnKind kind)
 
 void checkTable(const SourceTable& table)
 {
+    require(table.lines.isEmpty() || table.lines.size() == table.rows.size());
     for (const QVariantList& row : table.rows) {
         require(row.size() == table.columns.size());
         for (int i = 0; i < row.size(); ++i)

@@ -148,8 +148,9 @@ Ref<IPOOSummadByFilter> TBOProjekt::GetTootunnid(quint16 aasta, quint16 kuu, boo
         oised += s->GetOised();
     };
     const Ref<IBOList> lepingud = GetToolepingud(aasta, kuu, nullptr);
-    // The contracts' months as one set, not one month's items each.
-    LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
+    // The contracts' months as one set, not one month's items each; those held already show what other
+    // workstations saved since they were read.
+    LaeLepinguteKuuGraafikudUuesti(lepingud, aasta, kuu);
     for (int i = 0; i < lepingud->GetCount(); ++i)
         if (const Ref<IBOTooleping> l = supports<IBOTooleping>(lepingud->GetItem(i)))
             lisa(l->GetGraafik(aasta, kuu)->GetTootunnid(this));

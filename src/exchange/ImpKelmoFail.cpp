@@ -113,8 +113,9 @@ void ImpordiIsikud(const QStringList& lines, const TIsikuteImport& run, TVahelej
 
     int lepinguid = 0;
     {
-        // The later steps' lookups read the rows the earlier ones wrote, in the same transaction.
-        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+        // The later steps' lookups read the rows the earlier ones wrote, in the same transaction; the contract
+        // versions meet the items planners committed meanwhile.
+        const std::unique_ptr<IOPFWork> work = opfService().BeginCommittedWork();
         try {
             for (int s = isAmetid; s < isSammud; ++s) {
                 const auto samm = TIsikuteSamm(s);

@@ -235,7 +235,9 @@ QString TImporditavStuff::ReaTeade(int rida, const QString& message)
 void TImporditavStuff::AlustaRida(int rida, const QString& kes, const QStringList& values)
 {
     m_rida = rida;
-    m_kes = kes;
+    // A name of millions of characters is told by its start and length, as a refused value is: the lists of
+    // rows and standard error get a line, not the value.
+    m_kes = fb::shortValue(kes);
     m_tekstid = values;
     m_reaVead.clear();
     m_markused.clear();

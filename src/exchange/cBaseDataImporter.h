@@ -146,8 +146,8 @@ protected:
     // "Rida <n>: <message>" when the row's number is known.
     static QString ReaTeade(int rida, const QString& message);
 
-    // The row now being made into an object: its number in the source, the person or record it names (as the
-    // lists of skipped and doubtful rows show it) and its texts. The findings of the converters below and the
+    // The row now being made into an object: its line in the file, the person or record it names (as the
+    // lists of skipped and doubtful rows show it, cut as a refused value is) and its texts. The findings of the converters below and the
     // notes go with this row.
     void AlustaRida(int rida, const QString& kes, const QStringList& values);
     // A note for the row that keeps it importable (a doubtful personal code).

@@ -315,7 +315,8 @@ void TExportKelmoXML::laeKuud(IBOList* toolepingud)
         objektid.push_back(toolepingud->GetItem(i));
     opfService().PrefetchBOs(objektid);
     LaeLepinguteVersioonid(toolepingud, false);
-    LaeLepinguteKuuGraafikud(toolepingud, Aasta, Kuu);
+    // Months the program holds already (the month window's) show what other workstations saved since.
+    LaeLepinguteKuuGraafikudUuesti(toolepingud, Aasta, Kuu);
     LaeTootasRegistrites(toolepingud, Aasta, Kuu, true);
 }
 

@@ -80,11 +80,22 @@ QString SourceValueText(const QVariant& value, sources::ColumnKind kind)
     using sources::ColumnKind;
     if (value.isNull())
         return {};
+    // A value its column's type could not read is the text the file holds, whatever the column: the importer
+    // refuses it naming the field and the text.
+    if (value.typeId() == QMetaType::QString)
+        kind = ColumnKind::Text;
     switch (kind) {
     case ColumnKind::Date: return sources::dateText(value.toDate());
-    // The importers read clock texts; minutes as digits ("510") would read as 510 hours.
-    case ColumnKind::Time: return sources::timeText(value.toTime(), false);
-    case ColumnKind::DateTime: return sources::dateTimeText(value.toDateTime(), false);
+    // The importers read clock texts; minutes as digits ("510") would read as 510 hours. Seconds go with the
+    // text when there are any: two swipes of one minute are two moments.
+    case ColumnKind::Time: {
+        const QTime t = value.toTime();
+        return sources::timeText(t, t.second() != 0);
+    }
+    case ColumnKind::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        return sources::dateTimeText(dt, dt.time().second() != 0);
+    }
     case ColumnKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case ColumnKind::Decimal: {
         const double v = value.toDouble();
@@ -119,7 +130,7 @@ void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTabl
                 values << (column >= 0 && column < row.size() ? SourceValueText(row[column], table.columns[column].kind)
                                                                : QString());
             }
-            importer->AddRecord(values, r + 1);
+            importer->AddRecord(values, table.lineOf(r));
             if (progressor) {
                 if (progressor->GetIsCancelled())
                     break;
@@ -273,6 +284,24 @@ QStringList missingFields(IImporditavStuff* importer, const TDBFieldsArray& fiel
 
 }  // namespace
 
+QString EiImporditudPohjus(const TStdImportRun& run, const std::function<QString(const QString&)>& keel)
+{
+    if (run.stored > 0)
+        return {};
+    const auto tekst = [&keel](const char* text) {
+        const QString t = QString::fromUtf8(text);
+        return keel ? keel(t) : t;
+    };
+    QString pohjus;
+    if (run.read == 0)
+        pohjus = tekst("failis ei ole ühtegi rida.");
+    else if (run.skipped.Arv() > 0 && run.skipped.Olemas() == run.skipped.Arv())
+        pohjus = tekst("kõik %1 rida on juba andmebaasis.").arg(run.skipped.Olemas());
+    else
+        pohjus = tekst("ükski rida ei sobinud importimiseks (põhjused on vahele jäetud ridade juures).");
+    return tekst("Andmeid ei imporditud: ") + pohjus;
+}
+
 TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& run)
 {
     const QString name = lineValue(lines, QStringLiteral("Name"));
@@ -301,8 +330,7 @@ TStdImportResult ExecuteStandardImport(const QStringList& lines, TStdImportRun& 
         }
         return ExecuteStandardImport(definition.get(), file, run.progressor, run);
     } catch (const std::exception& e) {
-        const auto* app = dynamic_cast<const EAppError*>(&e);
-        run.message = app ? app->message() : QString::fromUtf8(e.what());
+        run.message = ErrorUserText(e);
         qCDebug(lcStdImp) << "standard import" << name << "on" << file << "failed:" << run.message;
         return sirFailed;
     }
@@ -395,7 +423,8 @@ TStdImportResult ExecuteStandardImport(IBOStandardImport* definition, const QStr
     if (!store)
         throw EBOMngrError(QStringLiteral("Standardimpordi salvestajat ei ole!"));
     {
-        const std::unique_ptr<IOPFWork> work = opfService().BeginWork();
+        // What planners committed meanwhile is what the rows meet (absences replace their items).
+        const std::unique_ptr<IOPFWork> work = opfService().BeginCommittedWork();
         try {
             if (!odbc)
                 store->SalvestaDataDir(definition, info.absoluteFilePath());

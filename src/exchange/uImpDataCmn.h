@@ -75,14 +75,14 @@ using TDBFieldsArray = QList<int>;
 bool SetupDBFields(const sources::SourceTable& table, IImporditavStuff* importer, TDBFieldsArray& fields);
 
 // A source value as the importers read it: NULL "", a date "yyyy-mm-dd", a time "hh:nn", a date-time
-// "yyyy-mm-dd hh:nn", a Boolean "True" or "False", anything else its text trimmed at both ends (a NUL in it
-// as U+FFFD).
+// "yyyy-mm-dd hh:nn" (each with ":ss" when its seconds are not zero), a Boolean "True" or "False", anything else
+// (a text in a typed column among it) its text trimmed at both ends (a NUL in it as U+FFFD).
 QString SourceValueText(const QVariant& value, sources::ColumnKind kind);
 
 // Feeds every row of the table to the importer (a text per field from the field's column; an unmapped field
 // gets ""). With a progressor, a cancel stops at once and each row steps it. EndCollectingData runs in every
-// case; the rows collected before a cancel stay in the importer's lists. Each row goes with its number in the
-// source (from 1), which the importer keeps with what it files.
+// case; the rows collected before a cancel stay in the importer's lists. Each row goes with its line in the file
+// (SourceTable::lineOf), which the importer keeps with what it files.
 void CollectDataToImporter(IImporditavStuff* importer, const sources::SourceTable& table,
                            const TDBFieldsArray& fields, IProgressor* progressor);
 
@@ -117,6 +117,11 @@ struct TStdImportRun {
     QStringList missing;
     QString message;
 };
+
+// Why a run that read its source stored no row: "Andmeid ei imporditud: " and the file holds no row, every row
+// is in the database already, or no row was fit to import (the skipped rows say why). Empty when it stored
+// rows. keel (when set) gives each text of the result in the user's language before its numbers go in.
+QString EiImporditudPohjus(const TStdImportRun& run, const std::function<QString(const QString&)>& keel = {});
 
 // The command line's run: the lines "Name=<definition>" and "File=<path>". 1 unless exactly one definition
 // bears the name (without regard to case); 2 when the file does not exist (an ODBC definition reads its data

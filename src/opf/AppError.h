@@ -11,10 +11,19 @@ public:
     explicit EAppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
     QString message() const { return m_message; }
+    // What a window shows of it: the message, or for an engine error its Estonian form.
+    virtual QString userText() const { return m_message; }
 
 private:
     QString m_message;
 };
+
+// What a window shows of any failure: an application error's text for the user, else the exception's own text.
+inline QString ErrorUserText(const std::exception& e)
+{
+    auto* app = dynamic_cast<const EAppError*>(&e);
+    return app ? app->userText() : QString::fromUtf8(e.what());
+}
 
 // A text or number that does not convert to the value asked for (a date, a month, an amount); editors
 // catch it and keep the editor open.

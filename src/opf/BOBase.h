@@ -128,17 +128,20 @@ private:
     QString m_propName;
 };
 
-// A failure of the persistence layer; kind 2 with the server's error code for database errors.
+// A failure of the persistence layer; kind 2 with the server's error code for database errors, whose message is
+// what the user reads and whose engine text is what the server said.
 class EBOMngrError : public EAppError {
 public:
-    explicit EBOMngrError(const QString& message, int kind = 0, int code = 0)
-        : EAppError(message), m_kind(kind), m_code(code)
+    explicit EBOMngrError(const QString& message, int kind = 0, int code = 0, const QString& engineText = {})
+        : EAppError(message), m_kind(kind), m_code(code), m_engineText(engineText)
     {
     }
     int kind() const { return m_kind; }
     int code() const { return m_code; }
+    QString engineText() const { return m_engineText; }
 
 private:
     int m_kind;
     int m_code;
+    QString m_engineText;
 };

@@ -237,6 +237,13 @@ std::unique_ptr<IOPFWork> TBaseDataManager::BeginWork()
     return std::make_unique<TOwnTransactions>();
 }
 
+std::unique_ptr<IOPFWork> TBaseDataManager::BeginCommittedWork()
+{
+    if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
+        return std::make_unique<TFBWork>(connection->GetDataBase(), fb::Transaction::Kind::WriteCommitted);
+    return std::make_unique<TOwnTransactions>();
+}
+
 std::unique_ptr<IOPFWork> TBaseDataManager::BeginRead()
 {
     if (auto* connection = supports<IFireBirdDBConnection>(m_connection.get()))
@@ -427,8 +434,11 @@ QString TOPFFireBirdDBConnection::GuessUserRole(const QString& user, const QStri
                                             "WHERE(RDB$USER=CURRENT_USER)AND(RDB$USER_TYPE=8)AND(RDB$PRIVILEGE='M')"));
         st.open();
         QStringList roles;
-        while (st.fetch())
-            roles << st.asString(0).trimmed();
+        while (st.fetch()) {
+            const QString granted = st.asString(0).trimmed();
+            if (!m_sharedRoles.contains(granted, Qt::CaseInsensitive))
+                roles << granted;
+        }
         st.close();
         tr.rollback();
         // Several roles: the program sees none (the user's role is one), and the session takes none either.

@@ -39,6 +39,7 @@ public:
     void SaveBO(IBOBase* bo) override;
     // A shared write transaction on the Firebird connection (on another connection each action keeps its own).
     std::unique_ptr<IOPFWork> BeginWork() override;
+    std::unique_ptr<IOPFWork> BeginCommittedWork() override;
     std::unique_ptr<IOPFWork> BeginRead() override;
     QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) override;
     std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql,
@@ -114,10 +115,13 @@ public:
     // has none or several, which the program would not tell apart; connects and disconnects again.
     QString GuessUserRole(const QString& user, const QString& password);
     const fb::ConnectParams& connectParams() const { return m_params; }
+    // Roles every login holds beside its own (for a kind of work of its own): never taken for the login's role.
+    void SetSharedRoles(const QStringList& roles) { m_sharedRoles = roles; }
 
 private:
     fb::Database m_db;
     fb::ConnectParams m_params;
+    QStringList m_sharedRoles;
 };
 
 class TOPFUserRightsServiceNOP : public IUserRightsService {

@@ -246,6 +246,8 @@ QString TOPFBaseBOManager::loggedStatement(const QString& message, const QString
     return message;
 }
 
+void TOPFBaseBOManager::logEngineText(const QString& text) { qCWarning(lcSql).noquote() << text; }
+
 QString TOPFBaseBOManager::exceptionClassName(const std::exception& e)
 {
     const char* mangled = typeid(e).name();
@@ -701,12 +703,12 @@ void TOPFBaseFBBOManager::HandleError(const std::exception& e, const QString& me
     qCWarning(lcSql).noquote() << message
                                << QStringLiteral("(Class: %1 ErrorCode: %2; SQLCode: %3)")
                                       .arg(exceptionClassName(e), QString::number(f->errorCode()), QString::number(f->sqlCode()));
+    // The user reads the engine's refusal in Estonian, with what the caller added after the engine's text (the
+    // record that failed); the log above keeps the engine's words.
     QString text = message;
-    if (f->errorCode() == 32)
-        text = QStringLiteral("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n") + text;
-    else if (f->errorCode() == 146)
-        text = QStringLiteral("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!\r\n\r\n") + text;
-    throw EBOMngrError(text, 2, f->errorCode());
+    if (const QString engine = f->message(); text.startsWith(engine))
+        text = fb::userMessage(*f) + text.mid(engine.size());
+    throw EBOMngrError(text, 2, f->errorCode(), f->message());
 }
 
 // --- TBOExecuteSQL

@@ -117,8 +117,8 @@ public:
 
     // Every "[Property]" (any case) of the text outside literals, quoted names and comments replaced by its
     // column ("<alias>.<column>" with an alias); other bracketed texts stay.
-    QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped,
-                                     const QString& alias = {});
+    static QString TranslatePropsToColNames(const QString& text, const std::vector<MappedColumn>& mapped,
+                                            const QString& alias = {});
     // "<column>=<literal>" for every map entry from the last to the first; "<column>=:<property>" for
     // parameter-bound ones.
     void GetBOFieldValues(TBOBase& bo, const TBOOPFInfo& info, QStringList& lines);
@@ -151,6 +151,8 @@ public:
     // The message for the user: the failed statement (which may carry personal codes and other values the
     // user may not see) goes to the log, category "wex.opf.sql", never into a message a box may show.
     static QString loggedStatement(const QString& message, const QString& statement);
+    // The engine's own words of a failure the user reads in other words, for the log (category "wex.opf.sql").
+    static void logEngineText(const QString& text);
     // The exception's class name for messages ("fb::Error", "EBOMngrError").
     static QString exceptionClassName(const std::exception& e);
 

@@ -63,6 +63,10 @@ public:
     virtual void LoadBO(IBOBase* bo) = 0;
     virtual void SaveBO(IBOBase* bo) = 0;
     virtual std::unique_ptr<IOPFWork> BeginWork() = 0;
+    // A unit as BeginWork whose statements read what other workstations had committed when each ran (not as
+    // of its start), and which waits for a row another holds only for a bound: for a job of many rows that
+    // writes beside others' saves (an import of schedule items). Joined like BeginWork.
+    virtual std::unique_ptr<IOPFWork> BeginCommittedWork() = 0;
     // A burst of loads as a unit: every load begun before the unit ends runs in one read-only transaction
     // (saves keep transactions of their own); commit() or the unit's end closes it. A unit begun while
     // another is open joins it.

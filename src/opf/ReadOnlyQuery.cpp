@@ -3,8 +3,11 @@
 #include "opf/AppError.h"
 #include "opf/OPFIntf.h"
 #include "opf/fb/FbDatabase.h"
+#include "opf/fb/FbError.h"
 #include "opf/fb/FbSqlText.h"
 #include "opf/fb/FbTransaction.h"
+
+#include <ibase.h>
 
 #include <QElapsedTimer>
 
@@ -15,15 +18,6 @@
 #include <thread>
 
 namespace {
-
-fb::Database& databaseOf(IOPF* dataManager)
-{
-    auto* internal = dynamic_cast<IOPFInternalService*>(dataManager);
-    auto* connection = internal ? dynamic_cast<IFireBirdDBConnection*>(internal->GetDBConnection()) : nullptr;
-    if (!connection)
-        throw EAppError(QStringLiteral("Andmehalduril puudub Firebirdi ühendus!"));
-    return connection->GetDataBase();
-}
 
 // What a value holds in memory, roughly: enough to stop a result before it exhausts the machine.
 qint64 footprint(const QVariant& v)
@@ -37,6 +31,43 @@ qint64 footprint(const QVariant& v)
     return size;
 }
 
+// A read-only transaction does not stop a generator or dynamic SQL: a statement that calls one is not run.
+void refuseWritingCall(const QString& sql)
+{
+    const QString call = fb::writingCall(sql);
+    if (!call.isEmpty())
+        throw EQueryRefused(QStringLiteral("Päring kasutab %1, mis muudab andmebaasi; aruande päring võib andmeid ainult lugeda!").arg(call));
+}
+
+[[noreturn]] void refuseAsNoSelect()
+{
+    throw EQueryRefused(QStringLiteral("Päring ei ole SELECT-lause; aruande päring võib andmeid ainult lugeda!"));
+}
+
+void refuseNonSelect(const fb::Statement& st)
+{
+    if (!st.isSelect())
+        refuseAsNoSelect();
+}
+
+// Whatever the text's check missed, the database refuses what the connection may not do: refused as such
+// (a write as no SELECT, which it is).
+template <typename Work>
+void refusingUnprivileged(const QString& sql, Work work)
+{
+    try {
+        work();
+    } catch (const fb::Error& e) {
+        if (!e.hasCode(isc_no_priv))
+            throw;
+        const QString first = fb::leadingWords(sql, 1).value(0);
+        if (first != u"SELECT" && first != u"WITH")
+            refuseAsNoSelect();
+        throw EQueryRefused(QStringLiteral("Andmebaas ei lubanud päringut (%1); aruande päring võib andmeid ainult lugeda!")
+                                .arg(e.message().section(u'\n', 0, 0)));
+    }
+}
+
 const QVariant& nullValue()
 {
     static const QVariant none;
@@ -45,9 +76,32 @@ const QVariant& nullValue()
 
 }  // namespace
 
-TReadOnlyQuery::TReadOnlyQuery(IOPF* dataManager) : m_db(databaseOf(dataManager)) {}
+void TReadOnlyQuery::Check(fb::Database& db, const QString& sql)
+{
+    refuseWritingCall(sql);
+    db.reconnect();
+    fb::Transaction tr(db, fb::Transaction::Kind::Read);
+    refusingUnprivileged(sql, [&] {
+        fb::Statement st(tr, sql, fb::Statement::Markers::Raw);
+        refuseNonSelect(st);
+    });
+    tr.rollback();
+}
+
+fb::Database& DataManagerDatabase(IOPF* dataManager)
+{
+    auto* internal = dynamic_cast<IOPFInternalService*>(dataManager);
+    auto* connection = internal ? dynamic_cast<IFireBirdDBConnection*>(internal->GetDBConnection()) : nullptr;
+    if (!connection)
+        throw EAppError(QStringLiteral("Andmehalduril puudub Firebirdi ühendus!"));
+    return connection->GetDataBase();
+}
+
+TReadOnlyQuery::TReadOnlyQuery(IOPF* dataManager) : m_db(DataManagerDatabase(dataManager)) {}
 
 TReadOnlyQuery::TReadOnlyQuery(fb::Database& db) : m_db(db) {}
+
+TReadOnlyQuery::TReadOnlyQuery(std::unique_ptr<fb::Database> own) : m_own(std::move(own)), m_db(*m_own) {}
 
 TReadOnlyQuery::~TReadOnlyQuery()
 {
@@ -61,13 +115,12 @@ TReadOnlyQuery::~TReadOnlyQuery()
 void TReadOnlyQuery::Open()
 {
     Close();
-    const QString call = fb::writingCall(m_sql);
-    if (!call.isEmpty())
-        throw EQueryRefused(QStringLiteral("Päring kasutab %1, mis muudab andmebaasi; aruande päring võib andmeid ainult lugeda!").arg(call));
+    refuseWritingCall(m_sql);
     m_db.reconnect();
     m_tr = std::make_unique<fb::Transaction>(m_db, fb::Transaction::Kind::Read);
     if (!m_watched) {
         run();
+        endRead();
         return;
     }
     // The statement on a thread of its own, this one keeping the windows alive and asking the engine to
@@ -121,13 +174,27 @@ void TReadOnlyQuery::Open()
     }
     if (error)
         std::rethrow_exception(error);
+    endRead();
+}
+
+void TReadOnlyQuery::endRead()
+{
+    if (m_tr && m_tr->isActive())
+        m_tr->rollback();
+    m_tr.reset();
+    if (m_own)
+        m_own->detach();
 }
 
 void TReadOnlyQuery::run()
 {
+    refusingUnprivileged(m_sql, [this] { read(); });
+}
+
+void TReadOnlyQuery::read()
+{
     fb::Statement st(*m_tr, m_sql, fb::Statement::Markers::Raw);
-    if (!st.isSelect())
-        throw EQueryRefused(QStringLiteral("Päring ei ole SELECT-lause; aruande päring võib andmeid ainult lugeda!"));
+    refuseNonSelect(st);
     st.open();
     m_columns.clear();
     for (int i = 0; i < st.columnCount(); ++i)
@@ -157,9 +224,7 @@ void TReadOnlyQuery::Close()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_cursor = 0;
-    if (m_tr && m_tr->isActive())
-        m_tr->rollback();
-    m_tr.reset();
+    endRead();
 }
 
 int TReadOnlyQuery::ColumnIndex(const QString& name) const

@@ -24,6 +24,9 @@ class Database;
 class Transaction;
 }  // namespace fb
 
+// The database of the data manager's connection (its IFireBirdDBConnection); EAppError when it has none.
+fb::Database& DataManagerDatabase(IOPF* dataManager);
+
 struct TQueryColumn {
     QString name;
     fb::Statement::FieldType type = fb::Statement::FieldType::Unknown;
@@ -41,6 +44,9 @@ public:
     // The data manager's own connection (its IFireBirdDBConnection).
     explicit TReadOnlyQuery(IOPF* dataManager);
     explicit TReadOnlyQuery(fb::Database& db);
+    // An attachment of the query's own (attached for each Open again), detached once the rows are read: the
+    // buffer needs no connection, and the attachment is no user of the database longer than it reads.
+    explicit TReadOnlyQuery(std::unique_ptr<fb::Database> own);
     ~TReadOnlyQuery();
     TReadOnlyQuery(const TReadOnlyQuery&) = delete;
     TReadOnlyQuery& operator=(const TReadOnlyQuery&) = delete;
@@ -58,11 +64,15 @@ public:
     QString SQL() const { return m_sql; }
     void SetLimits(Limits limits) { m_limits = limits; }
 
-    // Runs the statement and reads every row. A database error is raised as it comes (fb::Error); a result
-    // past the limits raises EQueryTooLarge; a statement other than a plain SELECT EQueryRefused; a cancel
-    // or the time limit EQueryStopped.
+    // Runs the statement and reads every row; its transaction ends with the read (rolled back: nothing was
+    // written). A database error is raised as it comes (fb::Error); a result past the limits raises
+    // EQueryTooLarge; a statement other than a plain SELECT, or one the database refuses for want of a right,
+    // EQueryRefused; a cancel or the time limit EQueryStopped.
     void Open();
-    // Ends the transaction (rolled back: nothing was written) and empties the buffer.
+    // Prepares the statement on the database without running it, with the checks of Open: EQueryRefused for a
+    // statement Open would refuse, fb::Error for one the database cannot prepare.
+    static void Check(fb::Database& db, const QString& sql);
+    // Ends a transaction still running and empties the buffer.
     void Close();
     bool IsOpen() const { return m_open; }
 
@@ -84,7 +94,10 @@ public:
 
 private:
     void run();
+    void read();
+    void endRead();
 
+    std::unique_ptr<fb::Database> m_own;
     fb::Database& m_db;
     Watch m_watch;
     bool m_watched = false;
@@ -107,7 +120,8 @@ private:
     QString m_message;
 };
 
-// The statement may change the database (not a SELECT, or a generator or dynamic SQL in it): not run.
+// The statement may change the database (not a SELECT, or a generator or dynamic SQL in it, or the database
+// refused it a right): not run.
 class EQueryRefused : public EAppError {
 public:
     explicit EQueryRefused(const QString& message) : EAppError(message) {}

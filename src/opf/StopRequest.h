@@ -16,6 +16,11 @@ bool Requested();
 int Signal();
 // Read end of a pipe the handler writes a byte into: an event loop watches it to end the program.
 int NotifyFd();
+// The line the forced end writes to standard error before the process ends, so that the stop names itself
+// even then; "{signal}" in it stands for the signal's name (SIGTERM, SIGINT). Empty (the default): none.
+void SetForcedEndText(const char* utf8);
+// The signal's name as the forced end's text says it.
+const char* SignalName(int sig);
 // Seconds between the request and the forced end.
 constexpr unsigned GraceSeconds = 5;
 

@@ -109,7 +109,14 @@ QDateTime toQDateTime(TDateTime d)
 {
     int h, m, s, ms;
     decodeTime(d, h, m, s, ms);
-    return QDateTime(toQDate(d), QTime(h, m, s, ms));
+    const QDate date = toQDate(d);
+    const QTime time(h, m, s, ms);
+    const QDateTime local(date, time);
+    // A stored moment in the hour a spring clock change skips (a door log's swipe read from a file) is no local
+    // time: it keeps its fields in UTC rather than reading as no value.
+    if (!local.isValid() && date.isValid() && time.isValid())
+        return QDateTime(date, time, Qt::UTC);
+    return local;
 }
 
 TDateTime fromQTime(const QTime& t)

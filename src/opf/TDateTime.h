@@ -50,6 +50,7 @@ TDateTime timeOf(TDateTime d);
 // Out-of-range values (see isDateInRange) give an invalid QDate and year, month and day 0.
 QDate toQDate(TDateTime d);
 TDateTime fromQDate(const QDate& date);
+// A local time; one that the machine's zone skips (a spring clock change) keeps its fields, in UTC.
 QDateTime toQDateTime(TDateTime d);
 TDateTime fromQDateTime(const QDateTime& dt);
 TDateTime fromQTime(const QTime& t);

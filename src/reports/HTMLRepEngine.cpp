@@ -28,7 +28,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,15 +64,63 @@ Ref<IBOVahetus> shiftOf(IBOBase* item)
 
 bool runsPastMidnight(IBOVahetus* v) { return int(v->GetAlgMinut()) + int(v->GetKestus()) > 1440; }
 
+const QByteArray RunFolderPrefix = QByteArrayLiteral("wexphp-");
+
+// A run folder is locked (flock on the folder itself) for as long as its run goes on; the lock ends with the
+// process, however it ends.
+int lockedFolder(const QByteArray& path, int how)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, how) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Removes the run folder whatever ends the run.
 struct FolderGuard {
     QString path;
+    int lock = -1;
     ~FolderGuard()
     {
         if (!path.isEmpty())
             QDir(path).removeRecursively();
+        if (lock >= 0)
+            ::close(lock);
     }
 };
+
+// The run folders of this user that a killed program left in the report folder: none of them is locked any
+// more. One made a moment ago may not be locked yet.
+void removeStaleRunFolders(const QString& reportFolder)
+{
+    const QByteArray parent = QFile::encodeName(reportFolder);
+    DIR* dir = ::opendir(parent.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> stale;
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (!name.startsWith(RunFolderPrefix))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+            || now - st.st_ctime < 2)
+            continue;
+        stale << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : stale) {
+        const QByteArray path = parent + (parent.endsWith('/') ? "" : "/") + name;
+        const int fd = lockedFolder(path, LOCK_EX | LOCK_NB);
+        if (fd < 0)
+            continue;
+        QDir(QFile::decodeName(path)).removeRecursively();
+        ::close(fd);
+    }
+}
 
 const char* const ContractCaptions =
     "Nimi,Eesnimi,Perenimi,Tab.nr,Isikukood,Amet,Allüksus,Jaoskond,Projekt,Koormus,Alates,Kuni,Normpäev,Tariif,"
@@ -588,12 +641,13 @@ void THTMLReportEngine::PrintPreview()
         throw EAppError(QStringLiteral("Ei leia aruande mustandit \"%1\"").arg(Template));
 
     // The template and its package's files in a folder of this run alone, the only one it may open.
-    const QByteArray pattern = QFile::encodeName(TempDir + QStringLiteral("wexphp-XXXXXX"));
+    removeStaleRunFolders(TempDir);
+    const QByteArray pattern = QFile::encodeName(TempDir) + RunFolderPrefix + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!::mkdtemp(buffer.data()))
         throw EAppError(QStringLiteral("Aruande töökausta ei õnnestunud luua kausta \"%1\"!").arg(TempDir));
-    FolderGuard folder{QFile::decodeName(buffer.data())};
+    FolderGuard folder{QFile::decodeName(buffer.data()), lockedFolder(buffer.data(), LOCK_EX)};
     QString script;
     const Ref<IBOList> items = Report->GetItems();
     for (int i = 0; items && i < items->GetCount(); ++i) {
@@ -622,8 +676,9 @@ void THTMLReportEngine::PrintPreview()
     std::unique_ptr<TContractAttributeNames> attributes;
     if (DataList && DataList->IsListOf(IBOTooleping::iid())) {
         LaeLepinguteVersioonid(DataList.get(), true);
+        // Months the program holds already show what other workstations saved since they were read.
         if (CurYear >= 1900 && CurYear <= 2100 && CurMonth >= 1 && CurMonth <= 12)
-            LaeLepinguteKuuGraafikud(DataList.get(), CurYear, CurMonth);
+            LaeLepinguteKuuGraafikudUuesti(DataList.get(), CurYear, CurMonth);
         attributes = std::make_unique<TContractAttributeNames>(DataList.get());
     }
 
@@ -638,6 +693,14 @@ void THTMLReportEngine::PrintPreview()
     run.addressSpace = std::max(64, ini.ReadInteger(Reporting, QStringLiteral("PHPMaxMemoryMB"), 1024)) * MB;
     run.folderLimit = std::max(1, ini.ReadInteger(Reporting, QStringLiteral("HTMLMaxFolderMB"), 200)) * MB;
     run.call = [this](int fn, const std::vector<TPHPValue>& args) { return Call(fn, args); };
+    run.progress = [this](qint64 steps, const std::optional<QByteArray>& info) {
+        if (!Progressor)
+            return;
+        if (info)
+            Progressor->SetInfoMsg(fb::fromWin1252(*info));
+        if (steps > 0)
+            Progressor->JumpIt(int(std::min<qint64>(steps, INT_MAX)));
+    };
     run.stop = [this] { return Progressor && Progressor->GetIsCancelled(); };
     run.idle = [] {
         if (QCoreApplication::instance())

@@ -12,10 +12,14 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,34 +37,149 @@ QString& helperPath()
 
 // What stderr of a run keeps for the log; the rest is read and dropped.
 constexpr qsizetype StderrKept = 16 * 1024;
-// Files a run may hold in its folder.
-constexpr int MaxFolderEntries = 10000;
-
 struct Usage {
     qint64 bytes = 0;
     int entries = 0;
+    bool tooDeep = false;  // a folder deeper than the run may have
 };
 
-// The disk the run folder takes (blocks, so that a sparse file counts as what it holds), links not followed.
-void addUsage(const QByteArray& path, Usage& usage, int depth)
+// The disk the run folder takes (blocks, so that a sparse file counts as what it holds), links not followed,
+// every entry counted at every depth up to the cap. dirFd, an open folder, is closed.
+void addUsage(int dirFd, Usage& usage, int depth)
 {
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
         return;
-    while (const dirent* e = ::readdir(dir)) {
+    }
+    while (usage.entries <= TPHPRuntime::MaxFolderEntries && !usage.tooDeep) {
+        const dirent* e = ::readdir(dir);
+        if (!e)
+            break;
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
             continue;
-        if (++usage.entries > MaxFolderEntries)
-            break;
-        const QByteArray child = path + '/' + e->d_name;
+        ++usage.entries;
         struct stat st {};
-        if (::lstat(child.constData(), &st) != 0)
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         usage.bytes += qint64(st.st_blocks) * 512;
-        if (S_ISDIR(st.st_mode) && depth < 64)
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        if (depth + 1 > TPHPRuntime::MaxFolderDepth) {
+            usage.tooDeep = true;
+            break;
+        }
+        const int child = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
             addUsage(child, usage, depth + 1);
     }
     ::closedir(dir);
+}
+
+Usage folderUsage(const QByteArray& folder)
+{
+    Usage usage;
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        addUsage(fd, usage, 0);
+    return usage;
+}
+
+// The CPU time of the children this process has reaped so far, in seconds.
+double childrenCpuSeconds()
+{
+    rusage u {};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The three pipes of a run, the program's ends non-blocking: the frames cross in plain reads and writes,
+// without a QProcess buffer and its waits between them (a callback's round trip is two of each).
+struct Pipes {
+    int toChild[2] = {-1, -1};
+    int fromChild[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+    bool open()
+    {
+        for (int* p : {toChild, fromChild, errors})
+            if (::pipe2(p, O_CLOEXEC) != 0)
+                return false;
+        for (const int fd : {toChild[1], fromChild[0], errors[0]})
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        // A page of megabytes crosses in fewer wake-ups of either side (best effort: the system's cap may be
+        // lower).
+        ::fcntl(toChild[1], F_SETPIPE_SZ, phprun::PipeBytes);
+        ::fcntl(fromChild[0], F_SETPIPE_SZ, phprun::PipeBytes);
+        return true;
+    }
+    // The child's ends, once it has its copies.
+    void closeChildEnds()
+    {
+        for (int* fd : {&toChild[0], &fromChild[1], &errors[1]})
+            closeFd(*fd);
+    }
+    ~Pipes()
+    {
+        for (int* p : {toChild, fromChild, errors})
+            for (int i = 0; i < 2; ++i)
+                closeFd(p[i]);
+    }
+    static void closeFd(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+// While a run writes into the pipe of a child that may have gone, this thread's SIGPIPE is blocked: the write
+// fails with EPIPE instead of ending the program; one that came meanwhile is taken back before the mask goes.
+class SigPipeBlocked {
+public:
+    SigPipeBlocked()
+    {
+        ::sigemptyset(&m_pipe);
+        ::sigaddset(&m_pipe, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~SigPipeBlocked()
+    {
+        sigset_t pending;
+        ::sigpending(&pending);
+        if (!::sigismember(&m_before, SIGPIPE) && ::sigismember(&pending, SIGPIPE)) {
+            const timespec none{0, 0};
+            ::sigtimedwait(&m_pipe, nullptr, &none);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    SigPipeBlocked(const SigPipeBlocked&) = delete;
+    SigPipeBlocked& operator=(const SigPipeBlocked&) = delete;
+
+private:
+    sigset_t m_pipe, m_before;
+};
+
+// Reads what the non-blocking fd holds into buffer (at most cap bytes kept; the rest read and dropped); false at
+// its end.
+bool drain(int fd, QByteArray& buffer, qsizetype cap = -1)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            if (cap < 0)
+                buffer.append(chunk, n);
+            else if (buffer.size() < cap)
+                buffer.append(chunk, std::min<qsizetype>(n, cap - buffer.size()));
+            // A read that did not fill the chunk took what there was: the next poll says when there is more.
+            if (n < qsizetype(sizeof chunk))
+                return true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && errno == EAGAIN;
+    }
 }
 
 TPHPValue fromWire(const phprun::Value& v)
@@ -87,13 +206,22 @@ phprun::Value toWire(const TPHPValue& v)
     return out;
 }
 
-// One wex_ call; the program's error becomes the template's exception.
-phprun::Value answer(const TPHPRuntime::Run& run, int fn, const std::vector<TPHPValue>& args)
+QByteArray functionName(int fn)
+{
+    return fn >= 0 && fn < wexPhpFunctionCount ? QByteArray(wexPhpFunctionNames[fn]) : QByteArray("wex_");
+}
+
+// One wex_ call; the program's error becomes the template's exception, and so does an answer longer than
+// room (it would be no frame the template's process reads).
+phprun::Value answer(const TPHPRuntime::Run& run, int fn, const std::vector<TPHPValue>& args, qsizetype room = phprun::MaxAnswer)
 {
     phprun::Value error;
     error.kind = phprun::Value::Error;
     try {
-        return toWire(run.call ? run.call(fn, args) : TPHPValue::null());
+        phprun::Value v = toWire(run.call ? run.call(fn, args) : TPHPValue::null());
+        if (v.s.size() <= std::min(room, phprun::MaxAnswer))
+            return v;
+        error.s = functionName(fn) + ": vastus on liiga pikk (" + QByteArray::number(v.s.size()) + " baiti)";
     } catch (const EAppError& e) {
         error.s = fb::toWin1252(e.message());
     } catch (const std::exception& e) {
@@ -169,17 +297,28 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     const rlim_t cpu = rlim_t(run.seconds > 0 ? run.seconds + 1 : 3600);
     const rlim_t fileSize = rlim_t(std::max<qint64>(run.folderLimit, 1));
 
+    Pipes pipes;
+    if (!pipes.open()) {
+        qCWarning(lcPHP) << "no pipes for wex-phprun:" << std::strerror(errno);
+        throw EPHPUnavailable(UnavailableMessage());
+    }
     QProcess process;
     process.setProgram(HelperPath());
     process.setWorkingDirectory(run.folder);
     // The template sees nothing of the program's environment.
     process.setProcessEnvironment(QProcessEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     const pid_t program = ::getpid();
+    const int childIn = pipes.toChild[0], childOut = pipes.fromChild[1], childErr = pipes.errors[1];
     process.setChildProcessModifier([=] {
         // The template's process ends with the program, however the program ends (a kill included): nothing
         // goes on spinning for the rest of its time limit.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != program)
+            ::_exit(127);
+        if (::dup2(childIn, STDIN_FILENO) < 0 || ::dup2(childOut, STDOUT_FILENO) < 0 || ::dup2(childErr, STDERR_FILENO) < 0)
             ::_exit(127);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
@@ -198,16 +337,32 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         setrlimit(RLIMIT_AS, &memory);
 #endif
     });
+    const double cpuBefore = childrenCpuSeconds();
     process.start();
     if (!process.waitForStarted(10000)) {
         qCWarning(lcPHP) << "wex-phprun not started:" << process.program() << process.errorString();
         throw EPHPUnavailable(UnavailableMessage());
     }
-    process.write(phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
-                                run.memoryLimit, run.folderLimit));
+    pipes.closeChildEnds();
+    const SigPipeBlocked sigPipeBlocked;
+    // What the program has for the child and the child has not read yet.
+    QByteArray toChild = phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
+                                       run.memoryLimit, run.folderLimit);
+    auto send = [&](const QByteArray& frame) {
+        toChild += frame;
+        while (!toChild.isEmpty()) {
+            const ssize_t n = ::write(pipes.toChild[1], toChild.constData(), size_t(toChild.size()));
+            if (n > 0)
+                toChild.remove(0, n);
+            else if (!(n < 0 && errno == EINTR))
+                break;  // full (the rest goes when the pipe has room) or the child gone
+        }
+    };
+    send({});
 
     Result result;
     QByteArray buffer;
+    qsizetype read = 0;  // what of buffer the frames have taken
     QByteArray stderrKept;
     bool done = false;
     bool broken = false;
@@ -218,14 +373,25 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     clock.start();
     qint64 lastWatch = 0;
     qint64 lastFolderCheck = 0;
+    // The progress since it was last shown: the steps, and the latest info text.
+    qint64 steps = 0;
+    std::optional<QByteArray> info;
+    auto showProgress = [&] {
+        if ((steps > 0 || info) && run.progress)
+            run.progress(steps, info);
+        steps = 0;
+        info.reset();
+    };
     auto end = [&](Status status, const QString& message = {}) {
         process.kill();
         process.waitForFinished(5000);
         result.status = status;
         result.message = message;
     };
+    // On a clock, whatever the frames: the deadline, "Katkesta", the run folder and the progress.
     auto watch = [&]() -> bool {
         lastWatch = clock.elapsed();
+        showProgress();
         if (run.idle)
             run.idle();
         if (run.stop && run.stop()) {
@@ -239,9 +405,14 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         if (clock.elapsed() - lastFolderCheck >= 250) {
             lastFolderCheck = clock.elapsed();
             // The helper counts the bytes written into files exactly; this guards what the count does not
-            // see (the package's own files, a flood of empty files), with room for the former.
-            Usage usage;
-            addUsage(folder.chopped(1), usage, 0);
+            // see (the package's own files, a flood of empty files, writes past the count), with room for the
+            // former.
+            const Usage usage = folderUsage(folder.chopped(1));
+            if (usage.tooDeep) {
+                end(FolderTooLarge, QStringLiteral("Aruande töökaustas on kaustu sügavamal kui %1 taset ja aruande koostamine "
+                                                   "katkestati").arg(MaxFolderDepth));
+                return false;
+            }
             if (usage.bytes > 2 * run.folderLimit + 16 * 1024 * 1024 || usage.entries > MaxFolderEntries) {
                 end(FolderTooLarge, QStringLiteral("Aruande töökaust kasvas üle %1 MB või %2 faili ja aruande koostamine katkestati")
                                         .arg(run.folderLimit / (1024 * 1024))
@@ -252,16 +423,20 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         return true;
     };
     bool ended = false;
+    bool outOpen = true, errOpen = true;
     while (!ended) {
-        const bool alive = process.state() != QProcess::NotRunning;
-        if (alive)
-            process.waitForReadyRead(20);
-        const QByteArray err = process.readAllStandardError();
-        if (stderrKept.size() < StderrKept)
-            stderrKept += err.left(StderrKept - stderrKept.size());
-        buffer += process.readAllStandardOutput();
+        pollfd fds[3] = {{pipes.fromChild[0], POLLIN, 0}, {errOpen ? pipes.errors[0] : -1, POLLIN, 0},
+                         {toChild.isEmpty() ? -1 : pipes.toChild[1], POLLOUT, 0}};
+        const qint64 untilWatch = std::max<qint64>(0, 100 - (clock.elapsed() - lastWatch));
+        ::poll(fds, 3, int(std::min<qint64>(untilWatch, 20)));
+        if (fds[1].revents)
+            errOpen = drain(pipes.errors[0], stderrKept, StderrKept);
+        if (fds[2].revents)
+            send({});
+        if (fds[0].revents)
+            outOpen = drain(pipes.fromChild[0], buffer);
         QByteArray body;
-        while (!ended && !broken && phprun::takeFrame(buffer, body, broken)) {
+        while (!ended && !broken && phprun::takeFrame(buffer, read, body, broken)) {
             anyFrame = true;
             QDataStream in(body);
             in.setVersion(QDataStream::Qt_6_0);
@@ -286,35 +461,57 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 std::vector<TPHPValue> args;
                 for (const phprun::Value& v : wire)
                     args.push_back(fromWire(v));
-                process.write(phprun::frame(phprun::Frame::Answer, answer(run, fn, args)));
+                send(phprun::frame(phprun::Frame::Answer, answer(run, fn, args)));
                 ++result.crossings;
                 break;
             }
+            case phprun::Frame::Notice: {
+                qint32 fn = 0;
+                QList<phprun::Value> wire;
+                in >> fn >> wire;
+                if (fn != wexProgressInfoMsg || wire.size() != 1) {
+                    broken = true;
+                    break;
+                }
+                info = wire.front().s;
+                break;
+            }
             case phprun::Frame::Batch: {
-                qint32 fn = 0, rows = 0;
-                qint64 row = 0, first = 0, last = 0;
-                in >> fn >> row >> rows >> first >> last;
-                if (rows < 1 || rows > phprun::BatchRows || last < first || last - first > 64) {
+                qint64 row = 0;
+                qint32 rows = 0;
+                QList<qint32> functions;
+                in >> row >> rows >> functions;
+                qint64 first = 0, last = 0;
+                if (rows < 1 || rows > phprun::BatchRows || functions.isEmpty() || functions.size() > wexPhpFunctionCount
+                    || !std::all_of(functions.begin(), functions.end(), [&](qint32 f) { return phprun::blockItems(f, first, last); })) {
                     broken = true;
                     break;
                 }
                 QList<phprun::Value> answers;
-                for (qint64 r = row; r < row + rows; ++r)
-                    for (qint64 k = first; k <= last; ++k)
-                        answers << answer(run, fn, {TPHPValue::integer(r), TPHPValue::integer(k)});
-                process.write(phprun::frame(phprun::Frame::Answers, answers));
+                qsizetype room = phprun::MaxAnswers;
+                for (const qint32 f : functions) {
+                    phprun::blockItems(f, first, last);
+                    for (qint64 r = row; r < row + rows; ++r)
+                        for (qint64 k = first; k <= last; ++k) {
+                            std::vector<TPHPValue> args{TPHPValue::integer(r)};
+                            if (f != wexRowItemAsArray)
+                                args.push_back(TPHPValue::integer(k));
+                            answers << answer(run, f, args, room);
+                            room -= answers.back().s.size();
+                        }
+                }
+                send(phprun::frame(phprun::Frame::Answers, answers));
                 ++result.crossings;
                 break;
             }
             case phprun::Frame::Steps: {
-                qint32 steps = 0;
-                in >> steps;
-                if (steps < 1 || steps > phprun::MaxSteps) {
+                qint32 taken = 0;
+                in >> taken;
+                if (taken < 1 || taken > phprun::MaxSteps) {
                     broken = true;
                     break;
                 }
-                for (qint32 k = 0; k < steps; ++k)
-                    answer(run, wexProgressBarStepIt, {});
+                steps += taken;
                 break;
             }
             case phprun::Frame::Done:
@@ -328,26 +525,32 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
             if (!ended && clock.elapsed() - lastWatch >= 100 && !watch())
                 ended = true;
         }
+        // What the frames took goes, once a read: the rest is kept for the next.
+        buffer.remove(0, read);
+        read = 0;
         if (ended)
             break;
         if (broken || done) {
             process.waitForFinished(2000);
             break;
         }
-        if (!alive && process.bytesAvailable() == 0)
+        // The child has closed its end: it has gone (what it wrote has been read).
+        if (!outOpen)
             break;
         if (clock.elapsed() - lastWatch >= 100 && !watch())
             ended = true;
     }
-    if (process.state() != QProcess::NotRunning) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(ended || broken || done ? 0 : 2000)) {
         process.kill();
         process.waitForFinished(5000);
     }
+    result.cpuSeconds = std::max(0.0, childrenCpuSeconds() - cpuBefore);
     if (!stderrKept.isEmpty())
         qCDebug(lcPHP) << "template's stderr:" << stderrKept;
     if (ended)
         return result;
-    if (done) {
+    showProgress();
+    if (done && !broken) {
         switch (doneStatus) {
         case wexPhpOk: result.status = Ok; break;
         case wexPhpOutputTooLarge: result.status = OutputTooLarge; break;
@@ -364,10 +567,18 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         throw EPHPUnavailable(UnavailableMessage());
     }
     result.status = Crashed;
-    if (process.exitStatus() == QProcess::CrashExit) {
+    const bool brokenStream = broken || (process.exitStatus() == QProcess::NormalExit && process.exitCode() == phprun::BrokenStreamExit);
+    if (brokenStream) {
+        result.message = QStringLiteral("Aruande koostamine katkes: programmi ja PHP protsessi vaheline andmevoog oli vigane");
+    } else if (process.exitStatus() == QProcess::CrashExit) {
         const int sig = process.exitCode();
-        if (sig == SIGXCPU || (sig == SIGKILL && run.seconds > 0))
+        // The CPU limit sends SIGXCPU, its hard limit a second later SIGKILL; a SIGKILL before the process has
+        // used that time came from outside (the kernel's memory killer is the usual sender).
+        if (sig == SIGXCPU || (sig == SIGKILL && result.cpuSeconds + 0.5 >= double(cpu)))
             result.message = QStringLiteral("Aruande koostamine ületas protsessoriaja piiri ja katkestati");
+        else if (sig == SIGKILL)
+            result.message = QStringLiteral("Aruande koostamine katkes: PHP protsess lõpetati väljastpoolt (signaal SIGKILL; "
+                                            "masinal võis mälu otsa saada)");
         else
             result.message = QStringLiteral("Aruande koostamine katkes: PHP lõpetas ootamatult (signaal %1; "
                                             "mall võis kasutada liiga palju mälu või liiga sügavat rekursiooni)")

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The helper or PHP's library cannot be started: the message says what to install.
@@ -42,6 +43,7 @@ public:
         QString message;    // Failed: PHP's message; FolderTooLarge, Crashed: what ended the run
         QByteArray output;  // what the template printed (up to the cap)
         int crossings = 0;  // wex_ calls that crossed over to the program (a block of rows counts once)
+        double cpuSeconds = 0;  // the CPU time of the template's process
     };
     struct Run {
         QString script;
@@ -52,8 +54,12 @@ public:
         qint64 folderLimit = qint64(200) * 1024 * 1024;    // bytes written into files, and on disk, in the run folder
         int seconds = 300;                                 // wall clock; 0: no deadline
         // A wex_ call (function number, arguments); an exception's message reaches the template as a PHP
-        // exception.
+        // exception. wex_ProgressBarStepIt and wex_ProgressInfoMsg come through progress instead.
         std::function<TPHPValue(int function, const std::vector<TPHPValue>& args)> call;
+        // The progress since the last call: the steps the template took and its last info text (null when it
+        // gave none). Called every 100 ms at most, and at the end: a bar needs its latest position, not each
+        // step, and a repaint each step would cost more than the template's loop.
+        std::function<void(qint64 steps, const std::optional<QByteArray>& info)> progress;
         // Asked every 100 ms while the template runs: true ends it (Interrupted).
         std::function<bool()> stop;
         // Called every 100 ms while the template runs, to keep the windows alive.
@@ -71,6 +77,10 @@ public:
     // One template; runs never overlap (a second run while one is going is refused with a message).
     // EPHPUnavailable when the helper cannot start.
     Result Execute(const Run& run);
+
+    // Files a run may hold in its folder, and the depth of folders in it.
+    static constexpr int MaxFolderEntries = 10000;
+    static constexpr int MaxFolderDepth = 64;
 
 private:
     TPHPRuntime() = default;

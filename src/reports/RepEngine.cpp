@@ -7,7 +7,9 @@
 #include "domain/BOSysUserIntf.h"
 #include "domain/RunGlobals.h"
 #include "opf/IniFile.h"
+#include "opf/OPFBaseFBMngr.h"
 #include "opf/OPFGlobal.h"
+#include "opf/OPFIntf.h"
 #include "opf/Progressor.h"
 #include "opf/ReadOnlyQuery.h"
 #include "opf/cBOList.h"
@@ -18,6 +20,7 @@
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOVaadeFilter.h"
+#include "store/ReportReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,6 +230,11 @@ bool OpenReportQuery(TReadOnlyQuery& query, const QString& reportName, IProgress
     return true;
 }
 
+std::unique_ptr<fb::Database> AttachReportReader(const QString& reportName)
+{
+    return wexdb::attachReportReader(DataManagerDatabase(OPFService.get()), reportName).db;
+}
+
 void CheckReportQueryText(const QString& reportName, const QString& text)
 {
     const QString call = fb::writingCall(text);
@@ -348,7 +356,7 @@ void TBaseReportEngine::SetupQuery(const QueryParts& parts)
     switch (Report->GetDataSource()) {
     case dsSQL: {
         const QString sql = SelectStatement(parts);
-        DataQuery = std::make_unique<TReadOnlyQuery>(OPFService.get());
+        DataQuery = std::make_unique<TReadOnlyQuery>(AttachReportReader(Report->GetName()));
         DataQuery->SetSQL(sql);
         try {
             if (!OpenReportQuery(*DataQuery, Report->GetName(), Progressor)) {
@@ -369,6 +377,7 @@ void TBaseReportEngine::SetupQuery(const QueryParts& parts)
         if (BOClass.isNull())
             throw EAppError(QStringLiteral("Aruande \"%1\" objektiklass ei ole GUID!").arg(Report->GetName()));
         CheckReportQueryText(Report->GetName(), parts.table + u'\n' + parts.idField + u'\n' + parts.where + u'\n' + parts.order);
+        CheckListSelection(parts);
         Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(BOClass, parts.table, parts.idField);
         list->Load(parts.where, parts.order, true);
         DataList = asList(list);
@@ -380,6 +389,28 @@ void TBaseReportEngine::SetupQuery(const QueryParts& parts)
         break;
     }
     case dsPar: break;
+    }
+}
+
+void TBaseReportEngine::CheckListSelection(const QueryParts& parts) const
+{
+    // The list reads its IDs on the data manager's connection with the statement its mapper makes: the same
+    // statement is prepared first on the report reader, where the database refuses what a report may not do.
+    auto* internal = dynamic_cast<IOPFInternalService*>(OPFService.get());
+    const TBOOPFInfo* info = internal ? internal->GetBOOPFInfo(BOClass) : nullptr;
+    if (!info)
+        throw EAppError(QStringLiteral("Aruande \"%1\" objektiklass ei ole registreeritud!").arg(Report->GetName()));
+    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(parts.idField.isEmpty() ? QStringLiteral("UID") : parts.idField,
+                                                                 parts.table.isEmpty() ? info->tableName : parts.table);
+    const QString where = parts.where.trimmed(), order = parts.order.trimmed();
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + TOPFBaseBOManager::TranslatePropsToColNames(where, info->mapped);
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + TOPFBaseBOManager::TranslatePropsToColNames(order, info->mapped);
+    try {
+        TReadOnlyQuery::Check(*AttachReportReader(Report->GetName()), sql);
+    } catch (const EQueryRefused& e) {
+        throw EAppError(QStringLiteral("Aruande \"%1\" päringut ei käivitatud: %2").arg(Report->GetName(), e.message()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "domain/BOSysReport.h"
 #include "opf/AppError.h"
 #include "opf/BOList.h"
+#include "opf/fb/FbDatabase.h"
 #include "reports/RepParams.h"
 #include "schedule/BOVaadeFilter.h"
 
@@ -75,6 +76,8 @@ QString ReportTempDir(const QString& iniFileName);
 bool OpenReportQuery(TReadOnlyQuery& query, const QString& reportName, IProgressor* progressor);
 // The definition's own query texts (a business-object list's included) call nothing that changes data.
 void CheckReportQueryText(const QString& reportName, const QString& text);
+// An attachment for the report's SQL beside the data manager's (store/ReportReader.h).
+std::unique_ptr<fb::Database> AttachReportReader(const QString& reportName);
 
 // The base name of a produced PDF: the clock's "snnhhddmm" as a number in upper-case hexadecimal of at
 // least 8 digits.
@@ -131,6 +134,8 @@ protected:
     void checkCancelled() const;
     // Drops what the run opened.
     void cleanUp();
+    // A list's selection prepared on the report reader first: what the database refuses a report is not run.
+    void CheckListSelection(const QueryParts& parts) const;
 };
 
 // One row of the table of PDF reports: the report class and its parameter dialog.

@@ -379,7 +379,7 @@ QStringList RegisterNewerPackages(const TZipArchive& archive)
 QString ReportErrorText(const std::exception& e)
 {
     if (auto* a = dynamic_cast<const EAppError*>(&e))
-        return a->message();
+        return a->userText();
     return TOPFBaseBOManager::exceptionMessage(e);
 }
 

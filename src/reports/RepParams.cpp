@@ -62,6 +62,14 @@ QDate MakeDate(int code, const QDate& today)
     }
 }
 
+QDate DefaultDate(const QString& text, const QDate& today)
+{
+    if (text.size() == 10)
+        if (const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); d.isValid())
+            return d;
+    return MakeDate(text.toInt(), today);
+}
+
 QStringList GetListItems(const QString& listText)
 {
     QStringList captions;
@@ -291,10 +299,10 @@ std::unique_ptr<TReportParameter> TReportParamEng::readParameter(const TIniDocum
     if (p->Default.startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive)) {
         // Like the report's own query: it cannot change data, and it runs under a progress dialog that
         // can cancel it.
-        TReadOnlyQuery query(OPFService.get());
+        const QString reportName = m_report->GetName();
+        TReadOnlyQuery query(AttachReportReader(reportName));
         query.SetSQL(p->Default);
         query.SetLimits({1000, qint64(16) * 1024 * 1024});
-        const QString reportName = m_report->GetName();
         bool opened = false;
         ReportRunHost().RunWithProgress(reportName, [&](IProgressor& progressor) {
             opened = OpenReportQuery(query, reportName, &progressor);

@@ -44,6 +44,9 @@ public:
 // The date of a date code: 1 today; 2/3 the first/last day of last month; 4/5 of this year; 6/7 of this
 // month; 8/9 of last year; any other code none (an invalid date).
 QDate MakeDate(int code, const QDate& today = QDate::currentDate());
+// A parameter's date default: a date text "yyyy-mm-dd" (what a SELECT default gives) or a date code; an
+// invalid date for none.
+QDate DefaultDate(const QString& text, const QDate& today);
 // A list text "A@1}{B@2": the captions, the values, one item's value (empty outside the list).
 QStringList GetListItems(const QString& listText);
 QStringList GetListValues(const QString& listText);

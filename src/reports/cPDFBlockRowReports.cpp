@@ -80,20 +80,35 @@ bool TPDFBlockRowReport::LayOut()
         const qint32 pw = GetPageWidth(PaperSize, Orientation);
         const qint32 ph = GetPageHeight(PaperSize, Orientation);
         const qint32 x0 = mm(Margins.Left);
-        FlexColWidths[0] = pw - GetFlexColWidth(1, sums + 1) - mm(Margins.Left + Margins.Right);
-        TLayoutGuard::RequireRoom(GetFlexColWidth(1, sums + 1) + 1, pw - mm(Margins.Left + Margins.Right),
-                                  QStringLiteral("Summade veerud"));
+        // Column 0 takes what the other columns and the sum captions' reach past the last one leave.
+        const QStringList& names = GUIConstants().LepinguSummaItemCaptions;
+        std::vector<TCaptionedColumn> captioned;
+        QStringList captions;
+        for (int j = 0; j < sums; ++j) {
+            captioned.push_back({FlexColWidths[size_t(j + 2)], names.value(SumColumns[size_t(j)])});
+            captions << captioned.back().Caption;
+        }
+        const qint32 printable = PrintableWidth(pw);
+        const qint32 overhang = TurnedCaptionsOverhang(captioned);
+        FlexColWidths[0] = printable - GetFlexColWidth(1, sums + 1) - overhang;
+        TLayoutGuard::RequireRoom(GetFlexColWidth(1, sums + 1) + overhang + 1, printable, QStringLiteral("Summade veerud"));
         progress(QStringLiteral("Lehekülgede koostamine..."));
-        m_rowHeight = MainFontSize + 1;
+        // Rows tall enough for the marks of capitals (the Part's font size + 1 paints the line over them).
+        m_rowHeight = TextRowHeight(MainFontFamily, false, MainFontSize);
         const qint32 rh = m_rowHeight;
         const qint32 bottom = mm(Margins.Bottom);
-        const qint32 pageTop = ph - mm(Margins.Top);
+        // The turned captions stand under the paper's printable top on every page, and beside the title or
+        // under it on the first.
+        const qint32 band = TurnedCaptionsHeight(captions);
+        const qint32 pageTop = std::min(ph - mm(Margins.Top), PrintableTop(ph) - band);
+        const QString title = TitleText() + QString::number(Aasta) + u' ' + SysNames().LongMonthNames.value(Kuu - 1);
+        const qint32 titleTop = ph - mm(Margins.Top);
 
         TPDFPageObject* page = &addPage();
         page->BeginTextObject();
-        page->SetCaretPos(x0, pageTop, 12);
+        page->SetCaretPos(x0, titleTop, 12);
         page->UseFont(ffHelvetica, false, false, 12);
-        page->ShowTextOnNextLine(TitleText() + QString::number(Aasta) + u' ' + SysNames().LongMonthNames.value(Kuu - 1));
+        page->ShowTextOnNextLine(title);
         if (Read.empty()) {
             page->ShowTextOnNextLine(QStringLiteral("Tingimusele vastavad töölepingud puuduvad"));
             page->EndTextObject();
@@ -101,7 +116,10 @@ bool TPDFBlockRowReport::LayOut()
         }
         page->EndTextObject();
 
-        qint32 top = pageTop - 24;
+        qint32 top = std::min(titleTop - 24, pageTop);
+        const qint32 captionsLeft = x0 + FlexColWidths[0] + FlexColWidths[1] - TurnedCaptionReachLeft();
+        if (x0 + GetTextWidth(title, ffHelvetica, false, false, 12) > captionsLeft)
+            top = std::min(top, titleTop - 12 - 3 - band);
         // A block that cannot fit an empty page never will: the run stops instead of adding pages.
         const qint32 room = pageTop - bottom;
         for (size_t b = 0; b < Read.size(); ++b) {

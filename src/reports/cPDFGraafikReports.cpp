@@ -156,7 +156,8 @@ void TPDFBaseGraafikReport::LaeKuuAndmed()
     for (int i = 0; i < Toolepingud->GetCount(); ++i)
         objektid.push_back(Toolepingud->GetItem(i));
     opfService().PrefetchBOs(objektid);
-    LaeLepinguteKuuGraafikud(Toolepingud.get(), Aasta, Kuu);
+    // Months the program holds already (the month window's) show what other workstations saved since.
+    LaeLepinguteKuuGraafikudUuesti(Toolepingud.get(), Aasta, Kuu);
 }
 
 // The items of the days of one contract's month (day 0 the month's eve, the day after the last the next month's
@@ -331,7 +332,8 @@ qint32 TPDFBaseGraafikReport::InitSumColContent(std::vector<QString>& texts, TLe
         width = std::max(width, GetTextWidth(GetTLKuuGReaGrandTotal(sum), MainFontFamily, false, false, MainFontSize));
         SetMeasuringFont(SumFontFamily, false, false, SumFontSize);
     }
-    return width + 2;
+    // A count's column is narrow: its turned caption keeps clear of its neighbours' all the same.
+    return std::max(width + 2, TurnedCaptionPitch());
 }
 
 void TPDFBaseGraafikReport::DrawSummaryColumn(const std::vector<QString>& texts, TPDFPageObject& page, qint32 x,
@@ -350,28 +352,6 @@ void TPDFBaseGraafikReport::DrawSummaryColumn(const std::vector<QString>& texts,
             page.ShowTextRightAligned(curX, curY, x, c, width, text);
     }
     page.EndTextObject();
-}
-
-void TPDFBaseGraafikReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption)
-{
-    static const QByteArray matrix = [] {
-        const double c45 = std::cos(M_PI / 4);
-        return PDFFloat(c45) + ' ' + PDFFloat(c45) + ' ' + PDFFloat(-c45) + ' ' + PDFFloat(c45) + ' ';
-    }();
-    page.AddToContent(matrix + n(RoundHalfEven(x + width / 2.0)) + ' ' + n(y) + " Tm\r\n");
-    page.ShowText(caption);
-}
-
-double TPDFBaseGraafikReport::CaptionWidth(const QString& caption)
-{
-    return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(caption)))
-         * 8 / 1000.0;
-}
-
-qint32 TPDFBaseGraafikReport::TurnedCaptionHeight(const QString& caption)
-{
-    constexpr double size = 8, capHeight = 0.718;
-    return qint32(std::ceil((CaptionWidth(caption) + capHeight * size) * std::sin(M_PI / 4)));
 }
 
 void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count)
@@ -495,7 +475,7 @@ void TPDFBaseMultyRowGraafikReport::DrawTLepDataCol(TPDFPageObject& page, qint32
 {
     page.BeginTextObject();
     page.UseFont(TLFontFamily, false, false, TLFontSize);
-    const qint32 leading = (TLLineHeight + 1) * TLRowCount;
+    const qint32 leading = RowHeight;
     const int lines = int(TLDataRows.size());
     for (int l = lines - 1; l >= 0; --l) {
         // Two points over the row's line: descenders and commas stay off it.

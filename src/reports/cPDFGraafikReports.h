@@ -90,19 +90,12 @@ public:
     std::vector<TCellContent> CreateTLGrMonthContent(IBOTooleping* leping);
     int GetSumColCount() const { return static_cast<int>(SumColumns.size()); }
     // One text per entry of Toolepingud (empty for an entry that is not a contract); returns the column's
-    // width: the widest text, at least "00", in the sum font, plus 2.
+    // width: the widest text, at least "00", in the sum font, plus 2, and at least the turned captions' pitch.
     qint32 InitSumColContent(std::vector<QString>& texts, TLepinguSummaItem sum);
     // The texts of rows first..first + count - 1, right-aligned in the column and raised half the
     // difference between row height and font size.
     void DrawSummaryColumn(const std::vector<QString>& texts, TPDFPageObject& page, qint32 x, qint32 y, qint32 width,
                            int first, int count);
-    // A caption turned 45 degrees counter-clockwise from the middle of a column of the width at x, from y up;
-    // inside a text object.
-    static void ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption);
-    // How far such a caption (Helvetica 8) rises over its y, its capitals' top corner included, in whole points.
-    static qint32 TurnedCaptionHeight(const QString& caption);
-    // The width of a caption in Helvetica 8, in points unrounded; measured without touching the measuring font.
-    static double CaptionWidth(const QString& caption);
     // The captions of the sum columns (the last flexible columns), turned 45 degrees.
     void DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count);
     // The heading (Helvetica 12, when shown), "<Nimetus> <year> <month>" and the filter description

@@ -97,11 +97,21 @@ void TPDFSumTableReport::InitRepData()
         FlexColWidths[1 + s] = widest + 4;
         sumWidths += widest + 4;
     }
-    const qint32 pageWidth = GetPageWidth(PaperSize, Orientation);
-    const qint32 printable = pageWidth - RoundHalfEven((Margins.Left + Margins.Right) * PointsPerMillimetre);
-    // Column 0 takes what the sums leave; a sliver under a few points would print nothing readable.
-    TLayoutGuard::RequireRoom(sumWidths + 10, printable, QStringLiteral("Summaveerud"));
-    FlexColWidths[0] = printable - sumWidths;
+    // Column 0 takes what the sums and their captions' reach past the last one leave; a sliver under a few
+    // points would print nothing readable.
+    const qint32 printable = PrintableWidth(GetPageWidth(PaperSize, Orientation));
+    const qint32 overhang = TurnedCaptionsOverhang(captionedSums());
+    TLayoutGuard::RequireRoom(sumWidths + overhang + 10, printable, QStringLiteral("Summaveerud"));
+    FlexColWidths[0] = printable - sumWidths - overhang;
+}
+
+std::vector<TCaptionedColumn> TPDFSumTableReport::captionedSums() const
+{
+    const QStringList& captions = GUIConstants().LepinguSummaItemCaptions;
+    std::vector<TCaptionedColumn> columns;
+    for (size_t s = 0; s < SumColumns.size(); ++s)
+        columns.push_back({FlexColWidths[1 + s], captions.value(SumColumns[s])});
+    return columns;
 }
 
 void TPDFSumTableReport::DrawColHeader(TPDFPageObject& page, qint32 x, qint32 y)
@@ -113,7 +123,7 @@ void TPDFSumTableReport::DrawColHeader(TPDFPageObject& page, qint32 x, qint32 y)
     qint32 left = x + FlexColWidths[0];
     for (size_t s = 0; s < SumColumns.size(); ++s) {
         const qint32 w = FlexColWidths[1 + s];
-        TPDFBaseGraafikReport::ShowTurnedCaption(page, left + RoundHalfEven(w / 2.0), 0, y, captions.value(SumColumns[s]));
+        ShowTurnedCaption(page, left + RoundHalfEven(w / 2.0), 0, y, captions.value(SumColumns[s]));
         left += w;
     }
     page.EndTextObject();
@@ -129,12 +139,23 @@ bool TPDFSumTableReport::LayOut()
             Progressor->Setup(rows + 1);
         InitRepData();
         progress(QStringLiteral("Lehekülgede koostamine..."));
-        const qint32 rh = MainFontSize + 1;
+        // Rows tall enough for the marks of capitals (the Part's font size + 1 paints the line over them).
+        const qint32 rh = TextRowHeight(MainFontFamily, false, MainFontSize);
         const qint32 ph = GetPageHeight(PaperSize, Orientation);
         const qint32 x0 = mm(Margins.Left);
         const qint32 bottom = mm(Margins.Bottom);
         const qint32 top = ph - mm(Margins.Top);
         const int sums = int(SumColumns.size());
+        // The turned captions stand under the paper's printable top on every page, and beside the title or
+        // under it on the first.
+        QStringList captions;
+        for (const TCaptionedColumn& column : captionedSums())
+            captions << column.Caption;
+        const qint32 band = TurnedCaptionsHeight(captions);
+        const qint32 ceiling = PrintableTop(ph);
+        const qint32 titleRight = x0 + GetTextWidth(Title(), ffHelvetica, false, false, 12);
+        const qint32 titleBottom = top - 12 - 3;
+        SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
 
         TPDFPageObject* page = &addPage();
         page->BeginTextObject();
@@ -149,7 +170,9 @@ bool TPDFSumTableReport::LayOut()
             return true;
         }
 
-        qint32 t = top - 24;
+        qint32 t = std::min(top - 24, ceiling - band + 1);
+        if (titleRight > x0 + FlexColWidths[0] - TurnedCaptionReachLeft())
+            t = std::min(t, titleBottom - band + 1);
         int first = 0;
         int r = 0;
         for (;;) {
@@ -184,7 +207,7 @@ bool TPDFSumTableReport::LayOut()
             if (first >= rows)
                 break;
             page = &addPage();
-            t = top;
+            t = std::min(top, ceiling - band + 1);
         }
 
         // The totals, neighbours on two staggered lines under the last row.

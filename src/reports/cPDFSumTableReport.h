@@ -49,4 +49,8 @@ protected:
     virtual QString Title() const = 0;
     virtual QString EmptyText() const = 0;
     virtual QString TotalsLabel(int rows) const = 0;
+
+private:
+    // The sum columns with their captions, as the turned captions' measures take them.
+    std::vector<TCaptionedColumn> captionedSums() const;
 };

@@ -19,8 +19,9 @@ void TPDFAllyksuseTootunnidReport::LoadData()
 {
     m_columns = TLPrintColumns(TLAndmed);
     m_tunnidRow = -1;
+    // Held months show what other workstations saved since they were read.
     if (Toolepingud)
-        LaeLepinguteKuuGraafikud(Toolepingud.get(), Aasta, Kuu);
+        LaeLepinguteKuuGraafikudUuesti(Toolepingud.get(), Aasta, Kuu);
 }
 
 QString TPDFAllyksuseTootunnidReport::RowText(int row)

@@ -89,10 +89,13 @@ bool TPDFReportTooajatabelA4::LayOut()
         DefFlexColWidth = GetTextWidth(QStringLiteral("30"), MainFontFamily, true, false, MainFontSize) + 2;
         const int lines = GetNumberOfWeeks();
         TLRowCount = lines;
-        const qint32 lh = std::max(MainFontSize, TLFontSize);
+        // A week line (and a line of contract data) holds a text with the marks of its capitals under the line
+        // over it and the descenders of the line above clear of them.
+        const qint32 lh = std::max({TextRowHeight(MainFontFamily, false, MainFontSize), TextRowHeight(TLFontFamily, false, TLFontSize),
+                                    TextLinePitch(TLFontFamily, false, TLFontSize)});
         TLLineHeight = lh;
-        RowHeight = (lh + 1) * lines;
-        ColHeaderHeight = (lines + 1) * (lh + 1);
+        RowHeight = lh * lines;
+        ColHeaderHeight = (lines + 1) * lh;
         m_dayCols = 7 * WeeksPerRow;
         const int sums = GetSumColCount();
         const int firstSum = 1 + m_dayCols;
@@ -223,7 +226,7 @@ bool TPDFReportTooajatabelA4::LayOut()
                         if (eiKehti)
                             continue;
                         // Two points over the week line: descenders and commas stay off it.
-                        const qint32 baseline = tableTop - lh + 1 - (i * lines + k) * (lh + 1);
+                        const qint32 baseline = tableTop + 2 - (i * lines + k + 1) * lh;
                         if (!left.isEmpty())
                             page.ShowTextLeftAligned(curX, curY, x + 1, baseline, left);
                         if (!right.isEmpty())
@@ -235,7 +238,7 @@ bool TPDFReportTooajatabelA4::LayOut()
             x += w;
         }
         for (const TPageRows& p : pages)
-            DrawTLEiKehtiCells(*p.page, margins.Left + FlexColWidths[0], p.top - ColHeaderHeight - lh - 1, 1, lh + 1);
+            DrawTLEiKehtiCells(*p.page, margins.Left + FlexColWidths[0], p.top - ColHeaderHeight - lh, 1, lh);
 
         // 5. Sums, extra pays and the extra column.
         progress(QStringLiteral("Kuu summad..."));
@@ -265,16 +268,29 @@ bool TPDFReportTooajatabelA4::LayOut()
                     texts[size_t(i)] = extraPayText(leping.get(), kind, *total);
                     widest = std::max(widest, GetTextWidth(texts[size_t(i)]));
                 }
-            FlexColWidths[size_t(col)] = widest + 2;
-            drawSums(widest + 2);
-            x += widest + 2;
+            const qint32 w = std::max(widest + 2, TurnedCaptionPitch());
+            FlexColWidths[size_t(col)] = w;
+            drawSums(w);
+            x += w;
         }
+        // The columns do not continue on another sheet: with what their turned captions reach past the last
+        // of them they fit the paper's printable width, the page widens to them, or the run stops.
+        const int lastFixed = extraCol >= 0 ? extraCol - 1 : colCount - 1;
+        std::vector<TCaptionedColumn> captioned;
+        for (int col = firstSum; col <= lastFixed; ++col)
+            captioned.push_back({FlexColWidths[size_t(col)], turned.value(col - firstSum)});
+        const qint32 fixedWidth = GetFlexColWidth(0, lastFixed);
+        const qint32 overhang = TurnedCaptionsOverhang(captioned);
+        if (!FitPageSize)
+            TLayoutGuard::RequireRoom(fixedWidth + overhang, PrintableRight(paperWidth) - margins.Left,
+                                      QStringLiteral("Töölepingu, päevade ja summade veerud"), TLayoutGuard::CanWiden);
         if (extraCol >= 0)
-            FlexColWidths[size_t(extraCol)] =
-                std::max(pw - GetFlexColWidth(0, extraCol - 1) - (margins.Left + margins.Right), 0);
+            FlexColWidths[size_t(extraCol)] = FitPageSize ? std::max(pw - fixedWidth - (margins.Left + margins.Right), overhang)
+                                                          : PrintableRight(paperWidth) - margins.Left - fixedWidth;
         const qint32 tableWidth = GetFlexColWidth(0, colCount - 1);
         if (FitPageSize)
-            CustomPageWidth = std::max(paperWidth, tableWidth + margins.Left + margins.Right);
+            CustomPageWidth = std::max(paperWidth, tableWidth + margins.Left + std::max(margins.Right, np.Right) +
+                                                       (extraCol >= 0 ? 0 : overhang));
         const qint32 pageWidth = FitPageSize ? CustomPageWidth : pw;
 
         // 6. Headers, grid, labels, totals, signatures.
@@ -306,7 +322,7 @@ bool TPDFReportTooajatabelA4::LayOut()
                  n(header) + " m " + n(dayRight) + ' ' + n(tableTop) + " l\r\n" + n(margins.Left) + ' ' + n(header) +
                  ' ' + n(dayRight - margins.Left) + ' ' + n(-ColHeaderHeight) + " re\r\nS\r\n0 w\r\n";
             for (int k = 1; k <= lines; ++k)
-                g += n(dayLeft) + ' ' + n(header - k * (lh + 1)) + " m " + n(dayRight) + ' ' + n(header - k * (lh + 1)) + " l\r\n";
+                g += n(dayLeft) + ' ' + n(header - k * lh) + " m " + n(dayRight) + ' ' + n(header - k * lh) + " l\r\n";
             g += "S\r\n";
             page.AddToContent(g);
             // Weekday names and day numbers, white on the grey weekend.
@@ -318,10 +334,10 @@ bool TPDFReportTooajatabelA4::LayOut()
                 const qint32 w = FlexColWidths[size_t(j)];
                 const int weekday = (j - 1) % 7;  // Monday 0
                 page.AddToContent(weekday >= 5 ? "1 g\r\n" : "0 g\r\n");
-                page.ShowTextCenterAligned(curX, curY, cx, header - lh, w, ShortDayName((weekday + 1) % 7 + 1));
+                page.ShowTextCenterAligned(curX, curY, cx, header - lh + 2, w, ShortDayName((weekday + 1) % 7 + 1));
                 for (int k = 0; k < lines; ++k)
                     if (const int day = dayAt(k, j - 1))
-                        page.ShowTextCenterAligned(curX, curY, cx, header - (k + 2) * lh - (k + 1), w, QString::number(day));
+                        page.ShowTextCenterAligned(curX, curY, cx, header - (k + 2) * lh + 2, w, QString::number(day));
                 cx += w;
             }
             page.AddToContent("0 g\r\n");
@@ -379,7 +395,7 @@ bool TPDFReportTooajatabelA4::LayOut()
                 QByteArray weeks = "0 w\r\n";
                 for (int i = 0; i < p.rows; ++i)
                     for (int k = 1; k < lines; ++k) {
-                        const qint32 y = tableTop - i * RowHeight - k * (lh + 1);
+                        const qint32 y = tableTop - i * RowHeight - k * lh;
                         weeks += n(dayLeft) + ' ' + n(y) + " m " + n(dayRight) + ' ' + n(y) + " l\r\n";
                     }
                 page.AddToContent(weeks + "S\r\n1 w\r\n");

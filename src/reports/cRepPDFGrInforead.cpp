@@ -17,6 +17,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -318,7 +319,7 @@ void TPDFReportGraafikInforidadena::drawTLItemsSeparators(const TPaperColumnPage
     QByteArray text = "0 w 0 g\r\n";
     for (int r = 0; r < page.RowCount; ++r)
         for (size_t k = 1; k < InfoRows.size(); ++k) {
-            const qint32 y = page.TableTop - r * RowHeight - qint32(k) * (m_lh + 1);
+            const qint32 y = page.TableTop - r * RowHeight - qint32(k) * m_lh;
             // Over the shift rows an absence or an invalid day is one cell (an absence's name stands across
             // the rows): no line between them there.
             std::vector<std::pair<qint32, qint32>> gaps;
@@ -350,7 +351,7 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
     p.UseFont(MainFontFamily, false, false, MainFontSize);
     p.AddToContent("0 g\r\n");
     // Baselines two points over each information row's line: descenders and commas stay off it.
-    p.SetCaretPos(x - 1, page.TableTop + 2, m_lh + 1);
+    p.SetCaretPos(x - 1, page.TableTop + 2, m_lh);
     qint32 curX = x - 1;
     qint32 curY = page.TableTop + 2;
     qint32 lineY = curY;
@@ -360,7 +361,7 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
         const auto& row = contract < cells.size() ? cells[contract] : empty;
         bool absence = false;
         for (size_t k = 0; k < InfoRows.size(); ++k) {
-            lineY -= m_lh + 1;
+            lineY -= m_lh;
             const TInforeaItem item = InfoRows[k];
             if (absence && isShiftRow(item))
                 continue;
@@ -368,7 +369,7 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
             if (isShiftRow(item) && isAbsence(row[0].Flags)) {
                 // One text centred over all shift rows of the contract.
                 absence = true;
-                const qint32 baseline = lineY - (ShiftRowCount * (m_lh + 1) - MainFontSize) / 2;
+                const qint32 baseline = lineY - (ShiftRowCount * m_lh - MainFontSize) / 2;
                 const QString text = k == 0 ? cell.Text : QString();
                 if (!text.isEmpty())
                     p.ShowTextCenterAligned(curX, curY, x - 1, baseline, w, text);
@@ -456,11 +457,14 @@ bool TPDFReportGraafikInforidadena::LayOut()
                 InfoRows.push_back(TInforeaItem(i));
         ShiftRowCount = int(std::count_if(InfoRows.begin(), InfoRows.end(), isShiftRow));
         const int lines = int(InfoRows.size());
-        m_lh = std::max(MainFontSize, TLFontSize);
-        RowHeight = (m_lh + 1) * lines;
+        // An information row (and a line of contract data) holds a text with the marks of its capitals under
+        // the line over it and the descenders of the row above clear of them.
+        m_lh = std::max({TextRowHeight(MainFontFamily, false, MainFontSize), TextRowHeight(TLFontFamily, false, TLFontSize),
+                         TextLinePitch(TLFontFamily, false, TLFontSize)});
+        RowHeight = m_lh * lines;
         TLRowCount = lines;
         TLLineHeight = m_lh;
-        HeaderHeight = m_lh + 2;
+        HeaderHeight = std::max(MainFontSize, TLFontSize) + 2;
         const qint32 title = (ShowPealkiri ? 36 : 24) - (FiltriKirjeldus.isEmpty() ? 10 : 0) + 4;
         const int days = GetDays();
         m_firstDayCol = InfoVeerg ? 2 : 1;
@@ -485,9 +489,16 @@ bool TPDFReportGraafikInforidadena::LayOut()
             ph = CustomPageHeight;
         }
         const qint32 npRight = k(NPMargins.Right);
-        m_npLeft = k(NPMargins.Left);
+        // A further paper column starts inside the printable area, not half a point before it.
+        m_npLeft = qint32(std::ceil(NPMargins.Left * PointsPerMillimetre));
+        // The sum captions rise from the table's top through the day header: every page's table stands low
+        // enough for them under the printable top.
+        QStringList captions;
+        for (const quint8 sum : SumColumns)
+            captions << GUIConstants().LepinguSummaItemCaptions.value(sum);
+        const qint32 ceiling = PrintableTop(ph) - TurnedCaptionsHeight(captions);
         m_x0 = k(Margins.Left);
-        TLayoutGuard::RequireRoom(m_x0 + FlexColWidths[0] + 1, pw - npRight, QStringLiteral("Töötaja andmete veerg"));
+        TLayoutGuard::RequireRoom(m_x0 + FlexColWidths[0] + 1, pw - npRight, QStringLiteral("Töötaja andmete veerg"), TLayoutGuard::CanWiden);
 
         // 3. The pages of the first paper column.
         m_pages.clear();
@@ -495,7 +506,7 @@ bool TPDFReportGraafikInforidadena::LayOut()
         m_days.clear();
         for (int placed = 0; m_pages.empty() || placed < contracts;) {
             TPaperColumnPage p;
-            p.TableTop = ph - HeaderHeight - k(Margins.Top) - (m_pages.empty() ? title : 0);
+            p.TableTop = std::min(ph - HeaderHeight - k(Margins.Top) - (m_pages.empty() ? title : 0), ceiling);
             p.FirstRow = placed;
             p.RowCount = std::min(std::max(p.TableTop - k(NPMargins.Bottom), 0) / RowHeight, contracts - placed);
             if (p.RowCount <= 0 && placed < contracts)
@@ -524,7 +535,7 @@ bool TPDFReportGraafikInforidadena::LayOut()
             for (const TPaperColumnPage& p : m_pages) {
                 p.Page->BeginTextObject();
                 p.Page->UseFont(MainFontFamily, false, false, MainFontSize);
-                p.Page->SetCaretPos(x + 1, p.TableTop + 2, m_lh + 1);
+                p.Page->SetCaretPos(x + 1, p.TableTop + 2, m_lh);
                 for (int r = 0; r < p.RowCount; ++r)
                     for (const TInforeaItem item : InfoRows)
                         p.Page->ShowTextOnNextLine(QString::fromUtf8(InforeaInfo(item).shortCaption));
@@ -536,10 +547,12 @@ bool TPDFReportGraafikInforidadena::LayOut()
         stepIt();
         progress(QStringLiteral("Graafiku päevad..."));
         int paperFirst = 0;
+        // A column with its turned caption's reach past it stays on its paper column, or opens the next one.
         const auto fits = [&](int column, qint32 w) {
-            if (x + w <= pw - npRight)
+            const qint32 reach = column >= m_firstSumCol ? TurnedCaptionReachRight(captions.value(column - m_firstSumCol), w) : 0;
+            if (x + w + reach <= pw - npRight)
                 return;
-            TLayoutGuard::RequireRoom(w, pw - npRight - m_npLeft, QStringLiteral("Veerg %1").arg(column));
+            TLayoutGuard::RequireRoom(w + reach, pw - npRight - m_npLeft, QStringLiteral("Veerg %1").arg(column), TLayoutGuard::CanWiden);
             paberiVeergOnTais(paperFirst, column - 1);
             paperFirst = column;
             x = m_npLeft;
@@ -588,8 +601,13 @@ bool TPDFReportGraafikInforidadena::LayOut()
         }
         // 9. The last paper column.
         paberiVeergOnTais(paperFirst, m_colCount - 1);
-        if (FitPageSize)
-            CustomPageWidth = std::max(paperW, GetFlexColWidth(0, m_colCount - 1) + k(Margins.Left) + k(Margins.Right));
+        if (FitPageSize) {
+            std::vector<TCaptionedColumn> captioned;
+            for (int i = 0; i < GetSumColCount(); ++i)
+                captioned.push_back({FlexColWidths[size_t(m_firstSumCol + i)], captions.value(i)});
+            CustomPageWidth = std::max(paperW, GetFlexColWidth(0, m_colCount - 1) + k(Margins.Left) +
+                                                   std::max(k(Margins.Right), npRight) + TurnedCaptionsOverhang(captioned));
+        }
         return true;
     } catch (const Cancelled&) {
         return false;

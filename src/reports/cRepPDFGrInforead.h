@@ -89,7 +89,7 @@ private:
     int m_firstDayCol = 1;
     int m_firstSumCol = 0;
     int m_colCount = 0;
-    qint32 m_lh = 0;
+    qint32 m_lh = 0;  // an information row's height
     qint32 m_x0 = 0;
     qint32 m_npLeft = 0;
 };

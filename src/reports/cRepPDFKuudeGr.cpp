@@ -217,7 +217,8 @@ void TPDFReportTLKuudeTooajatabelid::InitRepData()
         StartMonth = quint16(am);
     }
     const int months = std::max(NumberOfMonths(), 0);
-    // Every version's months of the range with their periods in one set load, before any figure is asked.
+    // Every version's months of the range with their periods in one set load, before any figure is asked; the
+    // months the program holds already show what other workstations saved since they were read.
     if (months > 0) {
         const Ref<TBaseBOList> versioonid = makeRef<TBaseBOList>(IBOTooleping::iid(), false);
         int guard = 0;
@@ -225,7 +226,7 @@ void TPDFReportTLKuudeTooajatabelid::InitRepData()
             versioonid->Add(v.get());
         for (Ref<IBOTooleping> v = Tooleping->GetJargmineVersioon(); v && guard < 1000; v = v->GetJargmineVersioon(), ++guard)
             versioonid->Add(v.get());
-        LaeLepinguteKuuGraafikud(asList(versioonid).get(), StartYear, StartMonth, EndYear, EndMonth);
+        LaeLepinguteKuuGraafikudUuesti(asList(versioonid).get(), StartYear, StartMonth, EndYear, EndMonth);
     }
     SumTotals.assign(SumColumns.size(), 0);
     if (Progressor)
@@ -309,7 +310,10 @@ void TPDFReportTLKuudeTooajatabelid::initColumnWidths()
         for (const TMonthRowInfoRec& row : MonthRows)
             if (j < row.Summad.size())
                 w = std::max(w, GetTextWidth(row.Summad[j].Text));
-        SetFlexColWidth(firstSumCol() + int(j), w + 4);
+        // The total under the column is often its widest figure: it stays inside the column too.
+        if (SumRow)
+            w = std::max(w, GetTextWidth(TLMonthSumItemAsStr(SumTotals[j], TLepinguSummaItem(SumColumns[j]), true)));
+        SetFlexColWidth(firstSumCol() + int(j), std::max(w + 4, TurnedCaptionPitch(CaptionSize, CaptionDegrees)));
     }
 }
 
@@ -317,11 +321,11 @@ void TPDFReportTLKuudeTooajatabelid::drawSumColsHeader(TPDFPageObject& page, qin
 {
     const QStringList& captions = GUIConstants().LepinguSummaItemCaptions;
     page.BeginTextObject();
-    page.UseFont(ffHelvetica, false, false, 7);
+    page.UseFont(ffHelvetica, false, false, CaptionSize);
     page.AddToContent("0 g\r\n");
     for (int c = first; c <= last; ++c) {
         const qint32 w = FlexColWidths[size_t(c)];
-        page.SetTextMatrix(50, RoundHalfEven(x + w / 2.0), y - RowHeight, 0);
+        page.SetTextMatrix(CaptionDegrees, RoundHalfEven(x + w / 2.0), y - RowHeight, 0);
         page.ShowText(captions.value(SumColumns[size_t(c - firstSumCol())]));
         x += w;
     }
@@ -523,9 +527,26 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
         const int months = int(MonthRows.size());
         qint32 ph = GetPageHeight(PaperSize, Orientation);
         qint32 pw = GetPageWidth(PaperSize, Orientation);
+        // The sum captions with how far each reaches past its column, turned as they are drawn.
+        const std::vector<TCaptionedColumn> captioned = [&] {
+            std::vector<TCaptionedColumn> all{size_t(columns)};
+            for (int c = firstSumCol(); c < columns; ++c)
+                all[size_t(c)] = {FlexColWidths[size_t(c)], GUIConstants().LepinguSummaItemCaptions.value(SumColumns[size_t(c - firstSumCol())])};
+            return all;
+        }();
+        const auto overhang = [&](int first, int last) {
+            qint32 after = 0, reach = 0;
+            for (int c = last; c >= first; --c) {
+                reach = std::max(reach, TurnedCaptionReachRight(captioned[size_t(c)].Caption, FlexColWidths[size_t(c)], CaptionSize,
+                                                                CaptionDegrees) - after);
+                after += FlexColWidths[size_t(c)];
+            }
+            return reach;
+        };
         if (FitPageSize) {
             CustomPageHeight = std::max(ph, (months + 3) * RowHeight + mm(Margins.Top) + mm(Margins.Bottom) + 15);
-            CustomPageWidth = std::max(pw, GetFlexColWidth(0, columns - 1) + mm(Margins.Left) + mm(Margins.Right));
+            CustomPageWidth = std::max(pw, GetFlexColWidth(0, columns - 1) + mm(Margins.Left) +
+                                               std::max(mm(Margins.Right), GetNPMarginDots().Right) + overhang(0, columns - 1));
             ph = CustomPageHeight;
             pw = CustomPageWidth;
         }
@@ -538,27 +559,45 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
         for (qint32 x = mm(Margins.Left) + (DayColumns == 0 ? 3 : 0); pageCols.empty() || pageCols.back().Last < columns - 1;) {
             const int first = pageCols.empty() ? 0 : pageCols.back().Last + 1;
             const qint32 room = pw - x - np.Right;
-            const int fit = GetNoOfFlexColsDoFit(first, room);
+            int fit = GetNoOfFlexColsDoFit(first, room);
+            // The last captions of a paper column stay on its paper too.
+            while (fit > 0 && GetFlexColWidth(first, first + fit - 1) + overhang(first, first + fit - 1) >= room)
+                --fit;
             if (fit == 0)
-                TLayoutGuard::RequireRoom(FlexColWidths[size_t(first)] + 1, room, QStringLiteral("Veerg %1").arg(first));
+                TLayoutGuard::RequireRoom(FlexColWidths[size_t(first)] + overhang(first, first) + 1, room,
+                                          QStringLiteral("Veerg %1").arg(first), TLayoutGuard::CanWiden);
             pageCols.push_back({first, first + fit - 1, x});
             x = np.Left + 1;
         }
         const qint32 t0 = ph - mm(Margins.Top);
         const qint32 b = std::max(mm(Margins.Bottom), np.Bottom);
-        const qint32 nextTop = ph - std::max(mm(Margins.Top), np.Top);
+        // The captions rise from the header row's lower line: the header stands low enough for them under the
+        // printable top, and on the first page under the title when they would reach into it.
+        QStringList captions;
+        for (const TCaptionedColumn& c : captioned)
+            if (!c.Caption.isEmpty())
+                captions << c.Caption;
+        const qint32 rise = TurnedCaptionsHeight(captions, CaptionSize, CaptionDegrees);
+        const qint32 ceiling = PrintableTop(ph) - rise + RowHeight;
+        const qint32 nextTop = std::min(ph - std::max(mm(Margins.Top), np.Top), ceiling);
+        qint32 firstHead = std::min(t0 - 15, ceiling);
+        if (DayColumns != 0 && pageCols[0].Last >= firstSumCol()) {
+            const qint32 captionsLeft = pageCols[0].X + GetFlexColWidth(0, firstSumCol() - 1) - TurnedCaptionReachLeft(CaptionSize, CaptionDegrees);
+            if (mm(Margins.Left) + GetTextWidth(Title(), ffHelvetica, true, false, 10) > captionsLeft)
+                firstHead = std::min(firstHead, t0 - 10 - 3 - rise + RowHeight);
+        }
         // Every row page carries its header row, so a page's last month stays above the bottom margin.
-        const int firstRows = (t0 - RowHeight - 15 - b) / RowHeight;
+        const int firstRows = (firstHead - RowHeight - b) / RowHeight;
         const int nextRows = (nextTop - RowHeight - b) / RowHeight;
         if (months > 0 && (firstRows <= 0 || nextRows <= 0))
-            TLayoutGuard::RequireRoom(2 * RowHeight, std::min(t0 - 15, nextTop) - b, QStringLiteral("Kuu rida"));
+            TLayoutGuard::RequireRoom(2 * RowHeight, std::min(firstHead, nextTop) - b, QStringLiteral("Kuu rida"));
         stepIt();
 
         progress(QStringLiteral("Aruande koostamine..."));
         const QString title = Title();
         for (int row0 = 0, rp = 0; rp == 0 || row0 < months; ++rp) {
             const int rows = std::max(std::min(months - row0, rp == 0 ? firstRows : nextRows), 0);
-            const qint32 head = rp == 0 ? t0 - 15 : nextTop;
+            const qint32 head = rp == 0 ? firstHead : nextTop;
             const qint32 top = head - RowHeight;
             const bool lastRows = row0 + rows >= months;
             for (size_t pc = 0; pc < pageCols.size(); ++pc) {

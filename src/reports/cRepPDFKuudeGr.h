@@ -66,6 +66,9 @@ public:
     QString Title() const;
     // Columns before day 1 of a month starting on the weekday (1 Sunday .. 7 Saturday), Monday first.
     static int WeekdayOffset(int weekday) { return weekday == 1 ? 6 : weekday - 2; }
+    // The sum captions: Helvetica 7 turned 50 degrees.
+    static constexpr qint32 CaptionSize = 7;
+    static constexpr int CaptionDegrees = 50;
 
 private:
     struct TPageCol {

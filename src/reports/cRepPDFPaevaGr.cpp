@@ -255,6 +255,11 @@ void TPDFReportPaevaGraafikud::DrawDayColumns(TPDFPageObject& page, qint32 xd, c
                 const int times = tw > 0 ? (h - 2) / tw + 1 : 1;
                 text = text.repeated(std::max(times, 1));
             }
+            // What the bar holds, in whole words: never half a time or half a name; a bar too short for the first
+            // word shows none.
+            text = WordsThatFit(text, w - 2);
+            if (text.isEmpty())
+                continue;
             page.BeginClip(xs, yr, w, -RowHeight);
             page.BeginTextObject();
             page.UseFont(MainFontFamily, false, false, MainFontSize);

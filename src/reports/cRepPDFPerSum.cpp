@@ -35,8 +35,9 @@ void TPDFPerioodiSummadReport::LoadData()
     m_columns = TLPrintColumns(TLAndmed);
     m_row = -1;
     const int algus = kuuNr(Alates), lopp = kuuNr(Kuni);
+    // Held months show what other workstations saved since they were read.
     if (Toolepingud && lopp >= algus)
-        LaeLepinguteKuuGraafikud(Toolepingud.get(), quint16(algus / 12), quint16(algus % 12 + 1), quint16(lopp / 12),
+        LaeLepinguteKuuGraafikudUuesti(Toolepingud.get(), quint16(algus / 12), quint16(algus % 12 + 1), quint16(lopp / 12),
                                  quint16(lopp % 12 + 1));
 }
 

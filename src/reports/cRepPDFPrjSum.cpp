@@ -122,7 +122,8 @@ void TPDFProjektideSummad::layOut()
     InitReportData();
     const qint32 pw = GetPageWidth(PaperSize, Orientation);
     const qint32 ph = GetPageHeight(PaperSize, Orientation);
-    const qint32 rh = MainFontSize + 1;
+    // Rows tall enough for the marks of capitals (the Part's font size + 1 paints the line over them).
+    const qint32 rh = TextRowHeight(MainFontFamily, false, MainFontSize);
     // Widths in the font the measuring starts with, whatever the main font.
     SetMeasuringFont(InitialMeasuringFamily, false, false, InitialMeasuringSize);
     const qint32 total = Totals[0] + Totals[1] + Totals[2];
@@ -210,7 +211,7 @@ void TPDFProjektideSummad::drawHeader(TPDFPageObject& page, qint32 x, qint32 y)
 
 void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, int first, int count)
 {
-    const qint32 rh = MainFontSize + 1;
+    const qint32 rh = TextRowHeight(MainFontFamily, false, MainFontSize);
     // Baselines two points over the row's line: descenders and commas stay off it.
     // The project texts are cut at the first hour column.
     page.BeginClip(x, top - count * rh, FlexColWidths[0], count * rh);

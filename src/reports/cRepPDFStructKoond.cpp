@@ -78,7 +78,12 @@ void TPDFStruktuuriKoondReport::LoadData()
             throw EAppError(QStringLiteral("Struktuuri koondaruandesse sobivad ainult allüksused, jaoskonnad, projektid ja "
                                            "brigaadid, \"%1\" ei ole neist ükski!")
                                 .arg(bo ? bo->Description() : QString()));
-        m_kuud.push_back(supports<IObjektiKuuSummad>(omanik->GetKuuGraafik(Aasta, Kuu)));
+        const Ref<IObjektiKuuGraafik> kuu = omanik->GetKuuGraafik(Aasta, Kuu);
+        // A month the owner kept (the month window's) reads its items again: what other workstations saved since
+        // it was read is printed too.
+        if (kuu)
+            kuu->GraafikMuutus(quint16(kuu->GetPaevi() + 1));
+        m_kuud.push_back(supports<IObjektiKuuSummad>(kuu));
         if (!m_kuud.back())
             throw EAppError(QStringLiteral("Objekti \"%1\" kuugraafikul pole summasid!").arg(bo->Description()));
     }

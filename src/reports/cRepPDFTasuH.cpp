@@ -185,7 +185,8 @@ bool TPDFReportTasuliigiTunnid::LayOut()
             qint32 w = std::max(GetTextWidth(QStringLiteral("00")), GetTextWidth(m_sumTotals[size_t(j)]));
             for (const QString& text : texts)
                 w = std::max(w, GetTextWidth(text));
-            FlexColWidths[size_t(firstSum + j)] = w + 4;
+            // Wide enough that the turned captions of neighbours keep apart.
+            FlexColWidths[size_t(firstSum + j)] = std::max(w + 4, TurnedCaptionPitch());
             stepIt();
         }
         const qint32 pw = GetPageWidth(PaperSize, Orientation);
@@ -193,24 +194,43 @@ bool TPDFReportTasuliigiTunnid::LayOut()
         const qint32 l = mm(Margins.Left);
         const qint32 t = mm(Margins.Top);
         m_bottomMargin = mm(Margins.Bottom);
-        FlexColWidths[0] = pw - GetFlexColWidth(1, GetFlexColCount() - 1) - l - mm(Margins.Right);
-        TLayoutGuard::RequireRoom(GetFlexColWidth(1, GetFlexColCount() - 1) + 1, pw - l - mm(Margins.Right),
+        // Column 0 takes what the other columns and the sum captions' reach past the last one leave.
+        const QStringList& names = GUIConstants().LepinguSummaItemCaptions;
+        std::vector<TCaptionedColumn> captioned;
+        QStringList captions;
+        for (int j = 0; j < sums; ++j) {
+            captioned.push_back({FlexColWidths[size_t(firstSum + j)], names.value(SumColumns[size_t(j)])});
+            captions << captioned.back().Caption;
+        }
+        const qint32 printable = PrintableWidth(pw);
+        const qint32 overhang = TurnedCaptionsOverhang(captioned);
+        FlexColWidths[0] = printable - GetFlexColWidth(1, GetFlexColCount() - 1) - overhang;
+        TLayoutGuard::RequireRoom(GetFlexColWidth(1, GetFlexColCount() - 1) + overhang + 1, printable,
                                   QStringLiteral("Tasuliikide ja summade veerud"));
         m_fixedWidth = GetFlexColWidth(0, firstSum - 1);
         m_h = MainFontSize + 3;
+        // The captions rise from the header's lower line: every page's header stands low enough for them
+        // under the printable top, the first one beside the title or under it.
+        const qint32 band = TurnedCaptionsHeight(captions);
+        const qint32 headerTop = std::min(ph - t, PrintableTop(ph) - band + 19);
+        const QString title = QStringLiteral("Tasuliikide töötunnid ") + QString::number(Aasta) + u' ' +
+                              SysNames().LongMonthNames.value(Kuu - 1);
+        qint32 firstHeaderTop = std::min(ph - t - 15, headerTop);
+        if (l + GetTextWidth(title, ffHelvetica, false, false, 12) > l + m_fixedWidth - TurnedCaptionReachLeft())
+            firstHeaderTop = std::min(firstHeaderTop, ph - t - 12 - 3 - band + 19);
+        SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
 
         TPDFPageObject* page = &addPage();
         page->BeginTextObject();
         page->UseFont(ffHelvetica, false, false, 12);
         page->SetCaretPos(l, ph - t - 12, 0);
-        page->ShowText(QStringLiteral("Tasuliikide töötunnid ") + QString::number(Aasta) + u' ' +
-                       SysNames().LongMonthNames.value(Kuu - 1));
+        page->ShowText(title);
         page->EndTextObject();
         if (!KoikLiigidYhesVeerus)
             return true;
 
         // A block taller than an empty page under the header never fits: the run stops instead.
-        const qint32 room = ph - t - 20 - m_bottomMargin;
+        const qint32 room = headerTop - 20 - m_bottomMargin;
         for (const TRepRowInfo& row : Read)
             TLayoutGuard::RequireRoom(linesOf(row) * m_h + 1, room,
                                       QStringLiteral("Töölepingu plokk \"%1\" (%2 rida)").arg(row.Kirjeldus.trimmed()).arg(linesOf(row)));
@@ -218,7 +238,7 @@ bool TPDFReportTasuliigiTunnid::LayOut()
         if (SumRow)
             TLayoutGuard::RequireRoom(totalHeight + 1, ph - t - m_bottomMargin, QStringLiteral("Summade rida"));
 
-        qint32 y = ph - t - 15;
+        qint32 y = firstHeaderTop;
         qint32 bottom = y - 20;
         size_t next = 0;
         while (true) {
@@ -229,7 +249,7 @@ bool TPDFReportTasuliigiTunnid::LayOut()
             if (next >= Read.size())
                 break;
             page = &addPage();
-            y = ph - t;
+            y = headerTop;
         }
         if (SumRow) {
             progress(QStringLiteral("Summad..."));

@@ -111,6 +111,13 @@ bool TPDFReportTooajatabel::isExtraColumn(int column) const
     return ExtraColumn && column == m_colCount - 1;
 }
 
+QString TPDFReportTooajatabel::turnedCaption(int column) const
+{
+    if (isSumColumn(column))
+        return GUIConstants().LepinguSummaItemCaptions.value(SumColumns[size_t(column - m_days - 1)]);
+    return isExtraColumn(column) ? ExtraColCaption : QString();
+}
+
 QString TPDFReportTooajatabel::columnName(int column) const
 {
     if (column == 0)
@@ -265,7 +272,7 @@ bool TPDFReportTooajatabel::LayOut()
             m_ph = GetPageHeight(PaperSize, Orientation);
         }
         m_xr = m_pw - m_np.Left - m_np.Right;
-        TLayoutGuard::RequireRoom(m_margins.Left + FlexColWidths[0] + 1, m_xr, columnName(0));
+        TLayoutGuard::RequireRoom(m_margins.Left + FlexColWidths[0] + 1, m_xr, columnName(0), TLayoutGuard::CanWiden);
 
         m_grid.clear();
         m_kuu.clear();
@@ -306,10 +313,15 @@ bool TPDFReportTooajatabel::LayOut()
                     prepared = a;
                 }
                 const qint32 w = FlexColWidths[size_t(a)];
-                if (x + w >= m_xr) {
+                // A column goes to the next sheet when it, or its turned caption, would run off this one.
+                const qint32 reach = TurnedCaptionReachRight(turnedCaption(a), w);
+                if (x + w >= m_xr || x + w + reach > m_pw - m_np.Right) {
                     // A column that cannot fit even a sheet of its own would open sheet after sheet.
-                    if (a == m_grid[f][0].FirstCol && f > 0)
-                        TLayoutGuard::RequireRoom(w + 1, m_xr - m_grid[f][0].CurX, columnName(a));
+                    if (a == m_grid[f][0].FirstCol && f > 0) {
+                        TLayoutGuard::RequireRoom(w + 1, m_xr - m_grid[f][0].CurX, columnName(a), TLayoutGuard::CanWiden);
+                        TLayoutGuard::RequireRoom(w + reach, m_pw - m_np.Right - m_grid[f][0].CurX, columnName(a),
+                                                  TLayoutGuard::CanWiden);
+                    }
                     closePaperColumn(int(f), x, a - 1);
                     openPaperColumn(int(f));
                     break;
@@ -335,9 +347,13 @@ bool TPDFReportTooajatabel::LayOut()
         }
         m_kuu = {};
         drawTotalsAndSignatures();
-        if (FitPageSize)
-            CustomPageWidth = std::max(GetPageWidth(PaperSize, Orientation),
-                                       GetFlexColWidth(0, m_colCount - 1) + m_margins.Left + m_margins.Right);
+        if (FitPageSize) {
+            std::vector<TCaptionedColumn> captioned;
+            for (int a = m_days + 1; a < m_colCount; ++a)
+                captioned.push_back({FlexColWidths[size_t(a)], turnedCaption(a)});
+            CustomPageWidth = std::max(GetPageWidth(PaperSize, Orientation), GetFlexColWidth(0, m_colCount - 1) + m_margins.Left +
+                                                                                 m_margins.Right + TurnedCaptionsOverhang(captioned));
+        }
         drawPageLabels();
         return true;
     } catch (const Cancelled&) {
@@ -352,7 +368,12 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
     int placed = 0;
     TPCI next;
     next.Left = m_margins.Left;
-    next.TopOffset = m_margins.Top + TitleHeight;
+    // The turned captions rise from the header's lower line: the header stands low enough for them under
+    // the printable top.
+    QStringList captions;
+    for (int a = m_days + 1; a < m_colCount; ++a)
+        captions << turnedCaption(a);
+    next.TopOffset = std::max(m_margins.Top + TitleHeight, m_ph - PrintableTop(m_ph) + TurnedCaptionsHeight(captions) - HeaderHeight);
     next.FirstCol = 1;
     for (;;) {
         const qint32 header = pages.empty() ? HeaderHeight : 0;
@@ -363,7 +384,7 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
         p.RowCount = std::min(std::max(room, 0) / RowHeight, rows - placed);
         if (placed < rows && p.RowCount <= 0)
             TLayoutGuard::RequireRoom(RowHeight + header, m_ph - p.TopOffset - m_np.Top - m_bottom,
-                                      QStringLiteral("Töölepingu rida"));
+                                      QStringLiteral("Töölepingu rida"), TLayoutGuard::CanWiden);
         p.FreeBottom = m_ph - p.TopOffset - p.RowCount * RowHeight - header;
         p.CurX = p.Left;
         p.TableTop = m_ph - p.TopOffset;
@@ -382,7 +403,7 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
             }
             if (last.RowCount == 0 && pages.size() > 1)
                 TLayoutGuard::RequireRoom(std::max(totals, m_sl + SignatureSpace), free,
-                                          QStringLiteral("Kokkuvõtte rida ja allkirjad"));
+                                          QStringLiteral("Kokkuvõtte rida ja allkirjad"), TLayoutGuard::CanWiden);
         }
         next.TopOffset = pages.back().FreeBottom < m_joinMargin ? std::max(m_joinMargin, m_np.Top) : m_np.Top;
     }
@@ -439,7 +460,8 @@ void TPDFReportTooajatabel::drawTLepHeader(TPDFPageObject& page, qint32 x, qint3
     QByteArray lines = "0 w\r\n";
     for (int l = 0; l < (two ? 2 : 1); ++l) {
         const TTLDColumnsArray& line = l == 0 ? TLDCols1 : TLDCols2;
-        const double baseline = l == 0 ? top - 8.5 : top - (HeaderHeight - 1.5);
+        // Two points over the line below, as in the rows: the clip keeps the descenders whole.
+        const qint32 baseline = top - (l + 1) * half + 2;
         const qint32 lineTop = top - l * half;
         qint32 cx = x;
         for (size_t c = 0; c < line.size(); ++c) {
@@ -447,7 +469,7 @@ void TPDFReportTooajatabel::drawTLepHeader(TPDFPageObject& page, qint32 x, qint3
             page.BeginClip(cx, lineTop - half, line[c].Width, half);
             page.BeginTextObject();
             page.UseFont(ffHelvetica, false, false, 8);
-            page.AddToContent("1 0 0 1 " + n(cx + 1) + ' ' + PDFFloat(baseline) + " Tm\r\n");
+            page.AddToContent("1 0 0 1 " + n(cx + 1) + ' ' + n(baseline) + " Tm\r\n");
             page.ShowText(captions.value(line[c].Kind));
             page.EndTextObject();
             page.EndClip();
@@ -567,9 +589,7 @@ void TPDFReportTooajatabel::drawSumHeader(TPDFPageObject& page, qint32 x, int la
     for (int a = firstCol; a <= lastCol; ++a) {
         const qint32 w = FlexColWidths[size_t(a)];
         // The extra column carries the caption the user typed for it.
-        const QString caption = isSumColumn(a) ? GUIConstants().LepinguSummaItemCaptions.value(
-                                                     SumColumns[size_t(a - m_days - 1)])
-                                               : ExtraColCaption;
+        const QString caption = turnedCaption(a);
         if (!caption.isEmpty())
             ShowTurnedCaption(page, x, w, top - HeaderHeight, caption);
         x += w;

@@ -79,6 +79,8 @@ private:
 
     bool isSumColumn(int column) const;
     bool isExtraColumn(int column) const;
+    // The caption turned over the column (a sum's, or the extra column's the user typed); empty for others.
+    QString turnedCaption(int column) const;
     QString columnName(int column) const;
 
     TRBPage m_grid;

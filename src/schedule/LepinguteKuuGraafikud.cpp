@@ -820,3 +820,11 @@ void LaeLepinguteKuuGraafikud(IBOList* lepingud, quint16 algAasta, quint16 algKu
         return kuud;
     });
 }
+
+bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu)
+{
+    // The check covers every month the contracts hold, whichever month it is asked for.
+    const bool muutus = LaeLepinguteKuuGraafikudUuesti(lepingud, algAasta, algKuu);
+    LaeLepinguteKuuGraafikud(lepingud, algAasta, algKuu, loppAasta, loppKuu);
+    return muutus;
+}

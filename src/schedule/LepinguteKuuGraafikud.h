@@ -33,6 +33,10 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
 // (another workstation is at it, or the login may not), the next time does.
 void KustutaVanadMuutused();
 
+// The range form of the reload: the months the contracts hold checked as above, then the range form of the load.
+// What a report or an export of several months runs, so that it prints what the database holds.
+bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu);
+
 // The range form: the contracts' months of every overtime period the months from the first to the last touch
 // (the range's months alone for a contract without a period) and the month after the last of them, with
 // every month of the range's extra pays, plans and regimes, in the statements of one month. Each contract

@@ -33,6 +33,16 @@ TFDlgUpgradeDBProgrWnd::TFDlgUpgradeDBProgrWnd(QWidget* parent) : TFBaseDlgWnd(p
 bool TFDlgUpgradeDBProgrWnd::UpgradeDB(const QByteArray& stream)
 {
     m_stream = stream;
+    m_script.clear();
+    return exec() == QDialog::Accepted;
+}
+
+bool TFDlgUpgradeDBProgrWnd::RunScript(const QByteArray& stream, const QString& name)
+{
+    m_stream = stream;
+    m_script = name;
+    setWindowTitle(QStringLiteral("Skripti käivitamine"));
+    Label->setText(QStringLiteral("Skripti \"%1\" käivitamine, palun oota").arg(name));
     return exec() == QDialog::Accepted;
 }
 
@@ -53,10 +63,12 @@ void TFDlgUpgradeDBProgrWnd::DoAfterShow()
         OPFService->UpgradeDatabase(QString::fromUtf8(m_stream), [this](const QString& line) { AddMessageToLog(line); });
     } catch (const std::exception& e) {
         PrgIndicator->setRange(0, 1);
-        ShowErrorMsg(QString::fromUtf8(e.what()), this);
+        ShowErrorMsg(ErrorUserText(e), this);
         return;
     }
     PrgIndicator->setRange(0, 1);
-    ShowInfoMsg(QStringLiteral("Andmebaasi struktuur on uuendatud!"), this);
+    ShowInfoMsg(m_script.isEmpty() ? QStringLiteral("Andmebaasi struktuur on uuendatud!")
+                                   : QStringLiteral("Skript \"%1\" on käivitatud!").arg(m_script),
+                this);
     accept();
 }

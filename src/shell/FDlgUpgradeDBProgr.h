@@ -15,8 +15,10 @@ class TFDlgUpgradeDBProgrWnd : public TFBaseDlgWnd {
 public:
     explicit TFDlgUpgradeDBProgrWnd(QWidget* parent = nullptr);
 
-    // Shows the dialog modally and runs the script; true when it ran to its end.
+    // Shows the dialog modally and runs the upgrade; true when it ran to its end.
     bool UpgradeDB(const QByteArray& stream);
+    // The same for an administrator's script, which the dialog names as such (the file name shown).
+    bool RunScript(const QByteArray& stream, const QString& name);
     void AddMessageToLog(const QString& text);
 
     // The geometry is the workstation's, not the user's.
@@ -31,4 +33,6 @@ protected:
 
 private:
     QByteArray m_stream;
+    // What the end says ran; empty for an upgrade.
+    QString m_script;
 };

@@ -10,8 +10,10 @@
 #include "domain/SysNames.h"
 #include "domain/cEVDateServ.h"
 #include "domain/TypGrView.h"
+#include "forms/base/FileDialogs.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FormEnv.h"
+#include "forms/base/QtLanguage.h"
 #include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/OPFBaseDM.h"
@@ -23,7 +25,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHostAddress>
@@ -175,10 +176,10 @@ TFWEXMainWnd::TFWEXMainWnd(QWidget* parent) : TFBaseFormWnd(parent)
     SetRemembersBounds(true);
     resize(1100, 700);
     m_saveDlg = [this](const QString& title, const QString& filter, const QString& proposed, QString* chosen) {
-        return QFileDialog::getSaveFileName(this, title, proposed, filter, chosen, QFileDialog::DontUseNativeDialog);
+        return AskSaveFileName(this, title, proposed, filter, chosen);
     };
     m_openDlg = [this](const QString& title, const QString& filter, const QString&, QString* chosen) {
-        return QFileDialog::getOpenFileName(this, title, QString(), filter, chosen, QFileDialog::DontUseNativeDialog);
+        return AskOpenFileName(this, title, QString(), filter, chosen);
     };
 
     // 1-2: the month window in the middle.
@@ -1012,9 +1013,10 @@ bool TFWEXMainWnd::FormCloseQuery()
     if (m_idleClosing || m_idleWarned)
         return true;
     if (SysSetup && SysSetup->GetConfirmExitApp())
-        // In the language of the box's buttons.
-        return AskYesNo(FormUILanguage() == uilEnglish ? QStringLiteral("Do you want to exit the program?")
-                                                       : QStringLiteral("Kas soovid programmist väljuda?"),
+        // In the language of the box's buttons, Qt's own texts, which follow the language of the login: a switch
+        // in the settings reaches both at the next login.
+        return AskYesNo(QtLanguage() == uilEnglish ? QStringLiteral("Do you want to exit the program?")
+                                                   : QStringLiteral("Kas soovid programmist väljuda?"),
                         this);
     return true;
 }

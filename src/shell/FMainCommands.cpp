@@ -193,7 +193,7 @@ void TFWEXMainWnd::buildMenu()
     mmFail = menu(nullptr, "mmFail", QStringLiteral("Fail"));
     addItem(mmFail, QStringLiteral("miTeeVarukoopia"), QStringLiteral("Tee varukoopia..."), [this] { miTeeVarukoopiaClick(); });
     addItem(mmFail, QStringLiteral("miExecScript"), QStringLiteral("Käivita skript..."), [this] { miExecScriptClick(); });
-    addItem(mmFail, QStringLiteral("miStruktuur"), QStringLiteral("Ühtlusta andmebaasi struktuur"), [this] { miStruktuurClick(); });
+    addItem(mmFail, QStringLiteral("miStruktuur"), QStringLiteral("Ühtlusta andmebaasi struktuur..."), [this] { miStruktuurClick(); });
     sep(mmFail);
     miEkspordiAndmed = menu(mmFail, "miEkspordiAndmed", QStringLiteral("Ekspordi andmed"));
     if (l.SaveKelmoPalk)
@@ -228,7 +228,7 @@ void TFWEXMainWnd::buildMenu()
                         ReloadAllyksused();
                 });
     if (l.StandardImportWiz) {
-        QAction* standard = addItem(miImpordiAndmed, QStringLiteral("miStandardImportWiz"), QStringLiteral("Standard import"), [this] {
+        QAction* standard = addItem(miImpordiAndmed, QStringLiteral("miStandardImportWiz"), QStringLiteral("Standard import..."), [this] {
             // Whatever was imported may show in the month: the grid reads it again whatever the wizard's end.
             MainMenuLaunchers().StandardImportWiz(this);
             RefreshGraafik();
@@ -447,7 +447,7 @@ void TFWEXMainWnd::miTeeVarukoopiaClick()
                              QStringLiteral(".fbk");
     QString chosenFilter;
     const QString path = m_saveDlg(server ? QStringLiteral("Salvesta varukoopia serveris...") : QStringLiteral("Salvesta varukoopia..."),
-                                   QStringLiteral("FireBird backup (*.fbk);;FireBird database (*.fdb);;All files (*)"),
+                                   QStringLiteral("Firebirdi varukoopia (*.fbk);;Firebirdi andmebaas (*.fdb);;Kõik failid (*)"),
                                    proposed, &chosenFilter);
     if (path.isEmpty())
         return;
@@ -483,7 +483,7 @@ void TFWEXMainWnd::miExecScriptClick()
     const QByteArray stream = ReadScriptFile(path);
     {
         TFDlgUpgradeDBProgrWnd dlg(this);
-        dlg.UpgradeDB(stream);
+        dlg.RunScript(stream, QFileInfo(path).fileName());
     }
     afterScriptRun();
 }
@@ -601,7 +601,10 @@ void TFWEXMainWnd::DoSetFormLanguage(TUILanguage language)
 
     const std::pair<const char*, const char*> fixed[] = {
         {"mmFail", "File"},           {"miTeeVarukoopia", "Backup database"}, {"miExecScript", "Execute script..."},
-        {"miStruktuur", "Reconcile database structure"},
+        {"miStruktuur", "Reconcile database structure..."},
+        {"miImpordiPuudumisedKelmoFailist", "Import absences from the Kelmo file"},
+        {"miImpordiIsikudKelmoFailist", "Import employees from the Kelmo file"},
+        {"miStandardImportWiz", "Standard import..."}, {"miImportWiz", "Import..."},
         {"miEkspordiAndmed", "Export"}, {"miImpordiAndmed", "Import"},         {"mmiTookuuLukustamine", "Lock month"},
         {"miSatingud", "Options..."},  {"miSysKasutajad", "Users..."},         {"miLisaAruanne", "Add Report"},
         {"mmiValju", "Exit"},          {"mmVaade", "View"},                    {"miMargistaPaevad", "Flag days"},

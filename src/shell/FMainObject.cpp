@@ -355,7 +355,8 @@ void TFWEXMainWnd::CBLepingChange()
 
 void TFWEXMainWnd::DoSelectAllyksus(const QString& text)
 {
-    Ref<IBOBase> bo;
+    // The pick list opens on the unit shown.
+    Ref<IBOBase> bo(m_kuuGraafik->GetAllyksus().get());
     if (SelectAllyksus(static_cast<quint16>(GetAasta()), static_cast<quint16>(GetKuu()), text, bo))
         SetCurrentAllyksus(supports<IBOAllyksus>(bo));
     else if (!m_kuuGraafik->GetAllyksus())

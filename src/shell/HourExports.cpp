@@ -25,10 +25,11 @@ const QString Sep = QStringLiteral(",");
 // Files 2 and 3 quote every name and value; a quote inside a name is doubled.
 QString quoted(const QString& text) { return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
-// Reads the months of the whole list in a few statements before the contracts are asked one by one.
+// Reads the months of the whole list in a few statements before the contracts are asked one by one; months the
+// program holds already show what other workstations saved since they were read.
 void laeKuud(IBOList* lepingud, quint16 aasta, quint16 kuu, IProgressor* progressor)
 {
-    LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
+    LaeLepinguteKuuGraafikudUuesti(lepingud, aasta, kuu);
     if (progressor)
         progressor->Setup(lepingud->GetCount());
 }

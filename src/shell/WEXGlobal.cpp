@@ -57,7 +57,10 @@ const QString OptUsr = QStringLiteral("usr");
 const QString OptPsw = QStringLiteral("psw");
 const QString OptStdImp = QStringLiteral("stdimp");
 
+Q_LOGGING_CATEGORY(lcLogin, "wex.login")
+
 QString option(const QString& name) { return CmdLineParser ? CmdLineParser->StringValue(name) : QString(); }
+
 bool hasOption(const QString& name) { return CmdLineParser && CmdLineParser->IsPresent(name); }
 
 // A login hint chosen by the text of the failure; the last matching pattern wins.
@@ -245,12 +248,14 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
             return false;
         }
     } catch (const std::exception& e) {
+        // The hint is read from the engine's words, which go to the log; the user reads the refusal in Estonian.
         const QString error = QString::fromUtf8(e.what());
+        qCWarning(lcLogin).noquote() << error;
         QString text = QStringLiteral("Andmebaasi sisenemine ebaõnnestus.");
         const QString hint = loginHint(error);
         if (!hint.isEmpty())
             text += QStringLiteral("\n\n") + hint;
-        text += QStringLiteral("\n\n") + error;
+        text += QStringLiteral("\n\n") + ErrorUserText(e);
         ShowErrorMsg(text);
         return false;
     }
@@ -303,7 +308,8 @@ bool LogintoWEX(const QString& user, const QString& password, const QString& con
                 TakeUpNewerProgramReports();
         }
     } catch (const std::exception& e) {
-        ShowErrorMsg(QString::fromUtf8(e.what()));
+        qCWarning(lcLogin).noquote() << e.what();
+        ShowErrorMsg(ErrorUserText(e));
         result = false;
     }
     SetLocalNames();
@@ -455,8 +461,19 @@ bool ExecCmdAndExit(int& exitCode)
         QLoggingCategory::setFilterRules(QStringLiteral("wex.*.debug=false"));
         TStdImportRun run;
         run.noProgressMs = StdImpHelperTimeoutMs();
+        const bool terminal = isatty(fileno(stderr)) != 0;
+        // A stop signal the run cannot honour within the grace (a library busy in one call) still names itself.
+        const QString line = terminal ? QStringLiteral("\r\033[K") : QString();
+        stoprequest::SetForcedEndText(
+            (line + QStringLiteral("Standardimport \"%1\" katkestati signaaliga {signal} (%2): töö ei peatunud "
+                                   "%3 sekundiga; andmeid ei salvestatud.\n")
+                        .arg(name)
+                        .arg(int(sirFailed))
+                        .arg(stoprequest::GraceSeconds))
+                .toLocal8Bit()
+                .constData());
         {
-            TCmdLineProgressor progress(isatty(fileno(stderr)) != 0);
+            TCmdLineProgressor progress(terminal);
             run.progressor = &progress;
             run.sourceRead = [&run](int) {
                 for (const QString& warning : run.warnings)
@@ -465,13 +482,23 @@ bool ExecCmdAndExit(int& exitCode)
             exitCode = ExecuteStandardImport({QStringLiteral("Name=") + name, QStringLiteral("File=") + file}, run);
             run.progressor = nullptr;
         }
-        if (exitCode == sirOk)
+        if (exitCode == sirOk) {
             PrintToStdErr(QStringLiteral("Standardimport \"%1\": loeti %2 rida, salvestati %3 rida.")
                               .arg(name)
                               .arg(run.read)
                               .arg(run.stored));
+            if (const QString miks = EiImporditudPohjus(run); !miks.isEmpty())
+                PrintToStdErr(miks);
+        } else if (stoprequest::Requested())
+            PrintToStdErr(QStringLiteral("Standardimport \"%1\" katkestati signaaliga %2 (%3): andmeid ei salvestatud.")
+                              .arg(name, QString::fromLatin1(stoprequest::SignalName(stoprequest::Signal())))
+                              .arg(exitCode));
         else
             PrintToStdErr(QStringLiteral("Standardimport \"%1\" ebaõnnestus (%2): %3").arg(name).arg(exitCode).arg(run.message));
+        stoprequest::SetForcedEndText(QStringLiteral("Standardimport \"%1\" on lõppenud; programm lõpetati signaaliga {signal}.\n")
+                                          .arg(name)
+                                          .toLocal8Bit()
+                                          .constData());
         if (run.skipped.Arv() > 0 || run.skipped.Markusega() > 0)
             PrintToStdErr(run.skipped.Tekst().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }

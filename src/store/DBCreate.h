@@ -8,7 +8,13 @@
 namespace wexdb {
 
 // The structure version this program works with; a new database gets it.
-inline constexpr int CurrentDBVersion = 155;
+inline constexpr int CurrentDBVersion = 156;
+
+// The role in which report SQL reads: every table and view, no generator, no write. Every login of the
+// program holds it beside its own role. ReportReaderLogin is the name the embedded engine's report reads take
+// for a login that holds rights of its own (the engine takes a name without a password).
+inline const QString ReportReaderRole = QStringLiteral("WEX_ARUANNE");
+inline const QString ReportReaderLogin = QStringLiteral("WEX_LUGEJA");
 
 // The creation script built into the program.
 QString creationScript();

@@ -42,9 +42,10 @@ std::vector<Token> tokens(const QString& sql)
         const QChar c = sql[i];
         const qsizetype skipped = fb::skipOpaque(sql, i);
         if (skipped != i) {
-            if (c == u'"')
+            const fb::Opaque kind = fb::opaqueAt(sql, i);
+            if (kind == fb::Opaque::QuotedName)
                 out.push_back({sql.mid(i + 1, skipped - i - 2), i, skipped, true});
-            else if (c == u'\'')
+            else if (kind == fb::Opaque::Literal)
                 out.push_back({QStringLiteral("'"), i, skipped, false});
             i = skipped;
             continue;

@@ -4,7 +4,13 @@
 #include "opf/BOCache.h"
 #include "opf/BOList.h"
 #include "opf/PropCodec.h"
+#include "opf/fb/FbError.h"
 #include "opf/fb/FbStatement.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <chrono>
 
 TFBBOManagerWEX::TFBBOManagerWEX(IOPFInternalService* dataManager, WEXMapper which)
     : TOPFBaseFBBOManager(dataManager), m_which(which)
@@ -72,4 +78,52 @@ TBOID TFBBOManagerWEX::SaveChildRow(MapperAction& action, TBOBase& child, TBOOPF
         if (bind)
             bind(st);
     });
+}
+
+bool TFBBOManagerWEX::TeineKirjutab(const fb::Error& e)
+{
+    // Two first writes of one new key meet as a duplicate.
+    for (const qint64 kood : {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout, isc_unique_key_violation, isc_no_dup})
+        if (e.hasCode(kood))
+            return true;
+    return false;
+}
+
+void TFBBOManagerWEX::KirjutaTeisteKorval(MapperAction& action, const std::function<void()>& kirjuta,
+                                          const std::function<void()>& kinni)
+{
+    // Each try after the first follows another transaction's commit on the row.
+    constexpr int Katseid = 10;
+    const bool uusimat = action.tr().kind() == fb::Transaction::Kind::WriteCommitted;
+    for (int katse = 1;; ++katse) {
+        const auto algus = std::chrono::steady_clock::now();
+        try {
+            kirjuta();
+            return;
+        } catch (const fb::Error& e) {
+            if (!TeineKirjutab(e))
+                throw;
+            // The engine tells a wait that ran out from one that met a commit by the time alone.
+            const bool otsani = std::chrono::steady_clock::now() - algus >= fb::Transaction::lockWait() - std::chrono::milliseconds(250);
+            if (!uusimat || otsani || katse == Katseid) {
+                kinni();
+                throw;
+            }
+        }
+    }
+}
+
+void TFBBOManagerWEX::VotaToolisteLukud(MapperAction& action, std::vector<TBOID> toolised, const std::function<void(TBOID)>& kinni)
+{
+    // Always in the same order: two writers never wait for each other's second worker.
+    std::sort(toolised.begin(), toolised.end());
+    toolised.erase(std::unique(toolised.begin(), toolised.end()), toolised.end());
+    if (toolised.empty())
+        return;
+    fb::Statement& lukk = action.statement(QStringLiteral(
+        "UPDATE OR INSERT INTO TAB_GraafikuLukk (UID, Changed) VALUES (:Tooline, CURRENT_TIMESTAMP) MATCHING (UID)"));
+    for (const TBOID tooline : toolised) {
+        lukk.setInt(QStringLiteral("Tooline"), tooline);
+        KirjutaTeisteKorval(action, [&] { lukk.execute(); }, [&] { kinni(tooline); });
+    }
 }

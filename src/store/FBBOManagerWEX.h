@@ -6,6 +6,9 @@
 #include "store/WEXSchemaMap.h"
 
 class IAnalyytikaList;
+namespace fb {
+class Error;
+}  // namespace fb
 
 class TFBBOManagerWEX : public TOPFBaseFBBOManager {
 public:
@@ -26,6 +29,21 @@ protected:
     // parameter ownerParam, then what bind sets; returns the child's ID (a new one for a new child).
     TBOID SaveChildRow(MapperAction& action, TBOBase& child, TBOOPFInfo& info, const QString& ownerParam,
                        TBOID ownerId, const std::function<void(fb::Statement&)>& bind = {});
+
+    // Whether a database error says that another transaction holds the row or has written it since this one began.
+    static bool TeineKirjutab(const fb::Error& e);
+    // A write of a writer of schedule items, tried until it goes through. In a WriteCommitted transaction a
+    // write that waited for a row another transaction held and then met that one's commit runs again and
+    // finds the row as committed; a wait that lasted the transaction's whole bound (the other holds the row
+    // still), a row met in turn by too many others, and any such meeting in a snapshot (the row was written
+    // after it began) call kinni, which throws.
+    static void KirjutaTeisteKorval(MapperAction& action, const std::function<void()>& kirjuta,
+                                    const std::function<void()>& kinni);
+    // Takes the guard rows of the workers (TAB_GraafikuLukk) in the action's transaction, in worker order, each
+    // as KirjutaTeisteKorval writes (kinni gets the worker whose row it could not take). Every writer of
+    // schedule items takes the rows of its workers before it checks or writes their items, so that two writers
+    // of one worker run one after the other and the later one sees the other's items.
+    static void VotaToolisteLukud(MapperAction& action, std::vector<TBOID> toolised, const std::function<void(TBOID)>& kinni);
 
 private:
     WEXMapper m_which;

@@ -18,8 +18,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <ibase.h>
-
 #include <algorithm>
 #include <tuple>
 #include <type_traits>
@@ -177,10 +175,15 @@ void TFBBOManagerWEXGraafik::LoadListTBOGraafikuItm(IPersistentBOList* list, TBO
         const Ref<TBOBase> obj = info.objectOf(id);
         auto* item = supports<TBOGraafikuItm>(obj.get());
         TBOGraafikuItm* lugeda = nullptr;
-        // A cached item that is loaded keeps what it holds, unless another workstation wrote its row since it
-        // was read: then it is read again from this row. Unsaved changes are kept.
-        if (item && obj->state() == boData && obj->rowVersion() != 0 && obj->rowVersion() != st.asInt64(5))
-            obj->Refresh();
+        // A cached item that is loaded keeps what it holds, unless another workstation wrote its row or its
+        // activities (their summary's version, where both are known) since it was read: then it is read again
+        // from this row. Unsaved changes are kept.
+        if (item && obj->state() == boData) {
+            const qint64 tood = st.isNull(6) ? 0 : st.asInt64(6);
+            if ((obj->rowVersion() != 0 && obj->rowVersion() != st.asInt64(5))
+                || (tood != -1 && item->TegevusteVersioon() != -1 && item->TegevusteVersioon() != tood))
+                obj->Refresh();
+        }
         if (item && obj->state() == boID) {
             auto ref = [&](const QUuid& type, int col) -> Ref<IBOBase> {
                 return st.isNull(col) ? Ref<IBOBase>() : GetOPFSystem()->GetBOPointer(type, static_cast<TBOID>(st.asInt64(col)));
@@ -655,26 +658,12 @@ void TFBBOManagerWEXGraafik::LukustaToolised(IBOList* lepingud)
 
 void TFBBOManagerWEXGraafik::LukustaToolised(std::vector<TBOID> toolised)
 {
-    // Always in the same order: two compositions never wait for each other's second worker.
-    std::sort(toolised.begin(), toolised.end());
-    toolised.erase(std::unique(toolised.begin(), toolised.end()), toolised.end());
     RunAction(ActionEnd::Write, [&](MapperAction& action) {
-        fb::Statement& lukk = action.statement(QStringLiteral(
-            "UPDATE OR INSERT INTO TAB_GraafikuLukk (UID, Changed) VALUES (:Tooline, CURRENT_TIMESTAMP) MATCHING (UID)"));
-        for (const TBOID tooline : toolised) {
-            lukk.setInt(QStringLiteral("Tooline"), tooline);
-            try {
-                lukk.execute();
-            } catch (const fb::Error& e) {
-                // Written by a transaction that committed after this one began, or waited for until it did: this
-                // transaction cannot see that composition's items.
-                for (const qint64 kood : {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_unique_key_violation, isc_no_dup})
-                    if (e.hasCode(kood))
-                        throw EGraafikuSamaaegne(QStringLiteral("Töötaja graafikut salvestab samal ajal teine tööjaam, "
-                                                                "palun proovi uuesti!"));
-                throw;
-            }
-        }
+        // Written by a transaction that committed after this one began, or waited for until it did: this
+        // transaction cannot see that writer's items.
+        VotaToolisteLukud(action, std::move(toolised), [](TBOID) {
+            throw EGraafikuSamaaegne(QStringLiteral("Töötaja graafikut salvestab samal ajal teine tööjaam, palun proovi uuesti!"));
+        });
     });
 }
 

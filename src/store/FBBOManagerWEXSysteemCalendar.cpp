@@ -53,11 +53,14 @@ constexpr qint64 iscExcept = 335544517;
 QString raisedException(const EAppError& e)
 {
     bool raised = false;
-    if (auto* f = dynamic_cast<const fb::Error*>(&e))
+    QString engineText = e.message();
+    if (auto* f = dynamic_cast<const fb::Error*>(&e)) {
         raised = f->iscCode() == iscExcept;
-    else if (auto* m = dynamic_cast<const EBOMngrError*>(&e))
+    } else if (auto* m = dynamic_cast<const EBOMngrError*>(&e)) {
         raised = m->code() == (iscExcept & 0xFFFF);  // the mapper keeps the code's number in its facility
-    const QStringList lines = e.message().split(u'\n');
+        engineText = m->engineText();
+    }
+    const QStringList lines = engineText.split(u'\n');
     if (!raised || lines.size() < 2 || !lines[0].startsWith(QLatin1String("exception ")) || !lines[1].startsWith(u'-'))
         return {};
     return lines[1].mid(1).trimmed();

@@ -1,6 +1,8 @@
 // The save of an import's carrier: every object the importer hands over, in one transaction, a statement per row
 // prepared once; cancelled between rows through the carrier's progressor. The objects get their IDs only once
-// the transaction is committed.
+// the transaction is committed. An import that writes schedule items (absences, door-log lines, contract versions
+// that take over their predecessor's items) writes beside the planners' saves: its transaction reads what they
+// have committed, and it takes its workers' guard rows before any row, as their saves do.
 
 #include "store/FBBOManagerWEXSysteem.h"
 
@@ -8,9 +10,12 @@
 #include "domain/BOImpUkseLogItm.h"
 #include "domain/BOImport.h"
 #include "opf/BOCache.h"
+#include "opf/DateFormat.h"
 #include "opf/PropCodec.h"
 #include "opf/fb/FbStatement.h"
 #include "store/FBBOManagerWEXRegister.h"
+
+#include <QHash>
 
 #include <unordered_set>
 
@@ -82,6 +87,97 @@ void loeUuesti(const std::vector<Ref<IBOBase>>& objektid)
             bo->Refresh();
 }
 
+// Raised by an import's save when another workstation holds a worker's schedule past the import's wait.
+class EImportSamaaegne : public EActionError {
+public:
+    using EActionError::EActionError;
+};
+
+// What an import tells when another workstation holds a worker's schedule longer than the import waits for it:
+// whose schedule and which days. Nothing of the import is stored.
+[[noreturn]] void teiseKaes(IBOTooline* tooline, TDateTime alates, TDateTime kuni)
+{
+    const auto paev = [](TDateTime d) { return formatDateTime(QStringLiteral("dd.mm.yyyy"), d); };
+    const QString paevad = dateOf(kuni) > dateOf(alates) ? QStringLiteral("kuupäevadel %1–%2").arg(paev(alates), paev(kuni))
+                                                         : QStringLiteral("kuupäeval %1").arg(paev(alates));
+    throw EImportSamaaegne(QStringLiteral("Töötaja \"%1\" graafikut %2 muudab samal ajal teine tööjaam. Importi ei salvestatud, "
+                                          "palun proovi mõne aja pärast uuesti!")
+                               .arg(tooline ? tooline->GetTaisNimi() : QString(), paevad));
+}
+
+// The workers whose schedules an import writes, each with the days its first row names (for the message).
+class TImporditavadToolised {
+public:
+    void lisa(IBOTooline* tooline, TDateTime alates, TDateTime kuni)
+    {
+        if (!tooline || tooline->GetID() == 0 || m_esimene.contains(tooline->GetID()))
+            return;
+        m_esimene.insert(tooline->GetID(), {Ref<IBOTooline>(tooline), alates, kuni});
+        m_id.push_back(tooline->GetID());
+    }
+    const std::vector<TBOID>& id() const { return m_id; }
+    [[noreturn]] void teiseKaes(TBOID tooline) const
+    {
+        const Esimene& e = m_esimene[tooline];
+        ::teiseKaes(e.tooline.get(), e.alates, e.kuni);
+    }
+
+private:
+    struct Esimene {
+        Ref<IBOTooline> tooline;
+        TDateTime alates = EmptyDate, kuni = EmptyDate;
+    };
+    QHash<TBOID, Esimene> m_esimene;
+    std::vector<TBOID> m_id;
+};
+
+// The workers whose contracts carry the cards of door-log lines (any contract with the card: the database picks
+// the one valid on the line's day), each named with the day of its first line.
+class TKaarteToolised {
+public:
+    void loe(MapperAction& action, IBOList* read, IOPFInternalService* dm)
+    {
+        m_dm = dm;
+        fb::Statement& st = action.statement(QStringLiteral("SELECT Parool, Tooline FROM TAB_Tooleping WHERE Parool IS NOT NULL"));
+        st.open();
+        while (st.fetch())
+            m_kaardil[kaart(st.asString(0))].push_back(static_cast<TBOID>(st.asInt64(1)));
+        st.close();
+        for (int i = 0; i < read->GetCount(); ++i)
+            if (const Ref<IBOImportUkseLogItem> rida = supports<IBOImportUkseLogItem>(read->GetItem(i))) {
+                const auto leitud = m_kaardil.constFind(kaart(rida->GetKaart()));
+                if (leitud == m_kaardil.cend())
+                    continue;
+                for (const TBOID tooline : leitud.value())
+                    m_kirjutatavad.lisa(toolineOf(tooline).get(), rida->GetHetk(), rida->GetHetk());
+            }
+    }
+    const TImporditavadToolised& kirjutatavad() const { return m_kirjutatavad; }
+    // A line's write met another workstation's: the worker of its card and its day.
+    [[noreturn]] void teiseKaes(IBOBase* bo) const
+    {
+        const Ref<IBOImportUkseLogItem> rida = supports<IBOImportUkseLogItem>(bo);
+        const TDateTime paev = rida ? rida->GetHetk() : EmptyDate;
+        const auto leitud = rida ? m_kaardil.constFind(kaart(rida->GetKaart())) : m_kaardil.cend();
+        const TBOID tooline = leitud != m_kaardil.cend() ? leitud.value().front() : 0;
+        ::teiseKaes(toolineOf(tooline).get(), paev, paev);
+    }
+
+private:
+    // A card compares as the database compares it: trailing blanks aside.
+    static QString kaart(QString k)
+    {
+        while (k.endsWith(u' '))
+            k.chop(1);
+        return k;
+    }
+    Ref<IBOTooline> toolineOf(TBOID id) const { return supports<IBOTooline>(m_dm->GetBO(IBOTooline::iid(), id)); }
+
+    IOPFInternalService* m_dm = nullptr;
+    QHash<QString, std::vector<TBOID>> m_kaardil;
+    TImporditavadToolised m_kirjutatavad;
+};
+
 }  // namespace
 
 void TFBBOManagerWEXSysteem::SaveTBOImportBOs(IBOBase* bo, TBOOPFInfo&)
@@ -112,14 +208,21 @@ void TFBBOManagerWEXSysteem::SaveImportPuudumised(IBOList* objektid, bool ainult
         QStringLiteral("EXECUTE PROCEDURE PaneToolinePuuduma(:Tooline, :Puudumine, :Alates, :Paevi, :Viis)");
     std::vector<Ref<IBOBase>> toolised;
     QString rida;
-    MapperAction action(database(), fb::Transaction::Kind::Write);
+    MapperAction action(database(), fb::Transaction::Kind::WriteCommitted);
     try {
-        fb::Statement& st = action.prepared(sql);
+        std::vector<Ref<IBOImportPuudumine>> read;
+        TImporditavadToolised kirjutatavad;
         for (int i = 0; i < objektid->GetCount(); ++i) {
-            kasKatkestatud(progressor);
-            const Ref<IBOImportPuudumine> p = objektid->itemAs<IBOImportPuudumine>(i);
+            Ref<IBOImportPuudumine> p = objektid->itemAs<IBOImportPuudumine>(i);
             if (!p)
                 throw EBOMngrError(QStringLiteral("Objekt ei ole imporditud puudumine!"));
+            kirjutatavad.lisa(p->GetTooline().get(), p->GetAlates(), p->GetKuni());
+            read.push_back(std::move(p));
+        }
+        VotaToolisteLukud(action, kirjutatavad.id(), [&](TBOID tooline) { kirjutatavad.teiseKaes(tooline); });
+        fb::Statement& st = action.prepared(sql);
+        for (const Ref<IBOImportPuudumine>& p : read) {
+            kasKatkestatud(progressor);
             int viis = -1;
             if (p->GetAction() == ipoLisa)
                 viis = ainultToopaevadele ? 1 : 2;
@@ -141,7 +244,7 @@ void TFBBOManagerWEXSysteem::SaveImportPuudumised(IBOList* objektid, bool ainult
             st.setInt(QStringLiteral("Paevi"), p->GetPaevi());
             st.setInt(QStringLiteral("Viis"), viis);
             TraceStatement(sql);
-            st.execute();
+            KirjutaTeisteKorval(action, [&] { st.execute(); }, [&] { teiseKaes(tooline.get(), p->GetAlates(), p->GetKuni()); });
             toolised.push_back(Ref<IBOBase>(tooline.get()));
             if (progressor)
                 progressor->StepIt();
@@ -151,6 +254,8 @@ void TFBBOManagerWEXSysteem::SaveImportPuudumised(IBOList* objektid, bool ainult
         if (!action.joined())
             action.tr().commit();
     } catch (const EImportKatkestatud&) {
+        throw;
+    } catch (const EImportSamaaegne&) {
         throw;
     } catch (const std::exception& e) {
         HandleError(e, loggedStatement(exceptionMessage(e), rida));
@@ -168,9 +273,16 @@ void TFBBOManagerWEXSysteem::SaveImportToolepingud(IBOList* objektid, IProgresso
     const int arv = objektid->GetCount();
     std::vector<Ref<IBOBase>> muutunud;
     Ref<IBOTooleping> praegune;
-    MapperAction action(database(), fb::Transaction::Kind::Write);
+    MapperAction action(database(), fb::Transaction::Kind::WriteCommitted);
     TAjutisedID idd;
     try {
+        // A version that continues a stored one takes over its items from its first day.
+        TImporditavadToolised kirjutatavad;
+        for (int i = 0; i < arv; ++i)
+            if (const Ref<IBOTooleping> l = objektid->itemAs<IBOTooleping>(i))
+                if (const Ref<IBOTooleping> eelmine = l->GetEelmineVersioon(); eelmine && eelmine->GetID() != 0)
+                    kirjutatavad.lisa(l->GetTooline().get(), l->GetAlates(), l->GetAlates());
+        VotaToolisteLukud(action, kirjutatavad.id(), [&](TBOID tooline) { kirjutatavad.teiseKaes(tooline); });
         for (int i = 0; i < arv; ++i) {
             kasKatkestatud(progressor);
             praegune = objektid->itemAs<IBOTooleping>(i);
@@ -183,7 +295,10 @@ void TFBBOManagerWEXSysteem::SaveImportToolepingud(IBOList* objektid, IProgresso
             muutunud.push_back(Ref<IBOBase>(praegune->GetEelmineVersioon().get()));
             muutunud.push_back(Ref<IBOBase>(praegune->GetTooline().get()));
             TraceStatement(QStringLiteral("EXECUTE PROCEDURE AddOrUpdateTooleping(...)"));
-            idd.anna(obj, hoidla->SalvestaTooleping(action, praegune.get()));
+            TBOID id = 0;
+            KirjutaTeisteKorval(action, [&] { id = hoidla->SalvestaTooleping(action, praegune.get()); },
+                                [&] { teiseKaes(praegune->GetTooline().get(), praegune->GetAlates(), praegune->GetAlates()); });
+            idd.anna(obj, id);
             if (progressor)
                 progressor->StepIt();
         }
@@ -192,6 +307,8 @@ void TFBBOManagerWEXSysteem::SaveImportToolepingud(IBOList* objektid, IProgresso
         if (!action.joined())
             action.tr().commit();
     } catch (const EImportKatkestatud&) {
+        throw;
+    } catch (const EImportSamaaegne&) {
         throw;
     } catch (const std::exception& e) {
         // The contract the row was for tells the user which one failed; the statement goes to the log.
@@ -223,10 +340,16 @@ void TFBBOManagerWEXSysteem::SaveImportObjektid(IBOList* objektid, const QUuid& 
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING UID").arg(info->tableName, columns, values);
     const bool uksed = tyyp == IBOImportUkseLogItem::iid();
-    MapperAction action(database(), fb::Transaction::Kind::Write);
+    // The database books a door-log line's stay in the zone as a schedule item of the card's contract.
+    MapperAction action(database(), uksed ? fb::Transaction::Kind::WriteCommitted : fb::Transaction::Kind::Write);
     TAjutisedID idd;
     fb::Statement* st = nullptr;
     try {
+        TKaarteToolised kaardid;
+        if (uksed) {
+            kaardid.loe(action, objektid, GetOPFSystem());
+            VotaToolisteLukud(action, kaardid.kirjutatavad().id(), [&](TBOID tooline) { kaardid.kirjutatavad().teiseKaes(tooline); });
+        }
         st = &action.prepared(sql);
         for (int i = 0; i < objektid->GetCount(); ++i) {
             kasKatkestatud(progressor);
@@ -237,7 +360,10 @@ void TFBBOManagerWEXSysteem::SaveImportObjektid(IBOList* objektid, const QUuid& 
                     throw EBOMngrError(codec::unknownWriteKind(obj.BOClass().name, p));
             }
             TraceStatement(sql);
-            st->execute();
+            if (uksed)
+                KirjutaTeisteKorval(action, [&] { st->execute(); }, [&] { kaardid.teiseKaes(objektid->GetItem(i).get()); });
+            else
+                st->execute();
             idd.anna(obj, static_cast<TBOID>(st->asInt64(0)));
             if (progressor)
                 progressor->StepIt();
@@ -252,6 +378,8 @@ void TFBBOManagerWEXSysteem::SaveImportObjektid(IBOList* objektid, const QUuid& 
         if (!action.joined())
             action.tr().commit();
     } catch (const EImportKatkestatud&) {
+        throw;
+    } catch (const EImportSamaaegne&) {
         throw;
     } catch (const std::exception& e) {
         HandleError(e, exceptionMessage(e) + QStringLiteral("\r\n\r\n") + GetSQLDescription(action.failing(e)));

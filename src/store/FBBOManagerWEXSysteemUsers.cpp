@@ -7,6 +7,7 @@
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOSystemUser.h"
 #include "schedule/BOVaadeFilter.h"
+#include "store/DBCreate.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ void TFBBOManagerWEXSysteem::runLoginChange(const std::function<void()>& change)
     try {
         change();
     } catch (const fb::Error& e) {
-        // The statement holds the password: the server's message alone.
-        throw EActionError(QStringLiteral("Serveri kasutajakontot ei saanud muuta: ") + e.message());
+        // The statement holds the password: the server's message alone, in the log; the user reads its Estonian form.
+        logEngineText(e.message());
+        throw EActionError(QStringLiteral("Serveri kasutajakontot ei saanud muuta: ") + fb::userMessage(e));
     }
 }
 
@@ -125,15 +127,20 @@ void TFBBOManagerWEXSysteem::SaveTSystemUser(IBOBase* bo, TBOOPFInfo& info)
 
         QStringList others;
         bool granted = false;
+        bool reader = false;  // the role of report SQL, which every login holds beside its own
         for (const QString& r : grantedRoles(action, name)) {
             if (!rollName.isEmpty() && r.compare(rollName, Qt::CaseInsensitive) == 0)
                 granted = true;
+            else if (r.compare(wexdb::ReportReaderRole, Qt::CaseInsensitive) == 0)
+                reader = true;
             else
                 others << r;
         }
         fb::revokeRoles(action.tr(), others, name);
         if (!rollName.isEmpty() && !granted)
             fb::grantRole(action.tr(), rollName, name);
+        if (!reader)
+            fb::grantRole(action.tr(), wexdb::ReportReaderRole, name);
 
         try {
             id = SaveBORow(action, obj, info);

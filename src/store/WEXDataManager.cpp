@@ -35,6 +35,7 @@ bool isProgramType(const QUuid& type)
 TWEXDataManager::TWEXDataManager(TOPFFireBirdDBConnection* connection)
     : TBaseDataManager(connection), m_fbConnection(connection)
 {
+    m_fbConnection->SetSharedRoles({wexdb::ReportReaderRole});
 }
 
 void TWEXDataManager::InitializeOPF()

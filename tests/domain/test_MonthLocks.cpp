@@ -467,7 +467,7 @@ TEST_F(HolidayRules, ARefusalIsToldByItsExceptionNotByTheNameInItsText)
     for (const char* nimi : {"Keelatud: kuu andmeid ei saa enam muuta", "Keelatud: ei saa tagantjargi muuta"}) {
         Ref<IBOPyha> p = uusPyha(QString::fromUtf8(nimi), aasta() + 1, rule(calFixDate, 7, 7, 0));
         const QString msg = messageOf<EBOMngrError>([&] { p->Save(); });
-        EXPECT_TRUE(msg.contains(QStringLiteral("-EXP_UM\n-Keelatud püha nimi: ") + QString::fromUtf8(nimi))) << msg.toStdString();
+        EXPECT_EQ(msg, QStringLiteral("Keelatud püha nimi: ") + QString::fromUtf8(nimi));
         EXPECT_EQ(p->GetState(), boNew);
     }
 }

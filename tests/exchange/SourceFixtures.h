@@ -25,6 +25,26 @@ struct SourceFiles {
 // Made on the first call; the folder lives until the process ends.
 const SourceFiles& sourceFiles();
 
+// One table of six rows in each source kind, made by the writers above, whose typed columns (nimi, kood,
+// eelarve, alates, kuni, algus, aeg) hold what their types cannot read: "Hea <tag>" (a moment at 23:59:59, and
+// in the text file a start "8:00" its format cannot read), "Lõpp <tag>" (an impossible end date), "Arv <tag>"
+// (no number), "Kell <tag>" (no clock time), "Kevad <tag>" (30.03.2025 03:30, an hour Europe/Tallinn's spring
+// change skips) and "Aasta <tag>" (a two-digit year). Codes are "<tag>A" to "<tag>F".
+struct TypedFile {
+    const char* tag;
+    QString driver;
+    QString database;       // the file, the folder or the data source the driver opens
+    QString file;           // the file a standard import names (empty for ODBC)
+    QString table;          // as a query names it
+    QStringList schema;     // the text driver's section (also in schema.ini)
+    int firstLine = 2;      // the line of the row "Hea" in the file
+    QString end, number, time;  // the texts of row Lõpp's end, row Arv's budget and row Kell's start
+    int startA = 510;           // row Hea's start in minutes
+    QString yearText;           // row Aasta's moment as the file holds it
+    QString yearStored;         // as stored when its year is read in the window, else empty (refused)
+};
+const QList<TypedFile>& typedFiles();
+
 // A value as the tests write it: NULL, text as it is, numbers as %g, dates ISO, times hh:mm:ss, Booleans
 // true/false.
 QString show(const QVariant& value);

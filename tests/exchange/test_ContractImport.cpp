@@ -374,7 +374,9 @@ TEST_F(ContractSave, UnsavedCorrectionsGoBackAndASavedAgainCarrierStoresThem)
     exec(QStringLiteral("DELETE FROM TAB_Amet WHERE UID = %1").arg(teine->GetID()));
     LogRecorder log("wex.opf.sql");
     const QString viga = messageOf<EBOMngrError>([&] { ImportDb::salvesta(imp.get()); });
-    EXPECT_TRUE(viga.contains(QStringLiteral("FOREIGN KEY"))) << viga.toStdString();
+    // The refusal in Estonian; the engine's words go to the log.
+    EXPECT_TRUE(viga.startsWith(QStringLiteral("Kirje viitab andmetele, mida andmebaasis enam ei ole"))) << viga.toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("FOREIGN KEY"))) << log.all().toStdString();
     // The statement goes to the log, not into the message.
     EXPECT_FALSE(viga.contains(QStringLiteral("SQL:"))) << viga.toStdString();
     EXPECT_TRUE(log.all().contains(QStringLiteral("SQL: EXECUTE PROCEDURE AddOrUpdateTooleping("))) << log.all().toStdString();

@@ -155,6 +155,21 @@ TEST_F(ImportRowFindings, AnOverLongTextRefusesItsRowNotTheFile)
     EXPECT_EQ(t->GetToolepingud()->GetCount(), 1);
 }
 
+// A refused row's line names its person as a refused value is named: the start and the length of a surname of
+// millions of characters, not the whole of it, in the lists of skipped rows and on standard error.
+TEST_F(ImportRowFindings, ARefusedRowsDescriptionIsCutAsItsValueIs)
+{
+    const QString pikk(5'000'000, u'p');
+    const Ref<IImporditavStuff> imp = kogu(ilTootaja, {{QStringLiteral("Eesnimi"), pikk, QStringLiteral("PN1"), QStringLiteral("37605030299")}});
+    ASSERT_EQ(imp->GetInvalidBOs()->GetCount(), 1);
+    TVahelejaetud vahelejaetud;
+    JataVigasedVahele(imp.get(), QStringLiteral("Töölised"), vahelejaetud);
+    const QString tekst = vahelejaetud.Tekst();
+    EXPECT_LT(tekst.size(), 400) << tekst.left(400).toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Rida 2 (Töölised, Eesnimi pppp"))) << tekst.left(400).toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("… (5000022 märki)): Välja \"Perenimi\" väärtus on liiga pikk"))) << tekst.left(400).toStdString();
+}
+
 // A failed statement's values are cut in what a message or log shows.
 TEST(FailedStatementText, LongValuesAreCut)
 {

@@ -36,8 +36,9 @@ TEST_F(ImportSaves, DoorLinesAreStoredAndTheLogKeepsNinetyDays)
     TKatkestaja samm;
     const quint64 enne = lauseid();
     salvesta(imp.get(), &samm);
-    // A statement a row, and the clean-up.
-    EXPECT_EQ(lauseid() - enne, 4u);
+    // A statement a row, the clean-up, and the read of the workers the cards name (whose guard rows it takes;
+    // none here).
+    EXPECT_EQ(lauseid() - enne, 5u);
     EXPECT_EQ(samm.samme, 3);
     EXPECT_EQ(rows(QStringLiteral("SELECT Kaart, Kontroller, ActHetk FROM TAB_TsooniLog WHERE Kaart STARTING WITH 'DL' ORDER BY UID")),
               (QStringList{"DL0|U1|2014-02-14 08:00:00", "DL1|U1|2014-02-14 08:01:00", "DL2|U1|2014-02-14 08:02:00"}));

@@ -14,13 +14,16 @@
 #include "exchange/sources/MomentText.h"
 #include "exchange/sources/OdbcSource.h"
 #include "exchange/sources/SqlQuery.h"
+#include "exchange/sources/TableBudget.h"
 #include "exchange/sources/TextTable.h"
+#include "exchange/sources/XlsDates.h"
 #include "exchange/sources/XlsxWorkbook.h"
 #include "opf/AppError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -376,7 +379,10 @@ TEST(SourceSelectRefuses, WritesAttachmentsOtherTablesAndSecondStatements)
         {"PRAGMA table_info([laod.txt])", "päring võib ainult lugeda oma tabeleid."},
         {"SELECT * FROM [puudub.txt]", "tabelit \"puudub.txt\" ei ole."},
         {"SELECT * FROM [../text/laod.txt]", "tabelit \"../text/laod.txt\" ei ole."},
-        {"SELEKT 1", "päring on vigane: near \"SELEKT\": syntax error"},
+        {"SELEKT 1", "päring on vigane: süntaksiviga sõna \"SELEKT\" juures."},
+        {"SELECT puudub FROM [laod.txt]", "päring on vigane: veergu \"puudub\" ei ole."},
+        {"SELECT summa(Kogus) FROM [laod.txt]", "päring on vigane: funktsiooni \"summa\" ei ole."},
+        {"SELECT Kogus FROM [laod.txt] WHERE", "päring on vigane: päring lõpeb poolelt."},
         {"", "päring on tühi."},
     };
     for (const auto& c : cases) {
@@ -465,14 +471,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "N:text", {"ä"}},
         TextCase{"the DOS code page by OEM", {"CharacterSet=OEM"}, "N\n\x84\x94\x9A\xE4\n", "N:text", {"äöÜõ"}},
         TextCase{"an unmarked file as UTF-8 or Windows-1252", {}, "N\n\xC4re\n", "N:text", {"Äre"}},
-        TextCase{"date and time in one format, a date alone",
+        TextCase{"date and time in one format, a date alone, a value of neither its text",
                  {"Format=Delimited(|)", "DateTimeFormat=dd.mm.yyyy hh:nn", "Col1=Hetk DateTime"},
                  "h\n14.02.2014 08:30\n15.02.2014\nvigane\n", "Hetk:datetime",
-                 {"2014-02-14 08:30:00", "2014-02-15 00:00:00", "NULL"}},
-        TextCase{"typed columns: bad values are NULL, missing fields too",
+                 {"2014-02-14 08:30:00", "2014-02-15 00:00:00", "vigane"}},
+        TextCase{"typed columns: a value the type cannot read is its text, missing fields are NULL",
                  {"Col1=\"Kogus tk\" Long", "Col2=Hind Currency", "Col3=Kas Bit", "Col4=Lisa"},
-                 "x,y\n12,1.5,jah,z\nkaks,,ei\n", "Kogus tk:int Hind:dec Kas:bool Lisa:text",
-                 {"12|1.5|true|z", "NULL|NULL|false|NULL"}},
+                 "x,y\n12,1.5,jah,z\nkaks,1e400,võib-olla\n,,ei\n", "Kogus tk:int Hind:dec Kas:bool Lisa:text",
+                 {"12|1.5|true|z", "kaks|1e400|võib-olla|NULL", "NULL|NULL|false|NULL"}},
+        TextCase{"a two-digit year in 1930-2029, seconds kept, the spring change's hour as written",
+                 {"DateTimeFormat=dd.mm.yy hh:nn:ss", "Col1=Hetk DateTime", "Col2=Paev Date"},
+                 "h,p\n30.03.25 03:30:00,29.02.00\n14.02.14 23:59:59,01.01.29\n01.01.30 00:00:01,31.12.99\n",
+                 "Hetk:datetime Paev:date",
+                 {"2025-03-30 03:30:00|2000-02-29", "2014-02-14 23:59:59|2029-01-01", "1930-01-01 00:00:01|1999-12-31"}},
+        TextCase{"a clock time its format cannot read is its text",
+                 {"DateTimeFormat=hh:nn", "Col1=Algus DateTime"}, "a\n08:30\n8:00\n", "Algus:time",
+                 {"08:30:00", "8:00"}},
         TextCase{"header names: quoted separators, a missing and a repeated name", {},
                  "\"a,b\",,a\n1,\"2\"\"\",3\n", "a,b:text F2:text a:text", {"1|2\"|3"}},
         TextCase{"dates without a format", {"Col1=P Date"}, "P\n2014-02-14\n14.02.2014\n", "P:date",
@@ -485,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<TextCase>);
 
 // Moments are read without Qt's parser where the format allows: every value must be the one Qt's parser gives,
-// in the tests' time zone with its clock changes (2014-03-30 03:00-04:00 skipped, 2014-10-26 03:00-04:00 twice).
+// but for a moment as its wall-clock fields whatever the tests' time zone's clock changes (2014-03-30 03:00-04:00
+// skipped, 2014-10-26 03:00-04:00 twice) and a two-digit year in 1930-2029.
 TEST(SourceMoments, ReadAndWrittenAsQtDoes)
 {
     const QStringList formats = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "HH:mm:ss", "HH:mm",
@@ -495,7 +510,7 @@ TEST(SourceMoments, ReadAndWrittenAsQtDoes)
     const QStringList texts = {
         "2014-02-14 08:30:00", "2014-02-14 08:30", "2014-02-14", "08:30:00", "08:30", "8:30", "14.02.2014 08:30",
         "1.2.2014 8:05", "01.02.2014", "1.12.2014", "20140214", "2014/02/14", "kell 07:15", "2014-02-14T08:30:00",
-        "14.02.14", "1122014", "14 Feb 2014", "8:30 pm", "2014-02-14T08:30",
+        "14.02.14", "01.01.30", "31.12.29", "1122014", "14 Feb 2014", "8:30 pm", "2014-02-14T08:30",
         // impossible and malformed
         "2023-02-31", "2019-13-02", "2014-02-14 24:00:00", "2014-02-14 12:60", "25:00", "12:5", "0:00",
         "2014-2-14", " 2014-02-14", "2014-02-14 ", "2014-02-14x", "", "x", "2014-02-1408:30", "123.4.2014",
@@ -505,18 +520,32 @@ TEST(SourceMoments, ReadAndWrittenAsQtDoes)
         "2014-10-26 03:30:00", "2014-10-26 03:30", "2014-10-26 04:00:00"};
     for (const QString& format : formats) {
         const MomentFormat reader(format);
+        // Qt reads "yy" into the 1900s.
+        const bool twoDigits = format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
+        const auto windowed = [twoDigits](const QDate& d) { return twoDigits && d.isValid() && d.year() < 1930 ? d.addYears(100) : d; };
         for (const QString& text : texts) {
             SCOPED_TRACE(qPrintable(format + QStringLiteral(" <- \"") + text + u'"'));
-            EXPECT_EQ(reader.date(text).toString(Qt::ISODate), QDate::fromString(text, format).toString(Qt::ISODate));
+            EXPECT_EQ(reader.date(text).toString(Qt::ISODate), windowed(QDate::fromString(text, format)).toString(Qt::ISODate));
             EXPECT_EQ(reader.time(text).toString(Qt::ISODateWithMs), QTime::fromString(text, format).toString(Qt::ISODateWithMs));
             const QDateTime mine = reader.dateTime(text);
-            const QDateTime qt = QDateTime::fromString(text, format);
+            // Qt's reading of the fields as they are: told that the text is in UTC.
+            const QDateTime qt = QDateTime::fromString(text + QStringLiteral(" UTC"), format + QStringLiteral(" t"));
             EXPECT_EQ(mine.isValid(), qt.isValid());
             if (mine.isValid() && qt.isValid()) {
-                EXPECT_EQ(mine.toMSecsSinceEpoch(), qt.toMSecsSinceEpoch());
+                EXPECT_EQ(mine.timeSpec(), Qt::UTC);
+                EXPECT_EQ(mine.date(), windowed(qt.date()));
+                EXPECT_EQ(mine.time(), qt.time());
             }
         }
     }
+    // The hour the spring change skips in the tests' zone, and two-digit years on both sides of the window.
+    EXPECT_EQ(MomentFormat(QStringLiteral("dd.MM.yyyy HH:mm")).dateTime(QStringLiteral("30.03.2025 03:30")),
+              QDateTime(QDate(2025, 3, 30), QTime(3, 30), Qt::UTC));
+    EXPECT_EQ(MomentFormat(QStringLiteral("dd.MM.yy HH:mm")).dateTime(QStringLiteral("30.03.25 02:59")),
+              QDateTime(QDate(2025, 3, 30), QTime(2, 59), Qt::UTC));
+    EXPECT_EQ(MomentFormat(QStringLiteral("dd MMM yy")).date(QStringLiteral("31 Dec 29")), QDate(2029, 12, 31));
+    // A leap day of 2000, which Qt's reading into 1900 has not.
+    EXPECT_EQ(MomentFormat(QStringLiteral("dd.MM.yy")).date(QStringLiteral("29.02.00")), QDate(2000, 2, 29));
 
     // Written: every day of years that a four-digit year writes plainly and of those it does not, at times
     // across the day, a clock change among them.
@@ -542,12 +571,13 @@ namespace {
 const QByteArray SharedStrings =
     R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>kaart</t></si><si><t>uks</t></si><si><t>aeg</t></si><si><t>C&amp;1</t></si><si><r><t>Õ</t></r><r><t>un</t></r><rPh><t>x</t></rPh></si></sst>)";
 
-// A workbook whose one sheet is the given XML, with the shared strings and a date style beside it.
-QByteArray workbookOf(const QString& folder, const QByteArray& sheet, const QByteArray& strings = SharedStrings)
+// A workbook whose one sheet is the given XML, with the shared strings and a date style beside it; part, when
+// given, takes the XML of that part instead.
+QByteArray workbookOf(const QString& folder, const QByteArray& sheet, const QByteArray& strings = SharedStrings,
+                      const std::pair<QString, QByteArray>& part = {})
 {
     const QString path = folder + QStringLiteral("/leht.xlsx");
-    wextest::writeZip(
-        path,
+    QList<std::pair<QString, QByteArray>> parts =
         {{QStringLiteral("_rels/.rels"),
           R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
          {QStringLiteral("xl/workbook.xml"),
@@ -557,7 +587,11 @@ QByteArray workbookOf(const QString& folder, const QByteArray& sheet, const QByt
          {QStringLiteral("xl/styles.xml"),
           R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs><xf numFmtId="0"/><xf numFmtId="22"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
          {QStringLiteral("xl/sharedStrings.xml"), strings},
-         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}};
+    for (auto& [name, xml] : parts)
+        if (name == part.first)
+            xml = part.second;
+    wextest::writeZip(path, parts);
     return wextest::readFileBytes(path);
 }
 
@@ -804,6 +838,224 @@ TEST(SourceLimits, TablesThatUnfoldPastTheLimitAreRefused)
     EXPECT_EQ(table.rows[2][0].toString().size(), 8 * 1024 * 1024);
 }
 
+// A document type in any part of a workbook is refused before its entities are read: no spreadsheet program
+// writes one, and an entity of 4,000 characters used a few thousand times per cell made a few kilobytes into
+// gigabytes in Qt's reader, which reads what expat declines.
+TEST(SourceLimits, AnXlsxPartWithADocumentTypeIsRefusedBeforeItsEntities)
+{
+    QTemporaryDir dir;
+    const QByteArray entity = "<!DOCTYPE x [<!ENTITY a \"" + QByteArray(4000, 'a') + "\">]>";
+    QByteArray uses;
+    for (int i = 0; i < 2000; ++i)
+        uses += "&a;";
+    const QList<std::pair<QString, QByteArray>> parts = {
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         entity + "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>nimi</t></is></c></row><row r=\"2\">"
+                  "<c t=\"inlineStr\"><is><t>" + uses + "</t></is></c></row></sheetData></worksheet>"},
+        {QStringLiteral("xl/sharedStrings.xml"), entity + "<sst><si><t>" + uses + "</t></si></sst>"},
+        {QStringLiteral("xl/styles.xml"), entity + "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"" + uses + "\"/></numFmts></styleSheet>"},
+        {QStringLiteral("xl/workbook.xml"), entity + "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"Leht\" r:id=\"s1\"/><sheet name=\"" + uses
+                                                 + "\" r:id=\"s1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         entity + "<Relationships><Relationship Id=\"s1\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"" + uses + "\"/></Relationships>"},
+        {QStringLiteral("_rels/.rels"), entity + "<Relationships><Relationship Id=\"" + uses + "\"/></Relationships>"},
+    };
+    const QByteArray sheet = R"(<worksheet><sheetData><row r="1"><c t="s"><v>0</v></c></row><row r="2"><c t="s"><v>1</v></c></row></sheetData></worksheet>)";
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.first.toStdString());
+        const QByteArray book = workbookOf(dir.path(), sheet, SharedStrings, part);
+        for (const bool qtReaderOnly : {false, true})
+            EXPECT_EQ(sheetResult(book, qtReaderOnly),
+                      QStringLiteral("error: Faili \"/x/leht.xlsx\" ei saa lugeda: osas \"%1\" on dokumenditüübi kirjeldus "
+                                     "(DOCTYPE), mida tabelarvutusprogrammid ei kirjuta; sellist töövihikut ei loeta.")
+                          .arg(part.first))
+                << qtReaderOnly;
+    }
+}
+
+// Shared strings count against the same budget as the cells: millions of empty ones in a few hundred kilobytes
+// are refused, not kept (each took a string of its own, 1.4 GB for 40 million).
+TEST(SourceLimits, SharedStringsCountAgainstTheCellsBudget)
+{
+    QTemporaryDir dir;
+    QByteArray strings = "<sst>";
+    strings.reserve(qsizetype(TableBudget::MaxCells) * 5 + 20);
+    for (qint64 i = 0; i <= TableBudget::MaxCells; ++i)
+        strings += "<si/>";
+    strings += "</sst>";
+    const QByteArray book = workbookOf(dir.path(), R"(<worksheet><sheetData/></worksheet>)", strings);
+    strings = QByteArray();
+    EXPECT_EQ(sheetResult(book, false), QStringLiteral("error: Fail \"/x/leht.xlsx\" on importimiseks liiga suur."));
+    // A few strings and a cell that uses one still read.
+    QByteArray few = "<sst>";
+    for (int i = 0; i < 3; ++i)
+        few += "<si><t>s</t></si>";
+    few += "</sst>";
+    EXPECT_EQ(sheetResult(workbookOf(dir.path(), R"(<worksheet><sheetData><row r="1"><c t="s"><v>2</v></c></row></sheetData></worksheet>)", few), false),
+              QStringLiteral("s:text\n"));
+}
+
+// What the XML readers and SQLite say in English reaches the user in Estonian, naming the file and the part.
+TEST(SourceErrors, XmlAndQueryFaultsAreSaidInEstonian)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* sheet;
+        const char* says;
+    } sheets[] = {
+        {"<worksheet><sheetData><row><c><v>1</c></row></sheetData></worksheet>",
+         "osa \"xl/worksheets/sheet1.xml\" on vigane: XML ei ole korrektne (rida 1, veerg 38)."},
+        {"<worksheet><sheetData><row><c><v>1</v></c>", "osa \"xl/worksheets/sheet1.xml\" on vigane: XML lõpeb poolelt (rida 1, veerg 42)."},
+        {"<worksheet><sheetData><row><c t=\"str\"><v>a<b/></v></c></row></sheetData></worksheet>",
+         "osa \"xl/worksheets/sheet1.xml\" on vigane: XML-is on ootamatu element (rida 1, veerg 46)."},
+    };
+    for (const auto& c : sheets) {
+        SCOPED_TRACE(c.sheet);
+        const QByteArray book = workbookOf(dir.path(), c.sheet);
+        for (const bool qtReaderOnly : {false, true})
+            EXPECT_EQ(sheetResult(book, qtReaderOnly),
+                      QStringLiteral("error: Faili \"/x/leht.xlsx\" ei saa lugeda: ") + QString::fromUtf8(c.says));
+    }
+
+    // A table wider than a query may have: refused with the table's name before SQLite says it in English.
+    SourceTable wide;
+    wide.name = QStringLiteral("Leht$");
+    for (int i = 0; i < 2001; ++i)
+        wide.columns << SourceColumn{QStringLiteral("F%1").arg(i + 1), ColumnKind::Text};
+    wide.rows << QVariantList(2001, QStringLiteral("x"));
+    EXPECT_EQ(errorOf([&] {
+                  runSelect(QStringLiteral("SELECT F1 FROM [Leht$]"), QStringLiteral("/x/lai.xlsx"),
+                            [&](const QString&) -> std::optional<SourceTable> { return wide; });
+              }),
+              QStringLiteral("Faili \"/x/lai.xlsx\" ei saa lugeda: tabelis \"Leht$\" on 2001 veergu, päring lubab kuni 2000."));
+}
+
+// Every row knows where it is in the file: the text line its record begins on, the sheet's row number, the
+// dBase record's number (deleted ones counted), the row of the helper's table and of a data source's result;
+// a query that only picks and orders rows of one table keeps them, one that joins or groups counts its rows.
+TEST(SourceLines, EachRowKnowsItsLineInTheFile)
+{
+    const wextest::SourceFiles& f = sourceFiles();
+    QTemporaryDir dir;
+    {
+        QFile text(dir.filePath(QStringLiteral("read.csv")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("nimi,märge\nüks,\"kaks\nrida\"\n\nkolm,x\n");
+    }
+    const struct {
+        const char* what;
+        const char* driver;
+        QString database;
+        const char* sql;
+        QList<int> lines;
+    } cases[] = {
+        {"text: a record over two lines, an empty line", "Text", dir.path(), "SELECT * FROM [read.csv]", {2, 5}},
+        {"text through a query of one table", "Text", dir.path(), "SELECT nimi FROM [read.csv] WHERE nimi <> 'üks'", {5}},
+        {"text ordered", "Text", dir.path(), "SELECT nimi, 1 AS n FROM [read.csv] ORDER BY nimi", {5, 2}},
+        {"text grouped: counted", "Text", dir.path(), "SELECT count(*) AS n FROM [read.csv]", {}},
+        {"xlsx with a gap", "Excel 12.0", f.handXlsx, "SELECT * FROM [Leht1$]", {3, 5}},
+        {"xlsx picked", "Excel 12.0", f.handXlsx, "SELECT Nimi FROM [Leht1$] WHERE Kas = 0", {5}},
+        {"xls", "Excel 8.0", f.xls, "SELECT * FROM [Andmed$]", {2, 3}},
+        {"dbf with a deleted record", "dBase III", f.dbfFolder, "SELECT * FROM laod", {1, 2, 4}},
+        {"dbf picked", "dBase III", f.dbfFolder, "SELECT NIMI FROM laod WHERE KOGUS < 0", {4}},
+        {"two tables joined: counted", "Excel 12.0", f.xlsx, "SELECT a.Kogus, t.Nimi FROM [Andmed$] a, [Teine$] t", {}},
+        {"Access", "Access", f.mdbJet3, "SELECT * FROM Table1", {1, 2}},
+        {"ODBC", "ODBC", f.odbcDsn, "SELECT kaart FROM uksed", {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceTable table = ImportSource::open(QString::fromUtf8(c.driver), c.database)->query(QString::fromUtf8(c.sql));
+        EXPECT_EQ(table.lines, c.lines);
+        if (c.lines.isEmpty()) {
+            for (int r = 0; r < table.recordCount(); ++r) {
+                EXPECT_EQ(table.lineOf(r), r + 1);
+            }
+        }
+    }
+    // The typed fixture of every source kind: its six rows from its first line on.
+    for (const wextest::TypedFile& t : wextest::typedFiles()) {
+        SCOPED_TRACE(t.tag);
+        SourceOptions options;
+        options.schemaFile = QFileInfo(t.file).fileName();
+        options.schemaLines = t.schema;
+        const SourceTable table = ImportSource::open(t.driver, t.database, options)->readTable(t.table);
+        const QList<int> six = {t.firstLine, t.firstLine + 1, t.firstLine + 2, t.firstLine + 3, t.firstLine + 4, t.firstLine + 5};
+        EXPECT_EQ(table.lines, six);
+    }
+}
+
+// The date cells of an .xls are read by the program from the workbook's records: the helper reads a copy whose
+// date formats are masked and gives the day numbers, not freexl's day-by-day conversion (which also read a day
+// number of -1 as 1900-01-01). Only the formats' bytes differ in the copy; a file that is no BIFF8 compound
+// file, or a damaged one, gives nothing and goes to the helper as it is.
+TEST(SourceXlsDates, DateCellsAreFoundAndOnlyTheirFormatsMasked)
+{
+    const wextest::TypedFile* typed = nullptr;
+    for (const wextest::TypedFile& t : wextest::typedFiles())
+        typed = QByteArray(t.tag) == "xls" ? &t : typed;
+    ASSERT_TRUE(typed);
+    const QByteArray file = wextest::readFileBytes(typed->file);
+    const std::optional<XlsDates> dates = readXlsDates(file);
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->sheets, QStringList{QStringLiteral("Andmed$")});
+    EXPECT_FALSE(dates->date1904);
+    ASSERT_EQ(dates->cells.size(), 1);
+    const QHash<quint32, CellMoment>& cells = dates->cells[0];
+    const struct {
+        int row, column;
+        CellMoment moment;
+    } expected[] = {{1, 3, CellMoment::Date},     {2, 4, CellMoment::Date},     {1, 5, CellMoment::Time},
+                    {1, 6, CellMoment::DateTime}, {5, 6, CellMoment::DateTime}, {4, 5, CellMoment::None},
+                    {6, 6, CellMoment::None},     {1, 2, CellMoment::None}};
+    for (const auto& e : expected)
+        EXPECT_EQ(cells.value(XlsDates::key(e.row, e.column), CellMoment::None), e.moment) << e.row << "," << e.column;
+    ASSERT_EQ(dates->masked.size(), file.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < file.size(); ++i)
+        changed += file[i] != dates->masked[i] ? 1 : 0;
+    EXPECT_GT(changed, 0);
+    EXPECT_LE(changed, 6);  // the three date formats' numbers
+
+    // Read through the source, from the masked copy: the day numbers made moments, -1 left a number.
+    const SourceTable table = ImportSource::open(typed->driver, typed->database)->readTable(typed->table);
+    EXPECT_EQ(columnsOf(table), QStringLiteral("nimi:text kood:text eelarve:text alates:date kuni:text algus:text aeg:text"));
+    EXPECT_EQ(show(table.rows[0][3]), QStringLiteral("2014-02-14"));
+    EXPECT_EQ(show(table.rows[1][4]), QStringLiteral("-1"));
+    EXPECT_EQ(show(table.rows[0][6]), QStringLiteral("2014-02-14 23:59:59"));
+
+    // No .xls, or one cut short anywhere: nothing, never a fault.
+    EXPECT_FALSE(readXlsDates(QByteArray()));
+    EXPECT_FALSE(readXlsDates(wextest::readFileBytes(sourceFiles().xlsx)));
+    for (qsizetype cut = 0; cut < file.size(); cut += 97)
+        EXPECT_FALSE(readXlsDates(file.left(cut))) << cut;
+}
+
+// A file's read honours a cancel (a stop signal of a night job among them) while it works through the file,
+// not only once it is read.
+TEST(SourceCancel, ALargeFileIsLeftAsSoonAsTheReadIsCancelled)
+{
+    QTemporaryDir dir;
+    QByteArray text = "a,b\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "rida,2014-02-14\n";
+    int asked = 0;
+    const auto cancelled = [&asked] { return ++asked > 2; };
+    EXPECT_EQ(errorOf([&] { parseTextTable(text, {QStringLiteral("Col1=a Text"), QStringLiteral("Col2=b Date")}, QStringLiteral("/x/suur.csv"), cancelled); }),
+              importCancelledMessage());
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    QByteArray rows;
+    for (int i = 0; i < 100000; ++i)
+        rows += "<row><c t=\"str\"><v>x</v></c></row>";
+    const QByteArray book = workbookOf(dir.path(), "<worksheet><sheetData>" + rows + "</sheetData></worksheet>");
+    for (const bool qtReaderOnly : {false, true}) {
+        asked = 0;
+        EXPECT_EQ(errorOf([&] { XlsxWorkbook(book, QStringLiteral("/x/suur.xlsx"), qtReaderOnly, cancelled).readSheet(QStringLiteral("Leht$"), true); }),
+                  importCancelledMessage());
+        EXPECT_EQ(asked, 3);
+    }
+}
+
 // A file whose schema.ini declares ANSI but whose bytes are UTF-8 with letters outside ASCII: read as declared,
 // with a warning that names the file.
 TEST(SourceWarnings, AnAnsiDeclarationOverUtf8IsReadAsDeclaredWithAWarning)
@@ -815,6 +1067,12 @@ TEST(SourceWarnings, AnAnsiDeclarationOverUtf8IsReadAsDeclaredWithAWarning)
     EXPECT_TRUE(table.warnings[0].startsWith(QStringLiteral("Fail \"/x/puu.csv\" on UTF-8 kodeeringus, kuid schema.ini "
                                                             "määrab märgistikuks \"ANSI\"")))
         << table.warnings[0].toStdString();
+    // An English user reads it in English, with the same file and character set; other texts stay as they are.
+    EXPECT_EQ(warningInEnglish(table.warnings[0]),
+              QStringLiteral("The file \"/x/puu.csv\" is in UTF-8, but schema.ini names the character set \"ANSI\": letters "
+                             "with accents are read wrong. Set CharacterSet to 65001 in schema.ini or save the file in the "
+                             "character set \"ANSI\"."));
+    EXPECT_EQ(warningInEnglish(QStringLiteral("Fail \"x\" on katki")), QStringLiteral("Fail \"x\" on katki"));
     // ASCII alone, or Windows-1252 bytes, give no warning.
     EXPECT_TRUE(parseTextTable("nimi\nOun\n", {QStringLiteral("CharacterSet=ANSI")}, QString()).warnings.isEmpty());
     EXPECT_TRUE(parseTextTable("nimi\n\xD5un\n", {QStringLiteral("CharacterSet=ANSI")}, QString()).warnings.isEmpty());

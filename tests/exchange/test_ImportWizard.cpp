@@ -617,6 +617,48 @@ TEST_F(ImportDataWizard, CollectGuardAndSave)
     EXPECT_EQ(units(QStringLiteral("%uard imp%")), QStringLiteral("Guard imp B"));
 }
 
+// A person whose personal code fails its check digit may be imported, but the row stands out: marked, listed
+// under "Ebakorrektsed andmeread" and not under "Korrektsed andmeread", and named in the message after the
+// import, as the standard import's result page names it.
+TEST_F(ImportDataWizard, ARowWithADoubtfulPersonalCodeIsMarkedListedAndNamed)
+{
+    MsgRecorder msgs;
+    auto wiz = wizard(ilTootaja, file(QStringLiteral("isikud.csv"),
+                                      "Õige;Kontrollnumber;KN1;37605030299\nVale;Kontrollnumber;KN2;38001010014\n"));
+    wiz->WizardObj()->next();
+    Kell = 900000;
+    wiz->WizardObj()->next();
+    ASSERT_EQ(page(*wiz), QStringLiteral("WPSave"));
+    TFImpFinalSelectionWnd* list = wiz->FinalSelectionWnd();
+    QTreeView* view = list->VTList();
+    EXPECT_EQ(ticks(view), (QStringList{"+Õige", "+Vale"}));
+    const QAbstractItemModel* m = view->model();
+    EXPECT_FALSE(m->index(rowOf(view, QStringLiteral("Õige")), 0).data(Qt::DecorationRole).isValid());
+    EXPECT_TRUE(m->index(rowOf(view, QStringLiteral("Vale")), 0).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(tooltipOf(view, rowOf(view, QStringLiteral("Vale"))),
+              QStringLiteral("Rida 2 (Vale Kontrollnumber (38001010014)):\nIsikukoodi kontrollnumber ei klapi! (peaks olema 5)"));
+    QToolTip::hideText();
+    const struct {
+        int filter;
+        QStringList rows;
+    } filters[] = {{TFImpFinalSelectionWnd::flKorrektsed, {"+Õige"}}, {TFImpFinalSelectionWnd::flEbakorrektsed, {"+Vale"}}};
+    for (const auto& f : filters) {
+        list->CBFilter()->setCurrentIndex(f.filter);
+        EXPECT_EQ(ticks(view), f.rows) << f.filter;
+    }
+    saveWindowShot(wiz.get(), QStringLiteral("ImportDataWiz_Kontrollnumber"));
+    list->CBFilter()->setCurrentIndex(TFImpFinalSelectionWnd::flKoik);
+
+    Kell += TFImportDataWizDlgWnd::FinishGuardMs;
+    EXPECT_EQ(finish(*wiz), QDialog::Accepted);
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!\r\nImporditi 2 rida.\r\n\r\n"
+                                                     "Kontrolli 1 imporditud rida:\r\n"
+                                                     "Rida 2 (Töölised, Vale Kontrollnumber (38001010014)): "
+                                                     "Isikukoodi kontrollnumber ei klapi! (peaks olema 5)")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Eesnimi, Isikukood FROM TAB_Tootaja WHERE Perenimi = 'Kontrollnumber' ORDER BY ExtID")),
+              (QStringList{"Õige|37605030299", "Vale|38001010014"}));
+}
+
 namespace {
 
 // The wizard with its own pages, on a file of the CSV page.

@@ -452,8 +452,13 @@ TEST_F(ImportLookups, UnitsByNameBeforeCode)
     b->Save();
     const Ref<IImporditavStuff> imp = CreateImporter(ilAllyksus);
     auto& s = baas(imp);
-    EXPECT_EQ(s.StrToAllyksus(QStringLiteral("üksus bb"))->GetID(), b->GetID());
-    EXPECT_EQ(s.StrToAllyksus(QStringLiteral("zz"))->GetID(), b->GetID());
+    // A lookup that finds nothing fails its own case, not the program with the suite's other cases.
+    const Ref<IBOAllyksus> nimega = s.StrToAllyksus(QStringLiteral("üksus bb"));
+    ASSERT_TRUE(nimega);
+    EXPECT_EQ(nimega->GetID(), b->GetID());
+    const Ref<IBOAllyksus> koodiga = s.StrToAllyksus(QStringLiteral("zz"));
+    ASSERT_TRUE(koodiga);
+    EXPECT_EQ(koodiga->GetID(), b->GetID());
     EXPECT_FALSE(s.StrToAllyksus(QString()));
     EXPECT_FALSE(s.StrToAllyksus(QStringLiteral("Üksus Cc")));
 }

@@ -20,10 +20,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWizard>
 #include <QWizardPage>
@@ -244,15 +246,64 @@ TEST_F(PayrollWizard, AnEmployeeWithoutATableNumberStopsTheFile)
     EXPECT_TRUE(finishEnabled(*wiz));
 }
 
+// The home folder of the scope, where a proposal without a remembered folder goes.
+class HomeFolder {
+public:
+    HomeFolder() : m_old(qgetenv("HOME")) { qputenv("HOME", m_dir.path().toLocal8Bit()); }
+    ~HomeFolder() { qputenv("HOME", m_old); }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
+
+// The proposal is a whole path, and "Salvesta" writes the file there as proposed: in the folder used last while
+// it exists, else in the home folder.
+TEST_F(PayrollWizard, TheProposedFileIsAWholePathThatSalvestaWrites)
+{
+    const HomeFolder home;
+    const Ref<IBOAllyksus> u = yksus(QStringLiteral("P1"));
+    const struct {
+        const char* name;
+        QString remembered;
+        QString folder;
+    } cases[] = {
+        {"the folder used last", dir.path(), dir.path()},
+        {"nothing remembered", QString(), home.path()},
+        {"a folder that is gone", dir.filePath(QStringLiteral("kadunud")), home.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wiz = wizard(Ref<IBOBase>(u.get()), c.remembered);
+        EXPECT_EQ(wiz->CEOutFile()->text(), c.folder + u'/');
+        wiz->WizardObj()->next();
+        ASSERT_EQ(page(*wiz), QStringLiteral("WPSave"));
+        const QString proposed = c.folder + QStringLiteral("/P1") + suffix(aasta, kuu);
+        EXPECT_EQ(wiz->CEOutFile()->text(), proposed);
+        if (c.remembered.isEmpty())
+            saveWindowShot(wiz.get(), QStringLiteral("WizDlgSaveKelmoPalk_Proposal"));
+        msgs.texts.clear();
+        EXPECT_EQ(finish(*wiz), QDialog::Accepted);
+        EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on salvestatud faili\r\n") + proposed});
+        EXPECT_GT(QFileInfo(proposed).size(), 0);
+        QFile::remove(proposed);
+    }
+}
+
 TEST_F(PayrollWizard, TheFileNameIsCheckedBeforeTheFileIsWritten)
 {
-    // Nothing remembered: a bare name, whose folder does not exist.
+    // A bare name typed over the proposal: its folder does not exist.
+    const HomeFolder home;
     auto wiz = wizard({});
-    EXPECT_EQ(wiz->CEOutFile()->text(), QString());
+    EXPECT_EQ(wiz->CEOutFile()->text(), home.path() + u'/');
     wiz->SetBatchKind(bkAll);
     wiz->WizardObj()->next();
     ASSERT_EQ(page(*wiz), QStringLiteral("WPSave"));
-    EXPECT_EQ(wiz->CEOutFile()->text(), QStringLiteral("WEX") + suffix(aasta, kuu));
+    EXPECT_EQ(wiz->CEOutFile()->text(), home.path() + QStringLiteral("/WEX") + suffix(aasta, kuu));
+    wiz->CEOutFile()->setText(QStringLiteral("WEX") + suffix(aasta, kuu));
     msgs.texts.clear();
     EXPECT_EQ(finish(*wiz), -1);
     EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Kataloogi \"\" ei eksisteeri!\r\n\r\nPalun sisesta korrektne kataloogitee.")});

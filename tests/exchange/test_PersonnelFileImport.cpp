@@ -194,6 +194,40 @@ TEST_F(PersonnelFileImport, RowsLeftOutAreListedWithTheirReasons)
     EXPECT_TRUE(toolane) << tekst.toStdString();
 }
 
+// What a contract's column cannot read refuses that contract with its line, field and text, the same for the
+// personnel file as for every import source; the person is imported, the other contracts too.
+TEST_F(PersonnelFileImport, AValueItsFieldCannotReadRefusesTheContractWithItsLineAndText)
+{
+    const struct {
+        const char* column;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"kuni", "2023-02-31", "Välja \"Tööl kuni\" väärtus \"2023-02-31\" ei ole kuupäev"},
+        {"koormus", "NaN", "Välja \"Koormus\" väärtus \"NaN\" ei ole arv"},
+        {"normph", "1e400", "Välja \"Normpäeva pikkus\" väärtus \"1e400\" ei ole täisarv"},
+        {"ylehp", "kolm", "Välja \"Ületundide periood\" väärtus \"kolm\" ei ole täisarv"},
+    };
+    std::vector<TIsik> isikud = {isik(60, QStringLiteral("Tyybid"))};
+    for (const auto& c : cases) {
+        TIsik vigane = isik(60 + int(isikud.size()), QStringLiteral("Tyybid"));
+        vigane[QString::fromUtf8(c.column)] = QString::fromUtf8(c.text);
+        isikud.push_back(vigane);
+    }
+    const Tulemus t = impordi(isikuteRead(isikud));
+    ASSERT_EQ(t.viga, QString());
+    EXPECT_EQ(arvud(QStringLiteral("Tyybid")), QStringLiteral("1/1/1/5/1")) << t.vahelejaetud.Tekst().toStdString();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].column);
+        // The header is line 1, the first person line 2.
+        const auto rida = std::find_if(t.vahelejaetud.Esimesed().begin(), t.vahelejaetud.Esimesed().end(),
+                                       [&](const TVahelejaetudRida& r) { return r.rida == 3 + i; });
+        ASSERT_NE(rida, t.vahelejaetud.Esimesed().end()) << t.vahelejaetud.Tekst().toStdString();
+        EXPECT_EQ(rida->objektid, QStringLiteral("tööleping"));
+        EXPECT_TRUE(rida->pohjus.contains(QString::fromUtf8(cases[i].says))) << rida->pohjus.toStdString();
+    }
+}
+
 // A refused contract, the last step, takes back the job titles, departments, units and employees the earlier
 // steps wrote; a cancel in the contracts' save does the same.
 TEST_F(PersonnelFileImport, AFailureOrACancelInTheContractsLeavesNothingOfTheFile)

@@ -94,8 +94,18 @@ TEST(SourceValueTexts, AreTheImportersForms)
     } cases[] = {
         {QVariant(), ColumnKind::Date, ""},
         {QDate(2014, 2, 14), ColumnKind::Date, "2014-02-14"},
-        {QTime(8, 30, 59), ColumnKind::Time, "08:30"},
-        {QDateTime(QDate(2014, 2, 14), QTime(17, 45, 10)), ColumnKind::DateTime, "2014-02-14 17:45"},
+        {QTime(8, 30), ColumnKind::Time, "08:30"},
+        // Seconds go with a time that has them: two door swipes of one minute are two moments.
+        {QTime(8, 30, 59), ColumnKind::Time, "08:30:59"},
+        {QDateTime(QDate(2014, 2, 14), QTime(17, 45)), ColumnKind::DateTime, "2014-02-14 17:45"},
+        {QDateTime(QDate(2014, 2, 14), QTime(23, 59, 59), Qt::UTC), ColumnKind::DateTime, "2014-02-14 23:59:59"},
+        // What a typed column could not read reaches the importer as the file's text, whatever the column.
+        {QStringLiteral("2023-02-31"), ColumnKind::Date, "2023-02-31"},
+        {QStringLiteral(" 8:00 "), ColumnKind::Time, "8:00"},
+        {QStringLiteral("30.03.25 02:59"), ColumnKind::DateTime, "30.03.25 02:59"},
+        {QStringLiteral("NaN"), ColumnKind::Decimal, "NaN"},
+        {QStringLiteral("kaks"), ColumnKind::Integer, "kaks"},
+        {QStringLiteral("võib-olla"), ColumnKind::Boolean, "võib-olla"},
         {true, ColumnKind::Boolean, "True"},
         {false, ColumnKind::Boolean, "False"},
         {12.0, ColumnKind::Decimal, "12"},

@@ -160,6 +160,78 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 
+// Every source kind's typed columns (the fixture's six rows, TypedFile): what a column's type cannot read reaches
+// the importer as the file's text and its row is refused with its line, field and text, never stored as "no
+// value" or the field's default; a moment keeps its seconds and the hour Europe/Tallinn's spring change skips
+// (the tests' time zone); a two-digit year lies in 1930-2029 where the file types it, else its row is refused.
+class TypedValues : public StandardImport, public ::testing::WithParamInterface<const char*> {
+protected:
+    static const TypedFile& typed(const char* tag)
+    {
+        for (const TypedFile& f : typedFiles())
+            if (QByteArray(f.tag) == tag)
+                return f;
+        throw std::runtime_error(tag);
+    }
+    // The run of a definition of the kind over the fixture's table.
+    static TStdImportRun run(const TypedFile& f, TImpordiLiik liik, const char* sql)
+    {
+        const bool odbc = f.driver == QLatin1String("ODBC");
+        const Ref<IBOStandardImport> d = definitsioon(f.driver, liik, QString::fromUtf8(sql).arg(f.table),
+                                                      f.schema.join(u'\n'), odbc ? f.database : QString());
+        TStdImportRun r;
+        EXPECT_EQ(ExecuteStandardImport(d.get(), f.file, nullptr, r), sirOk) << r.message.toStdString();
+        return r;
+    }
+};
+
+TEST_P(TypedValues, AreRefusedByRowWithTheirTextOrStoredAsWritten)
+{
+    const TypedFile& f = typed(GetParam());
+    const QString tag = QString::fromLatin1(f.tag);
+    // "Rida <line> (<kind>, <who>): <finding>" for the fixture's row (0: Hea ... 5: Aasta).
+    const auto refused = [&](const TStdImportRun& r, int row, const QString& who, const QString& finding) {
+        const QString text = r.skipped.Tekst();
+        const QString line = QStringLiteral("Rida %1 (%2): ").arg(f.firstLine + row).arg(who) + finding;
+        EXPECT_TRUE(text.contains(line)) << "expected: " << line.toStdString() << "\nin: " << text.toStdString();
+    };
+
+    const TStdImportRun projects = run(f, ilProjekt, "SELECT nimi, kood, NULL AS projekt, eelarve, alates, kuni FROM [%1]");
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_Projekt WHERE Nimi LIKE '% %1' ORDER BY UID").arg(tag)),
+              (QStringList{"Hea " + tag, "Kell " + tag, "Kevad " + tag, "Aasta " + tag}));
+    EXPECT_EQ(projects.skipped.Arv(), 2) << projects.skipped.Tekst().toStdString();
+    refused(projects, 1, QStringLiteral("Projektid, Lõpp ") + tag,
+            QStringLiteral("Välja \"Kuni\" väärtus \"%1\" ei ole kuupäev").arg(f.end));
+    refused(projects, 2, QStringLiteral("Projektid, Arv ") + tag,
+            QStringLiteral("Välja \"Eelarve\" väärtus \"%1\" ei ole arv").arg(f.number));
+
+    const TStdImportRun shifts = run(f, ilVahetus, "SELECT nimi AS vahetus, kood AS tahis, algus, NULL AS lopp, 8 AS kestus FROM [%1]");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Nimi, AlgMin FROM TAB_Vahetus WHERE Tahis LIKE '%1_' ORDER BY UID").arg(tag)),
+              (QStringList{QStringLiteral("Hea %1|%2").arg(tag).arg(f.startA), "Lõpp " + tag + "|510",
+                           "Arv " + tag + "|510", "Kevad " + tag + "|510", "Aasta " + tag + "|510"}));
+    EXPECT_EQ(shifts.skipped.Arv(), 1) << shifts.skipped.Tekst().toStdString();
+    refused(shifts, 3, QStringLiteral("Vahetused, Kell ") + tag,
+            QStringLiteral("Välja \"Alguskellaaeg\" väärtus \"%1\" ei ole kellaaeg").arg(f.time));
+
+    const TStdImportRun doors = run(f, ilUkseSLogi, "SELECT kood AS kaart, nimi AS uks, aeg FROM [%1]");
+    QStringList stored = {tag + "A|2014-02-14 23:59:59", tag + "B|2014-02-14 08:00:00", tag + "C|2014-02-14 08:00:00",
+                          tag + "D|2014-02-14 08:00:00", tag + "E|2025-03-30 03:30:00"};
+    if (!f.yearStored.isEmpty())
+        stored << tag + "F|" + f.yearStored;
+    EXPECT_EQ(rows(QStringLiteral("SELECT Kaart, ActHetk FROM TAB_TsooniLog WHERE Kaart LIKE '%1_' ORDER BY UID").arg(tag)),
+              stored);
+    if (f.yearStored.isEmpty()) {
+        EXPECT_EQ(doors.skipped.Arv(), 1) << doors.skipped.Tekst().toStdString();
+        refused(doors, 5, QStringLiteral("Uksesüsteemi logi, %1F").arg(tag),
+                QStringLiteral("Välja \"Kuupäev ja kellaaeg\" väärtus \"%1\" ei ole kuupäev ja kellaaeg").arg(f.yearText));
+    } else {
+        EXPECT_EQ(doors.skipped.Arv(), 0) << doors.skipped.Tekst().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, TypedValues, ::testing::Values("text", "csv", "xls", "xlsx", "dbf", "odbc"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
 // A folder of its own with a text file of door lines; schema.ini as given.
 class TextFolder {
 public:
@@ -313,7 +385,8 @@ TEST_F(StandardImport, NoRowsRecordsTheFileAndInvalidRowsAreLeftOutAndTold)
     EXPECT_EQ(dataDir(d.get()), vigased);
     ASSERT_EQ(run.skipped.Arv(), 3);
     const QString tekst = run.skipped.Tekst();
-    for (const char* rida : {"Rida 1 (", "Rida 2 (", "Rida 3 ("})
+    // By the lines a user finds in the file: the header is line 1.
+    for (const char* rida : {"Rida 2 (", "Rida 3 (", "Rida 4 ("})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(rida))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("ei tohi olla väärtustamata"))) << tekst.toStdString();
 
@@ -321,7 +394,7 @@ TEST_F(StandardImport, NoRowsRecordsTheFileAndInvalidRowsAreLeftOutAndTold)
     EXPECT_EQ(ExecuteStandardImport(d.get(), pooled, nullptr, run), sirOk);
     EXPECT_EQ(run.stored, 1);
     EXPECT_EQ(uksed(koik), QStringList{"IV4|U4|2014-02-14 08:00:00"});
-    EXPECT_EQ(run.skipped.Tekst().section(QStringLiteral("\r\n"), 1, 1).left(8), QStringLiteral("Rida 2 ("));
+    EXPECT_EQ(run.skipped.Tekst().section(QStringLiteral("\r\n"), 1, 1).left(8), QStringLiteral("Rida 3 ("));
 }
 
 // A NUL in a text would end the importer's lookup of the name in an error: the row is left out instead.
@@ -335,7 +408,7 @@ TEST_F(StandardImport, ATextWithANulIsLeftOutAndTheOtherRowsAreStored)
     ASSERT_EQ(ExecuteStandardImport(d.get(), fail, nullptr, run), sirOk) << run.message.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM TAB_Amet WHERE Nimi STARTING WITH 'Nul'")), QStringList{"Nulita amet"});
     ASSERT_EQ(run.skipped.Arv(), 1);
-    EXPECT_TRUE(run.skipped.Tekst().contains(QStringLiteral("Rida 1 (Ametid, Nul\uFFFDamet): Teksti \"Nul\uFFFDamet\""))) << run.skipped.Tekst().toStdString();
+    EXPECT_TRUE(run.skipped.Tekst().contains(QStringLiteral("Rida 2 (Ametid, Nul\uFFFDamet): Teksti \"Nul\uFFFDamet\""))) << run.skipped.Tekst().toStdString();
 }
 
 TEST_F(StandardImport, ARowTheDatabaseRefusesLeavesNoRowAndTheOldDataDir)

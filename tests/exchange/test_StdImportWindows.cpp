@@ -445,7 +445,8 @@ TEST_F(StdImportWizard, AFileBasedRunStoresTheValidRowsAndRemembersTheFile)
     EXPECT_EQ(srcRec, QStringLiteral("Failis on 3 kirjet"));
     EXPECT_EQ(impRec, QStringLiteral("Importimiseks sobib 2 kirjet"));
     EXPECT_EQ(saved, QStringLiteral("Salvestati 2 kirjet"));
-    EXPECT_EQ(skipped, QStringLiteral("Vahele jäeti 1 rida:\nRida 2 (Ametid, IA2): \"Name\" ei tohi olla väärtustamata"));
+    // The row by its line in the file (the header is line 1).
+    EXPECT_EQ(skipped, QStringLiteral("Vahele jäeti 1 rida:\nRida 3 (Ametid, IA2): \"Name\" ei tohi olla väärtustamata"));
     EXPECT_TRUE(closeOnly);
     EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet kaks|IA3"), QStringLiteral("Importamet üks|IA1")}));
     EXPECT_EQ(dataDir(QStringLiteral("Ametid tekstist")), file);
@@ -484,6 +485,51 @@ TEST_F(StdImportWizard, TheResultPageInEstonianAndEnglish)
         EXPECT_EQ(saved, keel == uilEnglish ? QStringLiteral("1 records were stored") : QStringLiteral("Salvestati 1 kirjet"));
         EXPECT_EQ(sulge, keel == uilEnglish ? QStringLiteral("&Close") : QStringLiteral("&Sulge"));
     }
+}
+
+// A run that stores nothing says so and why, on the page and in its box: a file imported again, an empty file,
+// a file of refused rows.
+TEST_F(StdImportWizard, ARunThatStoresNothingSaysWhy)
+{
+    insert(QStringLiteral("Ametid tekstist"), ilAmet, QStringLiteral("Text"),
+           QStringLiteral("SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]"), {}, false, textSchema());
+    const QString twice = ametid(QStringLiteral("kaks korda.txt"), {QStringLiteral("Importamet A;IK1"), QStringLiteral("Importamet B;IK2")});
+    const struct {
+        const char* what;
+        QString file;
+        QString why;
+        int stored;
+    } cases[] = {
+        {"the first run", twice, QStringLiteral("Andmed on imporditud!"), 2},
+        {"the same file again", twice, QStringLiteral("Andmeid ei imporditud: kõik 2 rida on juba andmebaasis."), 0},
+        {"a file without rows", ametid(QStringLiteral("tühi.txt"), {}),
+         QStringLiteral("Andmeid ei imporditud: failis ei ole ühtegi rida."), 0},
+        {"a file of refused rows", ametid(QStringLiteral("vigane.txt"), {QStringLiteral(";IK3")}),
+         QStringLiteral("Andmeid ei imporditud: ükski rida ei sobinud importimiseks (põhjused on vahele jäetud ridade juures)."), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.texts.clear();
+        QString info;
+        QString saved;
+        const int result = runModal([&](TFDlgWizStdImportWnd* wiz) {
+            pick(*wiz, QStringLiteral("Ametid tekstist"));
+            wiz->ESisendFail()->setText(c.file);
+            wiz->WizardObj()->next();
+            pumpEvents();
+            ASSERT_TRUE(wiz->Done());
+            info = wiz->LabProgrInfo()->text();
+            saved = wiz->LabSaved()->text();
+            if (c.stored == 0 && QByteArray(c.what) == "the same file again")
+                saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_EiImporditud"));
+            wiz->WizardObj()->button(QWizard::CustomButton3)->click();
+        });
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        EXPECT_EQ(info, c.why);
+        EXPECT_EQ(boxes.texts, QStringList{c.why});
+        EXPECT_EQ(saved, QStringLiteral("Salvestati %1 kirjet").arg(c.stored));
+    }
+    EXPECT_EQ(importedTitles(), (QStringList{QStringLiteral("Importamet A|IK1"), QStringLiteral("Importamet B|IK2")}));
 }
 
 // The query editor's own menu speaks the user's language.

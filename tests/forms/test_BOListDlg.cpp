@@ -276,7 +276,7 @@ TEST_F(BOListDlg, ThePickListReturnsTheChosenRowOrNothing)
     list->Load(QString(), QStringLiteral("[Name]"));
     QObject context;
     wextest::whenModal<TFSelectListDlgWnd>(&context, [](TFSelectListDlgWnd* pick) {
-        EXPECT_EQ(pick->windowTitle(), QStringLiteral("Vali..."));
+        EXPECT_EQ(pick->windowTitle(), QStringLiteral("Vali ametinimetus..."));
         EXPECT_TRUE(pick->BtnOK()->isEnabled());  // the first row is selected
         pick->VTList()->setCurrentIndex(pick->VTList()->model()->index(2, 0));
         wextest::saveWindowShot(pick, QStringLiteral("SelectListDlgWnd"));

@@ -2,6 +2,7 @@
 // the menus of text fields and spin boxes; Estonian by the program's translation, English without it.
 
 #include "forms/base/FBaseDlg.h"
+#include "forms/base/FileDialogs.h"
 #include "forms/base/QtLanguage.h"
 #include "forms/widgets/DateEdit.h"
 #include "forms/pickers/FAskDlgs.h"
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +24,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -177,6 +182,74 @@ TEST_F(QtTexts, TheFileAndColourDialogsAreQtsOwnAndEstonian)
                                     QStringLiteral("OK"), QStringLiteral("Tühista")})
         EXPECT_TRUE(colourTexts.contains(estonian)) << qPrintable(estonian) << " in " << qPrintable(colourTexts.join(u'|'));
     wextest::saveWindowShot(&colours, QStringLiteral("qt-colour-dialog-et"));
+}
+
+// The program's file dialogs list the sizes, kinds and dates of files in Estonian while Qt's texts are (6 B,
+// "XML-fail", "Kaust", 16.12.2025 10:05; Qt would write the desktop's English kinds and the system's dates), and give back
+// the file and the filter chosen; under the English switch the list is Qt's own.
+TEST_F(QtTexts, TheFileDialogsListShowsKindsAndDatesInTheInterfaceLanguage)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("palk.xml"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<wex/>");
+    }
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 12, 16), QTime(10, 5)), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("arhiiv")));
+    // The list's rows by name, each with its type and date, once the model has read the folder.
+    const auto listed = [](QFileDialog* dlg) {
+        QMap<QString, QStringList> rows;
+        auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return rows;
+        for (int wait = 0; wait < 500 && view->model()->rowCount(view->rootIndex()) < 2; ++wait) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            const auto cell = [&](int c) { return view->model()->index(r, c, view->rootIndex()).data().toString(); };
+            rows[cell(0)] = {cell(1), cell(2), cell(3)};
+        }
+        return rows;
+    };
+    const QString filters = QStringLiteral("XML failid (*.xml);;Kõik failid (*)");
+
+    SetQtLanguage(uilEstonian);
+    QMap<QString, QStringList> estonian;
+    QObject context;
+    wextest::whenModal<QFileDialog>(&context, [&](QFileDialog* dlg) {
+        dlg->setViewMode(QFileDialog::Detail);
+        estonian = listed(dlg);
+        wextest::saveWindowShot(dlg, QStringLiteral("qt-file-dialog-columns"));
+        // Typed as a user types it.
+        if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QStringLiteral("valitud.xml"));
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    QString chosen = QStringLiteral("Kõik failid (*)");
+    EXPECT_EQ(AskSaveFileName(nullptr, QStringLiteral("Vali väljundfail"), dir.filePath(QStringLiteral("uus.xml")), filters, &chosen),
+              dir.filePath(QStringLiteral("valitud.xml")));
+    EXPECT_EQ(chosen, QStringLiteral("Kõik failid (*)"));
+    EXPECT_EQ(estonian.value(QStringLiteral("palk.xml")),
+              (QStringList{QStringLiteral("6 B"), QStringLiteral("XML-fail"), QStringLiteral("16.12.2025 10:05")}));
+    EXPECT_EQ(estonian.value(QStringLiteral("arhiiv")).value(1), QStringLiteral("Kaust"));
+
+    SetQtLanguage(uilEnglish);
+    QMap<QString, QStringList> english;
+    wextest::whenModal<QFileDialog>(&context, [&](QFileDialog* dlg) {
+        dlg->setViewMode(QFileDialog::Detail);
+        english = listed(dlg);
+        dlg->reject();
+    });
+    EXPECT_EQ(AskOpenFileName(nullptr, QStringLiteral("Open"), dir.path(), filters), QString());
+    ASSERT_TRUE(english.contains(QStringLiteral("palk.xml")));
+    EXPECT_NE(english.value(QStringLiteral("palk.xml")).value(1), QStringLiteral("XML-fail"));
 }
 
 // Our own words under the English switch: a dialog's "Tühista" becomes Cancel (not Close), the date

@@ -229,7 +229,7 @@ TEST_F(WEXDlgsDb, MatchAndSearchRulesAsATable)
 TEST_F(WEXDlgsDb, AUnitPickNarrowsByNameAnywhereOrCodeStartAndReturnsTheChoice)
 {
     wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [this](TFDlgSelFromFilterListWnd* dlg) {
-        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Vali..."));
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Vali allüksus..."));
         EXPECT_EQ(dlg->BtnClose()->text(), QStringLiteral("Tühista"));
         EXPECT_TRUE(dlg->BtnAddNewBO()->isVisible());  // adding asked: the name-and-code editor
         EXPECT_EQ(dlg->ListWnd()->EFilter()->text(), QStringLiteral("lad"));
@@ -253,6 +253,46 @@ TEST_F(WEXDlgsDb, AUnitPickNarrowsByNameAnywhereOrCodeStartAndReturnsTheChoice)
     });
     EXPECT_FALSE(SelectObjectDlg(IBOAllyksus::iid(), QStringLiteral("lad"), false, bo));
     EXPECT_FALSE(bo);
+}
+
+// A pick without a typed text opens on the object the field holds, or on the first row, so that Enter takes it;
+// its title names what is picked.
+TEST_F(WEXDlgsDb, APickOpensOnTheCurrentObjectOrTheFirstRow)
+{
+    const struct {
+        const char* name;
+        QUuid type;
+        TBOID current;  // 0: none
+        TBOID preselected;
+        const char* title;
+    } cases[] = {
+        {"a unit held", IBOAllyksus::iid(), 8004, 8004, "Vali allüksus..."},
+        {"no unit held", IBOAllyksus::iid(), 0, -1, "Vali allüksus..."},
+        {"a team held", IBOTeam::iid(), 8103, 8103, "Vali brigaad..."},
+        {"a position held", IBOAmet::iid(), 8301, 8301, "Vali ametinimetus..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBOID first = 0;
+        Ref<IBOBase> selected;
+        QString title;
+        wextest::whenModal<TFDlgSelFromFilterListWnd>(&context, [&](TFDlgSelFromFilterListWnd* dlg) {
+            title = dlg->windowTitle();
+            first = dlg->ListWnd()->ObjectAt(dlg->ListWnd()->Proxy().index(0, 0))->GetID();
+            selected = dlg->ListWnd()->GetSelectedItem();
+            if (c.current == 8004)
+                wextest::saveWindowShot(dlg, QStringLiteral("DlgSelFromFilterListWnd_Current"));
+            EXPECT_TRUE(wextest::pressOk(dlg));
+        });
+        Ref<IBOBase> bo;
+        if (c.current != 0)
+            bo = OPFService->GetBO(c.type, c.current);
+        EXPECT_TRUE(SelectObjectDlg(c.type, QString(), false, bo));
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->GetID(), c.preselected < 0 ? first : c.preselected);
+        EXPECT_EQ(bo, selected);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
 }
 
 TEST_F(WEXDlgsDb, ATeamPickKeepsOnlyNamesStartingWithTheText)

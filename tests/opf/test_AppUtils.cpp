@@ -1,6 +1,7 @@
 #include "opf/uAppUtils.h"
 #include "opf/Currency.h"
 #include "opf/DateFormat.h"
+#include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
 #include "support/TestHelpers.h"
 
@@ -374,6 +375,27 @@ TEST(MonthBounds, DropTheTimeAndFollowTheCalendar)
     EXPECT_DOUBLE_EQ(MakeBOYDate(midFebLeap), encodeDate(2024, 1, 1));
     EXPECT_DOUBLE_EQ(MakeEOYDate(midFebLeap), encodeDate(2024, 12, 31));
     EXPECT_DOUBLE_EQ(MakeEOMDate(encodeDate(1850, 12, 3) - 0.5), encodeDate(1850, 12, 31));
+}
+
+// A stored moment in the hour Europe/Tallinn's spring change skips (the tests' time zone: 30.03.2025 03:00-04:00)
+// reads as its fields and goes back to the same moment; it was an invalid value, which the mapper stored back as
+// no date. The moments around it stay local times.
+TEST(TimestampsRead, AMomentTheSpringChangeSkipsKeepsItsFields)
+{
+    const struct {
+        int h, m, s;
+        Qt::TimeSpec spec;
+    } cases[] = {{2, 59, 59, Qt::LocalTime}, {3, 0, 0, Qt::UTC}, {3, 30, 0, Qt::UTC}, {3, 59, 59, Qt::UTC}, {4, 0, 0, Qt::LocalTime}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h * 100 + c.m);
+        const TDateTime stored = encodeDate(2025, 3, 30) + encodeTime(c.h, c.m, c.s, 0);
+        const QDateTime read = toQDateTime(stored);
+        ASSERT_TRUE(read.isValid());
+        EXPECT_EQ(read.date(), QDate(2025, 3, 30));
+        EXPECT_EQ(read.time(), QTime(c.h, c.m, c.s));
+        EXPECT_EQ(read.timeSpec(), c.spec);
+        EXPECT_DOUBLE_EQ(fromQDateTime(read), stored);
+    }
 }
 
 TEST(MonthBounds, SameMonthAndDifference)

@@ -52,9 +52,47 @@ TEST(SqlText, PsqlDefinitionsAreRecognisedBehindComments)
 
 TEST(SqlText, LiteralsAreCollectedUnquoted)
 {
-    const PositionalSql out = toPositional(QStringLiteral("INSERT INTO T VALUES ('O''Brien', :a, 'x')"));
-    EXPECT_EQ(out.literals, (std::vector<QString>{QStringLiteral("O'Brien"), QStringLiteral("x")}));
+    const PositionalSql out = toPositional(QStringLiteral("INSERT INTO T VALUES ('O''Brien', :a, 'x', q'!it's :b!', Q'(a)')"));
+    EXPECT_EQ(out.literals, (std::vector<QString>{QStringLiteral("O'Brien"), QStringLiteral("x"), QStringLiteral("it's :b"),
+                                                  QStringLiteral("a")}));
+    EXPECT_EQ(out.names, std::vector<QString>{QStringLiteral("a")});
 }
+
+// The calls that change the database even in a read-only transaction, as the server reads the text: a quote
+// inside a q'...' literal is text, and a line comment ends at a carriage return too.
+struct CallCase {
+    const char* name;
+    const char* sql;
+    const char* call;  // empty: none
+};
+
+class WritingCall : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(WritingCall, IsFoundOutsideLiteralsNamesAndComments)
+{
+    EXPECT_EQ(writingCall(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().call));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WritingCall,
+    ::testing::Values(
+        CallCase{"Plain", "SELECT GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"QuoteInAQLiteral", "SELECT q'!'!' AS A, GEN_ID(GEN_TAB_Amet, -1000000) AS G FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"Parentheses", "SELECT Q'(')' AS A, NEXT VALUE FOR G FROM RDB$DATABASE", "NEXT VALUE FOR"},
+        CallCase{"AngleBrackets", "SELECT q'<'>' || GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"Braces", "SELECT 1 FROM RDB$DATABASE WHERE q'{'}' <> '' AND GEN_ID(G, 1) > 0", "GEN_ID"},
+        CallCase{"Brackets", "SELECT 1 FROM RDB$DATABASE WHERE q'['(]' <> '' AND GEN_ID(G, 1) > 0", "GEN_ID"},
+        CallCase{"Blank", "SELECT q' ' ' AS A, GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"LineFeed", "SELECT q'\n'\n' AS A, GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"AfterAQuotedName", "SELECT 1 AS \"A\", q'!'!' AS B, GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"CommentToACarriageReturn", "SELECT 1 -- x\rAS A, GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"BlockInAComment", "SELECT 1 /* ' */, GEN_ID(G, 1) FROM RDB$DATABASE", "GEN_ID"},
+        CallCase{"NameInAQLiteral", "SELECT q'!GEN_ID(G, 1)!' FROM RDB$DATABASE", ""},
+        CallCase{"NameBehindAQuoteInAQLiteral", "SELECT q'{it's NEXT VALUE FOR G}' FROM RDB$DATABASE", ""},
+        CallCase{"NameInALiteral", "SELECT 'GEN_ID(G, 1)' AS \"NEXT VALUE FOR\" FROM RDB$DATABASE -- GEN_ID(G, 1)", ""},
+        CallCase{"UnclosedQLiteral", "SELECT q'!GEN_ID(G, 1)' FROM RDB$DATABASE", ""},
+        CallCase{"ExecuteBlock", "EXECUTE BLOCK AS BEGIN END", "EXECUTE BLOCK"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct MaskCase {
     const char* sql;
@@ -83,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownStatement, ::testing::Values(
     MaskCase{"SELECT PASSWORD_HINT, 'abc' FROM T", "SELECT PASSWORD_HINT, 'abc' FROM T"},
     MaskCase{"SELECT \"PASSWORD\" FROM T WHERE A = 'x'", "SELECT \"PASSWORD\" FROM T WHERE A = 'x'"},
     MaskCase{"SELECT 'a\0b' FROM T", "SELECT 'a\\0b' FROM T", 19},
-    MaskCase{"ALTER USER X SET PASSWORD 'a\0b'", "ALTER USER X SET PASSWORD '***'", 31}));
+    MaskCase{"ALTER USER X SET PASSWORD 'a\0b'", "ALTER USER X SET PASSWORD '***'", 31},
+    MaskCase{"ALTER USER X SET PASSWORD q'!it's!' LASTNAME 'Tamm'", "ALTER USER X SET PASSWORD '***' LASTNAME 'Tamm'"}));
 
 struct PathCase {
     const char* path;
@@ -148,6 +187,15 @@ TEST(ScriptSplit, HandlesTermCommentsAndLiterals)
         {ScriptItem::Statement, QStringLiteral("SELECT 1 FROM RDB$DATABASE")},
     };
     EXPECT_EQ(got, expected);
+}
+
+TEST(ScriptSplit, AQLiteralIsOneValueAndACarriageReturnEndsAComment)
+{
+    const auto items = splitScript(QStringLiteral("INSERT INTO T VALUES (q'!a;'b!'); -- x\rSELECT 1 FROM RDB$DATABASE"));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, QStringLiteral("INSERT INTO T VALUES (q'!a;'b!')"));
+    EXPECT_EQ(items[1].kind, ScriptItem::Comment);
+    EXPECT_EQ(items[2].text, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
 }
 
 }  // namespace

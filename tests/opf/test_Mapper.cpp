@@ -488,10 +488,10 @@ TEST_F(MapperTest, ForeignKeyViolationOnDeleteExplainsAndKeepsEverything)
         EXPECT_EQ(e.kind(), 2);
         EXPECT_EQ(e.code(), 146);
         const QString m = e.message();
-        EXPECT_TRUE(m.startsWith("Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!\r\n\r\n"
-                                 "violation of FOREIGN KEY constraint"))
-            << m.toStdString();
-        // The class and the codes go to the log, not to the user.
+        EXPECT_EQ(m, "Ei saa andmeid kustutada, kuna need on teiste andmete kirjeldamisel kasutusel!");
+        // The engine's words, the class and the codes go to the log, not to the user.
+        EXPECT_TRUE(e.engineText().startsWith("violation of FOREIGN KEY constraint")) << e.engineText().toStdString();
+        EXPECT_TRUE(log.all().contains(QStringLiteral("violation of FOREIGN KEY constraint"))) << log.all().toStdString();
         EXPECT_FALSE(m.contains(QStringLiteral("Class:"))) << m.toStdString();
         EXPECT_TRUE(log.all().contains(QStringLiteral("(Class: fb::Error ErrorCode: 146; SQLCode: -530)"))) << log.all().toStdString();
         // The statement goes to the log only.
@@ -542,9 +542,8 @@ TEST_F(MapperTest, UserWithoutRightsIsToldSo)
     } catch (const EBOMngrError& e) {
         EXPECT_EQ(e.kind(), 2);
         EXPECT_EQ(e.code(), 32);
-        EXPECT_TRUE(e.message().startsWith("Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"))
-            << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains("Class:")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), "Kasutajal ei ole õigust antud operatsiooni teostada!");
+        EXPECT_TRUE(log.all().contains("no permission for SELECT access to TABLE TAB_AMET")) << log.all().toStdString();
         EXPECT_TRUE(log.all().contains("(Class: fb::Error ErrorCode: 32;")) << log.all().toStdString();
         EXPECT_TRUE(log.all().contains("SQL: SELECT UID FROM TAB_Amet")) << log.all().toStdString();
     }
@@ -562,8 +561,8 @@ TEST_F(MapperTest, ErrorsOutsideTheDatabaseKeepTheirClassName)
     try {
         mapper().HandleError(fb::Error("no permission", 335544352, -551), QStringLiteral("no permission"));
     } catch (const EBOMngrError& e) {
-        EXPECT_EQ(e.message(), "Kasutajal ei ole õigust antud operatsiooni teostada!\r\n\r\n"
-                               "no permission");
+        EXPECT_EQ(e.message(), "Kasutajal ei ole õigust antud operatsiooni teostada!");
+        EXPECT_EQ(e.engineText(), "no permission");
         EXPECT_EQ(e.code(), 32);
     }
 }

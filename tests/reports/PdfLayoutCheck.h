@@ -1,8 +1,9 @@
 #pragma once
 // Reads the laid-out pages of a report back (its page contents and fonts, before the file is written) and
-// finds texts that run over a frame line or into each other: the boxes of the shown texts measured with the
-// fonts' glyph widths, against the stroked lines and rectangles of the same page and the clip in force.
-// Turned texts (the 45-degree captions) are measured along their own baseline, without the clip.
+// finds texts that run over a frame line, into each other, under a fill painted after them or off the paper:
+// each shown glyph measured by its bounding box in the fonts' metrics (marks of capitals and descenders
+// included), against the stroked lines, the filled rectangles and the clip of the same page. Turned texts (the 45-degree captions) are measured along their
+// own baseline, without the clip.
 
 #include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
@@ -36,15 +37,18 @@ struct Box {
 struct Point {
     double x, y;
 };
+using Quad = std::array<Point, 4>;
 
 struct TextRun {
     int page = 0;
     QString text;
-    Box box;  // the glyphs' extent: from the descender to the cap height, clipped
+    Box box;  // around every glyph (a level text's glyphs clipped)
     bool turned = false;
     bool clipped = false;
-    std::array<Point, 4> corners{};  // the baseline to the cap height along the text's own baseline, unclipped
-    std::optional<std::array<Point, 4>> descender;  // below the baseline, from the first letter that reaches there
+    // One outline a glyph that draws: its bounding box from the font's metrics; a level text's cut to the clip.
+    std::vector<Quad> glyphs;
+    int order = 0;  // when it was painted among the page's texts and fills
+    double cutAcross = 0;  // how much of a level glyph's height the clip hides where its width shows
 };
 
 struct Segment {
@@ -52,31 +56,25 @@ struct Segment {
     double width = 1;  // the line width it was stroked with (0: the thinnest line the device draws)
 };
 
+struct Fill {
+    Box box;
+    int order = 0;
+};
+
 struct PageLayout {
     std::vector<TextRun> texts;
     std::vector<Segment> lines;
+    std::vector<Fill> fills;
 };
 
-// Texts' heights above and below the baseline, in parts of the font size (Helvetica's cap height, and the
-// depth of its letters with descenders and of its comma).
-constexpr double CapHeight = 0.718;
-inline double descent(char c)
-{
-    if (QByteArrayView("gjpqyQ()[]{}|@J\xe7\xb5").contains(c))
-        return 0.207;
-    return c == ',' || c == ';' ? 0.147 : 0;
-}
-inline double descent(const QByteArray& text)
-{
-    double d = 0;
-    for (const char c : text)
-        d = std::max(d, descent(c));
-    return d;
-}
+struct FontMetrics {
+    const StandardFontMetrics::GlyphWidths* widths = nullptr;
+    const StandardFontMetrics::GlyphBoxes* boxes = nullptr;
+};
 
 class Reader {
 public:
-    Reader(const QByteArray& content, const std::map<QByteArray, const StandardFontMetrics::GlyphWidths*>& fonts, int page)
+    Reader(const QByteArray& content, const std::map<QByteArray, FontMetrics>& fonts, int page)
         : m_s(content), m_fonts(fonts), m_page(page)
     {
     }
@@ -171,6 +169,12 @@ private:
             pos = end;
         }
     }
+    // The rectangles of the path, painted over what lies under them (a clip's own rectangle is not).
+    void fill()
+    {
+        for (const Box& r : m_rects)
+            m_out.fills.push_back({m_clip ? r.cut(*m_clip) : r, m_order++});
+    }
     double num(int fromEnd) const { return m_ops.size() >= size_t(fromEnd) ? m_ops[m_ops.size() - size_t(fromEnd)].toDouble() : 0; }
 
     void moveLine(double tx, double ty)
@@ -182,33 +186,49 @@ private:
     void show(const QByteArray& raw)
     {
         const QByteArray text = raw.mid(1);
-        const auto* widths = m_fonts.count(m_font) ? m_fonts.at(m_font) : nullptr;
-        const double w = widths ? double(StandardFontMetrics::TextWidth(*widths, text)) * m_size / 1000.0 : 0;
+        const FontMetrics font = m_fonts.count(m_font) ? m_fonts.at(m_font) : FontMetrics{};
         TextRun run;
         run.page = m_page;
         run.text = fb::fromWin1252(text);
         run.turned = std::abs(m_tm.b) > 0.001;
         run.clipped = m_clip.has_value();
-        const double below = -descent(text) * m_size, above = CapHeight * m_size;
+        run.order = m_order++;
         const auto at = [&](double u, double v) { return Point{m_tm.e + u * m_tm.a + v * m_tm.c, m_tm.f + u * m_tm.b + v * m_tm.d}; };
-        run.corners = {at(0, 0), at(w, 0), at(w, above), at(0, above)};
-        // A turned text's letters reach below its baseline only from its first letter that does.
-        qsizetype deep = 0;
-        while (deep < text.size() && descent(text[deep]) == 0)
-            ++deep;
-        if (deep < text.size() && widths) {
-            const double u = double(StandardFontMetrics::TextWidth(*widths, text.left(deep))) * m_size / 1000.0;
-            run.descender = {at(u, below), at(w, below), at(w, 0), at(u, 0)};
+        double u = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            const double w = font.widths ? (*font.widths)[byte] * m_size / 1000.0 : 0;
+            const StandardFontMetrics::GlyphBox b = font.boxes ? (*font.boxes)[byte] : StandardFontMetrics::GlyphBox{};
+            const double left = u + b.Left * m_size / 1000.0, right = u + b.Right * m_size / 1000.0;
+            const double below = b.Below * m_size / 1000.0, above = b.Above * m_size / 1000.0;
+            if (right > left && above > below) {
+                if (run.turned) {
+                    run.glyphs.push_back({at(left, below), at(right, below), at(right, above), at(left, above)});
+                } else {
+                    Box glyph{m_tm.e + left, m_tm.f + below, m_tm.e + right, m_tm.f + above};
+                    if (m_clip) {
+                        const Box whole = glyph;
+                        glyph = glyph.cut(*m_clip);
+                        if (glyph.x1 > glyph.x0)
+                            run.cutAcross = std::max({run.cutAcross, glyph.y0 - whole.y0, whole.y1 - glyph.y1});
+                    }
+                    if (!glyph.empty())
+                        run.glyphs.push_back({Point{glyph.x0, glyph.y0}, {glyph.x1, glyph.y0}, {glyph.x1, glyph.y1}, {glyph.x0, glyph.y1}});
+                }
+            }
+            u += w;
         }
-        if (!run.turned) {
-            run.box = {m_tm.e, m_tm.f + below, m_tm.e + w, m_tm.f + above};
-            if (m_clip)
-                run.box = run.box.cut(*m_clip);
-        }
-        if (!text.isEmpty() && (run.turned ? w > 0 : !run.box.empty()))
+        if (!run.glyphs.empty() || run.cutAcross > 0) {
+            run.box = {1e18, 1e18, -1e18, -1e18};
+            for (const Quad& q : run.glyphs)
+                for (const Point& c : q)
+                    run.box = {std::min(run.box.x0, c.x), std::min(run.box.y0, c.y), std::max(run.box.x1, c.x), std::max(run.box.y1, c.y)};
+            if (run.glyphs.empty())
+                run.box = {m_tm.e, m_tm.f, m_tm.e + u, m_tm.f};
             m_out.texts.push_back(run);
-        m_tm.e += w * m_tm.a;
-        m_tm.f += w * m_tm.b;
+        }
+        m_tm.e += u * m_tm.a;
+        m_tm.f += u * m_tm.b;
     }
     void op(const QByteArray& o)
     {
@@ -252,6 +272,7 @@ private:
         } else if (o == "re") {
             const double x = num(4), y = num(3), w = num(2), h = num(1);
             m_rect = Box{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+            m_rects.push_back(*m_rect);
             m_path.push_back({x, y, x + w, y});
             m_path.push_back({x + w, y, x + w, y + h});
             m_path.push_back({x + w, y + h, x, y + h});
@@ -263,21 +284,27 @@ private:
             // "[on off ...] phase d": the brackets are skipped, so the numbers before the phase are the array.
             m_dash.assign(m_ops.begin(), m_ops.end() - (m_ops.empty() ? 0 : 1));
             m_dashPhase = num(1);
-        } else if (o == "S" || o == "s" || o == "B" || o == "b") {
+        } else if (o == "S" || o == "s" || o == "B" || o == "b" || o == "B*" || o == "b*") {
+            if (o != "S" && o != "s")
+                fill();
             for (Segment& segment : m_path) {
                 segment.width = m_width;
                 stroke(segment);
             }
             m_path.clear();
             m_rect.reset();
-        } else if (o == "n" || o == "f" || o == "F") {
+            m_rects.clear();
+        } else if (o == "n" || o == "f" || o == "F" || o == "f*") {
+            if (o != "n")
+                fill();
             m_path.clear();
             m_rect.reset();
+            m_rects.clear();
         }
     }
 
     const QByteArray& m_s;
-    const std::map<QByteArray, const StandardFontMetrics::GlyphWidths*>& m_fonts;
+    const std::map<QByteArray, FontMetrics>& m_fonts;
     int m_page;
     qsizetype m_i = 0;
     std::vector<QByteArray> m_ops;
@@ -285,6 +312,8 @@ private:
     double m_leading = 0, m_size = 0, m_width = 1;
     QByteArray m_font;
     std::optional<Box> m_clip, m_rect;
+    std::vector<Box> m_rects;
+    int m_order = 0;
     std::vector<std::pair<std::optional<Box>, double>> m_clips;
     std::pair<double, double> m_at{0, 0};
     std::vector<Segment> m_path;
@@ -296,10 +325,11 @@ private:
 // Every page of the laid-out report.
 inline std::vector<PageLayout> pagesOf(TBasePDFReport& report)
 {
-    std::map<QByteArray, const StandardFontMetrics::GlyphWidths*> fonts;
+    std::map<QByteArray, FontMetrics> fonts;
     for (int i = 0; i < report.Fonts().GetCount(); ++i) {
         const TPDFBase14Font& f = report.Fonts().GetItem(i);
-        fonts[f.ResName()] = &StandardFontMetrics::Widths(f.Family(), f.Bold(), f.Italic());
+        fonts[f.ResName()] = {&StandardFontMetrics::Widths(f.Family(), f.Bold(), f.Italic()),
+                              &StandardFontMetrics::Boxes(f.Family(), f.Bold(), f.Italic())};
     }
     std::vector<PageLayout> pages;
     for (int p = 0; p < report.Pages().GetCount(); ++p)
@@ -340,87 +370,117 @@ inline double overlapDepth(const std::vector<Point>& a, const std::vector<Point>
     return depth;
 }
 
-// The text's extent as convex outlines: a level text's box; a turned text's letters above the baseline and,
-// apart, its descenders.
-inline std::vector<std::vector<Point>> outlines(const TextRun& t)
+inline std::vector<Point> outline(const Quad& q)
 {
-    if (!t.turned)
-        return {{{t.box.x0, t.box.y0}, {t.box.x1, t.box.y0}, {t.box.x1, t.box.y1}, {t.box.x0, t.box.y1}}};
-    std::vector<std::vector<Point>> all{{t.corners.begin(), t.corners.end()}};
-    if (t.descender)
-        all.emplace_back(t.descender->begin(), t.descender->end());
-    return all;
+    return {q.begin(), q.end()};
 }
+inline std::vector<Point> outline(const Box& b)
+{
+    return {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+}
+// How deep any glyph of the text reaches into the outline.
 inline double overlapDepth(const TextRun& a, const std::vector<Point>& b)
 {
     double depth = 0;
-    for (const std::vector<Point>& part : outlines(a))
-        depth = std::max(depth, overlapDepth(part, b));
+    for (const Quad& glyph : a.glyphs)
+        depth = std::max(depth, overlapDepth(outline(glyph), b));
     return depth;
 }
 inline double overlapDepth(const TextRun& a, const TextRun& b)
 {
+    const Box both = a.box.cut(b.box);
+    if (both.x1 <= both.x0 || both.y1 <= both.y0)
+        return 0;
     double depth = 0;
-    for (const std::vector<Point>& part : outlines(b))
-        depth = std::max(depth, overlapDepth(a, part));
+    for (const Quad& glyph : b.glyphs)
+        depth = std::max(depth, overlapDepth(a, outline(glyph)));
     return depth;
 }
 
 // A line that a report draws through texts on purpose, which the check lets pass.
 using Accepted = std::function<bool(const TextRun&, const Segment&)>;
+// The day chart's thin hour lines run under its bars and their clipped texts on purpose (its frames do not).
+inline bool hourLineUnderABar(const TextRun& t, const Segment& s)
+{
+    return t.clipped && s.width == 0 && std::abs(s.x0 - s.x1) < 0.001;
+}
 
-// What runs over a frame line or into another text, one line a finding ("page 2: "12:30" crosses x=140"); with
-// a clearance, also a level text that comes closer than that to a line at its side.
+inline QString describe(const TextRun& t)
+{
+    if (t.turned) {
+        const Point from = t.glyphs.front()[0];
+        return QStringLiteral("page %1: turned \"%2\" (from %3, %4)").arg(t.page).arg(t.text).arg(from.x, 0, 'f', 2).arg(from.y, 0, 'f', 2);
+    }
+    return QStringLiteral("page %1: \"%2\" (%3..%4, %5..%6)")
+        .arg(t.page)
+        .arg(t.text)
+        .arg(t.box.x0, 0, 'f', 2)
+        .arg(t.box.x1, 0, 'f', 2)
+        .arg(t.box.y0, 0, 'f', 2)
+        .arg(t.box.y1, 0, 'f', 2);
+}
+
+// Where a stroked line runs through the text's glyphs; with a clearance, also a vertical line that comes
+// closer than that to a level text's glyph at its side. Empty when it keeps clear.
+inline QString crossing(const TextRun& t, const Segment& s, double slack, double clearance)
+{
+    const Box reach{std::min(s.x0, s.x1) - clearance - 1, std::min(s.y0, s.y1) - 1, std::max(s.x0, s.x1) + clearance + 1,
+                    std::max(s.y0, s.y1) + 1};
+    const Box near = t.box.cut(reach);
+    if (near.x1 < near.x0 || near.y1 < near.y0)
+        return {};
+    const bool vertical = std::abs(s.x0 - s.x1) < 0.001, horizontal = std::abs(s.y0 - s.y1) < 0.001;
+    if (t.turned || (!vertical && !horizontal))
+        return overlapDepth(t, std::vector<Point>{{s.x0, s.y0}, {s.x1, s.y1}}) > slack
+                   ? QStringLiteral(" crosses the line (%1, %2)..(%3, %4)").arg(s.x0).arg(s.y0).arg(s.x1).arg(s.y1)
+                   : QString();
+    for (const Quad& q : t.glyphs) {
+        const Box g{q[0].x, q[0].y, q[2].x, q[2].y};
+        if (vertical) {
+            const double lo = std::min(s.y0, s.y1), hi = std::max(s.y0, s.y1);
+            if (s.x0 > g.x0 - clearance + slack && s.x0 < g.x1 + clearance - slack && hi > g.y0 + slack && lo < g.y1 - slack)
+                return (s.x0 > g.x0 && s.x0 < g.x1 ? QStringLiteral(" crosses x=%1") : QStringLiteral(" touches x=%1")).arg(s.x0);
+        } else {
+            const double lo = std::min(s.x0, s.x1), hi = std::max(s.x0, s.x1);
+            if (s.y0 > g.y0 + slack && s.y0 < g.y1 - slack && hi > g.x0 + slack && lo < g.x1 - slack)
+                return QStringLiteral(" crosses y=%1").arg(s.y0);
+        }
+    }
+    return {};
+}
+
+// What runs over a frame line, into another text or under a fill painted after it, one line a finding
+// ("page 2: "12:30" crosses x=140"); with a clearance, also a level text that comes closer than that to a
+// line at its side.
 inline QStringList overlaps(TBasePDFReport& report, double slack = 0.05, const Accepted& accepted = {}, double clearance = 0)
 {
     QStringList found;
     for (const PageLayout& page : pagesOf(report)) {
         for (size_t i = 0; i < page.texts.size(); ++i) {
             const TextRun& t = page.texts[i];
-            const Box b = t.box;
-            const QString where = t.turned ? QStringLiteral("page %1: turned \"%2\" (from %3, %4)")
-                                                 .arg(t.page)
-                                                 .arg(t.text)
-                                                 .arg(t.corners[0].x, 0, 'f', 2)
-                                                 .arg(t.corners[0].y, 0, 'f', 2)
-                                           : QStringLiteral("page %1: \"%2\" (%3..%4, %5..%6)")
-                                                 .arg(t.page)
-                                                 .arg(t.text)
-                                                 .arg(b.x0, 0, 'f', 2)
-                                                 .arg(b.x1, 0, 'f', 2)
-                                                 .arg(b.y0, 0, 'f', 2)
-                                                 .arg(b.y1, 0, 'f', 2);
+            const QString where = describe(t);
+            if (t.cutAcross > slack)
+                found << where + QStringLiteral(" loses %1 of its height to the clip").arg(t.cutAcross, 0, 'f', 2);
             for (const Segment& s : page.lines) {
                 if (accepted && accepted(t, s))
                     continue;
-                if (t.turned) {
-                    if (overlapDepth(t, std::vector<Point>{{s.x0, s.y0}, {s.x1, s.y1}}) > slack) {
-                        found << where + QStringLiteral(" crosses the line (%1, %2)..(%3, %4)").arg(s.x0).arg(s.y0).arg(s.x1).arg(s.y1);
-                        break;
-                    }
-                } else if (std::abs(s.x0 - s.x1) < 0.001) {
-                    const double lo = std::min(s.y0, s.y1), hi = std::max(s.y0, s.y1);
-                    if (s.x0 > b.x0 - clearance + slack && s.x0 < b.x1 + clearance - slack && hi > b.y0 + slack && lo < b.y1 - slack) {
-                        found << where + (s.x0 > b.x0 && s.x0 < b.x1 ? QStringLiteral(" crosses x=%1") : QStringLiteral(" touches x=%1")).arg(s.x0);
-                        break;
-                    }
-                } else if (std::abs(s.y0 - s.y1) < 0.001) {
-                    const double lo = std::min(s.x0, s.x1), hi = std::max(s.x0, s.x1);
-                    if (s.y0 > b.y0 + slack && s.y0 < b.y1 - slack && hi > b.x0 + slack && lo < b.x1 - slack) {
-                        found << where + QStringLiteral(" crosses y=%1").arg(s.y0);
-                        break;
-                    }
+                if (const QString how = crossing(t, s, slack, clearance); !how.isEmpty()) {
+                    found << where + how;
+                    break;
                 }
             }
+            for (const Fill& f : page.fills)
+                if (f.order > t.order && !f.box.empty() && overlapDepth(t, outline(f.box)) > slack) {
+                    found << where + QStringLiteral(" is painted over by the fill (%1..%2, %3..%4)")
+                                         .arg(f.box.x0, 0, 'f', 2)
+                                         .arg(f.box.x1, 0, 'f', 2)
+                                         .arg(f.box.y0, 0, 'f', 2)
+                                         .arg(f.box.y1, 0, 'f', 2);
+                    break;
+                }
             for (size_t j = i + 1; j < page.texts.size(); ++j) {
                 const TextRun& o = page.texts[j];
-                if (t.turned || o.turned) {
-                    if (overlapDepth(t, o) > slack)
-                        found << where + QStringLiteral(" runs into \"%1\"").arg(o.text);
-                    continue;
-                }
-                const Box c = b.cut(o.box);
-                if (c.x1 - c.x0 > slack && c.y1 - c.y0 > slack)
+                if (overlapDepth(t, o) > slack)
                     found << where + QStringLiteral(" runs into \"%1\"").arg(o.text);
             }
         }
@@ -428,31 +488,35 @@ inline QStringList overlaps(TBasePDFReport& report, double slack = 0.05, const A
     return found;
 }
 
-// What the printer cuts off: texts that reach out of the page's crop box (the paper less its non-printable
-// margins), one line a finding.
-inline QStringList outsideCropBox(TBasePDFReport& report, double slack = 0.05)
+// The printable area of the report's pages: the paper (or the page widened to the table) less the printer's
+// non-printable margins.
+inline Box cropBox(TBasePDFReport& report)
 {
     const double w = report.FitPageSize ? report.CustomPageWidth : TBasePDFReport::GetPageWidth(report.PaperSize, report.Orientation);
     const double h = report.FitPageSize ? report.CustomPageHeight : TBasePDFReport::GetPageHeight(report.PaperSize, report.Orientation);
     const TPDFMargins& np = report.NPMargins;
-    const Box crop{np.Left * PointsPerMillimetre, np.Bottom * PointsPerMillimetre, w - np.Right * PointsPerMillimetre,
-                   h - np.Top * PointsPerMillimetre};
+    return {np.Left * PointsPerMillimetre, np.Bottom * PointsPerMillimetre, w - np.Right * PointsPerMillimetre,
+            h - np.Top * PointsPerMillimetre};
+}
+
+// What the printer cuts off: texts, turned ones included, whose glyphs reach out of the page's crop box,
+// one line a finding.
+inline QStringList outsideCropBox(TBasePDFReport& report, double slack = 0.05)
+{
+    const Box crop = cropBox(report);
     QStringList found;
     for (const PageLayout& page : pagesOf(report))
         for (const TextRun& t : page.texts)
-            if (!t.turned && (t.box.x0 < crop.x0 - slack || t.box.x1 > crop.x1 + slack || t.box.y0 < crop.y0 - slack ||
-                              t.box.y1 > crop.y1 + slack))
-                found << QStringLiteral("page %1: \"%2\" (%3..%4, %5..%6) reaches out of the crop box (%7..%8, %9..%10)")
-                             .arg(t.page)
-                             .arg(t.text)
-                             .arg(t.box.x0, 0, 'f', 2)
-                             .arg(t.box.x1, 0, 'f', 2)
-                             .arg(t.box.y0, 0, 'f', 2)
-                             .arg(t.box.y1, 0, 'f', 2)
-                             .arg(crop.x0, 0, 'f', 2)
-                             .arg(crop.x1, 0, 'f', 2)
-                             .arg(crop.y0, 0, 'f', 2)
-                             .arg(crop.y1, 0, 'f', 2);
+            if (t.box.x0 < crop.x0 - slack || t.box.x1 > crop.x1 + slack || t.box.y0 < crop.y0 - slack || t.box.y1 > crop.y1 + slack)
+                found << describe(t) + QStringLiteral(" reaches out of the crop box (%1..%2, %3..%4) to (%5..%6, %7..%8)")
+                                           .arg(crop.x0, 0, 'f', 2)
+                                           .arg(crop.x1, 0, 'f', 2)
+                                           .arg(crop.y0, 0, 'f', 2)
+                                           .arg(crop.y1, 0, 'f', 2)
+                                           .arg(t.box.x0, 0, 'f', 2)
+                                           .arg(t.box.x1, 0, 'f', 2)
+                                           .arg(t.box.y0, 0, 'f', 2)
+                                           .arg(t.box.y1, 0, 'f', 2);
     return found;
 }
 

@@ -38,17 +38,7 @@ using namespace wextest;
 
 namespace {
 
-class BlockMainWnd : public TMainWndServices {
-public:
-    int GetAasta() override { return DemoTestYear; }
-    int GetKuu() override { return DemoTestMonth; }
-    Ref<IBOAllyksus> GetCurrentAllyksus() override { return unit; }
-    Ref<IBOOsakond> GetCurrentOsakond() override { return {}; }
-    Ref<IBOTeam> GetCurrentTeam() override { return {}; }
-    Ref<IBOAllyksus> unit;
-};
-
-class BlockRowDialogs : public DemoWindowsTest {
+class BlockRowDialogs : public DemoPlannerTest<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -57,18 +47,10 @@ protected:
     }
     void SetUp() override
     {
-        loginDemoPlanner();
+        DemoPlannerTest<>::SetUp();
         if (HasFatalFailure())
             return;
-        SetMainWnd(&mainWnd);
-        mainWnd.unit = OPFService->Get<IBOAllyksus>(1);
         exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
-    }
-    void TearDown() override
-    {
-        SetMainWnd(nullptr);
-        SysSetup.reset();
-        CurrentSysUser.reset();
     }
 
     static QStringList checked(const QListWidget* list)
@@ -167,7 +149,6 @@ protected:
 
     ModalWatchdog watchdog;
     PrivateIni ini;
-    BlockMainWnd mainWnd;
 };
 
 TEST_F(BlockRowDialogs, HoursPerUnitOffersItsSumsNeedsAContractColumnAndKeepsTheChoices)

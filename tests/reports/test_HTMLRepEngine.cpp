@@ -5,12 +5,16 @@
 #include "HTMLReportSupport.h"
 
 #include "opf/StopRequest.h"
+#include "opf/fb/FbError.h"
+#include "opf/fb/FbStatement.h"
+#include "opf/fb/FbTransaction.h"
 #include "opf/fb/Win1252.h"
 #include "reports/php/PHPPluginApi.h"
 #include "reports/uBOToStr.h"
 #include "schedule/ItemFixture.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/YHPSummad.h"
+#include "store/ReportReader.h"
 #include "support/TestHelpers.h"
 
 #include <QCoreApplication>
@@ -24,13 +28,19 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <thread>
+
+#include <ibase.h>
 
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -398,11 +408,39 @@ TEST_F(HTMLContracts, MonthSumsAndContractMethods)
 
 // --- what a template may not do
 
+// The processes (not yet reaped) whose working folder lies in the folder: the templates' processes of the
+// runs whose report folder it is.
+QList<pid_t> templateProcesses(const QString& folder)
+{
+    QList<pid_t> pids;
+    const QString inside = QDir(folder).canonicalPath() + u'/';
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "))
+            continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget().startsWith(inside))
+            pids << pid;
+    }
+    return pids;
+}
+
+
 struct HostileCase {
     const char* name;
     const char* php;
-    const char* message;  // a part of the run's message ('|' between parts any of which will do); empty: the page holds "ok"
-    int seconds = 60;     // the time a run may take
+    // A part of the run's message ('|' between parts any of which will do); empty: the page holds "ok" (or ends
+    // with it, pageBytes long); "-": a cancelled run, neither a page nor a message.
+    const char* message;
+    int seconds = 60;        // the time limit of the run
+    int slackMs = 5000;      // the run ends within its time limit (or "Katkesta") and this
+    int katkestaMs = -1;     // "Katkesta" this long into the run
+    bool killed = false;     // the template's process is killed from outside a second into the run
+    int outputMB = 1;        // the page's limit
+    qsizetype pageBytes = 0;
 };
 
 class HostileTemplates : public HTMLReports, public ::testing::WithParamInterface<HostileCase> {
@@ -431,20 +469,49 @@ TEST_P(HostileTemplates, EndWithTheirMessageAndTheNextRunIsTheSame)
     qputenv("ISC_PASSWORD", "saladus");
     TIniFile ini(host.IniFileName());
     ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("PHPMaxExecutionTime"), c.seconds);
-    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxOutputMB"), 1);
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxOutputMB"), c.outputMB);
     ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxFolderMB"), 4);
     ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("PHPMaxMemoryMB"), 768);
     HTMLDefinition d;
     d.php = QByteArray(c.php).replace("%OUT%", QFile::encodeName(outside.path())).replace("%PORT%", QByteArray::number(listener.port()));
+    // The progress dialog's bar as it costs: a repaint a move.
+    host.moveCostUs = 300;
+    host.cancelAfterMs = c.katkestaMs;
+    // The kernel's memory killer, as the template's process meets it: a SIGKILL from outside.
+    std::atomic<bool> over = false;
+    std::thread killer;
+    if (c.killed)
+        killer = std::thread([&] {
+            QThread::msleep(1000);
+            while (!over) {
+                for (const pid_t pid : templateProcesses(host.dir.filePath(QStringLiteral("out"))))
+                    ::kill(pid, SIGKILL);
+                QThread::msleep(50);
+            }
+        });
     QElapsedTimer clock;
     clock.start();
     const HTMLRun r = run(d);
     const qint64 took = clock.elapsed();
+    over = true;
+    if (killer.joinable())
+        killer.join();
+    host.moveCostUs = 0;
+    host.cancelAfterMs = -1;
     qunsetenv("ISC_PASSWORD");
     for (const char* key : {"HTMLMaxFolderMB", "PHPMaxMemoryMB"})
         ini.DeleteKey(QStringLiteral("Reporting"), QString::fromLatin1(key));
-    EXPECT_LT(took, qint64(c.seconds) * 1000 + 5000);
-    if (*c.message) {
+    ini.WriteInteger(QStringLiteral("Reporting"), QStringLiteral("HTMLMaxOutputMB"), 1);
+    EXPECT_LT(took, qint64(c.katkestaMs >= 0 ? c.katkestaMs : c.seconds * 1000) + c.slackMs);
+    if (QByteArray(c.message) == "-") {
+        EXPECT_EQ(r.error, QString());
+        EXPECT_TRUE(r.page.isEmpty());
+        EXPECT_GT(host.barPosition, 0) << "the bar never moved";
+    } else if (c.pageBytes > 0) {
+        EXPECT_EQ(r.error, QString());
+        EXPECT_EQ(r.page.size(), c.pageBytes);
+        EXPECT_TRUE(r.page.endsWith("ok"));
+    } else if (*c.message) {
         const QStringList parts = QString::fromUtf8(c.message).split(u'|');
         EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const QString& p) { return r.error.contains(p); }))
             << r.error.toStdString();
@@ -528,7 +595,30 @@ INSTANTIATE_TEST_SUITE_P(
 
         HostileCase{"Memory", "<?php $s = str_repeat('x', 1 << 30);", "Allowed memory size"},
         HostileCase{"OutputFlood", "<?php while (true) echo str_repeat('x', 65536);", "Aruande väljund on liiga suur"},
-        HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1}),
+        HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1},
+        // Progress steps reach the bar as its latest position, the deadline and "Katkesta" on a clock.
+        HostileCase{"StepFlood", "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); wex_GetRecordCount(); while (true) {}",
+                    "kestis üle 5 sekundi", 5, 1000},
+        HostileCase{"StepFloodAndKatkesta",
+                    "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); wex_GetRecordCount(); while (true) {}", "-", 60,
+                    1000, 2000},
+        HostileCase{"EndlessSteps", "<?php while (true) wex_ProgressBarStepIt();", "kestis üle 3 sekundi", 3, 1000},
+        HostileCase{"EndlessInfoTexts", "<?php for ($i = 0; ; $i++) wex_ProgressInfoMsg(\"rida $i\");", "kestis üle 3 sekundi", 3, 1000},
+        // Every stop says what stopped it.
+        HostileCase{"EchoOf70MB", "<?php echo str_repeat('x', 70 << 20), 'ok';", "", 60, 5000, -1, false, 200, (70 << 20) + 2},
+        HostileCase{"CallbackArgumentOf70MB", "<?php wex_GetReportParamValue(str_repeat('x', 70 << 20), '');",
+                    "Uncaught Exception: wex_GetReportParamValue: argument on liiga pikk (73400320 baiti"},
+        HostileCase{"KilledFromOutside", "<?php while (true) {}", "PHP protsess lõpetati väljastpoolt (signaal SIGKILL", 20, 3000,
+                    -1, true},
+        HostileCase{"DeepFolders",
+                    "<?php $d = ''; for ($i = 0; $i < 70; $i++) { $d .= 'k/'; mkdir($d); }"
+                    " for ($i = 0; $i < 12000; $i++) touch($d . \"f$i\"); while (true) {}",
+                    "Aruande töökaustas on kaustu sügavamal kui 64 taset", 10, 3000},
+        // OpenSSL writes its files past the count of bytes a run may write.
+        HostileCase{"OpensslExport", "<?php openssl_pkey_export_to_file('x', 'v.pem');",
+                    "Call to undefined function openssl_pkey_export_to_file()"},
+        HostileCase{"OpensslPkcs7", "<?php openssl_pkcs7_sign('a', 'b', 'c', 'd', []);", "Call to undefined function openssl_pkcs7_sign()"},
+        HostileCase{"OpensslCms", "<?php openssl_cms_encrypt('a', 'b', 'c', []);", "Call to undefined function openssl_cms_encrypt()"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The run folder takes so many bytes of files: a write past it fails with the system's reason and names the
@@ -585,20 +675,57 @@ TEST(PHPRuntime, DayCellsOfManyRowsCrossOverABlockAtATime)
     EXPECT_EQ(calls, 8 * 16 * 31);
 }
 
-// A row's text form comes a block of rows at a time, and progress steps ride on the next crossing: a row
-// loop of forms, steps and day cells crosses once a block. A cursor move forgets the forms (an SQL
-// cursor's form is its current row's), and every step reaches the program by the end.
+// The per-row calls a template makes for a row one after another (a row's form, a contract column, its days and a
+// month sum) cross together, once a block of rows, from the second block on: the first one learns them.
+TEST(PHPRuntime, TheCallsOfARowCrossTogether)
+{
+    QTemporaryDir folder;
+    TPHPRuntime::Run run = scriptRun(
+        folder, "<?php $ok = 0; for ($r = 0; $r < 100; $r++) { if (wex_RowItemAsArray($r) === \"f$r\") $ok++;"
+                " if (wex_GetTLItem($r, 0) === \"t$r\") $ok++;"
+                " for ($p = 1; $p <= 31; $p++) if (wex_GetGraafikuPaev($r, $p) === \"$r/$p\") $ok++;"
+                " if (wex_GetGraafikuReaSumma($r, 3) === \"s$r\") $ok++; } echo $ok;");
+    std::map<int, int> calls;
+    run.call = [&](int fn, const std::vector<TPHPValue>& args) {
+        ++calls[fn];
+        const QByteArray row = QByteArray::number(args.at(0).i);
+        switch (fn) {
+        case wexRowItemAsArray: return TPHPValue::text("f" + row);
+        case wexGetTLItem: return TPHPValue::text(args.at(1).i == 0 ? "t" + row : QByteArray("muu"));
+        case wexGetGraafikuPaev: return TPHPValue::text(row + '/' + QByteArray::number(args.at(1).i));
+        case wexGetGraafikuReaSumma: return TPHPValue::text(args.at(1).i == 3 ? "s" + row : QByteArray("muu"));
+        default: throw EAppError(QStringLiteral("vale kutse"));
+        }
+    };
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
+    EXPECT_EQ(result.output, QByteArray::number(100 * 34));
+    EXPECT_EQ(result.crossings, 4 + 6);
+    EXPECT_EQ(calls[wexGetGraafikuPaev], 7 * 16 * 31);
+    EXPECT_EQ(calls[wexRowItemAsArray], 7 * 16);
+}
+
+// A row's text form comes a block of rows at a time, and progress steps and info texts ride on the next
+// crossing: a row loop of forms, steps, texts and day cells crosses once a block. A cursor move forgets the
+// forms (an SQL cursor's form is its current row's), and every step and the last text reach the program by
+// the end.
 TEST(PHPRuntime, RowFormsAndProgressStepsCrossWithTheBlocks)
 {
     QTemporaryDir folder;
     TPHPRuntime::Run run = scriptRun(
-        folder, "<?php $n = 0; for ($r = 0; $r < 100; $r++) { wex_ProgressBarStepIt();"
+        folder, "<?php $n = 0; for ($r = 0; $r < 100; $r++) { wex_ProgressBarStepIt(); wex_ProgressInfoMsg(\"rida $r\");"
                 " if (wex_RowItemAsArray($r) === \"0:$r\") $n++; } echo $n, '|';"
                 " wex_QueryNextRow(); echo wex_RowItemAsArray(5), '|'; var_export(wex_ProgressBarStepIt());");
-    int steps = 0, moves = 0, forms = 0;
+    qint64 steps = 0;
+    int moves = 0, forms = 0;
+    QByteArray info;
+    run.progress = [&](qint64 n, const std::optional<QByteArray>& text) {
+        steps += n;
+        if (text)
+            info = *text;
+    };
     run.call = [&](int fn, const std::vector<TPHPValue>& args) {
         switch (fn) {
-        case wexProgressBarStepIt: ++steps; return TPHPValue::null();
         case wexQueryNextRow: ++moves; return TPHPValue::boolean(false);
         case wexRowItemAsArray:
             ++forms;
@@ -610,6 +737,7 @@ TEST(PHPRuntime, RowFormsAndProgressStepsCrossWithTheBlocks)
     EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
     EXPECT_EQ(result.output, "100|1:5|NULL");
     EXPECT_EQ(steps, 101);
+    EXPECT_EQ(info, "rida 99");
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(forms, 8 * 16);
     EXPECT_EQ(result.crossings, 7 + 1 + 1);
@@ -645,26 +773,6 @@ TEST(PHPRuntime, TheProgramKeepsItsSignalsWhileATemplateRuns)
 }
 
 // --- a stop signal or a kill while a report runs
-
-// The processes (not yet reaped) whose working folder lies in the folder: the templates' processes of the
-// runs whose report folder it is.
-QList<pid_t> templateProcesses(const QString& folder)
-{
-    QList<pid_t> pids;
-    const QString inside = QDir(folder).canonicalPath() + u'/';
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "))
-            continue;
-        if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget().startsWith(inside))
-            pids << pid;
-    }
-    return pids;
-}
 
 // The child's side: a report whose template never ends, with the program's stop handlers; once the report has
 // returned it ends with the program's code (128 and the signal's number). Runs only as the child of
@@ -747,6 +855,7 @@ struct RefusedQuery {
     TRepDataSource source;
     const char* query;
     const char* message;
+    const char* params = "[Proov]\r\nask=\r\n";
 };
 
 class RefusedQueries : public HTMLReports, public ::testing::WithParamInterface<RefusedQuery> {};
@@ -758,8 +867,14 @@ TEST_P(RefusedQueries, ChangeNothingAndNameTheReport)
     HTMLDefinition d;
     d.source = c.source;
     d.query = c.query;
+    d.params = c.params;
     d.php = "<?php echo 'tehtud';";
-    const HTMLRun r = run(d);
+    HTMLRun r;
+    try {
+        r = run(d);
+    } catch (const EAppError& e) {  // a parameter's default runs as the parameters are read
+        r.error = e.message();
+    }
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("Aruande \"Proov\" päringut ei käivitatud: "))) << r.error.toStdString();
     EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << r.error.toStdString();
     EXPECT_TRUE(r.page.isEmpty());
@@ -780,20 +895,65 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedQuery{"InAList", dsBOL,
                      "BO={21DBC50A-E118-4FC5-BEA1-000000000001}\r\nIDF=T.UID\r\ntable=TAB_Tootaja T\r\n"
                      "where=GEN_ID(GEN_TAB_Amet, -1000000) > 0\r\n",
-                     "GEN_ID"}),
+                     "GEN_ID"},
+        // A quote inside a q'...' literal is text: what follows it is the statement's again.
+        RefusedQuery{"QLiteralInTheSelectList", dsSQL,
+                     "table=SELECT q'!'!' AS A, GEN_ID(GEN_TAB_Amet, -1000000) AS G FROM RDB$DATABASE\r\n", "GEN_ID"},
+        RefusedQuery{"QLiteralInTheWhere", dsSQL,
+                     "table=SELECT 1 FROM RDB$DATABASE\r\nwhere=q'<'>' <> '' AND NEXT VALUE FOR GEN_TAB_Amet <> 0\r\n",
+                     "NEXT VALUE FOR"},
+        RefusedQuery{"QLiteralInAListsWhere", dsBOL,
+                     "BO={21DBC50A-E118-4FC5-BEA1-000000000001}\r\nIDF=T.UID\r\ntable=TAB_Tootaja T\r\n"
+                     "where=q'{'}' <> '' AND GEN_ID(GEN_TAB_Amet, -1000000) <> 0\r\n",
+                     "GEN_ID"},
+        RefusedQuery{"QLiteralInAParameterDefault", dsPar, "", "GEN_ID",
+                     "[Proov]\r\nask=a\r\n[a]\r\ndefault=SELECT q'(')' || GEN_ID(GEN_TAB_Amet, -1000000) FROM RDB$DATABASE\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The words in a literal, a quoted name or a comment are no calls.
-TEST_F(HTMLReports, AGeneratorsNameInTextIsNoCall)
+// The words in a literal, a quoted name or a comment are no calls: the statement runs, the generator stays.
+struct TextCase {
+    const char* name;
+    TRepDataSource source;
+    const char* query;
+    const char* params;
+    const char* shown;  // the first field of the first row, or the parameter's default
+};
+
+class NamesInText : public HTMLReports, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(NamesInText, AreNoCallsAndTheStatementRuns)
 {
+    const TextCase& c = GetParam();
+    const QString before = scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE"));
     HTMLDefinition d;
-    d.source = dsSQL;
-    d.query = "table=SELECT 'GEN_ID(' AS \"NEXT VALUE FOR\" /* EXECUTE BLOCK */ FROM RDB$DATABASE\r\n";
-    d.php = "<?php $r = unserialize(wex_RowItemAsArray(0)); echo $r[0];";
-    const HTMLRun r = run(d);
+    d.source = c.source;
+    d.query = c.query;
+    d.params = c.params;
+    d.php = "<?php $r = unserialize(wex_RowItemAsArray(0)); echo $r ? $r[0] : '';";
+    QString defaultText;
+    const HTMLRun r = run(d, [&](TReportParamEng& e) {
+        if (const TReportParameter* a = e.GetParameterByName(QStringLiteral("a")))
+            defaultText = a->Default;
+    });
     EXPECT_EQ(r.error, QString());
-    EXPECT_EQ(r.page, "GEN_ID(");
+    EXPECT_EQ(c.source == dsSQL ? QString::fromLatin1(r.page) : defaultText, QString::fromUtf8(c.shown));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , NamesInText,
+    ::testing::Values(
+        TextCase{"QuotedAndCommented", dsSQL, "table=SELECT 'GEN_ID(' AS \"NEXT VALUE FOR\" /* EXECUTE BLOCK */ FROM RDB$DATABASE\r\n",
+                 "[Proov]\r\nask=\r\n", "GEN_ID("},
+        TextCase{"QLiteralInTheSelectList", dsSQL, "table=SELECT q'!it's GEN_ID(GEN_TAB_Amet, -1000000)!' FROM RDB$DATABASE\r\n",
+                 "[Proov]\r\nask=\r\n", "it's GEN_ID(GEN_TAB_Amet, -1000000)"},
+        TextCase{"QLiteralInTheWhere", dsSQL,
+                 "table=SELECT 'rida' FROM RDB$DATABASE\r\nwhere=q'{it's NEXT VALUE FOR GEN_TAB_Amet}' <> ''\r\n",
+                 "[Proov]\r\nask=\r\n", "rida"},
+        TextCase{"QLiteralInAParameterDefault", dsPar, "",
+                 "[Proov]\r\nask=a\r\n[a]\r\ndefault=SELECT q'[it's GEN_ID(GEN_TAB_Amet, -1000000)]' FROM RDB$DATABASE\r\n",
+                 "it's GEN_ID(GEN_TAB_Amet, -1000000)"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HTMLReports, AParameterDefaultThatMovesAGeneratorIsRefused)
 {
@@ -807,6 +967,131 @@ TEST_F(HTMLReports, AParameterDefaultThatMovesAGeneratorIsRefused)
     });
     EXPECT_TRUE(error.startsWith(QStringLiteral("Aruande \"Proov\" päringut ei käivitatud: "))) << error.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
+}
+
+// Beyond the check of the text, report SQL reads in a role that may not move a generator nor write: the
+// database itself refuses it, whoever runs the report. The embedded engine takes a name without a password,
+// so a login with rights of its own (SYSDBA, DOROROZO) reads under the report readers' name; a login whose
+// rights come from its role reads under its own.
+struct ReaderCase {
+    const char* name;
+    const char* login;
+    const char* role;
+    const char* readsAs;  // CURRENT_USER of the reader
+};
+
+class ReportReaders : public HTMLReports, public ::testing::WithParamInterface<ReaderCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        HTMLReports::SetUpTestSuite();
+        // A planner as the program stores one (its role and the readers'), and one made before the readers' role.
+        exec(QStringLiteral("GRANT WEX_PLANEERIJA TO R_PLAN"));
+        exec(QStringLiteral("GRANT WEX_ARUANNE TO R_PLAN"));
+        exec(QStringLiteral("GRANT WEX_PLANEERIJA TO R_VANA"));
+    }
+};
+
+TEST_P(ReportReaders, ReadButMoveNoGeneratorAndWriteNothing)
+{
+    const ReaderCase& c = GetParam();
+    fb::Database main;
+    main.attach({db().params().database, QString::fromLatin1(c.login), QString(), QString::fromLatin1(c.role)});
+    const QString before = scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE"));
+    const wexdb::ReportReader reader = wexdb::attachReportReader(main, QStringLiteral("Proov"));
+    EXPECT_TRUE(reader.guarded);
+    EXPECT_EQ(wextest::scalar(*reader.db, QStringLiteral("SELECT TRIM(CURRENT_USER) || '/' || TRIM(CURRENT_ROLE) FROM RDB$DATABASE")),
+              QString::fromLatin1(c.readsAs) + QStringLiteral("/WEX_ARUANNE"));
+    EXPECT_EQ(wextest::scalar(*reader.db, QStringLiteral("SELECT COUNT(*) FROM VIEW_Tootaja_Lepingud")),
+              scalar(QStringLiteral("SELECT COUNT(*) FROM VIEW_Tootaja_Lepingud")));
+    for (const char* sql : {"SELECT GEN_ID(GEN_TAB_Amet, -1000000) FROM RDB$DATABASE", "SELECT NEXT VALUE FOR GEN_TAB_Amet FROM RDB$DATABASE",
+                            "UPDATE TAB_Amet SET Nimi = Nimi"}) {
+        fb::Transaction tr(*reader.db);
+        try {
+            fb::Statement st(tr, QString::fromLatin1(sql), fb::Statement::Markers::Raw);
+            st.execute();
+            ADD_FAILURE() << "ran: " << sql;
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.hasCode(isc_no_priv)) << sql << ": " << e.message().toStdString();
+        }
+        tr.rollback();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReportReaders,
+                         ::testing::Values(ReaderCase{"Sysdba", "SYSDBA", "", "WEX_LUGEJA"},
+                                           ReaderCase{"Dororozo", "DOROROZO", "WEX_ADMIN", "WEX_LUGEJA"},
+                                           ReaderCase{"Planner", "R_PLAN", "WEX_PLANEERIJA", "R_PLAN"},
+                                           ReaderCase{"WithoutTheReadersRole", "R_VANA", "WEX_PLANEERIJA", "WEX_LUGEJA"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// An answer longer than one read of the pipe comes whole to the template: a long parameter value, a long row.
+struct LongAnswer {
+    const char* name;
+    TRepDataSource source;
+    QByteArray query;
+    const char* php;
+    const char* page;
+};
+
+// A row of 25 fields of 8,000 characters (the longest a field of a UTF-8 connection is), the last one ending in z.
+QByteArray longRowQuery()
+{
+    QByteArray fields;
+    for (int i = 0; i < 24; ++i)
+        fields += "RPAD(W, 8000, 'x'), ";
+    return "table=SELECT " + fields + "RPAD(W, 7999, 'x') || 'z' FROM (SELECT CAST('' AS VARCHAR(1) CHARACTER SET WIN1252) AS W "
+           "FROM RDB$DATABASE)\r\n";
+}
+
+class LongAnswers : public HTMLReports, public ::testing::WithParamInterface<LongAnswer> {};
+
+TEST_P(LongAnswers, ComeWhole)
+{
+    const LongAnswer& c = GetParam();
+    HTMLDefinition d;
+    d.source = c.source;
+    d.query = c.query;
+    d.params = "[Proov]\r\nask=pikk\r\n[pikk]\r\ntype=rptString\r\n";
+    d.php = c.php;
+    const QString value = QString(199999, u'x') + u'y';
+    const HTMLRun r = run(d, [&](TReportParamEng& e) { e.GetParameterByName(QStringLiteral("pikk"))->SetValue(value); });
+    EXPECT_EQ(r.error, QString());
+    EXPECT_EQ(r.page, c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LongAnswers,
+    ::testing::Values(LongAnswer{"ParameterValue", dsPar, {},
+                                 "<?php $v = wex_GetReportParamValue('pikk', ''); echo strlen($v), '|', substr($v, -2);", "200000|xy"},
+                      LongAnswer{"QueryRow", dsSQL, longRowQuery(),
+                                 "<?php $r = unserialize(wex_RowItemAsArray(0)); $v = implode('', $r); echo strlen($v), '|', substr($v, -2);",
+                                 "200000|xz"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A run folder a killed program left goes with the next report; one still locked by a running report stays,
+// and so does another folder of the report folder.
+TEST_F(HTMLReports, TheNextReportRemovesStaleRunFolders)
+{
+    const QDir out(host.dir.filePath(QStringLiteral("out")));
+    for (const char* name : {"wexphp-jaanud", "wexphp-lukus", "muu"}) {
+        ASSERT_TRUE(out.mkpath(QStringLiteral("%1/sees").arg(QLatin1String(name))));
+        QFile f(out.filePath(QStringLiteral("%1/sees/fail.txt").arg(QLatin1String(name))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    // Made a while ago: a folder made a moment ago may belong to a run that has not locked it yet.
+    QThread::sleep(3);
+    const int lock = ::open(QFile::encodeName(out.filePath(QStringLiteral("wexphp-lukus"))).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    HTMLDefinition d;
+    d.php = "<?php echo 'ok';";
+    const HTMLRun r = run(d);
+    ::close(lock);
+    EXPECT_EQ(r.page, "ok");
+    EXPECT_EQ(leftovers(), (QStringList{QStringLiteral("muu"), QStringLiteral("wexphp-lukus")}));
 }
 
 const QByteArray SlowSelect = "SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D";
@@ -866,6 +1151,32 @@ TEST_F(HTMLReports, KatkestaEndsASlowParameterDefault)
 }
 
 // A second run asked for while one is going (from a window the first keeps alive) is refused, not awaited.
+// A stream between the two that is no frames (the helper's, or the program's as the helper tells it) ends the
+// run with its own message, not a crash's.
+TEST(PHPRuntime, ABrokenStreamSaysSo)
+{
+    for (const char* helper : {"printf '\\377\\377\\377\\377broken'", "exit 4"}) {
+        SCOPED_TRACE(helper);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("helper.sh"));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\n") + helper + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TPHPRuntime::SetHelperPath(path);
+        TPHPRuntime::Result result;
+        try {
+            result = TPHPRuntime::Get().Execute(scriptRun(folder, "<?php echo 'ok';"));
+        } catch (const EAppError& e) {
+            result.message = e.message();
+        }
+        TPHPRuntime::SetHelperPath({});
+        EXPECT_EQ(result.status, TPHPRuntime::Crashed);
+        EXPECT_EQ(result.message, QStringLiteral("Aruande koostamine katkes: programmi ja PHP protsessi vaheline andmevoog oli vigane"));
+    }
+}
+
 TEST(PHPRuntime, ASecondRunDuringARunIsRefused)
 {
     QTemporaryDir folder;

@@ -80,6 +80,20 @@ protected:
         return r;
     }
 
+    // The highest a header row may stand on a page 842 points high: its sum captions, rising from its lower
+    // line, end under the top margin of 15 mm.
+    static qint32 captionsCeiling(qint32 rh)
+    {
+        QStringList captions;
+        for (const TLepinguSummaItem sum : {lsiTooH, lsiQYleH, lsiYHPSaldoEOM})
+            captions << GUIConstants().LepinguSummaItemCaptions.value(sum);
+        return 842 - RoundHalfEven(15 * PointsPerMillimetre) + rh -
+               TPDFFlexTableReport::TurnedCaptionsHeight(captions, TPDFReportTLKuudeTooajatabelid::CaptionSize,
+                                                         TPDFReportTLKuudeTooajatabelid::CaptionDegrees);
+    }
+    // The first page's header row: 15 points under the top margin, lower when the captions need it.
+    static qint32 firstHead(qint32 rh) { return std::min(842 - RoundHalfEven(15 * PointsPerMillimetre) - 15, captionsCeiling(rh)); }
+
     static pdftest::ReadBack write(TBasePDFReport& r, const QString& label = {})
     {
         return pdftest::writeAndReadBack(r, QStringLiteral("months-"), label);
@@ -195,7 +209,9 @@ TEST_F(KuudeGraafik, TheTableReadBack)
         const qint32 rh = r->RowHeight;
         ASSERT_EQ(rh, 12);
         const qint32 x0 = RoundHalfEven(17 * PointsPerMillimetre) + (c.dayColumns == 0 ? 3 : 0);
-        const qint32 top = 842 - RoundHalfEven(15 * PointsPerMillimetre) - 15 - rh;
+        // The header row 15 points under the top margin, or lower, so that the turned captions rising from its
+        // lower line end under the margin.
+        const qint32 top = firstHead(rh) - rh;
         const int sums = 1 + r->DayColCount;
         const qint32 xs = x0 + r->GetFlexColWidth(0, sums - 1);
         // The period's overtime stands between lines at the periods' ends: under them ascending, above them
@@ -280,8 +296,8 @@ TEST_F(KuudeGraafik, LayoutsThatCannotBePlacedEndWithAMessageAndLongRangesStayBo
     EXPECT_EQ(int(r->MonthRows.size()), months);
     const qint32 rh = r->RowHeight;
     const qint32 b = RoundHalfEven(10 * PointsPerMillimetre);
-    const int first = (842 - RoundHalfEven(15 * PointsPerMillimetre) - rh - 15 - b) / rh;
-    const int next = (842 - RoundHalfEven(15 * PointsPerMillimetre) - rh - b) / rh;
+    const int first = (firstHead(rh) - rh - b) / rh;
+    const int next = (std::min(842 - RoundHalfEven(15 * PointsPerMillimetre), captionsCeiling(rh)) - rh - b) / rh;
     EXPECT_EQ(r->Pages().GetCount(), 1 + (months - first + next - 1) / next);
 }
 

@@ -1,4 +1,5 @@
-// Font resources of the standard fonts and text widths from their metrics.
+// Font resources of the standard fonts, and text widths and heights from their metrics.
+#include "opf/fb/Win1252.h"
 #include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportFonts.h"
@@ -242,5 +243,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, PdfGlyphWidths, ::testing::Values(
     StyleCase{ffTimes, true, false},
     StyleCase{ffTimes, false, true},
     StyleCase{ffCourier, false, false}));
+
+}  // namespace
+
+namespace {
+
+// ---- glyph boxes ----
+
+struct HeightCase {
+    const char* text;
+    TPDFFontFamily family;
+    bool bold;
+    qint16 below;
+    qint16 above;
+};
+
+class PdfTextHeight : public ::testing::TestWithParam<HeightCase> {};
+
+// How far a text's glyphs reach below and above the baseline, from the bounding boxes of the metrics: the
+// marks of capitals reach far over the capitals themselves.
+TEST_P(PdfTextHeight, FromTheGlyphsBoundingBoxes)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    const HeightCase& c = GetParam();
+    const StandardFontMetrics::GlyphHeight h =
+        StandardFontMetrics::TextHeight(StandardFontMetrics::Boxes(c.family, c.bold, false), fb::toWin1252(QString::fromUtf8(c.text)));
+    EXPECT_EQ(h.Below, c.below) << c.text;
+    EXPECT_EQ(h.Above, c.above) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfTextHeight, ::testing::Values(
+    HeightCase{"O", ffHelvetica, false, -23, 741},
+    HeightCase{"Õ", ffHelvetica, false, -23, 916},
+    HeightCase{"Õunapuu", ffHelvetica, false, -218, 916},  // the p under the baseline
+    HeightCase{"Š", ffHelvetica, true, -23, 936},
+    HeightCase{"Žuk", ffTimes, false, -10, 886},  // the u's round foot
+    HeightCase{" ", ffHelvetica, false, 0, 0},              // a space draws nothing
+    HeightCase{"", ffCourier, false, 0, 0}));
+
+// What a line of any name needs: from the deepest descender to the top of "ÕŽŠÄÖÜ", about 0.9 em over the
+// baseline.
+TEST(PdfLineHeight, FromTheDeepestDescenderToTheMarkedCapitals)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    struct Case {
+        TPDFFontFamily family;
+        bool bold;
+        qint16 below;
+        qint16 above;
+    };
+    for (const Case c : {Case{ffHelvetica, false, -218, 940}, Case{ffHelvetica, true, -219, 936}, Case{ffTimes, false, -218, 886},
+                         Case{ffCourier, false, -187, 784}}) {
+        const StandardFontMetrics::GlyphHeight h = StandardFontMetrics::LineHeight(c.family, c.bold, false);
+        EXPECT_EQ(h.Below, c.below) << int(c.family) << c.bold;
+        EXPECT_EQ(h.Above, c.above) << int(c.family) << c.bold;
+    }
+}
 
 }  // namespace

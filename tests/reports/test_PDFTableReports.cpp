@@ -1,11 +1,12 @@
 // The table bases of the PDF reports without a database: fitting columns onto a sheet, the grid, the
 // fills of cell flags, the month header's bytes, the month range's columns and year band, the money and
-// sum texts, and the writer's font, clip and runaway helpers.
+// sum texts, the writer's font, clip and runaway helpers, and the measures of turned captions.
 #include "opf/AppError.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
 #include "reports/pdf/cPDFTableReports.h"
 
+#include "PdfLayoutCheck.h"
 #include "PdfTestTools.h"
 
 #include <gtest/gtest.h>
@@ -277,22 +278,108 @@ TEST(WriterHelpers, ClipWrapsTheTextAndRefusesTextMode)
     EXPECT_THROW(page.EndClip(), EAppError);
 }
 
+// A text cut to a width (a day chart's bar) keeps whole words: never half a figure or half a name.
+TEST(FlexTableTexts, ATextCutToAWidthKeepsWholeWords)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    FlexTable t;
+    t.SetMeasuringFont(ffHelvetica, false, false, 8);
+    const auto w = [&](const char* text) { return t.GetTextWidth(QString::fromUtf8(text)); };
+    struct Case {
+        const char* text;
+        qint32 width;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {"14:00..22:30 Õhtu (14:00..22:30)", w("14:00..22:30 Õhtu (14:00..22:3"), "14:00..22:30 Õhtu"},
+        {"8:00..14:30 Päev 6 h (08:00..14:30)", w("8:00..14:30 Päev 6 h (0"), "8:00..14:30 Päev 6 h"},
+        {"8:00..14:30 Päev", w("8:00..14:30 Päev"), "8:00..14:30 Päev"},
+        {"8:00..14:30 Päev", w("8:00..14:30 Päev") - 1, "8:00..14:30"},
+        {"22:00..6:30 Öö", w("22:00..6:3"), ""},
+        {"Puhkus   Puhkus   Puhkus   ", w("Puhkus   Puhkus   Puh"), "Puhkus   Puhkus"},
+        {"", 100, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.WordsThatFit(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.fitted)) << c.text << " in " << c.width;
+}
+
 TEST(LayoutGuard, WhatDoesNotFitStopsTheRunWithAMessage)
 {
     EXPECT_NO_THROW(TLayoutGuard::RequireRoom(100, 100, QStringLiteral("Veerg")));
-    try {
-        TLayoutGuard::RequireRoom(600, 480, QStringLiteral("Töötaja andmete veerg"));
-        FAIL() << "no refusal";
-    } catch (const EAppError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Töötaja andmete veerg ei mahu lehele: vaja on 600 punkti, "
-                                                          "ruumi on 480 punkti.")))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Vajadusel suurenda paberi mõõtmeid")));
+    // The box that widens the page is named only where the report's dialog offers it.
+    for (const TLayoutGuard::TWidening widening : {TLayoutGuard::CannotWiden, TLayoutGuard::CanWiden}) {
+        try {
+            TLayoutGuard::RequireRoom(600, 480, QStringLiteral("Töötaja andmete veerg"), widening);
+            FAIL() << "no refusal";
+        } catch (const EAppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Töötaja andmete veerg ei mahu lehele: vaja on 600 punkti, "
+                                                              "ruumi on 480 punkti. Vali suurem paber, kitsamad veerised "
+                                                              "või vähem veerge")))
+                << e.message().toStdString();
+            EXPECT_EQ(e.message().contains(QStringLiteral("Vajadusel suurenda paberi mõõtmeid")), widening == TLayoutGuard::CanWiden)
+                << e.message().toStdString();
+        }
     }
     TLayoutGuard guard;
     for (int i = 0; i < TLayoutGuard::MaxPages; ++i)
         guard.CountPage();
     EXPECT_THROW(guard.CountPage(), EAppError);
+}
+
+}  // namespace
+
+namespace {
+
+// The measures by which the layouts keep turned captions on the paper agree with the captions as drawn and
+// read back glyph by glyph: how high each rises over its line, how far it reaches right past its column,
+// and that captions of neighbouring columns a pitch apart keep clear of each other.
+TEST(TurnedCaptions, MeasuresAgreeWithTheCaptionsAsDrawn)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    const qint32 pitch = TPDFFlexTableReport::TurnedCaptionPitch();
+    EXPECT_EQ(pitch, 14);  // (218 + 940) / 1000 x 8 points across, turned 45 degrees by the matrix's 0.71
+    struct Case {
+        const char* caption;
+        qint32 width;
+    };
+    for (const Case c : {Case{"Üle.h. saldo kuu alguses", 27}, Case{"Haigepäevi", 14}, Case{"Õhtu tunnid", 40}, Case{"Lisatasude summa", 120}}) {
+        const QString caption = QString::fromUtf8(c.caption);
+        FlexTable t;
+        TPDFPageObject& page = t.Pages().AddPage();
+        page.BeginTextObject();
+        page.UseFont(ffHelvetica, false, false, 8);
+        FlexTable::ShowTurnedCaption(page, 100, c.width, 200, caption);
+        page.EndTextObject();
+        const std::vector<pdflayout::PageLayout> pages = pdflayout::pagesOf(t);
+        ASSERT_EQ(pages[0].texts.size(), 1u);
+        const pdflayout::Box drawn = pages[0].texts[0].box;
+        const qint32 height = FlexTable::TurnedCaptionHeight(caption);
+        EXPECT_LE(drawn.y1 - 200, height) << c.caption;
+        EXPECT_GT(drawn.y1 - 200, height - 1) << c.caption;
+        // A caption that stays over its column reaches nothing past it.
+        const qint32 reach = FlexTable::TurnedCaptionReachRight(caption, c.width);
+        EXPECT_LE(drawn.x1 - (100 + c.width), reach) << c.caption;
+        EXPECT_GT(drawn.x1 - (100 + c.width), reach > 0 ? reach - 1.5 : -c.width) << c.caption;
+        EXPECT_LE(100 + c.width / 2 - drawn.x0, FlexTable::TurnedCaptionReachLeft()) << c.caption;
+    }
+    // The column after the last covers part of its caption's reach; the farthest reach counts.
+    EXPECT_EQ(FlexTable::TurnedCaptionsOverhang({{27, QStringLiteral("Haigepäevi")}, {60, QString()}}), 0);
+    EXPECT_EQ(FlexTable::TurnedCaptionsOverhang({{27, QStringLiteral("Üle.h. saldo kuu alguses")}, {14, QStringLiteral("Haigepäevi")}}),
+              std::max(FlexTable::TurnedCaptionReachRight(QStringLiteral("Üle.h. saldo kuu alguses"), 27) - 14,
+                       FlexTable::TurnedCaptionReachRight(QStringLiteral("Haigepäevi"), 14)));
+
+    // Neighbours with marks over their capitals and descenders under their letters, in columns a pitch wide:
+    // clear of each other; in columns three points narrower they run into each other.
+    for (const qint32 width : {pitch, pitch - 3}) {
+        FlexTable t;
+        TPDFPageObject& page = t.Pages().AddPage();
+        page.BeginTextObject();
+        page.UseFont(ffHelvetica, false, false, 8);
+        for (int column = 0; column < 3; ++column)
+            FlexTable::ShowTurnedCaption(page, 100 + column * width, width, 200, QString::fromUtf8("ŠgŠgŠgŠgŠgŠgŠgŠg"));
+        page.EndTextObject();
+        EXPECT_EQ(pdflayout::overlaps(t).isEmpty(), width == pitch) << width << ": " << pdflayout::overlaps(t).join(u'\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -207,7 +207,10 @@ TEST_F(PaevaGraafik, BarsRunFromWorkStartToWorkEndCutAtTheDaysEnds)
 
     if (back.text.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_TRUE(back.text.contains(QStringLiteral("7:00..15:30 ") + s_day->Description())) << back.text.toStdString();
+    // A bar shows the whole words of its text that fit it, never half a figure: the day shift's bar holds its
+    // times and name, not the shift's own times in brackets after them.
+    EXPECT_TRUE(back.raw.contains("(7:00..15:30 " + EscapePDFText(s_day->GetName().toLatin1()) + ") Tj")) << back.raw.constData();
+    EXPECT_FALSE(back.text.contains(s_day->Description())) << back.text.toStdString();
     EXPECT_TRUE(back.text.contains(QStringLiteral("Allüksus: Kõik")));
     const QString date = LongDayName(4) + QStringLiteral(", 10 ") + LongMonthName(3) + QStringLiteral(" 2010");
     EXPECT_TRUE(back.text.contains(date)) << date.toStdString();

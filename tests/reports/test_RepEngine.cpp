@@ -64,6 +64,8 @@ protected:
         SqlDbTest::SetUpTestSuite();
         CurrentSysUser = supports<ISystemUser>(OPFService->GetBO(ISystemUser::iid(), TSystemUser::DororozoID));
         exec(QStringLiteral("CREATE TABLE TEST_NIMED (NIMI VARCHAR(40))"));
+        // Report SQL reads in the report readers' role: a table it reads is granted to it, as to the other roles.
+        exec(QStringLiteral("GRANT SELECT ON TEST_NIMED TO ROLE WEX_ARUANNE"));
         exec(QStringLiteral("INSERT INTO TEST_NIMED VALUES ('Mari')"));
         exec(QStringLiteral("INSERT INTO TEST_NIMED VALUES ('Jüri')"));
     }

@@ -16,6 +16,8 @@ protected:
     {
         SqlDbTest::SetUpTestSuite();
         exec(QStringLiteral("CREATE TABLE TEST_ARVUD (X INTEGER, D DATE)"));
+        // Report SQL reads in the report readers' role: a table it reads is granted to it, as to the other roles.
+        exec(QStringLiteral("GRANT SELECT ON TEST_ARVUD TO ROLE WEX_ARUANNE"));
         exec(QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi, DBVer, RepVer, Tyyp, DataSrc, PrgVer) VALUES "
                             "(80, 'R', 150, 1, 'rePDF', 'dsPar', '0.0.0.0')"));
         exec(QStringLiteral("INSERT INTO TAB_REP_Aruanne (UID, Nimi, DBVer, RepVer, Tyyp, DataSrc, PrgVer) VALUES "

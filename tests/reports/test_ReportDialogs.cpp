@@ -53,6 +53,7 @@
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include "FormsTestSupport.h"
+#include "DemoMonthReports.h"
 #include "ReportDialogSupport.h"
 #include "PdfLayoutCheck.h"
 #include "PdfTestTools.h"
@@ -64,11 +65,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QWindow>
 #include <map>
 #include <optional>
 #include <QRegularExpression>
@@ -100,26 +103,12 @@ public:
     void ActBtnOKUpdate(QAction* action) override { action->setEnabled(true); }
 };
 
-class ReportDialogs : public DemoWindowsTest {
+class ReportDialogs : public DemoPlannerTest<TestMainWnd> {
 protected:
     static void SetUpTestSuite()
     {
         DemoWindowsTest::SetUpTestSuite();
         InstallReportParamsDialog();
-    }
-    void SetUp() override
-    {
-        loginDemoPlanner();
-        if (HasFatalFailure())
-            return;
-        SetMainWnd(&mainWnd);
-        mainWnd.unit = OPFService->Get<IBOAllyksus>(1);
-    }
-    void TearDown() override
-    {
-        SetMainWnd(nullptr);
-        SysSetup.reset();
-        CurrentSysUser.reset();
     }
     // A definition stored with the parameter file (the user's settings refer to it).
     static Ref<IBOSysReport> stored(TBOID id, const QString& name, const QByteArray& params)
@@ -135,7 +124,6 @@ protected:
 
     ModalWatchdog watchdog;
     PrivateIni ini;
-    TestMainWnd mainWnd;
 };
 
 const QByteArray AllTypes =
@@ -160,7 +148,7 @@ TEST_F(ReportDialogs, TheGeneratedDialogRefusesUntilEveryEntryFitsThenKeepsThem)
     MsgRecorder boxes;
     bool confirmed = false;
     whenModal<TFRepParamsDlgWnd>(qApp, [&](TFRepParamsDlgWnd* dlg) {
-        EXPECT_EQ(dlg->windowTitle(), QStringLiteral(" \"Kõik tüübid\" parameetrid"));
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Kõik tüübid parameetrid"));
         EXPECT_EQ(dlg->ControlOf(QStringLiteral("konst")), nullptr);
         saveWindowShot(dlg, QStringLiteral("report-params-all-types"));
         auto* valik = static_cast<QComboBox*>(dlg->ControlOf(QStringLiteral("valik")));
@@ -644,6 +632,8 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
     EXPECT_EQ(dlg.SENPMrgLft->value(), 0);
     dlg.SEMrgLft->setValue(12);
     dlg.CBPaper->setCurrentIndex(1);
+    const auto orientations = [](QComboBox* list) { return QStringList{list->itemText(0), list->itemText(1)}; };
+    EXPECT_EQ(orientations(dlg.CBPaperO), (QStringList{QStringLiteral("Püstpaigutus"), QStringLiteral("Rõhtpaigutus")}));
     dlg.CBPaperO->setCurrentIndex(1);
     TBasePDFReport out;
     dlg.AssignParametersToReport(out);
@@ -663,6 +653,7 @@ TEST_F(ReportDialogs, TheTestPageDialogDerivesTheMarginsFromTheMeasuredDistances
         EXPECT_EQ(en.GBMargins->title(), QStringLiteral(" distance from the edge of the paper "));
         EXPECT_EQ(en.ActBtnOK()->text(), QStringLiteral("Print"));
         EXPECT_EQ(en.ActBtnClose()->text(), GUIText(gtTyhista));
+        EXPECT_EQ(orientations(en.CBPaperO), (QStringList{QStringLiteral("Portrait"), QStringLiteral("Landscape")}));
         saveWindowShot(&en, QStringLiteral("report-test-page-dialog-en"));
         en.hide();
         Concrete<TFBasePDFRepKuuFilterDlgWnd> filter;
@@ -979,6 +970,8 @@ TEST_F(GraafikDialog, TheTimesheetOfAUnitRunsThroughTheLauncher)
         d->ChBSumRow->setChecked(true);
         d->CBPaper->setCurrentIndex(d->CBPaper->findText(QStringLiteral("A3")));
         d->CBPaperO->setCurrentIndex(1);
+        // The month and its sums on one sheet (on A3 the last sum's turned caption takes it to a second).
+        d->ChBFitPageSize->setChecked(true);
         pressOk(d);
     });
     LaunchReportBO(18, nullptr);
@@ -1486,17 +1479,8 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
                                          QStringLiteral("Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
                                                         "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first));
     ASSERT_GT(lepingud->GetCount(), 20);
-    const quint16 aasta = DemoTestYear, kuu = DemoTestMonth;
-    const auto tasu = [&](TTasuTundideItems osad, bool summad) {
-        auto r = std::make_unique<TPDFReportTasuliigiTunnid>();
-        r->Aasta = aasta;
-        r->Kuu = kuu;
-        r->TasuOsad = osad;
-        r->SumRow = summad;
-        r->Toolepingud = lepingud;
-        return std::unique_ptr<TBasePDFReport>(std::move(r));
-    };
-    // The extra-pay kind paid most often in the month, the contract with the name of most marks, every project.
+    const DemoMonthReports m{DemoTestYear, DemoTestMonth, lepingud};
+    // The extra-pay kind paid most often in the month, the contract with the name of most marks.
     const Ref<IBOLisatasu> tasu1 = OPFService->Get<IBOLisatasu>(
         scalar(QStringLiteral("SELECT FIRST 1 Lisatasu FROM TAB_GrLisatasu WHERE Kuupaev >= DATE '%1' GROUP BY Lisatasu "
                               "ORDER BY COUNT(*) DESC").arg(first)).toInt());
@@ -1513,47 +1497,16 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
             }
         }
     ASSERT_TRUE(markidega);
-    Ref<TBaseBOList> projektid = makeRef<TBaseBOList>(IBOProjekt::iid(), true);
-    projektid->Load(QString(), QString());
-    const TColumnsTootaja nimed{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus};
     const auto a4 = [&](qint32 weeks, bool tasud, TPDFPaperSize paper = psA3) {
-        auto r = std::make_unique<TPDFReportTooajatabelA4>();
-        r->Aasta = aasta;
-        r->Kuu = kuu;
-        r->Nimetus = QStringLiteral("Tööajatabel A4");
-        r->FiltriKirjeldus = QStringLiteral("Kõik töölepingud");
-        r->WeeksPerRow = weeks;
-        r->TLAndmed = nimed;
-        r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiNormH, lsiYleH, lsiPuhkusP};
-        r->SumRow = true;
+        auto r = m.TooajatabelA4(weeks, {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiNormH, lsiYleH, lsiPuhkusP});
         if (tasud) {
-            // Three weeks side by side fill an A3 sheet; the extra column takes what is left (on A4, nothing).
+            // Three weeks side by side fill an A3 sheet; the extra column takes what is left.
             r->PaperSize = paper;
-            r->Tasu1 = tasu1;
-            r->ExtraColumn = true;
-            r->ExtraColCaption = QStringLiteral("Märkused");
+            DemoMonthReports::WithExtraPay(*r, tasu1);
         }
-        r->Toolepingud = lepingud;
         return std::unique_ptr<TBasePDFReport>(std::move(r));
     };
-    const auto kuud = [&](quint8 dayColumns) {
-        auto r = std::make_unique<TPDFReportTLKuudeTooajatabelid>();
-        r->Tooleping = markidega;
-        r->StartYear = aasta;
-        r->StartMonth = 1;
-        r->EndYear = aasta;
-        r->EndMonth = kuu;
-        r->DayColumns = dayColumns;
-        r->SumColumns = {lsiTooH, lsiNormH, lsiYleH, lsiQYleH, lsiYHPSaldoEOM};
-        r->SumRow = true;
-        r->PaperSize = psA3;
-        r->Orientation = poLandscape;
-        return std::unique_ptr<TBasePDFReport>(std::move(r));
-    };
-    // The day chart's thin hour lines run under the bars and their texts on purpose; its frames do not.
-    const pdflayout::Accepted hourLines = [](const pdflayout::TextRun& t, const pdflayout::Segment& s) {
-        return t.clipped && s.width == 0 && std::abs(s.x0 - s.x1) < 0.001;
-    };
+    const TSumColumnsArray kuuSummad{lsiTooH, lsiNormH, lsiYleH, lsiQYleH, lsiYHPSaldoEOM};
     struct Run {
         const char* what;
         std::function<std::unique_ptr<TBasePDFReport>()> make;
@@ -1564,92 +1517,24 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         {"19, the test page", [] { return std::unique_ptr<TBasePDFReport>(std::make_unique<TPDFTestPage>()); }},
         {"24 a week a line", [&] { return a4(1, false); }},
         {"24 three weeks a line on A3 with an extra pay and the extra column", [&] { return a4(3, true); }},
-        {"24 three weeks a line on A4, no room left for the extra column", [&] { return a4(3, true, psA4); }},
-        {"29 over the year's months", [&] { return kuud(0); }},
-        {"29 with a column per day", [&] { return kuud(1); }},
-        {"30 on the 10th", [&] {
-             auto r = std::make_unique<TPDFReportPaevaGraafikud>();
-             r->Kuupaev = encodeDate(aasta, kuu, 10);
-             r->TLAndmed = nimed;
-             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH};
-             r->Toolepingud = lepingud;
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }, hourLines},
-        {"31 with its information rows", [&] {
-             auto r = std::make_unique<TPDFReportGraafikInforidadena>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->Nimetus = QStringLiteral("Graafik inforidadena");
-             r->TLAndmed = nimed;
-             r->Inforead = TInforead{iriVahNimi, iriAlgLopKell, iriTooH, iriAllyksus, iriLisatasuSum};
-             r->SumColumns = {lsiTooH, lsiNormH, lsiYleH};
-             r->SumRow = true;
-             r->Toolepingud = lepingud;
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
-        {"33 with every sum", [&] {
-             auto r = std::make_unique<TPDFReportLepinguteTHYksustes>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->TLAndmed = nimed;
-             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiLisatasuSum};
-             r->Toolepingud = lepingud;
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
-        {"34 with every sum and line", [&] {
-             auto r = std::make_unique<TPDFTootundideAnalyytikaSummaReport>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->TLAndmed = nimed;
-             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH};
-             r->IlmaAnalyytikata = r->TLSummaRida = true;
-             r->Toolepingud = lepingud;
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
-        {"39 of every project with its sub-projects", [&] {
-             auto r = std::make_unique<TPDFProjektideSummad>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->AinultPeaprojektid = false;
-             r->Toolepingud = Ref<IBOList>(static_cast<IEditableBOList*>(projektid.get()));
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
-        {"20 with every block", [&] {
-             auto r = std::make_unique<TPDFToolepingProjektides>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->SumRow = r->GrandTotal = r->PyhadeTunnid = true;
-             r->Toolepingud = lepingud;
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }, {}, 1.5},
-        {"28 with the hours of every part", [&] { return tasu(TTasuTundideItems{thiKokku, thiPaeva, thiOhtu, thiOo}, true); }},
-        {"28 with the total only", [&] { return tasu(TTasuTundideItems{thiKokku}, false); }},
-        {"32 of the first unit", [&] {
-             auto r = std::make_unique<TPDFAllyksuseTootunnidReport>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->Allyksus = OPFService->Get<IBOAllyksus>(1);
-             r->TLAndmed = TColumnsTootaja{ctkEesnimi, ctkPerenimi, ctkKood, ctkAllyksus};
-             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH};
-             r->Toolepingud = lepingud;
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
+        {"29 over the year's months", [&] { return m.KuudeTabelid(markidega, 0, kuuSummad); }},
+        {"29 with a column per day", [&] { return m.KuudeTabelid(markidega, 1, kuuSummad); }},
+        {"30 on the 10th", [&] { return m.PaevaGraafik({lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH}); }, pdflayout::hourLineUnderABar},
+        {"31 with its information rows",
+         [&] { return m.Inforead(TInforead{iriVahNimi, iriAlgLopKell, iriTooH, iriAllyksus, iriLisatasuSum}, {lsiTooH, lsiNormH, lsiYleH}); }},
+        {"33 with every sum", [&] { return m.TunnidYksustes({lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiLisatasuSum}); }},
+        {"34 with every sum and line", [&] { return m.Analyytika({lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH}); }},
+        {"39 of every project with its sub-projects", [&] { return m.ProjektideSummad(false); }},
+        {"20 with every block", [&] { return m.Projektides(); }, {}, 1.5},
+        {"28 with the hours of every part", [&] { return m.TasuliigiTunnid(TTasuTundideItems{thiKokku, thiPaeva, thiOhtu, thiOo}, true); }},
+        {"28 with the total only", [&] { return m.TasuliigiTunnid(TTasuTundideItems{thiKokku}, false); }},
+        {"32 of the first unit", [&] { return m.YksuseTunnid({lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH}); }},
         {"37 over the month", [&] {
-             auto r = std::make_unique<TPDFPerioodiSummadReport>();
-             r->Alates = encodeDate(aasta, kuu, 1);
-             r->Kuni = encodeDate(aasta, kuu, 31);
+             auto r = m.PerioodiSummad({lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiTooP, lsiHaigeP, lsiPuhkusP, lsiLahetP});
              r->TLAndmed = TColumnsTootaja{ctkEesnimi, ctkPerenimi};
-             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiTooP, lsiHaigeP, lsiPuhkusP, lsiLahetP};
-             r->Toolepingud = lepingud;
              return std::unique_ptr<TBasePDFReport>(std::move(r));
          }},
-        {"38 of units and departments", [&] {
-             auto r = std::make_unique<TPDFStruktuuriKoondReport>();
-             r->Aasta = aasta;
-             r->Kuu = kuu;
-             r->SumColumns = {lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiTooP, lsiHaigeP};
-             return std::unique_ptr<TBasePDFReport>(std::move(r));
-         }},
+        {"38 of units and departments", [&] { return m.Struktuur({lsiPaevaH, lsiOhtuH, lsiOoH, lsiTooH, lsiPyhaH, lsiTooP, lsiHaigeP}); }},
     };
     for (const Run& run : runs) {
         std::unique_ptr<TBasePDFReport> r = run.make();
@@ -1659,6 +1544,11 @@ TEST_F(SumDialogs, NoFigureOfTheDemoMonthRunsOverItsNeighbour)
         const QStringList found = pdflayout::overlaps(*r, 0.05, run.accepted, run.clearance);
         EXPECT_TRUE(found.isEmpty()) << run.what << ":\n" << found.mid(0, 20).join(u'\n').toStdString();
     }
+    // Three weeks a line with the extra pay are wider than an A4 sheet: the run says so instead of running
+    // the sums off the paper.
+    QTemporaryDir dir;
+    EXPECT_TRUE(messageOf<EAppError>([&] { a4(3, true, psA4)->SaveToFile(dir.filePath(QStringLiteral("r.pdf"))); })
+                    .contains(QStringLiteral("ei mahu lehele")));
 }
 
 // The timesheet of the demo month laid out in each form a planner prints it in: one line and two lines a
@@ -2222,6 +2112,80 @@ TEST_F(GraafikDialog, TheDayChartOfAUnitRunsThroughTheLauncher)
 }  // namespace
 
 namespace {
+
+// The day chart's date starts where its package's date default puts it, a date code or what a SELECT
+// default gave, as in the generated dialogs; today without a default.
+TEST_F(GraafikDialog, TheDayChartDialogStartsAtItsPackagesDateDefault)
+{
+    // A SELECT default runs under the run host's progress dialog.
+    reptest::RecordingRunHost host;
+    const QDate today = toQDate(FormToday());
+    struct Case {
+        const char* what;
+        QByteArray kuupaev;
+        QDate shown;
+    };
+    const Case cases[] = {
+        {"a SELECT default", "default=SELECT CAST('2025-12-10' AS DATE) FROM RDB$DATABASE\r\n", QDate(2025, 12, 10)},
+        {"the code of last month's last day", "default=3\r\n", QDate(today.year(), today.month(), 1).addDays(-1)},
+        {"the code of this month's first day", "default=6\r\n", QDate(today.year(), today.month(), 1)},
+        {"no default", "", today},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("DELETE FROM TAB_REP_Usr_Params"));
+        const Ref<IBOSysReport> report =
+            stored(95, QStringLiteral("Päeva graafik"), "[Päeva graafik]\r\nask=kuupaev\r\n[kuupaev]\r\ntype=rptDate\r\n" + c.kuupaev);
+        TPDFReportPaevaGraafikud r;
+        TFDlgPDFRepPaevaGraafikWnd dlg;
+        dlg.InitReportParameters(r);
+        TReportParamEng engine(report.get());
+        QDate shown;
+        whenModal<TFDlgPDFRepPaevaGraafikWnd>(qApp, [&](TFDlgPDFRepPaevaGraafikWnd* d) {
+            shown = toQDate(d->DEKuupaev->Date());
+            pressOk(d);
+        });
+        ASSERT_EQ(dlg.AskParamValues(engine), 1) << c.what;
+        dlg.AssignParametersToReport(r);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(toQDate(r.Kuupaev), c.shown) << c.what;
+        EXPECT_EQ(engine.GetParameterByName(QStringLiteral("kuupaev"))->Value().toDate(), c.shown) << c.what;
+    }
+}
+
+// Keys typed on while the contract's find dialog opens from the first of them reach the dialog's field:
+// "Koppel" typed quickly is searched as "Koppel", not as "K" with what came after the dialog showed.
+TEST_F(GraafikDialog, TheContractsFindKeepsTheKeysTypedWhileItOpens)
+{
+    TFDlgPDFRepTLGraafikudWnd d;
+    d.show();
+    d.activateWindow();
+    pumpEvents();
+    d.CETooleping->Edit()->setFocus();
+    pumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d.CETooleping->Edit());
+    QString searched;
+    whenModal<TFDlgFindToolepingWnd>(qApp, [&](TFDlgFindToolepingWnd* f) {
+        searched = f->EPerenimi()->text();
+        f->ActBtnClose()->trigger();
+    });
+    // All six keys wait in the queue, as keys typed faster than the dialog opens do; the first opens it.
+    const QString typed = QStringLiteral("Koppel");
+    for (const QChar c : typed)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(d.windowHandle(), new QKeyEvent(type, Qt::Key_A + (c.toUpper().unicode() - u'A'), Qt::NoModifier, QString(c)));
+    pumpEvents();
+    EXPECT_EQ(searched, typed);
+    // Nothing was kept for a later dialog, and a key now opens the find again with itself alone.
+    searched.clear();
+    whenModal<TFDlgFindToolepingWnd>(qApp, [&](TFDlgFindToolepingWnd* f) {
+        searched = f->EPerenimi()->text();
+        f->ActBtnClose()->trigger();
+    });
+    QCoreApplication::postEvent(d.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("T")));
+    pumpEvents();
+    EXPECT_EQ(searched, QStringLiteral("T"));
+    d.hide();
+}
 
 TEST_F(GraafikDialog, TheContractMonthsDialogNeedsAContractAndAnOrderedRangeAndKeepsItsChoices)
 {

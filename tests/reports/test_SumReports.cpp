@@ -146,14 +146,24 @@ TEST_F(SumReports, TheUnitsHoursAreEachContractsMonthInTheUnitWithTheirTotals)
     EXPECT_TRUE(back.text.contains(QStringLiteral("Kokku 2 töölepingut")));
     EXPECT_EQ(r->SumTotals, (std::vector<qint64>{1320 * 10000, 0, 480 * 10000, 1800 * 10000, 480 * 10000, 1234500}));
     EXPECT_EQ(r->CellTexts[0], (std::vector<QString>{QStringLiteral("Tamm SA"), QStringLiteral("Tamm SB")}));
-    // Each caption rises at 45 degrees from the table's top line (842 - 43 - 24 - 1).
-    const QRegularExpression turned(QStringLiteral("0\\.71 0\\.71 -0\\.71 0\\.71 (\\d+) 774 Tm"));
+    // Each caption rises at 45 degrees from the table's top line, which stands low enough for the highest
+    // caption to end under the top margin (842 - 43), under 842 - 43 - 24 - 1 all the same.
+    QStringList captions;
+    for (const quint8 sum : r->SumColumns)
+        captions << GUIConstants().LepinguSummaItemCaptions.value(sum);
+    const qint32 y = std::min(774, 842 - 43 - TPDFFlexTableReport::TurnedCaptionsHeight(captions));
+    EXPECT_LT(y, 774);
+    const QRegularExpression turned(QStringLiteral("0\\.71 0\\.71 -0\\.71 0\\.71 (\\d+) %1 Tm").arg(y));
     EXPECT_EQ(QString::fromLatin1(back.raw).count(turned), 6);
     // The first from the middle of the first sum column: the left margin's 48 points, column 0, half the column.
     const auto first = turned.match(QString::fromLatin1(back.raw));
     ASSERT_TRUE(first.hasMatch());
     EXPECT_EQ(first.captured(1).toInt(), 48 + r->FlexColWidths[0] + RoundHalfEven(r->FlexColWidths[1] / 2.0));
-    EXPECT_EQ(r->GetFlexColWidth(0, 6), 595 - 77);
+    // The table and the last caption's reach past it fill the width between the margins.
+    std::vector<TCaptionedColumn> sums;
+    for (int c = 1; c <= 6; ++c)
+        sums.push_back({r->FlexColWidths[size_t(c)], captions.value(c - 1)});
+    EXPECT_EQ(r->GetFlexColWidth(0, 6) + TPDFFlexTableReport::TurnedCaptionsOverhang(sums), 595 - 77);
 
     // In B's unit A's hours and extra pays count for nothing; zero totals of minutes still print.
     auto b = unitReport(s_ub.get(), list({s_a.get(), s_b.get()}));
@@ -264,16 +274,19 @@ TEST_F(SumReports, AnEmptyListPrintsTheTitleAndItsTextOnly)
 
 TEST_F(SumReports, TheLastRowOnANewPageTakesTheTotalsWithIt)
 {
-    // A4 portrait: the first page holds (842 - 43 - 24 - 28) div 9 = 83 rows; the 84th starts page 2.
-    auto r = unitReport(s_ua.get(), list({s_a.get()}, 84));
+    // A4 portrait, rows of 10 points (a name's marked capital stays under the line above): the table starts
+    // where the caption "Töötunnid", rising 30 points, ends under the top margin, 842 - 43 - 30 + 1; the first
+    // page holds (770 - 28) div 10 = 74 rows; the 75th starts page 2.
+    auto r = unitReport(s_ua.get(), list({s_a.get()}, 75));
     r->SumColumns = {lsiTooH};
+    ASSERT_EQ(TPDFFlexTableReport::TurnedCaptionHeight(GUIConstants().LepinguSummaItemCaptions.value(lsiTooH)), 30);
     const ReadBack back = write(*r);
     const QStringList pages = back.text.split(u'\f');
     ASSERT_GE(pages.size(), 2);
-    EXPECT_EQ(pages[0].count(QStringLiteral("Tamm SA")), 83);
+    EXPECT_EQ(pages[0].count(QStringLiteral("Tamm SA")), 74);
     EXPECT_EQ(pages[1].count(QStringLiteral("Tamm SA")), 1);
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("Kokku 84 töölepingut")));
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("2520:00"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Kokku 75 töölepingut")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("2250:00"))) << pages[1].toStdString();
 }
 
 TEST_F(SumReports, SumColumnsThatLeaveNoRoomForTheRowTextEndWithAMessage)

@@ -175,11 +175,13 @@ TEST_F(Tooajatabel, SumColumnWidthAndInvalidRunsOfTheBase)
     auto r = report({s_b.get()});
     r->LaeKuuAndmed();
     std::vector<QString> texts;
-    // B has no sickness days: blank with EmptyWhenZero, still "00" wide.
+    // B has no sickness days: blank with EmptyWhenZero, still as wide as its turned caption needs beside its
+    // neighbours' (wider than "00").
     r->EmptyWhenZero = true;
     const qint32 width = r->InitSumColContent(texts, lsiHaigeP);
     EXPECT_EQ(texts, std::vector<QString>{QString()});
-    EXPECT_EQ(width, r->GetTextWidth(QStringLiteral("00"), ffHelvetica, false, false, 8) + 2);
+    EXPECT_EQ(width, TPDFFlexTableReport::TurnedCaptionPitch());
+    EXPECT_GT(width, r->GetTextWidth(QStringLiteral("00"), ffHelvetica, false, false, 8) + 2);
 
     r->SetFlexColCount(32);
     TPDFPageObject& page = r->Pages().AddPage();
@@ -352,7 +354,17 @@ TEST_F(Tooajatabel, FittedPageTakesTheTableWidthButNeverLessThanThePaper)
         ASSERT_EQ(r->PageGrid().size(), 1u);
         ASSERT_EQ(r->Pages().GetCount(), 1);
         const qint32 margins = RoundHalfEven(r->Margins.Left * PointsPerMillimetre) + RoundHalfEven(r->Margins.Right * PointsPerMillimetre);
-        const qint32 width = std::max(595, r->GetFlexColWidth(0, r->GetFlexColCount() - 1) + margins);
+        // The last sum's turned caption stays on the page too: what it reaches past the table widens the page.
+        std::vector<TCaptionedColumn> sums;
+        for (int c = r->GetFlexColCount() - int(r->SumColumns.size()) - (extra ? 1 : 0); c < r->GetFlexColCount(); ++c) {
+            const bool sum = c < r->GetFlexColCount() - (extra ? 1 : 0);
+            sums.push_back({r->FlexColWidths[size_t(c)],
+                            sum ? GUIConstants().LepinguSummaItemCaptions.value(r->SumColumns[sums.size()]) : r->ExtraColCaption});
+        }
+        const qint32 overhang = TPDFFlexTableReport::TurnedCaptionsOverhang(sums);
+        // (The extra column takes the rest of the layout width, which covers the caption before it.)
+        EXPECT_EQ(overhang > 0, !extra);
+        const qint32 width = std::max(595, r->GetFlexColWidth(0, r->GetFlexColCount() - 1) + margins + overhang);
         EXPECT_EQ(r->CustomPageWidth, width);
         EXPECT_TRUE(back.raw.contains("/MediaBox [0 0 " + PDFInt(width) + ' ' + PDFInt(842) + "]")) << extra;
         // The page label stands on the written page.
@@ -395,13 +407,16 @@ TEST_F(Tooajatabel, TwoLineRowsAreTwentyPointsHigh)
 TEST_F(Tooajatabel, SignaturesMoveToAPageOfTheirOwnWhenRowsFillThePage)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
-    // A3 landscape is 842 high; the table starts 43 + 18 below the top, the header takes 10 and the sheet's
-    // label 6 at the bottom: 76 rows leave 5 points, 71 rows 55 points.
+    // A3 landscape is 842 high; the header's lower line stands low enough for the highest sum caption ("Kuu
+    // ületunnid" rises 39 points) to end under the top margin of 43: the table starts 43 + 39 - 10 below the
+    // top, under the title's 18; the header takes 10 and the sheet's label 6 at the bottom: 75 rows leave 4
+    // points, 69 rows 64 points, room for the signatures' 55.
     struct Case {
         int rows;
         size_t pages;
     };
-    for (const Case c : {Case{76, 2}, Case{71, 1}}) {
+    ASSERT_EQ(TPDFFlexTableReport::TurnedCaptionHeight(GUIConstants().LepinguSummaItemCaptions.value(lsiYleH)), 39);
+    for (const Case c : {Case{75, 2}, Case{69, 1}}) {
         auto r = report({});
         Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
         for (int i = 0; i < c.rows; ++i)
@@ -576,7 +591,8 @@ TEST_F(TooajatabelA4, CalendarFormOnA4LandscapeWithExtraPaysAndTotals)
     EXPECT_EQ(r->TLRowCount, 3);
     // Contract data, 14 weekday columns, three sums, two extra pays, the extra column.
     EXPECT_EQ(r->GetFlexColCount(), 1 + 14 + 3 + 2 + 1);
-    EXPECT_EQ(r->RowHeight, 3 * 9);
+    // Week lines of 10 points: a name's marked capital stays under the line above it.
+    EXPECT_EQ(r->RowHeight, 3 * 10);
     EXPECT_TRUE(back.raw.contains("(Leht 1) Tj"));
     EXPECT_TRUE(back.raw.contains("(Kokku 2 t\xf6\xf6lepingut) Tj"));
     EXPECT_TRUE(back.raw.contains("(123.45) Tj"));
@@ -655,8 +671,8 @@ TEST_F(Inforead, ASicknessDayIsOneCentredNameInTheSicknessColour)
     r->Inforead = TInforead{iriVahNimi, iriAlgKell, iriTooH};
     r->PaperSize = psA3;
     const ReadBack back = write(*r);
-    // Rows of 3 x 9 points; one paper column on A3 landscape.
-    EXPECT_EQ(r->RowHeight, 27);
+    // Rows of 3 x 10 points (a marked capital stays under the line above); one paper column on A3 landscape.
+    EXPECT_EQ(r->RowHeight, 30);
     EXPECT_EQ(r->ShiftRowCount, 3);
     const QByteArray name = s_haigus->Description().toLatin1();
     EXPECT_EQ(back.raw.count("(" + EscapePDFText(name) + ") Tj"), 1) << name.constData();

@@ -77,6 +77,7 @@ protected:
         return OPFService->Get<ISystemUser>(id);
     }
 
+    // The login's roles: its own and the report readers' (WEX_ARUANNE), which every login holds beside it.
     static QStringList grantedRoles(const QString& login)
     {
         return column(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' "
@@ -207,7 +208,7 @@ TEST_F(SystemUsers, SaveWritesRowGrantAndAccessRowsAndReadsBack)
     const TBOID id = u->GetID();
     ASSERT_GT(id, 19);
 
-    EXPECT_EQ(grantedRoles(QStringLiteral("PLANEERIJA1")), QStringList{"WEX_PLANEERIJA"});
+    EXPECT_EQ(grantedRoles(QStringLiteral("PLANEERIJA1")), (QStringList{"WEX_ARUANNE", "WEX_PLANEERIJA"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT UserName, FirstName, LastName, AYksLPK, OsakLPK, Export FROM SYS_WEX_Users "
                                   "WHERE UID = %1").arg(id)),
               QStringList{"planeerija1|Mari|Maasikas|1|2|T"});
@@ -243,7 +244,7 @@ TEST_F(SystemUsers, SaveWritesRowGrantAndAccessRowsAndReadsBack)
     s->SetRoll(role(5));
     s->SetLPKAllyksused(lpkAll);
     s->Save();
-    EXPECT_EQ(grantedRoles(QStringLiteral("PLANEERIJA1")), QStringList{"WEX_SISESTAJA"});
+    EXPECT_EQ(grantedRoles(QStringLiteral("PLANEERIJA1")), (QStringList{"WEX_ARUANNE", "WEX_SISESTAJA"}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_UsrR_Allyksus WHERE UserID = %1").arg(id)), "0");
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_UsrR_Osakond WHERE UserID = %1").arg(id)), "1");
 }
@@ -265,7 +266,7 @@ TEST_F(SystemUsers, FailedSaveLeavesNoRowNoGrantNoAccessRows)
     // Mended, the same object saves.
     u->SetAllyksused(listOf(IBOAllyksus::iid(), {a.get()}));
     u->Save();
-    EXPECT_EQ(grantedRoles(QStringLiteral("TAGASI1")), QStringList{"WEX_PLANEERIJA"});
+    EXPECT_EQ(grantedRoles(QStringLiteral("TAGASI1")), (QStringList{"WEX_ARUANNE", "WEX_PLANEERIJA"}));
 }
 
 TEST_F(SystemUsers, NamesThatAreNoIdentifiersAreRefusedBeforeAnythingRuns)
@@ -321,7 +322,7 @@ TEST_F(SystemUsers, BuiltInAdministratorSavesWithAllAccessAndRights)
     EXPECT_EQ(rows(QStringLiteral("SELECT AYksLPK, OsakLPK, Export, Import, GrPlanKinnit, Lisatasud, LTasuNaeb, GrMuut, IK "
                                   "FROM SYS_WEX_Users WHERE UID = 2")),
               QStringList{"3|3|T|T|T|T|T|F|F"});
-    EXPECT_EQ(grantedRoles(QStringLiteral("DOROROZO")), QStringList{"WEX_ADMIN"});
+    EXPECT_EQ(grantedRoles(QStringLiteral("DOROROZO")), (QStringList{"WEX_ADMIN", "WEX_ARUANNE"}));
 }
 
 TEST_F(SystemUsers, InputRoutinesForEveryRoleButTheViewers)

@@ -2,30 +2,23 @@
 // unit's month, B changes, adds and deletes items and activities, A reads the month again and then holds
 // what a fresh workstation reads, sums included; A's own unsaved change stays as A left it.
 
+#include "ServerSupport.h"
+
 #include "domain/BOAllyksus.h"
 #include "domain/BORegistrid.h"
-#include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOTooleping.h"
-#include "domain/BOVahetus.h"
-#include "domain/PeopleFixture.h"
-#include "domain/RunGlobals.h"
-#include "domain/cEVDateServ.h"
-#include "opf/OPFGlobal.h"
 #include "opf/cBOList.h"
-#include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbStatementCache.h"
 #include "opf/fb/FbTransaction.h"
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
-#include "schedule/BOSystemUser.h"
 #include "schedule/BOTegevus.h"
 #include "schedule/LepinguteKuuGraafikud.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "store/DBCreate.h"
-#include "store/WEXDataManager.h"
 #include "support/AsWorkstation.h"
 #include "support/TestDatabase.h"
 
@@ -40,17 +33,7 @@
 
 namespace {
 
-QString env(const char* name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
-
-struct People : wextest::PeopleDbTest {
-    using PeopleDbTest::allyksus;
-    using PeopleDbTest::amet;
-    using PeopleDbTest::leping;
-    using PeopleDbTest::tooline;
-};
+using namespace servertest;
 
 class ServerReload : public ::testing::Test {
 protected:
@@ -58,45 +41,23 @@ protected:
     {
         if (env("WEX_TEST_SERVER").isEmpty())
             GTEST_SKIP() << "no test server (run through with-private-server.sh)";
-        m_file.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + QStringLiteral("/reload.fdb");
-        m_file.user = QStringLiteral("SYSDBA");
-        m_file.password = env("WEX_TEST_SYSDBA_PASSWORD");
+        m_file = serverFile(QStringLiteral("reload.fdb"));
         wexdb::createDatabase(m_file);
         m_a = login();
         m_b = login();
         // The run-wide objects come from A, as in a program; B reads them the same.
-        OPFService = m_a.get();
-        OPFFilterBuilder = m_a->GetFilterBuilder();
-        SysOptions = newBO<TBOSysOptions>().get();
-        CurrentSysUser = newBO<TSystemUser>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+        publish(m_a.get());
     }
 
     void TearDown() override
     {
-        if (!m_a)
-            return;
-        WorkTimeCalendar.reset();
-        CurrentSysUser.reset();
-        SysOptions.reset();
-        OPFFilterBuilder.reset();
-        OPFService.reset();
-        for (Ref<TWEXDataManager>* dm : {&m_a, &m_b})
-            if (*dm) {
-                (*dm)->clearCaches();
-                dm->reset();
-            }
-        fb::Database db;
-        db.attach(m_file);
-        db.drop();
+        if (m_a)
+            dropWorkstations(m_file, {&m_a, &m_b});
     }
 
     Ref<TWEXDataManager> login(const QString& user = {}, const QString& password = {}, const QString& role = {})
     {
-        Ref<TWEXDataManager> dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(m_file.database));
-        if (!dm->Login(user.isEmpty() ? m_file.user : user, user.isEmpty() ? m_file.password : password, role))
-            throw std::runtime_error("login failed");
-        return dm;
+        return servertest::login(m_file, user, password, role);
     }
 
     // Runs the steps as the workstation: the program reaches its data manager through OPFService.
@@ -194,18 +155,6 @@ protected:
     fb::ConnectParams m_file;
     Ref<TWEXDataManager> m_a, m_b;
 };
-
-Ref<IBOVahetus> vahetus(const QString& nimi, quint16 algus, TBOID liik = vhlToopaev)
-{
-    const Ref<IBOVahetus> v = OPFService->CreateNew<IBOVahetus>();
-    v->SetName(nimi);
-    v->SetTahis(nimi.left(2));
-    v->SetLiik(OPFService->Get<IBOVahetuseLiik>(liik));
-    v->SetAlgMinut(algus);
-    v->SetKestus(480);
-    v->Save();
-    return v;
-}
 
 Ref<IBOGraafikuItm> item(TBOID leping, TBOID vahetus, TDateTime kuupaev)
 {

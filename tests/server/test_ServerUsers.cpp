@@ -10,9 +10,12 @@
 #include "opf/fb/FbUsers.h"
 #include "schedule/BOSystemUser.h"
 #include "store/DBCreate.h"
+#include "store/ReportReader.h"
 #include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
 #include "support/TestHelpers.h"
+
+#include <ibase.h>
 
 #include <gtest/gtest.h>
 
@@ -118,9 +121,9 @@ TEST_F(ServerUsers, LoginGoesWithTheUsersRowsOrNotAtAll)
     EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(SEC$FIRST_NAME) || ' ' || TRIM(SEC$LAST_NAME) FROM SEC$USERS "
                                     "WHERE SEC$USER_NAME = 'LOGIN2'")),
               QStringLiteral("Jüri O'Brien"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'LOGIN2' "
-                                    "AND RDB$PRIVILEGE = 'M'")),
-              QStringLiteral("WEX_PLANEERIJA"));
+    EXPECT_EQ(wextest::column(m_admin, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = "
+                                                      "'LOGIN2' AND RDB$PRIVILEGE = 'M' ORDER BY 1")),
+              (QStringList{QStringLiteral("WEX_ARUANNE"), QStringLiteral("WEX_PLANEERIJA")}));
 
     // A stored user whose login the server lacks gets one with a new password.
     dropUser(m_admin, QStringLiteral("LOGIN2"));
@@ -155,6 +158,67 @@ TEST_F(ServerUsers, LoginGoesWithTheUsersRowsOrNotAtAll)
     dropUser(m_admin, QStringLiteral("LOGIN1"));
     orphan->Delete();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users WHERE UserName = 'LOGIN1'")), "0");
+}
+
+// Report SQL on a server reads in the report readers' role under the user's own login: for a user the
+// program stores (its rights come from its role), the database refuses a generator call and a write. A login
+// with rights of its own (SYSDBA) keeps them: the server checks passwords, so there is no other name to read
+// under, and the check of the text is what guards it. A login made without the role cannot run report SQL.
+TEST_F(ServerUsers, ReportSqlReadsInTheReadersRole)
+{
+    newUser(QStringLiteral("LOGIN2"), QStringLiteral("Teine'2"))->Save();
+    // The login takes its own role, not the readers' it holds beside it.
+    auto* connection = dynamic_cast<TOPFFireBirdDBConnection*>(m_dm->GetDBConnection());
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->GuessUserRole(QStringLiteral("LOGIN2"), QStringLiteral("Teine'2")), QStringLiteral("WEX_PLANEERIJA"));
+    createUser(m_admin, {QStringLiteral("LOGIN1"), QStringLiteral("Vana1"), QString(), QString()});
+    grantRole(m_admin, QStringLiteral("WEX_PLANEERIJA"), QStringLiteral("LOGIN1"));
+    const struct {
+        const char* login;
+        const char* password;
+        const char* role;
+        bool guarded;
+        const char* refused;  // the message's part when the login may not read
+    } cases[] = {
+        {"LOGIN2", "Teine'2", "WEX_PLANEERIJA", true, ""},
+        {"SYSDBA", nullptr, "", false, ""},
+        {"LOGIN1", "Vana1", "WEX_PLANEERIJA", false, "kasutajal \"LOGIN1\" puudub aruannete lugemise roll WEX_ARUANNE"},
+    };
+    const QString before = scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        ConnectParams p = m_file;
+        p.user = QString::fromLatin1(c.login);
+        p.password = c.password ? QString::fromLatin1(c.password) : m_file.password;
+        p.role = QString::fromLatin1(c.role);
+        Database main;
+        main.attach(p);
+        if (*c.refused) {
+            EXPECT_TRUE(wextest::messageOf<EAppError>([&] { wexdb::attachReportReader(main, QStringLiteral("Proov")); })
+                            .contains(QString::fromUtf8(c.refused)));
+            continue;
+        }
+        const wexdb::ReportReader reader = wexdb::attachReportReader(main, QStringLiteral("Proov"));
+        EXPECT_EQ(reader.guarded, c.guarded);
+        EXPECT_EQ(wextest::scalar(*reader.db, QStringLiteral("SELECT TRIM(CURRENT_USER) || '/' || TRIM(CURRENT_ROLE) FROM RDB$DATABASE")),
+                  QString::fromLatin1(c.login) + QStringLiteral("/WEX_ARUANNE"));
+        EXPECT_EQ(wextest::scalar(*reader.db, QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users")),
+                  scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_WEX_Users")));
+        if (!c.guarded)
+            continue;
+        for (const char* sql : {"SELECT GEN_ID(GEN_TAB_Amet, -1000000) FROM RDB$DATABASE", "UPDATE TAB_Amet SET Nimi = Nimi"}) {
+            Transaction tr(*reader.db);
+            try {
+                Statement(tr, QString::fromLatin1(sql), Statement::Markers::Raw).execute();
+                ADD_FAILURE() << "ran: " << sql;
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.hasCode(isc_no_priv)) << sql << ": " << e.message().toStdString();
+            }
+            tr.rollback();
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN_TAB_Amet, 0) FROM RDB$DATABASE")), before);
+    dropUser(m_admin, QStringLiteral("LOGIN1"));
 }
 
 }  // namespace

@@ -3,23 +3,16 @@
 // written. The test runs this executable twice more as the workstations (ComposingWorkstation, which only
 // runs when WEX_COMPOSE_WORKSTATION is set); they meet inside their saves, so without a guard both would save.
 
+#include "ServerSupport.h"
+
 #include "domain/BOAllyksus.h"
-#include "domain/PeopleFixture.h"
 #include "domain/BORegistrid.h"
-#include "domain/BOSysOpt.h"
 #include "domain/BOTooHMeetod.h"
 #include "domain/BOTooleping.h"
-#include "domain/BOVahetus.h"
-#include "domain/RunGlobals.h"
-#include "domain/cEVDateServ.h"
-#include "opf/OPFGlobal.h"
-#include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
 #include "schedule/BOGraafikuKoostamine.h"
-#include "schedule/BOSystemUser.h"
 #include "store/DBCreate.h"
-#include "store/WEXDataManager.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -36,73 +29,7 @@
 
 namespace {
 
-QString env(const char* name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
-
-fb::ConnectParams serverFile(const QString& file)
-{
-    fb::ConnectParams p;
-    p.database = env("WEX_TEST_SERVER") + u':' + env("WEX_TEST_SERVER_DATA") + u'/' + file;
-    p.user = QStringLiteral("SYSDBA");
-    p.password = env("WEX_TEST_SYSDBA_PASSWORD");
-    return p;
-}
-
-// The program's run on the file: its data manager logged in as SYSDBA and the run-wide objects a
-// composition reads.
-class ProgramRun {
-public:
-    explicit ProgramRun(const fb::ConnectParams& file)
-    {
-        m_dm = TBaseDataManager::create<TWEXDataManager>(new TOPFFireBirdDBConnection(file.database));
-        if (!m_dm->Login(file.user, file.password, QString()))
-            throw std::runtime_error("login failed");
-        OPFService = m_dm.get();
-        OPFFilterBuilder = m_dm->GetFilterBuilder();
-        SysOptions = newBO<TBOSysOptions>().get();
-        CurrentSysUser = newBO<TSystemUser>().get();
-        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    }
-    ~ProgramRun()
-    {
-        WorkTimeCalendar.reset();
-        CurrentSysUser.reset();
-        SysOptions.reset();
-        OPFFilterBuilder.reset();
-        OPFService.reset();
-        m_dm->clearCaches();
-    }
-
-private:
-    Ref<TWEXDataManager> m_dm;
-};
-
-// The stored registers a contract needs, made as the people tests make them (they need only the run's data
-// manager).
-struct People : wextest::PeopleDbTest {
-    using PeopleDbTest::allyksus;
-    using PeopleDbTest::amet;
-    using PeopleDbTest::leping;
-    using PeopleDbTest::tooline;
-};
-
-bool waitForFile(const QString& path, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (QFile::exists(path))
-            return true;
-        QThread::msleep(20);
-    }
-    return QFile::exists(path);
-}
-
-void touch(const QString& path)
-{
-    QFile f(path);
-    (void)f.open(QIODevice::WriteOnly);
-}
+using namespace servertest;
 
 // One workstation: composes the month for the contract with its shift once the other is ready too, and waits
 // for the other inside its save (at most a few seconds: a workstation that holds the guard keeps the other
@@ -169,18 +96,8 @@ TEST_F(ServerWorkstations, TwoCompositionsForOneContractAtOnceSaveOneAndRefuseTh
                                                    People::amet(QStringLiteral("KK")), encodeDate(aasta, 1, 1));
         l->Save();
         leping = l->GetID();
-        auto vahetus = [](const QString& nimi, quint16 algus) {
-            const Ref<IBOVahetus> v = OPFService->CreateNew<IBOVahetus>();
-            v->SetName(nimi);
-            v->SetTahis(nimi.left(2));
-            v->SetLiik(OPFService->Get<IBOVahetuseLiik>(vhlToopaev));
-            v->SetAlgMinut(algus);
-            v->SetKestus(480);
-            v->Save();
-            return v->GetID();
-        };
-        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480);
-        ohtu = vahetus(QStringLiteral("Õhtu 10-18"), 600);
+        hommik = vahetus(QStringLiteral("Hommik 08-16"), 480)->GetID();
+        ohtu = vahetus(QStringLiteral("Õhtu 10-18"), 600)->GetID();
     }
 
     QTemporaryDir sync;

@@ -4,6 +4,13 @@
 #include "ShellTestSupport.h"
 
 #include "domain/SysNames.h"
+#include "exchange/windows/FDlgWizStdImport.h"
+#include "exchange/windows/FImportDataWiz.h"
+#include "exchange/windows/FStdImportDef.h"
+#include "exchange/windows/ImpSetupTexts.h"
+#include "exchange/sources/TextTable.h"
+#include "domain/BOStdImpDef.h"
+#include "exchange/windows/FWizDlgSaveKelmoPalk.h"
 #include "domain/TypGrView.h"
 #include "forms/base/FormEnv.h"
 #include "forms/base/QtLanguage.h"
@@ -23,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,6 +145,9 @@ const QList<WindowCase>& windowCases()
         {"extra pays wizard", [] { return new TFWizDlgLisatasuAddWnd(2025, 12, {}); }},
         {"activity wizard", [] { return new TFWizDlgAddTegevusWnd(2025, 12, {}); }},
         {"month lock", [] { return new TFDlgAvaLukustaKuuWnd; }},
+        {"payroll file", [] { return new TFWizDlgSaveKelmoPalkWnd(2025, 12, {}); }},
+        {"import wizard", [] { return new TFImportDataWizDlgWnd; }},
+        {"standard import wizard", [] { return new TFDlgWizStdImportWnd; }},
     };
     return cases;
 }
@@ -147,7 +158,7 @@ const QStringList& sameInBoth()
     static const QStringList words{QStringLiteral("OK"), QStringLiteral("Info"), QStringLiteral("Filter"),
                                    QStringLiteral("Filter:"), QStringLiteral("Paranoia"), QStringLiteral("Kelmo"),
                                    QStringLiteral("Font"), QStringLiteral("Server"), QStringLiteral("Port"),
-                                   QStringLiteral("Import"), QStringLiteral("English"),
+                                   QStringLiteral("Import"), QStringLiteral("English"), QStringLiteral("Standard import"),
                                    // The language choice names each language in its own words.
                                    QStringLiteral("Eesti keel")};
     return words;
@@ -221,6 +232,44 @@ TEST_F(ShellEnglishWindows, AnEnglishLoginShowsNoEstonianCaptionAndAnEstonianOne
         EXPECT_TRUE(left.isEmpty()) << c.name << ": " << left.join(QStringLiteral(" | ")).toStdString();
     }
     EXPECT_EQ(shownAs("uilEstonian"), estonian);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// The import windows' kinds of data and the source's warning about a file's letters follow the login's language.
+TEST_F(ShellEnglishWindows, TheImportKindsAndTheSourcesWarningFollowTheLanguage)
+{
+    MsgRecorder boxes;
+    const sources::SourceTable table = sources::parseTextTable(QStringLiteral("nimi\nÕun\n").toUtf8(),
+                                                               {QStringLiteral("CharacterSet=ANSI")}, QStringLiteral("puu.csv"));
+    ASSERT_EQ(table.warnings.size(), 1);
+    const auto kinds = [](QComboBox* list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        return items;
+    };
+    QMap<QString, QStringList> shown;
+    for (const char* language : {"uilEstonian", "uilEnglish"}) {
+        ReleaseLogin();
+        setLanguage(language);
+        ASSERT_TRUE(login(QStringLiteral("DOROROZO")));
+        TFImportDataWizDlgWnd wizard;
+        QWidget host;
+        TFStdImportDefWnd definition(&host, IBOStandardImport::iid());
+        EXPECT_EQ(kinds(wizard.CBObject()), kinds(definition.CBObjekt)) << language;
+        shown[QString::fromLatin1(language)] = kinds(wizard.CBObject()) << SourceWarningsText(table.warnings);
+    }
+    const QStringList et = shown.value(QStringLiteral("uilEstonian")), en = shown.value(QStringLiteral("uilEnglish"));
+    ASSERT_EQ(et.size(), 15);
+    EXPECT_EQ(et.first(), QStringLiteral("Allüksused"));
+    EXPECT_EQ(et.last(), table.warnings[0]);
+    ASSERT_EQ(en.size(), 15);
+    EXPECT_EQ(en.mid(0, 4), (QStringList{QStringLiteral("Departments"), QStringLiteral("Sections"), QStringLiteral("Positions"),
+                                         QStringLiteral("Employees")}));
+    EXPECT_EQ(en.last(), sources::warningInEnglish(table.warnings[0]));
+    const QRegularExpression estonianLetters(QStringLiteral("[õäöüšžÕÄÖÜŠŽ]"));
+    for (const QString& text : en.mid(0, 14))
+        EXPECT_FALSE(et.contains(text) || text.contains(estonianLetters)) << text.toStdString();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 

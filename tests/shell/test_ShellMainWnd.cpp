@@ -17,6 +17,7 @@
 #include "exchange/windows/FImpKelmoFail.h"
 #include "exchange/windows/FStdImportDef.h"
 #include "forms/base/FBaseWizard.h"
+#include "forms/base/QtLanguage.h"
 #include "forms/pickers/FFindTooline.h"
 #include "opf/IniFile.h"
 #include "opf/cBOList.h"
@@ -250,12 +251,22 @@ TEST_F(ShellMainWnd, InputBeforeTheSecondTickKeepsTheWindowAndTheExitQuestionIsA
     wnd->close();
     EXPECT_TRUE(wnd->isVisible());
     EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas soovid programmist väljuda?"));
-    // An English user is asked in English, as the box's buttons are.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Jah"));
+    // The question speaks the language of the box's buttons: right after the switch to English in the settings
+    // (which reaches Qt's texts at the next login) it stays Estonian over "Jah" and "Ei" ...
     sysSetup().SetUILanguage(uilEnglish);
     boxes.answers = {TMsgAnswer::No};
     wnd->close();
     EXPECT_TRUE(wnd->isVisible());
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("Kas soovid programmist väljuda?"));
+    // ... and is English over "Yes" and "No" once the login is English.
+    SetQtLanguage(uilEnglish);
+    boxes.answers = {TMsgAnswer::No};
+    wnd->close();
+    EXPECT_TRUE(wnd->isVisible());
     EXPECT_EQ(boxes.texts.last(), QStringLiteral("Do you want to exit the program?"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    SetQtLanguage(uilEstonian);
     sysSetup().SetUILanguage(uilEstonian);
 }
 
@@ -300,8 +311,9 @@ TEST_F(ShellMainWnd, BackupStoresItsDateOnlyWhenItSucceeds)
     QTemporaryDir dir;
     QString target = dir.filePath(QStringLiteral("no/such/folder/x.fbk"));
     QString proposed;
-    wnd->SetSaveFileDialog([&](const QString& title, const QString&, const QString& p, QString*) {
+    wnd->SetSaveFileDialog([&](const QString& title, const QString& filter, const QString& p, QString*) {
         EXPECT_EQ(title, QStringLiteral("Salvesta varukoopia..."));
+        EXPECT_EQ(filter, QStringLiteral("Firebirdi varukoopia (*.fbk);;Firebirdi andmebaas (*.fdb);;Kõik failid (*)"));
         proposed = p;
         return target;
     });
@@ -592,7 +604,7 @@ TEST_F(ShellMainWnd, ThePayrollFileIsOnTheExportMenuForTheExportRight)
 }
 
 // "Standard impordid" stands under "Registrid" for the administrator user only and opens the definitions'
-// register; "Standard import" stands under "Impordi andmed" and the month grid reads its month again after it.
+// register; "Standard import..." stands under "Impordi andmed" and the month grid reads its month again after it.
 TEST_F(ShellMainWnd, TheStandardImportsAreOnTheirMenus)
 {
     MsgRecorder boxes;
@@ -613,16 +625,19 @@ TEST_F(ShellMainWnd, TheStandardImportsAreOnTheirMenus)
             EXPECT_EQ(list->text(), QStringLiteral("Standard impordid"));
             EXPECT_TRUE(wnd->mmRegistrid->actions().contains(list));
             QStringList headers;
+            QString title;
             whenModal<TFBOListDlgWnd>(wnd.get(), [&](TFBOListDlgWnd* dlg) {
                 headers = headersOf(dlg->VTList());
+                title = dlg->windowTitle();
                 dlg->BtnClose()->click();
             });
             list->trigger();
             EXPECT_EQ(headers, (QStringList{QStringLiteral("Nimi"), QStringLiteral("Objekt")}));
+            EXPECT_EQ(title, QStringLiteral("Standard impordid"));
         }
         QAction* wizard = wnd->MenuItem(QStringLiteral("miStandardImportWiz"));
         ASSERT_TRUE(wizard);
-        EXPECT_EQ(wizard->text(), QStringLiteral("Standard import"));
+        EXPECT_EQ(wizard->text(), QStringLiteral("Standard import..."));
         EXPECT_TRUE(wnd->miImpordiAndmed->actions().contains(wizard));
         // Offered only while a definition exists to be picked.
         {

@@ -3,6 +3,8 @@
 
 #include "ShellTestSupport.h"
 
+#include "shell/MainMenuLaunchers.h"
+
 #include "shell/FWEXLogin.h"
 #include "shell/lngEN.h"
 
@@ -334,6 +336,7 @@ TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
 
     // The latest month the demo has schedules in.
     const QDate last = QDate::fromString(scalar(QStringLiteral("SELECT MAX(Kuupaev) FROM TAB_Graafik")), Qt::ISODate);
+    InstallMainMenuWizards();
     auto wnd = mainWindow(quint16(last.year()), quint16(last.month()));
     wnd->FinishConstruction();
     QStringList menus;
@@ -350,6 +353,13 @@ TEST_F(ShellEnglish, AnEnglishUserGetsEnglishNamesTextsAndMenus)
     EXPECT_EQ(wnd->MenuItem(QStringLiteral("miTooVahetused"))->text(), QStringLiteral("Shifts"));
     // Not translated: the export submenu's items.
     EXPECT_EQ(wnd->MenuItem(QStringLiteral("miSalvestaGraafik"))->text(), QStringLiteral("Salvesta graafik..."));
+    // The import submenu's are.
+    QStringList imports;
+    for (QAction* a : wnd->miImpordiAndmed->actions())
+        imports << a->text();
+    EXPECT_EQ(imports, (QStringList{QStringLiteral("Import absences from the Kelmo file"),
+                                    QStringLiteral("Import employees from the Kelmo file"),
+                                    QStringLiteral("Standard import..."), QStringLiteral("Import...")}));
 
     // The month window in English, the unit's and then one employee's month.
     wnd->show();

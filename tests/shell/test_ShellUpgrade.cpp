@@ -8,6 +8,8 @@
 #include "shell/FDlgUpgradeDBProgr.h"
 
 #include "domain/BOSysOpt.h"
+#include "opf/OPFGlobal.h"
+#include "opf/OPFIntf.h"
 #include "opf/fb/FbScript.h"
 
 #include <QDir>
@@ -61,19 +63,24 @@ TEST(ShellUpgradeChain, TheChainTakesTheLargestStepsAndStopsAtAGap)
         bool found;
         QStringList steps;
     } cases[] = {
-        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"), QStringLiteral("150-151"),
-                     QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155")}},
-        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"),
-                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"),
-                     QStringLiteral("154-155")}},
-        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"),
-                     QStringLiteral("153-154"), QStringLiteral("154-155")}},
-        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"),
-                     QStringLiteral("154-155")}},
-        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155")}},
-        {152, true, {QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155")}},
-        {153, true, {QStringLiteral("153-154"), QStringLiteral("154-155")}},
-        {154, true, {QStringLiteral("154-155")}},
+        {147, true, {QStringLiteral("147-148"), QStringLiteral("148-149"), QStringLiteral("149-150"),
+                     QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"),
+                     QStringLiteral("153-154"), QStringLiteral("154-155"), QStringLiteral("155-156")}},
+        {145, true, {QStringLiteral("145-147"), QStringLiteral("147-148"), QStringLiteral("148-149"),
+                     QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"),
+                     QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155"),
+                     QStringLiteral("155-156")}},
+        {149, true, {QStringLiteral("149-150"), QStringLiteral("150-151"), QStringLiteral("151-152"),
+                     QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155"),
+                     QStringLiteral("155-156")}},
+        {150, true, {QStringLiteral("150-151"), QStringLiteral("151-152"), QStringLiteral("152-153"),
+                     QStringLiteral("153-154"), QStringLiteral("154-155"), QStringLiteral("155-156")}},
+        {151, true, {QStringLiteral("151-152"), QStringLiteral("152-153"), QStringLiteral("153-154"),
+                     QStringLiteral("154-155"), QStringLiteral("155-156")}},
+        {152, true, {QStringLiteral("152-153"), QStringLiteral("153-154"), QStringLiteral("154-155"),
+                     QStringLiteral("155-156")}},
+        {153, true, {QStringLiteral("153-154"), QStringLiteral("154-155"), QStringLiteral("155-156")}},
+        {154, true, {QStringLiteral("154-155"), QStringLiteral("155-156")}},
         {146, false, {}},
         {129, false, {}},
     };
@@ -586,6 +593,28 @@ TEST_F(ShellUpgradeRun, TheNotesStepGivesEachNoteItsTransaction)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_GrMuutus WHERE Tx IS NOT NULL")), QStringLiteral("1"));
 }
 
+// A database of structure 155 has no role for report SQL: the step makes it with its rights and gives it to
+// every login of the program, whose session still takes its own role. Run twice, it leaves the same structure.
+TEST_F(ShellUpgradeRun, TheReportReadersStepGivesTheRoleToEveryLogin)
+{
+    TestDatabase fresh(TestDatabase::Content::Wex);
+    const QStringList want = structureOf(fresh.db());
+    exec(QStringLiteral("DROP ROLE WEX_ARUANNE"));
+    ASSERT_NE(structureOf(db()), want);
+    for (int kord = 0; kord < 2; ++kord)
+        upgradeFrom(155, QStringLiteral("Aruannete päringute lugemisroll 155-156"), want);
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT DISTINCT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = "
+                                          "'WEX_ARUANNE' AND RDB$PRIVILEGE = 'M' AND RDB$USER <> 'WEX_LUGEJA' ORDER BY 1")),
+              column(db(), QStringLiteral("SELECT DISTINCT UPPER(TRIM(UserName)) FROM SYS_WEX_Users ORDER BY 1")));
+    const QString own = scalar(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'DEMO' AND "
+                                              "RDB$PRIVILEGE = 'M' AND RDB$RELATION_NAME <> 'WEX_ARUANNE'"));
+    ASSERT_FALSE(own.isEmpty());
+    ASSERT_TRUE(login(QStringLiteral("DEMO")));
+    auto* internal = dynamic_cast<IOPFInternalService*>(OPFService.get());
+    ASSERT_TRUE(internal);
+    EXPECT_EQ(internal->GetDBConnection()->GetRoleName(), own);
+}
+
 TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
 {
     QTemporaryDir dir;
@@ -632,6 +661,19 @@ TEST_F(ShellUpgrade, AScriptFileOrTheFirstSqlEntryOfAZip)
     whenModal<TFDlgUpgradeDBProgrWnd>(wnd.get(), [](TFDlgUpgradeDBProgrWnd* dlg) { static_cast<QDialog*>(dlg)->reject(); });
     wnd->miExecScriptClick();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update skripti suurus on 0 baiti!")});
+
+    // A script that runs ends saying so, under the title of a script run, not of a structure upgrade.
+    file = dir.filePath(QStringLiteral("a.sql"));
+    QStringList said;
+    const TMsgHandler before = SetMsgHandler([&said](QWidget* parent, const TMsgRequest& r) {
+        said << (parent ? parent->windowTitle() : QString()) + QStringLiteral(": ") + r.text;
+        if (auto* dlg = qobject_cast<TFDlgUpgradeDBProgrWnd*>(parent))
+            saveWindowShot(dlg, QStringLiteral("ExecScript"));
+        return TMsgAnswer::Ok;
+    });
+    wnd->miExecScriptClick();
+    SetMsgHandler(before);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Skripti käivitamine: Skript \"a.sql\" on käivitatud!")});
 
     // The window still reads.
     EXPECT_FALSE(wnd->VersionLines().isEmpty());
@@ -690,6 +732,9 @@ TEST_F(ShellUpgrade, TheStructureCommandMendsADatabaseLabelledCurrent)
     detachOwn();
     auto wnd = mainWindow(2024, 3);
     pumpEvents();
+    // It opens a window of its own.
+    ASSERT_TRUE(wnd->MenuItem(QStringLiteral("miStruktuur")));
+    EXPECT_EQ(wnd->MenuItem(QStringLiteral("miStruktuur"))->text(), QStringLiteral("Ühtlusta andmebaasi struktuur..."));
     wnd->miStruktuurClick();
     EXPECT_EQ(boxes.texts.value(0), QStringLiteral("Andmebaasi struktuur on uuendatud!")) << boxes.texts.join(u'\n').toStdString();
     EXPECT_FALSE(wnd->VersionLines().isEmpty());

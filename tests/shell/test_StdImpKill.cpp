@@ -103,7 +103,7 @@ TEST_F(StdImpHalfWay, AKilledRunLeavesNoRowAndTheOldDataDir)
 }
 
 // A night job's timeout (SIGTERM) or Ctrl+C (SIGINT): the run rolls back and the program ends on its own, with
-// the failure code 666 (seen as 154), within a few seconds.
+// the failure code 666 (seen as 154), within a few seconds, saying which signal stopped it.
 class StdImpStopSignal : public StdImpHalfWay, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StdImpStopSignal, RollsBackAndEndsWithTheFailureCode)
@@ -116,7 +116,9 @@ TEST_P(StdImpStopSignal, RollsBackAndEndsWithTheFailureCode)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the signal ended the program, not the program itself";
     EXPECT_EQ(child.exitCode(), 666 & 0xFF);
     const QString rest = QString::fromLocal8Bit(child.readAllStandardError());
-    EXPECT_TRUE(rest.contains(QStringLiteral("ebaõnnestus (666)"))) << rest.toStdString();
+    EXPECT_TRUE(rest.contains(QStringLiteral("Standardimport \"Uksed\" katkestati signaaliga %1 (666): andmeid ei salvestatud.")
+                                  .arg(GetParam() == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"))))
+        << rest.toStdString();
     expectNothingStored();
 }
 
@@ -124,6 +126,68 @@ INSTANTIATE_TEST_SUITE_P(Signals, StdImpStopSignal, ::testing::Values(SIGTERM, S
                          [](const ::testing::TestParamInfo<int>& p) {
                              return std::string(p.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
+
+// SIGTERM while the file is still being read: the read stops between its records, the run ends at once with
+// the message that names the signal (not the forced end after the grace), and nothing is stored.
+TEST(StdImpStopWhileReading, TheReadStopsAndTheRunNamesTheSignal)
+{
+    TestDatabase db{TestDatabase::Content::Wex};
+    QTemporaryDir dir;
+    exec(db.db(), QStringLiteral("INSERT INTO TAB_StdImport (UID, Nimi, ImpObj, Driver, SQL, FRCN, DataDir, Schema_ini) VALUES "
+                                 "(GEN_ID(GEN_TAB_StdImport, 1), 'Uksed', 'ilUkseSLogi', 'Text', "
+                                 "'SELECT kaart, uks, aeg FROM [{file_name}]', 'F', '/vana/uksed.csv', "
+                                 "'Format=CSVDelimited' || ASCII_CHAR(10) || 'Col1=kaart Text' || ASCII_CHAR(10) || "
+                                 "'Col2=uks Text' || ASCII_CHAR(10) || 'Col3=aeg DateTime')"));
+    const QString path = dir.filePath(QStringLiteral("uksed.csv"));
+    {
+        // Two million lines: seconds of reading.
+        QByteArray text = "kaart,uks,aeg\n";
+        const QByteArray line = "KR00001,U1,2014-02-14 08:30:00\n";
+        text.reserve(line.size() * 2'000'000 + 20);
+        for (int i = 0; i < 2'000'000; ++i)
+            text += line;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    db.db().detach();
+    QProcessEnvironment env = jobEnvironment();
+    // The run's trace note says when the source is opened and read.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wex.stdimport*.debug=true"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    startWex(child, {QStringLiteral("db=") + db.path(), QStringLiteral("usr=DOROROZO"), QStringLiteral("stdimp=Uksed:") + path,
+                     QStringLiteral("ini=") + dir.filePath(QStringLiteral("wex.ini"))},
+             env);
+    ASSERT_TRUE(child.waitForStarted());
+    child.setReadChannel(QProcess::StandardError);
+    QStringList seen;
+    bool reading = false;
+    while (!reading && child.state() == QProcess::Running) {
+        if (!child.canReadLine() && !child.waitForReadyRead(300000))
+            break;
+        while (child.canReadLine()) {
+            seen << QString::fromLocal8Bit(child.readLine()).trimmed();
+            reading = reading || seen.last().contains(QStringLiteral("driver"));
+        }
+    }
+    ASSERT_TRUE(reading) << seen.join(u'\n').toStdString();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGTERM), 0);
+    ASSERT_TRUE(child.waitForFinished(15000)) << "the run did not end after the signal";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 666 & 0xFF);
+    const QString rest = seen.join(u'\n') + QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_TRUE(rest.contains(QStringLiteral("Standardimport \"Uksed\" katkestati signaaliga SIGTERM (666): andmeid ei salvestatud.")))
+        << rest.toStdString();
+    // Stopped in the read: neither the forced end nor the rows' check came.
+    EXPECT_FALSE(rest.contains(QStringLiteral("töö ei peatunud"))) << rest.toStdString();
+    EXPECT_FALSE(rest.contains(QStringLiteral("Andmete kontroll"))) << rest.toStdString();
+    validatesAfterKill(db.path());
+    EXPECT_EQ(readAfterKill(db.path(), QStringLiteral("SELECT COUNT(*) FROM TAB_TsooniLog")), QStringLiteral("0"));
+    EXPECT_EQ(readAfterKill(db.path(), QStringLiteral("SELECT DataDir FROM TAB_StdImport WHERE Nimi = 'Uksed'")),
+              QStringLiteral("/vana/uksed.csv"));
+    db.db().attach(db.params());
+}
 
 // The window program asked to stop (a logout script, a desktop session ending): it leaves its loop and ends with
 // 128 and the signal's number, not by the signal.

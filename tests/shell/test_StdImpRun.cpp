@@ -65,7 +65,8 @@ TEST_F(StdImpRun, TheRunStoresTheRowsAndTellsWhatItSkipped)
     const WexRun r = stdimp(QStringLiteral("DOROROZO"), QStringLiteral("UKSED:") + m_file);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Standardimport \"UKSED\": loeti 3 rida, salvestati 2 rida."))) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Vahele jäeti 1 rida:\nRida 2 (Uksesüsteemi logi, NJ2): \"UkseID\" ei tohi olla "
+    // The row by its line in the file: the header is line 1.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Vahele jäeti 1 rida:\nRida 3 (Uksesüsteemi logi, NJ2): \"UkseID\" ei tohi olla "
                                               "väärtustamata")))
         << r.err.toStdString();
     EXPECT_EQ(read(QStringLiteral("SELECT LIST(Kaart, ',') FROM (SELECT Kaart FROM TAB_TsooniLog ORDER BY UID)")),

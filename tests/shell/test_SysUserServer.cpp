@@ -7,6 +7,7 @@
 #include "shell/windows/FSysUsrStructObjs.h"
 
 #include "domain/BOAllyksus.h"
+#include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
 #include "domain/BOTooleping.h"
@@ -14,9 +15,12 @@
 #include "forms/base/DataDlgs.h"
 #include "forms/base/FBaseDataDlg.h"
 #include "opf/OPFGlobal.h"
+#include "opf/OPFFilterBuilder.h"
+#include "opf/cBOList.h"
 #include "opf/fb/FbDatabase.h"
 #include "opf/fb/FbError.h"
 #include "opf/fb/FbUsers.h"
+#include "schedule/BOVaadeFilter.h"
 #include "store/DBCreate.h"
 #include "support/TestDatabase.h"
 #include "support/TestHelpers.h"
@@ -27,6 +31,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
+
+#include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -129,10 +136,11 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
     EditBO(Ref<IBOBase>(OPFService->CreateNew<ISystemUser>().get()), dataWndClass<TFSysUserWnd>());
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = '%1'").arg(Login)), QStringLiteral("1"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '%1' "
-                                    "AND RDB$PRIVILEGE = 'M'")
-                         .arg(Login)),
-              QStringLiteral("WEX_SISESTAJA"));
+    // Its role, and the report readers' every login holds beside it.
+    EXPECT_EQ(wextest::column(m_admin, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES WHERE "
+                                                      "RDB$USER = '%1' AND RDB$PRIVILEGE = 'M' ORDER BY 1")
+                                           .arg(Login)),
+              (QStringList{QStringLiteral("WEX_ARUANNE"), QStringLiteral("WEX_SISESTAJA")}));
     const QString userId = scalar(QStringLiteral("SELECT UID FROM SYS_WEX_Users WHERE UserName = '%1'").arg(Login));
     ASSERT_FALSE(userId.isEmpty());
 
@@ -213,5 +221,119 @@ TEST_F(SysUserServer, AnInputOperatorMadeInTheEditorLogsInWithItsRoleAndUnitList
     EXPECT_EQ(exitCode, 2989);
     EXPECT_EQ(boxes.texts.size(), 1);
 }
+
+// What the user reads when the server refuses, through the program's own login and saves on real logins: a
+// wrong password, a viewer's write, a planner's change of a shared filter (the database procedure's own
+// message), a viewer giving a role. Each text is the Estonian one, without the engine's words.
+struct RefusalCase {
+    const char* name;
+    const char* login;
+    const char* password;  // none: the login's own
+    std::function<void()> act;
+    const char* shown;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+const QString OwnPassword = QStringLiteral("Oma-Parool8");
+
+const RefusalCase refusalCases[] = {
+    {"a wrong password", "VAATLEJA8", "vale-parool", {},
+     "Andmebaasi sisenemine ebaõnnestus.\n\nPalun kontrolli kasutajanime ja parooli.\nNB! Suur- ja väiketähed on "
+     "olulised, kontrolli ega [CapsLock] pole vales olekus!\n\nServer ei tunne seda kasutajanime ja parooli!"},
+    {"the viewer writes a register", "VAATLEJA8", nullptr,
+     [] {
+         Ref<IBOAmet> amet = OPFService->CreateNew<IBOAmet>();
+         amet->SetName(QStringLiteral("Vaatleja amet"));
+         amet->Save();
+     },
+     "Kasutajal ei ole õigust antud operatsiooni teostada!"},
+    {"a planner changes a shared filter", "PLANEERIJA8", nullptr,
+     [] {
+         Ref<IBOFilter> filter = OPFService->CreateNew<IBOFilter>();
+         filter->SetName(QStringLiteral("Kõigi filter"));
+         filter->SetKasutajaID(0);
+         filter->Save();
+     },
+     "Ühiseid filtreid saab muuta ainult administraator!"},
+    {"the viewer gives a role", "VAATLEJA8", nullptr,
+     [] {
+         Ref<TBaseBOList> users = makeRef<TBaseBOList>(ISystemUser::iid(), false);
+         users->Load(users->GetFilterBuilder()->EqualStrings(QStringLiteral("[UserName]"), QStringLiteral("ROLLITU8"), false),
+                     QString());
+         ASSERT_EQ(users->GetCount(), 1);
+         const Ref<ISystemUser> user = users->itemAs<ISystemUser>(0);
+         // As the user editor writes it: every field, the role the administrator's.
+         user->SetEesnimi(QStringLiteral("Rollita"));
+         user->SetRoll(OPFService->Get<ISystemRole>(1).get());
+         user->Save();
+     },
+     "Rolli ei saa anda: kasutaja VAATLEJA8 ei kuulu rolli WEX_ADMIN!"},
+};
+
+class ServerRefusal : public SysUserServer, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    void SetUp() override
+    {
+        SysUserServer::SetUp();
+        if (IsSkipped())
+            return;
+        const auto dropLogins = [this] {
+            for (const char* login : {"VAATLEJA8", "PLANEERIJA8"}) {
+                try {
+                    fb::dropUser(m_admin, QString::fromLatin1(login));
+                } catch (const fb::Error&) {
+                }
+            }
+        };
+        dropLogins();
+        const struct {
+            const char* login;
+            const char* role;
+        } logins[] = {{"VAATLEJA8", "WEX_VAATLEJA"}, {"PLANEERIJA8", "WEX_PLANEERIJA"}, {"ROLLITU8", nullptr}};
+        for (const auto& l : logins) {
+            const QString login = QString::fromLatin1(l.login);
+            if (l.role) {
+                wextest::exec(m_admin, QStringLiteral("CREATE USER %1 PASSWORD '%2'").arg(login, OwnPassword));
+                wextest::exec(m_admin, QStringLiteral("GRANT %1 TO USER %2").arg(QString::fromLatin1(l.role), login));
+            }
+            wextest::exec(m_admin, QStringLiteral("INSERT INTO SYS_WEX_Users (UID, UserName, FirstName, LastName, AYksLPK, "
+                                                  "OsakLPK) VALUES (GEN_ID(GEN_SYS_WEX_Users, 1), '%1', 'Test', '%1', 3, 3)")
+                                       .arg(login));
+        }
+        m_dropLogins = dropLogins;
+    }
+    void TearDown() override
+    {
+        ReleaseLogin();
+        if (m_dropLogins)
+            m_dropLogins();
+        SysUserServer::TearDown();
+    }
+
+    std::function<void()> m_dropLogins;
+};
+
+TEST_P(ServerRefusal, IsToldInEstonianWithoutTheEnginesWords)
+{
+    const RefusalCase& c = GetParam();
+    wextest::MsgRecorder boxes;
+    const bool in = login(QString::fromLatin1(c.login), c.password ? QString::fromUtf8(c.password) : OwnPassword);
+    QString shown;
+    if (!c.act) {
+        EXPECT_FALSE(in);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        shown = boxes.texts.front();
+    } else {
+        ASSERT_TRUE(in) << qPrintable(boxes.texts.join(u'\n'));
+        shown = wextest::messageOf<EAppError>(c.act);
+    }
+    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerRefusal, ::testing::ValuesIn(refusalCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& p) {
+                             return QString::fromLatin1(p.param.name).replace(u' ', u'_').toStdString();
+                         });
 
 }  // namespace

@@ -316,10 +316,11 @@ TEST_F(DemoOrganisation, LastMonthIsApprovedAndLockedThisMonthIsOpen)
 
 TEST_F(DemoOrganisation, UsersWithTheirRolesAndUnits)
 {
-    // The built-in users as the database came, and the demo's two.
+    // The built-in users as the database came, and the demo's two, each with the report readers' role beside its own.
     EXPECT_EQ(rows(sql("SELECT u.UserName, TRIM(p.RDB$RELATION_NAME), u.AYksLPK, u.OsakLPK FROM SYS_WEX_Users u "
-                       "JOIN RDB$USER_PRIVILEGES p ON p.RDB$USER = u.UserName AND p.RDB$PRIVILEGE = 'M' ORDER BY u.UserName")),
-              (QStringList{"DEMO|WEX_PLANEERIJA|3|3", "DOROROZO|WEX_ADMIN|3|3", "SYSDBA|WEX_ADMIN|3|3", "VAATLEJA|WEX_VAATLEJA|1|0"}));
+                       "JOIN RDB$USER_PRIVILEGES p ON p.RDB$USER = u.UserName AND p.RDB$PRIVILEGE = 'M' ORDER BY u.UserName, 2")),
+              (QStringList{"DEMO|WEX_ARUANNE|3|3", "DEMO|WEX_PLANEERIJA|3|3", "DOROROZO|WEX_ADMIN|3|3", "DOROROZO|WEX_ARUANNE|3|3",
+                           "SYSDBA|WEX_ADMIN|3|3", "SYSDBA|WEX_ARUANNE|3|3", "VAATLEJA|WEX_ARUANNE|1|0", "VAATLEJA|WEX_VAATLEJA|1|0"}));
     EXPECT_EQ(column(sql("SELECT a.Nimi FROM SYS_UsrR_Allyksus r JOIN SYS_WEX_Users u ON u.UID = r.UserID "
                          "JOIN TAB_Allyksus a ON a.UID = r.Allyksus WHERE u.UserName = 'VAATLEJA'")),
               QStringList{QStringLiteral("Klienditeenindus")});

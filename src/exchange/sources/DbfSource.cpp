@@ -44,7 +44,7 @@ SourceTable DbfSource::readTable(const QString& name)
     for (const QString& memoFile : QDir(m_folder).entryList({base + QStringLiteral(".dbt")}, QDir::Files))
         if (QFileInfo(memoFile).completeBaseName() == base)
             memo = importtext::readBytes(QDir(m_folder).filePath(memoFile));
-    SourceTable table = parseDbf(importtext::readBytes(path), memo, path);
+    SourceTable table = parseDbf(importtext::readBytes(path), memo, path, m_options.cancelled);
     table.name = QFileInfo(file).completeBaseName();
     return table;
 }

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QtEndian>
 
+#include <cmath>
+
 namespace sources {
 
 namespace {
@@ -92,6 +94,7 @@ QVariant fieldValue(const Field& f, const char* p, int codePage, const MemoFile&
             t.chop(1);
         return decodeCodePage(t, codePage).value_or(QString());
     }
+    // A number or date the field cannot hold is its text (a field of stars is dBase's own overflow: none).
     case 'N':
     case 'F': {
         const QByteArray t = raw.trimmed();
@@ -100,21 +103,26 @@ QVariant fieldValue(const Field& f, const char* p, int codePage, const MemoFile&
         bool ok = false;
         if (f.type == 'N' && f.decimals == 0 && f.length <= 18) {
             const qint64 v = t.toLongLong(&ok);
-            return ok ? QVariant(v) : QVariant();
+            return ok ? QVariant(v) : QVariant(QString::fromLatin1(t));
         }
         const double v = t.toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
+        return ok && std::isfinite(v) ? QVariant(v) : QVariant(QString::fromLatin1(t));
     }
     case 'D': {
         static const MomentFormat dbfDate(QStringLiteral("yyyyMMdd"));
-        const QDate d = dbfDate.date(QString::fromLatin1(raw));
-        return d.isValid() ? QVariant(d) : QVariant();
+        const QString t = QString::fromLatin1(raw).trimmed();
+        if (t.isEmpty() || t == QLatin1String("00000000"))
+            return {};
+        const QDate d = dbfDate.date(t);
+        return d.isValid() ? QVariant(d) : QVariant(t);
     }
     case 'L':
         switch (raw.isEmpty() ? '?' : raw[0]) {
         case 'T': case 't': case 'Y': case 'y': return true;
         case 'F': case 'f': case 'N': case 'n': return false;
-        default: return {};
+        // "?" and a blank are dBase's unknown.
+        case '?': case ' ': return {};
+        default: return QString::fromLatin1(raw.trimmed());
         }
     case 'I':
         return qint64(qFromLittleEndian<qint32>(p));
@@ -152,8 +160,10 @@ ColumnKind kindOf(const Field& f)
 
 }  // namespace
 
-SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memoBytes, const QString& file)
+SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memoBytes, const QString& file,
+                     const std::function<bool()>& cancelled)
 {
+    CancelCheck cancel(cancelled);
     auto broken = [&](const QString& reason) { throwCannotRead(file, reason); };
     const qint64 size = dbf.size();
     if (size < 33)
@@ -212,6 +222,7 @@ SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memoBytes, const Q
     TableBudget budget(file);
     budget.cells(records, fields.size());
     for (qint64 r = 0; r < records; ++r) {
+        cancel();
         const char* rec = dbf.constData() + headerLength + r * recordLength;
         if (*rec == '*')
             continue;
@@ -220,6 +231,8 @@ SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memoBytes, const Q
         for (const Field& f : fields)
             row << fieldValue(f, rec + 1 + f.offset, codePage, memo, budget);
         table.rows << row;
+        // The record's number, as dBase's own tools show it (deleted records counted).
+        table.lines << int(r + 1);
     }
     return table;
 }

@@ -7,10 +7,14 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace sources {
 
 // The table in a .dbf file's bytes; memo holds the .dbt beside it (empty: memo fields read as empty texts).
-// Deleted records are left out; file names the errors.
-SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memo, const QString& file);
+// Deleted records are left out, the others keep their record numbers as their lines; a value its field's type
+// cannot read stays its text; file names the errors. cancelled (when set) is asked as the records are read.
+SourceTable parseDbf(const QByteArray& dbf, const QByteArray& memo, const QString& file,
+                     const std::function<bool()>& cancelled = {});
 
 }  // namespace sources

@@ -5,6 +5,12 @@
 // naming the file.
 
 #include "exchange/sources/ImportSource.h"
+#include "exchange/sources/XlsDates.h"
+
+#include <QTemporaryFile>
+
+#include <memory>
+#include <optional>
 
 namespace sources {
 
@@ -21,12 +27,22 @@ public:
     static QString helperProgram(const SourceOptions& options);
 
 private:
-    // Runs the helper with the arguments and collects what it streams.
-    SourceTable run(const QStringList& arguments, QStringList* tables);
+    // Runs the helper on the file with the arguments and collects what it streams, each value as the helper
+    // sent it.
+    SourceTable run(const QString& file, const QStringList& arguments, QStringList* tables);
+    // The workbook's copy with its date formats masked (XlsDates), made at the first call; empty when the
+    // workbook has no date cells the program reads, so that the helper reads the file itself.
+    QString maskedXls();
+    // The table of the sheet read from the masked copy, its day numbers made moments by the formats the program
+    // read; none when there is no copy or the sheet is not one the program read.
+    std::optional<SourceTable> readXlsMasked(const QString& name, const QStringList& arguments);
 
     Format m_format;
     QStringList m_tables;
     bool m_listed = false;
+    bool m_datesRead = false;
+    std::optional<XlsDates> m_dates;
+    std::unique_ptr<QTemporaryFile> m_masked;
 };
 
 }  // namespace sources

@@ -94,8 +94,7 @@ QString ImportSource::folderOf(const QString& database)
 
 void ImportSource::checkCancelled() const
 {
-    if (m_options.cancelled && m_options.cancelled())
-        throw EAppError(importCancelledMessage());
+    CancelCheck(m_options.cancelled).now();
 }
 
 }  // namespace sources

@@ -1,5 +1,7 @@
 #include "exchange/sources/MomentText.h"
 
+#include <QRegularExpression>
+
 namespace sources {
 
 MomentFormat::MomentFormat(const QString& format) : m_format(format)
@@ -32,22 +34,41 @@ MomentFormat::MomentFormat(const QString& format) : m_format(format)
         qsizetype run = 1;
         while (i + run < format.size() && format[i + run] == c)
             ++run;
-        const bool known = field == 'y' ? run == 4
+        const bool known = field == 'y' ? run == 4 || run == 2
                          : field == 'M' || field == 'd' || field == 'H' || field == 'm' || field == 's' ? run <= 2
                                                                                                        : false;
-        // Names of months and days, two-digit years, 12-hour clocks, fractions: Qt's. So is a field twice over,
-        // and a field of one or two digits right before another field, which only Qt's reading decides.
+        if (field == 'y' && run == 2)
+            m_twoDigitYear = true;
+        // Names of months and days, 12-hour clocks, fractions: Qt's. So is a field twice over, and a field of one
+        // or two digits right before another field, which only Qt's reading decides.
         if (!known || has(field) || (!m_parts.empty() && literal.isEmpty() && m_parts.back().field != 0
                                      && m_parts.back().digits == 1)) {
             m_plain = false;
             break;
         }
         endLiteral();
-        m_parts.push_back({field, field == 'y' ? 4 : int(run), {}});
+        m_parts.push_back({field, int(run), {}});
         m_fields += QLatin1Char(field);
         i += run - 1;
     }
     endLiteral();
+    // Qt reads a two-digit year into the 1900s; its reading is moved into the window too.
+    if (!m_plain) {
+        static const QRegularExpression twoDigits(QStringLiteral("(?<![y'])yy(?!y)"));
+        QString unquoted = format;
+        unquoted.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+        m_twoDigitYear = unquoted.contains(twoDigits);
+    }
+}
+
+int windowedYear(int twoDigits)
+{
+    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
 }
 
 bool MomentFormat::read(QStringView text, Fields& out) const
@@ -73,7 +94,7 @@ bool MomentFormat::read(QStringView text, Fields& out) const
         if (count == 0 || (part.digits != 1 && count != part.digits))
             return false;
         switch (part.field) {
-        case 'y': out.y = value; break;
+        case 'y': out.y = part.digits == 2 ? windowedYear(value) : value; break;
         case 'M': out.M = value; break;
         case 'd': out.d = value; break;
         case 'H': out.H = value; break;
@@ -90,7 +111,8 @@ QDate MomentFormat::date(QStringView text) const
     if (m_plain && has('y') && has('M') && has('d') && !has('H') && !has('m') && !has('s') && read(text, f))
         if (const QDate d(f.y, f.M, f.d); d.isValid())
             return d;
-    return QDate::fromString(text.toString(), m_format);
+    const QDate d = QDate::fromString(text.toString(), m_format);
+    return m_twoDigitYear && d.isValid() && d.year() < 1930 ? d.addYears(100) : d;
 }
 
 QTime MomentFormat::time(QStringView text) const
@@ -108,12 +130,12 @@ QDateTime MomentFormat::dateTime(QStringView text) const
     if (m_plain && has('y') && has('M') && has('d') && has('H') && has('m') && read(text, f)) {
         const QDate d(f.y, f.M, f.d);
         const QTime t(f.H, f.m, f.s);
-        // A local time that a clock change skips is Qt's to place.
         if (d.isValid() && t.isValid())
-            if (const QDateTime dt(d, t); dt.isValid() && dt.date() == d && dt.time() == t)
-                return dt;
+            return wallClock(d, t);
     }
-    return QDateTime::fromString(text.toString(), m_format);
+    // Qt's parser reads a local time; told that the text is in UTC, it reads the fields as they are.
+    const QDateTime dt = QDateTime::fromString(text.toString() + QStringLiteral(" UTC"), m_format + QStringLiteral(" t"));
+    return m_twoDigitYear && dt.isValid() && dt.date().year() < 1930 ? dt.addYears(100) : dt;
 }
 
 namespace {

@@ -1,11 +1,16 @@
 #include "exchange/sources/OdbcSource.h"
 
+#include "exchange/sources/MomentText.h"
+#include "exchange/sources/SqlQuery.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
 #include <sql.h>
 #include <sqlext.h>
+
+#include <cmath>
 
 namespace sources {
 
@@ -37,6 +42,59 @@ ColumnKind kindOfSqlType(SQLSMALLINT type)
     case SQL_BIT: return ColumnKind::Boolean;
     default: return ColumnKind::Text;
     }
+}
+
+// The driver's text of a value of the kind: numbers as C writes them, dates, times and timestamps as ODBC's
+// character forms (yyyy-mm-dd, hh:mm:ss, yyyy-mm-dd hh:mm:ss[.f]); a text the kind cannot read stays as it is.
+QVariant typedValue(const QString& text, ColumnKind kind)
+{
+    const QString t = text.trimmed();
+    switch (kind) {
+    case ColumnKind::Text: return text;
+    case ColumnKind::Integer: {
+        bool ok = false;
+        const qint64 v = t.toLongLong(&ok);
+        if (ok)
+            return v;
+        // A whole number written with decimals ("12.0") by a driver that keeps no integers apart.
+        const double d = t.toDouble(&ok);
+        return ok && d == std::floor(d) && std::fabs(d) < 9e15 ? QVariant(qint64(d)) : QVariant(t);
+    }
+    case ColumnKind::Decimal: {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok && std::isfinite(v) ? QVariant(v) : QVariant(t);
+    }
+    case ColumnKind::Boolean:
+        if (t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        return t;
+    case ColumnKind::Date: {
+        if (const QDate d = isoDate().date(t); d.isValid())
+            return d;
+        if (const QDateTime dt = isoDateTime().dateTime(t.left(19)); dt.isValid() && dt.time() == QTime(0, 0))
+            return dt.date();
+        return t;
+    }
+    case ColumnKind::Time: {
+        const QTime v = isoTime().time(t.section(u'.', 0, 0));
+        return v.isValid() ? QVariant(v) : QVariant(t);
+    }
+    case ColumnKind::DateTime: {
+        static const MomentFormat minutes(QStringLiteral("yyyy-MM-dd HH:mm"));
+        // Parts of a second are left aside.
+        const QString whole = t.section(u'.', 0, 0);
+        for (const MomentFormat* f : {&isoDateTime(), &minutes})
+            if (const QDateTime dt = f->dateTime(whole); dt.isValid())
+                return dt;
+        if (const QDate d = isoDate().date(whole); d.isValid())
+            return wallClock(d, QTime(0, 0));
+        return t;
+    }
+    }
+    return text;
 }
 
 struct Statement {
@@ -174,43 +232,12 @@ static bool isOneSelect(const QString& sql)
         QStringLiteral("CREATE"), QStringLiteral("DROP"),   QStringLiteral("ALTER"),  QStringLiteral("ATTACH"),
         QStringLiteral("DETACH"), QStringLiteral("PRAGMA"), QStringLiteral("VACUUM"), QStringLiteral("GRANT"),
         QStringLiteral("REVOKE"), QStringLiteral("TRUNCATE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
-        QStringLiteral("CALL")};
-    QStringList words;
-    QString word;
-    const auto endWord = [&] {
-        if (!word.isEmpty())
-            words << word.toUpper();
-        word.clear();
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isLetterOrNumber() || c == u'_') {
-            word += c;
-            continue;
-        }
-        endWord();
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            const int at = text.indexOf(close, i + 1);
-            if (at < 0)
-                return false;
-            i = at;
-        } else if (c == u'-' && text.mid(i, 2) == QLatin1String("--")) {
-            const int at = text.indexOf(u'\n', i);
-            i = at < 0 ? int(text.size()) : at;
-        } else if (c == u'/' && text.mid(i, 2) == QLatin1String("/*")) {
-            const int at = text.indexOf(QLatin1String("*/"), i + 2);
-            if (at < 0)
-                return false;
-            i = at + 1;
-        } else if (c == u';') {
-            if (!text.mid(i + 1).trimmed().isEmpty())
-                return false;
-            break;
-        }
-    }
-    endWord();
-    for (int i = 0; i < words.size(); ++i)
+        QStringLiteral("CALL"),   QStringLiteral(";")};
+    const SqlTokens tokens = sqlTokens(text);
+    if (tokens.broken)
+        return false;
+    const QStringList& words = tokens.words;
+    for (qsizetype i = 0; i < words.size(); ++i)
         if (changes.contains(words[i])
             || (words[i] == QLatin1String("REPLACE") && words.value(i + 1) == QLatin1String("INTO")))
             return false;
@@ -260,72 +287,26 @@ SourceTable OdbcSource::query(const QString& sql)
         checkCancelled();
         QVariantList row;
         row.reserve(count);
+        // Every value as the driver's text, read here by the column's type: a driver reads a value its type
+        // cannot hold (a SQLite DATE column's "2023-02-31") as it likes, even as another date, while its text
+        // reaches the importer, which refuses it by name.
         for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
             SQLLEN indicator = 0;
-            QVariant v;
-            switch (table.columns[c - 1].kind) {
-            case ColumnKind::Date: {
-                SQL_DATE_STRUCT d{};
-                if (SQL_SUCCEEDED(SQLGetData(st.handle, c, SQL_C_TYPE_DATE, &d, sizeof d, &indicator))
-                    && indicator != SQL_NULL_DATA)
-                    v = QDate(d.year, d.month, d.day);
-                break;
+            QByteArray bytes;
+            char chunk[4096];
+            for (;;) {
+                const SQLRETURN g = SQLGetData(st.handle, c, SQL_C_CHAR, chunk, sizeof chunk, &indicator);
+                if (g == SQL_NO_DATA || !SQL_SUCCEEDED(g) || indicator == SQL_NULL_DATA)
+                    break;
+                const qsizetype got = (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof chunk))
+                    ? qsizetype(sizeof chunk - 1) : qsizetype(indicator);
+                bytes.append(chunk, got);
+                if (g == SQL_SUCCESS)
+                    break;
             }
-            case ColumnKind::Time: {
-                SQL_TIME_STRUCT t{};
-                if (SQL_SUCCEEDED(SQLGetData(st.handle, c, SQL_C_TYPE_TIME, &t, sizeof t, &indicator))
-                    && indicator != SQL_NULL_DATA)
-                    v = QTime(t.hour, t.minute, t.second);
-                break;
-            }
-            case ColumnKind::DateTime: {
-                SQL_TIMESTAMP_STRUCT t{};
-                if (SQL_SUCCEEDED(SQLGetData(st.handle, c, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &indicator))
-                    && indicator != SQL_NULL_DATA)
-                    v = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
-                break;
-            }
-            case ColumnKind::Integer: {
-                SQLBIGINT n = 0;
-                if (SQL_SUCCEEDED(SQLGetData(st.handle, c, SQL_C_SBIGINT, &n, sizeof n, &indicator))
-                    && indicator != SQL_NULL_DATA)
-                    v = qint64(n);
-                break;
-            }
-            case ColumnKind::Decimal: {
-                double n = 0;
-                if (SQL_SUCCEEDED(SQLGetData(st.handle, c, SQL_C_DOUBLE, &n, sizeof n, &indicator))
-                    && indicator != SQL_NULL_DATA)
-                    v = n;
-                break;
-            }
-            case ColumnKind::Boolean: {
-                unsigned char b = 0;
-                if (SQL_SUCCEEDED(SQLGetData(st.handle, c, SQL_C_BIT, &b, sizeof b, &indicator))
-                    && indicator != SQL_NULL_DATA)
-                    v = b != 0;
-                break;
-            }
-            case ColumnKind::Text: {
-                QByteArray bytes;
-                char chunk[4096];
-                for (;;) {
-                    const SQLRETURN g = SQLGetData(st.handle, c, SQL_C_CHAR, chunk, sizeof chunk, &indicator);
-                    if (g == SQL_NO_DATA || !SQL_SUCCEEDED(g) || indicator == SQL_NULL_DATA)
-                        break;
-                    const qsizetype got = (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof chunk))
-                        ? qsizetype(sizeof chunk - 1) : qsizetype(indicator);
-                    bytes.append(chunk, got);
-                    if (g == SQL_SUCCESS)
-                        break;
-                }
-                if (indicator != SQL_NULL_DATA)
-                    v = QString::fromUtf8(bytes);
-                break;
-            }
-            }
-            row << v;
+            row << (indicator == SQL_NULL_DATA ? QVariant() : typedValue(QString::fromUtf8(bytes), table.columns[c - 1].kind));
         }
+        table.lines << int(table.rows.size() + 1);
         table.rows << row;
     }
     return table;

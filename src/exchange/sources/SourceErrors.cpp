@@ -20,4 +20,10 @@ void throwCannotRead(const QString& file, const QString& reason)
     throw EAppError(importtext::cannotReadMessage(file, reason));
 }
 
+void CancelCheck::now() const
+{
+    if (m_cancelled && m_cancelled())
+        throw EReadStopped(importCancelledMessage());
+}
+
 }  // namespace sources

@@ -45,6 +45,21 @@ void KindMerger::add(ColumnKind kind)
         m_kind = ColumnKind::Text;
 }
 
+void KindMerger::add(const QVariant& value)
+{
+    if (value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::LongLong: add(ColumnKind::Integer); break;
+    case QMetaType::Double: add(ColumnKind::Decimal); break;
+    case QMetaType::Bool: add(ColumnKind::Boolean); break;
+    case QMetaType::QDate: add(ColumnKind::Date); break;
+    case QMetaType::QTime: add(ColumnKind::Time); break;
+    case QMetaType::QDateTime: add(ColumnKind::DateTime); break;
+    default: add(ColumnKind::Text); break;
+    }
+}
+
 static QString valueText(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -67,7 +82,7 @@ QVariant fitToKind(const QVariant& value, ColumnKind kind)
     case ColumnKind::Decimal:
         return value.typeId() == QMetaType::LongLong ? QVariant(double(value.toLongLong())) : value;
     case ColumnKind::DateTime:
-        return value.typeId() == QMetaType::QDate ? QVariant(value.toDate().startOfDay()) : value;
+        return value.typeId() == QMetaType::QDate ? QVariant(wallClock(value.toDate(), QTime(0, 0))) : value;
     case ColumnKind::Date:
         return value.typeId() == QMetaType::QDateTime ? QVariant(value.toDateTime().date()) : value;
     case ColumnKind::Time:

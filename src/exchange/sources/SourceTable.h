@@ -1,6 +1,8 @@
 #pragma once
 // A table read from an import source: its columns with their kinds and its rows. Values are null (NULL),
-// QString, qint64, double, bool, QDate, QTime or QDateTime, as the column's kind says.
+// QString, qint64, double, bool, QDate, QTime or QDateTime (its wall-clock fields, wallClock), as the column's
+// kind says; a value that its column's type cannot read (an impossible date, a text in a number column) stays
+// the text the file holds, in any column, so that the importer refuses its row naming it.
 
 #include <QList>
 #include <QString>
@@ -21,11 +23,17 @@ struct SourceTable {
     QString name;
     QList<SourceColumn> columns;
     QList<QVariantList> rows;
+    // Where each row is in the file, as a user finds it there: the line a text record begins on, the sheet's
+    // row number, the dBase record's number, the data source's row; in step with rows. Empty when the rows
+    // have no place of their own (a query that joins or computes them): they count from 1 as they come.
+    QList<int> lines;
     // What the reader found doubtful but read as told (a declared character set the bytes belie), for the user
     // before anything is stored.
     QStringList warnings;
 
     int recordCount() const { return int(rows.size()); }
+    // The row's place in the file (lines), else its number from 1.
+    int lineOf(int row) const { return row >= 0 && row < lines.size() ? lines[row] : row + 1; }
     QStringList columnNames() const;
     // The column's index, matched without regard to case; -1 when there is none.
     int columnIndex(const QString& name) const;
@@ -36,6 +44,8 @@ struct SourceTable {
 class KindMerger {
 public:
     void add(ColumnKind kind);
+    // The kind of the value's type (a text: Text); NULL adds nothing.
+    void add(const QVariant& value);
     ColumnKind kind() const { return m_seen ? m_kind : ColumnKind::Text; }
 
 private:

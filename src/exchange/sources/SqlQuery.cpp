@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QTime>
 
@@ -49,6 +50,82 @@ QByteArray quoted(const QString& name)
     QString q = name;
     q.replace(u'"', QStringLiteral("\"\""));
     return ('"' + q + '"').toUtf8();
+}
+
+// SQLite's English message in Estonian; one the program does not know keeps its text after an Estonian lead.
+QString inEstonian(const QString& message)
+{
+    static const struct {
+        const char* pattern;
+        const char* estonian;
+    } known[] = {
+        {"^no such column: (.+)$", "veergu \"%1\" ei ole."},
+        {"^near \"(.*)\": syntax error$", "süntaksiviga sõna \"%1\" juures."},
+        {"^incomplete input$", "päring lõpeb poolelt."},
+        {"^no such function: (.+)$", "funktsiooni \"%1\" ei ole."},
+        {"^ambiguous column name: (.+)$", "veeru nimi \"%1\" on mitmetähenduslik."},
+        {"^wrong number of arguments to function (.+)\\(\\)$", "funktsioonil \"%1\" on vale arv argumente."},
+        {"^misuse of aggregate(?: function)?:? (.+?)(?:\\(\\))?$", "koondfunktsiooni \"%1\" on kasutatud valesti."},
+        {"^unrecognized token: (.+)$", "tundmatu märk %1."},
+        {"^too many columns on (.+)$", "tabelis \"%1\" on rohkem veerge, kui päring lubab."},
+        {"^too many columns in result set$", "päringu tulemuses on liiga palju veerge."},
+        {"^string or blob too big$", "väärtus on liiga suur."},
+        {"^out of memory$", "mälu ei jätku."},
+        {"^(?:1st|2nd|3rd|\\d+th) ORDER BY term out of range - should be between 1 and (\\d+)$",
+         "ORDER BY veeru number peab olema 1 kuni %1."},
+        {"^SELECTs to the left and right of (.+) do not have the same number of result columns$",
+         "%1 kummalgi poolel on eri arv veerge."},
+    };
+    for (const auto& k : known) {
+        const QRegularExpression re(QString::fromUtf8(k.pattern));
+        const QRegularExpressionMatch m = re.match(message);
+        if (m.hasMatch()) {
+            QString out = QString::fromUtf8(k.estonian);
+            return m.lastCapturedIndex() >= 1 ? out.arg(m.captured(1)) : out;
+        }
+    }
+    return QStringLiteral("SQLite'i teade \"%1\".").arg(message);
+}
+
+// The column SQLite's rowid goes by in a table of these columns; empty when every name of it is a column's.
+QByteArray rowidName(const SourceTable& table)
+{
+    for (const char* name : {"_rowid_", "rowid", "oid"})
+        if (table.columnIndex(QString::fromLatin1(name)) < 0)
+            return name;
+    return {};
+}
+
+// The statement with the rowid of its one table's rows as its first column, when it only picks and orders
+// rows of one table (one SELECT ... FROM one table, no join, grouping, aggregate, DISTINCT or compound): the
+// row's line in the file, as the table was loaded.
+std::optional<QByteArray> withLines(const QString& sql, const QByteArray& rowid)
+{
+    const QString text = sql.trimmed();
+    static const QRegularExpression select(QStringLiteral("^SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    if (rowid.isEmpty() || !text.contains(select))
+        return std::nullopt;
+    const SqlTokens tokens = sqlTokens(text);
+    static const QStringList refused = {
+        QStringLiteral("JOIN"),  QStringLiteral("GROUP"),   QStringLiteral("DISTINCT"), QStringLiteral("UNION"),
+        QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("HAVING"), QStringLiteral("WINDOW"),
+        QStringLiteral("OVER"),  QStringLiteral("VALUES"),  QStringLiteral("WITH"),     QStringLiteral("COUNT"),
+        QStringLiteral("SUM"),   QStringLiteral("MIN"),     QStringLiteral("MAX"),      QStringLiteral("AVG"),
+        QStringLiteral("TOTAL"), QStringLiteral("GROUP_CONCAT"), QStringLiteral(";")};
+    if (tokens.broken || tokens.words.count(QStringLiteral("SELECT")) != 1 || tokens.words.count(QStringLiteral("FROM")) != 1)
+        return std::nullopt;
+    for (const QString& w : tokens.words)
+        if (refused.contains(w))
+            return std::nullopt;
+    // One table: no comma between FROM and what ends the table list.
+    for (qsizetype i = tokens.words.indexOf(QStringLiteral("FROM")) + 1; i < tokens.words.size(); ++i) {
+        const QString& w = tokens.words[i];
+        if (w == QLatin1String("WHERE") || w == QLatin1String("ORDER") || w == QLatin1String("LIMIT"))
+            break;
+        if (w == QLatin1String(","))
+            return std::nullopt;
+    }
+    return "SELECT " + rowid + " AS \"wex:line\", " + text.mid(7).toUtf8();
 }
 
 struct Db {
@@ -107,36 +184,55 @@ public:
     void exec(const char* sql)
     {
         if (sqlite3_exec(m_db.handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(error());
+            fail(inEstonian(error()));
     }
 
+    // The table into the database, each row under its line as its rowid (rowidName, when the table leaves one).
     void load(const QString& name, const SourceTable& table)
     {
+        if (table.columns.size() > maxColumns())
+            fail(QStringLiteral("tabelis \"%1\" on %2 veergu, päring lubab kuni %3.")
+                     .arg(name)
+                     .arg(table.columns.size())
+                     .arg(maxColumns()));
         exec("PRAGMA query_only=0");
         exec("BEGIN");
+        const QByteArray rowid = rowidName(table);
+        const bool lines = !rowid.isEmpty() && table.lines.size() == table.rows.size();
         QByteArray create = "CREATE TABLE " + quoted(name) + " (";
-        QByteArray insert = "INSERT INTO " + quoted(name) + " VALUES (";
+        QByteArray insert = "INSERT INTO " + quoted(name) + " (" + (rowid.isEmpty() ? QByteArray() : rowid + ", ");
+        QByteArray values = rowid.isEmpty() ? "" : "?, ";
         for (int i = 0; i < table.columns.size(); ++i) {
             create += (i ? ", " : "") + quoted(table.columns[i].name) + ' ' + declaredType(table.columns[i].kind);
-            insert += i ? ", ?" : "?";
+            insert += (i ? ", " : "") + quoted(table.columns[i].name);
+            values += i ? ", ?" : "?";
         }
         if (table.columns.isEmpty())
             create += "\"F1\" TEXT";
         exec((create + ')').constData());
         if (!table.columns.isEmpty()) {
             Stmt ins;
-            if (sqlite3_prepare_v2(m_db.handle, (insert + ')').constData(), -1, &ins.handle, nullptr) != SQLITE_OK)
-                fail(error());
-            for (const QVariantList& row : table.rows) {
+            if (sqlite3_prepare_v2(m_db.handle, (insert + ") VALUES (" + values + ')').constData(), -1, &ins.handle,
+                                   nullptr) != SQLITE_OK)
+                fail(inEstonian(error()));
+            const int first = rowid.isEmpty() ? 1 : 2;
+            for (qsizetype r = 0; r < table.rows.size(); ++r) {
+                const QVariantList& row = table.rows[r];
+                if (!rowid.isEmpty())
+                    sqlite3_bind_int64(ins.handle, 1, lines ? table.lines[r] : r + 1);
                 for (int i = 0; i < table.columns.size(); ++i)
-                    bind(ins.handle, i + 1, i < row.size() ? row[i] : QVariant());
+                    bind(ins.handle, i + first, i < row.size() ? row[i] : QVariant());
                 if (sqlite3_step(ins.handle) != SQLITE_DONE)
-                    fail(error());
+                    fail(inEstonian(error()));
                 sqlite3_reset(ins.handle);
             }
         }
         exec("COMMIT");
+        m_rowids.insert(name.toUpper(), rowid);
     }
+
+    // The name of the one table loaded's rowid; empty unless exactly one is loaded and it has one.
+    QByteArray onlyTablesRowid() const { return m_rowids.size() == 1 ? m_rowids.cbegin().value() : QByteArray(); }
 
     static void bind(sqlite3_stmt* st, int i, const QVariant& v)
     {
@@ -164,14 +260,16 @@ public:
         sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
 
-    // The statement, or the name of a table it needs that is not loaded yet.
-    bool prepare(const QByteArray& sql, Stmt& st, QString& missing)
+    // The statement, or the name of a table it needs that is not loaded yet. Not strict: false for any fault.
+    bool prepare(const QByteArray& sql, Stmt& st, QString& missing, bool strict = true)
     {
         exec("PRAGMA query_only=1");
         sqlite3_set_authorizer(m_db.handle, authorize, nullptr);
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_db.handle, sql.constData(), int(sql.size()), &st.handle, &tail);
         sqlite3_set_authorizer(m_db.handle, nullptr, nullptr);
+        if (!strict)
+            return rc == SQLITE_OK && st.handle && QByteArray(tail).trimmed().isEmpty() && sqlite3_stmt_readonly(st.handle);
         if (rc != SQLITE_OK) {
             const QString message = error();
             static const QString prefix = QStringLiteral("no such table: ");
@@ -183,7 +281,7 @@ public:
             }
             if (rc == SQLITE_AUTH)
                 fail(QStringLiteral("päring võib ainult lugeda oma tabeleid."));
-            fail(QStringLiteral("päring on vigane: %1").arg(message));
+            fail(QStringLiteral("päring on vigane: %1").arg(inEstonian(message)));
         }
         if (!st.handle)
             fail(QStringLiteral("päring on tühi."));
@@ -194,13 +292,16 @@ public:
         return true;
     }
 
-    SourceTable fetch(sqlite3_stmt* st)
+    // The statement's rows; with lines, its first column is each row's line and no column of the result.
+    SourceTable fetch(sqlite3_stmt* st, bool lines = false)
     {
         SourceTable out;
-        const int n = sqlite3_column_count(st);
+        const int skip = lines ? 1 : 0;
+        const int n = sqlite3_column_count(st) - skip;
         QList<std::optional<ColumnKind>> declared;
         QStringList names;
-        for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < n; ++c) {
+            const int i = c + skip;
             names << QString::fromUtf8(sqlite3_column_name(st, i));
             declared << kindOfDeclared(sqlite3_column_decltype(st, i));
         }
@@ -214,14 +315,16 @@ public:
             if (rc != SQLITE_ROW && m_tooLong)
                 fail(QStringLiteral("päring töötab liiga kaua."));
             if (rc != SQLITE_ROW)
-                fail(QStringLiteral("päring on vigane: %1").arg(error()));
+                fail(QStringLiteral("päring on vigane: %1").arg(inEstonian(error())));
             if (out.rows.size() >= MaxResultRows)
                 fail(QStringLiteral("päringu tulemus on liiga suur."));
             QVariantList row;
             row.reserve(n);
             for (int i = 0; i < n; ++i)
-                row << value(st, i, declared[i], seen[i]);
+                row << value(st, i + skip, declared[i], seen[i]);
             out.rows << row;
+            if (lines)
+                out.lines << int(sqlite3_column_int64(st, 0));
         }
         const QStringList unique = uniqueColumnNames(names);
         for (int i = 0; i < n; ++i)
@@ -254,24 +357,31 @@ public:
                 if (type == SQLITE_INTEGER)
                     return sqlite3_column_int64(st, i) != 0;
                 break;
+            // A text no moment is read from (the source's unreadable value) stays that text.
             case ColumnKind::Date: {
                 const QDate d = isoDate().date(text);
-                return d.isValid() ? QVariant(d) : QVariant();
+                if (d.isValid())
+                    return d;
+                break;
             }
             case ColumnKind::Time: {
                 const QTime t = isoTime().time(text);
-                return t.isValid() ? QVariant(t) : QVariant();
+                if (t.isValid())
+                    return t;
+                break;
             }
             case ColumnKind::DateTime: {
                 const QDateTime dt = isoDateTime().dateTime(text);
-                return dt.isValid() ? QVariant(dt) : QVariant();
+                if (dt.isValid())
+                    return dt;
+                break;
             }
             case ColumnKind::Text: break;
             }
             // A value of another type in a typed column (an expression the query kept the type of) reads
-            // as its text.
+            // as its text; an empty one in a typed column as no value.
             if (type == SQLITE_TEXT)
-                return text;
+                return text.isEmpty() && *declared != ColumnKind::Text ? QVariant() : QVariant(text);
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
         }
         if (type == SQLITE_INTEGER) {
@@ -297,6 +407,7 @@ private:
     bool m_wasCancelled = false;
     bool m_tooLong = false;
     qint64 m_progressCalls = 0;
+    QHash<QString, QByteArray> m_rowids;
     Db m_db;
 };
 
@@ -365,19 +476,23 @@ void asSelected(SourceTable& table)
                 if (std::isnan(v.toDouble()))
                     v = QVariant();
                 break;
+            // A moment that its text does not give back stays that text, as the trip keeps it.
             case ColumnKind::Date: {
-                const QDate d = isoDate().date(dateText(v.toDate()));
-                v = d.isValid() ? QVariant(d) : QVariant();
+                const QString text = dateText(v.toDate());
+                const QDate d = isoDate().date(text);
+                v = d.isValid() ? QVariant(d) : text.isEmpty() ? QVariant() : QVariant(text);
                 break;
             }
             case ColumnKind::Time: {
-                const QTime t = isoTime().time(timeText(v.toTime()));
-                v = t.isValid() ? QVariant(t) : QVariant();
+                const QString text = timeText(v.toTime());
+                const QTime t = isoTime().time(text);
+                v = t.isValid() ? QVariant(t) : text.isEmpty() ? QVariant() : QVariant(text);
                 break;
             }
             case ColumnKind::DateTime: {
-                const QDateTime dt = isoDateTime().dateTime(dateTimeText(v.toDateTime()));
-                v = dt.isValid() ? QVariant(dt) : QVariant();
+                const QString text = dateTimeText(v.toDateTime());
+                const QDateTime dt = isoDateTime().dateTime(text);
+                v = dt.isValid() ? QVariant(dt) : text.isEmpty() ? QVariant() : QVariant(text);
                 break;
             }
             default: break;
@@ -417,7 +532,13 @@ SourceTable runSelect(const QString& sql, const QString& file,
         Stmt st;
         QString missing;
         if (runner.prepare(text, st, missing)) {
-            SourceTable out = runner.fetch(st.handle);
+            // With every table in, the rows' lines where the query keeps them.
+            Stmt lined;
+            QString none;
+            const std::optional<QByteArray> withLine = withLines(sql, runner.onlyTablesRowid());
+            const bool lines = withLine && runner.prepare(*withLine, lined, none, false)
+                && sqlite3_column_count(lined.handle) == sqlite3_column_count(st.handle) + 1;
+            SourceTable out = lines ? runner.fetch(lined.handle, true) : runner.fetch(st.handle);
             out.warnings = warnings;
             return out;
         }
@@ -436,6 +557,52 @@ SourceTable runSelect(const QString& sql, const QString& file,
         warnings << table->warnings;
         runner.load(missing, *table);
     }
+}
+
+SqlTokens sqlTokens(const QString& sql)
+{
+    SqlTokens out;
+    QString word;
+    const auto endWord = [&] {
+        if (!word.isEmpty())
+            out.words << word.toUpper();
+        word.clear();
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c.isLetterOrNumber() || c == u'_') {
+            word += c;
+            continue;
+        }
+        endWord();
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype at = sql.indexOf(close, i + 1);
+            if (at < 0) {
+                out.broken = true;
+                return out;
+            }
+            i = at;
+        } else if (c == u'-' && sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype at = sql.indexOf(u'\n', i);
+            i = at < 0 ? sql.size() : at;
+        } else if (c == u'/' && sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype at = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (at < 0) {
+                out.broken = true;
+                return out;
+            }
+            i = at + 1;
+        } else if (c == u',') {
+            out.words << QStringLiteral(",");
+        } else if (c == u';') {
+            if (!sql.mid(i + 1).trimmed().isEmpty())
+                out.words << QStringLiteral(";");
+            break;
+        }
+    }
+    endWord();
+    return out;
 }
 
 }  // namespace sources

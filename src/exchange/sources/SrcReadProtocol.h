@@ -13,7 +13,7 @@ namespace sources::srcread {
 
 enum class Frame : quint8 {
     Tables = 'N',   // QStringList: the source's tables
-    Row = 'R',      // QVariantList: one row
+    Row = 'R',      // qint32 its line (the sheet's row number, the table's record number), QVariantList one row
     Columns = 'C',  // QStringList names, QList<int> kinds: after the rows, with the kinds the rows showed
     Error = 'E',    // QString: why the file cannot be read
     Done = 'D',

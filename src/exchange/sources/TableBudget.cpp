@@ -1,6 +1,7 @@
 #include "exchange/sources/TableBudget.h"
 
 #include "exchange/ImportTextFile.h"
+#include "exchange/sources/SourceErrors.h"
 #include "opf/AppError.h"
 
 namespace sources {
@@ -24,9 +25,15 @@ void TableBudget::value(const QVariant& v)
         bytes(qint64(v.toString().size()) * qint64(sizeof(QChar)));
 }
 
+void TableBudget::count()
+{
+    if (++m_values > MaxCells)
+        tooLarge();
+}
+
 void TableBudget::tooLarge() const
 {
-    throw EAppError(importtext::tooLargeMessage(m_file));
+    throw EReadStopped(importtext::tooLargeMessage(m_file));
 }
 
 }  // namespace sources

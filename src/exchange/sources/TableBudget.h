@@ -1,8 +1,8 @@
 #pragma once
 // The limits every file reader keeps while it builds a table, so that a small hostile file (a cell far to the
-// right over many rows, memos that all point at one large block) cannot take the machine's memory: the table's
-// cells (rows times columns) and the bytes of its values, each use of a shared value counted again. Over either:
-// EAppError "Fail \"{file}\" on importimiseks liiga suur."
+// right over many rows, memos that all point at one large block, millions of empty shared strings) cannot take
+// the machine's memory: the table's cells (rows times columns) and the bytes of its values, each use of a shared
+// value counted again. Over either: EReadStopped "Fail \"{file}\" on importimiseks liiga suur."
 
 #include <QString>
 #include <QVariant>
@@ -23,12 +23,16 @@ public:
     void bytes(qint64 count);
     // A value made: its text's bytes (other kinds are counted by cells()).
     void value(const QVariant& v);
+    // One value more of a reader that keeps its values apart (a workbook's shared strings and its cells, one
+    // budget for both): at most MaxCells.
+    void count();
 
 private:
     [[noreturn]] void tooLarge() const;
 
     QString m_file;
     qint64 m_bytes = 0;
+    qint64 m_values = 0;
 };
 
 }  // namespace sources

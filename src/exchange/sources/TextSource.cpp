@@ -43,7 +43,8 @@ SourceTable TextSource::readTable(const QString& name)
     checkCancelled();
     const bool given = !m_options.schemaLines.isEmpty() && table.compare(m_options.schemaFile, Qt::CaseInsensitive) == 0;
     SourceTable out = parseTextTable(importtext::readBytes(path),
-                                     given ? m_options.schemaLines : schemaSection(m_folder, table), path);
+                                     given ? m_options.schemaLines : schemaSection(m_folder, table), path,
+                                     m_options.cancelled);
     out.name = table;
     return out;
 }

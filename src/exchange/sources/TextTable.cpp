@@ -18,10 +18,19 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sources {
 
 namespace {
+
+// A file of UTF-8 letters whose schema.ini section names another character set: %1 the file, %2 the set.
+const QString Utf8OverDeclared =
+    QStringLiteral("Fail \"%1\" on UTF-8 kodeeringus, kuid schema.ini määrab märgistikuks \"%2\": täpitähed loetakse "
+                   "valesti. Muuda schema.ini real CharacterSet väärtuseks 65001 või salvesta fail märgistikus \"%2\".");
+const QString Utf8OverDeclaredEnglish =
+    QStringLiteral("The file \"%1\" is in UTF-8, but schema.ini names the character set \"%2\": letters with accents "
+                   "are read wrong. Set CharacterSet to 65001 in schema.ini or save the file in the character set \"%2\".");
 
 constexpr int MaxTextColumns = 1024;
 
@@ -193,20 +202,24 @@ private:
     MomentFormat m_dateAlone;
 };
 
-// Texts of a fixed-width file lose their padding; those of a delimited file stay as written.
+// Texts of a fixed-width file lose their padding; those of a delimited file stay as written. A value the
+// column's type cannot read is its text, which the importer refuses by name (an impossible end date never
+// becomes "no end").
 QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const MomentReader& moments,
                     const QString& decimalSymbol, bool fixedWidth)
 {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
-    if (dateLike)
-        return moments.read(text);
+    if (dateLike) {
+        const QVariant v = moments.read(text);
+        return v.isNull() ? QVariant(text) : v;
+    }
     switch (kind) {
     case ColumnKind::Integer: {
         bool ok = false;
         const qint64 v = text.toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant();
+        return ok ? QVariant(v) : QVariant(text);
     }
     case ColumnKind::Decimal: {
         QString t = text;
@@ -215,7 +228,7 @@ QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const Mo
         t.remove(u' ');
         bool ok = false;
         const double v = t.toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
+        return ok && std::isfinite(v) ? QVariant(v) : QVariant(text);
     }
     case ColumnKind::Boolean: {
         static const QStringList yes = {QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("-1"),
@@ -226,7 +239,7 @@ QVariant parseValue(const QString& raw, ColumnKind kind, bool dateLike, const Mo
             return true;
         if (no.contains(text.toUpper()))
             return false;
-        return {};
+        return text;
     }
     default: return fixedWidth ? QVariant(text) : QVariant(raw);
     }
@@ -261,14 +274,38 @@ QString decodeText(const QByteArray& bytes, const QString& characterSet, const Q
     if (!text)
         throwCannotRead(file, QStringLiteral("tundmatu märgistik \"%1\".").arg(characterSet));
     if (codePage != 1200 && codePage != 65001 && utf8WithLetters(bytes))
-        warnings << QStringLiteral("Fail \"%1\" on UTF-8 kodeeringus, kuid schema.ini määrab märgistikuks \"%2\": "
-                                   "täpitähed loetakse valesti. Muuda schema.ini real CharacterSet väärtuseks 65001 "
-                                   "või salvesta fail märgistikus \"%2\".")
-                        .arg(file, characterSet.trimmed());
+        warnings << Utf8OverDeclared.arg(file, characterSet.trimmed());
     return *text;
 }
 
 }  // namespace
+
+QString warningInEnglish(const QString& warning)
+{
+    // The warning's own words around the file (%1) and the character set (%2, named twice).
+    static const QRegularExpression estonian = [] {
+        QString pattern = QStringLiteral("^");
+        const QStringList parts = Utf8OverDeclared.split(QStringLiteral("%"));
+        pattern += QRegularExpression::escape(parts.first());
+        bool setSeen = false;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QString& part = parts[i];
+            if (part.startsWith(u'1'))
+                pattern += QStringLiteral("(?<file>.*)");
+            else if (!setSeen)
+                pattern += QStringLiteral("(?<set>[^\"]*)");
+            else
+                pattern += QStringLiteral("[^\"]*");
+            setSeen = setSeen || part.startsWith(u'2');
+            pattern += QRegularExpression::escape(part.mid(1));
+        }
+        return QRegularExpression(pattern + u'$', QRegularExpression::DotMatchesEverythingOption);
+    }();
+    const QRegularExpressionMatch m = estonian.match(warning);
+    if (!m.hasMatch())
+        return warning;
+    return Utf8OverDeclaredEnglish.arg(m.captured(QStringLiteral("file")), m.captured(QStringLiteral("set")));
+}
 
 QStringList schemaSection(const QString& folder, const QString& fileName)
 {
@@ -291,8 +328,10 @@ QStringList schemaSection(const QString& folder, const QString& fileName)
     return section;
 }
 
-SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file)
+SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, const QString& file,
+                           const std::function<bool()>& cancelled)
 {
+    CancelCheck cancel(cancelled);
     const QString format = valueOf(schema, QStringLiteral("Format"));
     const QString header = valueOf(schema, QStringLiteral("ColNameHeader"));
     const bool hasHeader = header.isEmpty() || header.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
@@ -322,8 +361,11 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     const QString text = decodeText(bytes, valueOf(schema, QStringLiteral("CharacterSet")), file, warnings);
     // Delimited records may run over several lines (line breaks inside quotes); fixed-width ones are lines.
     QList<QStringList> records;
+    QList<int> recordLines;
     if (fixed) {
+        int number = 0;
         for (const QString& line : importtext::splitLines(text)) {
+            cancel();
             QStringList fields;
             if (!line.isEmpty()) {
                 int pos = 0;
@@ -333,15 +375,20 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
                 }
             }
             records << fields;
+            recordLines << ++number;
         }
     } else {
-        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file))
+        for (importtext::CsvRecord& r : importtext::splitCsv(text, separator, file)) {
+            cancel();
             records << std::move(r.fields);
+            recordLines << r.line;
+        }
     }
     if (specs.isEmpty() && std::all_of(records.begin(), records.end(), [](const QStringList& r) { return r.isEmpty(); }))
         throwCannotRead(file, QStringLiteral("fail on tühi."));
 
     QList<QStringList> rows;
+    QList<int> lines;
     QStringList names;
     int first = 0;
     if (hasHeader && !records.isEmpty()) {
@@ -353,6 +400,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
         if (records[i].isEmpty())
             continue;
         rows << records[i];
+        lines << recordLines[i];
         if (specs.isEmpty())
             count = std::max(count, int(rows.last().size()));
     }
@@ -365,6 +413,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
 
     SourceTable table;
     table.warnings = warnings;
+    table.lines = lines;
     QStringList columnNames;
     QList<bool> dateLike(count, false);
     QList<ColumnKind> kinds(count, ColumnKind::Text);
@@ -383,12 +432,13 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
     QList<KindMerger> moments(count);
     table.rows.reserve(rows.size());
     for (const QStringList& fields : rows) {
+        cancel();
         QVariantList row;
         row.reserve(count);
         for (int c = 0; c < count; ++c) {
             const QVariant v = parseValue(c < fields.size() ? fields[c] : QString(), kinds[c], dateLike[c],
                                           momentReader, decimalSymbol, fixed);
-            if (dateLike[c] && !v.isNull())
+            if (dateLike[c] && !v.isNull() && v.typeId() != QMetaType::QString)
                 moments[c].add(v.typeId() == QMetaType::QDate   ? ColumnKind::Date
                                : v.typeId() == QMetaType::QTime ? ColumnKind::Time
                                                                 : ColumnKind::DateTime);
@@ -410,7 +460,7 @@ SourceTable parseTextTable(const QByteArray& bytes, const QStringList& schema, c
         for (int c = 0; c < count; ++c) {
             QVariant& v = row[c];
             if (table.columns[c].kind == ColumnKind::DateTime && v.typeId() == QMetaType::QTime)
-                v = QDateTime(QDate(1899, 12, 30), v.toTime());
+                v = wallClock(QDate(1899, 12, 30), v.toTime());
             else
                 v = fitToKind(v, table.columns[c].kind);
         }

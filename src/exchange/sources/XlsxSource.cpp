@@ -6,7 +6,8 @@
 namespace sources {
 
 XlsxSource::XlsxSource(const QString& path, const SourceOptions& options)
-    : ImportSource(path, options), m_book(std::make_unique<XlsxWorkbook>(importtext::readBytes(path), path))
+    : ImportSource(path, options),
+      m_book(std::make_unique<XlsxWorkbook>(importtext::readBytes(path), path, false, options.cancelled))
 {
 }
 

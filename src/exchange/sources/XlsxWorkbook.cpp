@@ -1,7 +1,9 @@
 #include "exchange/sources/XlsxWorkbook.h"
 
 #include "exchange/ImportTextFile.h"
+#include "exchange/sources/MomentText.h"
 #include "exchange/sources/SourceErrors.h"
+#include "exchange/sources/SpreadsheetDates.h"
 #include "exchange/sources/TableBudget.h"
 #include "opf/AppError.h"
 
@@ -19,6 +21,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <string>
@@ -30,55 +35,6 @@ namespace {
 
 constexpr int MaxColumns = 16384;
 constexpr int MaxRows = 1048576;
-
-enum class Moment { None, Date, Time, DateTime };
-
-// What a number format shows: a date, a time, both or neither. Quoted texts, [colour] and [$-425] brackets,
-// escaped characters and the fill and padding pairs say nothing about it; [h], [mm] and [ss] are elapsed times.
-Moment momentOfCode(const QString& code)
-{
-    bool date = false;
-    bool time = false;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i].toLower();
-        if (c == u'"') {
-            const int close = code.indexOf(u'"', i + 1);
-            i = close < 0 ? int(code.size()) : close;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const int close = code.indexOf(u']', i + 1);
-            const QString inside = code.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
-            if (!inside.isEmpty() && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's')
-                && inside.count(inside[0]) == inside.size())
-                time = true;
-            i = close < 0 ? int(code.size()) : close;
-        } else if (c == u'd' || c == u'y') {
-            date = true;
-        } else if (c == u'h' || c == u's') {
-            time = true;
-        } else if (c == u'm') {
-            // Month unless hours come before it or seconds after it; a lone m with neither is a month.
-            date = date || !time;
-        } else if (c == u';') {
-            break;  // the first section decides
-        }
-    }
-    if (date && time)
-        return Moment::DateTime;
-    return date ? Moment::Date : time ? Moment::Time : Moment::None;
-}
-
-Moment momentOfBuiltIn(int id)
-{
-    if (id >= 14 && id <= 17)
-        return Moment::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return Moment::Time;
-    if (id == 22)
-        return Moment::DateTime;
-    return Moment::None;
-}
 
 int columnOfRef(QStringView ref)
 {
@@ -133,28 +89,44 @@ double numberOf(QStringView text, bool* ok)
 
 // A part of the workbook through expat, which reads large parts several times faster than Qt's reader. A
 // reader takes the elements as its Qt twin in Data does; whatever expat cannot take as Qt's reader would (an
-// XML fault, a document type) makes it decline, and the Qt twin reads the part again and names the fault.
+// XML fault) makes it decline, and the Qt twin reads the part again and names the fault. A document type is
+// no spreadsheet program's and its entities could blow a small part up to gigabytes: it is refused before any
+// entity is read (doctype()). A limit or a cancel (EReadStopped) is passed on at once.
 class ExpatReader {
 public:
     virtual ~ExpatReader() = default;
 
-    // False when the reader declined or expat found a fault.
-    bool read(const QByteArray& bytes)
+    // Takes each piece of a part in turn, until it answers false.
+    using Take = std::function<bool(const char* piece, qsizetype size)>;
+    // Gives the part's pieces to a Take.
+    using Pieces = std::function<void(const Take&)>;
+
+    // The part as it comes, piece by piece, so that a part of hundreds of megabytes is never held whole. False
+    // when the reader declined, expat found a fault or the part has a document type.
+    bool read(const Pieces& pieces)
     {
-        if (bytes.size() > std::numeric_limits<int>::max())
-            return false;
         // Namespaces are taken as Qt's reader takes them: an undeclared prefix is a fault, names are local.
-        m_parser = XML_ParserCreateNS(nullptr, Separator);
+        const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreateNS(nullptr, Separator),
+                                                                                  &XML_ParserFree);
+        m_parser = parser.get();
         if (!m_parser)
             return false;
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, &ExpatReader::start, &ExpatReader::end);
         XML_SetCharacterDataHandler(m_parser, &ExpatReader::text);
         XML_SetStartDoctypeDeclHandler(m_parser, &ExpatReader::doctype);
-        const bool read = XML_Parse(m_parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
-        XML_ParserFree(m_parser);
-        return read && !m_declined;
+        bool read = true;
+        pieces([&](const char* piece, qsizetype size) {
+            read = read && size <= std::numeric_limits<int>::max()
+                && XML_Parse(m_parser, piece, int(size), XML_FALSE) == XML_STATUS_OK;
+            return read;
+        });
+        read = read && XML_Parse(m_parser, nullptr, 0, XML_TRUE) == XML_STATUS_OK;
+        if (m_stopped)
+            std::rethrow_exception(m_stopped);
+        return read && !m_declined && !m_doctype;
     }
+    bool doctype() const { return m_doctype; }
 
 protected:
     virtual void onStart(const char* name, const XML_Char** atts) = 0;
@@ -190,41 +162,79 @@ private:
 
     static void doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
-        static_cast<ExpatReader*>(self)->decline();
+        auto* me = static_cast<ExpatReader*>(self);
+        me->m_doctype = true;
+        XML_StopParser(me->m_parser, XML_FALSE);
     }
 
-    // Nothing may be thrown through expat: whatever a reader throws makes it decline.
+    // Nothing may be thrown through expat: a stop is kept for read() to throw, anything else a reader throws
+    // makes it decline.
+    template <class Call>
+    void guarded(const Call& call)
+    {
+        try {
+            call();
+        } catch (const EReadStopped&) {
+            m_stopped = std::current_exception();
+            XML_StopParser(m_parser, XML_FALSE);
+        } catch (...) {
+            decline();
+        }
+    }
+
     static void start(void* self, const XML_Char* name, const XML_Char** atts)
     {
         auto* me = static_cast<ExpatReader*>(self);
-        try {
-            me->onStart(local(name), atts);
-        } catch (...) {
-            me->decline();
-        }
+        me->guarded([&] { me->onStart(local(name), atts); });
     }
 
     static void end(void* self, const XML_Char* name)
     {
         auto* me = static_cast<ExpatReader*>(self);
-        try {
-            me->onEnd(local(name));
-        } catch (...) {
-            me->decline();
-        }
+        me->guarded([&] { me->onEnd(local(name)); });
     }
 
     static void text(void* self, const XML_Char* s, int len) { static_cast<ExpatReader*>(self)->onText(s, len); }
 
     XML_Parser m_parser = nullptr;
     bool m_declined = false;
+    bool m_doctype = false;
+    std::exception_ptr m_stopped;
+};
+
+// The workbook's shared strings in one text and the ends of each: millions of them (empty ones among them)
+// take four bytes each, not a string's own.
+class SharedStrings {
+public:
+    void add(const QString& text, TableBudget& budget)
+    {
+        budget.count();
+        budget.bytes(qint64(text.size()) * qint64(sizeof(QChar)));
+        m_chars += text;
+        m_ends.push_back(quint32(m_chars.size()));
+    }
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QString at(qsizetype i) const
+    {
+        const quint32 start = i == 0 ? 0 : m_ends[size_t(i - 1)];
+        return m_chars.mid(start, m_ends[size_t(i)] - start);
+    }
+    void clear()
+    {
+        m_chars.clear();
+        m_ends.clear();
+    }
+
+private:
+    QString m_chars;
+    std::vector<quint32> m_ends;
 };
 
 // The shared strings as Data::readStrings takes them: each si's texts outside phonetic runs, a t with whatever
 // it holds.
 class ExpatStrings : public ExpatReader {
 public:
-    explicit ExpatStrings(QStringList& strings) : m_strings(strings) {}
+    ExpatStrings(SharedStrings& strings, TableBudget& budget) : m_strings(strings), m_budget(budget) {}
 
 private:
     void onStart(const char* name, const XML_Char**) override
@@ -248,7 +258,7 @@ private:
             if (--m_inText == 0)
                 m_current += QString::fromUtf8(m_text);
         } else if (is(name, "si")) {
-            m_strings << m_current;
+            m_strings.add(m_current, m_budget);
             m_inItem = false;
         } else if (is(name, "rPh")) {
             --m_phonetic;
@@ -261,7 +271,8 @@ private:
             m_text.append(s, len);
     }
 
-    QStringList& m_strings;
+    SharedStrings& m_strings;
+    TableBudget& m_budget;
     QString m_current;
     std::string m_text;
     bool m_inItem = false;
@@ -271,44 +282,88 @@ private:
 
 }  // namespace
 
-// The cells of a sheet as they are read, row by row.
+// The cells of a sheet as they are read, row by row; the budget is the workbook's after its shared strings.
 struct SheetCells {
-    explicit SheetCells(const QString& file) : budget(file) {}
+    SheetCells(const TableBudget& strings, const std::function<bool()>& cancelled) : budget(strings), cancel(cancelled) {}
     QMap<int, QMap<int, QVariant>> cells;
     TableBudget budget;
-    qint64 stored = 0;
+    CancelCheck cancel;
     int row = 0;
     int col = 0;
 };
 
 struct XlsxWorkbook::Data {
+    explicit Data(const QString& f) : file(f), stringsBudget(f) {}
     QString file;
     QByteArray bytes;
     zip_t* zip = nullptr;
     QStringList sheetNames;
     QStringList sheetPaths;
-    QStringList strings;
-    QList<Moment> styles;  // by cell style index
+    SharedStrings strings;
+    // The shared strings' count and characters, which every sheet's cells add to.
+    TableBudget stringsBudget;
+    QList<CellMoment> styles;  // by cell style index
     bool date1904 = false;
     bool qtReaderOnly = false;
+    std::function<bool()> cancelled;
 
     [[noreturn]] void fail(const QString& reason) const { throwCannotRead(file, reason); }
 
-    void check(const QXmlStreamReader& xml, const QString& entry) const
+    [[noreturn]] void refuseDoctype(const QString& part) const
     {
-        if (xml.hasError())
-            fail(QStringLiteral("%1 on vigane: %2").arg(entry, xml.errorString()));
+        fail(QStringLiteral("osas \"%1\" on dokumenditüübi kirjeldus (DOCTYPE), mida tabelarvutusprogrammid ei "
+                            "kirjuta; sellist töövihikut ei loeta.")
+                 .arg(part));
+    }
+
+    // The next token of a part read by Qt's reader; a document type is refused before its entities are read.
+    QXmlStreamReader::TokenType next(QXmlStreamReader& xml, const QString& part) const
+    {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD)
+            refuseDoctype(part);
+        return token;
+    }
+
+    // Qt's reader's fault in the part, said in Estonian with its place.
+    void check(const QXmlStreamReader& xml, const QString& part) const
+    {
+        if (!xml.hasError())
+            return;
+        QString what;
+        switch (xml.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError: what = QStringLiteral("XML lõpeb poolelt"); break;
+        case QXmlStreamReader::UnexpectedElementError: what = QStringLiteral("XML-is on ootamatu element"); break;
+        default: what = QStringLiteral("XML ei ole korrektne"); break;
+        }
+        fail(QStringLiteral("osa \"%1\" on vigane: %2 (rida %3, veerg %4).")
+                 .arg(part, what)
+                 .arg(xml.lineNumber())
+                 .arg(xml.columnNumber()));
     }
 
     // The entry's bytes; empty when there is no such entry and it is optional.
     QByteArray entry(const QString& name, bool required) const
+    {
+        QByteArray out;
+        eachPiece(name, required, [&out](const char* piece, qsizetype size) {
+            out.append(piece, size);
+            return true;
+        });
+        return out;
+    }
+
+    // The entry's bytes in pieces as they are unpacked, until take answers false; nothing when there is no such
+    // entry and it is optional. An entry over the import size, or one whose bytes are not what the archive says,
+    // is refused.
+    void eachPiece(const QString& name, bool required, const ExpatReader::Take& take) const
     {
         const QByteArray utf8 = name.toUtf8();
         const zip_int64_t index = zip_name_locate(zip, utf8.constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
                 fail(QStringLiteral("töövihikus puudub %1.").arg(name));
-            return {};
+            return;
         }
         zip_stat_t st;
         zip_stat_init(&st);
@@ -320,26 +375,32 @@ struct XlsxWorkbook::Data {
         if (!f)
             fail(QStringLiteral("%1 ei ole terve.").arg(name));
         // Read in pieces: the stated size is the archive's word, not an allocation.
-        QByteArray out;
-        char piece[65536];
+        std::vector<char> piece(65536);
+        qint64 read = 0;
         bool broken = false;
-        for (;;) {
-            const zip_int64_t n = zip_fread(f, piece, sizeof piece);
-            if (n < 0)
-                broken = true;
-            if (n <= 0)
-                break;
-            out.append(piece, qsizetype(n));
-            if (zip_uint64_t(out.size()) > st.size || out.size() > importtext::MaxImportSize) {
-                broken = true;
-                break;
+        bool taken = true;
+        try {
+            while (taken) {
+                const zip_int64_t n = zip_fread(f, piece.data(), piece.size());
+                if (n < 0)
+                    broken = true;
+                if (n <= 0)
+                    break;
+                read += n;
+                if (zip_uint64_t(read) > st.size || read > importtext::MaxImportSize) {
+                    broken = true;
+                    break;
+                }
+                taken = take(piece.data(), qsizetype(n));
             }
+        } catch (...) {
+            zip_fclose(f);
+            throw;
         }
         // Closed whatever the read gave (a short entry must not leave its inflater open).
         const bool closed = zip_fclose(f) == 0;
-        if (broken || out.size() != qsizetype(st.size) || !closed)
+        if (broken || (taken && read != qint64(st.size)) || !closed)
             fail(QStringLiteral("%1 ei ole terve.").arg(name));
-        return out;
     }
 
     void readWorkbook()
@@ -348,7 +409,8 @@ struct XlsxWorkbook::Data {
         if (const QByteArray rels = entry(QStringLiteral("_rels/.rels"), false); !rels.isEmpty()) {
             QXmlStreamReader xml(rels);
             while (!xml.atEnd()) {
-                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")
+                if (next(xml, QStringLiteral("_rels/.rels")) == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("Relationship")
                     && xml.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/officeDocument")))
                     workbook = joinPath(QString(), xml.attributes().value(QLatin1String("Target")).toString());
             }
@@ -361,7 +423,7 @@ struct XlsxWorkbook::Data {
                 + workbook.mid(slash + 1) + QStringLiteral(".rels");
             QXmlStreamReader xml(entry(relsName, true));
             while (!xml.atEnd()) {
-                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
+                if (next(xml, relsName) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
                     targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
                                    joinPath(folder, xml.attributes().value(QLatin1String("Target")).toString()));
             }
@@ -377,7 +439,7 @@ struct XlsxWorkbook::Data {
         }
         QXmlStreamReader xml(entry(workbook, true));
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            if (next(xml, workbook) != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("workbookPr")) {
                 const auto v = xml.attributes().value(QLatin1String("date1904"));
@@ -396,22 +458,28 @@ struct XlsxWorkbook::Data {
         }
         check(xml, workbook);
         if (!stringsPath.isEmpty())
-            readStrings(entry(stringsPath, false), stringsPath);
+            readStrings(stringsPath);
         if (!stylesPath.isEmpty())
             readStyles(entry(stylesPath, false), stylesPath);
     }
 
-    void readStrings(const QByteArray& bytes, const QString& name)
+    void readStrings(const QString& name)
     {
-        if (!qtReaderOnly && ExpatStrings(strings).read(bytes))
-            return;
+        if (!qtReaderOnly) {
+            ExpatStrings reader(strings, stringsBudget);
+            if (reader.read([&](const ExpatReader::Take& take) { eachPiece(name, false, take); }))
+                return;
+            if (reader.doctype())
+                refuseDoctype(name);
+        }
         strings.clear();
-        QXmlStreamReader xml(bytes);
+        stringsBudget = TableBudget(file);
+        QXmlStreamReader xml(entry(name, false));
         QString current;
         bool inItem = false;
         int phonetic = 0;
         while (!xml.atEnd()) {
-            switch (xml.readNext()) {
+            switch (next(xml, name)) {
             case QXmlStreamReader::StartElement:
                 if (xml.name() == QLatin1String("si")) {
                     inItem = true;
@@ -424,7 +492,7 @@ struct XlsxWorkbook::Data {
                 break;
             case QXmlStreamReader::EndElement:
                 if (xml.name() == QLatin1String("si")) {
-                    strings << current;
+                    strings.add(current, stringsBudget);
                     inItem = false;
                 } else if (xml.name() == QLatin1String("rPh")) {
                     --phonetic;
@@ -439,22 +507,22 @@ struct XlsxWorkbook::Data {
     void readStyles(const QByteArray& bytes, const QString& name)
     {
         QXmlStreamReader xml(bytes);
-        QHash<int, Moment> custom;
+        QHash<int, CellMoment> custom;
         bool inCellXfs = false;
         while (!xml.atEnd()) {
-            const auto token = xml.readNext();
+            const auto token = next(xml, name);
             if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
                 inCellXfs = false;
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("numFmt")) {
                 custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
-                              momentOfCode(xml.attributes().value(QLatin1String("formatCode")).toString()));
+                              momentOfFormat(xml.attributes().value(QLatin1String("formatCode")).toString()));
             } else if (xml.name() == QLatin1String("cellXfs")) {
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
                 const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-                styles << (custom.contains(id) ? custom.value(id) : momentOfBuiltIn(id));
+                styles << (custom.contains(id) ? custom.value(id) : momentOfBuiltInFormat(id));
             }
         }
         check(xml, name);
@@ -463,6 +531,7 @@ struct XlsxWorkbook::Data {
     // A row begins: its number from r, else the one after the last.
     void startRow(SheetCells& sheet, QStringView r) const
     {
+        sheet.cancel();
         sheet.row = r.isEmpty() ? sheet.row + 1 : r.toInt();
         sheet.col = 0;
         if (sheet.row < 1 || sheet.row > MaxRows)
@@ -488,7 +557,7 @@ struct XlsxWorkbook::Data {
             if (hasValue && (!ok || i < 0 || i >= strings.size()))
                 fail(QStringLiteral("lahtri %1 tekst puudub.").arg(ref));
             if (hasValue)
-                value = strings[i];
+                value = strings.at(i);
         } else if (type == QLatin1String("inlineStr")) {
             value = inlineText;
         } else if (type == QLatin1String("str")) {
@@ -497,17 +566,14 @@ struct XlsxWorkbook::Data {
             if (hasValue)
                 value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
         } else if (type == QLatin1String("d")) {
-            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
-            if (dt.isValid())
-                value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+            value = isoMoment(v.trimmed());
         } else if (type != QLatin1String("e") && hasValue) {
             value = number(v, style);
         }
         if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
             return;
         sheet.budget.value(value);
-        if (++sheet.stored > TableBudget::MaxCells)
-            sheet.budget.cells(sheet.stored, 1);
+        sheet.budget.count();
         sheet.cells[sheet.row][sheet.col] = value;
     }
 
@@ -516,7 +582,7 @@ struct XlsxWorkbook::Data {
     {
         QXmlStreamReader xml(bytes);
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            if (next(xml, name) != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("row")) {
                 startRow(sheet, xml.attributes().value(QLatin1String("r")));
@@ -556,31 +622,41 @@ struct XlsxWorkbook::Data {
         check(xml, name);
     }
 
+    // A date cell (t="d"): its ISO 8601 text as wall-clock fields (a time zone's letter or offset, and parts of
+    // a second, left aside), the date alone when it has no time; a text no moment is read from stays that text.
+    static QVariant isoMoment(const QString& text)
+    {
+        QString t = text;
+        if (t.endsWith(u'Z'))
+            t.chop(1);
+        if (const qsizetype dot = t.indexOf(u'.'); dot > 0 && t.indexOf(u':') >= 0)
+            t.truncate(dot);
+        static const MomentFormat withSeconds(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        static const MomentFormat withMinutes(QStringLiteral("yyyy-MM-ddTHH:mm"));
+        for (const MomentFormat* f : {&withSeconds, &withMinutes})
+            if (const QDateTime dt = f->dateTime(t); dt.isValid())
+                return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        if (const QDate d = isoDate().date(t); d.isValid())
+            return d;
+        if (const QTime tm = isoTime().time(t); tm.isValid())
+            return tm;
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+
+    // A number cell; one whose text is no number, or too large for one (NaN, 1e400), stays its text, which the
+    // importer refuses by name rather than taking its field's default.
     QVariant number(const QString& text, int style) const
     {
         bool ok = false;
         const double v = numberOf(QStringView(text).trimmed(), &ok);
         if (!ok || !std::isfinite(v))
-            return {};
-        const Moment m = style >= 0 && style < styles.size() ? styles[style] : Moment::None;
-        if (m == Moment::None || v < 0 || v > 2958466) {
-            if (v == std::floor(v) && std::fabs(v) < 9e15)
-                return qint64(v);
-            return v;
-        }
-        const qint64 seconds = std::llround(v * 86400.0);
-        qint64 days = seconds / 86400;
-        const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
-        // Excel's 1900 calendar counts a 29 February 1900 that never was.
-        QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-        if (!date1904 && days < 61)
-            days += 1;
-        const QDate date = base.addDays(days);
-        switch (m) {
-        case Moment::Date: return date;
-        case Moment::Time: return time;
-        default: return QDateTime(date, time);
-        }
+            return text.trimmed();
+        const CellMoment m = style >= 0 && style < styles.size() ? styles[style] : CellMoment::None;
+        if (const QVariant moment = dayNumberMoment(v, m, date1904); moment.isValid())
+            return moment;
+        if (v == std::floor(v) && std::fabs(v) < 9e15)
+            return qint64(v);
+        return v;
     }
 };
 
@@ -678,10 +754,12 @@ private:
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly) : d(new Data)
+XlsxWorkbook::XlsxWorkbook(const QByteArray& bytes, const QString& file, bool qtReaderOnly,
+                           std::function<bool()> cancelled)
+    : d(new Data(file))
 {
-    d->file = file;
     d->qtReaderOnly = qtReaderOnly;
+    d->cancelled = std::move(cancelled);
     d->bytes = bytes;
     zip_error_t error;
     zip_error_init(&error);
@@ -727,11 +805,18 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
     if (index < 0)
         d->fail(QStringLiteral("lehte \"%1\" ei ole.").arg(tableName));
 
-    const QByteArray xml = d->entry(d->sheetPaths[index], true);
-    SheetCells sheet(d->file);
-    if (d->qtReaderOnly || !ExpatCells(*d, sheet).read(xml)) {
-        sheet = SheetCells(d->file);
-        d->readCells(xml, d->sheetPaths[index], sheet);
+    const QString& part = d->sheetPaths[index];
+    SheetCells sheet(d->stringsBudget, d->cancelled);
+    bool read = false;
+    if (!d->qtReaderOnly) {
+        ExpatCells reader(*d, sheet);
+        read = reader.read([&](const ExpatReader::Take& take) { d->eachPiece(part, true, take); });
+        if (reader.doctype())
+            d->refuseDoctype(part);
+    }
+    if (!read) {
+        sheet = SheetCells(d->stringsBudget, d->cancelled);
+        d->readCells(d->entry(part, true), part, sheet);
     }
     const QMap<int, QMap<int, QVariant>>& cells = sheet.cells;
 
@@ -761,21 +846,13 @@ SourceTable XlsxWorkbook::readSheet(const QString& tableName, bool firstRowNames
     }
     QList<KindMerger> merged(lastCol - firstCol + 1);
     for (; it != cells.cend(); ++it) {
+        // The sheet's own row number: the line a user finds in the workbook.
+        table.lines << it.key();
         QVariantList out;
         out.reserve(lastCol - firstCol + 1);
         for (int c = firstCol; c <= lastCol; ++c) {
             const QVariant v = it.value().value(c);
-            if (!v.isNull()) {
-                switch (v.typeId()) {
-                case QMetaType::LongLong: merged[c - firstCol].add(ColumnKind::Integer); break;
-                case QMetaType::Double: merged[c - firstCol].add(ColumnKind::Decimal); break;
-                case QMetaType::Bool: merged[c - firstCol].add(ColumnKind::Boolean); break;
-                case QMetaType::QDate: merged[c - firstCol].add(ColumnKind::Date); break;
-                case QMetaType::QTime: merged[c - firstCol].add(ColumnKind::Time); break;
-                case QMetaType::QDateTime: merged[c - firstCol].add(ColumnKind::DateTime); break;
-                default: merged[c - firstCol].add(ColumnKind::Text); break;
-                }
-            }
+            merged[c - firstCol].add(v);
             out << v;
         }
         table.rows << out;

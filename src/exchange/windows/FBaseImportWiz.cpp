@@ -1,7 +1,8 @@
 #include "exchange/windows/FBaseImportWiz.h"
 
+#include "forms/base/FileDialogs.h"
+
 #include <QDate>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void TFBaseImpDataWizDlgWnd::BtnSisendFailClick()
     QString selected = m_filterIndex >= 0 && m_filterIndex < m_filters.size() ? m_filters[m_filterIndex] : QString();
     const QString folder = FileDialogFolder();
     const QString chosen = m_fileDialog ? m_fileDialog(title, filters, selected, folder)
-                                        : QFileDialog::getOpenFileName(this, title, folder, filters, &selected);
+                                        : AskOpenFileName(this, title, folder, filters, &selected);
     if (!chosen.isEmpty())
         m_eSisendFail->setText(chosen);
 }

@@ -1,6 +1,7 @@
 #include "exchange/windows/FDlgWizStdImport.h"
 
 #include "exchange/uImpDataCmn.h"
+#include "exchange/windows/ImpSetupTexts.h"
 #include "forms/base/EnglishTexts.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
@@ -56,6 +57,12 @@ const TEnglishTexts& inglise()
         {Sulge, QStringLiteral("&Close")},
         {TulemusPealkiri, QStringLiteral("The import has ended.")},
         {Salvestati, QStringLiteral("%1 records were stored")},
+        // why nothing was stored
+        {QStringLiteral("Andmeid ei imporditud: "), QStringLiteral("No data were imported: ")},
+        {QStringLiteral("failis ei ole ühtegi rida."), QStringLiteral("the file holds no row.")},
+        {QStringLiteral("kõik %1 rida on juba andmebaasis."), QStringLiteral("all %1 rows are in the database already.")},
+        {QStringLiteral("ükski rida ei sobinud importimiseks (põhjused on vahele jäetud ridade juures)."),
+         QStringLiteral("no row was fit to import (the rows left out say why).")},
         // the run's steps
         {QStringLiteral("Andmete kontroll..."), QStringLiteral("Checking the data...")},
         {QStringLiteral("Andmete salvestamine..."), QStringLiteral("Saving the data...")},
@@ -131,6 +138,8 @@ TFDlgWizStdImportWnd::TFDlgWizStdImportWnd(QWidget* parent) : TFBaseImpDataWizDl
     m_pBar->setValue(0);
     m_labProgrInfo = new QLabel(WPSave());
     m_labProgrInfo->setObjectName(QStringLiteral("LabProgrInfo"));
+    // The result's why may be longer than the page is wide.
+    m_labProgrInfo->setWordWrap(true);
     m_labSrcRec = new QLabel(WPSave());
     m_labSrcRec->setObjectName(QStringLiteral("LabSrcRec"));
     m_labImpRec = new QLabel(WPSave());
@@ -257,7 +266,7 @@ void TFDlgWizStdImportWnd::RunImport()
     TStdImportRun run;
     run.sourceRead = [this, &run](int records) {
         if (!run.warnings.isEmpty())
-            ShowWarningMsg(run.warnings.join(QStringLiteral("\n\n")), this);
+            ShowWarningMsg(SourceWarningsText(run.warnings), this);
         m_labSrcRec->setText(tekst(FailisOn).arg(records));
         qCDebug(lcStdImpWiz).noquote() << run.database + QStringLiteral(" + ") + m_stdImport->GetSQL();
         qCDebug(lcStdImpWiz).noquote() << m_labSrcRec->text();
@@ -303,7 +312,10 @@ void TFDlgWizStdImportWnd::RunImport()
         return;
     }
     m_pBar->setValue(m_pBar->maximum());
-    m_labProgrInfo->setText(tekst(Imporditud));
+    // A run that stored nothing says so and why (a file imported again: every row is there already).
+    const QString eiImporditud = EiImporditudPohjus(run, [](const QString& t) { return tekst(t); });
+    const QString tulemus = eiImporditud.isEmpty() ? tekst(Imporditud) : eiImporditud;
+    m_labProgrInfo->setText(tulemus);
     m_labSaved->setText(tekst(Salvestati).arg(run.stored));
     const QString skipped = run.skipped.Tekst();
     m_mSkipped->setPlainText(QString(skipped).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -311,5 +323,5 @@ void TFDlgWizStdImportWnd::RunImport()
     WPSave()->setSubTitle(tekst(TulemusPealkiri));
     m_done = true;
     UpdateButtons();
-    ShowInfoMsg(tekst(Imporditud), this);
+    ShowInfoMsg(tulemus, this);
 }

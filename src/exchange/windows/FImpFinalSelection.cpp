@@ -8,10 +8,12 @@
 #include "forms/widgets/ObjectListView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -212,6 +214,12 @@ QVariant TImpRidadeMudel::data(const QModelIndex& index, int role) const
         if (index.column() == 0)
             return Ignoreeritud(index.row()) ? Qt::Unchecked : Qt::Checked;
         return {};
+    // A row that cannot be imported and one to look at (a doubtful personal code) stand out, not only in the
+    // tooltip.
+    case Qt::DecorationRole:
+        if (index.column() != 0 || r.vead.isEmpty())
+            return {};
+        return QApplication::style()->standardIcon(r.kehtiv ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxCritical);
     case Qt::ToolTipRole: {
         if (r.vead.isEmpty())
             return {};
@@ -277,10 +285,12 @@ TFImpFinalSelectionWnd::TFImpFinalSelectionWnd(QWidget* host)
     m_mudel->SetTickHandler([this](int row, bool ticked) { runGuarded([&] { TickRow(row, ticked); }); });
     m_proxy = new TBOListProxy(this);
     m_proxy->setSourceModel(m_mudel);
+    // The rows to look at (valid, with a note) are listed among the faulty ones, not the correct ones.
     m_proxy->SetAcceptRow([this](const QModelIndex& source) {
+        const TImpRidadeMudel::Rida& r = m_mudel->Rea(source.row());
         switch (GetFilter()) {
-        case flKorrektsed: return !m_mudel->Rea(source.row()).vigane;
-        case flEbakorrektsed: return m_mudel->Rea(source.row()).vigane;
+        case flKorrektsed: return !r.vigane && r.vead.isEmpty();
+        case flEbakorrektsed: return r.vigane || !r.vead.isEmpty();
         default: return true;
         }
     });
@@ -465,6 +475,21 @@ void TFImpFinalSelectionWnd::ActTyhistaKoikExecute()
             ImportData()->SetIgnoreValItm(r.index, true);
     }
     m_mudel->MargidMuutusid();
+}
+
+TVahelejaetud TFImpFinalSelectionWnd::ImporditavadMarkusega(const QString& objektid) const
+{
+    TVahelejaetud markusega;
+    for (int row = 0; row < m_mudel->Arv(); ++row) {
+        TImpRidadeMudel::Rida& r = m_mudel->Rea(row);
+        if (m_mudel->Ignoreeritud(row) || !r.kehtiv || r.vead.isEmpty())
+            continue;
+        const Ref<IImpordiReaVead> info = supports<IImpordiReaVead>(ImportData());
+        const TImpordiReaInfo i = info ? (r.vigane ? info->GetInvalidItmInfo(r.index) : info->GetValidItmInfo(r.index))
+                                       : TImpordiReaInfo();
+        markusega.LisaMarkusega({i.rida, objektid, r.vead, i.kes, false});
+    }
+    return markusega;
 }
 
 void TFImpFinalSelectionWnd::DoSetFormLanguage(TUILanguage language)

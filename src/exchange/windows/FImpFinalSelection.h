@@ -1,10 +1,12 @@
 #pragma once
 // The import wizard's row list: every collected row, valid or not, with a check box bound to the row's ignore
-// mark. A row is ticked only while its object passes the importer's rules; an invalid row says why in its
-// tooltip and can be mended in the register's own editor (collect-only: nothing is stored there). The filter
-// shows all rows (the invalid ones first), the valid or the invalid ones; a header click sorts by the cell
-// texts, a second click reverses.
+// mark. A row is ticked only while its object passes the importer's rules; an invalid row is marked, says why
+// in its tooltip and can be mended in the register's own editor (collect-only: nothing is stored there); a
+// valid row with a note (a doubtful personal code) is marked too. The filter shows all rows (the invalid ones
+// first), the correct ones, or the invalid ones with those with a note; a header click sorts by the cell texts,
+// a second click reverses.
 
+#include "exchange/uImpDataCmn.h"
 #include "exchange/windows/FBaseImpSetup.h"
 #include "forms/base/BOColumns.h"
 #include "forms/base/FBaseData.h"
@@ -119,6 +121,8 @@ public:
 
     // What a click on a row's check box does (ticking checks the row's object first).
     void TickRow(int modelRow, bool ticked);
+    // The ticked rows that pass with a note (a doubtful personal code), as the rows to look at after the import.
+    TVahelejaetud ImporditavadMarkusega(const QString& objektid) const;
 
 public slots:
     void ActMuudaKirjetExecute();

@@ -2,11 +2,11 @@
 
 #include "exchange/ImpKelmoFail.h"
 #include "exchange/KelmoFailLugeja.h"
+#include "forms/base/FileDialogs.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/ProgressorPrgBar.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -115,7 +115,7 @@ void TFImpKelmoFailDlgWnd::BtnAndmefailClick()
 {
     const QString title = QStringLiteral("Andmefail");
     const QString valitud = m_failiValik ? m_failiValik(title, FailiFilter)
-                                         : QFileDialog::getOpenFileName(this, title, m_eAndmefail->text(), FailiFilter);
+                                         : AskOpenFileName(this, title, m_eAndmefail->text(), FailiFilter);
     if (!valitud.isEmpty())
         m_eAndmefail->setText(valitud);
 }

@@ -211,7 +211,7 @@ void TFImpMDBSetupWnd::preview(const std::function<sources::SourceTable()>& read
     fitColumns(m_gdbView);
     m_stack->setCurrentWidget(m_model->columnCount() > 0 ? static_cast<QWidget*>(m_gdbView) : m_labTyhi);
     if (!warnings.isEmpty())
-        ShowWarningMsg(warnings.join(QStringLiteral("\n\n")), this);
+        ShowWarningMsg(SourceWarningsText(warnings), this);
 }
 
 void TFImpMDBSetupWnd::mapByNames()

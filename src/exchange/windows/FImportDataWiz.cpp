@@ -5,6 +5,7 @@
 #include "exchange/windows/FImpCSVSetup.h"
 #include "exchange/windows/FImpFinalSelection.h"
 #include "exchange/windows/FImpMDBSetup.h"
+#include "exchange/windows/ImpSetupTexts.h"
 #include "forms/base/FShowProgress.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/editors/FAllyksus.h"
@@ -42,6 +43,7 @@ const TEnglishTexts& inglise()
     static const TEnglishTexts texts{
         {QStringLiteral("Impordi..."), QStringLiteral("Import...")},
         {QStringLiteral("&Objekt"), QStringLiteral("&Object")},
+        {QStringLiteral("Ignoreeri"), QStringLiteral("Ignore")},
         {QStringLiteral("&Sisend"), QStringLiteral("&Input")},
         {QStringLiteral("Mis tüüpi andmeid soovid importida"), QStringLiteral("What kind of data do you want to import")},
         {EsilehtPealkiri, QStringLiteral("Please choose the file whose data you want to import")},
@@ -96,7 +98,7 @@ TFImportDataWizDlgWnd::TFImportDataWizDlgWnd(QWidget* parent) : TFBaseImpDataWiz
     std::vector<TImpordiLiigiRida> liigid;
     GetImportItems(liigid);
     for (const TImpordiLiigiRida& rida : liigid)
-        m_cbObject->addItem(rida.nimi, int(rida.liik));
+        m_cbObject->addItem(ImpSetupText(rida.nimi), int(rida.liik));
     m_cbObject->setMaxVisibleItems(m_cbObject->count());
     m_cbObject->setCurrentIndex(-1);
     auto* objekt = new QLabel(QStringLiteral("&Objekt"), WPEsileht());
@@ -298,6 +300,10 @@ void TFImportDataWizDlgWnd::importi()
     // The counts go with the message: the window that showed the rows closes with it.
     const int imporditakse = m_importer->GetImporditavadBOd()->GetCount();
     const int ridu = m_importer->GetValidBOs()->GetCount() + m_importer->GetInvalidBOs()->GetCount();
+    // The rows to look at are named after the import, as the standard import's result names them.
+    const TVahelejaetud markusega = m_finalSelection
+                                        ? m_finalSelection->ImporditavadMarkusega(ImpordiLiigiKuvanimi(GetObjektiLiik()))
+                                        : TVahelejaetud();
     std::exception_ptr viga;
     {
         TFDlgShowProgressWnd progress(this);
@@ -328,5 +334,7 @@ void TFImportDataWizDlgWnd::importi()
     QString teade = tekst("Andmed on imporditud!") + QStringLiteral("\r\n") + tekst("Imporditi %1 rida.").arg(imporditakse);
     if (ridu > imporditakse)
         teade += tekst(" Vahele jäeti %1 rida.").arg(ridu - imporditakse);
+    if (markusega.Markusega() > 0)
+        teade += QStringLiteral("\r\n\r\n") + markusega.Tekst();
     ShowInfoMsg(teade, this);
 }

@@ -4,6 +4,7 @@
 #include "exchange/sources/ImportSource.h"
 #include "exchange/uImpDataCmn.h"
 #include "exchange/windows/FDlgSelectDsn.h"
+#include "exchange/windows/ImpSetupTexts.h"
 #include "exchange/windows/SqlEdit.h"
 #include "forms/base/EnglishTexts.h"
 #include "forms/base/FBOListDlg.h"
@@ -28,6 +29,7 @@ bool isOdbc(const QString& driver) { return driver.trimmed().toLower() == QLatin
 const TEnglishTexts& inglise()
 {
     static const TEnglishTexts texts{
+        {QStringLiteral("Standard impordid"), QStringLiteral("Standard imports")},
         {QStringLiteral("Standard impordi definitsioon"), QStringLiteral("Standard import definition")},
         {QStringLiteral("&Nimi"), QStringLiteral("&Name")},
         {QStringLiteral("&Objekt"), QStringLiteral("&Object")},
@@ -70,7 +72,7 @@ TFStdImportDefWnd::TFStdImportDefWnd(QWidget* host, const QUuid& type) : TFBaseD
     QStringList names;
     QList<qint64> values;
     for (const TImpordiLiigiRida& k : kinds) {
-        names << k.nimi;
+        names << ImpSetupText(k.nimi);
         values << qint64(k.liik);
     }
     CBObjekt = f.Combo(QStringLiteral("CBObjekt"), QStringLiteral("&Objekt"), QStringLiteral("Objekt"), names).Values(values);
@@ -222,5 +224,7 @@ void ShowStdImportListDlg(QWidget* parent)
 {
     TFBOListDlgWnd dlg(IBOStandardImport::iid(), dataWndClass<TFStdImportDefWnd>(IBOStandardImport::iid()),
                        WEXColumns().standardImpordid, QStringLiteral("[Name]"), parent);
+    // Named as its menu item, also while the register is empty.
+    dlg.setWindowTitle(InUILanguage(inglise(), QStringLiteral("Standard impordid")));
     dlg.exec();
 }

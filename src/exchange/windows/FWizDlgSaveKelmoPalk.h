@@ -32,8 +32,8 @@ public:
     // The batch's contracts as the save page last fetched them.
     Ref<IBOList> Toolepingud() const { return m_lepingud; }
 
-    // The standard name in the folder of the current output file: the batch object's code (or name, or
-    // "WEX"), "_", year and month, ".xml".
+    // The standard name in the folder of the current output file (without one, the folder used last while it
+    // exists, else the home folder): the batch object's code (or name, or "WEX"), "_", year and month, ".xml".
     void UpdateOutFileName();
     // Whether the file may be written: its folder exists, and an existing file may be replaced.
     bool OutFilenameIsOK(const QString& fileName);
@@ -53,6 +53,7 @@ protected:
 
 private:
     void setSaveEnabled(bool enabled);
+    QString ProposedFolder() const;
 
     QLabel* m_labInfoKuu = nullptr;
     QLabel* m_labMainObj = nullptr;
@@ -63,6 +64,8 @@ private:
     QStackedLayout* m_pages = nullptr;
     Ref<IBOList> m_lepingud;
     TFileDialog m_fileDialog;
+    // The folder of the last file written, as remembered (with its final "/").
+    QString m_lastDir;
     bool m_saveEnabled = false;
 };
 

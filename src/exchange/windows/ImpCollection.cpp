@@ -30,7 +30,7 @@ bool RunCollection(QWidget* parent, const std::function<bool(IProgressor& progre
         try {
             std::rethrow_exception(error);
         } catch (const EAppError& e) {
-            ShowErrorMsg(e.message(), parent);
+            ShowErrorMsg(e.userText(), parent);
             return false;
         }
     }

@@ -1,8 +1,26 @@
 #include "exchange/windows/ImpSetupTexts.h"
 
+#include "exchange/sources/TextTable.h"
+#include "forms/base/FormEnv.h"
+
 const TEnglishTexts& ImpSetupEnglishTexts()
 {
     static const TEnglishTexts texts{
+        // the kinds of data to import
+        {QStringLiteral("Allüksused"), QStringLiteral("Departments")},
+        {QStringLiteral("Jaoskonnad"), QStringLiteral("Sections")},
+        {QStringLiteral("Ametid"), QStringLiteral("Positions")},
+        {QStringLiteral("Töölised"), QStringLiteral("Employees")},
+        {QStringLiteral("Töölepingud"), QStringLiteral("Contracts")},
+        {QStringLiteral("Tööliigid"), QStringLiteral("Activity types")},
+        {QStringLiteral("Vahetused"), QStringLiteral("Shifts")},
+        {QStringLiteral("Analüütikakoodid"), QStringLiteral("Analytics codes")},
+        {QStringLiteral("Lisatasu liigid"), QStringLiteral("Extra pay kinds")},
+        {QStringLiteral("Tasuliigid"), QStringLiteral("Pay types")},
+        {QStringLiteral("Lisatasud"), QStringLiteral("Extra pays")},
+        {QStringLiteral("Puudumised"), QStringLiteral("Absences")},
+        {QStringLiteral("Projektid"), QStringLiteral("Projects")},
+        {QStringLiteral("Uksesüsteemi logi"), QStringLiteral("Door system log")},
         // the CSV page
         {QStringLiteral("Impordi &alates"), QStringLiteral("Import &from")},
         {QStringLiteral("&reast"), QStringLiteral("&row on")},
@@ -51,3 +69,11 @@ const TEnglishTexts& ImpSetupEnglishTexts()
 }
 
 QString ImpSetupText(const QString& text) { return InUILanguage(ImpSetupEnglishTexts(), text); }
+
+QString SourceWarningsText(const QStringList& warnings)
+{
+    QStringList shown;
+    for (const QString& w : warnings)
+        shown << (FormUILanguage() == uilEnglish ? sources::warningInEnglish(w) : w);
+    return shown.join(QStringLiteral("\n\n"));
+}

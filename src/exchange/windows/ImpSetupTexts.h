@@ -6,3 +6,5 @@
 const TEnglishTexts& ImpSetupEnglishTexts();
 // The text in the interface language.
 QString ImpSetupText(const QString& text);
+// The source's warnings (what it read as told but doubts) as one text in the interface language.
+QString SourceWarningsText(const QStringList& warnings);

@@ -2,6 +2,7 @@
 
 #include "forms/base/DataDlgs.h"
 #include "forms/base/MsgDlg.h"
+#include "forms/base/TypeAhead.h"
 #include "opf/cBOList.h"
 
 #include <QAction>
@@ -29,6 +30,12 @@ Ref<IEditableBOList> TFBaseFindDlgWnd::CreateBOList() const
 
 Ref<IBOBase> TFBaseFindDlgWnd::Select()
 {
+    // The keys typed on after the one that opened the dialog belong to its preset field.
+    if (const QString more = TTypeAhead::Take(); !more.isEmpty())
+        if (auto* edit = qobject_cast<QLineEdit*>(m_firstControl)) {
+            edit->setText(edit->text() + more);
+            edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        }
     if (exec() != QDialog::Accepted)
         return {};
     const Ref<IEditableBOList> list = CreateBOList();

@@ -138,7 +138,7 @@ bool TFBaseFormWnd::runGuarded(const std::function<void()>& action)
         action();
         return true;
     } catch (const EAppError& e) {
-        ShowErrorMsg(e.message(), this);
+        ShowErrorMsg(e.userText(), this);
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromLocal8Bit(e.what()), this);
     }

@@ -95,9 +95,7 @@ TFBaseWizardDlgWnd::TFBaseWizardDlgWnd(int aasta, int kuu, const Ref<IBOBase>& f
         if (which == QWizard::CustomButton1)
             m_wizard->restart();
         else if (which == QWizard::CustomButton2)
-            while (m_wizard->currentPage() != m_wpSave && m_wizard->currentPage()->validatePage()
-                   && m_wizard->currentPage()->isComplete() && m_wizard->nextId() >= 0)
-                m_wizard->next();
+            toLastStep();
     });
     connect(m_wizard, &QWizard::helpRequested, this, [this] { ShowHelp(HelpContext()); });
     connect(m_wizard, &QWizard::currentIdChanged, this, [this] {
@@ -124,6 +122,18 @@ void TFBaseWizardDlgWnd::DoSetFormLanguage(TUILanguage language)
     PutEnglishTexts(this, buttons);
     if (m_english)
         PutEnglishTexts(this, *m_english);
+}
+
+void TFBaseWizardDlgWnd::toLastStep()
+{
+    // Page by page, each with its own checks (the wizard's and the page's): a page that refuses has said why
+    // and stays current, so the run stops at the first step that does not move.
+    while (m_wizard->currentPage() != m_wpSave && m_wizard->currentPage()->isComplete() && m_wizard->nextId() >= 0) {
+        const int before = m_wizard->currentId();
+        m_wizard->next();
+        if (m_wizard->currentId() == before)
+            return;
+    }
 }
 
 void TFBaseWizardDlgWnd::setHelpButton(bool shown)

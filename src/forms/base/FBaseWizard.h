@@ -76,6 +76,8 @@ private:
     friend class TWizardCtrl;
     void moveSavePageLast();
     void setHelpButton(bool shown);
+    // "Viimane samm": Next until the save page, or until a page refuses.
+    void toLastStep();
 
     int m_aasta;
     int m_kuu;

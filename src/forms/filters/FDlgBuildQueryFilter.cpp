@@ -123,7 +123,7 @@ bool TFDlgBuildQueryFilterWnd::saveFilter(const Ref<IBOFilter>& filter)
         }
     } catch (const EAppError& e) {
         restore();
-        ShowErrorMsg(e.message(), this);
+        ShowErrorMsg(e.userText(), this);
     }
     return false;
 }

@@ -72,6 +72,24 @@ void TFBOFilterListWnd::DoAfterShow()
     if (m_filter->isEnabled() && m_filter->isVisible())
         m_filter->setFocus();
     ApplyFilter();
+    if (m_preselect && m_filter->text().isEmpty())
+        selectPreselected();
+}
+
+void TFBOFilterListWnd::selectPreselected()
+{
+    QModelIndex target = m_proxy.index(0, 0);
+    for (int r = 0; m_preselected && r < m_proxy.rowCount(); ++r) {
+        const QModelIndex row = m_proxy.index(r, 0);
+        if (const Ref<IBOBase> bo = ObjectAt(row); bo && bo->GetID() == m_preselected->GetID()) {
+            target = row;
+            break;
+        }
+    }
+    if (!target.isValid())
+        return;
+    VTList()->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    VTList()->scrollTo(target);
 }
 
 void TFBOFilterListWnd::moveSelection(int step)

@@ -25,6 +25,13 @@ public:
     Ref<IBOBase> GetSelectedItem() const;
     // Filters the rows by the filter box's text (nothing without a match function).
     void ApplyFilter();
+    // When the list shows without a filter text, the object's row is selected, or the first row when the
+    // object is none or not listed.
+    void SetPreselected(const Ref<IBOBase>& bo)
+    {
+        m_preselect = true;
+        m_preselected = bo;
+    }
 
 protected:
     void DoAfterShow() override;
@@ -37,12 +44,15 @@ protected:
 
 private:
     void moveSelection(int step);
+    void selectPreselected();
 
     QWidget* m_pnlFilter = nullptr;
     QLineEdit* m_filter = nullptr;
     TBOMatchFunc m_match;
     std::function<void()> m_onSelectItem;
     bool m_filtering = false;
+    bool m_preselect = false;
+    Ref<IBOBase> m_preselected;
 };
 
 class TFBOFilterTreeWnd : public TFBOFilterListWnd {

@@ -4,6 +4,7 @@
 #include "domain/BOSysOpt.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/DataDlgs.h"
+#include "forms/pickers/FSelectListDlg.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 
 TFDlgSelFromFilterListWnd::TFDlgSelFromFilterListWnd(QWidget* parent) : TFBaseBtn2DlgWnd(parent)
 {
-    setWindowTitle(QStringLiteral("Vali..."));
     SetRemembersBounds(true);
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     m_actAddNew = new QAction(QStringLiteral("Lisa"), this);
@@ -61,6 +61,9 @@ bool TFDlgSelFromFilterListWnd::Select(const Ref<IBOList>& list, const QString& 
     });
     m_listWnd->SetColumnMap(columnSpec);
     m_listWnd->SetFilterText(filterText);
+    // The object the field holds, else the first row: Enter takes it.
+    m_listWnd->SetPreselected(bo);
+    setWindowTitle(PickDialogTitle(list.get()));
 
     const bool ok = exec() == QDialog::Accepted;
     bo = !ok ? Ref<IBOBase>() : m_added ? m_added : m_listWnd->GetSelectedItem();

@@ -4,7 +4,9 @@
 #include "domain/BOTooleping.h"
 #include "domain/RunGlobals.h"
 #include "domain/TypGrView.h"
+#include "forms/base/FormEnv.h"
 #include "forms/pickers/FSelOrderedSet.h"
+#include "opf/OPFGlobal.h"
 #include "forms/widgets/ObjectListView.h"
 
 #include <QAction>
@@ -16,7 +18,7 @@
 TFSelectListDlgWnd::TFSelectListDlgWnd(const Ref<IBOList>& list, const QString& spec, QWidget* parent)
     : TFBaseBtn2DlgWnd(parent), m_list(list)
 {
-    setWindowTitle(QStringLiteral("Vali..."));
+    setWindowTitle(PickDialogTitle(list.get()));
     SetRemembersBounds(true);
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     auto* layout = new QVBoxLayout(ClientArea());
@@ -42,6 +44,25 @@ TFSelectListDlgWnd::TFSelectListDlgWnd(const Ref<IBOList>& list, const QString& 
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActions({ActBtnOK()}); });
     resize(400, 320);
+}
+
+QString PickDialogTitle(IBOList* list)
+{
+    if (FormUILanguage() == uilEnglish)
+        return QStringLiteral("Select...");
+    Ref<IBOBase> sample = list && list->GetCount() > 0 ? list->GetItem(0) : Ref<IBOBase>();
+    if (!sample && list && OPFService) {
+        try {
+            sample = OPFService->CreateNewBO(list->GetBOGUID());
+        } catch (const EAppError&) {
+            // A type the data manager cannot make: the dialog still picks, under its plain title.
+        }
+    }
+    QString name = sample ? sample->BOName() : QString();
+    if (name.isEmpty())
+        return QStringLiteral("Vali...");
+    name[0] = name[0].toLower();
+    return QStringLiteral("Vali %1...").arg(name);
 }
 
 void TFSelectListDlgWnd::ChooseContractColumns()

@@ -1,5 +1,5 @@
 #pragma once
-// The pick dialog "Vali...": one object of a list, shown in the columns of a column spec.
+// The pick dialog "Vali <what>...": one object of a list, shown in the columns of a column spec.
 
 #include "forms/base/BOListModel.h"
 #include "forms/base/FBaseDlg.h"
@@ -34,3 +34,7 @@ private:
     QTreeView* m_tree = nullptr;
     QAction* m_chooseColumns = nullptr;
 };
+
+// The title of a pick dialog over the list: "Vali" with what is picked ("Vali allüksus..."), "Vali..." when the
+// list's type has no name; "Select..." for an English user.
+QString PickDialogTitle(IBOList* list);

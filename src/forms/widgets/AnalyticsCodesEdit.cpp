@@ -124,7 +124,7 @@ TAnalyticsCodesEdit::TAnalyticsCodesEdit(QWidget* parent) : QWidget(parent)
             try {
                 (this->*op)();
             } catch (const EAppError& e) {
-                ShowErrorMsg(e.message(), window());
+                ShowErrorMsg(e.userText(), window());
             }
         };
     };

@@ -1,11 +1,14 @@
 #include "forms/widgets/PickerEdit.h"
 
+#include "forms/base/TypeAhead.h"
 #include "forms/pickers/WEXDlgs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <optional>
 
 TPickerEdit::TPickerEdit(QWidget* parent) : QWidget(parent)
 {
@@ -27,7 +30,11 @@ TPickerEdit::TPickerEdit(QWidget* parent) : QWidget(parent)
 
 void TPickerEdit::SetPickType(const QUuid& type, bool allowAdd)
 {
-    m_picker = [type, allowAdd](const QString& text, Ref<IBOBase>& bo) { return SelectObjectDlg(type, text, allowAdd, bo); };
+    // The pick list opens on the object the field holds.
+    m_picker = [this, type, allowAdd](const QString& text, Ref<IBOBase>& bo) {
+        bo = m_bo;
+        return SelectObjectDlg(type, text, allowAdd, bo);
+    };
 }
 
 void TPickerEdit::SetObject(const Ref<IBOBase>& bo)
@@ -55,6 +62,10 @@ void TPickerEdit::Pick(const QString& text)
 {
     if (m_readOnly || !m_picker)
         return;
+    // What the user types on while the picker opens goes to the picker, not into the void.
+    std::optional<TTypeAhead> typing;
+    if (!text.isEmpty())
+        typing.emplace(this);
     Ref<IBOBase> bo;
     if (m_picker(text, bo) && bo) {
         setByUser(bo);
@@ -75,6 +86,8 @@ bool TPickerEdit::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == m_edit && e->type() == QEvent::KeyPress && !m_readOnly) {
         const auto* key = static_cast<QKeyEvent*>(e);
+        if (TTypeAhead::Keep(this, *key))
+            return true;
         if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
             if (m_bo)
                 setByUser({});

@@ -57,17 +57,39 @@ Error errorFromStatus(Firebird::IStatus* status)
     util()->formatStatus(text, sizeof text, status);
     const intptr_t* vector = status->getErrors();
     std::vector<qint64> codes;
+    std::vector<StatusItem> items;
+    // Each code is followed by the arguments that fill in its message.
+    const auto addArg = [&items](const QString& arg) {
+        if (!items.empty())
+            items.back().args << arg;
+    };
     for (const intptr_t* p = vector; *p != isc_arg_end;) {
         const intptr_t kind = *p++;
         const intptr_t value = *p++;
-        if (kind == isc_arg_gds)
+        switch (kind) {
+        case isc_arg_gds:
             codes.push_back(value);
-        else if (kind == isc_arg_cstring)
-            ++p;  // length, then pointer
+            items.push_back({value, {}});
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+            addArg(QString::fromUtf8(reinterpret_cast<const char*>(value)));
+            break;
+        case isc_arg_cstring:  // length, then pointer
+            addArg(QString::fromUtf8(reinterpret_cast<const char*>(*p++), static_cast<qsizetype>(value)));
+            break;
+        case isc_arg_number:
+            addArg(QString::number(value));
+            break;
+        default:
+            break;
+        }
     }
     const qint64 first = codes.empty() ? 0 : codes.front();
     const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(vector)));
-    return Error(QString::fromUtf8(text).trimmed(), first, sqlCode, std::move(codes));
+    Error e(QString::fromUtf8(text).trimmed(), first, sqlCode, std::move(codes));
+    e.setItems(std::move(items));
+    return e;
 }
 
 qint64 portableInt(const unsigned char* p, int length)

@@ -8,13 +8,69 @@ namespace fb {
 namespace {
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// A q'<d>...<d>' literal starts here: the server reads it only at the start of a token.
+bool qLiteralAt(const QString& sql, qsizetype pos)
+{
+    const QChar c = sql[pos];
+    return (c == u'q' || c == u'Q') && pos + 1 < sql.size() && sql[pos + 1] == u'\'' && (pos == 0 || !isNameChar(sql[pos - 1]));
+}
+
+// The closing delimiter of a q'...' literal: the pair of ( [ { <, else the opening one itself.
+QChar closingDelimiter(QChar open)
+{
+    switch (open.unicode()) {
+    case u'(': return u')';
+    case u'[': return u']';
+    case u'{': return u'}';
+    case u'<': return u'>';
+    default: return open;
+    }
+}
+
+// Past the q'<d>...<d>' literal at pos: it ends at the first closing delimiter followed by a quote.
+qsizetype skipQLiteral(const QString& sql, qsizetype pos)
+{
+    const qsizetype n = sql.size();
+    if (pos + 2 >= n)
+        return n;
+    const QChar open = sql[pos + 2];
+    // The server takes one byte of the UTF-8 text for the delimiter: one of a character past ASCII is never
+    // followed by a quote, so the literal never ends.
+    if (open.unicode() >= 0x80)
+        return n;
+    const QChar close = closingDelimiter(open);
+    for (qsizetype i = pos + 3; i + 1 < n; ++i)
+        if (sql[i] == close && sql[i + 1] == u'\'')
+            return i + 2;
+    return n;
+}
+
 }  // namespace
+
+Opaque opaqueAt(const QString& sql, qsizetype pos)
+{
+    const QChar c = sql[pos];
+    const QChar next = pos + 1 < sql.size() ? sql[pos + 1] : QChar();
+    if (c == u'\'' || qLiteralAt(sql, pos))
+        return Opaque::Literal;
+    if (c == u'"')
+        return Opaque::QuotedName;
+    if ((c == u'-' && next == u'-') || (c == u'/' && next == u'*'))
+        return Opaque::Comment;
+    return Opaque::None;
+}
 
 qsizetype skipOpaque(const QString& sql, qsizetype pos)
 {
     const qsizetype n = sql.size();
     const QChar c = sql[pos];
-    if (c == u'\'' || c == u'"') {
+    switch (opaqueAt(sql, pos)) {
+    case Opaque::None: return pos;
+    case Opaque::Literal:
+    case Opaque::QuotedName: {
+        if (c != u'\'' && c != u'"')
+            return skipQLiteral(sql, pos);
         qsizetype i = pos + 1;
         while (i < n) {
             if (sql[i] == c) {
@@ -28,15 +84,27 @@ qsizetype skipOpaque(const QString& sql, qsizetype pos)
         }
         return n;
     }
-    if (c == u'-' && pos + 1 < n && sql[pos + 1] == u'-') {
-        const qsizetype eol = sql.indexOf(u'\n', pos);
-        return eol < 0 ? n : eol + 1;
-    }
-    if (c == u'/' && pos + 1 < n && sql[pos + 1] == u'*') {
-        const qsizetype end = sql.indexOf(QStringLiteral("*/"), pos + 2);
-        return end < 0 ? n : end + 2;
+    case Opaque::Comment:
+        if (c == u'-') {
+            // The server ends a line comment at a carriage return as well as at a line feed.
+            for (qsizetype i = pos + 2; i < n; ++i)
+                if (sql[i] == u'\n' || sql[i] == u'\r')
+                    return i + 1;
+            return n;
+        } else {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), pos + 2);
+            return end < 0 ? n : end + 2;
+        }
     }
     return pos;
+}
+
+QString literalText(const QString& sql, qsizetype begin, qsizetype end)
+{
+    if (sql[begin] == u'\'')
+        return sql.mid(begin + 1, end - begin - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    const bool closed = end - begin >= 5 && sql[end - 1] == u'\'';
+    return closed ? sql.mid(begin + 3, end - begin - 5) : sql.mid(begin + 3);
 }
 
 QString shownStatement(const QString& sql)
@@ -52,10 +120,11 @@ QString shownStatement(const QString& sql)
     while (i < n) {
         const qsizetype skipped = skipOpaque(sql, i);
         if (skipped != i) {
-            const bool literal = sql[i] == u'\'';
+            const Opaque kind = opaqueAt(sql, i);
+            const bool literal = kind == Opaque::Literal;
             out += literal && afterPassword ? QStringLiteral("'***'") : sql.mid(i, skipped - i);
             // A comment may stand between the word and its literal; a name or a literal ends the wait.
-            if (literal || sql[i] == u'"')
+            if (kind != Opaque::Comment)
                 afterPassword = false;
             i = skipped;
         } else if (isNameStart(sql[i])) {
@@ -91,7 +160,7 @@ QString loggedStatementText(const QString& sql, int room)
     qsizetype i = 0;
     while (i < n && out.size() <= room) {
         const qsizetype skipped = skipOpaque(shown, i);
-        if (skipped != i && shown[i] == u'\'') {
+        if (skipped != i && opaqueAt(shown, i) == Opaque::Literal) {
             out += shortValue(shown.mid(i, skipped - i));
             i = skipped;
         } else if (skipped != i) {
@@ -135,7 +204,7 @@ QStringList leadingWords(const QString& sql, int count)
     qsizetype i = 0;
     while (i < n && words.size() < count) {
         const qsizetype skipped = skipOpaque(sql, i);
-        if (skipped != i && sql[i] != u'"' && sql[i] != u'\'') {
+        if (skipped != i && opaqueAt(sql, i) == Opaque::Comment) {
             i = skipped;
             continue;
         }
@@ -182,8 +251,8 @@ PositionalSql toPositional(const QString& sql)
         const QChar c = sql[i];
         const qsizetype skipped = skipOpaque(sql, i);
         if (skipped != i) {
-            if (c == u'\'')
-                out.literals.push_back(sql.mid(i + 1, skipped - i - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
+            if (opaqueAt(sql, i) == Opaque::Literal)
+                out.literals.push_back(literalText(sql, i, skipped));
             out.sql += QStringView(sql).mid(i, skipped - i);
             i = skipped;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
-// Reading SQL text the way the server does: string literals, quoted names and comments are opaque.
+// Reading SQL text the way the server does: string literals (the quoted and the q'<d>...<d>' forms), quoted
+// names and comments are opaque.
 
 #include <QString>
 
@@ -7,9 +8,21 @@
 
 namespace fb {
 
-// Position just past a lexical element that starts at pos and must be skipped whole (a '...' literal,
-// a "..." name, a -- comment up to the line end or a /* */ comment), or pos itself when none starts there.
+// What starts at a position of the text as the server reads it.
+enum class Opaque {
+    None,
+    Literal,     // '...' (a doubled quote inside), or q'<d>...<d>' in which a quote is plain text
+    QuotedName,  // "..." (a doubled quote inside)
+    Comment,     // -- up to a line feed or a carriage return, or /* ... */
+};
+Opaque opaqueAt(const QString& sql, qsizetype pos);
+
+// Position just past the opaque element that starts at pos (an unterminated one runs to the end), or pos
+// itself when none starts there.
 qsizetype skipOpaque(const QString& sql, qsizetype pos);
+
+// The text of the literal sql[begin, end) (as skipOpaque found it), without its quotes.
+QString literalText(const QString& sql, qsizetype begin, qsizetype end);
 
 // The named-parameter form of a statement turned into the positional form the server takes.
 struct PositionalSql {

@@ -46,9 +46,17 @@ void Transaction::start()
     Status st;
     static const unsigned char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                             isc_tpb_rec_version};
-    ITransaction* tra = m_kind == Kind::Read
-        ? m_db.attachment()->startTransaction(&st, sizeof readTpb, readTpb)
-        : m_db.attachment()->startTransaction(&st, 0, nullptr);
+    ITransaction* tra = nullptr;
+    if (m_kind == Kind::Read) {
+        tra = m_db.attachment()->startTransaction(&st, sizeof readTpb, readTpb);
+    } else if (m_kind == Kind::WriteCommitted) {
+        const auto wait = static_cast<unsigned char>(std::min<qint64>(s_lockWait.count(), 127));
+        const unsigned char committedTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                              isc_tpb_wait, isc_tpb_lock_timeout, 1, wait};
+        tra = m_db.attachment()->startTransaction(&st, sizeof committedTpb, committedTpb);
+    } else {
+        tra = m_db.attachment()->startTransaction(&st, 0, nullptr);
+    }
     st.check();
     m_handle = tra;
 }
@@ -123,7 +131,7 @@ TransactionScope::TransactionScope(Database& db, Transaction::Kind kind)
     : m_db(db)
 {
     Transaction* shared = db.sharedTransaction();
-    if (shared && (kind == Transaction::Kind::Read || shared->kind() == Transaction::Kind::Write))
+    if (shared && (kind == Transaction::Kind::Read || shared->writes()))
         return;
     m_outer = shared;
     m_own = std::make_unique<Transaction>(db, kind);
@@ -154,7 +162,7 @@ void TransactionScope::commit()
 JoinedTransaction::JoinedTransaction(Database& db, Transaction::Kind kind)
     : m_tr(db.sharedTransaction())
 {
-    if (m_tr && (kind == Transaction::Kind::Read || m_tr->kind() == Transaction::Kind::Write))
+    if (m_tr && (kind == Transaction::Kind::Read || m_tr->writes()))
         return;
     if (kind == Transaction::Kind::Read)
         if ((m_tr = db.joinBurst())) {

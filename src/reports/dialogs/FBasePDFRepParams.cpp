@@ -115,8 +115,8 @@ TFBasePDFRepParamsDlgWnd::TFBasePDFRepParamsDlgWnd(QWidget* parent)
     CBPaper->addItem(QStringLiteral("A3"), int(psA3));
     CBPaper->addItem(QStringLiteral("Letter"), int(psLetter));
     CBPaper->setCurrentIndex(0);
-    CBPaperO->addItem(QStringLiteral("Portrait"), int(poPortrait));
-    CBPaperO->addItem(QStringLiteral("Landscape"), int(poLandscape));
+    CBPaperO->addItem(QStringLiteral("Püstpaigutus"), int(poPortrait));
+    CBPaperO->addItem(QStringLiteral("Rõhtpaigutus"), int(poLandscape));
     CBPaperO->setCurrentIndex(0);
     ChBFitPageSize->setChecked(false);
     ChBFitPageSize->setVisible(false);
@@ -318,6 +318,8 @@ void TFBasePDFRepParamsDlgWnd::DoSetFormLanguage(TUILanguage language)
     }
     relabel(CBPaper, QStringLiteral("Size"));
     relabel(SEFSMain, QStringLiteral("Size"));
+    CBPaperO->setItemText(CBPaperO->findData(int(poPortrait)), PaperOrientationName(poPortrait));
+    CBPaperO->setItemText(CBPaperO->findData(int(poLandscape)), PaperOrientationName(poLandscape));
 }
 
 void TFBasePDFRepParamsDlgWnd::SetLabelTexts(std::initializer_list<std::pair<const char*, QString>> labels)

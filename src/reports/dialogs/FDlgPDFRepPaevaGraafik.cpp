@@ -3,9 +3,12 @@
 #include "domain/BOSysUser.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/EnglishTexts.h"
+#include "forms/base/FormEnv.h"
 #include "forms/widgets/ColourPickerButton.h"
 #include "forms/widgets/DateEdit.h"
+#include "opf/TDateTime.h"
 #include "opf/WinCodes.h"
+#include "reports/RepParams.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +71,14 @@ void TFDlgPDFRepPaevaGraafikWnd::InitReportParameters(TBasePDFReport& report)
             BtnTooHBK->SetColour(static_cast<quint32>(r->BarColor));
     }
     BtnTooHBK->setEnabled(ChBUseBkColor->isChecked());
+}
+
+int TFDlgPDFRepPaevaGraafikWnd::AskParamValues(TReportParamEng& paramEng)
+{
+    if (const TReportParameter* p = paramEng.GetParameterByName(QStringLiteral("kuupaev")))
+        if (const QDate d = DefaultDate(p->Default, toQDate(FormToday())); d.isValid())
+            DEKuupaev->SetDate(fromQDate(d));
+    return TFBasePDFRepKuupaevFilterDlgWnd::AskParamValues(paramEng);
 }
 
 void TFDlgPDFRepPaevaGraafikWnd::DoLoadReportSetup(IBOUsersReportParams& s)

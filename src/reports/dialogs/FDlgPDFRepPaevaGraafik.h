@@ -13,6 +13,8 @@ public:
     explicit TFDlgPDFRepPaevaGraafikWnd(QWidget* parent = nullptr);
 
     void InitReportParameters(TBasePDFReport& report) override;
+    // The date starts at the package's default of "kuupaev" (a date code or what its SELECT gave), else today.
+    int AskParamValues(TReportParamEng& paramEng) override;
     void AssignParametersToReport(TBasePDFReport& report) override;
     void DoLoadReportSetup(IBOUsersReportParams& settings) override;
     void DoSaveReportSetup(IBOUsersReportParams& settings) override;

@@ -89,22 +89,13 @@ Ref<IBOList> objectsOf(const QUuid& type, const QString& filter, const QString& 
     return asList(list);
 }
 
-// A date default: a date text "yyyy-mm-dd" (what a SELECT default gives) or a date code.
-QDate defaultDate(const QString& text)
-{
-    if (text.size() == 10)
-        if (const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); d.isValid())
-            return d;
-    return MakeDate(text.toInt(), toQDate(FormToday()));
-}
-
 }  // namespace
 
 TFRepParamsDlgWnd::TFRepParamsDlgWnd(TReportParamEng& engine, const QStringList& names, QWidget* parent)
     : TFBaseBtn2DlgWnd(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("FRepParamsDlg"));
-    setWindowTitle(QStringLiteral(" \"%1\" parameetrid").arg(engine.Report()->GetName()));
+    setWindowTitle(QStringLiteral("%1 parameetrid").arg(engine.Report()->GetName()));
     ActBtnOK()->setText(QStringLiteral("OK"));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     m_settings = engine.GetUsersSetup();
@@ -173,7 +164,7 @@ void TFRepParamsDlgWnd::addRow(TReportParameter& p, QGridLayout* grid, int gridR
         auto* edit = new TDateEdit(ClientArea());
         edit->SetRange(p.MinDate.isValid() ? fromQDate(p.MinDate) : EmptyDate,
                         p.MaxDate.isValid() ? fromQDate(p.MaxDate) : EmptyDate);
-        if (const QDate d = defaultDate(p.Default); d.isValid())
+        if (const QDate d = DefaultDate(p.Default, toQDate(FormToday())); d.isValid())
             edit->SetDate(fromQDate(d));
         edit->setFixedWidth(100);
         row.control = edit;
@@ -236,7 +227,7 @@ void TFRepParamsDlgWnd::addRow(TReportParameter& p, QGridLayout* grid, int gridR
         month->setMaxVisibleItems(12);
         auto* year = new QSpinBox(ClientArea());
         year->setRange(p.MinDate.isValid() ? p.MinDate.year() : 1900, p.MaxDate.isValid() ? p.MaxDate.year() : 2100);
-        QDate start = defaultDate(p.Default.isEmpty() ? QStringLiteral("1") : p.Default);
+        QDate start = DefaultDate(p.Default.isEmpty() ? QStringLiteral("1") : p.Default, toQDate(FormToday()));
         if (!start.isValid())
             start = toQDate(FormToday());
         month->setCurrentIndex(start.month() - 1);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -49,16 +50,27 @@ constexpr std::array<const char*, 224> WinAnsiNames = {
     "oslash", "ugrave", "uacute", "ucircumflex", "udieresis", "yacute", "thorn", "ydieresis"};
 
 using Widths = StandardFontMetrics::GlyphWidths;
+using Boxes = StandardFontMetrics::GlyphBoxes;
+using Box = StandardFontMetrics::GlyphBox;
 
-// Reads the character metrics ("C code ; WX width ; N name ; ...") of an AFM file into widths by byte:
-// by WinAnsi glyph name, or by the font's own codes for the symbol fonts.
-Widths readWidths(const QString& path, bool byCode)
+struct Metrics {
+    Widths widths{};
+    Boxes boxes{};
+};
+
+// Reads the character metrics ("C code ; WX width ; N name ; B llx lly urx ury ; ...") of an AFM file into
+// widths and bounding boxes by byte: by WinAnsi glyph name, or by the font's own codes for the symbol fonts.
+Metrics readMetrics(const QString& path, bool byCode)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EAppError(QStringLiteral("Fondi mõõdufaili \"%1\" ei saa lugeda: %2").arg(path, file.errorString()));
-    QHash<QByteArray, int> byName;
-    Widths widths{};
+    struct Glyph {
+        int width = 0;
+        Box box;
+    };
+    QHash<QByteArray, Glyph> byName;
+    Metrics metrics;
     bool inMetrics = false;
     int count = 0;
     while (!file.atEnd()) {
@@ -72,7 +84,7 @@ Widths readWidths(const QString& path, bool byCode)
         if (!inMetrics || !line.startsWith("C "))
             continue;
         int code = -1;
-        int width = -1;
+        Glyph glyph{-1, {}};
         QByteArray name;
         for (const QByteArray& field : line.split(';')) {
             const QList<QByteArray> words = field.simplified().split(' ');
@@ -81,25 +93,46 @@ Widths readWidths(const QString& path, bool byCode)
             if (words[0] == "C")
                 code = words[1].toInt();
             else if (words[0] == "WX")
-                width = words[1].toInt();
+                glyph.width = words[1].toInt();
             else if (words[0] == "N")
                 name = words[1];
+            else if (words[0] == "B" && words.size() == 5)
+                glyph.box = {qint16(words[1].toInt()), qint16(words[2].toInt()), qint16(words[3].toInt()), qint16(words[4].toInt())};
         }
-        if (width < 0)
+        if (glyph.width < 0)
             continue;
         ++count;
-        if (byCode && code >= 0 && code < 256)
-            widths[code] = width;
+        if (byCode && code >= 0 && code < 256) {
+            metrics.widths[code] = glyph.width;
+            metrics.boxes[code] = glyph.box;
+        }
         if (!name.isEmpty())
-            byName.insert(name, width);
+            byName.insert(name, glyph);
     }
     if (count == 0)
         throw EAppError(QStringLiteral("Fondi mõõdufailis \"%1\" pole märkide mõõte.").arg(path));
     if (!byCode)
         for (std::size_t i = 0; i < WinAnsiNames.size(); ++i)
-            if (WinAnsiNames[i])
-                widths[0x20 + i] = byName.value(QByteArray(WinAnsiNames[i]), 0);
-    return widths;
+            if (WinAnsiNames[i]) {
+                const Glyph glyph = byName.value(QByteArray(WinAnsiNames[i]));
+                metrics.widths[0x20 + i] = glyph.width;
+                metrics.boxes[0x20 + i] = glyph.box;
+            }
+    return metrics;
+}
+
+const Metrics& metricsOf(TPDFFontFamily family, bool bold, bool italic)
+{
+    // Tables are never dropped (a changed folder reads files of other paths), so references stay valid.
+    static QMutex mutex;
+    static std::map<QString, Metrics> cache;
+    const bool symbolic = family == ffSymbol || family == ffZapfDingbats;
+    const QString path = QDir(folderSetting()).filePath(StandardFontMetrics::FileName(family, bold, italic));
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(path);
+    if (it == cache.end())
+        it = cache.emplace(path, readMetrics(path, symbolic)).first;
+    return it->second;
 }
 
 }  // namespace
@@ -135,16 +168,12 @@ QString StandardFontMetrics::FileName(TPDFFontFamily family, bool bold, bool ita
 
 const StandardFontMetrics::GlyphWidths& StandardFontMetrics::Widths(TPDFFontFamily family, bool bold, bool italic)
 {
-    // Tables are never dropped (a changed folder reads files of other paths), so references stay valid.
-    static QMutex mutex;
-    static std::map<QString, GlyphWidths> cache;
-    const bool symbolic = family == ffSymbol || family == ffZapfDingbats;
-    const QString path = QDir(Folder()).filePath(FileName(family, bold, italic));
-    QMutexLocker lock(&mutex);
-    auto it = cache.find(path);
-    if (it == cache.end())
-        it = cache.emplace(path, readWidths(path, symbolic)).first;
-    return it->second;
+    return metricsOf(family, bold, italic).widths;
+}
+
+const StandardFontMetrics::GlyphBoxes& StandardFontMetrics::Boxes(TPDFFontFamily family, bool bold, bool italic)
+{
+    return metricsOf(family, bold, italic).boxes;
 }
 
 qint64 StandardFontMetrics::TextWidth(const GlyphWidths& widths, const QByteArray& text)
@@ -155,3 +184,21 @@ qint64 StandardFontMetrics::TextWidth(const GlyphWidths& widths, const QByteArra
     return sum;
 }
 
+
+StandardFontMetrics::GlyphHeight StandardFontMetrics::TextHeight(const GlyphBoxes& boxes, const QByteArray& text)
+{
+    GlyphHeight extent;
+    for (char c : text) {
+        const GlyphBox& glyph = boxes[static_cast<unsigned char>(c)];
+        extent.Below = std::min(extent.Below, glyph.Below);
+        extent.Above = std::max(extent.Above, glyph.Above);
+    }
+    return extent;
+}
+
+StandardFontMetrics::GlyphHeight StandardFontMetrics::LineHeight(TPDFFontFamily family, bool bold, bool italic)
+{
+    // The capitals with the highest marks of Estonian names and the letters and signs that reach deepest.
+    static const QByteArray sample = QByteArrayLiteral("\xd5\x8e\x8a\xc4\xd6\xdc" "gjpqy(),;");
+    return TextHeight(Boxes(family, bold, italic), sample);
+}

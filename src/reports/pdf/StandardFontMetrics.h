@@ -1,7 +1,7 @@
 #pragma once
-// Glyph widths of the 14 standard PDF fonts, read from the Adobe font metrics (AFM) files of their
-// metric-compatible URW base-35 fonts: Nimbus Sans for Helvetica, Nimbus Roman for Times, Nimbus Mono PS
-// for Courier, Standard Symbols PS for Symbol and D050000L for ZapfDingbats. Each file is read once.
+// Glyph widths and bounding boxes of the 14 standard PDF fonts, read from the Adobe font metrics (AFM) files of
+// their metric-compatible URW base-35 fonts: Nimbus Sans for Helvetica, Nimbus Roman for Times, Nimbus Mono
+// PS for Courier, Standard Symbols PS for Symbol and D050000L for ZapfDingbats. Each file is read once.
 
 #include "reports/pdf/PDFTypes.h"
 
@@ -24,6 +24,26 @@ public:
     static const GlyphWidths& Widths(TPDFFontFamily family, bool bold, bool italic);
     // The width of WIN1252 text in thousandths of the font size.
     static qint64 TextWidth(const GlyphWidths& widths, const QByteArray& text);
+
+    // Each glyph's bounding box by WIN1252 byte as the widths are: from its origin on the baseline, in
+    // thousandths of the font size; a glyph that draws nothing is all 0.
+    struct GlyphBox {
+        qint16 Left = 0;
+        qint16 Below = 0;
+        qint16 Right = 0;
+        qint16 Above = 0;
+    };
+    using GlyphBoxes = std::array<GlyphBox, 256>;
+    static const GlyphBoxes& Boxes(TPDFFontFamily family, bool bold, bool italic);
+    // How far a text's glyphs reach below and above the baseline, in thousandths of the font size.
+    struct GlyphHeight {
+        qint16 Below = 0;
+        qint16 Above = 0;
+    };
+    static GlyphHeight TextHeight(const GlyphBoxes& boxes, const QByteArray& text);
+    // What a line of any name needs in the font: from the deepest descender to the top of the capitals with
+    // their marks ("ÕŽŠÄÖÜ"), in thousandths of the font size.
+    static GlyphHeight LineHeight(TPDFFontFamily family, bool bold, bool italic);
 
     // The AFM file name of a font, such as "NimbusSans-Bold.afm".
     static QString FileName(TPDFFontFamily family, bool bold, bool italic);

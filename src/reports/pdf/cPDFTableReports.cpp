@@ -19,6 +19,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,16 +41,17 @@ constexpr TBOID FlagKindIDs[] = {3, 2, 4, 5, 6, 11};
 
 // ---- layout guard ----
 
-void TLayoutGuard::RequireRoom(qint32 needed, qint32 room, const QString& what)
+void TLayoutGuard::RequireRoom(qint32 needed, qint32 room, const QString& what, TWidening widening)
 {
     if (needed <= room)
         return;
     throw EAppError(QStringLiteral("%1 ei mahu lehele: vaja on %2 punkti, ruumi on %3 punkti. Vali suurem paber, "
-                                   "kitsamad veerised või vähem veerge, või märgi \"Vajadusel suurenda paberi "
-                                   "mõõtmeid\".")
+                                   "kitsamad veerised või vähem veerge%4.")
                         .arg(what)
                         .arg(needed)
-                        .arg(std::max(room, 0)));
+                        .arg(std::max(room, 0))
+                        .arg(widening == CanWiden ? QStringLiteral(", või märgi \"Vajadusel suurenda paberi mõõtmeid\"")
+                                                  : QString()));
 }
 
 void TLayoutGuard::CountPage()
@@ -58,6 +60,143 @@ void TLayoutGuard::CountPage()
         throw EAppError(QStringLiteral("Aruandes oleks üle %1 lehekülje. Vali väiksem paberi veeris, vähem veerge või "
                                        "vähem töölepinguid.")
                             .arg(MaxPages));
+}
+
+// ---- turned captions ----
+
+namespace {
+
+// The turned text matrix's cosine and sine as the page writes them, with two decimals: the text turns a
+// little enlarged.
+struct TTurn {
+    double cos, sin;
+};
+TTurn turnOf(int degrees)
+{
+    const double a = degrees * M_PI / 180;
+    return {PDFFloat(std::cos(a)).toDouble(), PDFFloat(std::sin(a)).toDouble()};
+}
+
+// Where a turned caption's glyphs reach from its start: up, right and left, in points.
+struct TTurnedExtent {
+    double rise = 0, right = 0, left = 0;
+};
+TTurnedExtent turnedExtent(const QString& caption, qint32 size, int degrees)
+{
+    const StandardFontMetrics::GlyphWidths& widths = StandardFontMetrics::Widths(ffHelvetica, false, false);
+    const StandardFontMetrics::GlyphBoxes& boxes = StandardFontMetrics::Boxes(ffHelvetica, false, false);
+    const TTurn t = turnOf(degrees);
+    const double k = size / 1000.0;
+    // Each glyph's box from its origin u along the baseline; a point (u, v) of the text lands at
+    // (u cos - v sin, u sin + v cos) from the caption's start.
+    TTurnedExtent extent;
+    double u = 0;
+    for (const char c : fb::toWin1252(caption)) {
+        const auto byte = static_cast<unsigned char>(c);
+        const StandardFontMetrics::GlyphBox& b = boxes[byte];
+        if (b.Right > b.Left && b.Above > b.Below) {
+            extent.rise = std::max(extent.rise, (u + b.Right * k) * t.sin + b.Above * k * t.cos);
+            extent.right = std::max(extent.right, (u + b.Right * k) * t.cos - b.Below * k * t.sin);
+            extent.left = std::max(extent.left, b.Above * k * t.sin - (u + b.Left * k) * t.cos);
+        }
+        u += widths[byte] * k;
+    }
+    return extent;
+}
+
+}  // namespace
+
+void TPDFFlexTableReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption)
+{
+    static const QByteArray matrix = [] {
+        const QByteArray c = PDFFloat(turnOf(45).cos), s = PDFFloat(turnOf(45).sin);
+        return c + ' ' + s + " -" + s + ' ' + c + ' ';
+    }();
+    page.AddToContent(matrix + n(RoundHalfEven(x + width / 2.0)) + ' ' + n(y) + " Tm\r\n");
+    page.ShowText(caption);
+}
+
+double TPDFFlexTableReport::CaptionWidth(const QString& caption)
+{
+    return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(caption)))
+         * 8 / 1000.0;
+}
+
+qint32 TPDFFlexTableReport::TurnedCaptionHeight(const QString& caption, qint32 size, int degrees)
+{
+    return qint32(std::ceil(turnedExtent(caption, size, degrees).rise));
+}
+
+qint32 TPDFFlexTableReport::TurnedCaptionsHeight(const QStringList& captions, qint32 size, int degrees)
+{
+    qint32 highest = 0;
+    for (const QString& caption : captions)
+        highest = std::max(highest, TurnedCaptionHeight(caption, size, degrees));
+    return highest;
+}
+
+qint32 TPDFFlexTableReport::TurnedCaptionReachRight(const QString& caption, qint32 width, qint32 size, int degrees)
+{
+    if (caption.isEmpty())
+        return 0;
+    // The caption starts at the middle, rounded as the page writes it (at most half a point on).
+    const double start = (width + 1) / 2;
+    return std::max(qint32(std::ceil(start + turnedExtent(caption, size, degrees).right - width)), 0);
+}
+
+qint32 TPDFFlexTableReport::TurnedCaptionsOverhang(const std::vector<TCaptionedColumn>& columns)
+{
+    // The columns after a caption's own cover part of its reach.
+    qint32 after = 0, overhang = 0;
+    for (auto it = columns.rbegin(); it != columns.rend(); ++it) {
+        overhang = std::max(overhang, TurnedCaptionReachRight(it->Caption, it->Width) - after);
+        after += it->Width;
+    }
+    return overhang;
+}
+
+qint32 TPDFFlexTableReport::TurnedCaptionReachLeft(qint32 size, int degrees)
+{
+    const StandardFontMetrics::GlyphHeight line = StandardFontMetrics::LineHeight(ffHelvetica, false, false);
+    return qint32(std::ceil(line.Above * size / 1000.0 * turnOf(degrees).sin));
+}
+
+qint32 TPDFFlexTableReport::TurnedCaptionPitch(qint32 size, int degrees)
+{
+    // Two captions side by side lie on parallel lines; a column's pitch p puts them p sin / |turn| apart
+    // across their baselines, where one caption from its deepest descender to its highest mark takes its
+    // height times |turn| (the written matrix enlarges by |turn|).
+    const StandardFontMetrics::GlyphHeight line = StandardFontMetrics::LineHeight(ffHelvetica, false, false);
+    const TTurn t = turnOf(degrees);
+    const double scale2 = t.cos * t.cos + t.sin * t.sin;
+    return qint32(std::ceil((line.Above - line.Below) * size / 1000.0 * scale2 / t.sin));
+}
+
+qint32 TPDFFlexTableReport::TextRowHeight(TPDFFontFamily family, bool bold, qint32 size, qint32 baselineLift)
+{
+    const double above = StandardFontMetrics::LineHeight(family, bold, false).Above * size / 1000.0;
+    return baselineLift + qint32(std::ceil(above));
+}
+
+qint32 TPDFFlexTableReport::TextLinePitch(TPDFFontFamily family, bool bold, qint32 size)
+{
+    const StandardFontMetrics::GlyphHeight line = StandardFontMetrics::LineHeight(family, bold, false);
+    return qint32(std::ceil((line.Above - line.Below) * size / 1000.0));
+}
+
+qint32 TPDFFlexTableReport::PrintableTop(qint32 pageHeight) const
+{
+    return pageHeight - std::max(mm(Margins.Top), GetNPMarginDots().Top);
+}
+
+qint32 TPDFFlexTableReport::PrintableRight(qint32 pageWidth) const
+{
+    return pageWidth - std::max(mm(Margins.Right), GetNPMarginDots().Right);
+}
+
+qint32 TPDFFlexTableReport::PrintableWidth(qint32 pageWidth) const
+{
+    return std::min(pageWidth - mm(Margins.Left + Margins.Right), PrintableRight(pageWidth) - mm(Margins.Left));
 }
 
 // ---- flexible columns ----
@@ -109,6 +248,16 @@ void TPDFFlexTableReport::DrawGrid(TPDFPageObject& page, qint32 x, qint32 y, int
         text += PDFLine(x, y - r * rowHeight, x + w, y - r * rowHeight);
     text += n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-(rows * rowHeight)) + " re\r\nS\r\n";
     page.AddToContent(text);
+}
+
+QString TPDFFlexTableReport::WordsThatFit(const QString& text, qint32 width) const
+{
+    QString fitted = text;
+    while (!fitted.isEmpty() && GetTextWidth(fitted) > width) {
+        const qsizetype blank = fitted.lastIndexOf(u' ');
+        fitted = blank < 0 ? QString() : fitted.left(blank).trimmed();
+    }
+    return fitted;
 }
 
 void TPDFFlexTableReport::progress(const QString& text)

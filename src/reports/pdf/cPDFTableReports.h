@@ -36,8 +36,11 @@ struct TSumColContentItm {
 class TLayoutGuard {
 public:
     static constexpr int MaxPages = 20000;
-    // Raises EAppError naming what does not fit when needed exceeds room (points).
-    static void RequireRoom(qint32 needed, qint32 room, const QString& what);
+    // Whether the report's dialog offers to widen the page to the table ("Vajadusel suurenda paberi mõõtmeid").
+    enum TWidening { CannotWiden, CanWiden };
+    // Raises EAppError naming what does not fit when needed exceeds room (points), with what the user can
+    // change.
+    static void RequireRoom(qint32 needed, qint32 room, const QString& what, TWidening widening = CannotWiden);
     // Counts a page; beyond MaxPages the run stops.
     void CountPage();
 
@@ -45,9 +48,55 @@ private:
     int m_pages = 0;
 };
 
+// A column of a table as its turned caption needs it: its width and its caption (empty: none turned).
+struct TCaptionedColumn {
+    qint32 Width = 0;
+    QString Caption;
+};
+
 class TPDFFlexTableReport : public TBasePDFReport {
 public:
     TPDFFlexTableReport() = default;
+
+    // The sum captions over the tables stand turned counter-clockwise (45 degrees in Helvetica 8 unless a
+    // report says otherwise), each from the middle of its column's edge: they rise over that edge, reach
+    // right past their column and, over narrow columns, into their neighbours. The layouts keep them on the
+    // paper by these measures, all from the glyphs' real extents (marks of capitals and descenders included)
+    // and the turned matrix as written.
+    // A caption turned 45 degrees from the middle of a column of the width at x, from y up; inside a text
+    // object in Helvetica 8.
+    static void ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint32 width, qint32 y, const QString& caption);
+    // How far a caption rises over its y, in whole points.
+    static qint32 TurnedCaptionHeight(const QString& caption, qint32 size = 8, int degrees = 45);
+    // The highest any of the captions rises.
+    static qint32 TurnedCaptionsHeight(const QStringList& captions, qint32 size = 8, int degrees = 45);
+    // How far the caption of a column of the width reaches right past the column's right edge; 0 when it
+    // stays over its column.
+    static qint32 TurnedCaptionReachRight(const QString& caption, qint32 width, qint32 size = 8, int degrees = 45);
+    // How far the turned captions of the columns (left to right) reach past the last column's right edge.
+    static qint32 TurnedCaptionsOverhang(const std::vector<TCaptionedColumn>& columns);
+    // How far a caption reaches left of its start (a capital's top corner), in whole points.
+    static qint32 TurnedCaptionReachLeft(qint32 size = 8, int degrees = 45);
+    // The narrowest column whose caption keeps clear of its neighbours' turned the same way.
+    static qint32 TurnedCaptionPitch(qint32 size = 8, int degrees = 45);
+    // The width of a caption in Helvetica 8, in points unrounded; measured without touching the measuring font.
+    static double CaptionWidth(const QString& caption);
+
+    // The height of a table row of text in the font whose baseline stands baselineLift points over the row's
+    // bottom line: the marks of the capitals ("Õ", "Š") stay under the line over the row and off a fill of
+    // the row above.
+    static qint32 TextRowHeight(TPDFFontFamily family, bool bold, qint32 size, qint32 baselineLift = 2);
+    // The distance of lines of text without a line between them, so that one's descenders keep off the
+    // next one's marks.
+    static qint32 TextLinePitch(TPDFFontFamily family, bool bold, qint32 size);
+
+    // The edges of what a page prints: the paper's less the larger of the print margin and the printer's
+    // non-printable margin of that side, in points.
+    qint32 PrintableTop(qint32 pageHeight) const;
+    qint32 PrintableRight(qint32 pageWidth) const;
+    // The width from the left margin to the printable right edge (the two margins rounded together, as the
+    // tables that fill the width measure them).
+    qint32 PrintableWidth(qint32 pageWidth) const;
 
     // $1FFFFFFF: no weekend colour.
     qint32 WeekendColor = 0x1FFFFFFF;
@@ -75,6 +124,10 @@ public:
     QString TLMonthSumItemAsStr(qint64 value, TLepinguSummaItem sum, bool blankIfZero) const;
 
     TLayoutGuard LayoutGuard;
+
+    // The text's leading words that fit the width in the measuring font, whole: a text never ends in half a
+    // word or half a figure; empty when not even the first word fits.
+    QString WordsThatFit(const QString& text, qint32 width) const;
 
 protected:
     // Thrown by a step that finds the run cancelled; the layout ends and nothing is written.

@@ -33,6 +33,12 @@ enum WexPhpFunction {
     wexPhpFunctionCount
 };
 
+// The functions' names as a template calls them, in WexPhpFunction order.
+static const char* const wexPhpFunctionNames[wexPhpFunctionCount] = {
+    "wex_GetRecordCount",  "wex_GetReportParamValue", "wex_GetTLItem",       "wex_GetGraafikuReaSumma",
+    "wex_GetGraafikuPaev", "wex_RowItemAsArray",      "wex_GetRowItem",      "wex_ProgressBarStepIt",
+    "wex_ProgressInfoMsg", "wex_GetVariable",         "wex_GetDescriptions", "wex_QueryNextRow"};
+
 struct WexPhpHost {
     void* context;
     // One call of a wex_ function: false with the error text in result->s ends the call with a PHP exception.

@@ -4,6 +4,7 @@
 // standard input, the child to its standard output (moved away from fd 1 before any template code runs).
 
 #include "opf/FrameStream.h"
+#include "reports/php/PHPPluginApi.h"
 
 #include <QList>
 
@@ -19,12 +20,26 @@ enum class Frame : quint8 {
     // child -> program
     Output = 'O',  // QByteArray: what the template printed
     Call = 'C',    // qint32 function, QList<Value> arguments
-    // qint32 function, qint64 first row, qint32 rows, qint64 first item, qint64 last item: the function for
-    // every (row, item) of the block, rows first
+    Notice = 'N',  // qint32 function, QList<Value> arguments: a call whose answer (null) the template does not wait for
+    // qint64 first row, qint32 rows, QList<qint32> functions: each function (blockItems) for every (row, item) of
+    // the block, function after function, rows first
     Batch = 'B',
     Steps = 'S',   // qint32: the progress steps the template took since the last frame; not answered
     Done = 'D',    // qint32 status (WexPhpStatus), QByteArray message
 };
+
+// The items of a function that answers per row and item without side effects, which crosses a block of rows
+// at a time (wex_RowItemAsArray: its one item 0); false for the others.
+inline bool blockItems(int function, qint64& first, qint64& last)
+{
+    switch (function) {
+    case wexGetTLItem: first = 0; last = 20; return true;
+    case wexGetGraafikuReaSumma: first = 0; last = 15; return true;
+    case wexGetGraafikuPaev: first = 1; last = 31; return true;
+    case wexRowItemAsArray: first = 0; last = 0; return true;
+    default: return false;
+    }
+}
 
 // A value crossing over; an error carries its text in s (the template sees it as an exception).
 struct Value {
@@ -39,6 +54,17 @@ inline QDataStream& operator>>(QDataStream& in, Value& v) { return in >> v.kind 
 
 // Frames larger than this are a broken stream.
 constexpr quint32 MaxFrame = 64u * 1024 * 1024;
+// What the template prints crosses in frames of at most this many bytes, however long one echo.
+constexpr qsizetype OutputChunk = 1024 * 1024;
+// The longest text a wex_ call takes as an argument; a longer one is the template's exception.
+constexpr qsizetype MaxArgument = 1024 * 1024;
+// The longest answer of one call, and of all the calls of one block together; a longer one is an error.
+constexpr qsizetype MaxAnswer = 16 * 1024 * 1024;
+constexpr qsizetype MaxAnswers = 48 * 1024 * 1024;
+// The size each pipe between the two is given (the system's default is 64 KB, one wake-up each).
+constexpr int PipeBytes = 1024 * 1024;
+// The helper's exit code when the program's stream is broken (a frame it cannot read).
+constexpr int BrokenStreamExit = 4;
 // Rows of one batch: a template that asks for every day of 1,000 contracts crosses over 63 times.
 constexpr qint32 BatchRows = 16;
 // The most steps one Steps frame may carry; more is a broken stream.
@@ -55,6 +81,11 @@ QByteArray frame(Frame kind, const T&... values)
 inline bool takeFrame(QByteArray& buffer, QByteArray& body, bool& broken)
 {
     return frames::takeFrame(buffer, body, broken, MaxFrame);
+}
+
+inline bool takeFrame(const QByteArray& buffer, qsizetype& pos, QByteArray& body, bool& broken)
+{
+    return frames::takeFrame(buffer, pos, body, broken, MaxFrame);
 }
 
 }  // namespace phprun

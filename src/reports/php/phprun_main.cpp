@@ -22,6 +22,7 @@
 #include <ctime>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +108,8 @@ int g_in = -1;
 int g_out = -1;
 
 [[noreturn]] void gone() { _exit(3); }
+// The program's stream holds what is no frame: said apart from the program's going.
+[[noreturn]] void broken() { _exit(phprun::BrokenStreamExit); }
 
 void sendBytes(const QByteArray& bytes)
 {
@@ -125,17 +128,24 @@ void sendBytes(const QByteArray& bytes)
 
 QByteArray g_pending;  // printed text not yet sent
 
+// The printed text in frames of a bounded size: one echo of many megabytes is no frame past the program's cap.
+void sendOutput(const char* bytes, qsizetype length)
+{
+    for (qsizetype at = 0; at < length; at += phprun::OutputChunk)
+        sendBytes(phprun::frame(Frame::Output, QByteArray::fromRawData(bytes + at, std::min(phprun::OutputChunk, length - at))));
+}
+
 void flushOutput()
 {
     if (g_pending.isEmpty())
         return;
-    sendBytes(phprun::frame(Frame::Output, g_pending));
+    sendOutput(g_pending.constData(), g_pending.size());
     g_pending.clear();
 }
 
-// Progress steps not yet sent, and when steps were last sent (ms of the monotonic clock).
+// Progress steps not yet sent, and when the progress was last sent (ms of the monotonic clock).
 qint32 g_steps = 0;
-qint64 g_stepsSent = 0;
+qint64 g_progressSent = 0;
 
 qint64 nowMs()
 {
@@ -144,15 +154,23 @@ qint64 nowMs()
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// What the program has not seen yet (the page's text, then the progress), ahead of a crossing or the end.
+// Calls that wait for no answer, in the order made.
+QByteArray g_notices;
+
+// What the program has not seen yet (the page's text, the calls without an answer, then the progress), ahead
+// of a crossing or the end.
 void flushPending()
 {
     flushOutput();
+    if (!g_notices.isEmpty()) {
+        sendBytes(g_notices);
+        g_notices.clear();
+    }
     if (g_steps > 0) {
         sendBytes(phprun::frame(Frame::Steps, g_steps));
         g_steps = 0;
-        g_stepsSent = nowMs();
     }
+    g_progressSent = nowMs();
 }
 
 QByteArray g_inBuffer;
@@ -163,7 +181,7 @@ QByteArray readFrame()
     bool broken = false;
     while (!phprun::takeFrame(g_inBuffer, body, broken)) {
         if (broken)
-            gone();
+            ::broken();
         char chunk[65536];
         const ssize_t n = ::read(g_in, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
@@ -182,7 +200,7 @@ QDataStream& expect(QDataStream& in, Frame kind)
     quint8 got = 0;
     in >> got;
     if (Frame(got) != kind)
-        gone();
+        broken();
     return in;
 }
 
@@ -281,17 +299,6 @@ bool answer(const Value& v, WexPhpValue* result)
     return v.kind != Value::Error;
 }
 
-// The items of a function that answers per (row, item) without side effects: a miss fetches the block.
-bool itemRange(int fn, qint64& first, qint64& last)
-{
-    switch (fn) {
-    case wexGetTLItem: first = 0; last = 20; return true;
-    case wexGetGraafikuReaSumma: first = 0; last = 15; return true;
-    case wexGetGraafikuPaev: first = 1; last = 31; return true;
-    default: return false;
-    }
-}
-
 std::map<std::tuple<int, qint64, qint64>, Value> g_cache;
 constexpr size_t MaxCached = 200000;
 // A row's text form by row: a list of objects answers the same for a row all run long, an SQL cursor its
@@ -299,19 +306,59 @@ constexpr size_t MaxCached = 200000;
 // call that crosses over forgets these.
 std::map<qint64, Value> g_rowForms;
 constexpr size_t MaxRowForms = 4096;
+// The per-row functions the template has called, in the order of their first call.
+std::vector<int> g_blockFunctions;
 
-// The answers of one block of rows (of the items first..last each), rows first.
-QList<Value> fetchBlock(int fn, qint64 row, qint64 first, qint64 last)
+bool cached(int fn, qint64 row)
 {
+    if (fn == wexRowItemAsArray)
+        return g_rowForms.count(row) != 0;
+    qint64 first = 0, last = 0;
+    phprun::blockItems(fn, first, last);
+    return g_cache.count(std::make_tuple(fn, row, first)) != 0;
+}
+
+// The block of rows from row of the function, and of every other per-row function the template has called
+// whose answers for the row are not here: the calls a template makes for a row one after another cross once a
+// block.
+void fetchBlocks(int fn, qint64 row)
+{
+    if (std::find(g_blockFunctions.begin(), g_blockFunctions.end(), fn) == g_blockFunctions.end())
+        g_blockFunctions.push_back(fn);
+    QList<qint32> functions{fn};
+    for (const int f : g_blockFunctions)
+        if (f != fn && !cached(f, row))
+            functions << f;
+    qsizetype expected = 0;
+    for (const qint32 f : functions) {
+        qint64 first = 0, last = 0;
+        phprun::blockItems(f, first, last);
+        expected += phprun::BatchRows * (last - first + 1);
+    }
     flushPending();
-    sendBytes(phprun::frame(Frame::Batch, qint32(fn), row, phprun::BatchRows, first, last));
+    sendBytes(phprun::frame(Frame::Batch, row, phprun::BatchRows, functions));
     const QByteArray body = readFrame();
     QDataStream in(body);
     QList<Value> values;
     expect(in, Frame::Answers) >> values;
-    if (in.status() != QDataStream::Ok || values.size() != phprun::BatchRows * (last - first + 1))
-        gone();
-    return values;
+    if (in.status() != QDataStream::Ok || values.size() != expected)
+        broken();
+    if (g_cache.size() > MaxCached)
+        g_cache.clear();
+    if (g_rowForms.size() > MaxRowForms)
+        g_rowForms.clear();
+    qsizetype n = 0;
+    for (const qint32 f : functions) {
+        qint64 first = 0, last = 0;
+        phprun::blockItems(f, first, last);
+        for (qint64 r = row; r < row + phprun::BatchRows; ++r)
+            for (qint64 k = first; k <= last; ++k) {
+                if (f == wexRowItemAsArray)
+                    g_rowForms[r] = values[n++];
+                else
+                    g_cache[std::make_tuple(int(f), r, k)] = values[n++];
+            }
+    }
 }
 
 // The page's text and the progress steps go ahead of each crossing (the program sees them in the order
@@ -323,44 +370,40 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
     if (fn == wexProgressBarStepIt && argc == 0) {
         if (g_steps < phprun::MaxSteps)
             ++g_steps;
-        if (g_steps == phprun::MaxSteps || nowMs() - g_stepsSent >= phprun::StepsDelayMs)
+        if (g_steps == phprun::MaxSteps || nowMs() - g_progressSent >= phprun::StepsDelayMs)
             flushPending();
         return answer(Value{}, result);
     }
     qint64 first = 0, last = 0;
-    if (argc == 2 && args[0].type == wexPhpInt && args[1].type == wexPhpInt && itemRange(fn, first, last)
-        && args[1].i >= first && args[1].i <= last && args[0].i >= 0) {
-        const auto key = std::make_tuple(fn, qint64(args[0].i), qint64(args[1].i));
-        auto it = g_cache.find(key);
-        if (it == g_cache.end()) {
-            if (g_cache.size() > MaxCached)
-                g_cache.clear();
-            const qint64 row = args[0].i;
-            const QList<Value> values = fetchBlock(fn, row, first, last);
-            qsizetype n = 0;
-            for (qint64 r = row; r < row + phprun::BatchRows; ++r)
-                for (qint64 k = first; k <= last; ++k)
-                    g_cache[std::make_tuple(fn, r, k)] = values[n++];
-            it = g_cache.find(key);
-        }
-        return answer(it->second, result);
+    const bool perRow = phprun::blockItems(fn, first, last) && argc >= 1 && args[0].type == wexPhpInt && args[0].i >= 0
+                     && (fn == wexRowItemAsArray ? argc == 1
+                                                 : argc == 2 && args[1].type == wexPhpInt && args[1].i >= first && args[1].i <= last);
+    if (perRow) {
+        const qint64 row = args[0].i;
+        if (!cached(fn, row))
+            fetchBlocks(fn, row);
+        return answer(fn == wexRowItemAsArray ? g_rowForms[row] : g_cache[std::make_tuple(fn, row, qint64(args[1].i))], result);
     }
-    if (fn == wexRowItemAsArray && argc == 1 && args[0].type == wexPhpInt && args[0].i >= 0) {
-        auto it = g_rowForms.find(args[0].i);
-        if (it == g_rowForms.end()) {
-            if (g_rowForms.size() > MaxRowForms)
-                g_rowForms.clear();
-            const qint64 row = args[0].i;
-            const QList<Value> values = fetchBlock(fn, row, 0, 0);
-            for (qint64 r = 0; r < phprun::BatchRows; ++r)
-                g_rowForms[row + r] = values[r];
-            it = g_rowForms.find(row);
+    for (int i = 0; i < argc; ++i) {
+        if (args[i].type == wexPhpString && qsizetype(args[i].len) > phprun::MaxArgument) {
+            Value refused;
+            refused.kind = Value::Error;
+            refused.s = QByteArray(fn >= 0 && fn < wexPhpFunctionCount ? wexPhpFunctionNames[fn] : "wex_")
+                      + ": argument on liiga pikk (" + QByteArray::number(qint64(args[i].len)) + " baiti, lubatud on kuni "
+                      + QByteArray::number(phprun::MaxArgument) + ")";
+            return answer(refused, result);
         }
-        return answer(it->second, result);
     }
     QList<Value> in;
     for (int i = 0; i < argc; ++i)
         in << valueOf(args[i]);
+    // The progress dialog's text needs no answer: it goes with the next crossing, as the steps do.
+    if (fn == wexProgressInfoMsg) {
+        g_notices += phprun::frame(Frame::Notice, qint32(fn), in);
+        if (g_notices.size() >= 64 * 1024 || nowMs() - g_progressSent >= phprun::StepsDelayMs)
+            flushPending();
+        return answer(Value{}, result);
+    }
     g_rowForms.clear();
     flushPending();
     sendBytes(phprun::frame(Frame::Call, qint32(fn), in));
@@ -369,7 +412,7 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
     Value v;
     expect(stream, Frame::Answer) >> v;
     if (stream.status() != QDataStream::Ok)
-        gone();
+        broken();
     return answer(v, result);
 }
 

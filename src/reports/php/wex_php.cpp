@@ -18,6 +18,7 @@ extern "C" {
 #include <cstring>
 #include <strings.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -82,10 +83,6 @@ void interruptHook(zend_execute_data* ex)
 
 // --- the wex_ functions: one handler, told apart by the called function's name
 
-const char* const FunctionNames[wexPhpFunctionCount] = {
-    "wex_GetRecordCount", "wex_GetReportParamValue", "wex_GetTLItem",         "wex_GetGraafikuReaSumma",
-    "wex_GetGraafikuPaev", "wex_RowItemAsArray",     "wex_GetRowItem",        "wex_ProgressBarStepIt",
-    "wex_ProgressInfoMsg", "wex_GetVariable",        "wex_GetDescriptions",   "wex_QueryNextRow"};
 // The parameters of each: l an integer, s a text.
 const char* const FunctionArgs[wexPhpFunctionCount] = {"", "ss", "ll", "ll", "ll", "l", "ls", "", "s", "l", "l", ""};
 
@@ -93,7 +90,7 @@ int functionNumber(zend_execute_data* execute_data)
 {
     const zend_string* name = EX(func)->common.function_name;
     for (int i = 0; i < wexPhpFunctionCount; ++i)
-        if (zend_string_equals_cstr(name, FunctionNames[i], std::strlen(FunctionNames[i])))
+        if (zend_string_equals_cstr(name, wexPhpFunctionNames[i], std::strlen(wexPhpFunctionNames[i])))
             return i;
     return -1;
 }
@@ -284,18 +281,29 @@ int startupHook(sapi_module_struct* sapi)
     if (php_module_startup(sapi, &wexModule) == FAILURE)
         return FAILURE;
     // disable_functions takes names only: the process-control and POSIX extensions are built into the
-    // library, so every function they bring goes by name.
-    for (const char* extension : {"pcntl", "posix"}) {
+    // library, so every function they bring goes by name. OpenSSL writes its files (the exports to a file,
+    // PKCS #7 and CMS) through the C library's own calls, past the count of bytes a run may write: those go too.
+    const auto goes = [](std::string_view extension, std::string_view name) {
+        if (extension != "openssl")
+            return true;
+        const std::string_view toFile = "_export_to_file";
+        return name.starts_with("openssl_pkcs7_") || name.starts_with("openssl_cms_")
+            || (name.size() > toFile.size() && name.substr(name.size() - toFile.size()) == toFile);
+    };
+    for (const char* extension : {"pcntl", "posix", "openssl"}) {
         const auto* module = static_cast<zend_module_entry*>(zend_hash_str_find_ptr(&module_registry, extension, std::strlen(extension)));
         if (!module || !module->functions)
             continue;
         std::string names;
         for (const zend_function_entry* f = module->functions; f->fname; ++f) {
+            if (!goes(extension, f->fname))
+                continue;
             if (!names.empty())
                 names += ',';
             names += f->fname;
         }
-        zend_disable_functions(names.c_str());
+        if (!names.empty())
+            zend_disable_functions(names.c_str());
     }
     restrictPhpStreams();
     return SUCCESS;

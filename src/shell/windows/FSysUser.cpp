@@ -228,7 +228,7 @@ void TFSysUserWnd::DoShowBO(IBOBase* bo)
         // The window shows its object more than once on opening: one box per stream.
         if (m_refused != stream || stream.isEmpty()) {
             m_refused = stream;
-            ShowErrorMsg(e.message(), this);
+            ShowErrorMsg(e.userText(), this);
         }
     }
 }

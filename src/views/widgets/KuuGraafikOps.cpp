@@ -274,7 +274,7 @@ bool TKuuGraafikOps::guarded(const std::function<void()>& action) const
         action();
         return true;
     } catch (const EAppError& e) {
-        ShowErrorMsg(e.message(), m_ctx.parent);
+        ShowErrorMsg(e.userText(), m_ctx.parent);
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromLocal8Bit(e.what()), m_ctx.parent);
     }
@@ -1299,7 +1299,7 @@ bool TKuuGraafikOps::runInProgress(const std::function<void(IProgressor&)>& job)
         try {
             job(progress.GetProgressor());
         } catch (const EAppError& e) {
-            error = e.message();
+            error = e.userText();
         } catch (const std::exception& e) {
             error = QString::fromLocal8Bit(e.what());
         }

@@ -148,6 +148,8 @@ void TFBaseWizDlgBatchJobWnd::kindChanged()
 
 bool TFBaseWizDlgBatchJobWnd::pick(const QString& text, Ref<IBOBase>& bo)
 {
+    // The pick list opens on the object chosen before.
+    bo = m_obj;
     const TBatchKind kind = GetBatchKind();
     switch (kind) {
     case bkAllyksus:

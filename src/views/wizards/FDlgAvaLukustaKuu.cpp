@@ -97,7 +97,7 @@ void TFDlgAvaLukustaKuuWnd::muuda(TDateTime kuu, bool lukus, TDateTime uusAvatud
         m_kuudOlemas = true;
         m_muudetud = true;
     } catch (const EAppError& e) {
-        ShowErrorMsg(e.message(), this);
+        ShowErrorMsg(e.userText(), this);
     }
     update();
 }

@@ -102,7 +102,7 @@ void TFPyhadeLyhendusedWnd::edited(int row, const QString& text)
     try {
         inf.Lyhendus = LyhenduseMinutid(text);
     } catch (const EAppError& e) {
-        ShowErrorMsg(e.message(), this);
+        ShowErrorMsg(e.userText(), this);
     }
     // The cell shows what the record holds, in the user's format.
     m_filling = true;

@@ -5,6 +5,7 @@
 //   wex-srcread xls|access FILE list
 //   wex-srcread xls|access FILE table NAME hdr=yes|no
 
+#include "exchange/sources/MomentText.h"
 #include "exchange/sources/SrcReadProtocol.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <glib.h>  // before mdbtools.h, which includes it inside extern "C"
 #include <mdbtools.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -85,11 +87,25 @@ QStringList xlsSheets(const Xls& xls)
     return names;
 }
 
+// A value its cell's type cannot read stays its text (kind Text), which the importer refuses by name.
+QVariant unread(const QString& text, ColumnKind& kind)
+{
+    kind = ColumnKind::Text;
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The cell's value. The library's date texts are read as wall-clock fields (isoDate and its kin): no local time,
+// whose every conversion read the zone's rules again while TZ is unset (a quarter of the helper's time), and no
+// clock change that skips an hour.
 QVariant xlsCell(const FreeXL_CellValue& v, ColumnKind& kind)
 {
     switch (v.type) {
     case FREEXL_CELL_INT: kind = ColumnKind::Integer; return qint64(v.value.int_value);
-    case FREEXL_CELL_DOUBLE: kind = ColumnKind::Decimal; return v.value.double_value;
+    case FREEXL_CELL_DOUBLE:
+        if (!std::isfinite(v.value.double_value))
+            return unread(QString::number(v.value.double_value), kind);
+        kind = ColumnKind::Decimal;
+        return v.value.double_value;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT: {
         kind = ColumnKind::Text;
@@ -97,19 +113,22 @@ QVariant xlsCell(const FreeXL_CellValue& v, ColumnKind& kind)
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case FREEXL_CELL_DATE: {
+        const QString text = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
         kind = ColumnKind::Date;
-        const QDate d = QDate::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QVariant(d) : QVariant();
+        const QDate d = isoDate().date(text);
+        return d.isValid() ? QVariant(d) : unread(text, kind);
     }
     case FREEXL_CELL_DATETIME: {
+        const QString text = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
         kind = ColumnKind::DateTime;
-        const QDateTime d = QDateTime::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return d.isValid() ? QVariant(d) : QVariant();
+        const QDateTime d = isoDateTime().dateTime(text);
+        return d.isValid() ? QVariant(d) : unread(text, kind);
     }
     case FREEXL_CELL_TIME: {
+        const QString text = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
         kind = ColumnKind::Time;
-        const QTime t = QTime::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("HH:mm:ss"));
-        return t.isValid() ? QVariant(t) : QVariant();
+        const QTime t = isoTime().time(text);
+        return t.isValid() ? QVariant(t) : unread(text, kind);
     }
     default: return {};
     }
@@ -161,8 +180,9 @@ int readXls(const QString& file, const QStringList& args)
         }
         if (r == 0 && header)
             continue;
+        // With the sheet's row number: the line a user finds in the workbook.
         if (any)
-            send(srcread::frame(Frame::Row, row));
+            send(srcread::frame(Frame::Row, qint32(r + 1), row));
     }
     QList<ColumnKind> final;
     for (int c = 0; c < columns; ++c) {
@@ -254,6 +274,7 @@ int readAccess(const QString& file, const QStringList& args)
         buffers[c] = QByteArray(MDB_BIND_SIZE + 1, '\0');
         mdb_bind_column(table, c + 1, buffers[c].data(), &lengths[c]);
     }
+    qint32 number = 0;
     while (mdb_fetch_row(table)) {
         QVariantList row;
         for (int c = 0; c < count; ++c) {
@@ -264,26 +285,33 @@ int readAccess(const QString& file, const QStringList& args)
             case ColumnKind::Boolean:
                 v = text.trimmed() == QLatin1String("1");
                 break;
+            // A value its type cannot read stays its text.
             case ColumnKind::Integer: {
                 bool ok = false;
                 const qint64 n = text.trimmed().toLongLong(&ok);
                 if (ok)
                     v = n;
+                else if (!text.trimmed().isEmpty())
+                    v = text.trimmed();
                 break;
             }
             case ColumnKind::Decimal: {
                 bool ok = false;
                 const double n = text.trimmed().toDouble(&ok);
-                if (ok)
+                if (ok && std::isfinite(n))
                     v = n;
+                else if (!text.trimmed().isEmpty())
+                    v = text.trimmed();
                 break;
             }
             case ColumnKind::DateTime: {
-                const QDateTime dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                const QDateTime dt = isoDateTime().dateTime(text.trimmed());
                 if (dt.isValid()) {
                     v = dt;
                     allMidnight[c] = allMidnight[c] && dt.time() == QTime(0, 0);
                     allDayZero[c] = allDayZero[c] && dt.date() == QDate(1899, 12, 30);
+                } else if (!text.trimmed().isEmpty()) {
+                    v = text.trimmed();
                 }
                 break;
             }
@@ -295,7 +323,7 @@ int readAccess(const QString& file, const QStringList& args)
             }
             row << v;
         }
-        send(srcread::frame(Frame::Row, row));
+        send(srcread::frame(Frame::Row, ++number, row));
     }
     for (int c = 0; c < count; ++c)
         if (kinds[c] == ColumnKind::DateTime)
