@@ -1,18 +1,10 @@
 #include "MonthSeed.h"
 
-#include "domain/BOAllyksus.h"
-#include "domain/BOTooHMeetod.h"
-#include "domain/BOTooleping.h"
 #include "domain/BOVahetus.h"
-#include "opf/BOCache.h"
 #include "opf/OPFGlobal.h"
 #include "opf/TDateTime.h"
 #include "opf/fb/FbStatement.h"
 #include "opf/fb/FbTransaction.h"
-#include "schedule/BOGrAnalyytika.h"
-#include "schedule/BOGraafikuItm.h"
-#include "schedule/BOTegevus.h"
-#include "store/WEXDataManager.h"
 
 void seedMonthUnit(fb::Database& db, TBOID unit, int contracts, TBOID shift, int months)
 {
@@ -47,10 +39,15 @@ void seedMonthUnit(fb::Database& db, TBOID unit, int contracts, TBOID shift, int
                 }
             }
     }
-    // No one held a month before the seed: the notes of its writes would only make every set load read them.
+    tr.commit();
+    dropSeedNotes(db);
+}
+
+void dropSeedNotes(fb::Database& db)
+{
+    fb::Transaction tr(db);
     fb::Statement(tr, QStringLiteral("DELETE FROM TAB_GrMuutus")).execute();
     tr.commit();
-    // Their deleted rows are cleared now, not by the timed loads that would meet them first.
     fb::Transaction lugemine(db);
     fb::Statement(lugemine, QStringLiteral("EXECUTE BLOCK AS DECLARE n INTEGER; BEGIN SELECT COUNT(*) FROM TAB_GrMuutus INTO :n; END"))
         .execute();
@@ -67,11 +64,4 @@ TBOID saveDayShift()
     shift->SetKestus(480);
     shift->Save();
     return shift->GetID();
-}
-
-void dropScheduleObjects(TWEXDataManager& dm)
-{
-    for (const QUuid& type : {IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
-                              IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid()})
-        dm.GetBOOPFInfo(type)->cache = std::make_unique<TRBTBOCache>();
 }

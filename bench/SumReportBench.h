@@ -84,30 +84,15 @@ inline void sumReportLines(wextest::TTracedDataManager& dm, int rounds, TBOID un
     Line r32{QStringLiteral("10. report 32, the unit's hours, six sums, end to end"), 2.0, {}, 0, {}};
     Line r37{QStringLiteral("11. report 37, a quarter's sums, nine sums, end to end (goal to the range load)"), 2.0, {}, 0, {}};
     Line r38{QStringLiteral("12. report 38 over every unit, nine sums, end to end"), 2.0, {}, 0, {}};
-    double loadPeak = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        int n = 0;
-        dropScheduleObjects(dm);
-        monthLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(lepingud(unit), 2011, 1); }, n));
-        monthLoad.statements = n;
-        dropScheduleObjects(dm);
-        rangeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(lepingud(unit), 2011, 1, 2011, 3); }, n));
-        rangeLoad.statements = n;
-        dropScheduleObjects(dm);
-        ownerLoad.times.push_back(timed([&] { ownerMonths(allUnits); }, n));
-        ownerLoad.statements = n;
-        loadPeak = std::max(loadPeak, peakMemoryMB());
-        dropScheduleObjects(dm);
-        r32.times.push_back(timed([&] { run32(unit); }, n));
-        r32.statements = n;
-        dropScheduleObjects(dm);
-        r37.times.push_back(timed([&] { run37(unit); }, n));
-        r37.statements = n;
-        dropScheduleObjects(dm);
-        r38.times.push_back(timed([&] { run38(allUnits); }, n));
-        r38.statements = n;
-    }
-    const double reportsPeak = peakMemoryMB();
+    // Each line a side of its own, in turn round by round.
+    const auto side = [](Line& line, const std::function<void()>& step) { return Side{[&line, step] { round(line, step); }}; };
+    Side month1 = side(monthLoad, [&] { LaeLepinguteKuuGraafikud(lepingud(unit), 2011, 1); });
+    Side range1 = side(rangeLoad, [&] { LaeLepinguteKuuGraafikud(lepingud(unit), 2011, 1, 2011, 3); });
+    Side owners1 = side(ownerLoad, [&] { ownerMonths(allUnits); });
+    Side s32 = side(r32, [&] { run32(unit); });
+    Side s37 = side(r37, [&] { run37(unit); });
+    Side s38 = side(r38, [&] { run38(allUnits); });
+    alternate(dm, rounds, {&month1, &s32, &range1, &s37, &owners1, &s38});
     // The statements of 100 contracts (report 38: one owner of 100 contracts against one of 1,000).
     int small32 = 0, small37 = 0, small38 = 0, large38 = 0;
     dropScheduleObjects(dm);
@@ -121,7 +106,6 @@ inline void sumReportLines(wextest::TTracedDataManager& dm, int rounds, TBOID un
     const auto same = [](int small, int large) { return met(small == large); };
     r32.note = QStringLiteral("statements for 100 contracts: %1 (goal: the same: %2)").arg(small32).arg(same(small32, r32.statements));
     const double month = stats(monthLoad.times).median;
-    const double range = stats(rangeLoad.times).median;
     r37.note = QStringLiteral("%1 times the month's load (goal < 3: %2); statements for 100 contracts: %3 (goal: the same: %4)")
                    .arg(month > 0 ? stats(r37.times).median / month : 0, 0, 'f', 2)
                    .arg(met(month > 0 && stats(r37.times).median / month < 3))
@@ -132,13 +116,13 @@ inline void sumReportLines(wextest::TTracedDataManager& dm, int rounds, TBOID un
                    .arg(large38)
                    .arg(same(small38, large38));
     std::printf("\nThe sum reports, %d timed rounds, the cached objects dropped each round.\n\n", rounds);
-    print(monthLoad, month, true);
-    print(rangeLoad, month, true);
+    print(monthLoad, monthLoad, true);
+    print(rangeLoad, monthLoad, true);
     print(ownerLoad, 0);
-    print(r32, month);
-    print(r37, range);
-    print(r38, stats(ownerLoad.times).median);
-    printPeaks("the sum reports", loadPeak, reportsPeak);
+    print(r32, monthLoad);
+    print(r37, rangeLoad);
+    print(r38, ownerLoad);
+    printPeaks("the sum reports", peakOf({&month1, &range1, &owners1}), peakOf({&s32, &s37, &s38}));
 }
 
 }  // namespace wexbench

@@ -45,6 +45,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
+#include "BenchLines.h"
 #include "BenchRows.h"
 #include "BenchStats.h"
 #include "MonthSeed.h"
@@ -64,7 +65,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <malloc.h>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -246,6 +246,7 @@ struct Line {
     Stats layer, raw;
     int statements = 0;
     qint64 peakKb = 0;  // VmHWM over the timed rounds
+    double peakGoalMB = 0;  // the peak may be at most this; 0: no goal
     qint64 layerPeakKb = 0;  // the same over the layer's rounds alone (the raw side's rows gone)
     qint64 rawPeakKb = 0;    // and over the raw side's rounds alone
     // Lines over a set: its size, and the statements of the same work over a smaller set (0: none).
@@ -255,7 +256,7 @@ struct Line {
     double smallMedian = 0;  // the layer's median over the smaller set, timed in the same process
 };
 
-// The process's peak resident memory (VmHWM) in kB since the last resetPeak.
+// The process's peak resident memory (VmHWM) in kB since the last resetPeakMemory.
 qint64 peakKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -267,15 +268,7 @@ qint64 peakKb()
     return 0;
 }
 
-// From here the peak counts anew: the memory freed so far goes back to the system first, or the next side's
-// peak would start from what the side before it left resident.
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using wexbench::resetPeakMemory;
 
 double seconds(Clock::time_point a, Clock::time_point b)
 {
@@ -317,12 +310,12 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         const qint64 kb = peakKb();
         peak = std::max(peak, kb);
         line.peakKb = std::max(line.peakKb, kb);
-        resetPeak();
+        resetPeakMemory();
     };
-    resetPeak();
+    resetPeakMemory();
     auto runLayer = [&](int round) {
         reset();
-        resetPeak();
+        resetPeakMemory();
         layerStatements = 0;
         const auto start = Clock::now();
         const qint64 sum = layer(round);
@@ -331,7 +324,7 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         line.statements = layerStatements;
         if (release) {
             release();
-            resetPeak();
+            resetPeakMemory();
         }
         if (round > 0)
             layerTimes.push_back(seconds(start, end) * 1000);
@@ -836,6 +829,7 @@ void seedBenchUnit(Session& s, TBOID unit, int contracts, TBOID shift)
         }
     }
     tr.commit();
+    dropSeedNotes(s.db());
 }
 
 // Index statistics worked out anew after a bulk load, as the demo does and an administrator would.
@@ -974,6 +968,7 @@ Organisation seedScattered(Session& s, int n)
         }
     }
     tr.commit();
+    dropSeedNotes(s.db());
     recomputeStatistics(s);
     Organisation o;
     o.layout = Layout::Scattered;
@@ -1092,7 +1087,10 @@ std::unique_ptr<Session> openOrganisation(Layout layout, int size, Organisation&
         o = build(*s);
         return s;
     }
-    QString name = QStringLiteral("%1-%2-%3").arg(int(layout)).arg(size).arg(wexbench::structureTag());
+    // The seeds' own version beside the structure's: a database kept from a seed that wrote otherwise (that
+    // kept its notes of writes) is built anew.
+    constexpr int SeedVersion = 2;
+    QString name = QStringLiteral("%1-%2-%3-s%4").arg(int(layout)).arg(size).arg(wexbench::structureTag()).arg(SeedVersion);
     if (layout == Layout::Demo) {
         const demo::TDemoKuud kuud = demo::DemoKuud(demo::TDemoValikud{});
         name += QStringLiteral("-%1-%2").arg(kuud.aasta).arg(kuud.kuu);
@@ -1121,9 +1119,7 @@ std::unique_ptr<Session> openOrganisation(Layout layout, int size, Organisation&
 // New identity caches for what a month schedule reads: the next round builds its objects again.
 void dropScheduleObjects(Session& s)
 {
-    s.dropCachedObjects({IBOGraafikuItm::iid(), IBOTegevus::iid(), IBOTooleping::iid(), IBOTooline::iid(), IBOAllyksus::iid(),
-                         IBOVahetus::iid(), IBOTooLiik::iid(), IBOGrAnalyytika::iid(), IBOTooHMeetod::iid(),
-                         IBOLisatasuItm::iid(), IBOToolepinguKuuNormH::iid()});
+    wexbench::dropScheduleObjects(s.dataManager());
 }
 
 // What both sides add up of an item dated in a checked month: the item, its activities and their minutes,
@@ -1137,8 +1133,9 @@ struct Figures {
 void addItem(Figures& f, IBOGraafikuItm* item)
 {
     ++f.items;
-    const Ref<ITegevusteList> tood = item->GetTegevused();
-    for (int t = 0; t < tood->GetCount(); ++t) {
+    // Read as the grid reads them: an item read without activities makes no list.
+    const Ref<ITegevusteList> tood = LoetavadTegevused(item);
+    for (int t = 0; tood && t < tood->GetCount(); ++t) {
         const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
         ++f.activities;
         f.activityMinutes += too->GetKestus();
@@ -1367,6 +1364,9 @@ Line contractSumsLine(Layout layout, int size, int rounds)
     Line line = measure(QStringLiteral("every month sum and the period balance of each of %1").arg(rowSubject(*s, o, layout)),
                         2.0, rounds, [&o](int) { return contractSumsOfUnit(o, o.unit); },
                         [&](int) { return rawContractSums(*s, o); }, dropAll, WarmUp::No, dropAll);
+    // A year of 1,000 contracts on the scattered layout has its memory goal.
+    if (layout == Layout::Scattered && size == 1000)
+        line.peakGoalMB = 225;
     line.size = layout == Layout::Demo ? unitContracts(*s, o) : o.size;
     if (o.smallUnit)
         measureSmall(line, rounds, o.smallSize, dropAll, [&o] { contractSumsOfUnit(o, o.smallUnit); });
@@ -1384,8 +1384,11 @@ void print(const QString& number, const Line& line)
     if (line.smallSize > 0)
         std::printf(" (%d for %d: %s)", line.smallStatements, line.smallSize,
                     line.smallStatements == line.statements ? "the same" : "NOT the same");
-    std::printf("   peak memory %.0f MB (layer rounds %.0f MB, raw rounds %.0f MB)\n", double(line.peakKb) / 1024,
+    std::printf("   peak memory %.0f MB (layer rounds %.0f MB, raw rounds %.0f MB)", double(line.peakKb) / 1024,
                 double(line.layerPeakKb) / 1024, double(line.rawPeakKb) / 1024);
+    if (line.peakGoalMB > 0)
+        std::printf(" (goal <= %.0f MB: %s)", line.peakGoalMB, double(line.peakKb) / 1024 <= line.peakGoalMB ? "met" : "NOT met");
+    std::printf("\n");
     if (!line.note.isEmpty())
         std::printf("   %s\n", qPrintable(line.note));
     std::fflush(stdout);

@@ -1,14 +1,18 @@
 // The month-schedule reports against the engine's set load of the same month, on an embedded database seeded
 // once with units of 1,000, 100 and 5,000 contracts with an item every day; each row runs in a process of its
-// own on a copy of it, so that its peak memory is its own. Each round drops the cached objects first. The project
+// own on a copy of it, so that its peak memory is its own. A row's sides (the set load, each report) run in turn
+// round by round, each from a drop of the cached objects and with its own peak memory. The project
 // reports run over the same unit, its contracts spread over a project, its sub-project and a second project:
 // report 20 against the set load, report 39 against the projects' months. Report 18 also runs over the demo
 // organisation's month (contracts with versions, several shifts, items interleaved as planners make them).
 // For each line: the median, min and max over the rounds, the ratio to the set load's median, each goal with
-// "met" or "NOT MET", and the statements it ran; the reports also print their pages, pages per second and size.
+// "met" or "NOT MET", the statements it ran, and its CPU time with its ratio to the set load's (the process's
+// own, the embedded engine's and its children's); the reports also print their pages, pages per second (by the
+// wall clock and per CPU second) and size.
 // Usage: bench_reports [rounds [rows [demo size]]], rounds at least 3 (default 5); rows, comma-separated, some of
 // 18, 24, 31, large, demo, 30, projects, blocks (the block-row and pay-type reports 33, 34, 28), sums (32, 37, 38;
 // report 38 over the 5,000 contracts too when "large" runs); demo size: the demo's employees (default 1,000).
+// WEX_BENCH_CACHE=<folder> keeps the seeded database and the demo's there between runs.
 
 #include "domain/BOAllyksus.h"
 #include "domain/BOProjekt.h"
@@ -35,9 +39,11 @@
 #include "support/TestEnvironment.h"
 #include "support/TracedDataManager.h"
 
+#include "BenchCache.h"
 #include "BenchLines.h"
 #include "BenchRows.h"
 #include "BenchStats.h"
+#include "DemoDatabase.h"
 #include "MonthSeed.h"
 #include "SumReportBench.h"
 
@@ -213,6 +219,20 @@ QString sameStatements(int small, int large)
         .arg(QString::fromLatin1(wexbench::met(small == large)));
 }
 
+// The pages a second of a layout line, by the wall clock and per second of CPU time (which a busy machine
+// disturbs less), each against the goal.
+QString pagesPerSecond(const Line& layout, int pages, double goal)
+{
+    const double wall = stats(layout.times).median, cpu = stats(layout.cpu).median;
+    const double perWall = wall > 0 ? pages / wall * 1000 : 0, perCpu = cpu > 0 ? pages / cpu * 1000 : 0;
+    return QStringLiteral("%1 pages/s (goal >= %3: %4), %2 pages per CPU second (goal >= %3: %5)")
+        .arg(perWall, 0, 'f', 0)
+        .arg(perCpu, 0, 'f', 0)
+        .arg(goal)
+        .arg(QString::fromLatin1(wexbench::met(perWall >= goal)))
+        .arg(QString::fromLatin1(wexbench::met(perCpu >= goal)));
+}
+
 // The sum reports over the bench units, their activities now under two pay types and a third of them with
 // an analytics code, against the set load of these rows.
 void blockReportLines(fb::Database& db, wextest::TTracedDataManager& dm, int rounds, const QString& file)
@@ -231,29 +251,29 @@ void blockReportLines(fb::Database& db, wextest::TTracedDataManager& dm, int rou
         int kind;
         Line endToEnd;
         int pages = 0;
+        wexbench::Side side{};
     };
     std::vector<SumLines> sums;
     sums.push_back({33, {QStringLiteral("8. report 33 (hours per unit, five sums) end to end"), 2.0, {}, 0, {}}});
     sums.push_back({34, {QStringLiteral("9. report 34 (analytics sums with the uncoded hours and totals) end to end"), 2.0, {}, 0, {}}});
     sums.push_back({28, {QStringLiteral("10. report 28 (pay-type hours, four parts, total row) end to end"), 2.0, {}, 0, {}}});
-    double sumLoadPeak = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(dm);
-        sumLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, sumLoad.statements));
-        sumLoadPeak = std::max(sumLoadPeak, peakMemoryMB());
-        for (SumLines& r : sums) {
-            dropScheduleObjects(dm);
-            r.endToEnd.times.push_back(timed(
-                [&] {
-                    auto report = makeSumReport(r.kind);
-                    report->Toolepingud = contracts(Unit);
-                    report->SaveToFile(file);
-                    r.pages = report->Pages().GetCount();
-                },
-                r.endToEnd.statements));
-        }
+    wexbench::Side load{[&] { wexbench::round(sumLoad, [&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }); }};
+    std::vector<wexbench::Side*> sides{&load};
+    for (SumLines& r : sums) {
+        r.side.turn = [&r, &file] {
+            wexbench::round(r.endToEnd, [&] {
+                auto report = makeSumReport(r.kind);
+                report->Toolepingud = contracts(Unit);
+                report->SaveToFile(file);
+                r.pages = report->Pages().GetCount();
+            });
+        };
+        sides.push_back(&r.side);
     }
-    const double sumsPeak = peakMemoryMB();
+    wexbench::alternate(dm, rounds, sides);
+    double sumsPeak = 0;
+    for (const SumLines& r : sums)
+        sumsPeak = std::max(sumsPeak, r.side.peakMB);
     // The smaller unit's month is read once before, as the larger unit's was by the timed rounds: the registers
     // only its contracts name (a project) are read once a process, and are no statement of the report.
     LaeLepinguteKuuGraafikud(contracts(SmallUnit), 2011, 1);
@@ -269,11 +289,10 @@ void blockReportLines(fb::Database& db, wextest::TTracedDataManager& dm, int rou
             small);
         r.endToEnd.note = QStringLiteral("%1 pages; %2").arg(r.pages).arg(sameStatements(small, r.endToEnd.statements));
     }
-    const double sumBase = stats(sumLoad.times).median;
-    wexbench::print(sumLoad, sumBase, true);
+    wexbench::print(sumLoad, sumLoad, true);
     for (const SumLines& r : sums)
-        wexbench::print(r.endToEnd, sumBase, true);
-    wexbench::printPeaks("the block-row and pay-type reports", sumLoadPeak, sumsPeak);
+        wexbench::print(r.endToEnd, sumLoad, true);
+    wexbench::printPeaks("the block-row and pay-type reports", load.peakMB, sumsPeak);
 }
 
 // A copy of the closed seeded database file, attached for a row's process.
@@ -383,9 +402,28 @@ QString seedDatabase(const QString& folder, bool large)
     return kept;
 }
 
-// Report 18, 24 or 31 of the unit against the set load of the same month, in one process: the set load's rounds
-// first (its peak memory), then the report's, end to end and (the months then in the caches) the layout and
-// writing alone.
+// The seeded database of the run: with WEX_BENCH_CACHE=<folder> the one kept there (by its units and the
+// structure it was made with), else seeded into the folder and, with the cache, kept for the next run.
+QString keptOrSeeded(const QString& folder, bool large)
+{
+    const QString cache = qEnvironmentVariable("WEX_BENCH_CACHE");
+    if (cache.isEmpty())
+        return seedDatabase(folder, large);
+    const QString kept = QDir(cache).filePath(
+        QStringLiteral("reports-%1-%2.fdb").arg(large ? QStringLiteral("large") : QStringLiteral("units")).arg(wexbench::structureTag()));
+    if (QFile::exists(kept))
+        return kept;
+    const QString seeded = seedDatabase(folder, large);
+    QDir().mkpath(cache);
+    QFile::remove(kept + QStringLiteral(".part"));
+    if (!QFile::copy(seeded, kept + QStringLiteral(".part")) || !QFile::rename(kept + QStringLiteral(".part"), kept))
+        std::fprintf(stderr, "cannot keep the seeded database as %s\n", qPrintable(kept));
+    return seeded;
+}
+
+// Report 18, 24 or 31 of the unit against the set load of the same month, in one process, the two sides in
+// turn round by round (each with its peak memory): the set load; the report end to end and, the months then in
+// the caches, its layout and writing alone.
 void monthReportRow(RowSession& s, int kind, const QString& work, int number, int rounds)
 {
     const Ref<IBOLisatasu> tasu1 = s.tasu("Öötasu");
@@ -393,28 +431,23 @@ void monthReportRow(RowSession& s, int kind, const QString& work, int number, in
     Line setLoad{QStringLiteral("1. set load: the unit's contracts and their months (LaeLepinguteKuuGraafikud)"), 0, {}, 0, {}};
     Line endToEnd{QStringLiteral("%1. report %2 end to end into a file").arg(number).arg(work), 2.0, {}, 0, {}};
     Line layout{QStringLiteral("   report %1 layout and writing, months loaded").arg(kind), 0, {}, 0, {}};
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, setLoad.statements));
-    }
-    const double loadPeak = peakMemoryMB();
     int pages = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        const auto run = [&] {
-            auto report = makeReport(kind, tasu1, tasu2);
-            report->Toolepingud = contracts(Unit);
-            report->SaveToFile(s.file());
-            pages = report->Pages().GetCount();
-        };
-        endToEnd.times.push_back(timed(run, endToEnd.statements));
-        layout.times.push_back(timed(run, layout.statements));
-    }
-    const double reportPeak = peakMemoryMB();
+    const auto run = [&] {
+        auto report = makeReport(kind, tasu1, tasu2);
+        report->Toolepingud = contracts(Unit);
+        report->SaveToFile(s.file());
+        pages = report->Pages().GetCount();
+    };
+    wexbench::Side load{[&] { wexbench::round(setLoad, [&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }); }};
+    wexbench::Side reports{[&] {
+        wexbench::round(endToEnd, run);
+        wexbench::round(layout, run);
+    }};
+    wexbench::alternate(*s.dm, rounds, {&load, &reports});
     const qint64 size = QFileInfo(s.file()).size();
     // The second of two runs, as the timed rounds: the first reads the smaller unit itself.
     int small = 0;
-    for (int run = 0; run < 2; ++run) {
+    for (int kord = 0; kord < 2; ++kord) {
         dropScheduleObjects(*s.dm);
         timed(
             [&] {
@@ -425,15 +458,11 @@ void monthReportRow(RowSession& s, int kind, const QString& work, int number, in
             small);
     }
     endToEnd.note = QStringLiteral("%1 pages, file %2 bytes; %3").arg(pages).arg(size).arg(sameStatements(small, endToEnd.statements));
-    const double ms = stats(layout.times).median;
-    const double perSecond = ms > 0 ? pages / ms * 1000 : 0;
-    const double goal = kind == 18 ? 300 : 100;
-    layout.note = QStringLiteral("%1 pages/s (goal >= %2: %3)").arg(perSecond, 0, 'f', 0).arg(goal).arg(QString::fromLatin1(wexbench::met(perSecond >= goal)));
-    const double base = stats(setLoad.times).median;
-    wexbench::print(setLoad, base, true);
-    wexbench::print(endToEnd, base, true);
-    wexbench::print(layout, base, true);
-    wexbench::printPeaks(qPrintable(QStringLiteral("report %1").arg(kind)), loadPeak, reportPeak);
+    layout.note = pagesPerSecond(layout, pages, kind == 18 ? 300 : 100);
+    wexbench::print(setLoad, setLoad, true);
+    wexbench::print(endToEnd, setLoad, true);
+    wexbench::print(layout, setLoad, true);
+    wexbench::printPeaks(qPrintable(QStringLiteral("report %1").arg(kind)), load.peakMB, reports.peakMB);
 }
 
 // Report 18 of 5,000 contracts: the time per contract against that of 1,000 timed in the same process, beside
@@ -451,19 +480,14 @@ void largeRow(RowSession& s, int rounds)
         r->Toolepingud = contracts(unit);
         r->SaveToFile(s.file());
     };
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, setLoad.statements));
-        dropScheduleObjects(*s.dm);
-        report.times.push_back(timed([&] { run(Unit); }, report.statements));
-    }
-    const double loadPeak = peakMemoryMB();
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        largeLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); }, largeLoad.statements));
-        dropScheduleObjects(*s.dm);
-        large.times.push_back(timed([&] { run(LargeUnit); }, large.statements));
-    }
+    // Each size's set load and report in turn; the larger size after the smaller, so that its peak is its own.
+    const auto side = [](Line& line, const std::function<void()>& step) { return wexbench::Side{[&line, step] { wexbench::round(line, step); }}; };
+    wexbench::Side load = side(setLoad, [&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); });
+    wexbench::Side thousand = side(report, [&] { run(Unit); });
+    wexbench::alternate(*s.dm, rounds, {&load, &thousand});
+    wexbench::Side largeSide = side(largeLoad, [&] { LaeLepinguteKuuGraafikud(contracts(LargeUnit), 2011, 1); });
+    wexbench::Side largeReport = side(large, [&] { run(LargeUnit); });
+    wexbench::alternate(*s.dm, rounds, {&largeSide, &largeReport});
     const double loadRatio = (stats(largeLoad.times).median / LargeContracts) / (stats(setLoad.times).median / Contracts);
     largeLoad.note = QStringLiteral("per contract %1 times that at %2 contracts").arg(loadRatio, 0, 'f', 2).arg(Contracts);
     const double perLarge = stats(large.times).median / LargeContracts;
@@ -475,26 +499,24 @@ void largeRow(RowSession& s, int rounds)
                      .arg(Contracts)
                      .arg(ratio, 0, 'f', 2)
                      .arg(QString::fromLatin1(wexbench::met(ratio > 0 && ratio <= 1.5)));
-    wexbench::print(largeLoad, stats(largeLoad.times).median, true);
-    wexbench::print(large, stats(largeLoad.times).median, true);
-    std::printf("peak memory (VmHWM): %.0f MB with %d contracts, %.0f MB with %d (for the record)\n", loadPeak, Contracts,
-                peakMemoryMB(), LargeContracts);
+    wexbench::print(largeLoad, largeLoad, true);
+    wexbench::print(large, largeLoad, true);
+    std::printf("peak memory (VmHWM): %.0f MB with %d contracts, %.0f MB with %d (for the record)\n",
+                wexbench::peakOf({&load, &thousand}), Contracts, wexbench::peakOf({&largeSide, &largeReport}), LargeContracts);
 }
 
 // Report 18 of the demo organisation's month: contracts with versions and several shifts, their items
-// interleaved in the database as the planners made them, beside the seeded unit's rows above.
+// interleaved in the database as the planners made them, beside the seeded unit's rows above. The set load and
+// the report in turn round by round.
 void demoRow(int rounds, int size)
 {
-    wextest::TestDatabase database;
-    Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
-    demo::TDemoValikud valikud;
-    valikud.suurus = size;
     const auto built = std::chrono::steady_clock::now();
-    demo::LooDemo(*dm, valikud);
+    wexbench::DemoDatabase demoDb = wexbench::openDemo(size);
     const double buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count();
+    const Ref<wextest::TTracedDataManager>& dm = demoDb.dm;
     SysOptions = newBO<TBOSysOptions>().get();
     WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
-    const demo::TDemoKuud kuud = demo::DemoKuud(valikud);
+    const demo::TDemoKuud& kuud = demoDb.kuud;
     const QString first = QStringLiteral("%1-%2-01").arg(kuud.aasta).arg(kuud.kuu, 2, 10, QLatin1Char('0'));
     const auto lepingud = [&] {
         Ref<TBaseBOList> l = makeRef<TBaseBOList>(IBOTooleping::iid(), true);
@@ -509,46 +531,41 @@ void demoRow(int rounds, int size)
     Line endToEnd{QStringLiteral("8. report 18 of the demo month end to end into a file"), 2.0, {}, 0, {}};
     Line layout{QStringLiteral("   report 18 of the demo month, layout and writing, months loaded"), 0, {}, 0, {}};
     int contractsOfMonth = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*dm);
-        setLoad.times.push_back(timed(
-            [&] {
-                const Ref<IBOList> l = lepingud();
-                contractsOfMonth = l->GetCount();
-                LaeLepinguteKuuGraafikud(l.get(), quint16(kuud.aasta), quint16(kuud.kuu));
-            },
-            setLoad.statements));
-    }
-    const double loadPeak = peakMemoryMB();
     int pages = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*dm);
-        const auto run = [&] {
-            auto report = makeReport(18, {}, {});
-            report->Aasta = quint16(kuud.aasta);
-            report->Kuu = quint16(kuud.kuu);
-            report->Toolepingud = lepingud();
-            report->SaveToFile(file);
-            pages = report->Pages().GetCount();
-        };
-        endToEnd.times.push_back(timed(run, endToEnd.statements));
-        layout.times.push_back(timed(run, layout.statements));
-    }
+    const auto run = [&] {
+        auto report = makeReport(18, {}, {});
+        report->Aasta = quint16(kuud.aasta);
+        report->Kuu = quint16(kuud.kuu);
+        report->Toolepingud = lepingud();
+        report->SaveToFile(file);
+        pages = report->Pages().GetCount();
+    };
+    wexbench::Side load{[&] {
+        wexbench::round(setLoad, [&] {
+            const Ref<IBOList> l = lepingud();
+            contractsOfMonth = l->GetCount();
+            LaeLepinguteKuuGraafikud(l.get(), quint16(kuud.aasta), quint16(kuud.kuu));
+        });
+    }};
+    wexbench::Side reports{[&] {
+        wexbench::round(endToEnd, run);
+        wexbench::round(layout, run);
+    }};
+    wexbench::alternate(*dm, rounds, {&load, &reports});
     // WEX_BENCH_KEEP_PDF=<file> keeps the demo month's report for reading back (qpdf, pdftotext, pdftoppm).
     if (const QString keep = qEnvironmentVariable("WEX_BENCH_KEEP_PDF"); !keep.isEmpty()) {
         QFile::remove(keep);
         QFile::copy(file, keep);
     }
-    const double ms = stats(layout.times).median;
-    const double perSecond = ms > 0 ? pages / ms * 1000 : 0;
-    setLoad.note = QStringLiteral("%1 contracts; the demo built in %2 s").arg(contractsOfMonth).arg(buildSeconds, 0, 'f', 0);
+    setLoad.note = QStringLiteral("%1 contracts; the demo ready in %2 s (built, or copied from WEX_BENCH_CACHE)")
+                       .arg(contractsOfMonth)
+                       .arg(buildSeconds, 0, 'f', 0);
     endToEnd.note = QStringLiteral("%1 pages").arg(pages);
-    layout.note = QStringLiteral("%1 pages/s (goal >= 300: %2)").arg(perSecond, 0, 'f', 0).arg(QString::fromLatin1(wexbench::met(perSecond >= 300)));
-    const double base = stats(setLoad.times).median;
-    wexbench::print(setLoad, base, true);
-    wexbench::print(endToEnd, base, true);
-    wexbench::print(layout, base, true);
-    wexbench::printPeaks("report 18", loadPeak, peakMemoryMB());
+    layout.note = pagesPerSecond(layout, pages, 300);
+    wexbench::print(setLoad, setLoad, true);
+    wexbench::print(endToEnd, setLoad, true);
+    wexbench::print(layout, setLoad, true);
+    wexbench::printPeaks("report 18", load.peakMB, reports.peakMB);
     WorkTimeCalendar.reset();
     SysOptions.reset();
     OPFService.reset();
@@ -561,25 +578,18 @@ void dayChartRow(RowSession& s, int rounds)
     Line setLoad{QStringLiteral("1. set load of the unit's month"), 0, {}, 0, {}};
     Line day{QStringLiteral("9. report 30 (one day, four day sums) end to end"), 2.0, {}, 0, {}};
     int dayPages = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        setLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, setLoad.statements));
-    }
-    const double loadPeak = peakMemoryMB();
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        day.times.push_back(timed([&] { dayPages = dayChart(Unit, s.file()); }, day.statements));
-    }
-    const double dayPeak = peakMemoryMB();
+    wexbench::Side load{[&] { wexbench::round(setLoad, [&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }); }};
+    wexbench::Side chart{[&] { wexbench::round(day, [&] { dayPages = dayChart(Unit, s.file()); }); }};
+    wexbench::alternate(*s.dm, rounds, {&load, &chart});
     int daySmall = 0;
     for (int run = 0; run < 2; ++run) {
         dropScheduleObjects(*s.dm);
         timed([&] { dayChart(SmallUnit, s.file()); }, daySmall);
     }
     day.note = QStringLiteral("%1 pages; %2").arg(dayPages).arg(sameStatements(daySmall, day.statements));
-    wexbench::print(setLoad, stats(setLoad.times).median, true);
-    wexbench::print(day, stats(setLoad.times).median, true);
-    wexbench::printPeaks("report 30", loadPeak, dayPeak);
+    wexbench::print(setLoad, setLoad, true);
+    wexbench::print(day, setLoad, true);
+    wexbench::printPeaks("report 30", load.peakMB, chart.peakMB);
 }
 
 // The project reports: 20 against the set load it needs, 39 against the projects' own months.
@@ -592,25 +602,16 @@ void projectRow(RowSession& s, int rounds)
     Line projMonths{QStringLiteral("12. the projects' own month minutes (IBOProjekt::GetTootunnid, each project)"), 0, {}, 0, {}};
     Line projSums{QStringLiteral("13. report 39 (every project, sub-projects indented) end to end"), 2.0, {}, 0, {}};
     int projPages = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        projLoad.times.push_back(timed([&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }, projLoad.statements));
-    }
-    const double loadPeak = peakMemoryMB();
-    for (int round = 1; round <= rounds; ++round) {
-        dropScheduleObjects(*s.dm);
-        projReport.times.push_back(timed([&] { report20(contracts(Unit), s.file(), &projPages); }, projReport.statements));
-        dropScheduleObjects(*s.dm);
-        projMonths.times.push_back(timed(
-            [&] {
-                for (const Ref<IBOProjekt>& p : projects)
-                    p->GetTootunnid(2011, 1, false);
-            },
-            projMonths.statements));
-        dropScheduleObjects(*s.dm);
-        projSums.times.push_back(timed([&] { report39({projects[0], projects[2]}, s.file()); }, projSums.statements));
-    }
-    const double projPeak = peakMemoryMB();
+    wexbench::Side load{[&] { wexbench::round(projLoad, [&] { LaeLepinguteKuuGraafikud(contracts(Unit), 2011, 1); }); }};
+    wexbench::Side r20{[&] { wexbench::round(projReport, [&] { report20(contracts(Unit), s.file(), &projPages); }); }};
+    wexbench::Side months{[&] {
+        wexbench::round(projMonths, [&] {
+            for (const Ref<IBOProjekt>& p : projects)
+                p->GetTootunnid(2011, 1, false);
+        });
+    }};
+    wexbench::Side r39{[&] { wexbench::round(projSums, [&] { report39({projects[0], projects[2]}, s.file()); }); }};
+    wexbench::alternate(*s.dm, rounds, {&load, &r20, &months, &r39});
     // The second of two runs, as the timed rounds: the first reads the projects and their sub-project lists,
     // which stay cached as registers do.
     int small20 = 0, small39 = 0;
@@ -626,11 +627,11 @@ void projectRow(RowSession& s, int rounds)
                         .arg(small39)
                         .arg(Contracts)
                         .arg(QString::fromLatin1(wexbench::met(small39 == projSums.statements)));
-    wexbench::print(projLoad, stats(projLoad.times).median, true);
-    wexbench::print(projReport, stats(projLoad.times).median, true);
-    wexbench::print(projMonths, stats(projMonths.times).median, true);
-    wexbench::print(projSums, stats(projMonths.times).median, true);
-    wexbench::printPeaks("reports 20 and 39", loadPeak, projPeak);
+    wexbench::print(projLoad, projLoad, true);
+    wexbench::print(projReport, projLoad, true);
+    wexbench::print(projMonths, projMonths, true);
+    wexbench::print(projSums, projMonths, true);
+    wexbench::printPeaks("reports 20 and 39", wexbench::peakOf({&load, &months}), wexbench::peakOf({&r20, &r39}));
 }
 
 }  // namespace
@@ -654,12 +655,13 @@ int main(int argc, char** argv)
         QTemporaryDir folder;
         if (!wexbench::inRowProcess()) {
             std::printf("The month-schedule reports against the engine's set load, %d contracts x 31 days, %d timed rounds,\n"
-                        "the cached objects dropped each round; each row in a process of its own, so that its peak memory is\n"
-                        "its own. Times: median [min .. max]; ratio = median / the set load's median; statements = SQL\n"
-                        "statements of the step.\n\n",
+                        "the sides of a row in turn round by round, the cached objects dropped before each; each row in a\n"
+                        "process of its own, so that its peak memory is its own. Times: median [min .. max]; ratio = median /\n"
+                        "the set load's median; statements = SQL statements of the step; cpu = the process's CPU time (the\n"
+                        "embedded engine's and ended children's included), cpu ratio its median / the set load's.\n\n",
                         Contracts, rounds);
             std::fflush(stdout);
-            seeded = seedDatabase(folder.path(), wanted("large"));
+            seeded = keptOrSeeded(folder.path(), wanted("large"));
         }
         QProcessEnvironment env;
         env.insert(QStringLiteral("WEX_BENCH_DB"), seeded);

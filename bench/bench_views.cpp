@@ -417,13 +417,16 @@ int main(int argc, char** argv)
                 dropScheduleObjects(*dm);
                 window.SetAllyksus(unit(Unit).get());
                 paint(window);
+                const auto trace = [](const char* what) {
+                    std::printf("%s\n", what);
+                    for (const QString& text : wextest::tracedStatements())
+                        std::printf("  %s\n", qPrintable(text.left(160)));
+                };
                 int n = 0;
                 timed([&] { window.SetCurrentDate(2011, 2); paint(window); }, n);
-                QMap<QString, int> byText;
-                for (const QString& text : wextest::tracedStatements())
-                    ++byText[text.left(120)];
-                for (auto it = byText.begin(); it != byText.end(); ++it)
-                    std::printf("%5d %s\n", it.value(), qPrintable(it.key()));
+                trace("the switch to the next month:");
+                timed([&] { window.SetAllyksus(unit(SmallUnit).get()); paint(window); }, n);
+                trace("the switch to another unit:");
             }
             scrolling.note = QStringLiteral("goal: no statement: %1").arg(met(scrolling.statements == 0));
             periodScrolling.note = QStringLiteral("goal: no statement: %1").arg(met(periodScrolling.statements == 0));

@@ -271,9 +271,9 @@ std::vector<std::vector<QVariant>> TBaseDataManager::SetRows(const QUuid& type, 
     return requireSetLoader(type, QStringLiteral("Objektide hulka ei saa lugeda: %1")).SetRows(sql, parameters);
 }
 
-qint64 TBaseDataManager::OldestActiveTransaction(const QUuid& type)
+TRunningTransactions TBaseDataManager::RunningTransactions(const QUuid& type)
 {
-    return requireSetLoader(type, QStringLiteral("Objektide hulka ei saa lugeda: %1")).OldestActiveTransaction();
+    return requireSetLoader(type, QStringLiteral("Objektide hulka ei saa lugeda: %1")).RunningTransactions();
 }
 
 void TBaseDataManager::DeleteBO(IBOBase* bo)

@@ -44,7 +44,7 @@ public:
     QString IDSet(const QUuid& type, const std::vector<TBOID>& ids) override;
     std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql,
                                                const std::vector<QVariant>& parameters = {}) override;
-    qint64 OldestActiveTransaction(const QUuid& type) override;
+    TRunningTransactions RunningTransactions(const QUuid& type) override;
     void LoadBOList(IPersistentBOList* list) override;
     void LoadQueryList(IQueryBOList* list) override;
     void PrefetchBOs(const std::vector<Ref<IBOBase>>& objects, bool references = true) override;

@@ -228,7 +228,7 @@ public:
     QString IDSet(const std::vector<TBOID>& ids) override;
     // IBOSetLoader: the rows of the SELECT in the shared transaction; EBOError without one.
     std::vector<std::vector<QVariant>> SetRows(const QString& sql, const std::vector<QVariant>& parameters = {}) override;
-    qint64 OldestActiveTransaction() override;
+    TRunningTransactions RunningTransactions() override;
     // Whether the type's objects can be filled from its table's rows: no hand-written load, every mapped
     // property published.
     bool CanSetLoad(const TBOOPFInfo& info) const;

@@ -124,9 +124,10 @@ std::vector<std::vector<QVariant>> TOPFBaseFBBOManager::SetRows(const QString& s
     return rows;
 }
 
-qint64 TOPFBaseFBBOManager::OldestActiveTransaction()
+TRunningTransactions TOPFBaseFBBOManager::RunningTransactions()
 {
-    return database().oldestActive();
+    fb::Database::Running running = database().runningTransactions();
+    return {running.oldestActive, running.last, std::move(running.active)};
 }
 
 fb::Statement& TOPFBaseFBBOManager::openRowsOfIDs(MapperAction& action, const QString& columns, const QString& table,

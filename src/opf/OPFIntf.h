@@ -41,6 +41,14 @@ public:
     virtual void commit() = 0;
 };
 
+// The server's running transactions in one answer: the oldest (it may lag, never run ahead), the last number
+// given and the writing ones running, sorted.
+struct TRunningTransactions {
+    qint64 oldestActive = 0;
+    qint64 last = 0;
+    std::vector<qint64> active;
+};
+
 class IOPF : public virtual RefCounted {
     WEX_INTERFACE(IOPF, "{624105A0-5A81-48CF-92A4-13097077C87B}")
 public:
@@ -73,9 +81,10 @@ public:
     // call go as parameters ('?', in order), so the text is prepared once.
     virtual std::vector<std::vector<QVariant>> SetRows(const QUuid& type, const QString& sql,
                                                        const std::vector<QVariant>& parameters = {}) = 0;
-    // The server's oldest running transaction, through the mapper of the type (fb::Database::oldestActive):
-    // what transactions numbered below it committed, a read begun after this call sees.
-    virtual qint64 OldestActiveTransaction(const QUuid& type) = 0;
+    // The server's running transactions, through the mapper of the type (fb::Database::runningTransactions):
+    // what a transaction numbered up to the last given and not running committed, a read begun after this call
+    // sees.
+    virtual TRunningTransactions RunningTransactions(const QUuid& type) = 0;
     virtual void LoadBOList(IPersistentBOList* list) = 0;
     virtual void LoadQueryList(IQueryBOList* list) = 0;
     // Set loads: the objects that are still references (boID) are filled from their rows in a fixed number
@@ -159,8 +168,8 @@ public:
     virtual QString IDSet(const std::vector<TBOID>& ids) = 0;
     // IOPF::SetRows through the mapper of the type.
     virtual std::vector<std::vector<QVariant>> SetRows(const QString& sql, const std::vector<QVariant>& parameters = {}) = 0;
-    // IOPF::OldestActiveTransaction through the mapper of the type.
-    virtual qint64 OldestActiveTransaction() = 0;
+    // IOPF::RunningTransactions through the mapper of the type.
+    virtual TRunningTransactions RunningTransactions() = 0;
 };
 
 class IBOTypeMap : public virtual RefCounted {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #ifndef WEX_VERSION
 #error "WEX_VERSION must come from the build: the project version"
@@ -314,11 +315,18 @@ QString CompleteTimeStr(const QString& text)
 
 QString FormatTimeMin(TDateTime dateTime)
 {
+    // Every minute of the day spelt once a process: a timesheet writes two clock times in each of its cells.
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        t.reserve(24 * 60);
+        for (int h = 0; h < 24; ++h)
+            for (int m = 0; m < 60; ++m)
+                t.push_back(m == 0 ? QString::number(h) : QString::number(h) + u':' + twoDigits(m));
+        return t;
+    }();
     int h, m, s, ms;
     decodeTime(dateTime, h, m, s, ms);
-    if (m == 0)
-        return QString::number(h);
-    return QString::number(h) + u':' + twoDigits(m);
+    return texts[size_t(h * 60 + m)];
 }
 
 TDateTime HoursToTTime(int hours, int minutes)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,7 @@ bool VaikneKordusPaev(IBOGraafikuItm* item)
 std::vector<Ref<IBOGraafikuItm>> GraafikuItemid(IBOList* list)
 {
     std::vector<Ref<IBOGraafikuItm>> result;
+    result.reserve(size_t(list ? list->GetCount() : 0));
     for (int i = 0; list && i < list->GetCount(); ++i)
         if (Ref<IBOGraafikuItm> item = list->itemAs<IBOGraafikuItm>(i))
             result.push_back(std::move(item));
@@ -177,7 +179,7 @@ public:
                                                  : m_kuu->GetJargmiseKuuEsimesePaevaGraafik().get());
             if (m_hetkedKinni)
                 for (const Ref<IBOGraafikuItm>& item : *items)
-                    m_kinni.push_back(std::make_unique<TBOGraafikuItm::HetkedKinni>(item.get()));
+                    m_kinni.emplace_back(item.get());
         }
         return *items;
     }
@@ -186,8 +188,9 @@ private:
     Ref<IKuuGraafikTooleping> m_kuu;
     std::vector<std::optional<std::vector<Ref<IBOGraafikuItm>>>> m_paevad;
     bool m_hetkedKinni;
-    // Declared after the lists, so released before them: each item outlives its hold.
-    std::vector<std::unique_ptr<TBOGraafikuItm::HetkedKinni>> m_kinni;
+    // Declared after the lists, so released before them: each item outlives its hold. The holds stay where they
+    // are made (an item points into its own), a block of them at a time.
+    std::deque<TBOGraafikuItm::HetkedKinni> m_kinni;
 };
 
 TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, int paev)
@@ -211,6 +214,21 @@ std::vector<TCellContent> TPDFBaseGraafikReport::CreateTLGrMonthContent(IBOToole
     }
     return kuu;
 }
+
+namespace {
+
+// The texts joined into one string made once: a cell's clock times.
+QString liidetud(const QString& a, const QString& b, const QString& c = QString())
+{
+    QString text;
+    text.reserve(a.size() + b.size() + c.size());
+    text += a;
+    text += b;
+    text += c;
+    return text;
+}
+
+}  // namespace
 
 TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, KuuPaevad* paevad)
 {
@@ -273,24 +291,24 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, Ku
         const std::vector<Ref<IBOGraafikuItm>>& eile = (*paevad)[paev - 1];
         for (auto it = eile.rbegin(); it != eile.rend(); ++it)
             if ((*it)->GetGrItmLoppHetk() > algus) {
-                lisa(VKPrefix + FormatTimeMin((*it)->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
+                lisa(liidetud(VKPrefix, FormatTimeMin((*it)->TooLopp(nullptr))), TCellContentItem::EelmiselPaeval);
                 break;
             }
         for (const auto& item : paeva) {
             if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
-            if (vahetus && vahetus->GetSysteemne() && item->GetTegevused()->GetCount() == 0)
+            if (vahetus && vahetus->GetSysteemne() && TegevusteArv(item.get()) == 0)
                 lisa(vahetus->GetTahis(), TCellContentItem::Systeemne);
             else if (item->GetGrItmLoppHetk() > lopp)
-                lisa(FormatTimeMin(item->TooAlgus(nullptr)) + VKSufix, TCellContentItem::JargmiselePaevale);
+                lisa(liidetud(FormatTimeMin(item->TooAlgus(nullptr)), VKSufix), TCellContentItem::JargmiselePaevale);
             else
-                lisa(FormatTimeMin(item->TooAlgus(nullptr)) + VKEraldaja + FormatTimeMin(item->TooLopp(nullptr)));
+                lisa(liidetud(FormatTimeMin(item->TooAlgus(nullptr)), VKEraldaja, FormatTimeMin(item->TooLopp(nullptr))));
         }
         const std::vector<Ref<IBOGraafikuItm>>& homme = (*paevad)[paev + 1];
         for (auto it = homme.rbegin(); it != homme.rend(); ++it)
             if ((*it)->GetGrItmAlgHetk() < lopp) {
-                lisa(FormatTimeMin((*it)->TooAlgus(nullptr)) + VKSufix);
+                lisa(liidetud(FormatTimeMin((*it)->TooAlgus(nullptr)), VKSufix));
                 break;
             }
         break;

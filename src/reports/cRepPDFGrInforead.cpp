@@ -220,7 +220,7 @@ qint32 TPDFReportGraafikInforidadena::InitDayColumnContent(int day)
                 QStringList codes;
                 const Ref<IBOAllyksus> own = leping->GetAllyksys();
                 for (const auto& item : items) {
-                    const Ref<IBOList> tood = item->GetTegevusedSBOL();
+                    const Ref<IBOList> tood = LoetavadTegevused(item.get());
                     for (int t = 0; tood && t < tood->GetCount(); ++t) {
                         const Ref<IBOTegevus> too = tood->itemAs<IBOTegevus>(t);
                         const Ref<IBOAllyksus> unit = too ? too->GetAllyksus() : Ref<IBOAllyksus>();

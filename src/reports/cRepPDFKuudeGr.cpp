@@ -173,7 +173,7 @@ TDayCellContentItm TPDFReportTLKuudeTooajatabelid::CreateTLGrDayContent(IBOToole
             if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> v = item->GetVahetus();
-            if (v && v->GetSysteemne() && item->GetTegevused()->GetCount() == 0)
+            if (v && v->GetSysteemne() && TegevusteArv(item.get()) == 0)
                 main << v->GetTahis();
             else if (item->GetGrItmLoppHetk() > lopp)
                 cell.Jargmine = FormatTimeMin(item->TooAlgus(nullptr)) + VKSufix;

@@ -98,7 +98,7 @@ public:
     {
         if (m_obj != fioTegevus)
             CantMatch("main obj");
-        const Ref<IBOList> tood = item->GetTegevusedSBOL();
+        const Ref<IBOList> tood = LoetavadTegevused(item);
         for (int i = 0; tood && i < tood->GetCount(); ++i)
             if (matches(tood->itemAs<IBOTegevus>(i).get()))
                 return true;

@@ -248,7 +248,7 @@ public:
 
     bool Matches(IBOGraafikuItm* item) override
     {
-        const Ref<IBOList> tood = item->GetTegevusedSBOL();
+        const Ref<IBOList> tood = LoetavadTegevused(item);
         bool result = false;
         for (int i = tood ? tood->GetCount() - 1 : -1; i >= 0; --i) {
             result = m_sub->Matches(tood->itemAs<IBOTegevus>(i).get());

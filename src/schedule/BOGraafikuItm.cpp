@@ -287,10 +287,11 @@ TDateTime TBOGraafikuItm::yksuseAeg(IBOAllyksus* allyksus, bool algus)
 
 TDateTime TBOGraafikuItm::TooAlgus(IBOAllyksus* allyksus)
 {
+    // Read only: an item known to have no activities makes no list for them (a timesheet asks every item).
     const Ref<IBOTooleping> leping = GetTooleping();
-    const Ref<ITegevusteList> tegevused = GetTegevused();
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused();
     const TDateTime kuupaev = GetKuupaev();
-    const int count = tegevused->GetCount();
+    const int count = tegevused ? tegevused->GetCount() : 0;
     if (allyksus && !(leping && IsSameBO(allyksus, leping->GetAllyksys())))
         return yksuseAeg(allyksus, true);
     auto varaseim = [&] {
@@ -330,9 +331,9 @@ TDateTime TBOGraafikuItm::TooAlgus(IBOAllyksus* allyksus)
 TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
 {
     const Ref<IBOTooleping> leping = GetTooleping();
-    const Ref<ITegevusteList> tegevused = GetTegevused();
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused();
     const TDateTime kuupaev = GetKuupaev();
-    const int count = tegevused->GetCount();
+    const int count = tegevused ? tegevused->GetCount() : 0;
     if (allyksus && !(leping && IsSameBO(allyksus, leping->GetAllyksys())))
         return yksuseAeg(allyksus, false);
     switch (vahetuseLiik()) {

@@ -11,7 +11,6 @@
 #include "opf/uAppUtils.h"
 #include "schedule/KirjutisteMarkmed.h"
 
-#include <optional>
 
 // What a selection of extra pays adds up to.
 struct TLisatasuSummad {
@@ -211,13 +210,14 @@ public:
     TLepingureaKuuLisatasud(IBOTooleping* tooleping, quint16 aasta, quint16 kuu, const std::vector<Ref<IBOBase>>& items);
     // The month's filter: the version and its dates, "([Tooleping] = 12)AND([Kuupaev] BETWEEN ...)".
     static QString KuuFilter(IBOTooleping* tooleping, quint16 aasta, quint16 kuu);
-    // The notes of writes on the version and the month's days (with the week before and the next month's first
-    // day, as a month schedule reads them) found before these extra pays were read; null when not known.
-    void SeaMarkmed(KirjutisteMarkmed markmed) { m_markmed = std::move(markmed); }
-    const KirjutisteMarkmed* Markmed() const { return m_markmed ? &*m_markmed : nullptr; }
+    // The running transactions taken before these extra pays were read (as a month schedule keeps them, over
+    // the version and the month's days with the week before and the next month's first day); null when not
+    // known.
+    void SeaMarkmed(KirjutisteTeadmine markmed) { m_markmed = std::move(markmed); }
+    const KirjutisteMarkmed* Markmed() const { return m_markmed.get(); }
 
 private:
-    std::optional<KirjutisteMarkmed> m_markmed;
+    KirjutisteTeadmine m_markmed;
 };
 
 // Reads the month's extra pays of every stored version of the list in a fixed number of statements and

@@ -294,7 +294,7 @@ Ref<IBOList> TCachedCalcObjektiKuuGraafik::GetTegevusteGraafik(int tooTunnid, in
             const Ref<IBOGraafikuItm> item = itemAt(kuu, i);
             if (item->GetKuupaev() < alates || item->GetKuupaev() > kuni)
                 continue;
-            const Ref<IBOList> tood = item->GetTegevusedSBOL();
+            const Ref<IBOList> tood = LoetavadTegevused(item.get());
             for (int t = 0; tood && t < tood->GetCount(); ++t) {
                 const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
                 const Ref<IBOTooLiik> liik = too ? too->GetTooliik() : Ref<IBOTooLiik>();

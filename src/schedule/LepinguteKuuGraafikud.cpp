@@ -144,18 +144,16 @@ void seaPlaanidJaReziimid(const QString& lepingud, const std::vector<Ref<IKuuGra
 }
 
 // The notes of writes (TAB_GrMuutus) dated in ranges, of the transactions numbered from a bound on, by
-// contract version, with the server's oldest running transaction taken just before them (alates: the rows read
-// after them show every write of older transactions) and the server's time; none (kaik false) where there are
-// more than a set load should read: the months then compare their rows, as months read otherwise do.
+// contract version, with what the server's running transactions and time were just before them (teadmine: the
+// rows read after them show every write of the transactions that had ended); none (kaik false) where there
+// are more than a set load should read: the months then compare their rows, as months read otherwise do.
 struct MuutusteRead {
     struct Rida {
-        qint64 uid;
         qint64 tx;
         TDateTime kuupaev;
     };
     QHash<TBOID, std::vector<Rida>> lepingul;
-    QDateTime aeg;
-    qint64 alates = 0;
+    KirjutisteTeadmine teadmine;  // null: the server's time was not read
     qint64 luetudAlates = 0;  // the bound the notes were read from
     bool kaik = false;
     bool vanu = false;  // some are older than the database keeps them
@@ -168,18 +166,41 @@ constexpr int MuutusiKuuKohta = 8;
 // How long the database keeps a note (GrMuutusedKustuta drops older ones).
 constexpr qint64 MuutusteHoidSek = 1800;
 
-// How long a month trusts the notes of writes it read: longer, and it compares its rows one by one again.
-// Notes stay half an hour (GrMuutusedKustuta), so a write whose transaction ran up to twenty minutes is
-// still noted when the month asks; one that ran longer is found by the rows.
+// How long a month trusts what it knows of the running transactions: longer, and it compares its rows one by
+// one again. Notes stay half an hour (GrMuutusedKustuta), so a write whose transaction ran up to twenty
+// minutes is still noted when the month asks; one that ran longer is found by the rows.
 constexpr qint64 MuutusteUsaldusSek = 600;
 
-// The notes dated in each range (from, to) of the transactions numbered from alates on; jooksev is the server's
-// oldest running transaction, taken before.
-MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid, qint64 alates, qint64 jooksev)
+// The server's running transactions, taken before a read of rows, with this process's clock then.
+struct Jooksvad {
+    TRunningTransactions tx = opfService().RunningTransactions(IBOTooleping::iid());
+    std::chrono::steady_clock::time_point loetud = std::chrono::steady_clock::now();
+
+    // What the rows read after know, with the server's time read after this.
+    KirjutisteTeadmine teadmine(const QDateTime& aeg) const
+    {
+        return std::make_shared<const KirjutisteMarkmed>(KirjutisteMarkmed{tx.oldestActive, tx.last, tx.active, aeg, loetud});
+    }
+};
+
+// What a set load's months know when it reads no notes: the running transactions, then the server's time (a
+// text of its own, prepared once).
+KirjutisteTeadmine loeTeadmine()
+{
+    const Jooksvad jooksvad;
+    const std::vector<std::vector<QVariant>> rows =
+        opfService().SetRows(IBOTooleping::iid(), QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE"));
+    if (rows.empty() || rows.front().empty() || rows.front()[0].isNull())
+        return {};
+    return jooksvad.teadmine(rows.front()[0].toDateTime().toUTC());
+}
+
+// The notes dated in each range (from, to) of the transactions numbered from alates on; jooksvad taken before.
+MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid, qint64 alates,
+                               const Jooksvad& jooksvad)
 {
     IOPFFilterBuilder* fb = opfService().GetFilterBuilder();
     MuutusteRead tulemus;
-    tulemus.alates = jooksev;
     tulemus.luetudAlates = alates;
     const qint64 piir = qint64(kuid) * MuutusiKuuKohta + 1000;
     QString paevad;
@@ -188,26 +209,29 @@ MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>
                 + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     // A note's age comes in seconds: a time of day per row would cost the client a time zone lookup each.
     // The limit and the bound go as parameters: the text stays the same from reload to reload, prepared once.
-    const QString sql = QStringLiteral("SELECT FIRST ? M.UID, M.Tooleping, M.Kuupaev, DATEDIFF(SECOND FROM M.Aeg TO CURRENT_TIMESTAMP), "
-                                       "CASE WHEN M.Tooleping IS NULL THEN M.Aeg END, M.Tx FROM (SELECT CAST(0 AS BIGINT) AS UID, "
+    const QString sql = QStringLiteral("SELECT FIRST ? M.Tooleping, M.Kuupaev, DATEDIFF(SECOND FROM M.Aeg TO CURRENT_TIMESTAMP), "
+                                       "CASE WHEN M.Tooleping IS NULL THEN M.Aeg END, M.Tx FROM (SELECT "
                                        "CAST(NULL AS INTEGER) AS Tooleping, CAST(NULL AS DATE) AS Kuupaev, CURRENT_TIMESTAMP AS Aeg, "
-                                       "CAST(NULL AS BIGINT) AS Tx FROM RDB$DATABASE UNION ALL SELECT L.UID, L.Tooleping, L.Kuupaev, L.Aeg, L.Tx "
+                                       "CAST(NULL AS BIGINT) AS Tx FROM RDB$DATABASE UNION ALL SELECT L.Tooleping, L.Kuupaev, L.Aeg, L.Tx "
                                        "FROM TAB_GrMuutus L WHERE L.Tx >= ? AND (%1)) M")
                             .arg(paevad.isEmpty() ? QStringLiteral("1 = 0") : paevad);
     const std::vector<std::vector<QVariant>> rows =
         opfService().SetRows(IBOTooleping::iid(), sql, {QVariant(piir + 1), QVariant(tulemus.luetudAlates)});
-    if (qint64(rows.size()) > piir)
-        return tulemus;
+    const bool liiga = qint64(rows.size()) > piir;
     qint64 vanim = 0;
     for (const std::vector<QVariant>& r : rows) {
-        if (r[1].isNull()) {
-            tulemus.aeg = r[4].toDateTime().toUTC();
+        if (r[0].isNull()) {
+            tulemus.teadmine = jooksvad.teadmine(r[3].toDateTime().toUTC());
             continue;
         }
-        tulemus.lepingul[static_cast<TBOID>(r[1].toLongLong())].push_back({r[0].toLongLong(), r[5].toLongLong(), fromQDate(r[2].toDate())});
-        vanim = std::max(vanim, r[3].toLongLong());
+        if (liiga)
+            continue;
+        tulemus.lepingul[static_cast<TBOID>(r[0].toLongLong())].push_back({r[4].toLongLong(), fromQDate(r[1].toDate())});
+        vanim = std::max(vanim, r[2].toLongLong());
     }
-    tulemus.kaik = tulemus.aeg.isValid();
+    if (liiga)
+        tulemus.lepingul.clear();
+    tulemus.kaik = !liiga && tulemus.teadmine != nullptr;
     tulemus.vanu = tulemus.kaik && vanim > MuutusteHoidSek;
     return tulemus;
 }
@@ -219,10 +243,11 @@ MuutusteRead loeMuutusedAlates(const std::vector<std::pair<TDateTime, TDateTime>
 MuutusteRead loeMuutused(const std::vector<std::pair<TDateTime, TDateTime>>& vahemikud, size_t kuid,
                          qint64 alates = std::numeric_limits<qint64>::max())
 {
-    const qint64 jooksev = opfService().OldestActiveTransaction(IBOTooleping::iid());
-    MuutusteRead tulemus = loeMuutusedAlates(vahemikud, kuid, std::min(alates, jooksev), jooksev);
+    const Jooksvad jooksvad;
+    const qint64 jooksev = jooksvad.tx.oldestActive;
+    MuutusteRead tulemus = loeMuutusedAlates(vahemikud, kuid, std::min(alates, jooksev), jooksvad);
     if (!tulemus.kaik && tulemus.luetudAlates < jooksev)
-        tulemus = loeMuutusedAlates(vahemikud, kuid, jooksev, jooksev);
+        tulemus = loeMuutusedAlates(vahemikud, kuid, jooksev, jooksvad);
     return tulemus;
 }
 
@@ -250,44 +275,27 @@ std::vector<std::pair<TDateTime, TDateTime>> markmeteVahemikud(const std::set<in
     return vahemikud;
 }
 
-// The notes that fall in the month of its contract versions, of the transactions numbered from alates on,
-// sorted: from the week before it (the items that run into it) to the next month's first day (its last day
-// shows that day's items).
-std::vector<qint64> kuuMuutused(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m, qint64 alates)
-{
-    const TDateTime algus = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
-    std::vector<qint64> uid;
-    for (const TBOID leping : lepingud)
-        if (const auto omad = muutused.lepingul.constFind(leping); omad != muutused.lepingul.cend())
-            for (const MuutusteRead::Rida& r : *omad)
-                if (r.tx >= alates && r.kuupaev >= algus && r.kuupaev <= kuni)
-                    uid.push_back(r.uid);
-    std::sort(uid.begin(), uid.end());
-    return uid;
-}
-
-// What a month knows of the notes after a read of them that its rows followed.
-KirjutisteMarkmed kuuMuutusedParast(const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
-{
-    return {kuuMuutused(muutused, lepingud, m, muutused.alates), muutused.aeg, muutused.alates};
-}
-
 // Whether a read that knows teada may take the notes read for all it needs: they reach back to its oldest
 // running transaction, and it learnt them lately enough that none it needs has gone.
 bool usaldab(const KirjutisteMarkmed* teada, const MuutusteRead& muutused)
 {
     if (!teada || !muutused.kaik || teada->alates < muutused.luetudAlates)
         return false;
-    const qint64 vanus = teada->aeg.secsTo(muutused.aeg);
+    const qint64 vanus = teada->aeg.secsTo(muutused.teadmine->aeg);
     return vanus >= 0 && vanus <= MuutusteUsaldusSek;
 }
 
-// Whether a note read on the contract versions and the month's days is new to a read that knows teada.
+// Whether a note read on the contract versions and the month's days is news to a read that knows teada: the
+// days from the week before the month (the items that run into it) to the next month's first day (its last
+// day shows that day's items).
 bool uusMarge(const KirjutisteMarkmed& teada, const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
 {
-    for (const qint64 uid : kuuMuutused(muutused, lepingud, m, teada.alates))
-        if (!std::binary_search(teada.uid.begin(), teada.uid.end(), uid))
-            return true;
+    const TDateTime algus = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
+    for (const TBOID leping : lepingud)
+        if (const auto omad = muutused.lepingul.constFind(leping); omad != muutused.lepingul.cend())
+            for (const MuutusteRead::Rida& r : *omad)
+                if (r.kuupaev >= algus && r.kuupaev <= kuni && teada.uus(r.tx))
+                    return true;
     return false;
 }
 
@@ -306,7 +314,7 @@ namespace {
 // The contracts' months that kuudLepingule names (month numbers year * 12 + month - 1, each contract's in the
 // order asked), with their items, activities, plans, regimes, stored norms and next months' starts, in a
 // fixed number of statements. The caller has read the contracts' rows and extra pays in the same transaction;
-// a reload hands the notes it read in it (they cover the months it forgot).
+// a reload hands the notes it read in it, whose running transactions the months then know.
 template <class F>
 void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadist = nullptr)
 {
@@ -314,7 +322,6 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
     std::vector<Ref<IKuuGraafikTooleping>> kuud;
     std::set<TBOID> ids;
     int esimene = INT_MAX, viimane = INT_MIN;
-    bool katab = reloadist != nullptr;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         const Ref<IBOTooleping> leping = supports<IBOTooleping>(lepingud->GetItem(i));
         if (!leping)
@@ -327,7 +334,6 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
                 continue;
             ids.insert(t->Lepingud().begin(), t->Lepingud().end());
             kuud.push_back(kg);
-            katab = katab && reloadist->katab(m);
             esimene = std::min(esimene, m);
             viimane = std::max(viimane, m);
         }
@@ -342,10 +348,12 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
     const QString aeg = QStringLiteral("Kuupaev BETWEEN ") + fb->DateToStr(alates) + QStringLiteral(" AND ") + fb->DateToStr(kuni);
     QHash<TBOID, std::vector<Ref<IBOBase>>> lepingu;
     const QString koik = opfService().IDSet(IBOTooleping::iid(), std::vector<TBOID>(ids.begin(), ids.end()));
-    // The notes of writes before the rows: a write between the two reads is taken for new by the next reload.
-    const MuutusteRead muutused = katab ? reloadist->muutused : loeMuutused({{alates, kuni}}, kuud.size());
+    // The running transactions before the rows (a reload's read of notes took them): a write of one that ends
+    // between the two is taken for news by the next reload.
+    const KirjutisteTeadmine teadmine =
+        reloadist && reloadist->muutused.teadmine ? reloadist->muutused.teadmine : loeTeadmine();
     // The contracts' rows of the range off the index on contract and date; every item reads its activities.
-    const Ref<IBOList> items = LoeItemid(
+    Ref<IBOList> items = LoeItemid(
         IBOGraafikuItm::iid(),
         QStringLiteral("(SELECT G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, -1 AS Tegevusi, G.RDB$RECORD_VERSION AS Versioon FROM ")
             + koik + QStringLiteral(" C JOIN TAB_Graafik G ON G.Tooleping = C.SetID WHERE G.") + aeg + QStringLiteral(") G"),
@@ -358,7 +366,11 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
         if (const Ref<IBOTooleping> l = item->GetTooleping())
             lepingu[l->GetID()].push_back(items->GetItem(k));
     }
+    // The months take their items from here on: the read's list goes before they are made, and so do the IDs
+    // once read (a year of a unit's items is hundreds of thousands of them).
+    items.reset();
     seaPlaanidJaReziimid(koik, kuud, esimene, viimane, itemid, ids);
+    std::vector<TBOID>().swap(itemid);
     // The stored norms of the fixed-month contracts, when there are any among them.
     std::vector<TBOID> fix;
     for (const Ref<IKuuGraafikTooleping>& kg : kuud)
@@ -397,8 +409,8 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
             }
         t->SeaKuuItemid(omad);
         t->SeaEelnevadRead(std::move(eelnevad));
-        if (muutused.kaik)
-            t->SeaMuutused(kuuMuutusedParast(muutused, t->Lepingud(), int(kg->GetAasta()) * 12 + kg->GetKuu() - 1));
+        if (teadmine)
+            t->SeaMuutused(teadmine);
     }
     SeaJargmisteKuudeAlgused(kuud, lepingu);
     LaeSalvestatudPlaanid(kuud);
@@ -546,13 +558,14 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 }
 
 // What another workstation changed in the months the contracts hold. A month read by a set load knows the
-// notes of writes on its contracts and days it found then (TAB_GrMuutus): a note it has not seen marks the
-// month, whose loaded items are dropped to references and which is forgotten, so the load that follows reads
-// it again with the others' changed months and the rest keep theirs. The months of a contract where one month
-// does not know the notes, or knows them from longer ago than it trusts, compare their rows one by one
-// (vordleRidu) and learn the notes anew; a change found so forgets all the contract's months. An item with the
-// planner's own unsaved changes stays as it is. The notes read (from as far back as the months and the month
-// aasta/kuu's extra pays need) go to loetud, for the extra pays and the load. Whether anything was found.
+// server's running transactions before its rows: a note of writes on its contracts and days (TAB_GrMuutus) of
+// a transaction that was running then or began after marks the month, whose loaded items are dropped to
+// references and which is forgotten, so the load that follows reads it again with the others' changed months
+// and the rest keep theirs. The months of a contract where one month knows nothing, or knows it from longer
+// ago than it trusts, compare their rows one by one (vordleRidu) and learn anew; a change found so forgets all
+// the contract's months. An item with the planner's own unsaved changes stays as it is. The notes read (from
+// as far back as the months and the month aasta/kuu's extra pays need, over their days and the month's) go to
+// loetud, for the extra pays and the load. Whether anything was found.
 bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMarkmed, ReloadiMarkmed& loetud)
 {
     std::vector<Hoitud> hoitud;
@@ -592,8 +605,10 @@ bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMa
         if (auto* tasud = supports<TLepingureaKuuLisatasud>(h.leping->HoitudKuuLisatasud(aasta, kuu).get()))
             arvesta(tasud->Markmed());
     }
-    loetud.muutused = loeMuutused(markmeteVahemikud(koikKuud), kuid, alates);
+    // The month asked for too: its extra pays check the notes of its days.
     loetud.kuud = koikKuud;
+    loetud.kuud.insert(int(aasta) * 12 + kuu - 1);
+    loetud.muutused = loeMuutused(markmeteVahemikud(loetud.kuud), kuid, alates);
     const MuutusteRead& muutused = loetud.muutused;
     vanadMarkmed = muutused.vanu;
     std::vector<Hoitud> ridaHaaval;
@@ -625,17 +640,18 @@ bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMa
                         h.eelnevad.insert(r.item->GetID(), &r);
             }
         vordleRidu(ridaHaaval, muutunud);
-        // What the rows found unchanged is as the notes read before them say.
+        // What the rows found unchanged shows every write of the transactions that had ended before the notes.
         for (const Hoitud& h : ridaHaaval)
-            if (!h.muutus && muutused.kaik)
+            if (!h.muutus && muutused.teadmine)
                 for (const auto& [m, k] : h.kuud)
-                    k.kuu->SeaMuutused(kuuMuutusedParast(muutused, k.lepingud, m));
+                    k.kuu->SeaMuutused(muutused.teadmine);
     }
-    // A month the notes found unchanged knows them as of this read: the next reads only what is written after.
+    // A month the notes found unchanged knows the running transactions of this read: the next reads only what
+    // is written after.
     for (const Hoitud& h : markmetega)
         for (const auto& [m, k] : h.kuud)
             if (!k.muutus)
-                k.kuu->SeaMuutused(kuuMuutusedParast(muutused, k.lepingud, m));
+                k.kuu->SeaMuutused(muutused.teadmine);
     // A note tells the day, not the item: every loaded item of its month reads itself again (the load
     // that follows reads the month's rows, the week before it and the next month's first day).
     for (const Hoitud& h : markmetega)
@@ -668,8 +684,8 @@ bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMa
 }
 
 // The month's extra pays of the list's versions, read again where the notes the reload read before show a write
-// on a version's days that its extra pays have not seen, or cannot tell; the others stay. Every version's extra
-// pays then know the notes.
+// on a version's days that is news to its extra pays, or cannot tell; the others stay. Every version's extra
+// pays then know the running transactions of that read.
 void loeLisatasudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu, const ReloadiMarkmed& markmed)
 {
     const int m = int(aasta) * 12 + kuu - 1;
@@ -683,7 +699,7 @@ void loeLisatasudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu, const Rel
         const std::vector<TBOID> oma{tl->GetID()};
         auto* tasud = supports<TLepingureaKuuLisatasud>(tl->HoitudKuuLisatasud(aasta, kuu).get());
         if (katab && tasud && usaldab(tasud->Markmed(), markmed.muutused) && !uusMarge(*tasud->Markmed(), markmed.muutused, oma, m)) {
-            tasud->SeaMarkmed(kuuMuutusedParast(markmed.muutused, oma, m));
+            tasud->SeaMarkmed(markmed.muutused.teadmine);
             continue;
         }
         lugeda->Add(lepingud->GetItem(i));
@@ -692,10 +708,10 @@ void loeLisatasudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu, const Rel
     if (loetakse.empty())
         return;
     LaeKuuLisatasud(static_cast<IEditableBOList*>(lugeda.get()), aasta, kuu);
-    if (katab && markmed.muutused.kaik)
+    if (markmed.muutused.teadmine)
         for (TBOTooleping* tl : loetakse)
             if (auto* tasud = supports<TLepingureaKuuLisatasud>(tl->HoitudKuuLisatasud(aasta, kuu).get()))
-                tasud->SeaMarkmed(kuuMuutusedParast(markmed.muutused, {tl->GetID()}, m));
+                tasud->SeaMarkmed(markmed.muutused.teadmine);
 }
 
 // A unit's list names its contracts: their rows in one read, not one each as their periods are asked.

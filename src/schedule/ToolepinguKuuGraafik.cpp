@@ -766,7 +766,7 @@ qint32 TToolepinguKuuGraafik::antudTooliigiTunnid(TBOID tooliik, TVahetuseTooaja
         const TBOGraafikuItm::HetkedKinni hetked(item.get());
         if (!kuulub(item.get()))
             continue;
-        const Ref<IBOList> tood = item->GetTegevusedSBOL();
+        const Ref<IBOList> tood = LoetavadTegevused(item.get());
         for (int t = 0; tood && t < tood->GetCount(); ++t) {
             const Ref<IBOTegevus> too = supports<IBOTegevus>(tood->GetItem(t));
             if (too && idOf(too->GetTooliik()) == tooliik)

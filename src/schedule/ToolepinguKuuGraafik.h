@@ -14,7 +14,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <optional>
 
 class IBOGraafikuItm;
 class IBOTegevus;
@@ -160,12 +159,13 @@ public:
     void SeaEelnevadRead(std::vector<EelnevRida> read);
     // Null when the month was read otherwise.
     const std::vector<EelnevRida>* EelnevadRead() const { return m_eelnevadTeada ? &m_eelnevad : nullptr; }
-    // The notes of writes on the month's contract versions and days, from the week before to the next month's
-    // first day, that a set load or a reload found before it read the rows.
+    // The running transactions a set load or a reload took before it read the month's rows (shared with the
+    // other months of the read): a reload takes a note on the month's contract versions and days, from the week
+    // before to the next month's first day, of a transaction that was running then or began after for news.
     using Muutused = KirjutisteMarkmed;
-    void SeaMuutused(Muutused muutused) { m_muutused = std::move(muutused); }
+    void SeaMuutused(KirjutisteTeadmine muutused) { m_muutused = std::move(muutused); }
     // Null when the month was read otherwise.
-    const Muutused* TeadaMuutused() const { return m_muutused ? &*m_muutused : nullptr; }
+    const Muutused* TeadaMuutused() const { return m_muutused.get(); }
     // The month condition over the schedule view's moments, for a set read of many months' rows.
     const QString& KuuTingimus() { return kuuFilter(); }
 
@@ -210,7 +210,7 @@ private:
     Ref<IBOList> m_tootasAllyksustes, m_tootasOsakondades, m_tasuliigid, m_tootasProjektides;  // handed by a set read
     std::vector<EelnevRida> m_eelnevad;
     bool m_eelnevadTeada = false;
-    std::optional<Muutused> m_muutused;
+    KirjutisteTeadmine m_muutused;
 };
 
 // A shortfall (a negative balance) made up by downtime, then by lateness, never beyond zero. Each is asked for

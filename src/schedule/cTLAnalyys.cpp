@@ -26,7 +26,7 @@ void igaTegevus(IObjektiKuuGraafik* kg, Fn&& lisa)
     const Ref<IBOList> items = kg->GetGraafik();
     for (int i = 0; i < items->GetCount(); ++i) {
         const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
-        const Ref<IBOList> tood = item ? item->GetTegevusedSBOL() : Ref<IBOList>();
+        const Ref<IBOList> tood = LoetavadTegevused(item.get());
         for (int t = 0; tood && t < tood->GetCount(); ++t)
             if (const Ref<IBOTegevus> tegevus = tood->itemAs<IBOTegevus>(t))
                 lisa(tegevus.get());

@@ -226,7 +226,7 @@ Ref<IPOOSummad> TYHPSummad::GetKuuLahetuseTunnid(int index)
             const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(items->GetItem(i));
             // A trip paid by its own pay type is not counted as trip hours.
             bool tasuga = false;
-            const Ref<IBOList> tegevused = item->GetTegevusedSBOL();
+            const Ref<IBOList> tegevused = LoetavadTegevused(item.get());
             for (int t = 0; tegevused && t < tegevused->GetCount() && !tasuga; ++t)
                 if (const Ref<IBOTegevus> tegevus = supports<IBOTegevus>(tegevused->GetItem(t)))
                     tasuga = bool(tegevus->GetTasuliik());

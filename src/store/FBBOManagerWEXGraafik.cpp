@@ -266,17 +266,17 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         omanikud.emplace_back(item->id(), item.get());
     std::sort(omanikud.begin(), omanikud.end());
     // Each row with the key of its item's own order: by start, then by ID; koht is the activity's place in
-    // koik. A set's activities are hundreds of thousands: the rows keep no reference of their own.
+    // koik. A set's activities are hundreds of thousands: the rows keep no reference of their own, and both
+    // grow by blocks (read with the items, their number is not known before): a vector doubling to hold them
+    // would for a moment hold them twice over, beside every object of the set.
     struct Rida {
         TBOID graafik;
         TBOID id;
         int algus;
         quint32 koht;
     };
-    std::vector<Rida> read;
-    std::vector<Ref<IBOBase>> koik;
-    read.reserve(items.size());
-    koik.reserve(items.size());
+    std::deque<Rida> read;
+    std::deque<Ref<IBOBase>> koik;
     QSet<TBOID> nahtud;
     // The activities come with their columns and fill their objects straight from the row, as the items do:
     // a month's activities cost one read, and the objects they refer to one statement a type.
@@ -420,7 +420,7 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
     }
 }
 
-void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused)
+void TFBBOManagerWEXGraafik::LoadAnalyytika(const std::deque<Ref<IBOBase>>& tegevused)
 {
     std::vector<TBOID> ids;
     for (const Ref<IBOBase>& bo : tegevused)

@@ -3,6 +3,8 @@
 
 #include "store/FBBOManagerWEX.h"
 
+#include <deque>
+
 class IBOTegevus;
 class TBOGraafikuItm;
 
@@ -64,7 +66,7 @@ private:
                        const std::function<TBOGraafikuItm*(fb::Statement&)>& itemRow);
     // The analytics links of the activities that have not read theirs, by the activities' IDs as a set (under
     // the items' condition LoadTegevused reads them with the activities).
-    void LoadAnalyytika(const std::vector<Ref<IBOBase>>& tegevused);
+    void LoadAnalyytika(const std::deque<Ref<IBOBase>>& tegevused);
     // The detail row of an owner written in the action under the owner's ID (ownerParam), kept for its ID.
     TBOID SaveDetailRow(MapperAction& action, IBOBase* bo, TBOOPFInfo& info, const QString& ownerParam, TBOID ownerId,
                         Written& written);

@@ -327,7 +327,7 @@ QString TxcWEXBaseDataSource::CellHint(int record, int column)
             const QString ajad = kellad(vahetus->GetAlgKell(), vahetus->GetLopKell());
             lines << (ajad.isEmpty() ? vahetus->GetName() : vahetus->GetName() + QStringLiteral("  ") + ajad);
         }
-        const Ref<ITegevusteList> tegevused = item->GetTegevused();
+        const Ref<ITegevusteList> tegevused = LoetavadTegevused(item.get());
         for (int t = 0; tegevused && t < tegevused->GetCount(); ++t)
             if (const Ref<IBOTegevuseKestus> tegevus = tegevused->GetTegevus(t)) {
                 const Ref<IBOTooLiik> liik = tegevus->GetTooliik();
@@ -738,8 +738,8 @@ TCellInfo TDataSourceVahetus::CreateCellTextVahetus(IBOTooleping* leping, int pa
                 const Ref<IBOVahetus> v = item->GetVahetus();
                 lisa(info.text, v ? v->GetTahis() : QString());
                 if (v && !v->GetSysteemne()) {
-                    const Ref<ITegevusteList> tood = item->GetTegevused();
-                    for (int k = 0; k < tood->GetCount() && !info.style; ++k)
+                    const Ref<ITegevusteList> tood = LoetavadTegevused(item.get());
+                    for (int k = 0; tood && k < tood->GetCount() && !info.style; ++k)
                         if (const Ref<IBOTegevuseKestus> t = tood->GetTegevus(k); t && idOf(t->GetTooliik()) == tlkTooluus)
                             info.style = GetVahetuseStyle(downtimeShift());
                 }
@@ -789,7 +789,7 @@ QString TDataSourceVahetus::kellaajad(IBOTooleping* leping, int paev)
         const Ref<IBOVahetus> v = item->GetVahetus();
         if (!v)
             return true;
-        return (v->GetSysteemne() && item->GetTegevused()->GetCount() == 0)
+        return (v->GetSysteemne() && TegevusteArv(item) == 0)
                || (liigiID(v) == vhlKordPaevas && item->TooajaMinuteid() == 0);
     };
     const auto aeg = [](TDateTime hetk) { return FormatTimeMin(hetk); };

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -384,6 +385,8 @@ public:
     void StepIt() override
     {
         ++m_steps;
+        if (m_steps == 1 && m_atFirstStep)
+            m_atFirstStep();
         if (m_failAt == m_steps)
             throw EAppError(QStringLiteral("Kettal pole ruumi"));
     }
@@ -391,6 +394,7 @@ public:
 
     int m_cancelAfter = -1;
     int m_failAt = -1;
+    std::function<void()> m_atFirstStep;
     int m_steps = 0;
     int maximum = 0;
     QStringList texts;
@@ -437,15 +441,19 @@ TEST_F(PayrollFile, TheFileIsWrittenWholeOrNotAtAll)
         EXPECT_EQ(files(), QStringList{QStringLiteral("palk.xml")});
     }
     // A file-size limit (SIGXFSZ ignored, as the program does): the write fails with the file's name and the
-    // system's reason, and nothing is left beside the old file.
+    // system's reason, and nothing is left beside the old file. The limit comes once the months are read and the
+    // file begun: the embedded database shares the process's limit, and the engine's list of the running
+    // transactions the reload asks for writes the database's header.
     {
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         rlimit saved{};
         ::getrlimit(RLIMIT_FSIZE, &saved);
         const rlimit small{200, saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &small);
         QString message;
         TExportKelmoXML x = palgafail(2010, 8);
+        TStopProgressor p;
+        p.m_atFirstStep = [&] { ::setrlimit(RLIMIT_FSIZE, &small); };
+        x.Progressor = &p;
         try {
             x.Export(path, list);
         } catch (const EAppError& e) {

@@ -621,6 +621,8 @@ TEST(Win1252Bytes, CodePageCharactersBecomeTheirBytesOthersAQuestionMark)
     EXPECT_EQ(fb::toWin1252(QString::fromUtf8("Aõ€Šž…Ÿ")), QByteArray("A\xF5\x80\x8A\x9E\x85\x9F"));
     EXPECT_EQ(fb::toWin1252(QString::fromUtf8("ĀЖ😀")), QByteArray("???"));
     EXPECT_EQ(fb::toWin1252(QString(QChar(0x81))), QByteArray("?"));  // a control the code page leaves out
+    // A surrogate without its pair is a character outside the code page too.
+    EXPECT_EQ(fb::toWin1252(QString(QChar(0xD800)) + u'A' + QChar(0xDC00)), QByteArray("?A?"));
     EXPECT_TRUE(fb::isWin1252Char(0x0178));
     EXPECT_FALSE(fb::isWin1252Char(0x81));
 }

@@ -113,6 +113,44 @@ TEST_F(FbTransactions, TheOldestRunningTransactionStaysAtAWriterUntilItEnds)
     }
 }
 
+// The running transactions in one answer: a writer of another attachment is among them while it runs, and the
+// last number given is at least its own; once it has ended it is not, and a transaction started later is
+// numbered past the last (read-only transactions end as they start, and are never among them).
+TEST_F(FbTransactions, TheRunningTransactionsNameAWriterUntilItEnds)
+{
+    auto number = [](Transaction& tr) {
+        Statement st(tr, QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
+        st.execute();
+        return st.asInt64(0);
+    };
+    auto listed = [](const Database::Running& running, qint64 tx) {
+        return std::binary_search(running.active.begin(), running.active.end(), tx);
+    };
+    auto db2 = other();
+    std::optional<Transaction> writer(std::in_place, *db2);
+    Statement(*writer, QStringLiteral("INSERT INTO TRX (UID) VALUES (1)")).execute();
+    const qint64 kirjutaja = number(*writer);
+    for (Database* d : {&db(), db2.get()}) {
+        const Database::Running running = d->runningTransactions();
+        EXPECT_TRUE(listed(running, kirjutaja));
+        EXPECT_TRUE(std::is_sorted(running.active.begin(), running.active.end()));
+        EXPECT_LE(running.oldestActive, kirjutaja);
+        EXPECT_GE(running.last, kirjutaja);
+    }
+    writer->commit();
+    writer.reset();
+    const Database::Running after = db().runningTransactions();
+    EXPECT_FALSE(listed(after, kirjutaja));
+    Transaction read(db(), Transaction::Kind::Read);
+    EXPECT_GT(number(read), after.last);
+    EXPECT_FALSE(listed(db().runningTransactions(), number(read)));
+    read.commit();
+    Transaction later(db());
+    EXPECT_GT(number(later), after.last);
+    EXPECT_TRUE(listed(db().runningTransactions(), number(later)));
+    later.rollback();
+}
+
 // --- one shared transaction for a unit of work
 
 TEST_F(FbTransactions, ScopeSharesOneTransactionAndOnlyTheOutermostEndsIt)

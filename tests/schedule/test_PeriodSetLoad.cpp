@@ -531,4 +531,93 @@ TEST_F(PeriodSetLoad, AnItemReadWithoutActivitiesTakesOneAddedLater)
     EXPECT_EQ(pilt(koosLoetud(u)->GetGraafik(2011, 3)), kirjutatud);
 }
 
+// What a timesheet reads of each cell's items (their work's start and end, their moments, how many activities
+// they have) and what the month's figures read of them make no list of activities for an item the set load read
+// without any: a large period keeps none. The item's own reads run no statement.
+TEST_F(PeriodSetLoad, ReadingAnItemReadWithoutActivitiesMakesNoListForThem)
+{
+    const TBOID u = yksus(1, 12);
+    struct Case {
+        const char* mis;
+        std::function<void(IBOGraafikuItm*, IKuuGraafikTooleping*)> loe;
+        bool lauseteta;
+    };
+    const std::vector<Case> cases{
+        {"TooAlgus", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { i->TooAlgus(nullptr); }, true},
+        {"TooLopp", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { i->TooLopp(nullptr); }, true},
+        {"the moments", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { i->GetGrItmAlgHetk(), i->GetGrItmLoppHetk(); }, true},
+        {"TegevusteArv", [](IBOGraafikuItm* i, IKuuGraafikTooleping*) { EXPECT_EQ(TegevusteArv(i), 0); }, true},
+        {"the month's norm, sums and overtime",
+         [](IBOGraafikuItm*, IKuuGraafikTooleping* kuu) {
+             kuu->GetKuuNormtooaeg();
+             kuu->GetTootunnid()->GetKokku();
+             kuu->GetKuuYletunnid()->GetSaldo();
+             kuu->GetTooliigiTunnid(tlkTooseisak);
+             kuu->GetTooseisakuTunnid();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mis);
+        const Ref<IKuuGraafikTooleping> marts = koosLoetud(u)->GetGraafik(2011, 3);
+        ASSERT_EQ(marts->GetGraafik(15)->GetCount(), 1);
+        const Ref<IBOGraafikuItm> i = marts->GetGraafik(15)->itemAs<IBOGraafikuItm>(0);
+        traced.clear();
+        c.loe(i.get(), marts.get());
+        EXPECT_EQ(supports<TBOGraafikuItm>(i.get())->LoetavadTegevused(), nullptr);
+        if (c.lauseteta) {
+            EXPECT_TRUE(traced.isEmpty()) << traced.join(u'\n').toStdString();
+        }
+    }
+}
+
+// A month window's switch is a reload of the months to show: it checks the months its contracts hold against the
+// notes of writes, read once, and that read serves the load of the months not held yet, so the switch makes the
+// statements of the set load of those months; a set load itself reads no note, nor a reload of contracts that
+// hold no month. Asked again for the month it holds, the reload reads the notes and no item.
+TEST_F(PeriodSetLoad, AReloadReadsTheNotesOnceAndASwitchMakesTheSetLoadsStatements)
+{
+    const TBOID u = yksus(4, 1), teine = yksus(3, 1);
+    struct Case {
+        const char* mis;
+        TBOID yksus;
+        quint16 kuu;
+        int markmeid;  // reads of the notes
+        bool laeb;  // months not held yet are read
+    };
+    const std::vector<Case> cases{
+        {"the next month", u, 2, 1, true}, {"another unit's month", teine, 1, 0, true}, {"the month held", u, 1, 1, false}};
+    const auto markmeid = [] { return traced.filter(QStringLiteral("TAB_GrMuutus")).size(); };
+    // The run's own lookups are read once a run; the first reload drops the old notes.
+    for (const TBOID y : {u, teine})
+        LaeLepinguteKuuGraafikudUuesti(OPFService->Get<IBOAllyksus>(y)->GetToolepingud(2011, 1, nullptr), 2011, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mis);
+        // What the window holds before the switch: the unit's January.
+        const auto enne = [&] {
+            unusta();
+            LaeLepinguteKuuGraafikud(OPFService->Get<IBOAllyksus>(u)->GetToolepingud(2011, 1, nullptr), 2011, 1);
+            const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(c.yksus)->GetToolepingud(2011, c.kuu, nullptr);
+            traced.clear();
+            return lepingud;
+        };
+        // The second of two set loads: the registers only these contracts name are read once.
+        QStringList laadimine;
+        for (int kord = 0; kord < 2; ++kord) {
+            const Ref<IBOList> laetud = enne();
+            LaeLepinguteKuuGraafikud(laetud, 2011, c.kuu);
+            laadimine = traced;
+            EXPECT_EQ(markmeid(), 0) << laadimine.join(u'\n').toStdString();
+        }
+        const Ref<IBOList> uuesti = enne();
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(uuesti, 2011, c.kuu));
+        EXPECT_EQ(markmeid(), c.markmeid) << traced.join(u'\n').toStdString();
+        if (c.laeb)
+            EXPECT_EQ(traced.size(), laadimine.size()) << traced.join(u'\n').toStdString() << "\n--- the set load:\n"
+                                                       << laadimine.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(traced.filter(QStringLiteral("TAB_Graafik G")).size(), 0) << traced.join(u'\n').toStdString();
+    }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -541,9 +542,9 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
     ASSERT_FALSE(kuud().empty());
     // The month learnt its notes eleven minutes ago.
     auto vananeb = [](TToolepinguKuuGraafik* t) {
-        TToolepinguKuuGraafik::Muutused vana = *t->TeadaMuutused();
-        vana.aeg = vana.aeg.addSecs(-660);
-        vana.loetud -= std::chrono::seconds(660);
+        auto vana = std::make_shared<TToolepinguKuuGraafik::Muutused>(*t->TeadaMuutused());
+        vana->aeg = vana->aeg.addSecs(-660);
+        vana->loetud -= std::chrono::seconds(660);
         t->SeaMuutused(vana);
     };
 
@@ -677,6 +678,48 @@ TEST_F(ServerReload, AWriteWhoseTransactionRanOverTheLoadShowsOnTheNextReload)
     naeb.reset();
 }
 
+// A reload that finds nothing hands its months what it knew of the running transactions: a write whose
+// transaction began after the load and before that reload, and ended after it, shows on the next reload.
+TEST_F(ServerReload, AWriteWhoseTransactionRanOverAReloadThatFoundNothingShowsOnTheNextOne)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    YksLeping u;
+    as(m_a.get(), [&] { u = yksLeping(QStringLiteral("RU"), y, m, {9}); });
+    Ref<IBOList> naeb;
+    const TToolepinguKuuGraafik::Muutused* laadimisel = nullptr;
+    auto teada = [&] {
+        const Ref<IKuuGraafikTooleping> kg = OPFService->Get<IBOTooleping>(u.leping)->GetGraafik(y, m);
+        return supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused();
+    };
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(u.yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikud(naeb, y, m);
+        laadimisel = teada();
+    });
+    ASSERT_NE(laadimisel, nullptr);
+    fb::Database teine;
+    teine.attach(m_file);
+    auto kirjutaja = std::make_unique<fb::Transaction>(teine);
+    fb::Statement(*kirjutaja, QStringLiteral("UPDATE TAB_Graafik SET Vahetus = %1 WHERE UID = %2").arg(u.ohtu).arg(u.itemid.back()))
+        .execute();
+    const qint64 tx = [&] {
+        fb::Statement number(*kirjutaja, QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
+        number.execute();
+        return number.asInt64(0);
+    }();
+    EXPECT_GT(tx, laadimisel->viimane);
+    as(m_a.get(), [&] {
+        EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
+        ASSERT_NE(teada(), nullptr);
+        // The month took the reload's read, which saw the writer running.
+        EXPECT_TRUE(std::binary_search(teada()->jooksvad.begin(), teada()->jooksvad.end(), tx));
+        EXPECT_TRUE(teada()->uus(tx));
+    });
+    kirjutaja->commit();
+    naebUuestiOhtut(naeb.get(), u.yksus, y, m);
+    naeb.reset();
+}
+
 // Another workstation's extra pay shows on the next reload; the versions whose days no one wrote on keep the
 // extra pays they read, and so does every version when nothing is written.
 TEST_F(ServerReload, AReloadReadsAgainTheExtraPaysOfTheVersionsWrittenOn)
@@ -747,6 +790,7 @@ TEST_F(ServerReload, AReloadAfterMoreNotesThanALoadReadsComparesTheRows)
     });
     ASSERT_NE(teada, nullptr);
     const qint64 enne = teada->alates;
+    qint64 purske = 0;
     {
         fb::Database db;
         db.attach(m_file);
@@ -756,6 +800,7 @@ TEST_F(ServerReload, AReloadAfterMoreNotesThanALoadReadsComparesTheRows)
                               .arg(leping)
                               .arg(y)
                               .arg(m, 2, 10, QChar(u'0')));
+        purske = wextest::scalar(db, QStringLiteral("SELECT MAX(Tx) FROM TAB_GrMuutus")).toLongLong();
     }
     as(m_b.get(), [&] {
         const Ref<IBOGraafikuItm> i = OPFService->Get<IBOGraafikuItm>(muudetav);
@@ -768,7 +813,7 @@ TEST_F(ServerReload, AReloadAfterMoreNotesThanALoadReadsComparesTheRows)
         const TToolepinguKuuGraafik::Muutused* parast = supports<TToolepinguKuuGraafik>(kg.get())->TeadaMuutused();
         ASSERT_NE(parast, nullptr);
         EXPECT_GT(parast->alates, enne);
-        EXPECT_TRUE(parast->uid.empty());
+        EXPECT_FALSE(parast->uus(purske));
         EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m));
     });
 }

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+
 #include <ibase.h>
 
 using namespace Firebird;
@@ -305,6 +307,36 @@ qint64 Database::oldestActive()
     if (len < 1 || len > 8 || size_t(len) + 3 > buf.size())
         throw Error(QStringLiteral("Andmebaasi andmeid ei saanud lugeda!"));
     return detail::portableInt(p + 3, int(len));
+}
+
+Database::Running Database::runningTransactions()
+{
+    static const unsigned char items[] = {isc_info_oldest_active, isc_info_next_transaction, isc_info_active_transactions,
+                                          isc_info_end};
+    const std::string buf = infoBuffer(items, sizeof items);
+    const auto* p = reinterpret_cast<const unsigned char*>(buf.data());
+    Running running;
+    bool oldest = false, last = false;
+    for (size_t i = 0; i + 3 <= buf.size();) {
+        const unsigned char item = p[i];
+        if (item == isc_info_end || item == isc_info_truncated)
+            break;
+        const qint64 len = detail::portableInt(p + i + 1, 2);
+        if (len < 1 || len > 8 || i + 3 + size_t(len) > buf.size())
+            throw Error(QStringLiteral("Andmebaasi andmeid ei saanud lugeda!"));
+        const qint64 value = detail::portableInt(p + i + 3, int(len));
+        switch (item) {
+        case isc_info_oldest_active: running.oldestActive = value; oldest = true; break;
+        case isc_info_next_transaction: running.last = value; last = true; break;
+        case isc_info_active_transactions: running.active.push_back(value); break;
+        default: break;
+        }
+        i += 3 + static_cast<size_t>(len);
+    }
+    if (!oldest || !last)
+        throw Error(QStringLiteral("Andmebaasi andmeid ei saanud lugeda!"));
+    std::sort(running.active.begin(), running.active.end());
+    return running;
 }
 
 QStringList Database::attachedUsers()

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -73,6 +74,15 @@ public:
     // transaction numbered below it had ended by then, so a read begun after this call sees all they
     // committed. It may lag behind; it never runs ahead.
     qint64 oldestActive();
+    // The transactions running now, in one answer of the server: the oldest as oldestActive tells it, the last
+    // number given, and the numbers of the writing ones running (sorted). A transaction numbered up to last and
+    // not among them had ended when the server answered (a read-only one ends as it starts).
+    struct Running {
+        qint64 oldestActive = 0;
+        qint64 last = 0;
+        std::vector<qint64> active;
+    };
+    Running runningTransactions();
 
     Firebird::IAttachment* attachment();
     // From another thread: the statement running on this attachment ends with the "cancelled" error.

@@ -29,15 +29,30 @@ bool isWin1252Char(char32_t c)
     return win1252Byte(c) >= 0;
 }
 
+void appendWin1252(QByteArray& bytes, const QString& text)
+{
+    // Straight over the UTF-16 units (text is measured and written for every cell of a report): a pair of
+    // surrogates is one character outside the code page, and so is a surrogate alone.
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && p[i + 1].isLowSurrogate())
+                ++i;
+            bytes.append('?');
+            continue;
+        }
+        const int b = win1252Byte(u);
+        bytes.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+}
+
 QByteArray toWin1252(const QString& text)
 {
     QByteArray bytes;
-    const QList<uint> chars = text.toUcs4();
-    bytes.reserve(chars.size());
-    for (char32_t c : chars) {
-        const int b = win1252Byte(c);
-        bytes.append(b < 0 ? '?' : static_cast<char>(b));
-    }
+    bytes.reserve(text.size());
+    appendWin1252(bytes, text);
     return bytes;
 }
 

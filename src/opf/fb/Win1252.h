@@ -9,6 +9,8 @@ namespace fb {
 bool isWin1252Char(char32_t c);
 // The text in WIN1252 bytes; a character the code page cannot hold becomes "?".
 QByteArray toWin1252(const QString& text);
+// The same bytes appended to bytes.
+void appendWin1252(QByteArray& bytes, const QString& text);
 // Text from WIN1252 bytes; the five bytes the code page leaves undefined give the control character of the
 // same number (which toWin1252 does not write back).
 QString fromWin1252(const QByteArray& bytes);

@@ -76,6 +76,22 @@ QByteArray EscapePDFText(const QByteArray& text)
     return escaped;
 }
 
+void AppendPDFText(QByteArray& out, const QString& text)
+{
+    const qsizetype from = out.size();
+    fb::appendWin1252(out, text);
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (const char c = out[i]; c == '\\' || c == '(' || c == ')')
+            out.insert(i++, '\\');
+}
+
+void AppendPDFInt(QByteArray& out, qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end - digits);
+}
+
 QByteArray PDFInfoText(const QByteArray& text)
 {
     int depth = 0;

@@ -25,6 +25,10 @@ QByteArray MakePDFDate(const QDateTime& localTime);
 // Shown text inside the parentheses of a show operator: "(" and ")" escaped, and backslashes too, so that
 // a name ending with one cannot swallow the closing parenthesis.
 QByteArray EscapePDFText(const QByteArray& text);
+// The same of a text's WIN1252 bytes appended to out, and an integer as PDFInt spells it: what a page's
+// content takes for every cell, without a string made for each part.
+void AppendPDFText(QByteArray& out, const QString& text);
+void AppendPDFInt(QByteArray& out, qint64 value);
 // An information text: written unchanged while it reads as one complete PDF string (so "\n" stays a line
 // break); otherwise every backslash and parenthesis is escaped and the text shows as typed.
 QByteArray PDFInfoText(const QByteArray& text);

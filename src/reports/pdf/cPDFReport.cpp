@@ -121,7 +121,11 @@ qint64 TBasePDFReport::GetTextWidthTenThousandths(const QString& text) const
     const auto& widths = m_measuring.widths ? *m_measuring.widths
                                             : StandardFontMetrics::Widths(m_measuring.family, m_measuring.bold,
                                                                           m_measuring.italic);
-    const qint64 units = StandardFontMetrics::TextWidth(widths, fb::toWin1252(text));
+    // One buffer for the bytes of every text measured: a report measures each of its cells.
+    thread_local QByteArray bytes;
+    bytes.resize(0);
+    fb::appendWin1252(bytes, text);
+    const qint64 units = StandardFontMetrics::TextWidth(widths, bytes);
     return units * m_measuring.size * 10;
 }
 

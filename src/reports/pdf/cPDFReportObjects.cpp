@@ -1,6 +1,5 @@
 #include "reports/pdf/cPDFReportObjects.h"
 
-#include "opf/fb/Win1252.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReport.h"
 #include "reports/pdf/cPDFReportFonts.h"
@@ -246,19 +245,32 @@ void TPDFPageObject::SetTextMatrix(qint32 angle, qint32 x, qint32 y, qint32 lead
         AddToContent(PDFInt(leading) + " TL\r\n");
 }
 
+// The shown texts go straight into the content: a report shows one for every cell.
 void TPDFPageObject::ShowText(const QString& text)
 {
-    AddToContent('(' + EscapePDFText(fb::toWin1252(text)) + ") Tj\r\n");
+    QByteArray& data = m_content->Data;
+    data += '(';
+    AppendPDFText(data, text);
+    data += ") Tj\r\n";
 }
 
 void TPDFPageObject::ShowText(qint32 x, qint32 y, const QString& text)
 {
-    AddToContent(PDFInt(x) + ' ' + PDFInt(y) + " Td (" + EscapePDFText(fb::toWin1252(text)) + ") Tj\r\n");
+    QByteArray& data = m_content->Data;
+    AppendPDFInt(data, x);
+    data += ' ';
+    AppendPDFInt(data, y);
+    data += " Td (";
+    AppendPDFText(data, text);
+    data += ") Tj\r\n";
 }
 
 void TPDFPageObject::ShowTextOnNextLine(const QString& text)
 {
-    AddToContent('(' + EscapePDFText(fb::toWin1252(text)) + ") '\r\n");
+    QByteArray& data = m_content->Data;
+    data += '(';
+    AppendPDFText(data, text);
+    data += ") '\r\n";
 }
 
 void TPDFPageObject::ShowTextMoved(qint32& curX, qint32& curY, qint32 dx, qint32 dy, const QString& text)
