@@ -499,6 +499,21 @@ inline Box cropBox(TBasePDFReport& report)
             h - np.Top * PointsPerMillimetre};
 }
 
+// The rightmost point the table reaches on any page: its stroked lines and the turned captions over it (a
+// page's label stands at the paper's edge whatever its width, and is left out).
+inline double contentRight(TBasePDFReport& report)
+{
+    double right = 0;
+    for (const PageLayout& page : pagesOf(report)) {
+        for (const Segment& s : page.lines)
+            right = std::max({right, s.x0, s.x1});
+        for (const TextRun& t : page.texts)
+            if (t.turned)
+                right = std::max(right, t.box.x1);
+    }
+    return right;
+}
+
 // What the printer cuts off: texts, turned ones included, whose glyphs reach out of the page's crop box,
 // one line a finding.
 inline QStringList outsideCropBox(TBasePDFReport& report, double slack = 0.05)
