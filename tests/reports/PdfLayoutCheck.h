@@ -499,18 +499,16 @@ inline Box cropBox(TBasePDFReport& report)
             h - np.Top * PointsPerMillimetre};
 }
 
-// The rightmost point the table reaches on any page: its stroked lines and the turned captions over it (a
-// page's label stands at the paper's edge whatever its width, and is left out).
+// The rightmost point any text of the report reaches, turned captions included; a page's label, which
+// stands in the bottom margin at the paper's edge whatever its width, is left out.
 inline double contentRight(TBasePDFReport& report)
 {
+    const double bottomMargin = report.Margins.Bottom * PointsPerMillimetre;
     double right = 0;
-    for (const PageLayout& page : pagesOf(report)) {
-        for (const Segment& s : page.lines)
-            right = std::max({right, s.x0, s.x1});
+    for (const PageLayout& page : pagesOf(report))
         for (const TextRun& t : page.texts)
-            if (t.turned)
+            if (t.box.y1 > bottomMargin)
                 right = std::max(right, t.box.x1);
-    }
     return right;
 }
 

@@ -196,6 +196,12 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         // The largest fonts, long titles over the turned captions, pages widened to the table.
         {"18 at the largest fonts under a long title", [&] { return largest(titled(tootab(poLandscape, false), LongTitle)); }},
         {"18 at the largest fonts, two lines a contract", [&] { return largest(tootab(poPortrait, true)); }},
+        {"18 with the shifts' codes under a long title, the captions under it", [&] {
+             auto r = titled(tootab(poLandscape, false), LongTitle);
+             r->CellContent = cckTahis;
+             return r;
+         }},
+        {"31 with two information rows under a long title", [&] { return titled(m.Inforead(TInforead{iriVahNimi, iriTooH}, inforead), LongTitle); }},
         {"24 a week a line at the largest fonts, the page widened", [&] { return largest(a4(psA4, 1, true)); }},
         {"24 a week a line on A3 at the largest fonts, the page widened", [&] { return largest(a4(psA3, 1, true)); }},
         {"24 a week a line at the largest fonts, the codes, the page widened", [&] { return largest(a4(psA4, 1, true, cckTahis)); }},
@@ -240,7 +246,8 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         const QStringList outside = pdflayout::outsideCropBox(*r);
         EXPECT_TRUE(outside.isEmpty()) << outside.size() << " findings:\n" << outside.mid(0, 20).join(u'\n').toStdString();
         if (r->FitPageSize) {
-            // A widened page is as wide as its table and the captions past it need, with the right margin.
+            // A widened page is as wide as its texts need, with the right margin: no wider than the paper when
+            // they fit on it.
             const double needed = pdflayout::contentRight(*r) + std::max(r->Margins.Right, r->NPMargins.Right) * PointsPerMillimetre;
             EXPECT_LE(r->CustomPageWidth, std::max(double(TBasePDFReport::GetPageWidth(r->PaperSize, r->Orientation)), needed + 4));
         }
