@@ -377,9 +377,12 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
     QStringList captions;
     for (int a = m_days + 1; a < m_colCount; ++a)
         captions << turnedCaption(a);
-    // On the first page they stay under the title too.
+    // On the first page they stay under the title too where it reaches over the sum columns: every day
+    // column is at least its default width wide.
     const qint32 rise = TurnedCaptionsHeight(captions);
-    next.TopOffset = std::max(m_margins.Top + TitleHeight + std::max(rise - HeaderHeight, 0), m_ph - PrintableTop(m_ph) + rise - HeaderHeight);
+    const qint32 sumsFrom = m_margins.Left + FlexColWidths[0] + m_days * (DefFlexColWidth + 2) - TurnedCaptionReachLeft();
+    const qint32 underTitle = m_margins.Left + TitleBlockWidth(m_titleWidth) > sumsFrom ? std::max(rise - HeaderHeight, 0) : 0;
+    next.TopOffset = std::max(m_margins.Top + TitleHeight + underTitle, m_ph - PrintableTop(m_ph) + rise - HeaderHeight);
     next.FirstCol = 1;
     for (;;) {
         const qint32 header = pages.empty() ? HeaderHeight : 0;
