@@ -341,7 +341,9 @@ void TPDFBaseGraafikReport::DrawSummaryColumn(const std::vector<QString>& texts,
 {
     page.BeginTextObject();
     page.UseFont(SumFontFamily, false, false, SumFontSize);
-    qint32 c = y + (RowHeight - SumFontSize) / 2;
+    // The figures' glyphs, from the deepest descender to the capitals' top, stand in the middle of the row.
+    const qint32 lift = BaselineLift(SumFontFamily, false, SumFontSize);
+    qint32 c = y + lift + (RowHeight - lift - TextAscent(SumFontFamily, false, SumFontSize)) / 2;
     page.AddToContent("1 0 0 1 " + n(x) + ' ' + n(c) + " Tm\r\n" + n(RowHeight) + " TL\r\n");
     qint32 curX = x;
     qint32 curY = c;
@@ -349,7 +351,7 @@ void TPDFBaseGraafikReport::DrawSummaryColumn(const std::vector<QString>& texts,
         c -= RowHeight;
         const QString text = r >= 0 && size_t(r) < texts.size() ? texts[size_t(r)] : QString();
         if (!text.isEmpty())
-            page.ShowTextRightAligned(curX, curY, x, c, width, text);
+            page.ShowTextRightAligned(curX, curY, x, c, width - 1, text);
     }
     page.EndTextObject();
 }
@@ -370,17 +372,61 @@ void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, q
     page.EndTextObject();
 }
 
-void TPDFBaseGraafikReport::DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y)
+std::vector<TPDFBaseGraafikReport::TTitleLine> TPDFBaseGraafikReport::titleLines(qint32 width) const
+{
+    // Measured straight from the font's widths: the measuring font the layout set stays as it is.
+    const auto widthOf = [](const QString& text, qint32 size) {
+        return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(text))) *
+               size / 1000.0;
+    };
+    std::vector<TTitleLine> lines;
+    const auto wrap = [&](const QString& text, qint32 size) {
+        QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        while (!words.isEmpty()) {
+            // As many words as fit; a single word longer than the width stands alone.
+            qsizetype count = words.size();
+            while (count > 1 && widthOf(words.mid(0, count).join(u' '), size) > width)
+                --count;
+            const QString line = words.mid(0, count).join(u' ');
+            lines.push_back({line, size, widthOf(line, size)});
+            words.remove(0, count);
+        }
+    };
+    if (ShowPealkiri)
+        wrap(Pealkiri, 12);
+    wrap(Nimetus + u' ' + QString::number(Aasta) + u' ' + LongMonthName(Kuu), 12);
+    if (!FiltriKirjeldus.isEmpty())
+        wrap(FiltriKirjeldus, 10);
+    return lines;
+}
+
+qint32 TPDFBaseGraafikReport::TitleBlockHeight(qint32 width) const
+{
+    // Lines 12 apart, the filter's line as one of them, and the room under the last one; a heading
+    // shown empty keeps its line.
+    const qint32 lines = qint32(titleLines(width).size()) + (ShowPealkiri && Pealkiri.trimmed().isEmpty() ? 1 : 0);
+    return 12 * lines + (FiltriKirjeldus.isEmpty() ? 2 : 0) + 4;
+}
+
+qint32 TPDFBaseGraafikReport::TitleBlockWidth(qint32 width) const
+{
+    double widest = 0;
+    for (const TTitleLine& line : titleLines(width))
+        widest = std::max(widest, line.Width);
+    return qint32(std::ceil(widest));
+}
+
+void TPDFBaseGraafikReport::DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y, qint32 width)
 {
     page.BeginTextObject();
     page.SetCaretPos(x, y, 12);
-    page.UseFont(ffHelvetica, false, false, 12);
-    if (ShowPealkiri)
-        page.ShowTextOnNextLine(Pealkiri);
-    page.ShowTextOnNextLine(Nimetus + u' ' + QString::number(Aasta) + u' ' + LongMonthName(Kuu));
-    if (!FiltriKirjeldus.isEmpty()) {
-        page.UseFont(ffHelvetica, false, false, 10);
-        page.ShowTextOnNextLine(FiltriKirjeldus);
+    if (ShowPealkiri && Pealkiri.trimmed().isEmpty())
+        page.ShowTextOnNextLine(QString());
+    qint32 size = 0;
+    for (const TTitleLine& line : titleLines(width)) {
+        if (line.Size != size)
+            page.UseFont(ffHelvetica, false, false, size = line.Size);
+        page.ShowTextOnNextLine(line.Text);
     }
     page.EndTextObject();
 }
@@ -478,8 +524,8 @@ void TPDFBaseMultyRowGraafikReport::DrawTLepDataCol(TPDFPageObject& page, qint32
     const qint32 leading = RowHeight;
     const int lines = int(TLDataRows.size());
     for (int l = lines - 1; l >= 0; --l) {
-        // Two points over the row's line: descenders and commas stay off it.
-        const qint32 lineY = y + 2 + (lines - 1 - l) * TLLineHeight;
+        // Over the row's line by the font's descent: descenders and commas stay off it.
+        const qint32 lineY = y + BaselineLift(TLFontFamily, false, TLFontSize) + (lines - 1 - l) * TLLineHeight;
         qint32 cx = x + 1;
         for (const TTLDColumn& column : TLDataRows[size_t(l)]) {
             page.AddToContent("1 0 0 1 " + n(cx) + ' ' + n(lineY) + " Tm\r\n" + n(leading) + " TL\r\n");

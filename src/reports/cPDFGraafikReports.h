@@ -99,8 +99,12 @@ public:
     // The captions of the sum columns (the last flexible columns), turned 45 degrees.
     void DrawSumColCaptions(TPDFPageObject& page, qint32 x, qint32 y, int first, int count);
     // The heading (Helvetica 12, when shown), "<Nimetus> <year> <month>" and the filter description
-    // (Helvetica 10, when there is one), lines 12 apart from below y.
-    void DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y);
+    // (Helvetica 10, when there is one), lines 12 apart from below y, each wrapped at its words to the width.
+    void DrawTitleBlock(TPDFPageObject& page, qint32 x, qint32 y, qint32 width);
+    // The height the title block takes over the table when its lines are wrapped to the width.
+    qint32 TitleBlockHeight(qint32 width) const;
+    // How wide the widest line of the title block is when wrapped to the width.
+    qint32 TitleBlockWidth(qint32 width) const;
     // "caption: name" over "Kuupäev: date"; returns the wider line's width.
     qint32 DrawAllkirjaItm(TPDFPageObject& page, qint32 x, qint32 y, const QString& caption, const QString& name,
                            const QString& kuupaev);
@@ -109,6 +113,12 @@ public:
     void DrawTLEiKehtiCells(TPDFPageObject& page, qint32 x, qint32 y, int first, qint32 rowHeight);
 
 private:
+    struct TTitleLine {
+        QString Text;
+        qint32 Size;
+        double Width;
+    };
+    std::vector<TTitleLine> titleLines(qint32 width) const;
     class KuuPaevad;
     // The cell of a day from the month's days (none for a day the contract is not valid on).
     TCellContent paevaRakk(IBOTooleping* leping, int paev, KuuPaevad* paevad);

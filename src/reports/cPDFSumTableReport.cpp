@@ -141,6 +141,7 @@ bool TPDFSumTableReport::LayOut()
         progress(QStringLiteral("Lehekülgede koostamine..."));
         // Rows tall enough for the marks of capitals (the Part's font size + 1 paints the line over them).
         const qint32 rh = TextRowHeight(MainFontFamily, false, MainFontSize);
+        const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
         const qint32 ph = GetPageHeight(PaperSize, Orientation);
         const qint32 x0 = mm(Margins.Left);
         const qint32 bottom = mm(Margins.Bottom);
@@ -183,8 +184,8 @@ bool TPDFSumTableReport::LayOut()
             page->BeginClip(x0, t - 1 - r * rh, FlexColWidths[0] - 1, r * rh);
             page->BeginTextObject();
             page->UseFont(MainFontFamily, false, false, MainFontSize);
-            // Baselines two points above the row's line: the descenders stay off it.
-            page->SetCaretPos(x0 + 1, t + 1, rh);
+            // Baselines over the row's line by the font's descent: the descenders stay off it.
+            page->SetCaretPos(x0 + 1, t - 1 + lift, rh);
             for (int i = 0; i < r; ++i)
                 page->ShowTextOnNextLine(CellTexts[0][size_t(first + i)]);
             page->EndTextObject();
@@ -197,7 +198,7 @@ bool TPDFSumTableReport::LayOut()
                 const qint32 w = FlexColWidths[size_t(1 + s)];
                 for (int i = 0; i < r; ++i)
                     if (const QString& text = CellTexts[size_t(1 + s)][size_t(first + i)]; !text.isEmpty())
-                        page->ShowTextRightAligned(curX, curY, left, t + 1 - rh * (i + 1), w - 1, text);
+                        page->ShowTextRightAligned(curX, curY, left, t - 1 + lift - rh * (i + 1), w - 1, text);
                 left += w;
             }
             page->EndTextObject();

@@ -92,11 +92,12 @@ bool TPDFReportTooajatabelA4::LayOut()
         // A week line (and a line of contract data) holds a text with the marks of its capitals under the line
         // over it and the descenders of the line above clear of them.
         const qint32 lh = std::max({TextRowHeight(MainFontFamily, false, MainFontSize), TextRowHeight(TLFontFamily, false, TLFontSize),
-                                    TextLinePitch(TLFontFamily, false, TLFontSize)});
+                                    TextRowHeight(SumFontFamily, false, SumFontSize), TextLinePitch(TLFontFamily, false, TLFontSize)});
         TLLineHeight = lh;
         RowHeight = lh * lines;
         ColHeaderHeight = (lines + 1) * lh;
         m_dayCols = 7 * WeeksPerRow;
+        const qint32 mainLift = BaselineLift(MainFontFamily, false, MainFontSize);
         const int sums = GetSumColCount();
         const int firstSum = 1 + m_dayCols;
         const int tasu1Col = Tasu1 ? firstSum + sums : -1;
@@ -119,7 +120,6 @@ bool TPDFReportTooajatabelA4::LayOut()
             Progressor->Setup(colCount + 1);
         InitTLDataColumns();
         FlexColWidths[0] = GetTLDColWidth();
-        TitleHeight = (ShowPealkiri ? 36 : 24) - (FiltriKirjeldus.isEmpty() ? 10 : 0) + 4;
         QDate monday(Aasta, Kuu, 1);
         while (monday.dayOfWeek() != Qt::Monday)
             monday = monday.addDays(-1);
@@ -130,6 +130,8 @@ bool TPDFReportTooajatabelA4::LayOut()
         const int contracts = Toolepingud ? Toolepingud->GetCount() : 0;
         const bool signatures = ShowKoostas || ShowKooskolastas || ShowKinnitas;
         const qint32 paperWidth = GetPageWidth(PaperSize, Orientation);
+        const qint32 titleWidth = PrintableRight(paperWidth) - margins.Left;
+        TitleHeight = TitleBlockHeight(titleWidth);
         qint32 ph = GetPageHeight(PaperSize, Orientation);
         qint32 pw = paperWidth;
         if (FitPageSize) {
@@ -155,7 +157,7 @@ bool TPDFReportTooajatabelA4::LayOut()
         }
 
         // 3. Title and contract data.
-        DrawTitleBlock(*pages[0].page, margins.Left, ph - margins.Top);
+        DrawTitleBlock(*pages[0].page, margins.Left, ph - margins.Top, titleWidth);
         progress(QStringLiteral("Töölepingute andmed..."));
         for (const TPageRows& p : pages)
             if (p.rows > 0)
@@ -225,8 +227,8 @@ bool TPDFReportTooajatabelA4::LayOut()
                         }
                         if (eiKehti)
                             continue;
-                        // Two points over the week line: descenders and commas stay off it.
-                        const qint32 baseline = tableTop + 2 - (i * lines + k + 1) * lh;
+                        // Over the week line by the font's descent: descenders and commas stay off it.
+                        const qint32 baseline = tableTop + mainLift - (i * lines + k + 1) * lh;
                         if (!left.isEmpty())
                             page.ShowTextLeftAligned(curX, curY, x + 1, baseline, left);
                         if (!right.isEmpty())
@@ -246,7 +248,7 @@ bool TPDFReportTooajatabelA4::LayOut()
         const auto drawSums = [&](qint32 w) {
             for (const TPageRows& p : pages)
                 if (p.rows > 0)
-                    DrawSummaryColumn(texts, *p.page, x - 1, p.top - ColHeaderHeight, w, p.firstRow, p.rows);
+                    DrawSummaryColumn(texts, *p.page, x, p.top - ColHeaderHeight, w, p.firstRow, p.rows);
             stepIt();
         };
         for (int s = 0; s < sums; ++s) {
@@ -281,12 +283,16 @@ bool TPDFReportTooajatabelA4::LayOut()
             captioned.push_back({FlexColWidths[size_t(col)], turned.value(col - firstSum)});
         const qint32 fixedWidth = GetFlexColWidth(0, lastFixed);
         const qint32 overhang = TurnedCaptionsOverhang(captioned);
-        if (!FitPageSize)
-            TLayoutGuard::RequireRoom(fixedWidth + overhang, PrintableRight(paperWidth) - margins.Left,
-                                      QStringLiteral("Töölepingu, päevade ja summade veerud"), TLayoutGuard::CanWiden);
+        // The extra column takes what the paper leaves; on a widened page at least its caption's width.
+        const qint32 paperRoom = PrintableRight(paperWidth) - margins.Left;
+        const qint32 extraWidth = extraCol < 0 ? 0
+                                  : FitPageSize ? std::max({paperRoom - fixedWidth, overhang, qint32(std::ceil(CaptionWidth(ExtraColCaption))) + 4})
+                                                : paperRoom - fixedWidth;
+        TLayoutGuard::RequireRoom(fixedWidth + std::max(overhang, extraWidth), FitPageSize ? PrintableRight(pw) - margins.Left : paperRoom,
+                                  QStringLiteral("Töölepingu, päevade ja summade veerud"),
+                                  FitPageSize ? TLayoutGuard::CannotWiden : TLayoutGuard::CanWiden);
         if (extraCol >= 0)
-            FlexColWidths[size_t(extraCol)] = FitPageSize ? std::max(pw - fixedWidth - (margins.Left + margins.Right), overhang)
-                                                          : PrintableRight(paperWidth) - margins.Left - fixedWidth;
+            FlexColWidths[size_t(extraCol)] = extraWidth;
         const qint32 tableWidth = GetFlexColWidth(0, colCount - 1);
         if (FitPageSize)
             CustomPageWidth = std::max(paperWidth, tableWidth + margins.Left + std::max(margins.Right, np.Right) +
@@ -328,16 +334,17 @@ bool TPDFReportTooajatabelA4::LayOut()
             // Weekday names and day numbers, white on the grey weekend.
             page.BeginTextObject();
             page.UseFont(MainFontFamily, true, false, MainFontSize);
+            const qint32 boldLift = BaselineLift(MainFontFamily, true, MainFontSize);
             qint32 curX = 0, curY = 0;
             cx = dayLeft;
             for (int j = 1; j <= m_dayCols; ++j) {
                 const qint32 w = FlexColWidths[size_t(j)];
                 const int weekday = (j - 1) % 7;  // Monday 0
                 page.AddToContent(weekday >= 5 ? "1 g\r\n" : "0 g\r\n");
-                page.ShowTextCenterAligned(curX, curY, cx, header - lh + 2, w, ShortDayName((weekday + 1) % 7 + 1));
+                page.ShowTextCenterAligned(curX, curY, cx, header - lh + boldLift, w, ShortDayName((weekday + 1) % 7 + 1));
                 for (int k = 0; k < lines; ++k)
                     if (const int day = dayAt(k, j - 1))
-                        page.ShowTextCenterAligned(curX, curY, cx, header - (k + 2) * lh + 2, w, QString::number(day));
+                        page.ShowTextCenterAligned(curX, curY, cx, header - (k + 2) * lh + boldLift, w, QString::number(day));
                 cx += w;
             }
             page.AddToContent("0 g\r\n");
@@ -376,10 +383,11 @@ bool TPDFReportTooajatabelA4::LayOut()
             // Contract-data captions, each cut at its column.
             const int dataLines = int(TLDataRows.size());
             for (int l = 0; l < dataLines; ++l) {
-                const qint32 baseline = tableTop + 2 + (dataLines - 1 - l) * lh;
+                const qint32 lift = BaselineLift(TLFontFamily, false, TLFontSize);
+                const qint32 baseline = tableTop + lift + (dataLines - 1 - l) * lh;
                 qint32 lx = margins.Left;
                 for (const TTLDColumn& column : TLDataRows[size_t(l)]) {
-                    page.BeginClip(lx, baseline - 2, column.Width, lh);
+                    page.BeginClip(lx, baseline - lift, column.Width, lh);
                     page.BeginTextObject();
                     page.UseFont(TLFontFamily, false, false, TLFontSize);
                     page.SetCaretPos(lx + 1, baseline, 0);
@@ -416,14 +424,16 @@ bool TPDFReportTooajatabelA4::LayOut()
         };
         if (SumRow) {
             progress(QStringLiteral("Summade rida..."));
-            const qint32 box = 2 * SumFontSize + 2;
+            // The totals stand staggered on two lines: the lower one over the box's bottom line by the font's
+            // descent, the upper one's marks under its top line.
+            const qint32 lift = BaselineLift(SumFontFamily, false, SumFontSize);
+            const qint32 box = lift + SumFontSize + TextAscent(SumFontFamily, false, SumFontSize);
             if (e - margins.Bottom < box)
                 newPage();
             TPDFPageObject& page = *last.page;
             page.AddToContent("1 w 0 g\r\n" + n(margins.Left) + ' ' + n(e - 1) + ' ' + n(tableWidth) + ' ' + n(-box) +
                               " re\r\nS\r\n");
-            // Two points over the box's bottom line: descenders and commas stay off it.
-            const qint32 baseline = e - 2 * SumFontSize - 1;
+            const qint32 baseline = e - 1 - box + lift;
             page.BeginTextObject();
             page.UseFont(SumFontFamily, false, false, SumFontSize);
             qint32 curX = 0, curY = 0;
@@ -442,7 +452,7 @@ bool TPDFReportTooajatabelA4::LayOut()
             if (tasu2Col >= 0)
                 total(tasu2Col, MoneyText(Tasu2Total.raw));
             page.EndTextObject();
-            e -= 3 * SumFontSize + 3;
+            e -= box + SumFontSize + 1;
         }
         if (signatures) {
             // The two signature lines stay above the bottom margin: a page of their own when they do not fit.

@@ -350,10 +350,12 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
     p.BeginTextObject();
     p.UseFont(MainFontFamily, false, false, MainFontSize);
     p.AddToContent("0 g\r\n");
-    // Baselines two points over each information row's line: descenders and commas stay off it.
-    p.SetCaretPos(x - 1, page.TableTop + 2, m_lh);
+    // Baselines over each information row's line by the font's descent: descenders and commas stay off it.
+    const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
+    const qint32 ascent = TextAscent(MainFontFamily, false, MainFontSize);
+    p.SetCaretPos(x - 1, page.TableTop + lift, m_lh);
     qint32 curX = x - 1;
-    qint32 curY = page.TableTop + 2;
+    qint32 curY = page.TableTop + lift;
     qint32 lineY = curY;
     for (int r = 0; r < page.RowCount; ++r) {
         const size_t contract = size_t(page.FirstRow + r);
@@ -369,10 +371,11 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
             if (isShiftRow(item) && isAbsence(row[0].Flags)) {
                 // One text centred over all shift rows of the contract.
                 absence = true;
-                const qint32 baseline = lineY - (ShiftRowCount * m_lh - MainFontSize) / 2;
+                const qint32 blockBottom = lineY - lift - (ShiftRowCount - 1) * m_lh;
+                const qint32 baseline = blockBottom + lift + (ShiftRowCount * m_lh - lift - ascent) / 2;
                 const QString text = k == 0 ? cell.Text : QString();
                 if (!text.isEmpty())
-                    p.ShowTextCenterAligned(curX, curY, x - 1, baseline, w, text);
+                    p.ShowTextCenterAligned(curX, curY, x, baseline, w, text);
                 continue;
             }
             if (cell.Text.isEmpty())
@@ -381,9 +384,9 @@ void TPDFReportGraafikInforidadena::drawDayColumnContent(const TPaperColumnPage&
             if (align == Qt::AlignRight)
                 p.ShowTextRightAligned(curX, curY, x - 1, lineY, w, cell.Text);
             else if (align == Qt::AlignHCenter)
-                p.ShowTextCenterAligned(curX, curY, x - 1, lineY, w, cell.Text);
+                p.ShowTextCenterAligned(curX, curY, x, lineY, w, cell.Text);
             else
-                p.ShowTextLeftAligned(curX, curY, x, lineY, cell.Text);
+                p.ShowTextLeftAligned(curX, curY, x + 1, lineY, cell.Text);
         }
     }
     p.EndTextObject();
@@ -465,7 +468,6 @@ bool TPDFReportGraafikInforidadena::LayOut()
         TLRowCount = lines;
         TLLineHeight = m_lh;
         HeaderHeight = std::max(MainFontSize, TLFontSize) + 2;
-        const qint32 title = (ShowPealkiri ? 36 : 24) - (FiltriKirjeldus.isEmpty() ? 10 : 0) + 4;
         const int days = GetDays();
         m_firstDayCol = InfoVeerg ? 2 : 1;
         m_firstSumCol = m_firstDayCol + days;
@@ -480,6 +482,8 @@ bool TPDFReportGraafikInforidadena::LayOut()
         const auto k = [](qint32 mm) { return RoundHalfEven(mm * PointsPerMillimetre); };
         const int contracts = Toolepingud ? Toolepingud->GetCount() : 0;
         const qint32 paperW = GetPageWidth(PaperSize, Orientation);
+        const qint32 titleWidth = PrintableRight(paperW) - k(Margins.Left);
+        const qint32 title = TitleBlockHeight(titleWidth);
         qint32 ph = GetPageHeight(PaperSize, Orientation);
         qint32 pw = paperW;
         if (FitPageSize) {
@@ -496,7 +500,8 @@ bool TPDFReportGraafikInforidadena::LayOut()
         QStringList captions;
         for (const quint8 sum : SumColumns)
             captions << GUIConstants().LepinguSummaItemCaptions.value(sum);
-        const qint32 ceiling = PrintableTop(ph) - TurnedCaptionsHeight(captions);
+        const qint32 rise = TurnedCaptionsHeight(captions);
+        const qint32 ceiling = PrintableTop(ph) - rise;
         m_x0 = k(Margins.Left);
         TLayoutGuard::RequireRoom(m_x0 + FlexColWidths[0] + 1, pw - npRight, QStringLiteral("Töötaja andmete veerg"), TLayoutGuard::CanWiden);
 
@@ -506,7 +511,8 @@ bool TPDFReportGraafikInforidadena::LayOut()
         m_days.clear();
         for (int placed = 0; m_pages.empty() || placed < contracts;) {
             TPaperColumnPage p;
-            p.TableTop = std::min(ph - HeaderHeight - k(Margins.Top) - (m_pages.empty() ? title : 0), ceiling);
+            // On the first page the captions stay under the title too.
+            p.TableTop = std::min(ph - k(Margins.Top) - (m_pages.empty() ? title + std::max(HeaderHeight, rise) : HeaderHeight), ceiling);
             p.FirstRow = placed;
             p.RowCount = std::min(std::max(p.TableTop - k(NPMargins.Bottom), 0) / RowHeight, contracts - placed);
             if (p.RowCount <= 0 && placed < contracts)
@@ -517,7 +523,7 @@ bool TPDFReportGraafikInforidadena::LayOut()
             m_pages.push_back(p);
         }
         // 4. The title.
-        DrawTitleBlock(*m_pages[0].Page, m_x0, ph - k(Margins.Top));
+        DrawTitleBlock(*m_pages[0].Page, m_x0, ph - k(Margins.Top), titleWidth);
         // 5. Contract data.
         progress(QStringLiteral("Töölepingute andmed"));
         for (const TPaperColumnPage& p : m_pages)
@@ -535,7 +541,7 @@ bool TPDFReportGraafikInforidadena::LayOut()
             for (const TPaperColumnPage& p : m_pages) {
                 p.Page->BeginTextObject();
                 p.Page->UseFont(MainFontFamily, false, false, MainFontSize);
-                p.Page->SetCaretPos(x + 1, p.TableTop + 2, m_lh);
+                p.Page->SetCaretPos(x + 1, p.TableTop + BaselineLift(MainFontFamily, false, MainFontSize), m_lh);
                 for (int r = 0; r < p.RowCount; ++r)
                     for (const TInforeaItem item : InfoRows)
                         p.Page->ShowTextOnNextLine(QString::fromUtf8(InforeaInfo(item).shortCaption));

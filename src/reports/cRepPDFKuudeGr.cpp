@@ -336,6 +336,7 @@ void TPDFReportTLKuudeTooajatabelid::drawSumColsData(TPDFPageObject& page, qint3
                                                      int row0, int rows, bool totals)
 {
     BeginBlackText(page, MainFontFamily, false, SumFontSize);
+    const qint32 lift = BaselineLift(MainFontFamily, false, SumFontSize);
     qint32 cx = 0, cy = 0;
     for (int c = first; c <= last; ++c) {
         const size_t j = size_t(c - firstSumCol());
@@ -345,14 +346,14 @@ void TPDFReportTLKuudeTooajatabelid::drawSumColsData(TPDFPageObject& page, qint3
             const TMonthRowInfoRec& row = MonthRows[size_t(row0 + r)];
             if (j >= row.Summad.size() || row.Summad[j].Text.isEmpty() || (sum == lsiQYleH && !row.PerioodiLopp))
                 continue;
-            page.ShowTextRightAligned(cx, cy, x, y - (r + 1) * RowHeight + 2, w - 1, row.Summad[j].Text);
+            page.ShowTextRightAligned(cx, cy, x, y - (r + 1) * RowHeight + lift, w - 1, row.Summad[j].Text);
         }
         // The totals below the last month, staggered over two lines; the balances have none.
         if (totals && sum != lsiYHPSaldoBOM && sum != lsiYHPSaldoEOM) {
             const QString text = TLMonthSumItemAsStr(SumTotals[j], sum, true);
             const int below = j % 2 == 0 ? 1 : 2;
             if (!text.isEmpty())
-                page.ShowTextRightAligned(cx, cy, x, y - (rows + below) * RowHeight + 2, w - 1, text);
+                page.ShowTextRightAligned(cx, cy, x, y - (rows + below) * RowHeight + lift, w - 1, text);
         }
         x += w;
     }
@@ -478,7 +479,8 @@ void TPDFReportTLKuudeTooajatabelid::drawDayTexts(TPDFPageObject& page, qint32 x
     qint32 cx = 0, cy = 0;
     for (int r = 0; r < rows; ++r) {
         const TMonthRowInfoRec& row = MonthRows[size_t(row0 + r)];
-        const qint32 base = y - (r + 1) * RowHeight + 1;
+        // Over the row's line by the font's descent: descenders and commas stay off it.
+        const qint32 base = y - (r + 1) * RowHeight + BaselineLift(MainFontFamily, false, DayFontSize);
         for (int d = 1; d <= int(row.Paevad.size()); ++d) {
             const int c = dayColumn(row, d);
             if (c < first || c > last)
@@ -516,7 +518,9 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
         progress(QStringLiteral("Ettevalmistused..."));
         InitRepData();
         progress(QStringLiteral("Veergude laiuse arvutamine..."));
-        RowHeight = std::max({MainFontSize, SumFontSize, DayFontSize}) + 3;
+        // A row holds the month's name, its days and its sums whole at large font sizes too.
+        RowHeight = std::max({std::max({MainFontSize, SumFontSize, DayFontSize}) + 3, TextRowHeight(MainFontFamily, false, MainFontSize),
+                              TextRowHeight(MainFontFamily, false, SumFontSize), TextRowHeight(MainFontFamily, false, DayFontSize)});
         DayColCount = DayColumns == 1 ? 31 : DayColumns == 2 ? NumberOfWeekdayColumnsNeeded() : 0;
         const int sums = int(SumColumns.size());
         const int columns = 1 + DayColCount + sums;
@@ -610,7 +614,8 @@ bool TPDFReportTLKuudeTooajatabelid::LayOut()
                     if (DayColumns != 0) {
                         page.SetCaretPos(mm(Margins.Left), t0 - 10, 0);
                     } else {
-                        const qint32 w = GetTextWidth(title);
+                        // Measured in the font it is drawn in, so that it ends where the header's line starts.
+                        const qint32 w = GetTextWidth(title, ffHelvetica, true, false, 10);
                         page.SetTextMatrix(90, mm(Margins.Left), t0 - RowHeight - 25 - w, 0);
                     }
                     page.ShowText(title);

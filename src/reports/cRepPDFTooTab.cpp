@@ -243,6 +243,9 @@ bool TPDFReportTooajatabel::LayOut()
         LaeKuuAndmed();
         m_days = GetDays();
         SeparatorWidth = GetTextWidth(GrItmSeparator, MainFontFamily, false, false, MainFontSize);
+        // A row holds its texts in the main font whole, marks and descenders included (two lines of them when
+        // the contract takes two).
+        RowHeight = std::max(10, TextRowHeight(MainFontFamily, false, MainFontSize));
         InitTLDataColumns();
         m_colCount = 1 + m_days + GetSumColCount() + (ExtraColumn ? 1 : 0);
         FlexColWidths.clear();
@@ -253,8 +256,9 @@ bool TPDFReportTooajatabel::LayOut()
 
         SignatureSpace = ShowKoostas || ShowKooskolastas || ShowKinnitas ? 55 : 0;
         m_sl = SumRow ? (TLAndmedKahelReal ? RowHeight / 2 : RowHeight) : 0;
-        TitleHeight = (ShowPealkiri ? 36 : 24) - (FiltriKirjeldus.isEmpty() ? 10 : 0) + 4;
         m_margins = {mm(Margins.Left), mm(Margins.Top), mm(Margins.Right), mm(Margins.Bottom)};
+        m_titleWidth = PrintableRight(GetPageWidth(PaperSize, Orientation)) - m_margins.Left;
+        TitleHeight = TitleBlockHeight(m_titleWidth);
         m_np = GetNPMarginDots();
         m_bottom = m_np.Bottom + SheetLabelHeight;
         m_joinMargin = mm(JoinMargin);
@@ -284,7 +288,7 @@ bool TPDFReportTooajatabel::LayOut()
         for (size_t f = 0; f < m_grid.size(); ++f) {
             qint32 x = m_grid[f][0].CurX;
             if (f == 0) {
-                DrawTitleBlock(*m_grid[0][0].Page, m_grid[0][0].CurX, m_ph - m_margins.Top);
+                DrawTitleBlock(*m_grid[0][0].Page, m_grid[0][0].CurX, m_ph - m_margins.Top, m_titleWidth);
                 drawTLepHeader(*m_grid[0][0].Page, x, m_grid[0][0].TableTop);
             }
             m_grid[f][0].TableTop -= HeaderHeight;
@@ -373,7 +377,12 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
     QStringList captions;
     for (int a = m_days + 1; a < m_colCount; ++a)
         captions << turnedCaption(a);
-    next.TopOffset = std::max(m_margins.Top + TitleHeight, m_ph - PrintableTop(m_ph) + TurnedCaptionsHeight(captions) - HeaderHeight);
+    // On the first page they stay under the title too where it reaches over the sum columns: every day
+    // column is at least its default width wide.
+    const qint32 rise = TurnedCaptionsHeight(captions);
+    const qint32 sumsFrom = m_margins.Left + FlexColWidths[0] + m_days * (DefFlexColWidth + 2) - TurnedCaptionReachLeft();
+    const qint32 underTitle = m_margins.Left + TitleBlockWidth(m_titleWidth) > sumsFrom ? std::max(rise - HeaderHeight, 0) : 0;
+    next.TopOffset = std::max(m_margins.Top + TitleHeight + underTitle, m_ph - PrintableTop(m_ph) + rise - HeaderHeight);
     next.FirstCol = 1;
     for (;;) {
         const qint32 header = pages.empty() ? HeaderHeight : 0;
@@ -405,7 +414,9 @@ void TPDFReportTooajatabel::layOutFirstPaperColumn()
                 TLayoutGuard::RequireRoom(std::max(totals, m_sl + SignatureSpace), free,
                                           QStringLiteral("Kokkuvõtte rida ja allkirjad"), TLayoutGuard::CanWiden);
         }
-        next.TopOffset = pages.back().FreeBottom < m_joinMargin ? std::max(m_joinMargin, m_np.Top) : m_np.Top;
+        // A further page's rows start inside the printable area, not a fraction of a point over it.
+        const qint32 npTop = qint32(std::ceil(NPMargins.Top * PointsPerMillimetre));
+        next.TopOffset = pages.back().FreeBottom < m_joinMargin ? std::max(m_joinMargin, npTop) : npTop;
     }
     m_grid.push_back(std::move(pages));
 }
@@ -502,13 +513,14 @@ void TPDFReportTooajatabel::drawTLepDataCol(TPDFPageObject& page, qint32 x, int 
             cx += column.Width;
         }
     };
-    // Baselines 2 points over the line below: descenders stay off it.
+    // Baselines over the line below by the font's descent: descenders stay off it.
+    const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
     if (rows > 0) {
         if (TLAndmedKahelReal) {
-            writeLine(TLDCols1, top - half + 2);
-            writeLine(TLDCols2, top - RowHeight + 2);
+            writeLine(TLDCols1, top - half + lift);
+            writeLine(TLDCols2, top - RowHeight + lift);
         } else {
-            writeLine(TLDCols1, top - RowHeight + 2);
+            writeLine(TLDCols1, top - RowHeight + lift);
         }
     }
     page.EndTextObject();
@@ -547,6 +559,7 @@ void TPDFReportTooajatabel::drawColumnData(TPCI& page, qint32 x, const TColumnCo
         return;
     const qint32 w = FlexColWidths[size_t(column)];
     TPDFPageObject& p = *page.Page;
+    const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
     bool open = false;
     qint32 curX = 0;
     qint32 curY = 0;
@@ -571,11 +584,12 @@ void TPDFReportTooajatabel::drawColumnData(TPCI& page, qint32 x, const TColumnCo
         }
         const qint32 rowTop = page.TableTop - r * RowHeight;
         const qint32 rowBottom = rowTop - RowHeight;
-        const qint32 first = TLAndmedKahelReal ? rowTop - RowHeight / 2 + 2 : rowBottom + 2;
+        const qint32 first = TLAndmedKahelReal ? rowTop - RowHeight / 2 + lift : rowBottom + lift;
+        // A point inside the column's lines on either side.
         show(x + 1, first, lines.left);
-        show(x + w - lines.rightWidth, first, lines.right);
+        show(x + w - 1 - lines.rightWidth, first, lines.right);
         if (TLAndmedKahelReal)
-            show(x + 1, rowBottom + 2, lines.second);
+            show(x + 1, rowBottom + lift, lines.second);
     }
     if (open)
         p.EndTextObject();

@@ -44,6 +44,7 @@ public:
     TTLDColumnsArray TLDCols1;
     TTLDColumnsArray TLDCols2;
     qint32 TitleHeight = 0;
+    qint32 m_titleWidth = 0;  // what the title's lines wrap at: the paper's printable width
     qint32 SignatureSpace = 0;
 
     void SetTLAndmedKahelReal(bool value) { TLAndmedKahelReal = value; }

@@ -499,6 +499,19 @@ inline Box cropBox(TBasePDFReport& report)
             h - np.Top * PointsPerMillimetre};
 }
 
+// The rightmost point any text of the report reaches, turned captions included; a page's label, which
+// stands in the bottom margin at the paper's edge whatever its width, is left out.
+inline double contentRight(TBasePDFReport& report)
+{
+    const double bottomMargin = report.Margins.Bottom * PointsPerMillimetre;
+    double right = 0;
+    for (const PageLayout& page : pagesOf(report))
+        for (const TextRun& t : page.texts)
+            if (t.box.y1 > bottomMargin)
+                right = std::max(right, t.box.x1);
+    return right;
+}
+
 // What the printer cuts off: texts, turned ones included, whose glyphs reach out of the page's crop box,
 // one line a finding.
 inline QStringList outsideCropBox(TBasePDFReport& report, double slack = 0.05)

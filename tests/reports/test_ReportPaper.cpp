@@ -69,8 +69,26 @@ protected:
         return sums;
     }
 
+    // The largest font sizes the report's dialog offers.
+    template <class R>
+    static std::unique_ptr<TBasePDFReport> largest(std::unique_ptr<R> r)
+    {
+        r->MainFontSize = 20;
+        if constexpr (std::is_base_of_v<TPDFReportTooajatabel, R> || std::is_base_of_v<TPDFReportTooajatabelA4, R>)
+            r->TLFontSize = r->SumFontSize = 20;
+        if constexpr (std::is_same_v<R, TPDFReportTLKuudeTooajatabelid>) {
+            r->SumFontSize = 16;
+            r->DayFontSize = 12;
+        }
+        return r;
+    }
+
     ModalWatchdog watchdog;
 };
+
+// A title longer than the paper is wide.
+const QString LongTitle = QStringLiteral("Tööajakava kõigile üksustele, osakondadele ja projektidele koos puhkuste, "
+                                         "haiguspäevade, lähetuste ja ületundidega ning kõigi summadega");
 
 TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
 {
@@ -124,7 +142,7 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         r->SetTLAndmedKahelReal(twoLines);
         if (!title)
             r->FiltriKirjeldus.clear();
-        return std::unique_ptr<TBasePDFReport>(std::move(r));
+        return r;
     };
     const auto a4 = [&](TPDFPaperSize paper, qint32 weeks, bool fit, TCellTextKind cells = cckKellad) {
         auto r = m.TooajatabelA4(weeks, graafik);
@@ -132,7 +150,11 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         r->FitPageSize = fit;
         r->CellContent = cells;
         DemoMonthReports::WithExtraPay(*r, lisatasu);
-        return std::unique_ptr<TBasePDFReport>(std::move(r));
+        return r;
+    };
+    const auto titled = [](auto r, const QString& title) {
+        r->Nimetus = title;
+        return r;
     };
     const auto tasu = [&](TPDFPaperOrientation orientation, const TSumColumnsArray& sums) {
         auto r = m.TasuliigiTunnid(TTasuTundideItems{thiKokku, thiPaeva, thiOhtu, thiOo}, true);
@@ -171,12 +193,33 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         {"38 of units and departments", [&] { return m.Struktuur(struktuur); }},
         {"20 with every block", [&] { return m.Projektides(); }},
         {"39 of every project", [&] { return m.ProjektideSummad(true); }},
+        // The largest fonts, long titles over the turned captions, pages widened to the table.
+        {"18 at the largest fonts under a long title", [&] { return largest(titled(tootab(poLandscape, false), LongTitle)); }},
+        {"18 at the largest fonts, two lines a contract", [&] { return largest(tootab(poPortrait, true)); }},
+        {"18 with the shifts' codes under a long title, the captions under it", [&] {
+             auto r = titled(tootab(poLandscape, false), LongTitle);
+             r->CellContent = cckTahis;
+             return r;
+         }},
+        {"31 with two information rows under a long title", [&] { return titled(m.Inforead(TInforead{iriVahNimi, iriTooH}, inforead), LongTitle); }},
+        {"24 a week a line at the largest fonts, the page widened", [&] { return largest(a4(psA4, 1, true)); }},
+        {"24 a week a line on A3 at the largest fonts, the page widened", [&] { return largest(a4(psA3, 1, true)); }},
+        {"24 a week a line at the largest fonts, the codes, the page widened", [&] { return largest(a4(psA4, 1, true, cckTahis)); }},
+        {"29 a column per day at the largest fonts", [&] { return largest(m.KuudeTabelid(oie, 1, kuude)); }},
+        {"29 without day columns at the largest fonts", [&] { return largest(m.KuudeTabelid(oie, 0, kuude)); }},
+        {"29 without day columns on A4 portrait", [&] {
+             auto r = m.KuudeTabelid(oie, 0, {lsiTooH, lsiNormH});
+             r->PaperSize = psA4;
+             r->Orientation = poPortrait;
+             return r;
+         }},
+        {"31 at the largest font under a long title", [&] { return largest(titled(m.Inforead(everyRow, inforead), LongTitle)); }},
     };
     static const QRegularExpression refusal(QStringLiteral("ei mahu lehele: vaja on (\\d+) punkti, ruumi on (\\d+) punkti"));
     const QString pictures = qEnvironmentVariable("WEX_PDF_PNG_DIR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<TBasePDFReport> r = c.make();
+        const std::unique_ptr<TBasePDFReport> r = c.make();
         // The printer's margins of a workstation as the dialogs start them.
         r->SetNonPrintableMargins(4, 4, 4, 4);
         QTemporaryDir dir;
@@ -197,10 +240,17 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         if (!refused.isEmpty())
             continue;
         EXPECT_GT(r->Pages().GetCount(), 0);
-        const QStringList found = pdflayout::overlaps(*r, 0.05, c.accepted);
+        // A figure at its column's line reads as touching it: half a point clear at least.
+        const QStringList found = pdflayout::overlaps(*r, 0.05, c.accepted, 0.5);
         EXPECT_TRUE(found.isEmpty()) << found.size() << " findings:\n" << found.mid(0, 20).join(u'\n').toStdString();
         const QStringList outside = pdflayout::outsideCropBox(*r);
         EXPECT_TRUE(outside.isEmpty()) << outside.size() << " findings:\n" << outside.mid(0, 20).join(u'\n').toStdString();
+        if (r->FitPageSize) {
+            // A widened page is as wide as its texts need, with the right margin: no wider than the paper when
+            // they fit on it.
+            const double needed = pdflayout::contentRight(*r) + std::max(r->Margins.Right, r->NPMargins.Right) * PointsPerMillimetre;
+            EXPECT_LE(r->CustomPageWidth, std::max(double(TBasePDFReport::GetPageWidth(r->PaperSize, r->Orientation)), needed + 4));
+        }
         if (!pictures.isEmpty()) {
             // The report's number and the case's place in the table name the file and its pictures.
             QDir().mkpath(pictures);

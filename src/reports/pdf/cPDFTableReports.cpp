@@ -172,10 +172,20 @@ qint32 TPDFFlexTableReport::TurnedCaptionPitch(qint32 size, int degrees)
     return qint32(std::ceil((line.Above - line.Below) * size / 1000.0 * scale2 / t.sin));
 }
 
-qint32 TPDFFlexTableReport::TextRowHeight(TPDFFontFamily family, bool bold, qint32 size, qint32 baselineLift)
+qint32 TPDFFlexTableReport::BaselineLift(TPDFFontFamily family, bool bold, qint32 size)
 {
-    const double above = StandardFontMetrics::LineHeight(family, bold, false).Above * size / 1000.0;
-    return baselineLift + qint32(std::ceil(above));
+    const double below = -StandardFontMetrics::LineHeight(family, bold, false).Below * size / 1000.0;
+    return std::max(2, qint32(std::ceil(below)));
+}
+
+qint32 TPDFFlexTableReport::TextAscent(TPDFFontFamily family, bool bold, qint32 size)
+{
+    return qint32(std::ceil(StandardFontMetrics::LineHeight(family, bold, false).Above * size / 1000.0));
+}
+
+qint32 TPDFFlexTableReport::TextRowHeight(TPDFFontFamily family, bool bold, qint32 size)
+{
+    return BaselineLift(family, bold, size) + TextAscent(family, bold, size);
 }
 
 qint32 TPDFFlexTableReport::TextLinePitch(TPDFFontFamily family, bool bold, qint32 size)
@@ -643,7 +653,7 @@ void TPDFMonthsRngTableReport::DrawMonthNameColGBYear(TPDFPageObject& page, qint
         carry = segment - b;
     }
     SetMeasuringFont(MainFontFamily, false, false, f);
-    page.AddToContent("1 0 0 1 " + n(x + f + 4) + ' ' + n(y + 2) + " Tm " + n(RowHeight) + " TL\r\n");
+    page.AddToContent("1 0 0 1 " + n(x + f + 4) + ' ' + n(y + BaselineLift(MainFontFamily, false, f)) + " Tm " + n(RowHeight) + " TL\r\n");
     page.SetFont(MainFontFamily, false, false, f);
     QDate month = order == 1 ? QDate(y1, m1, 1) : QDate(y2, m2, 1);
     for (int i = 0; i < months; ++i, month = month.addMonths(order == 1 ? 1 : -1))

@@ -82,10 +82,15 @@ public:
     // The width of a caption in Helvetica 8, in points unrounded; measured without touching the measuring font.
     static double CaptionWidth(const QString& caption);
 
-    // The height of a table row of text in the font whose baseline stands baselineLift points over the row's
+    // How far over a row's bottom line a baseline stands so that the font's deepest descender ("g", "j", a
+    // comma) keeps off the line: 2 points at the usual sizes, more at large ones.
+    static qint32 BaselineLift(TPDFFontFamily family, bool bold, qint32 size);
+    // The height of a table row of text in the font whose baseline stands BaselineLift points over the row's
     // bottom line: the marks of the capitals ("Õ", "Š") stay under the line over the row and off a fill of
     // the row above.
-    static qint32 TextRowHeight(TPDFFontFamily family, bool bold, qint32 size, qint32 baselineLift = 2);
+    static qint32 TextRowHeight(TPDFFontFamily family, bool bold, qint32 size);
+    // How far the capitals with their marks rise over the baseline, in whole points.
+    static qint32 TextAscent(TPDFFontFamily family, bool bold, qint32 size);
     // The distance of lines of text without a line between them, so that one's descenders keep off the
     // next one's marks.
     static qint32 TextLinePitch(TPDFFontFamily family, bool bold, qint32 size);
