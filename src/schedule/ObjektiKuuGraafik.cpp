@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
 
 namespace {
 
@@ -183,12 +184,18 @@ Ref<IBOList> LoeItemid(const QUuid& tyyp, const QString& tabel, const QString& i
     const Ref<TExQueryBOList> list = makeRef<TExQueryBOList>(tyyp, tabel, idVeerg);
     list->Load(filter, order, distinct);
     if (taielik && list->GetCount() > 0) {
-        // The items came with their activities; their contracts and shifts in one batch a type.
+        // The items came with their activities; their contracts and shifts in one batch a type, each once (a
+        // year's items are hundreds of thousands over a few thousand of them).
         std::vector<Ref<IBOBase>> viited;
+        std::unordered_set<IBOBase*> nahtud;
+        auto lisa = [&](Ref<IBOBase> bo) {
+            if (bo && nahtud.insert(bo.get()).second)
+                viited.push_back(std::move(bo));
+        };
         for (int i = 0; i < list->GetCount(); ++i) {
             const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(list->GetItem(i));
-            viited.push_back(item->GetTooleping());
-            viited.push_back(item->GetVahetus());
+            lisa(item->GetTooleping());
+            lisa(item->GetVahetus());
         }
         opfService().PrefetchBOs(viited);
     }
