@@ -165,9 +165,9 @@ void TPDFBlockRowReport::drawPage(TPDFPageObject& page, qint32 top, size_t first
     const int columns = GetFlexColCount();
     const qint32 width = GetFlexColWidth(0, columns - 1);
 
-    // The texts' baselines two points over their line (the lines lie a point under each row): descenders and
-    // commas stay off it.
-    const qint32 textTop = top + 1;
+    // The texts' baselines over their line (the lines lie a point under each row) by the font's descent:
+    // descenders and commas stay off it.
+    const qint32 textTop = top - 1 + BaselineLift(MainFontFamily, false, MainFontSize);
     int lines = 0;
     for (size_t b = first; b < last; ++b)
         lines += lineCount(Read[b]);

@@ -172,7 +172,7 @@ bool TPDFSumTableReport::LayOut()
         // The label stands left of the staggered totals where column 0 holds it, else on a line of its own
         // under them; the last rows keep the totals' lines under them on their page.
         const QString label = TotalsLabel(rows);
-        const bool labelBeside = GetTextWidth(label) + 1 < FlexColWidths[0];
+        const bool labelBeside = GetTextWidth(label, MainFontFamily, false, false, MainFontSize) + 1 < FlexColWidths[0];
         const int totalsRows = labelBeside ? 2 : 3;
         int first = 0;
         int r = 0;
