@@ -37,7 +37,7 @@ QString TPDFBlockRowReport::Kirjeldus(IBOTooleping* leping) const
 
 qint32 TPDFBlockRowReport::MeasureWidth(const QString& text)
 {
-    SetMeasuringFont(InitialMeasuringFamily, false, false, InitialMeasuringSize);
+    SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
     return GetTextWidth(text);
 }
 
@@ -70,7 +70,8 @@ bool TPDFBlockRowReport::LayOut()
         SetFlexColCount(sums + 2);
         FlexColWidths[1] = CaptionColumnWidth();
         for (int j = 0; j < sums; ++j) {
-            qint32 widest = 19;
+            // The total under the column counts too.
+            qint32 widest = std::max(19, MeasureWidth(TotalText(size_t(j))));
             for (const TRowDataRec& block : Read)
                 for (const TBlockLine& l : block.Jooned)
                     if (size_t(j) < l.Sums.size())
@@ -90,8 +91,12 @@ bool TPDFBlockRowReport::LayOut()
         }
         const qint32 printable = PrintableWidth(pw);
         const qint32 overhang = TurnedCaptionsOverhang(captioned);
-        FlexColWidths[0] = printable - GetFlexColWidth(1, sums + 1) - overhang;
-        TLayoutGuard::RequireRoom(GetFlexColWidth(1, sums + 1) + overhang + 1, printable, QStringLiteral("Summade veerud"));
+        TLayoutGuard::RequireRoom(GetFlexColWidth(2, sums + 1) + overhang + 20, printable, QStringLiteral("Summade veerud"));
+        // The captions' column and the contracts' share what the sums leave: a long caption is cut at its
+        // column rather than pushing the contracts off the page.
+        const qint32 left = printable - GetFlexColWidth(2, sums + 1) - overhang;
+        FlexColWidths[1] = std::min(FlexColWidths[1], left / 2);
+        FlexColWidths[0] = left - FlexColWidths[1];
         progress(QStringLiteral("Lehekülgede koostamine..."));
         // Rows tall enough for the marks of capitals (the Part's font size + 1 paints the line over them).
         m_rowHeight = TextRowHeight(MainFontFamily, false, MainFontSize);
@@ -105,21 +110,16 @@ bool TPDFBlockRowReport::LayOut()
         const qint32 titleTop = ph - mm(Margins.Top);
 
         TPDFPageObject* page = &addPage();
-        page->BeginTextObject();
-        page->SetCaretPos(x0, titleTop, 12);
-        page->UseFont(ffHelvetica, false, false, 12);
-        page->ShowTextOnNextLine(title);
-        if (Read.empty()) {
-            page->ShowTextOnNextLine(QStringLiteral("Tingimusele vastavad töölepingud puuduvad"));
-            page->EndTextObject();
+        const QStringList titleLines = ShowWrappedTitle(
+            *page, x0, titleTop, printable, title, Read.empty() ? QStringLiteral("Tingimusele vastavad töölepingud puuduvad") : QString());
+        if (Read.empty())
             return true;
-        }
-        page->EndTextObject();
+        const qint32 titleHeight = 12 * qint32(titleLines.size());
 
-        qint32 top = std::min(titleTop - 24, pageTop);
+        qint32 top = std::min(titleTop - titleHeight - 12, pageTop);
         const qint32 captionsLeft = x0 + FlexColWidths[0] + FlexColWidths[1] - TurnedCaptionReachLeft();
-        if (x0 + GetTextWidth(title, ffHelvetica, false, false, 12) > captionsLeft)
-            top = std::min(top, titleTop - 12 - 3 - band);
+        if (LinesRight(titleLines, 12, x0) > captionsLeft)
+            top = std::min(top, titleTop - titleHeight - 3 - band);
         // A block that cannot fit an empty page never will: the run stops instead of adding pages.
         const qint32 room = pageTop - bottom;
         for (size_t b = 0; b < Read.size(); ++b) {
@@ -165,17 +165,27 @@ void TPDFBlockRowReport::drawPage(TPDFPageObject& page, qint32 top, size_t first
     const int columns = GetFlexColCount();
     const qint32 width = GetFlexColWidth(0, columns - 1);
 
-    // The texts' baselines two points over their line (the lines lie a point under each row): descenders and
-    // commas stay off it.
-    const qint32 textTop = top + 1;
+    // The texts' baselines over their line (the lines lie a point under each row) by the font's descent:
+    // descenders and commas stay off it.
+    const qint32 textTop = top - 1 + BaselineLift(MainFontFamily, false, MainFontSize);
+    int lines = 0;
+    for (size_t b = first; b < last; ++b)
+        lines += lineCount(Read[b]);
+    const qint32 height = lines * rh + 1;
+    // The captions cut at their column's line.
+    page.BeginClip(x0 + w0, top - height, FlexColWidths[1] - 1, height);
     page.BeginTextObject();
     page.SetFont(MainFontFamily, false, false, MainFontSize);
     page.SetCaretPos(x0 + w0 + 1, textTop, rh);
     for (size_t b = first; b < last; ++b)
         for (const TBlockLine& l : Read[b].Jooned)
             page.ShowTextOnNextLine(l.Caption);
-    // The sums, right-aligned 2 points inside their columns, measured in the starting font.
-    SetMeasuringFont(InitialMeasuringFamily, false, false, InitialMeasuringSize);
+    page.EndTextObject();
+    page.EndClip();
+    // The sums, right-aligned 2 points inside their columns.
+    page.BeginTextObject();
+    page.SetFont(MainFontFamily, false, false, MainFontSize);
+    SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
     qint32 curX = x0 + w0;
     qint32 curY = textTop - rh;
     page.SetCaretPos(curX, curY, 0);
@@ -191,18 +201,23 @@ void TPDFBlockRowReport::drawPage(TPDFPageObject& page, qint32 top, size_t first
                 cx += w;
             }
         }
+    page.EndTextObject();
+    // The contracts cut at their column's line.
+    page.BeginClip(x0, top - height, w0 - 1, height);
+    page.BeginTextObject();
+    page.SetFont(MainFontFamily, false, false, MainFontSize);
+    curX = x0;
+    curY = textTop;
+    page.SetCaretPos(curX, curY, 0);
     baseline = textTop;
     for (size_t b = first; b < last; ++b) {
         baseline -= lineCount(Read[b]) * rh;
         page.ShowTextLeftAligned(curX, curY, x0 + 1, baseline, Read[b].Kirjeldus);
     }
     page.EndTextObject();
+    page.EndClip();
     DrawColHeader(page, x0 + w0 + FlexColWidths[1], top);
 
-    int lines = 0;
-    for (size_t b = first; b < last; ++b)
-        lines += lineCount(Read[b]);
-    const qint32 height = lines * rh + 1;
     QByteArray grid = "1 w 0 G\r\n";
     int above = 0;
     for (size_t b = first; b + 1 < last; ++b) {

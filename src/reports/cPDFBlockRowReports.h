@@ -2,7 +2,7 @@
 // The block-row sum table: per contract a block of several lines (a caption and the month sums each), the
 // contract text on the block's last line, blocks never split over pages, turned sum captions above the
 // table. The reports fill the blocks; this lays them out. Widths and right alignment are measured in the
-// font the writer starts with (Helvetica 8), whatever the main font the texts print in.
+// main font the texts print in.
 
 #include "reports/cPDFGraafikReports.h"
 
@@ -48,7 +48,9 @@ protected:
     virtual void InitRepData() = 0;
     virtual qint32 CaptionColumnWidth() = 0;
     // Rows the closing lines need under the last block (they travel to a new page with it).
-    virtual int TotalsRows() const { return 0; }
+    virtual int TotalsRows() { return 0; }
+    // The total printed under the sum column (its width counts for the column); none by default.
+    virtual QString TotalText(size_t /*column*/) const { return {}; }
     // The closing lines under the last block; t2 is the top of the first of them.
     virtual void DrawTotals(TPDFPageObject& /*page*/, qint32 /*x0*/, qint32 /*t2*/) {}
 

@@ -374,23 +374,10 @@ void TPDFBaseGraafikReport::DrawSumColCaptions(TPDFPageObject& page, qint32 x, q
 
 std::vector<TPDFBaseGraafikReport::TTitleLine> TPDFBaseGraafikReport::titleLines(qint32 width) const
 {
-    // Measured straight from the font's widths: the measuring font the layout set stays as it is.
-    const auto widthOf = [](const QString& text, qint32 size) {
-        return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(text))) *
-               size / 1000.0;
-    };
     std::vector<TTitleLine> lines;
     const auto wrap = [&](const QString& text, qint32 size) {
-        QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-        while (!words.isEmpty()) {
-            // As many words as fit; a single word longer than the width stands alone.
-            qsizetype count = words.size();
-            while (count > 1 && widthOf(words.mid(0, count).join(u' '), size) > width)
-                --count;
-            const QString line = words.mid(0, count).join(u' ');
-            lines.push_back({line, size, widthOf(line, size)});
-            words.remove(0, count);
-        }
+        for (const QString& line : WrapAtWords(text, size, width))
+            lines.push_back({line, size, HelveticaWidth(line, size)});
     };
     if (ShowPealkiri)
         wrap(Pealkiri, 12);

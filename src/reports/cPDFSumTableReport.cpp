@@ -154,32 +154,42 @@ bool TPDFSumTableReport::LayOut()
             captions << column.Caption;
         const qint32 band = TurnedCaptionsHeight(captions);
         const qint32 ceiling = PrintableTop(ph);
-        const qint32 titleRight = x0 + GetTextWidth(Title(), ffHelvetica, false, false, 12);
-        const qint32 titleBottom = top - 12 - 3;
         SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
 
         TPDFPageObject* page = &addPage();
-        page->BeginTextObject();
-        page->UseFont(ffHelvetica, false, false, 12);
-        page->SetCaretPos(x0, top, 12);
-        page->ShowTextOnNextLine(Title());
-        if (rows == 0)
-            page->ShowTextOnNextLine(EmptyText());
-        page->EndTextObject();
+        const QStringList title = ShowWrappedTitle(*page, x0, top, PrintableWidth(GetPageWidth(PaperSize, Orientation)),
+                                                   Title(), rows == 0 ? EmptyText() : QString());
         if (rows == 0) {
             stepIt();
             return true;
         }
+        const qint32 titleRight = LinesRight(title, 12, x0);
+        const qint32 titleBottom = top - 12 * qint32(title.size()) - 3;
 
-        qint32 t = std::min(top - 24, ceiling - band + 1);
+        qint32 t = std::min(top - 12 * qint32(title.size()) - 12, ceiling - band + 1);
         if (titleRight > x0 + FlexColWidths[0] - TurnedCaptionReachLeft())
             t = std::min(t, titleBottom - band + 1);
+        // The label stands left of the staggered totals where column 0 holds it, else on a line of its own
+        // under them; the last rows keep the totals' lines under them on their page.
+        const QString label = TotalsLabel(rows);
+        const bool labelBeside = GetTextWidth(label, MainFontFamily, false, false, MainFontSize) + 1 < FlexColWidths[0];
+        const int totalsRows = labelBeside ? 2 : 3;
         int first = 0;
         int r = 0;
+        bool freshPage = false;
         for (;;) {
-            r = std::min(std::max(t - bottom, 0) / rh, rows - first);
-            if (r <= 0)
-                TLayoutGuard::RequireRoom(rh, t - bottom, QStringLiteral("Tabeli rida"));
+            const int fit = std::max(t - bottom, 0) / rh;
+            r = std::min(fit, rows - first);
+            if (first + r == rows && r + totalsRows > fit)
+                r = std::max(fit - totalsRows, 0);
+            if (r <= 0) {
+                if (freshPage)
+                    TLayoutGuard::RequireRoom(rh * (1 + totalsRows), t - bottom, QStringLiteral("Tabeli rida"));
+                page = &addPage();
+                t = std::min(top, ceiling - band + 1);
+                freshPage = true;
+                continue;
+            }
             // Row texts, cut at column 0 where a long one would run under the sums.
             page->BeginClip(x0, t - 1 - r * rh, FlexColWidths[0] - 1, r * rh);
             page->BeginTextObject();
@@ -209,6 +219,7 @@ bool TPDFSumTableReport::LayOut()
                 break;
             page = &addPage();
             t = std::min(top, ceiling - band + 1);
+            freshPage = true;
         }
 
         // The totals, neighbours on two staggered lines under the last row.
@@ -216,7 +227,10 @@ bool TPDFSumTableReport::LayOut()
         page->BeginTextObject();
         page->UseFont(MainFontFamily, false, false, MainFontSize);
         qint32 curX = 0, curY = 0;
-        page->ShowTextLeftAligned(curX, curY, x0, t2 - (2 * rh - MainFontSize) / 2, TotalsLabel(rows));
+        if (labelBeside)
+            page->ShowTextLeftAligned(curX, curY, x0, t2 - (2 * rh - MainFontSize) / 2, label);
+        else
+            page->ShowTextLeftAligned(curX, curY, x0, t2 - 2 * rh + lift, label);
         qint32 left = x0 + FlexColWidths[0];
         for (int s = 0; s < sums; ++s) {
             const qint32 w = FlexColWidths[size_t(1 + s)];

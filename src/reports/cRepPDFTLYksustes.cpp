@@ -106,30 +106,59 @@ qint32 TPDFReportLepinguteTHYksustes::CaptionColumnWidth()
     return widest + 4;
 }
 
+QString TPDFReportLepinguteTHYksustes::TotalText(size_t column) const
+{
+    if (column >= SumColumns.size() || column >= SumTotals.size())
+        return {};
+    if (SumColumns[column] == lsiLisatasuSum)
+        return m_lisatasudNahtavad ? MoneyText(SumTotals[column]) : QString();
+    return MakeMinsToTimeStr(static_cast<int>(SumTotals[column]), false);
+}
+
+bool TPDFReportLepinguteTHYksustes::labelsBeside()
+{
+    return MeasureWidth(contractsLabel()) + 1 < FlexColWidths[0] && MeasureWidth(unitsLabel()) + 1 < FlexColWidths[1];
+}
+
+QString TPDFReportLepinguteTHYksustes::contractsLabel() const
+{
+    return QStringLiteral("Kokku: ") + LepinguteArv(static_cast<int>(Read.size()));
+}
+
+QString TPDFReportLepinguteTHYksustes::unitsLabel() const
+{
+    const int units = static_cast<int>(KasutatudYksused.size());
+    return QString::number(units) + (units > 1 ? QStringLiteral(" üksust") : QStringLiteral(" üksus"));
+}
+
+int TPDFReportLepinguteTHYksustes::TotalsRows()
+{
+    // The labels stand beside the totals where their columns hold them, else on a line of their own under them.
+    return labelsBeside() ? 2 : 3;
+}
+
 void TPDFReportLepinguteTHYksustes::DrawTotals(TPDFPageObject& page, qint32 x0, qint32 t2)
 {
     const qint32 rh = m_rowHeight;
-    const qint32 label = t2 - (2 * rh - MainFontSize) / 2;
-    const int units = static_cast<int>(KasutatudYksused.size());
     page.BeginTextObject();
     page.SetFont(MainFontFamily, false, false, MainFontSize);
-    page.SetCaretPos(x0, label, 0);
     qint32 curX = x0;
-    qint32 curY = label;
-    page.ShowText(QStringLiteral("Kokku: ") + LepinguteArv(static_cast<int>(Read.size())));
-    page.ShowTextLeftAligned(curX, curY, x0 + FlexColWidths[0], label,
-                             QString::number(units) + (units > 1 ? QStringLiteral(" üksust") : QStringLiteral(" üksus")));
-    SetMeasuringFont(InitialMeasuringFamily, false, false, InitialMeasuringSize);
+    qint32 curY = t2;
+    page.SetCaretPos(curX, curY, 0);
+    if (labelsBeside()) {
+        const qint32 label = t2 - (2 * rh - MainFontSize) / 2;
+        page.ShowTextLeftAligned(curX, curY, x0, label, contractsLabel());
+        page.ShowTextLeftAligned(curX, curY, x0 + FlexColWidths[0], label, unitsLabel());
+    } else {
+        page.ShowTextLeftAligned(curX, curY, x0, t2 - 2 * rh + BaselineLift(MainFontFamily, false, MainFontSize),
+                                 contractsLabel() + QStringLiteral(", ") + unitsLabel());
+    }
+    SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
     qint32 cx = x0 + FlexColWidths[0] + FlexColWidths[1];
     for (size_t j = 0; j < SumColumns.size(); ++j) {
         const qint32 w = FlexColWidths[j + 2];
-        QString text;
-        if (SumColumns[j] == lsiLisatasuSum)
-            text = m_lisatasudNahtavad ? MoneyText(SumTotals[j]) : QString();
-        else
-            text = MakeMinsToTimeStr(static_cast<int>(SumTotals[j]), false);
-        if (!text.isEmpty())
-            page.ShowTextRightAligned(curX, curY, cx, j % 2 == 0 ? t2 : t2 - rh, w, text);
+        if (const QString text = TotalText(j); !text.isEmpty())
+            page.ShowTextRightAligned(curX, curY, cx, j % 2 == 0 ? t2 : t2 - rh, w - 2, text);
         cx += w;
     }
     page.EndTextObject();

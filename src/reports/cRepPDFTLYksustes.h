@@ -25,9 +25,13 @@ protected:
     int ExtraSteps() const override { return 1; }
     void InitRepData() override;
     qint32 CaptionColumnWidth() override;
-    int TotalsRows() const override { return 2; }
+    int TotalsRows() override;
+    QString TotalText(size_t column) const override;
     void DrawTotals(TPDFPageObject& page, qint32 x0, qint32 t2) override;
 
 private:
+    bool labelsBeside();
+    QString contractsLabel() const;
+    QString unitsLabel() const;
     bool m_lisatasudNahtavad = true;
 };

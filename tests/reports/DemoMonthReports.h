@@ -118,16 +118,18 @@ struct DemoMonthReports {
         return r;
     }
     // 32 of the first unit.
-    std::unique_ptr<TPDFAllyksuseTootunnidReport> YksuseTunnid(const TSumColumnsArray& sums) const
+    template <class R = TPDFAllyksuseTootunnidReport>
+    std::unique_ptr<R> YksuseTunnid(const TSumColumnsArray& sums) const
     {
-        auto r = OfTheMonth<TPDFAllyksuseTootunnidReport>(sums);
+        auto r = OfTheMonth<R>(sums);
         r->Allyksus = OPFService->Get<IBOAllyksus>(1);
         return r;
     }
     // 33.
-    std::unique_ptr<TPDFReportLepinguteTHYksustes> TunnidYksustes(const TSumColumnsArray& sums) const
+    template <class R = TPDFReportLepinguteTHYksustes>
+    std::unique_ptr<R> TunnidYksustes(const TSumColumnsArray& sums) const
     {
-        return OfTheMonth<TPDFReportLepinguteTHYksustes>(sums);
+        return OfTheMonth<R>(sums);
     }
     // 34 with the lines without analytics and each contract's sums.
     std::unique_ptr<TPDFTootundideAnalyytikaSummaReport> Analyytika(const TSumColumnsArray& sums) const
@@ -137,9 +139,10 @@ struct DemoMonthReports {
         return r;
     }
     // 37 over the month.
-    std::unique_ptr<TPDFPerioodiSummadReport> PerioodiSummad(const TSumColumnsArray& sums) const
+    template <class R = TPDFPerioodiSummadReport>
+    std::unique_ptr<R> PerioodiSummad(const TSumColumnsArray& sums) const
     {
-        auto r = std::make_unique<TPDFPerioodiSummadReport>();
+        auto r = std::make_unique<R>();
         r->Alates = encodeDate(Aasta, Kuu, 1);
         r->Kuni = encodeDate(Aasta, Kuu, daysInMonth(Aasta, Kuu));
         r->TLAndmed = Nimed;

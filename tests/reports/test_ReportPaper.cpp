@@ -90,6 +90,16 @@ protected:
 const QString LongTitle = QStringLiteral("Tööajakava kõigile üksustele, osakondadele ja projektidele koos puhkuste, "
                                          "haiguspäevade, lähetuste ja ületundidega ning kõigi summadega");
 
+// The sum reports under that title, as a unit's long name gives report 32.
+template <class R>
+struct UnderLongTitle : R {
+    QString Title() const override { return LongTitle; }
+};
+template <class R>
+struct BlocksUnderLongTitle : R {
+    QString TitleText() const override { return LongTitle + QStringLiteral(", "); }
+};
+
 TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
 {
     PDFTEST_SKIP_WITHOUT_METRICS();
@@ -214,6 +224,16 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
              return r;
          }},
         {"31 at the largest font under a long title", [&] { return largest(titled(m.Inforead(everyRow, inforead), LongTitle)); }},
+        {"32 at the largest font", [&] { return largest(m.YksuseTunnid(yksus)); }},
+        {"32 at the largest font under a long title", [&] { return largest(m.YksuseTunnid<UnderLongTitle<TPDFAllyksuseTootunnidReport>>(yksus)); }},
+        {"33 at the largest font", [&] { return largest(m.TunnidYksustes(yksustes)); }},
+        {"33 at the largest font under a long title", [&] {
+             return largest(m.TunnidYksustes<BlocksUnderLongTitle<TPDFReportLepinguteTHYksustes>>(yksustes));
+         }},
+        {"34 at the largest font", [&] { return largest(m.Analyytika(anal)); }},
+        {"37 at the largest font", [&] { return largest(m.PerioodiSummad(perioodi)); }},
+        {"37 at the largest font under a long title", [&] { return largest(m.PerioodiSummad<UnderLongTitle<TPDFPerioodiSummadReport>>(perioodi)); }},
+        {"38 at the largest font", [&] { return largest(m.Struktuur(struktuur)); }},
     };
     static const QRegularExpression refusal(QStringLiteral("ei mahu lehele: vaja on (\\d+) punkti, ruumi on (\\d+) punkti"));
     const QString pictures = qEnvironmentVariable("WEX_PDF_PNG_DIR");

@@ -118,8 +118,50 @@ void TPDFFlexTableReport::ShowTurnedCaption(TPDFPageObject& page, qint32 x, qint
 
 double TPDFFlexTableReport::CaptionWidth(const QString& caption)
 {
-    return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(caption)))
-         * 8 / 1000.0;
+    return HelveticaWidth(caption, 8);
+}
+
+QStringList TPDFFlexTableReport::ShowWrappedTitle(TPDFPageObject& page, qint32 x, qint32 top, qint32 width,
+                                                  const QString& title, const QString& under)
+{
+    const QStringList lines = WrapAtWords(title, 12, width);
+    page.BeginTextObject();
+    page.UseFont(ffHelvetica, false, false, 12);
+    page.SetCaretPos(x, top, 12);
+    for (const QString& line : lines)
+        page.ShowTextOnNextLine(line);
+    if (!under.isEmpty())
+        page.ShowTextOnNextLine(under);
+    page.EndTextObject();
+    return lines;
+}
+
+qint32 TPDFFlexTableReport::LinesRight(const QStringList& lines, qint32 size, qint32 x)
+{
+    double widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, HelveticaWidth(line, size));
+    return x + qint32(std::ceil(widest));
+}
+
+double TPDFFlexTableReport::HelveticaWidth(const QString& text, qint32 size)
+{
+    return double(StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(ffHelvetica, false, false), fb::toWin1252(text)))
+         * size / 1000.0;
+}
+
+QStringList TPDFFlexTableReport::WrapAtWords(const QString& text, qint32 size, qint32 width)
+{
+    QStringList lines;
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    while (!words.isEmpty()) {
+        qsizetype count = words.size();
+        while (count > 1 && HelveticaWidth(words.mid(0, count).join(u' '), size) > width)
+            --count;
+        lines << words.mid(0, count).join(u' ');
+        words.remove(0, count);
+    }
+    return lines;
 }
 
 qint32 TPDFFlexTableReport::TurnedCaptionHeight(const QString& caption, qint32 size, int degrees)

@@ -81,6 +81,17 @@ public:
     static qint32 TurnedCaptionPitch(qint32 size = 8, int degrees = 45);
     // The width of a caption in Helvetica 8, in points unrounded; measured without touching the measuring font.
     static double CaptionWidth(const QString& caption);
+    // The width of a text in Helvetica of the size, in points unrounded; the measuring font stays as it is.
+    static double HelveticaWidth(const QString& text, qint32 size);
+    // A title broken at its words into lines no wider than the width in Helvetica of the size; a single
+    // word wider than the width stands alone on its line.
+    static QStringList WrapAtWords(const QString& text, qint32 size, qint32 width);
+    // The title in Helvetica 12 wrapped at its words to the width, lines 12 apart from below top, and a
+    // line under it when given; returns the title's lines.
+    static QStringList ShowWrappedTitle(TPDFPageObject& page, qint32 x, qint32 top, qint32 width, const QString& title,
+                                        const QString& under = {});
+    // The right end of the widest of the lines in Helvetica of the size, from x, in whole points.
+    static qint32 LinesRight(const QStringList& lines, qint32 size, qint32 x);
 
     // How far over a row's bottom line a baseline stands so that the font's deepest descender ("g", "j", a
     // comma) keeps off the line: 2 points at the usual sizes, more at large ones.
