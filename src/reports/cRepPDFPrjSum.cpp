@@ -16,6 +16,9 @@
 
 namespace {
 
+// The hour columns' captions, in Helvetica of the main font's size.
+const QString HeaderCaptions[] = {QStringLiteral("Pä h"), QStringLiteral("Õh h"), QStringLiteral("Öö h"), QStringLiteral("Sum")};
+
 std::array<qint32, 3> omaMinutid(IBOProjekt* projekt, quint16 aasta, quint16 kuu)
 {
     const Ref<IPOOSummadByFilter> s = projekt->GetTootunnid(aasta, kuu, false);
@@ -124,8 +127,6 @@ void TPDFProjektideSummad::layOut()
     const qint32 ph = GetPageHeight(PaperSize, Orientation);
     // Rows tall enough for the marks of capitals (the Part's font size + 1 paints the line over them).
     const qint32 rh = TextRowHeight(MainFontFamily, false, MainFontSize);
-    // Widths in the font the measuring starts with, whatever the main font.
-    SetMeasuringFont(InitialMeasuringFamily, false, false, InitialMeasuringSize);
     const qint32 total = Totals[0] + Totals[1] + Totals[2];
     const QString totalTexts[] = {MinsToTimeStr(Totals[0], AjaFormaat, true), MinsToTimeStr(Totals[1], AjaFormaat, true),
                                   MinsToTimeStr(Totals[2], AjaFormaat, true), MinsToTimeStr(total, AjaFormaat, true)};
@@ -133,8 +134,10 @@ void TPDFProjektideSummad::layOut()
     qint32 sumWidths = 0;
     for (int c = 1; c <= 4; ++c) {
         // A few points around the widest text keep it off the column's lines; the totals stand in the same
-        // columns.
-        qint32 widest = GetTextWidth(QStringLiteral("00:00")) + 5;
+        // columns, the caption over them. Figures are measured in the font they print in.
+        qint32 widest = GetTextWidth(HeaderCaptions[c - 1], ffHelvetica, false, false, MainFontSize) + 3;
+        SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
+        widest = std::max(widest, GetTextWidth(QStringLiteral("00:00")) + 5);
         for (const TProjektiRida& row : ProjectRows)
             widest = std::max(widest, GetTextWidth(row.Tekstid[size_t(c - 1)]) + 3);
         widest = std::max(widest, GetTextWidth(totalTexts[c - 1]) + 3);
@@ -162,9 +165,11 @@ void TPDFProjektideSummad::layOut()
         return;
     }
 
-    y -= 15;
+    // The captions 15 points under the title, lower where their capitals' marks would reach it.
+    y -= std::max<qint32>(15, 3 + TextAscent(ffHelvetica, false, MainFontSize));
     drawHeader(*page, m_x0, y);
     const qint32 top = y + 6 - rh;
+    const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
     const int rows = int(ProjectRows.size());
     int first = 0;
     while (first < rows) {
@@ -172,9 +177,14 @@ void TPDFProjektideSummad::layOut()
         int onPage = 0;
         while (first + onPage < rows && (onPage == 0 || top + 1 - (onPage + 1) * rh >= bottom))
             ++onPage;
+        // The totals' two lines under the last row stay on its page: the last rows go over to the next one
+        // with them where they would not.
+        if (first + onPage == rows)
+            while (onPage > 1 && top - 1 - (onPage + 2) * rh < bottom)
+                --onPage;
         drawRows(*page, m_x0, top, first, onPage);
         if (first + onPage == rows) {
-            const qint32 b = top + 1 - (onPage + 1) * rh;
+            const qint32 b = top + lift - 1 - (onPage + 1) * rh;
             page->BeginTextObject();
             page->SetFont(MainFontFamily, false, false, MainFontSize);
             qint32 cx = 0, cy = 0;
@@ -201,9 +211,8 @@ void TPDFProjektideSummad::drawHeader(TPDFPageObject& page, qint32 x, qint32 y)
     page.SetCaretPos(x, y, 0);
     qint32 cx = x, cy = y;
     qint32 left = x + FlexColWidths[0];
-    const QString captions[] = {QStringLiteral("Pä h"), QStringLiteral("Õh h"), QStringLiteral("Öö h"), QStringLiteral("Sum")};
     for (int c = 1; c <= 4; ++c) {
-        page.ShowTextLeftAligned(cx, cy, left, y - 1, captions[c - 1]);
+        page.ShowTextLeftAligned(cx, cy, left, y - 1, HeaderCaptions[c - 1]);
         left += FlexColWidths[size_t(c)];
     }
     page.EndTextObject();
@@ -212,16 +221,17 @@ void TPDFProjektideSummad::drawHeader(TPDFPageObject& page, qint32 x, qint32 y)
 void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, int first, int count)
 {
     const qint32 rh = TextRowHeight(MainFontFamily, false, MainFontSize);
-    // Baselines two points over the row's line: descenders and commas stay off it.
-    // The project texts are cut at the first hour column.
-    page.BeginClip(x, top - count * rh, FlexColWidths[0], count * rh);
+    // Baselines over the row's line by the font's deepest descender: descenders and commas stay off it.
+    const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
+    // The project texts are cut a point before the first hour column's line.
+    page.BeginClip(x, top - count * rh, FlexColWidths[0] - 1, count * rh);
     page.BeginTextObject();
     page.SetFont(MainFontFamily, false, false, MainFontSize);
     qint32 cx = 0, cy = 0;
     page.SetCaretPos(0, 0, 0);
     for (int r = 0; r < count; ++r) {
         const TProjektiRida& row = ProjectRows[size_t(first + r)];
-        page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (row.Tase - 1), top + 2 - (r + 1) * rh, row.Kirjeldus);
+        page.ShowTextLeftAligned(cx, cy, x + 2 + 25 * (row.Tase - 1), top + lift - (r + 1) * rh, row.Kirjeldus);
     }
     page.EndTextObject();
     page.EndClip();
@@ -234,7 +244,7 @@ void TPDFProjektideSummad::drawRows(TPDFPageObject& page, qint32 x, qint32 top, 
         const TProjektiRida& row = ProjectRows[size_t(first + r)];
         qint32 left = x + FlexColWidths[0];
         for (int c = 1; c <= 4; ++c) {
-            page.ShowTextRightAligned(cx, cy, left, top + 2 - (r + 1) * rh, FlexColWidths[size_t(c)] - 1, row.Tekstid[size_t(c - 1)]);
+            page.ShowTextRightAligned(cx, cy, left, top + lift - (r + 1) * rh, FlexColWidths[size_t(c)] - 1, row.Tekstid[size_t(c - 1)]);
             left += FlexColWidths[size_t(c)];
         }
     }

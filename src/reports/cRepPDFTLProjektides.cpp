@@ -7,6 +7,7 @@
 #include "opf/Progressor.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/cPDFReportObjects.h"
+#include "reports/pdf/cPDFTableReports.h"
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "schedule/TootasRegistrites.h"
@@ -206,9 +207,12 @@ bool TPDFToolepingProjektides::LayOut()
         const TPDFMargins np = NPMargins;
         m_m = {mm(std::max(Margins.Left, np.Left)), mm(std::max(Margins.Top, np.Top)),
                mm(std::max(Margins.Right, np.Right)), mm(std::max(Margins.Bottom, np.Bottom))};
-        m_h = MainFontSize + 2;
+        // Rows as tall as the capitals' marks over the baseline and the deepest descender under it: the
+        // table's texts print in Helvetica of the main size, and are measured in it.
+        m_lift = TPDFFlexTableReport::BaselineLift(ffHelvetica, false, MainFontSize);
+        m_h = TPDFFlexTableReport::TextRowHeight(ffHelvetica, false, MainFontSize);
         m_tableWidth = m_pw - m_m.Left - m_m.Right;
-        setHourColumns(GetTextWidth(QStringLiteral("000:00"), MainFontFamily, false, false, MainFontSize) + 5);
+        setHourColumns(GetTextWidth(QStringLiteral("000:00"), ffHelvetica, false, false, MainFontSize) + 5);
 
         m_pageNo = 0;
         TPDFPageObject* page = &newPage(nullptr);
@@ -253,7 +257,7 @@ bool TPDFToolepingProjektides::LayOut()
             placeBlock(page, height, QStringLiteral("Plokk \"Projektide summad\""));
             // As wide as the widest figure printed, two points clear of each line: the totals, which every
             // row's figures add up to, can be wider than "00000:00".
-            qint32 widest = GetTextWidth(QStringLiteral("00000:00"), MainFontFamily, false, false, MainFontSize);
+            qint32 widest = GetTextWidth(QStringLiteral("00000:00"), ffHelvetica, false, false, MainFontSize);
             for (size_t g = 0; g < 2; ++g)
                 widest = std::max(widest, GetTextWidth(MakeMinsToTimeStr(m_grand.Summad[g * 3] + m_grand.Summad[g * 3 + 1] +
                                                                              m_grand.Summad[g * 3 + 2],
@@ -296,8 +300,8 @@ void TPDFToolepingProjektides::DrawTableHeader(TPDFPageObject& page, qint32 x, I
 {
     const qint32 h = m_h;
     const QString title = leping ? GetToolepinguDescription(leping, m_columns) : QStringLiteral("Projektide summad");
-    // A long title is cut at the table's right edge.
-    page.BeginClip(x, y - 2, m_tableWidth, h);
+    // A long title is cut a point before the table's right edge.
+    page.BeginClip(x, y - m_lift, m_tableWidth - 1, h);
     page.BeginTextObject();
     page.UseFont(ffHelvetica, false, false, MainFontSize);
     page.SetCaretPos(x, y, 0);
@@ -323,11 +327,11 @@ void TPDFToolepingProjektides::DrawTableHeader(TPDFPageObject& page, qint32 x, I
     page.EndTextObject();
 
     const qint32 right = x + m_tableWidth;
-    page.AddToContent("1 w\r\n" + n(x) + ' ' + n(y - 2 - 2 * h) + ' ' + n(m_tableWidth) + ' ' + n(2 * h) + " re\r\n");
-    line(page, m_hoursLeft, y - h - 2, right, y - h - 2);
+    page.AddToContent("1 w\r\n" + n(x) + ' ' + n(y - m_lift - 2 * h) + ' ' + n(m_tableWidth) + ' ' + n(2 * h) + " re\r\n");
+    line(page, m_hoursLeft, y - h - m_lift, right, y - h - m_lift);
     for (int c = 0; c < 4 * groups; ++c) {
         const qint32 cxl = m_hoursLeft + c * m_w;
-        line(page, cxl, c % 4 == 0 ? y - 2 : y - h - 2, cxl, y - 2 * h - 2);
+        line(page, cxl, c % 4 == 0 ? y - m_lift : y - h - m_lift, cxl, y - 2 * h - m_lift);
     }
     page.AddToContent("S\r\n");
 }
@@ -351,9 +355,9 @@ void TPDFToolepingProjektides::DrawTableData(TPDFPageObject& page, qint32 x, TLe
         return !AinultPeaprojektid;
     });
 
-    // Names are cut at the hour columns.
-    const qint32 lowest = y - qint32(rows.size() - 1) * h - 2 - (SumRow ? h : 0);
-    page.BeginClip(x, lowest, m_hoursLeft - x, y + h - lowest);
+    // Names are cut a point before the hour columns' line.
+    const qint32 lowest = y - qint32(rows.size() - 1) * h - m_lift - (SumRow ? h : 0);
+    page.BeginClip(x, lowest, m_hoursLeft - x - 1, y + h - lowest);
     page.BeginTextObject();
     page.UseFont(ffHelvetica, false, false, MainFontSize);
     qint32 cx = 0, cy = 0;
@@ -396,7 +400,7 @@ void TPDFToolepingProjektides::DrawTableData(TPDFPageObject& page, qint32 x, TLe
     const qint32 right = x + m_tableWidth;
     const int lines = int(rows.size()) + (SumRow ? 1 : 0);
     for (int r = 0; r < lines; ++r)
-        line(page, x, y - r * h - 2, right, y - r * h - 2);
+        line(page, x, y - r * h - m_lift, right, y - r * h - m_lift);
     const qint32 top = y + 3 * h - 2 * h;  // the header's second row
     for (const qint32 vx : {x, right})
         line(page, vx, top, vx, lowest);

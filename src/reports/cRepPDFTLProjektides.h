@@ -70,6 +70,8 @@ private:
     qint32 m_pw = 0, m_ph = 0;
     TPDFMargins m_m;
     qint32 m_w = 0, m_h = 0, m_tableWidth = 0, m_hoursLeft = 0;
+    // How far a row's baseline stands over its line.
+    qint32 m_lift = 2;
     qint32 m_y = 0;
     int m_pageNo = 0;
 };

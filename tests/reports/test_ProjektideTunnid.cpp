@@ -11,6 +11,7 @@
 #include "schedule/CachedCalcKuuGraafik.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
+#include "PdfLayoutCheck.h"
 #include "PdfTestTools.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +377,30 @@ TEST_F(ProjektideTunnid, ProjectsSumsEmptyListAndRowsOverSeveralPages)
     const pdftest::ReadBack back = pdftest::writeAndReadBack(*r);
     EXPECT_EQ(r->Pages().GetCount(), 3);
     EXPECT_EQ(back.raw.count(" re\r\nS\r\n"), 3);
+}
+
+TEST_F(ProjektideTunnid, ProjectsSumsStayInsideThePrintedAreaAtEveryFontAndPageBreak)
+{
+    PDFTEST_SKIP_WITHOUT_METRICS();
+    // The printer prints inside the margins: wherever the page breaks the rows, no figure, total or caption
+    // leaves them, and none runs over a column's line or another text (down to pages of a row and the
+    // totals' two lines at the largest font).
+    for (const qint32 size : {8, 20})
+        for (qint32 topMm = 150; topMm <= 240; topMm += 3) {
+            SCOPED_TRACE("font " + std::to_string(size) + ", top margin " + std::to_string(topMm) + " mm");
+            auto r = report39({s_pa.get(), s_pc.get()});
+            r->AinultPeaprojektid = false;
+            r->MainFontSize = size;
+            r->SetNonPrintableMargins(10, 10, 10, 10);
+            r->SetMargins(10, topMm, 10, 10);
+            QTemporaryDir dir;
+            r->SaveToFile(dir.filePath(QStringLiteral("t.pdf")));
+            ASSERT_GT(r->Pages().GetCount(), 0);
+            const QStringList outside = pdflayout::outsideCropBox(*r);
+            EXPECT_TRUE(outside.isEmpty()) << outside.join(u'\n').toStdString();
+            const QStringList found = pdflayout::overlaps(*r, 0.05, {}, 0.5);
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        }
 }
 
 TEST_F(ProjektideTunnid, ProgressNamesEachStepAndACancelWritesNothing)

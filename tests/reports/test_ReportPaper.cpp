@@ -234,6 +234,19 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         {"37 at the largest font", [&] { return largest(m.PerioodiSummad(perioodi)); }},
         {"37 at the largest font under a long title", [&] { return largest(m.PerioodiSummad<UnderLongTitle<TPDFPerioodiSummadReport>>(perioodi)); }},
         {"38 at the largest font", [&] { return largest(m.Struktuur(struktuur)); }},
+        {"20 at the largest font: the hours do not fit", [&] { return largest(m.Projektides()); }, false},
+        {"20 at the largest font on A3 landscape", [&] {
+             auto r = largest(m.Projektides());
+             r->PaperSize = psA3;
+             r->Orientation = poLandscape;
+             return r;
+         }},
+        {"39 at the largest font", [&] { return largest(m.ProjektideSummad(true)); }},
+        {"39 at the largest font on A4 portrait", [&] {
+             auto r = largest(m.ProjektideSummad(true));
+             r->Orientation = poPortrait;
+             return r;
+         }},
     };
     static const QRegularExpression refusal(QStringLiteral("ei mahu lehele: vaja on (\\d+) punkti, ruumi on (\\d+) punkti"));
     const QString pictures = qEnvironmentVariable("WEX_PDF_PNG_DIR");
