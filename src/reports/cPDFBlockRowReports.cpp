@@ -91,9 +91,12 @@ bool TPDFBlockRowReport::LayOut()
         }
         const qint32 printable = PrintableWidth(pw);
         const qint32 overhang = TurnedCaptionsOverhang(captioned);
-        TLayoutGuard::RequireRoom(GetFlexColWidth(2, sums + 1) + overhang + 20, printable, QStringLiteral("Summade veerud"));
         // The captions' column and the contracts' share what the sums leave: a long caption is cut at its
-        // column rather than pushing the contracts off the page.
+        // column rather than pushing the contracts off the page; each keeps the room a name reads in (the
+        // captions' column less where its captions are shorter).
+        const qint32 least = LeastNamesWidth(MainFontFamily, MainFontSize);
+        TLayoutGuard::RequireRoom(GetFlexColWidth(2, sums + 1) + overhang + least + std::min(FlexColWidths[1], least), printable,
+                                  QStringLiteral("Summade veerud"));
         const qint32 left = printable - GetFlexColWidth(2, sums + 1) - overhang;
         FlexColWidths[1] = std::min(FlexColWidths[1], left / 2);
         FlexColWidths[0] = left - FlexColWidths[1];

@@ -97,11 +97,12 @@ void TPDFSumTableReport::InitRepData()
         FlexColWidths[1 + s] = widest + 4;
         sumWidths += widest + 4;
     }
-    // Column 0 takes what the sums and their captions' reach past the last one leave; a sliver under a few
-    // points would print nothing readable.
+    // Column 0 takes what the sums and their captions' reach past the last one leave; narrower than a name
+    // reads in, it would print nothing of use.
     const qint32 printable = PrintableWidth(GetPageWidth(PaperSize, Orientation));
     const qint32 overhang = TurnedCaptionsOverhang(captionedSums());
-    TLayoutGuard::RequireRoom(sumWidths + overhang + 10, printable, QStringLiteral("Summaveerud"));
+    TLayoutGuard::RequireRoom(sumWidths + overhang + LeastNamesWidth(MainFontFamily, MainFontSize), printable,
+                              QStringLiteral("Summaveerud"));
     FlexColWidths[0] = printable - sumWidths - overhang;
 }
 

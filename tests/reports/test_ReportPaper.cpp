@@ -83,6 +83,12 @@ protected:
         return r;
     }
 
+    static std::unique_ptr<TBasePDFReport> landscape(std::unique_ptr<TBasePDFReport> r)
+    {
+        r->Orientation = poLandscape;
+        return r;
+    }
+
     ModalWatchdog watchdog;
 };
 
@@ -226,14 +232,22 @@ TEST_F(ReportsOnPaper, EveryTableReportWithEverySumStaysOnThePaperOrRefuses)
         {"31 at the largest font under a long title", [&] { return largest(titled(m.Inforead(everyRow, inforead), LongTitle)); }},
         {"32 at the largest font", [&] { return largest(m.YksuseTunnid(yksus)); }},
         {"32 at the largest font under a long title", [&] { return largest(m.YksuseTunnid<UnderLongTitle<TPDFAllyksuseTootunnidReport>>(yksus)); }},
-        {"33 at the largest font", [&] { return largest(m.TunnidYksustes(yksustes)); }},
+        // On A4 portrait at the largest font every sum leaves the names too little room to read: the choice
+        // refuses; on A4 landscape it prints.
+        {"33 at the largest font on A4 portrait: the names do not fit", [&] { return largest(m.TunnidYksustes(yksustes)); }, false},
+        {"33 at the largest font", [&] { return landscape(largest(m.TunnidYksustes(yksustes))); }},
         {"33 at the largest font under a long title", [&] {
-             return largest(m.TunnidYksustes<BlocksUnderLongTitle<TPDFReportLepinguteTHYksustes>>(yksustes));
+             return landscape(largest(m.TunnidYksustes<BlocksUnderLongTitle<TPDFReportLepinguteTHYksustes>>(yksustes)));
          }},
-        {"34 at the largest font", [&] { return largest(m.Analyytika(anal)); }},
-        {"37 at the largest font", [&] { return largest(m.PerioodiSummad(perioodi)); }},
-        {"37 at the largest font under a long title", [&] { return largest(m.PerioodiSummad<UnderLongTitle<TPDFPerioodiSummadReport>>(perioodi)); }},
-        {"38 at the largest font", [&] { return largest(m.Struktuur(struktuur)); }},
+        {"34 at the largest font on A4 portrait: the names do not fit", [&] { return largest(m.Analyytika(anal)); }, false},
+        {"34 at the largest font", [&] { return landscape(largest(m.Analyytika(anal))); }},
+        {"37 at the largest font on A4 portrait: the names do not fit", [&] { return largest(m.PerioodiSummad(perioodi)); }, false},
+        {"37 at the largest font", [&] { return landscape(largest(m.PerioodiSummad(perioodi))); }},
+        {"37 at the largest font under a long title", [&] {
+             return landscape(largest(m.PerioodiSummad<UnderLongTitle<TPDFPerioodiSummadReport>>(perioodi)));
+         }},
+        {"38 at the largest font on A4 portrait: the names do not fit", [&] { return largest(m.Struktuur(struktuur)); }, false},
+        {"38 at the largest font", [&] { return landscape(largest(m.Struktuur(struktuur))); }},
         {"20 at the largest font: the hours do not fit", [&] { return largest(m.Projektides()); }, false},
         {"20 at the largest font on A3 landscape", [&] {
              auto r = largest(m.Projektides());

@@ -150,6 +150,12 @@ double TPDFFlexTableReport::HelveticaWidth(const QString& text, qint32 size)
          * size / 1000.0;
 }
 
+qint32 TPDFFlexTableReport::LeastNamesWidth(TPDFFontFamily family, qint32 size)
+{
+    const double n = StandardFontMetrics::TextWidth(StandardFontMetrics::Widths(family, false, false), QByteArrayLiteral("nnnnnnnnnn"));
+    return qint32(std::ceil(n * size / 1000.0)) + 4;
+}
+
 QStringList TPDFFlexTableReport::WrapAtWords(const QString& text, qint32 size, qint32 width)
 {
     QStringList lines;

@@ -105,6 +105,9 @@ public:
     // The distance of lines of text without a line between them, so that one's descenders keep off the
     // next one's marks.
     static qint32 TextLinePitch(TPDFFontFamily family, bool bold, qint32 size);
+    // The least width of a column of names in the font: about ten characters, so that a name reads.
+    // Narrower, such a column prints a code's first digits and no name, and the table counts as not fitting.
+    static qint32 LeastNamesWidth(TPDFFontFamily family, qint32 size);
 
     // The edges of what a page prints: the paper's less the larger of the print margin and the printer's
     // non-printable margin of that side, in points.
