@@ -29,19 +29,27 @@ QByteArray frame(Kind kind, const T&... values)
     return bytes;
 }
 
-// The next whole frame's body read from position pos of buffer, pos moved past it; false while the frame is
-// incomplete. A frame over maxFrame sets broken. Many small frames read off a large buffer move none of it.
-inline bool takeFrame(const QByteArray& buffer, qsizetype& pos, QByteArray& body, bool& broken, quint32 maxFrame)
+// The length of the whole frame whose body starts 4 bytes after position pos of buffer; false while that frame
+// is incomplete. A frame over maxFrame sets broken.
+inline bool frameAt(const QByteArray& buffer, qsizetype pos, quint32& n, bool& broken, quint32 maxFrame)
 {
     if (buffer.size() - pos < 4)
         return false;
     const auto* p = reinterpret_cast<const uchar*>(buffer.constData() + pos);
-    const quint32 n = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+    n = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
     if (n == 0 || n > maxFrame) {
         broken = true;
         return false;
     }
-    if (quint64(buffer.size() - pos) < 4ull + n)
+    return quint64(buffer.size() - pos) >= 4ull + n;
+}
+
+// The next whole frame's body read from position pos of buffer, pos moved past it; false while the frame is
+// incomplete. A frame over maxFrame sets broken. Many small frames read off a large buffer move none of it.
+inline bool takeFrame(const QByteArray& buffer, qsizetype& pos, QByteArray& body, bool& broken, quint32 maxFrame)
+{
+    quint32 n = 0;
+    if (!frameAt(buffer, pos, n, broken, maxFrame))
         return false;
     body = buffer.mid(pos + 4, n);
     pos += 4 + qsizetype(n);

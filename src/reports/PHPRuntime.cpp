@@ -23,6 +23,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPHP, "wex.reports.php")
@@ -132,6 +133,35 @@ struct Pipes {
     }
 };
 
+// How often the run's watch looks at the clock (the deadline, "Katkesta", the run folder, the progress), and the
+// tick that wakes its wait to look: a timer of its own, so that the wait for a frame arms none.
+constexpr qint64 WatchMs = 100;
+constexpr qint64 TickMs = 20;
+
+struct WatchTimer {
+    int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    WatchTimer()
+    {
+        const itimerspec every{{0, TickMs * 1000000}, {0, TickMs * 1000000}};
+        if (fd >= 0 && ::timerfd_settime(fd, 0, &every, nullptr) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~WatchTimer()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    WatchTimer(const WatchTimer&) = delete;
+    WatchTimer& operator=(const WatchTimer&) = delete;
+    void take() const
+    {
+        quint64 expired = 0;
+        [[maybe_unused]] const ssize_t n = ::read(fd, &expired, sizeof expired);
+    }
+};
+
 // While a run writes into the pipe of a child that may have gone, this thread's SIGPIPE is blocked: the write
 // fails with EPIPE instead of ending the program; one that came meanwhile is taken back before the mask goes.
 class SigPipeBlocked {
@@ -159,20 +189,19 @@ private:
     sigset_t m_pipe, m_before;
 };
 
-// Reads what the non-blocking fd holds into buffer (at most cap bytes kept; the rest read and dropped); false at
-// its end.
+// Reads what the non-blocking fd holds onto the end of buffer (at most cap bytes kept; the rest read and
+// dropped); false at its end.
 bool drain(int fd, QByteArray& buffer, qsizetype cap = -1)
 {
-    char chunk[65536];
+    constexpr qsizetype Chunk = 65536;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const qsizetype had = buffer.size();
+        buffer.resize(had + Chunk);
+        const ssize_t n = ::read(fd, buffer.data() + had, size_t(Chunk));
+        buffer.resize(had + std::max<qsizetype>(0, cap < 0 ? n : std::min<qsizetype>(n, cap - had)));
         if (n > 0) {
-            if (cap < 0)
-                buffer.append(chunk, n);
-            else if (buffer.size() < cap)
-                buffer.append(chunk, std::min<qsizetype>(n, cap - buffer.size()));
             // A read that did not fill the chunk took what there was: the next poll says when there is more.
-            if (n < qsizetype(sizeof chunk))
+            if (n < Chunk)
                 return true;
             continue;
         }
@@ -346,19 +375,25 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     pipes.closeChildEnds();
     const SigPipeBlocked sigPipeBlocked;
     // What the program has for the child and the child has not read yet.
+    // The frames are written onto its end, and go in one write (a callback's answer whole, the usual case, leaves
+    // it empty with its room kept for the next).
     QByteArray toChild = phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
                                        run.memoryLimit, run.folderLimit);
-    auto send = [&](const QByteArray& frame) {
-        toChild += frame;
-        while (!toChild.isEmpty()) {
-            const ssize_t n = ::write(pipes.toChild[1], toChild.constData(), size_t(toChild.size()));
+    qsizetype sent = 0;  // what of toChild the child has
+    auto send = [&] {
+        while (sent < toChild.size()) {
+            const ssize_t n = ::write(pipes.toChild[1], toChild.constData() + sent, size_t(toChild.size() - sent));
             if (n > 0)
-                toChild.remove(0, n);
+                sent += n;
             else if (!(n < 0 && errno == EINTR))
                 break;  // full (the rest goes when the pipe has room) or the child gone
         }
+        if (sent == toChild.size()) {
+            toChild.resize(0);
+            sent = 0;
+        }
     };
-    send({});
+    send();
 
     Result result;
     QByteArray buffer;
@@ -424,22 +459,23 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     };
     bool ended = false;
     bool outOpen = true, errOpen = true;
+    // A tick every TickMs wakes the wait, which has no timeout of its own (a callback's wait arms no timer).
+    const WatchTimer ticks;
     while (!ended) {
-        pollfd fds[3] = {{pipes.fromChild[0], POLLIN, 0}, {errOpen ? pipes.errors[0] : -1, POLLIN, 0},
-                         {toChild.isEmpty() ? -1 : pipes.toChild[1], POLLOUT, 0}};
-        const qint64 untilWatch = std::max<qint64>(0, 100 - (clock.elapsed() - lastWatch));
-        ::poll(fds, 3, int(std::min<qint64>(untilWatch, 20)));
+        pollfd fds[4] = {{pipes.fromChild[0], POLLIN, 0}, {errOpen ? pipes.errors[0] : -1, POLLIN, 0},
+                         {toChild.isEmpty() ? -1 : pipes.toChild[1], POLLOUT, 0}, {ticks.fd, POLLIN, 0}};
+        ::poll(fds, 4, ticks.fd >= 0 ? -1 : int(TickMs));
+        if (fds[3].revents)
+            ticks.take();
         if (fds[1].revents)
             errOpen = drain(pipes.errors[0], stderrKept, StderrKept);
         if (fds[2].revents)
-            send({});
+            send();
         if (fds[0].revents)
             outOpen = drain(pipes.fromChild[0], buffer);
-        QByteArray body;
-        while (!ended && !broken && phprun::takeFrame(buffer, read, body, broken)) {
+        phprun::Reader in(nullptr, 0);
+        while (!ended && !broken && phprun::takeFrame(buffer, read, in, broken)) {
             anyFrame = true;
-            QDataStream in(body);
-            in.setVersion(QDataStream::Qt_6_0);
             quint8 kind = 0;
             in >> kind;
             switch (phprun::Frame(kind)) {
@@ -458,10 +494,16 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 qint32 fn = 0;
                 QList<phprun::Value> wire;
                 in >> fn >> wire;
+                if (!in.ok()) {
+                    broken = true;
+                    break;
+                }
                 std::vector<TPHPValue> args;
+                args.reserve(size_t(wire.size()));
                 for (const phprun::Value& v : wire)
                     args.push_back(fromWire(v));
-                send(phprun::frame(phprun::Frame::Answer, answer(run, fn, args)));
+                phprun::appendFrame(toChild, phprun::Frame::Answer, answer(run, fn, args));
+                send();
                 ++result.crossings;
                 break;
             }
@@ -487,20 +529,31 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                     broken = true;
                     break;
                 }
-                QList<phprun::Value> answers;
+                // The answers go straight into the frame, their count first.
+                quint32 count = 0;
+                for (const qint32 f : functions) {
+                    phprun::blockItems(f, first, last);
+                    count += quint32(rows * (last - first + 1));
+                }
+                const qsizetype start = phprun::beginFrame(toChild, phprun::Frame::Answers);
+                phprun::Writer answers(toChild);
+                answers << count;
                 qsizetype room = phprun::MaxAnswers;
+                std::vector<TPHPValue> args;
                 for (const qint32 f : functions) {
                     phprun::blockItems(f, first, last);
                     for (qint64 r = row; r < row + rows; ++r)
                         for (qint64 k = first; k <= last; ++k) {
-                            std::vector<TPHPValue> args{TPHPValue::integer(r)};
+                            args.assign({TPHPValue::integer(r)});
                             if (f != wexRowItemAsArray)
                                 args.push_back(TPHPValue::integer(k));
-                            answers << answer(run, f, args, room);
-                            room -= answers.back().s.size();
+                            const phprun::Value v = answer(run, f, args, room);
+                            room -= v.s.size();
+                            answers << v;
                         }
                 }
-                send(phprun::frame(phprun::Frame::Answers, answers));
+                phprun::endFrame(toChild, start);
+                send();
                 ++result.crossings;
                 break;
             }
@@ -520,9 +573,9 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 break;
             default: broken = true; break;
             }
-            if (in.status() != QDataStream::Ok)
+            if (!in.ok())
                 broken = true;
-            if (!ended && clock.elapsed() - lastWatch >= 100 && !watch())
+            if (!ended && clock.elapsed() - lastWatch >= WatchMs && !watch())
                 ended = true;
         }
         // What the frames took goes, once a read: the rest is kept for the next.
@@ -537,7 +590,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
         // The child has closed its end: it has gone (what it wrote has been read).
         if (!outOpen)
             break;
-        if (clock.elapsed() - lastWatch >= 100 && !watch())
+        if (clock.elapsed() - lastWatch >= WatchMs && !watch())
             ended = true;
     }
     if (process.state() != QProcess::NotRunning && !process.waitForFinished(ended || broken || done ? 0 : 2000)) {

@@ -1152,10 +1152,13 @@ TEST_F(HTMLReports, KatkestaEndsASlowParameterDefault)
 
 // A second run asked for while one is going (from a window the first keeps alive) is refused, not awaited.
 // A stream between the two that is no frames (the helper's, or the program's as the helper tells it) ends the
-// run with its own message, not a crash's.
+// run with its own message, not a crash's; so does a frame whose list says more items than its bytes hold (a
+// call's arguments, a block's functions), which the program takes no room for.
 TEST(PHPRuntime, ABrokenStreamSaysSo)
 {
-    for (const char* helper : {"printf '\\377\\377\\377\\377broken'", "exit 4"}) {
+    for (const char* helper : {"printf '\\377\\377\\377\\377broken'", "exit 4",
+                               "printf '\\000\\000\\000\\011C\\000\\000\\000\\000\\177\\377\\377\\377'",
+                               "printf '\\000\\000\\000\\021B\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\001\\177\\377\\377\\377'"}) {
         SCOPED_TRACE(helper);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("helper.sh"));

@@ -1,12 +1,16 @@
 #pragma once
 // The frames between the program and wex-phprun, the child that runs one template: a length (4 bytes,
-// big-endian) and a QDataStream body that begins with the frame's kind. The program writes to the child's
-// standard input, the child to its standard output (moved away from fd 1 before any template code runs).
+// big-endian) and a body that begins with the frame's kind. The program writes to the child's standard input,
+// the child to its standard output (moved away from fd 1 before any template code runs).
 
 #include "opf/FrameStream.h"
 #include "reports/php/PHPPluginApi.h"
 
 #include <QList>
+#include <QtEndian>
+
+#include <cstring>
+#include <type_traits>
 
 namespace phprun {
 
@@ -49,8 +53,106 @@ struct Value {
     QByteArray s;
 };
 
-inline QDataStream& operator<<(QDataStream& out, const Value& v) { return out << v.kind << v.i << v.s; }
-inline QDataStream& operator>>(QDataStream& in, Value& v) { return in >> v.kind >> v.i >> v.s; }
+// A body's values written in place at the end of a buffer, and read off it in place: a callback crosses twice
+// a call, and a stream over a device would cost more than the call. The bytes are QDataStream's for these types:
+// big-endian integers, a byte array as its 32-bit length (all ones: null) and its bytes, a list as its 32-bit
+// count and its items.
+class Writer {
+public:
+    explicit Writer(QByteArray& out) : m_out(out) {}
+    template <typename T>
+        requires std::is_integral_v<T>
+    Writer& operator<<(T v)
+    {
+        const T big = qToBigEndian(v);
+        m_out.append(reinterpret_cast<const char*>(&big), sizeof big);
+        return *this;
+    }
+    Writer& operator<<(const QByteArray& bytes)
+    {
+        if (bytes.isNull())
+            return *this << quint32(0xffffffffu);
+        *this << quint32(bytes.size());
+        m_out.append(bytes);
+        return *this;
+    }
+    template <typename T>
+    Writer& operator<<(const QList<T>& list)
+    {
+        *this << quint32(list.size());
+        for (const T& item : list)
+            *this << item;
+        return *this;
+    }
+    Writer& operator<<(const Value& v) { return *this << v.kind << v.i << v.s; }
+
+private:
+    QByteArray& m_out;
+};
+
+// What Writer wrote; a value past the end, or a count the bytes cannot hold, leaves it not ok.
+class Reader {
+public:
+    Reader(const char* bytes, qsizetype size) : m_p(bytes), m_end(bytes + size) {}
+    bool ok() const { return m_ok; }
+    template <typename T>
+        requires std::is_integral_v<T>
+    Reader& operator>>(T& v)
+    {
+        v = 0;
+        if (!take(sizeof v))
+            return *this;
+        v = qFromBigEndian<T>(m_p - sizeof v);
+        return *this;
+    }
+    Reader& operator>>(QByteArray& bytes)
+    {
+        bytes.clear();
+        quint32 n = 0;
+        *this >> n;
+        if (!m_ok || n == 0xffffffffu)
+            return *this;
+        if (take(n))
+            bytes = QByteArray(m_p - n, qsizetype(n));
+        return *this;
+    }
+    template <typename T>
+    Reader& operator>>(QList<T>& list)
+    {
+        list.clear();
+        quint32 n = 0;
+        *this >> n;
+        // Every item takes a byte at least: a count past the bytes left is no list.
+        if (!m_ok || n > quint64(m_end - m_p)) {
+            m_ok = false;
+            return *this;
+        }
+        if (n == 0)
+            return *this;  // no room taken for none
+        list.resize(qsizetype(n));
+        for (T& item : list)
+            *this >> item;
+        if (!m_ok)
+            list.clear();
+        return *this;
+    }
+    Reader& operator>>(Value& v) { return *this >> v.kind >> v.i >> v.s; }
+
+private:
+    bool take(quint64 n)
+    {
+        if (!m_ok || n > quint64(m_end - m_p)) {
+            m_ok = false;
+            m_p = m_end;
+            return false;
+        }
+        m_p += n;
+        return true;
+    }
+    const char* m_p;
+    const char* m_end;
+    bool m_ok = true;
+};
 
 // Frames larger than this are a broken stream.
 constexpr quint32 MaxFrame = 64u * 1024 * 1024;
@@ -72,20 +174,49 @@ constexpr qint32 MaxSteps = 1000000;
 // A template's progress steps wait for its next crossing, at most this long.
 constexpr qint64 StepsDelayMs = 100;
 
+// A frame begun at the end of out: its length's room and its kind; the values follow through a Writer, then
+// endFrame(out, start) with what this gave.
+inline qsizetype beginFrame(QByteArray& out, Frame kind)
+{
+    const qsizetype start = out.size();
+    out.append(4, '\0');
+    Writer(out) << quint8(kind);
+    return start;
+}
+
+inline void endFrame(QByteArray& out, qsizetype start)
+{
+    qToBigEndian(quint32(out.size() - start - 4), out.data() + start);
+}
+
+// One frame appended to out: its length, its kind and the values, in one buffer a single write can take.
+template <typename... T>
+void appendFrame(QByteArray& out, Frame kind, const T&... values)
+{
+    const qsizetype start = beginFrame(out, kind);
+    Writer w(out);
+    ((w << values), ...);
+    endFrame(out, start);
+}
+
 template <typename... T>
 QByteArray frame(Frame kind, const T&... values)
 {
-    return frames::frame(kind, values...);
+    QByteArray out;
+    appendFrame(out, kind, values...);
+    return out;
 }
 
-inline bool takeFrame(QByteArray& buffer, QByteArray& body, bool& broken)
+// The body of the next whole frame at position pos of buffer, pos moved past it (the body stays in buffer: read
+// it before buffer changes); false while the frame is incomplete. A frame over MaxFrame sets broken.
+inline bool takeFrame(const QByteArray& buffer, qsizetype& pos, Reader& body, bool& broken)
 {
-    return frames::takeFrame(buffer, body, broken, MaxFrame);
-}
-
-inline bool takeFrame(const QByteArray& buffer, qsizetype& pos, QByteArray& body, bool& broken)
-{
-    return frames::takeFrame(buffer, pos, body, broken, MaxFrame);
+    quint32 n = 0;
+    if (!frames::frameAt(buffer, pos, n, broken, MaxFrame))
+        return false;
+    body = Reader(buffer.constData() + pos + 4, qsizetype(n));
+    pos += 4 + qsizetype(n);
+    return true;
 }
 
 }  // namespace phprun

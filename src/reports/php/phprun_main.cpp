@@ -111,12 +111,25 @@ int g_out = -1;
 // The program's stream holds what is no frame: said apart from the program's going.
 [[noreturn]] void broken() { _exit(phprun::BrokenStreamExit); }
 
-void sendBytes(const QByteArray& bytes)
+// The frames not yet written: what a crossing sends goes in one write.
+QByteArray g_send;
+
+// Emptied for the next crossing, its room kept unless a long page left it large.
+void empty(QByteArray& bytes)
 {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
+    if (bytes.capacity() > 2 * phprun::OutputChunk)
+        bytes.clear();
+    else
+        bytes.resize(0);
+}
+
+// Writes g_send whole. The protocol's pipe is no file of the run: its writes skip the count of file bytes.
+void sendAll()
+{
+    const char* p = g_send.constData();
+    qsizetype left = g_send.size();
     while (left > 0) {
-        const ssize_t n = ::write(g_out, p, size_t(left));
+        const ssize_t n = ::syscall(SYS_write, g_out, p, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -124,23 +137,23 @@ void sendBytes(const QByteArray& bytes)
         p += n;
         left -= n;
     }
+    empty(g_send);
 }
 
 QByteArray g_pending;  // printed text not yet sent
 
-// The printed text in frames of a bounded size: one echo of many megabytes is no frame past the program's cap.
-void sendOutput(const char* bytes, qsizetype length)
+// The printed text in frames of a bounded size: one echo of many megabytes is no frame past the program's cap,
+// and goes a frame at a time, not copied whole.
+void addOutput()
 {
-    for (qsizetype at = 0; at < length; at += phprun::OutputChunk)
-        sendBytes(phprun::frame(Frame::Output, QByteArray::fromRawData(bytes + at, std::min(phprun::OutputChunk, length - at))));
-}
-
-void flushOutput()
-{
-    if (g_pending.isEmpty())
-        return;
-    sendOutput(g_pending.constData(), g_pending.size());
-    g_pending.clear();
+    const qsizetype length = g_pending.size();
+    for (qsizetype at = 0; at < length; at += phprun::OutputChunk) {
+        if (g_send.size() >= phprun::OutputChunk)
+            sendAll();
+        phprun::appendFrame(g_send, Frame::Output,
+                            QByteArray::fromRawData(g_pending.constData() + at, std::min(phprun::OutputChunk, length - at)));
+    }
+    empty(g_pending);
 }
 
 // Progress steps not yet sent, and when the progress was last sent (ms of the monotonic clock).
@@ -157,46 +170,59 @@ qint64 nowMs()
 // Calls that wait for no answer, in the order made.
 QByteArray g_notices;
 
-// What the program has not seen yet (the page's text, the calls without an answer, then the progress), ahead
-// of a crossing or the end.
-void flushPending()
+// What the program has not seen yet (the page's text, the calls without an answer, then the progress) goes
+// into g_send ahead of a crossing or the end.
+void addPending()
 {
-    flushOutput();
+    addOutput();
     if (!g_notices.isEmpty()) {
-        sendBytes(g_notices);
-        g_notices.clear();
+        g_send += g_notices;
+        empty(g_notices);
     }
     if (g_steps > 0) {
-        sendBytes(phprun::frame(Frame::Steps, g_steps));
+        phprun::appendFrame(g_send, Frame::Steps, g_steps);
         g_steps = 0;
     }
     g_progressSent = nowMs();
 }
 
-QByteArray g_inBuffer;
-
-QByteArray readFrame()
+void flushPending()
 {
-    QByteArray body;
+    addPending();
+    sendAll();
+}
+
+// What the program sent, and how much of it the frames have taken.
+QByteArray g_inBuffer;
+qsizetype g_inTaken = 0;
+
+// The next frame of the program, read in place: valid until the next call.
+phprun::Reader readFrame()
+{
+    phprun::Reader body(nullptr, 0);
     bool broken = false;
-    while (!phprun::takeFrame(g_inBuffer, body, broken)) {
+    while (!phprun::takeFrame(g_inBuffer, g_inTaken, body, broken)) {
         if (broken)
             ::broken();
-        char chunk[65536];
-        const ssize_t n = ::read(g_in, chunk, sizeof chunk);
+        // What the frames took goes before the next read; a frame that has begun moves to the front.
+        g_inBuffer.remove(0, g_inTaken);
+        g_inTaken = 0;
+        const qsizetype had = g_inBuffer.size();
+        g_inBuffer.resize(had + 65536);
+        const ssize_t n = ::read(g_in, g_inBuffer.data() + had, 65536);
+        g_inBuffer.resize(had + std::max<qsizetype>(n, 0));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             gone();
-        g_inBuffer.append(chunk, n);
     }
     return body;
 }
 
 // The answer frame of the given kind; anything else is a broken stream.
-QDataStream& expect(QDataStream& in, Frame kind)
+phprun::Reader expect(Frame kind)
 {
-    in.setVersion(QDataStream::Qt_6_0);
+    phprun::Reader in = readFrame();
     quint8 got = 0;
     in >> got;
     if (Frame(got) != kind)
@@ -335,13 +361,13 @@ void fetchBlocks(int fn, qint64 row)
         phprun::blockItems(f, first, last);
         expected += phprun::BatchRows * (last - first + 1);
     }
-    flushPending();
-    sendBytes(phprun::frame(Frame::Batch, row, phprun::BatchRows, functions));
-    const QByteArray body = readFrame();
-    QDataStream in(body);
+    addPending();
+    phprun::appendFrame(g_send, Frame::Batch, row, phprun::BatchRows, functions);
+    sendAll();
+    phprun::Reader in = expect(Frame::Answers);
     QList<Value> values;
-    expect(in, Frame::Answers) >> values;
-    if (in.status() != QDataStream::Ok || values.size() != expected)
+    in >> values;
+    if (!in.ok() || values.size() != expected)
         broken();
     if (g_cache.size() > MaxCached)
         g_cache.clear();
@@ -399,19 +425,19 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
         in << valueOf(args[i]);
     // The progress dialog's text needs no answer: it goes with the next crossing, as the steps do.
     if (fn == wexProgressInfoMsg) {
-        g_notices += phprun::frame(Frame::Notice, qint32(fn), in);
+        phprun::appendFrame(g_notices, Frame::Notice, qint32(fn), in);
         if (g_notices.size() >= 64 * 1024 || nowMs() - g_progressSent >= phprun::StepsDelayMs)
             flushPending();
         return answer(Value{}, result);
     }
     g_rowForms.clear();
-    flushPending();
-    sendBytes(phprun::frame(Frame::Call, qint32(fn), in));
-    const QByteArray body = readFrame();
-    QDataStream stream(body);
+    addPending();
+    phprun::appendFrame(g_send, Frame::Call, qint32(fn), in);
+    sendAll();
+    phprun::Reader stream = expect(Frame::Answer);
     Value v;
-    expect(stream, Frame::Answer) >> v;
-    if (stream.status() != QDataStream::Ok)
+    stream >> v;
+    if (!stream.ok())
         broken();
     return answer(v, result);
 }
@@ -419,8 +445,10 @@ bool hostCall(void*, int fn, const WexPhpValue* args, int argc, WexPhpValue* res
 void hostWrite(void*, const char* bytes, size_t length)
 {
     g_pending.append(bytes, qsizetype(length));
-    if (g_pending.size() >= 256 * 1024)
-        flushOutput();
+    if (g_pending.size() >= 256 * 1024) {
+        addOutput();
+        sendAll();
+    }
 }
 
 }  // namespace
@@ -433,19 +461,19 @@ int main(int argc, char** argv)
         return probe();
     takeProtocol();
 
-    const QByteArray body = readFrame();
-    QDataStream in(body);
+    phprun::Reader in = expect(Frame::Job);
     QByteArray script, folder;
     quint64 outputLimit = 0;
     qint64 memoryLimit = 0;
     qint64 fileCap = 0;
-    expect(in, Frame::Job) >> script >> folder >> outputLimit >> memoryLimit >> fileCap;
-    if (in.status() != QDataStream::Ok)
+    in >> script >> folder >> outputLimit >> memoryLimit >> fileCap;
+    if (!in.ok())
         gone();
 
     auto done = [](int status, const QByteArray& message) {
-        flushPending();
-        sendBytes(phprun::frame(Frame::Done, qint32(status), message));
+        addPending();
+        phprun::appendFrame(g_send, Frame::Done, qint32(status), message);
+        sendAll();
         _exit(0);
     };
     // Relative paths of the template resolve in its run folder.
