@@ -12,6 +12,7 @@
 #include "forms/base/FormEnv.h"
 #include "opf/IniFile.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -27,6 +28,7 @@
 #include "FormsTestSupport.h"
 #include "schedule/FilterFixture.h"
 #include "support/TestDatabase.h"
+#include "support/TracedDataManager.h"
 #include "support/WindowShots.h"
 
 #include <QDate>
@@ -234,6 +236,65 @@ TEST_F(KuuGraafik, TheEmptyGridSaysWhatIsMissing)
     EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali tööleping"));
     w->SetPeaObjekt(pokTeam);
     EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali brigaad"));
+}
+
+// The same window on a data manager that records its statements: what opening the window and its month reads.
+class KuuGraafikLugemised : public KuuGraafik {
+public:
+    static void SetUpTestSuite()
+    {
+        SuiteDbTest::SetUpTestSuite();
+        s_traced = publishTracedDataManager(database().path());
+        OPFUserRights = makeRef<TOPFUserRightsServiceNOP>().get();
+        SysOptions = OPFService->Get<IBOSysOptions>(1);
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    static void TearDownTestSuite()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        releaseWellKnownRecords();
+        OPFService.reset();
+        OPFFilterBuilder.reset();
+        OPFUserRights.reset();
+        s_traced->clearCaches();
+        s_traced.reset();
+        SuiteDbTest::TearDownTestSuite();
+    }
+
+protected:
+    // The statements recorded since the last call that read the given table.
+    static int lugemisi(const QString& tabel)
+    {
+        int n = 0;
+        for (const QString& sql : tracedStatements())
+            n += sql.contains(tabel, Qt::CaseInsensitive) ? 1 : 0;
+        return n;
+    }
+
+    inline static Ref<TTracedDataManager> s_traced;
+};
+
+TEST_F(KuuGraafikLugemised, AWindowOpeningOnAStoredUnitReadsItsMonthOnce)
+{
+    // The planner closed the window on Ladu's month: the next window opens on it, built with its menus.
+    Ref<TGrViewSetup> setup = TGrViewSetup::Create(pokAllyksus);
+    setup->SetAllyksus(yksus(QStringLiteral("Ladu")).get());
+    StoreGrViewSetup(&sysSetup(), setup.get());
+    sysSetup().SetCurrentView(QStringLiteral("1:0,%1,%2").arg(aasta).arg(kuu));
+    tracedStatements().clear();
+    TFKuuGraafikWnd* w = open();
+    ASSERT_TRUE(w->GetAllyksus());
+    ASSERT_EQ(w->GetAllyksus()->GetID(), yksus(QStringLiteral("Ladu"))->GetID());
+    ASSERT_GT(w->DataSourceVahetus()->GetRecordCount(), 0);
+    // The month is read once, fresh: the window held nothing that the notes of writes could show changed, and
+    // neither its menus nor its settings read the rows again to check them.
+    EXPECT_EQ(lugemisi(QStringLiteral("TAB_GrMuutus")), 0) << tracedStatements().join(u'\n').toStdString();
+
+    // Settings changed: the rows are read once more, not once for the menus and again for the window.
+    tracedStatements().clear();
+    w->RefreshCfgInfo();
+    EXPECT_EQ(lugemisi(QStringLiteral("TAB_GrMuutus")), 1) << tracedStatements().join(u'\n').toStdString();
 }
 
 TEST_F(KuuGraafik, EachKindKeepsItsOwnMonth)

@@ -261,7 +261,7 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         }
     connect(m_group, &QAbstractItemModel::modelReset, this, [this] {
         m_footerSummed.clear();
-        if (!m_building)
+        if (!m_building && !m_paigutusJargneb)
             applyPanes();
         SetEmptyGridMsg();
     });
@@ -351,6 +351,7 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         state.kind = pokAllyksus;
     m_tlEiKehti = MakeGridStyle(QColor(192, 192, 192));
     TxcWEXBaseDataSource::SetcxStyleTLEiKehti(m_tlEiKehti);
+    applyUserLook();
     m_current = GetDataSource(state.aasta, state.kuu, state.kind);
 
     m_details = new TFGrDetailsVTWnd(PnlRightSide);
@@ -411,8 +412,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         connect(static_cast<QAbstractItemView*>(view), &QAbstractItemView::doubleClicked, this, [this] { m_ops->CellDblClick(); });
     }
 
-    // Builds the cell menus too.
-    RefreshCfgInfo();
+    // The rows were read with the data source just now: the cell menus are built without reading them again.
+    m_ops->RebuildVahetusedMenyy(false);
     attach(m_current);
     SetupCurrentVaade();
     updateActions();
@@ -616,7 +617,16 @@ void TFKuuGraafikWnd::SetCurrentDate(quint16 aasta, quint16 kuu)
     {
         BusyScope busy(m_level);
         RememberCurrentViewSetup();
-        m_current->SetViewSetup(aasta, kuu, CurrentSetup());
+        // The month's columns are laid out once, after the rows: not also with the reset's old bands.
+        m_paigutusJargneb = true;
+        try {
+            m_current->SetViewSetup(aasta, kuu, CurrentSetup());
+        } catch (...) {
+            m_paigutusJargneb = false;
+            applyPanes();
+            throw;
+        }
+        m_paigutusJargneb = false;
         m_details->SetCurrentMonth(aasta, kuu);
         SetupCurrentVaade();
     }
@@ -765,6 +775,16 @@ void TFKuuGraafikWnd::H_OnDataChanged(IBOBase* bo)
 
 void TFKuuGraafikWnd::RefreshCfgInfo()
 {
+    applyUserLook();
+    // The menus' rebuild reads the rows anew (once: they may show what the new settings change).
+    if (OnRebuildVahetusedMenu)
+        RebuildVahetusedMenyy();
+    else
+        RefreshGraafikData(nullptr);
+}
+
+void TFKuuGraafikWnd::applyUserLook()
+{
     if (CurrentSysUser) {
         IBOSysUser& seaded = sysSetup();
         TGraafikuFont& font = seaded.GetGraafikuFont();
@@ -783,8 +803,6 @@ void TFKuuGraafikWnd::RefreshCfgInfo()
         const QColor nv = WinColorToQColor(seaded.GetBkgNVColor());
         TxcWEXBaseDataSource::SetcxStyleNadalavahetus(nv.isValid() ? MakeGridStyle(nv) : TGridStyleRef());
     }
-    RebuildVahetusedMenyy();
-    RefreshGraafikData(nullptr);
 }
 
 void TFKuuGraafikWnd::RebuildVahetusedMenyy()
