@@ -238,6 +238,37 @@ TEST_F(KuuGraafik, TheEmptyGridSaysWhatIsMissing)
     EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali brigaad"));
 }
 
+TEST_F(KuuGraafik, TheEmptyGridAndTheFooterCountAreInTheUsersLanguage)
+{
+    struct Case {
+        TUILanguage language;
+        const char* vali;      // no unit chosen
+        const char* puudub;    // the unit's month, where it has no rows
+        const char* kokku;     // the footer's count
+    };
+    const Case cases[] = {
+        {uilEstonian, "Palun vali allüksus", "Puudub ", "Kokku %1 töölepingut"},
+        {uilEnglish, "Please choose a unit", "No schedule of ", "Total %1 contracts"},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        user.reset();
+        user = std::make_unique<LoggedInUser>(QStringLiteral("planeerija"), c.language);
+        sysSetup().SetCurrentView(QString());
+        StoreGrViewSetup(&sysSetup(), TGrViewSetup::Create(pokAllyksus).get());
+        TFKuuGraafikWnd* w = open();
+        EXPECT_EQ(w->EmptyGridMsg(), QString::fromUtf8(c.vali)) << int(c.language);
+        w->SetAllyksus(yksus(QStringLiteral("Ladu")).get());
+        w->SetCurrentDate(aasta, kuu);
+        EXPECT_TRUE(w->EmptyGridMsg().startsWith(QString::fromUtf8(c.puudub))) << w->EmptyGridMsg().toStdString();
+        EXPECT_TRUE(w->EmptyGridMsg().endsWith(QStringLiteral("\"Ladu\""))) << w->EmptyGridMsg().toStdString();
+        w->SetFooterVisible(true);
+        const int rows = w->DataSourceVahetus()->GetRecordCount();
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(w->FooterText(w->firstShownColumn()), QString::fromUtf8(c.kokku).arg(rows)) << int(c.language);
+    }
+}
+
 // The same window on a data manager that records its statements: what opening the window and its month reads.
 class KuuGraafikLugemised : public KuuGraafik {
 public:

@@ -20,6 +20,7 @@
 #include "forms/widgets/PaevaVarvid.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/DateFormat.h"
+#include "forms/base/FormEnv.h"
 #include "opf/OPFGlobal.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
@@ -90,15 +91,21 @@ QString objektiNimi(IBOBase* bo)
     return bo ? bo->Description() : QString();
 }
 
-// The noun and the dative word of each main object kind, for the empty grid.
+// The noun and the dative word of each main object kind, for the empty grid, and the English noun.
 struct TKindWords {
     const char* noun;
     const char* dative;
+    const char* english;
 };
 const TKindWords KindWords[PeaObjektKindCount] = {
-    {"allüksus", "allüksusele"}, {"projekt", "projektile"}, {"brigaad", "brigaadile"},
-    {"tööleping", "töölepingule"}, {"jaoskond", "jaoskonnale"}, {"filter", "filtrile"},
+    {"allüksus", "allüksusele", "unit"},         {"projekt", "projektile", "project"},   {"brigaad", "brigaadile", "team"},
+    {"tööleping", "töölepingule", "contract"}, {"jaoskond", "jaoskonnale", "department"}, {"filter", "filtrile", "filter"},
 };
+
+bool inEnglish()
+{
+    return FormUILanguage() == uilEnglish;
+}
 
 QList<int> readWidths(const QString& text, int count, const std::function<int(int)>& fallback)
 {
@@ -840,20 +847,31 @@ void TFKuuGraafikWnd::SetEmptyGridMsg()
 {
     QString text;
     const TPeaObjektKind kind = GetPeaObjekt();
+    const bool english = inEnglish();
+    const auto valige = [&] {
+        return english ? QStringLiteral("Please choose a ") + QLatin1String(KindWords[kind].english)
+                       : QStringLiteral("Palun vali ") + QString::fromUtf8(KindWords[kind].noun);
+    };
     if (kind == pokTooleping) {
         const Ref<IBOTooleping> leping = GetTooleping();
         if (!leping || leping->GetID() == 0)
-            text = QStringLiteral("Palun vali tööleping");
+            text = valige();
     } else if (kind == pokFilter) {
-        text = GetFilter() ? QStringLiteral("Filtri tingimustele ei vasta ühtegi töölepingut") : QStringLiteral("Palun vali filter");
+        text = !GetFilter() ? valige()
+               : english    ? QStringLiteral("No contract matches the filter's conditions")
+                            : QStringLiteral("Filtri tingimustele ei vasta ühtegi töölepingut");
     } else {
         const Ref<IBOBase> objekt = CurrentPeaobjectBO();
         if (objekt && objekt->GetID() != 0)
-            text = QStringLiteral("Puudub %1 %2 graafik %3 \"%4\"")
-                       .arg(GetAasta())
-                       .arg(LongMonthName(GetKuu()), QString::fromUtf8(KindWords[kind].dative), objektiNimi(objekt.get()));
+            text = english ? QStringLiteral("No schedule of %1 %2 for the %3 \"%4\"")
+                                 .arg(LongMonthName(GetKuu()))
+                                 .arg(GetAasta())
+                                 .arg(QLatin1String(KindWords[kind].english), objektiNimi(objekt.get()))
+                           : QStringLiteral("Puudub %1 %2 graafik %3 \"%4\"")
+                                 .arg(GetAasta())
+                                 .arg(LongMonthName(GetKuu()), QString::fromUtf8(KindWords[kind].dative), objektiNimi(objekt.get()));
         else
-            text = QStringLiteral("Palun vali ") + QString::fromUtf8(KindWords[kind].noun);
+            text = valige();
     }
     for (GridTreeView* pane : m_panes)
         pane->SetEmptyText(QString());
@@ -1206,6 +1224,12 @@ void TFKuuGraafikWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
 void TFKuuGraafikWnd::DoSetFormLanguage(TUILanguage language)
 {
     TFBaseChildWnd::DoSetFormLanguage(language);
+    // The empty grid's text and the footer's count are the window's own, in the language asked.
+    if (m_current)
+        SetEmptyGridMsg();
+    for (GridTreeView* pane : m_panes)
+        if (pane)
+            pane->Footer()->update();
     if (language == 0)
         return;
     const TGUIConstants& c = GUIConstants();
@@ -1826,7 +1850,9 @@ QString TFKuuGraafikWnd::FooterText(int column) const
     if (band == 0) {
         for (int s : m_bands[0].sections)
             if (ColumnShown(s))
-                return s == column ? QStringLiteral("Kokku %1 töölepingut").arg(m_current->rowCount()) : QString();
+                return s == column ? (inEnglish() ? QStringLiteral("Total %1 contracts") : QStringLiteral("Kokku %1 töölepingut"))
+                                         .arg(m_current->rowCount())
+                                   : QString();
         return {};
     }
     if (band != lastBandIndex())
