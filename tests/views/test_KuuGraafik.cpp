@@ -12,6 +12,7 @@
 #include "forms/base/FormEnv.h"
 #include "opf/IniFile.h"
 #include "opf/DateFormat.h"
+#include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -27,6 +28,7 @@
 #include "FormsTestSupport.h"
 #include "schedule/FilterFixture.h"
 #include "support/TestDatabase.h"
+#include "support/TracedDataManager.h"
 #include "support/WindowShots.h"
 
 #include <QDate>
@@ -234,6 +236,96 @@ TEST_F(KuuGraafik, TheEmptyGridSaysWhatIsMissing)
     EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali tööleping"));
     w->SetPeaObjekt(pokTeam);
     EXPECT_EQ(w->EmptyGridMsg(), QStringLiteral("Palun vali brigaad"));
+}
+
+TEST_F(KuuGraafik, TheEmptyGridAndTheFooterCountAreInTheUsersLanguage)
+{
+    struct Case {
+        TUILanguage language;
+        const char* vali;      // no unit chosen
+        const char* puudub;    // the unit's month, where it has no rows
+        const char* kokku;     // the footer's count
+    };
+    const Case cases[] = {
+        {uilEstonian, "Palun vali allüksus", "Puudub ", "Kokku %1 töölepingut"},
+        {uilEnglish, "Please choose a unit", "No schedule of ", "Total %1 contracts"},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        user.reset();
+        user = std::make_unique<LoggedInUser>(QStringLiteral("planeerija"), c.language);
+        sysSetup().SetCurrentView(QString());
+        StoreGrViewSetup(&sysSetup(), TGrViewSetup::Create(pokAllyksus).get());
+        TFKuuGraafikWnd* w = open();
+        EXPECT_EQ(w->EmptyGridMsg(), QString::fromUtf8(c.vali)) << int(c.language);
+        w->SetAllyksus(yksus(QStringLiteral("Ladu")).get());
+        w->SetCurrentDate(aasta, kuu);
+        EXPECT_TRUE(w->EmptyGridMsg().startsWith(QString::fromUtf8(c.puudub))) << w->EmptyGridMsg().toStdString();
+        EXPECT_TRUE(w->EmptyGridMsg().endsWith(QStringLiteral("\"Ladu\""))) << w->EmptyGridMsg().toStdString();
+        w->SetFooterVisible(true);
+        const int rows = w->DataSourceVahetus()->GetRecordCount();
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(w->FooterText(w->firstShownColumn()), QString::fromUtf8(c.kokku).arg(rows)) << int(c.language);
+    }
+}
+
+// The same window on a data manager that records its statements: what opening the window and its month reads.
+class KuuGraafikLugemised : public KuuGraafik {
+public:
+    static void SetUpTestSuite()
+    {
+        SuiteDbTest::SetUpTestSuite();
+        s_traced = publishTracedDataManager(database().path());
+        OPFUserRights = makeRef<TOPFUserRightsServiceNOP>().get();
+        SysOptions = OPFService->Get<IBOSysOptions>(1);
+        WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
+    }
+    static void TearDownTestSuite()
+    {
+        WorkTimeCalendar.reset();
+        SysOptions.reset();
+        releaseWellKnownRecords();
+        OPFService.reset();
+        OPFFilterBuilder.reset();
+        OPFUserRights.reset();
+        s_traced->clearCaches();
+        s_traced.reset();
+        SuiteDbTest::TearDownTestSuite();
+    }
+
+protected:
+    // The statements recorded since the last call that read the given table.
+    static int lugemisi(const QString& tabel)
+    {
+        int n = 0;
+        for (const QString& sql : tracedStatements())
+            n += sql.contains(tabel, Qt::CaseInsensitive) ? 1 : 0;
+        return n;
+    }
+
+    inline static Ref<TTracedDataManager> s_traced;
+};
+
+TEST_F(KuuGraafikLugemised, AWindowOpeningOnAStoredUnitReadsItsMonthOnce)
+{
+    // The planner closed the window on Ladu's month: the next window opens on it, built with its menus.
+    Ref<TGrViewSetup> setup = TGrViewSetup::Create(pokAllyksus);
+    setup->SetAllyksus(yksus(QStringLiteral("Ladu")).get());
+    StoreGrViewSetup(&sysSetup(), setup.get());
+    sysSetup().SetCurrentView(QStringLiteral("1:0,%1,%2").arg(aasta).arg(kuu));
+    tracedStatements().clear();
+    TFKuuGraafikWnd* w = open();
+    ASSERT_TRUE(w->GetAllyksus());
+    ASSERT_EQ(w->GetAllyksus()->GetID(), yksus(QStringLiteral("Ladu"))->GetID());
+    ASSERT_GT(w->DataSourceVahetus()->GetRecordCount(), 0);
+    // The month is read once, fresh: the window held nothing that the notes of writes could show changed, and
+    // neither its menus nor its settings read the rows again to check them.
+    EXPECT_EQ(lugemisi(QStringLiteral("TAB_GrMuutus")), 0) << tracedStatements().join(u'\n').toStdString();
+
+    // Settings changed: the rows are read once more, not once for the menus and again for the window.
+    tracedStatements().clear();
+    w->RefreshCfgInfo();
+    EXPECT_EQ(lugemisi(QStringLiteral("TAB_GrMuutus")), 1) << tracedStatements().join(u'\n').toStdString();
 }
 
 TEST_F(KuuGraafik, EachKindKeepsItsOwnMonth)

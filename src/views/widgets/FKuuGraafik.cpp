@@ -20,6 +20,7 @@
 #include "forms/widgets/PaevaVarvid.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/DateFormat.h"
+#include "forms/base/FormEnv.h"
 #include "opf/OPFGlobal.h"
 #include "opf/uBOUtils.h"
 #include "schedule/BOGraafikuItm.h"
@@ -90,15 +91,21 @@ QString objektiNimi(IBOBase* bo)
     return bo ? bo->Description() : QString();
 }
 
-// The noun and the dative word of each main object kind, for the empty grid.
+// The noun and the dative word of each main object kind, for the empty grid, and the English noun.
 struct TKindWords {
     const char* noun;
     const char* dative;
+    const char* english;
 };
 const TKindWords KindWords[PeaObjektKindCount] = {
-    {"allüksus", "allüksusele"}, {"projekt", "projektile"}, {"brigaad", "brigaadile"},
-    {"tööleping", "töölepingule"}, {"jaoskond", "jaoskonnale"}, {"filter", "filtrile"},
+    {"allüksus", "allüksusele", "unit"},         {"projekt", "projektile", "project"},   {"brigaad", "brigaadile", "team"},
+    {"tööleping", "töölepingule", "contract"}, {"jaoskond", "jaoskonnale", "department"}, {"filter", "filtrile", "filter"},
 };
+
+bool inEnglish()
+{
+    return FormUILanguage() == uilEnglish;
+}
 
 QList<int> readWidths(const QString& text, int count, const std::function<int(int)>& fallback)
 {
@@ -261,7 +268,7 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         }
     connect(m_group, &QAbstractItemModel::modelReset, this, [this] {
         m_footerSummed.clear();
-        if (!m_building)
+        if (!m_building && !m_paigutusJargneb)
             applyPanes();
         SetEmptyGridMsg();
     });
@@ -351,6 +358,7 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         state.kind = pokAllyksus;
     m_tlEiKehti = MakeGridStyle(QColor(192, 192, 192));
     TxcWEXBaseDataSource::SetcxStyleTLEiKehti(m_tlEiKehti);
+    applyUserLook();
     m_current = GetDataSource(state.aasta, state.kuu, state.kind);
 
     m_details = new TFGrDetailsVTWnd(PnlRightSide);
@@ -411,8 +419,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         connect(static_cast<QAbstractItemView*>(view), &QAbstractItemView::doubleClicked, this, [this] { m_ops->CellDblClick(); });
     }
 
-    // Builds the cell menus too.
-    RefreshCfgInfo();
+    // The rows were read with the data source just now: the cell menus are built without reading them again.
+    m_ops->RebuildVahetusedMenyy(false);
     attach(m_current);
     SetupCurrentVaade();
     updateActions();
@@ -616,7 +624,16 @@ void TFKuuGraafikWnd::SetCurrentDate(quint16 aasta, quint16 kuu)
     {
         BusyScope busy(m_level);
         RememberCurrentViewSetup();
-        m_current->SetViewSetup(aasta, kuu, CurrentSetup());
+        // The month's columns are laid out once, after the rows: not also with the reset's old bands.
+        m_paigutusJargneb = true;
+        try {
+            m_current->SetViewSetup(aasta, kuu, CurrentSetup());
+        } catch (...) {
+            m_paigutusJargneb = false;
+            applyPanes();
+            throw;
+        }
+        m_paigutusJargneb = false;
         m_details->SetCurrentMonth(aasta, kuu);
         SetupCurrentVaade();
     }
@@ -765,6 +782,16 @@ void TFKuuGraafikWnd::H_OnDataChanged(IBOBase* bo)
 
 void TFKuuGraafikWnd::RefreshCfgInfo()
 {
+    applyUserLook();
+    // The menus' rebuild reads the rows anew (once: they may show what the new settings change).
+    if (OnRebuildVahetusedMenu)
+        RebuildVahetusedMenyy();
+    else
+        RefreshGraafikData(nullptr);
+}
+
+void TFKuuGraafikWnd::applyUserLook()
+{
     if (CurrentSysUser) {
         IBOSysUser& seaded = sysSetup();
         TGraafikuFont& font = seaded.GetGraafikuFont();
@@ -783,8 +810,6 @@ void TFKuuGraafikWnd::RefreshCfgInfo()
         const QColor nv = WinColorToQColor(seaded.GetBkgNVColor());
         TxcWEXBaseDataSource::SetcxStyleNadalavahetus(nv.isValid() ? MakeGridStyle(nv) : TGridStyleRef());
     }
-    RebuildVahetusedMenyy();
-    RefreshGraafikData(nullptr);
 }
 
 void TFKuuGraafikWnd::RebuildVahetusedMenyy()
@@ -822,20 +847,31 @@ void TFKuuGraafikWnd::SetEmptyGridMsg()
 {
     QString text;
     const TPeaObjektKind kind = GetPeaObjekt();
+    const bool english = inEnglish();
+    const auto valige = [&] {
+        return english ? QStringLiteral("Please choose a ") + QLatin1String(KindWords[kind].english)
+                       : QStringLiteral("Palun vali ") + QString::fromUtf8(KindWords[kind].noun);
+    };
     if (kind == pokTooleping) {
         const Ref<IBOTooleping> leping = GetTooleping();
         if (!leping || leping->GetID() == 0)
-            text = QStringLiteral("Palun vali tööleping");
+            text = valige();
     } else if (kind == pokFilter) {
-        text = GetFilter() ? QStringLiteral("Filtri tingimustele ei vasta ühtegi töölepingut") : QStringLiteral("Palun vali filter");
+        text = !GetFilter() ? valige()
+               : english    ? QStringLiteral("No contract matches the filter's conditions")
+                            : QStringLiteral("Filtri tingimustele ei vasta ühtegi töölepingut");
     } else {
         const Ref<IBOBase> objekt = CurrentPeaobjectBO();
         if (objekt && objekt->GetID() != 0)
-            text = QStringLiteral("Puudub %1 %2 graafik %3 \"%4\"")
-                       .arg(GetAasta())
-                       .arg(LongMonthName(GetKuu()), QString::fromUtf8(KindWords[kind].dative), objektiNimi(objekt.get()));
+            text = english ? QStringLiteral("No schedule of %1 %2 for the %3 \"%4\"")
+                                 .arg(LongMonthName(GetKuu()))
+                                 .arg(GetAasta())
+                                 .arg(QLatin1String(KindWords[kind].english), objektiNimi(objekt.get()))
+                           : QStringLiteral("Puudub %1 %2 graafik %3 \"%4\"")
+                                 .arg(GetAasta())
+                                 .arg(LongMonthName(GetKuu()), QString::fromUtf8(KindWords[kind].dative), objektiNimi(objekt.get()));
         else
-            text = QStringLiteral("Palun vali ") + QString::fromUtf8(KindWords[kind].noun);
+            text = valige();
     }
     for (GridTreeView* pane : m_panes)
         pane->SetEmptyText(QString());
@@ -1188,6 +1224,12 @@ void TFKuuGraafikWnd::DoSaveFormSetup(TIniFile& ini, const QString& section)
 void TFKuuGraafikWnd::DoSetFormLanguage(TUILanguage language)
 {
     TFBaseChildWnd::DoSetFormLanguage(language);
+    // The empty grid's text and the footer's count are the window's own, in the language asked.
+    if (m_current)
+        SetEmptyGridMsg();
+    for (GridTreeView* pane : m_panes)
+        if (pane)
+            pane->Footer()->update();
     if (language == 0)
         return;
     const TGUIConstants& c = GUIConstants();
@@ -1808,7 +1850,9 @@ QString TFKuuGraafikWnd::FooterText(int column) const
     if (band == 0) {
         for (int s : m_bands[0].sections)
             if (ColumnShown(s))
-                return s == column ? QStringLiteral("Kokku %1 töölepingut").arg(m_current->rowCount()) : QString();
+                return s == column ? (inEnglish() ? QStringLiteral("Total %1 contracts") : QStringLiteral("Kokku %1 töölepingut"))
+                                         .arg(m_current->rowCount())
+                                   : QString();
         return {};
     }
     if (band != lastBandIndex())

@@ -205,6 +205,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The user's grid font and colours.
+    void applyUserLook();
     class CellDelegate;
     class CalendarDelegate;
 
@@ -272,6 +274,8 @@ private:
     bool m_sumBandFixed = true;
     bool m_footer = false;
     bool m_building = false;
+    // The model is reset by a change whose own layout follows: the reset does not lay the panes out first.
+    bool m_paigutusJargneb = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_prevColumn = -2;

@@ -350,7 +350,7 @@ void TKuuGraafikOps::SetMIKiirvalik(IBOBase* bo, std::function<void()> handler)
     m_kiirvalik = std::move(handler);
 }
 
-void TKuuGraafikOps::RebuildVahetusedMenyy()
+void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
 {
     if (miVahetuseKiirvalik) {
         m_popMPaevaOps->removeAction(miVahetuseKiirvalik);
@@ -465,7 +465,7 @@ void TKuuGraafikOps::RebuildVahetusedMenyy()
         }
         pmiSisestusRutiin->menuAction()->setVisible(!pmiSisestusRutiin->isEmpty());
     });
-    if (m_ctx.refresh)
+    if (refresh && m_ctx.refresh)
         m_ctx.refresh(nullptr);
     SyncGrContexMenuLockedState();
 }

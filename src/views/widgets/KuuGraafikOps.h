@@ -71,8 +71,9 @@ public:
     // focused cell changes so that their enabled state follows it.
     QList<QAction*> ShortcutActions() const;
 
-    // Every dynamic submenu of the cell popup again (after registers, routines or the lock changed).
-    void RebuildVahetusedMenyy();
+    // Every dynamic submenu of the cell popup again (after registers, routines or the lock changed); then the
+    // grid's rows anew, unless refresh is false (a window that has just read them builds its menus).
+    void RebuildVahetusedMenyy(bool refresh = true);
     // The work-day (1) or work-shift (7) menu again.
     void RebuildVahetusedMenuitem(int liik);
     // Items without actions follow the month lock; actions their own rules.
