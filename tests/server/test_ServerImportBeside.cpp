@@ -202,7 +202,9 @@ struct Beside {
     const char* day;           // the shifts of the 10th afterwards: A absence, P day shift, O evening shift
 };
 
-class ServerImportBeside : public ::testing::TestWithParam<Beside> {
+// A table of cases that runs on the private server only.
+template <typename Case>
+class OnServer : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
@@ -210,6 +212,8 @@ protected:
             GTEST_SKIP() << "no test server (run through with-private-server.sh)";
     }
 };
+
+using ServerImportBeside = OnServer<Beside>;
 
 TEST_P(ServerImportBeside, TheLaterWriterWaitsAndThenDoesWhatItWouldDoAlone)
 {
@@ -351,14 +355,7 @@ struct Partii {
     bool stored;               // the three new versions are stored, the planner's item moved to its worker's new one
 };
 
-class ServerImportGuardBatch : public ::testing::TestWithParam<Partii> {
-protected:
-    void SetUp() override
-    {
-        if (env("WEX_TEST_SERVER").isEmpty())
-            GTEST_SKIP() << "no test server (run through with-private-server.sh)";
-    }
-};
+using ServerImportGuardBatch = OnServer<Partii>;
 
 TEST_P(ServerImportGuardBatch, APlannerHoldingOneWorkerStopsTheBatchAtThatWorker)
 {
