@@ -950,9 +950,11 @@ int main(int argc, char** argv)
                             goalText(ratio, l.rows), l.cpuRatio, static_cast<unsigned long long>(l.collection),
                             static_cast<unsigned long long>(l.save));
                 std::fflush(stdout);
-                // The goals: the collection's statements do not grow with the rows, the save runs one a row (and
-                // the door log's clean-up; the persons file: its statements beside its stored rows, the employees
-                // and contracts, do not grow), and the import takes at most twice the raw writes.
+                // The goals: the collection's statements do not grow with the rows, the save runs one a row and
+                // a fixed few (the workers' guard rows of the imports that move or write schedule items in one;
+                // the door log's read of the cards' workers and its clean-up; the persons file: its statements
+                // beside its stored rows, the employees and contracts, do not grow), and the import takes at most
+                // twice the raw writes.
                 if (judged(l.rows) && ratio > RatioGoal)
                     ok = false;
                 if (kind == Kind::Persons) {
@@ -964,7 +966,9 @@ int main(int argc, char** argv)
                                  .arg(beyond).arg(sizes[0]).arg(firstBeyond));
                     continue;
                 }
-                const quint64 saveGoal = quint64(l.stored) + (kind == Kind::DoorLines ? 1 : 0);
+                const quint64 saveGoal = quint64(l.stored) + (kind == Kind::DoorLines                                       ? 2
+                                                              : kind == Kind::ContinuedContracts || kind == Kind::Absences ? 1
+                                                                                                                           : 0);
                 if (i == 0)
                     firstCollection = l.collection;
                 else if (l.collection != firstCollection)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 TFBBOManagerWEX::TFBBOManagerWEX(IOPFInternalService* dataManager, WEXMapper which)
     : TOPFBaseFBBOManager(dataManager), m_which(which)
@@ -80,10 +81,73 @@ TBOID TFBBOManagerWEX::SaveChildRow(MapperAction& action, TBOBase& child, TBOOPF
     });
 }
 
+namespace {
+
+// What the engine reports when another transaction holds a row or wrote it meanwhile; two first writes of one
+// new key meet as a duplicate.
+constexpr qint64 teiseKoodid[] = {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout, isc_unique_key_violation, isc_no_dup};
+
+// Tries of one row before the writer gives up: each try after the first follows another transaction's commit.
+constexpr int Katseid = 10;
+
+// Whether a wait of this length ran out rather than met a commit: the engine tells them apart by the time alone.
+bool ootasOtsani(std::chrono::milliseconds ootas)
+{
+    return ootas >= fb::Transaction::lockWait() - std::chrono::milliseconds(250);
+}
+
+// The workers' guard rows in worker order, all in one statement: their keys come as fixed-width digits in a
+// blob, read a slice at a time (a blob is reached at an offset by reading what lies before). A row another
+// transaction holds or wrote meanwhile stops the block there (what it took before stays taken) and gives the
+// worker, the engine's code and how long the row's write waited; any other failure is raised.
+constexpr int VotmeLaius = 10;
+
+QString lukudSql()
+{
+    QStringList koodid;
+    for (const qint64 kood : teiseKoodid)
+        koodid << QString::number(kood);
+    return QStringLiteral(
+               "EXECUTE BLOCK (K BLOB SUB_TYPE BINARY = ?)\n"
+               "RETURNS (Tooline INTEGER, Kood INTEGER, Ootas BIGINT) AS\n"
+               "DECLARE O INTEGER = 1;\n"
+               "DECLARE P INTEGER;\n"
+               "DECLARE V VARCHAR(32000) CHARACTER SET OCTETS;\n"
+               "DECLARE A TIMESTAMP;\n"
+               "BEGIN\n"
+               "  WHILE (O <= OCTET_LENGTH(K)) DO\n"
+               "  BEGIN\n"
+               "    V = CAST(SUBSTRING(K FROM O FOR 32000) AS VARCHAR(32000) CHARACTER SET OCTETS);\n"
+               "    O = O + 32000;\n"
+               "    P = 1;\n"
+               "    WHILE (P <= OCTET_LENGTH(V)) DO\n"
+               "    BEGIN\n"
+               "      Tooline = CAST(SUBSTRING(V FROM P FOR %1) AS INTEGER);\n"
+               "      A = CAST('NOW' AS TIMESTAMP);\n"
+               "      BEGIN\n"
+               "        UPDATE OR INSERT INTO TAB_GraafikuLukk (UID, Changed) VALUES (:Tooline, CURRENT_TIMESTAMP) MATCHING (UID);\n"
+               "        WHEN ANY DO\n"
+               "        BEGIN\n"
+               "          IF (GDSCODE NOT IN (%2)) THEN EXCEPTION;\n"
+               "          Kood = GDSCODE;\n"
+               "          Ootas = DATEDIFF(MILLISECOND FROM A TO CAST('NOW' AS TIMESTAMP));\n"
+               "          SUSPEND;\n"
+               "          EXIT;\n"
+               "        END\n"
+               "      END\n"
+               "      P = P + %1;\n"
+               "    END\n"
+               "  END\n"
+               "END")
+        .arg(VotmeLaius)
+        .arg(koodid.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 bool TFBBOManagerWEX::TeineKirjutab(const fb::Error& e)
 {
-    // Two first writes of one new key meet as a duplicate.
-    for (const qint64 kood : {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout, isc_unique_key_violation, isc_no_dup})
+    for (const qint64 kood : teiseKoodid)
         if (e.hasCode(kood))
             return true;
     return false;
@@ -92,8 +156,6 @@ bool TFBBOManagerWEX::TeineKirjutab(const fb::Error& e)
 void TFBBOManagerWEX::KirjutaTeisteKorval(MapperAction& action, const std::function<void()>& kirjuta,
                                           const std::function<void()>& kinni)
 {
-    // Each try after the first follows another transaction's commit on the row.
-    constexpr int Katseid = 10;
     const bool uusimat = action.tr().kind() == fb::Transaction::Kind::WriteCommitted;
     for (int katse = 1;; ++katse) {
         const auto algus = std::chrono::steady_clock::now();
@@ -103,8 +165,7 @@ void TFBBOManagerWEX::KirjutaTeisteKorval(MapperAction& action, const std::funct
         } catch (const fb::Error& e) {
             if (!TeineKirjutab(e))
                 throw;
-            // The engine tells a wait that ran out from one that met a commit by the time alone.
-            const bool otsani = std::chrono::steady_clock::now() - algus >= fb::Transaction::lockWait() - std::chrono::milliseconds(250);
+            const bool otsani = ootasOtsani(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - algus));
             if (!uusimat || otsani || katse == Katseid) {
                 kinni();
                 throw;
@@ -120,10 +181,36 @@ void TFBBOManagerWEX::VotaToolisteLukud(MapperAction& action, std::vector<TBOID>
     toolised.erase(std::unique(toolised.begin(), toolised.end()), toolised.end());
     if (toolised.empty())
         return;
-    fb::Statement& lukk = action.statement(QStringLiteral(
-        "UPDATE OR INSERT INTO TAB_GraafikuLukk (UID, Changed) VALUES (:Tooline, CURRENT_TIMESTAMP) MATCHING (UID)"));
-    for (const TBOID tooline : toolised) {
-        lukk.setInt(QStringLiteral("Tooline"), tooline);
-        KirjutaTeisteKorval(action, [&] { lukk.execute(); }, [&] { kinni(tooline); });
+    static const QString sql = lukudSql();
+    fb::Statement& lukud = action.statement(sql);
+    const bool uusimat = action.tr().kind() == fb::Transaction::Kind::WriteCommitted;
+    // A row met again goes on from the worker it stopped at, counted as that worker's next try.
+    TBOID jai = 0;
+    int katse = 0;
+    auto algus = toolised.cbegin();
+    while (algus != toolised.cend()) {
+        QByteArray votmed;
+        votmed.reserve(qsizetype(toolised.cend() - algus) * VotmeLaius);
+        for (auto i = algus; i != toolised.cend(); ++i)
+            votmed += QByteArray::number(qint64(*i)).rightJustified(VotmeLaius, '0');
+        lukud.setBlob(0, votmed);
+        std::optional<TBOID> peatus;
+        qint64 kood = 0, ootas = 0;
+        lukud.open();
+        while (lukud.fetch()) {
+            peatus = static_cast<TBOID>(lukud.asInt64(0));
+            kood = lukud.asInt64(1);
+            ootas = lukud.asInt64(2);
+        }
+        lukud.close();
+        if (!peatus)
+            return;
+        katse = *peatus == jai ? katse + 1 : 1;
+        jai = *peatus;
+        if (!uusimat || ootasOtsani(std::chrono::milliseconds(ootas)) || katse == Katseid) {
+            kinni(jai);
+            throw fb::Error(QStringLiteral("Töötaja %1 graafikut muudab samal ajal teine tööjaam.").arg(jai), kood, 0, {kood});
+        }
+        algus = std::lower_bound(algus, toolised.cend(), jai);
     }
 }

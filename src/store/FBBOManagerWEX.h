@@ -39,10 +39,11 @@ protected:
     // after it began) call kinni, which throws.
     static void KirjutaTeisteKorval(MapperAction& action, const std::function<void()>& kirjuta,
                                     const std::function<void()>& kinni);
-    // Takes the guard rows of the workers (TAB_GraafikuLukk) in the action's transaction, in worker order, each
-    // as KirjutaTeisteKorval writes (kinni gets the worker whose row it could not take). Every writer of
-    // schedule items takes the rows of its workers before it checks or writes their items, so that two writers
-    // of one worker run one after the other and the later one sees the other's items.
+    // Takes the guard rows of the workers (TAB_GraafikuLukk) in the action's transaction, in worker order, in
+    // one statement; a row another transaction holds is tried as KirjutaTeisteKorval tries a write, going on
+    // from that worker (kinni gets the worker whose row it could not take, and throws). Every writer of
+    // schedule items takes the rows of its workers before it checks or writes their items, so that two
+    // writers of one worker run one after the other and the later one sees the other's items.
     static void VotaToolisteLukud(MapperAction& action, std::vector<TBOID> toolised, const std::function<void(TBOID)>& kinni);
 
 private:
