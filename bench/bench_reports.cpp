@@ -421,6 +421,19 @@ QString keptOrSeeded(const QString& folder, bool large)
     return seeded;
 }
 
+// WEX_BENCH_KEEP_PDF=<folder> keeps each row's last report there as <row>.pdf, for reading back (qpdf,
+// pdftotext, pdftoppm).
+void keepPdf(const QString& file, const QString& row)
+{
+    const QString folder = qEnvironmentVariable("WEX_BENCH_KEEP_PDF");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString kept = QDir(folder).filePath(row + QStringLiteral(".pdf"));
+    QFile::remove(kept);
+    QFile::copy(file, kept);
+}
+
 // Report 18, 24 or 31 of the unit against the set load of the same month, in one process, the two sides in
 // turn round by round (each with its peak memory): the set load; the report end to end and, the months then in
 // the caches, its layout and writing alone.
@@ -444,6 +457,7 @@ void monthReportRow(RowSession& s, int kind, const QString& work, int number, in
         wexbench::round(layout, run);
     }};
     wexbench::alternate(*s.dm, rounds, {&load, &reports});
+    keepPdf(s.file(), QString::number(kind));
     const qint64 size = QFileInfo(s.file()).size();
     // The second of two runs, as the timed rounds: the first reads the smaller unit itself.
     int small = 0;
@@ -552,11 +566,7 @@ void demoRow(int rounds, int size)
         wexbench::round(layout, run);
     }};
     wexbench::alternate(*dm, rounds, {&load, &reports});
-    // WEX_BENCH_KEEP_PDF=<file> keeps the demo month's report for reading back (qpdf, pdftotext, pdftoppm).
-    if (const QString keep = qEnvironmentVariable("WEX_BENCH_KEEP_PDF"); !keep.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(file, keep);
-    }
+    keepPdf(file, QStringLiteral("demo"));
     setLoad.note = QStringLiteral("%1 contracts; the demo ready in %2 s (built, or copied from WEX_BENCH_CACHE)")
                        .arg(contractsOfMonth)
                        .arg(buildSeconds, 0, 'f', 0);

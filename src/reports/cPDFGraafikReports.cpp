@@ -8,6 +8,7 @@
 #include "opf/Progressor.h"
 #include "opf/TDateTime.h"
 #include "opf/fb/Win1252.h"
+#include "opf/uAppUtils.h"
 #include "reports/pdf/PDFFormat.h"
 #include "reports/pdf/StandardFontMetrics.h"
 #include "reports/pdf/cPDFReportObjects.h"
@@ -183,9 +184,21 @@ public:
         }
         return *items;
     }
+    // The text of a cell's clock times, joined once for the month: a contract's days mostly repeat their times.
+    // kellad tells the form and the minutes apart.
+    template <typename Liida>
+    QString tekst(int kellad, const Liida& liida)
+    {
+        for (const auto& [voti, tekst] : m_tekstid)
+            if (voti == kellad)
+                return tekst;
+        m_tekstid.emplace_back(kellad, liida());
+        return m_tekstid.back().second;
+    }
 
 private:
     Ref<IKuuGraafikTooleping> m_kuu;
+    std::vector<std::pair<int, QString>> m_tekstid;
     std::vector<std::optional<std::vector<Ref<IBOGraafikuItm>>>> m_paevad;
     bool m_hetkedKinni;
     // Declared after the lists, so released before them: each item outlives its hold. The holds stay where they
@@ -196,50 +209,59 @@ private:
 TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, int paev)
 {
     const int paevi = GetDays();
-    if (paev < 1 || paev > paevi || !leping->LepingKehtib(encodeDate(Aasta, Kuu, 1) + paev - 1))
-        return paevaRakk(leping, paev, nullptr);
+    const TDateTime kuuAlgus = encodeDate(Aasta, Kuu, 1);
+    if (paev < 1 || paev > paevi || !leping->LepingKehtib(kuuAlgus + paev - 1))
+        return paevaRakk(leping, paev, paevi, kuuAlgus, nullptr);
     KuuPaevad paevad(leping->GetGraafik(Aasta, Kuu), paevi, false);
-    return paevaRakk(leping, paev, &paevad);
+    return paevaRakk(leping, paev, paevi, kuuAlgus, &paevad);
 }
 
 std::vector<TCellContent> TPDFBaseGraafikReport::CreateTLGrMonthContent(IBOTooleping* leping)
 {
     const int paevi = GetDays();
+    const TDateTime kuuAlgus = encodeDate(Aasta, Kuu, 1);
     std::vector<TCellContent> kuu(static_cast<size_t>(paevi));
     std::optional<KuuPaevad> paevad;
     for (int paev = 1; paev <= paevi; ++paev) {
-        if (!paevad && CellContent != cckLisatasu && leping->LepingKehtib(encodeDate(Aasta, Kuu, 1) + paev - 1))
+        if (!paevad && CellContent != cckLisatasu && leping->LepingKehtib(kuuAlgus + paev - 1))
             paevad.emplace(leping->GetGraafik(Aasta, Kuu), paevi, true);
-        kuu[size_t(paev - 1)] = paevaRakk(leping, paev, paevad ? &*paevad : nullptr);
+        kuu[size_t(paev - 1)] = paevaRakk(leping, paev, paevi, kuuAlgus, paevad ? &*paevad : nullptr);
     }
     return kuu;
 }
 
 namespace {
 
+// The minute of the day whose clock time FormatTimeMin spells.
+int paevaMinut(TDateTime kell)
+{
+    int h, m, s, ms;
+    decodeTime(kell, h, m, s, ms);
+    return h * 60 + m;
+}
+
 // The texts joined into one string made once: a cell's clock times.
 QString liidetud(const QString& a, const QString& b, const QString& c = QString())
 {
-    QString text;
-    text.reserve(a.size() + b.size() + c.size());
-    text += a;
-    text += b;
-    text += c;
+    QString text(a.size() + b.size() + c.size(), Qt::Uninitialized);
+    QChar* at = text.data();
+    for (const QString* osa : {&a, &b, &c})
+        at = std::copy_n(osa->constData(), osa->size(), at);
     return text;
 }
 
 }  // namespace
 
-TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, KuuPaevad* paevad)
+TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, int paevi, TDateTime kuuAlgus,
+                                              KuuPaevad* paevad)
 {
     TCellContent cell;
-    const TDateTime algus = encodeDate(Aasta, Kuu, 1) + paev - 1;
+    const TDateTime algus = kuuAlgus + paev - 1;
     const TDateTime lopp = algus + 1;
     if (!leping->LepingKehtib(algus)) {
         cell.push_back({QString(), 0, TCellContentItem::EiKehti});
         return cell;
     }
-    const int paevi = GetDays();
     if (paev < 1 || paev > paevi || CellContent == cckLisatasu || !paevad)
         return cell;
     IKuuGraafikTooleping* s = paevad->kuu();
@@ -289,26 +311,44 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, Ku
     case cckLisatasu: break;
     case cckKellad: {
         const std::vector<Ref<IBOGraafikuItm>>& eile = (*paevad)[paev - 1];
+        // The day's items and the tails of yesterday's and tomorrow's, without growing the cell on the way.
+        cell.reserve(paeva.size() + 2);
+        // A clock time from yesterday (the prefix before it), one running into tomorrow (the suffix after it), or
+        // a start and an end with the separator between them.
+        enum Vorm { Eilne = 1, Homsesse, Vahemik };
+        const auto kellast = [&](TDateTime kell) {
+            const int minut = paevaMinut(kell);
+            return paevad->tekst(Eilne * 1440 * 1440 + minut, [&] { return liidetud(VKPrefix, FormatTimeMin(kell)); });
+        };
+        const auto kellani = [&](TDateTime kell) {
+            const int minut = paevaMinut(kell);
+            return paevad->tekst(Homsesse * 1440 * 1440 + minut, [&] { return liidetud(FormatTimeMin(kell), VKSufix); });
+        };
         for (auto it = eile.rbegin(); it != eile.rend(); ++it)
             if ((*it)->GetGrItmLoppHetk() > algus) {
-                lisa(liidetud(VKPrefix, FormatTimeMin((*it)->TooLopp(nullptr))), TCellContentItem::EelmiselPaeval);
+                lisa(kellast((*it)->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
                 break;
             }
         for (const auto& item : paeva) {
             if (VaikneKordusPaev(item.get()))
                 continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
-            if (vahetus && vahetus->GetSysteemne() && TegevusteArv(item.get()) == 0)
+            if (vahetus && vahetus->GetSysteemne() && TegevusteArv(item.get()) == 0) {
                 lisa(vahetus->GetTahis(), TCellContentItem::Systeemne);
-            else if (item->GetGrItmLoppHetk() > lopp)
-                lisa(liidetud(FormatTimeMin(item->TooAlgus(nullptr)), VKSufix), TCellContentItem::JargmiselePaevale);
-            else
-                lisa(liidetud(FormatTimeMin(item->TooAlgus(nullptr)), VKEraldaja, FormatTimeMin(item->TooLopp(nullptr))));
+            } else if (item->GetGrItmLoppHetk() > lopp) {
+                lisa(kellani(item->TooAlgus(nullptr)), TCellContentItem::JargmiselePaevale);
+            } else {
+                const TDateTime alates = item->TooAlgus(nullptr);
+                const TDateTime kuni = item->TooLopp(nullptr);
+                lisa(paevad->tekst(Vahemik * 1440 * 1440 + paevaMinut(alates) * 1440 + paevaMinut(kuni), [&] {
+                    return liidetud(FormatTimeMin(alates), VKEraldaja, FormatTimeMin(kuni));
+                }));
+            }
         }
         const std::vector<Ref<IBOGraafikuItm>>& homme = (*paevad)[paev + 1];
         for (auto it = homme.rbegin(); it != homme.rend(); ++it)
             if ((*it)->GetGrItmAlgHetk() < lopp) {
-                lisa(liidetud(FormatTimeMin((*it)->TooAlgus(nullptr)), VKSufix));
+                lisa(kellani((*it)->TooAlgus(nullptr)));
                 break;
             }
         break;

@@ -121,7 +121,8 @@ private:
     std::vector<TTitleLine> titleLines(qint32 width) const;
     class KuuPaevad;
     // The cell of a day from the month's days (none for a day the contract is not valid on).
-    TCellContent paevaRakk(IBOTooleping* leping, int paev, KuuPaevad* paevad);
+    // The cell of a day of the month of paevi days that starts at kuuAlgus.
+    TCellContent paevaRakk(IBOTooleping* leping, int paev, int paevi, TDateTime kuuAlgus, KuuPaevad* paevad);
 };
 
 class TPDFBaseMultyRowGraafikReport : public TPDFBaseGraafikReport {

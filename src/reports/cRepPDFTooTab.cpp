@@ -539,8 +539,7 @@ void TPDFReportTooajatabel::drawTLepDataCol(TPDFPageObject& page, qint32 x, int 
     };
     if (TLAndmedKahelReal) {
         for (int r = 0; r < rows; ++r)
-            text += n(x) + ' ' + n(top - r * RowHeight - half) + " m " + n(x + w0) + ' ' +
-                    n(top - r * RowHeight - half) + " l\r\n";
+            AppendPDFLine(text, x, top - r * RowHeight - half, x + w0, top - r * RowHeight - half);
         text += "S\r\n[" + n(half) + ' ' + n(half) + "] 0 d\r\n" + separators(TLDCols1) + "S\r\n[" + n(half) + ' ' +
                 n(half) + "] " + n(half) + " d\r\n" + separators(TLDCols2) + "S\r\n[] 0 d\r\n";
     } else {
@@ -548,7 +547,7 @@ void TPDFReportTooajatabel::drawTLepDataCol(TPDFPageObject& page, qint32 x, int 
     }
     text += "1 w\r\n" + n(x) + ' ' + n(top) + " m " + n(x) + ' ' + n(bottom) + " l\r\n";
     for (int r = 0; r <= rows; ++r)
-        text += n(x) + ' ' + n(top - r * RowHeight) + " m " + n(x + w0) + ' ' + n(top - r * RowHeight) + " l\r\n";
+        AppendPDFLine(text, x, top - r * RowHeight, x + w0, top - r * RowHeight);
     page.AddToContent(text + "S\r\n");
 }
 

@@ -308,9 +308,10 @@ TDateTime TBOGraafikuItm::TooAlgus(IBOAllyksus* allyksus)
     case vhlToovahetus:
         for (int i = count - 1; i >= 0; --i) {
             const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
-            if (TooliigiID(t) == tlkHilinemine)
+            const TBOID liik = TooliigiID(t);
+            if (liik == tlkHilinemine)
                 return GetVahetuseAlgus() + t->GetKestus() / 1440.0;
-            if (TooliigiID(t) == tlkEnneVahetust)
+            if (liik == tlkEnneVahetust)
                 return GetVahetuseAlgus() - t->GetKestus() / 1440.0;
         }
         return GetVahetuseAlgus();
@@ -342,7 +343,7 @@ TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
         TDateTime lopp = GetGrItmLoppHetk();
         for (int i = 0; i < count; ++i) {
             const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
-            if (TooliigiID(t) == 1 || TooliigiID(t) == 2)
+            if (const TBOID liik = TooliigiID(t); liik == 1 || liik == 2)
                 lopp -= t->GetKestus() / 1440.0;
         }
         return lopp;

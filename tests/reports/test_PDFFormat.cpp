@@ -96,6 +96,48 @@ TEST(PdfStrings, ShownTextEscapesParenthesesAndBackslashes)
     EXPECT_EQ(EscapePDFText("\xF5\xE4\xF6\xFC"), QByteArray("\xF5\xE4\xF6\xFC"));
 }
 
+// A shown text written straight into a page's content: its WIN1252 bytes escaped after what the content
+// holds already, a number of parts as PDFInt spells them, and a line as PDFLine does.
+struct AppendedCase {
+    const char16_t* text;
+    QByteArray expected;
+};
+
+class PdfAppendedText : public ::testing::TestWithParam<AppendedCase> {};
+
+TEST_P(PdfAppendedText, EscapedWin1252AfterTheContent)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    QByteArray content("BT\r\n");
+    AppendPDFText(content, text);
+    EXPECT_EQ(content, "BT\r\n" + GetParam().expected);
+    // Written into a room of its own size: every byte escaped still fits, and the end is where it stops.
+    QByteArray room(PDFTextRoom(text), '#');
+    room.truncate(WritePDFText(room.data(), text) - room.data());
+    EXPECT_EQ(room, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfAppendedText, ::testing::Values(
+    AppendedCase{u"", QByteArray()},
+    AppendedCase{u"8..16", QByteArray("8..16")},
+    AppendedCase{u"(8:30)", QByteArray("\\(8:30\\)")},
+    AppendedCase{u"((\\))", QByteArray("\\(\\(\\\\\\)\\)")},
+    AppendedCase{u"Õie Ääre", QByteArray("\xD5ie \xC4\xE4re")},
+    AppendedCase{u"5 € (ŠŽ)", QByteArray("5 \x80 \\(\x8A\x8E\\)")},
+    AppendedCase{u"a\u03A9b", QByteArray("a?b")},
+    AppendedCase{u"x\U0001F600)", QByteArray("x?\\)")},
+    AppendedCase{u"\xD800(", QByteArray("?\\(")}));
+
+TEST(PdfStrings, NumbersAndLinesAppendedAsTheirOwnFunctionsSpellThem)
+{
+    QByteArray content("q ");
+    AppendPDFInt(content, -2147483648LL);
+    AppendPDFInt(content, 0);
+    AppendPDFLine(content, 12, -7, 842, 595);
+    EXPECT_EQ(content, "q -21474836480" + PDFLine(12, -7, 842, 595));
+    EXPECT_EQ(PDFLine(12, -7, 842, 595), QByteArray("12 -7 m 842 595 l\r\n"));
+}
+
 struct InfoCase {
     const char* text;
     const char* expected;

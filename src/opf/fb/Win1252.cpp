@@ -29,7 +29,7 @@ bool isWin1252Char(char32_t c)
     return win1252Byte(c) >= 0;
 }
 
-void appendWin1252(QByteArray& bytes, const QString& text)
+char* writeWin1252(char* out, const QString& text)
 {
     // Straight over the UTF-16 units (text is measured and written for every cell of a report): a pair of
     // surrogates is one character outside the code page, and so is a surrogate alone.
@@ -37,15 +37,29 @@ void appendWin1252(QByteArray& bytes, const QString& text)
     const QChar* p = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
+        if (u < 0x80) {
+            *out++ = static_cast<char>(u);
+            continue;
+        }
         if (QChar::isSurrogate(u)) {
             if (QChar::isHighSurrogate(u) && i + 1 < n && p[i + 1].isLowSurrogate())
                 ++i;
-            bytes.append('?');
+            *out++ = '?';
             continue;
         }
         const int b = win1252Byte(u);
-        bytes.append(b < 0 ? '?' : static_cast<char>(b));
+        *out++ = b < 0 ? '?' : static_cast<char>(b);
     }
+    return out;
+}
+
+void appendWin1252(QByteArray& bytes, const QString& text)
+{
+    // One growth of the array for the whole text, not one for each byte.
+    const qsizetype from = bytes.size();
+    bytes.resize(from + text.size());
+    char* const begin = bytes.data();
+    bytes.truncate(writeWin1252(begin + from, text) - begin);
 }
 
 QByteArray toWin1252(const QString& text)

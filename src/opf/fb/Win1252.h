@@ -11,6 +11,8 @@ bool isWin1252Char(char32_t c);
 QByteArray toWin1252(const QString& text);
 // The same bytes appended to bytes.
 void appendWin1252(QByteArray& bytes, const QString& text);
+// The same bytes written at out, which has room for text.size() of them; returns the end of what was written.
+char* writeWin1252(char* out, const QString& text);
 // Text from WIN1252 bytes; the five bytes the code page leaves undefined give the control character of the
 // same number (which toWin1252 does not write back).
 QString fromWin1252(const QByteArray& bytes);

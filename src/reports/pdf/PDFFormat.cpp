@@ -76,20 +76,42 @@ QByteArray EscapePDFText(const QByteArray& text)
     return escaped;
 }
 
+char* WritePDFText(char* out, const QString& text)
+{
+    char* const end = fb::writeWin1252(out, text);
+    qsizetype escapes = 0;
+    for (const char* c = out; c != end; ++c)
+        escapes += *c == '\\' || *c == '(' || *c == ')';
+    if (escapes == 0)
+        return end;
+    // From the back, each byte to its place once: the room holds every byte escaped.
+    char* to = end + escapes;
+    for (const char* from = end; from != out;) {
+        const char c = *--from;
+        *--to = c;
+        if (c == '\\' || c == '(' || c == ')')
+            *--to = '\\';
+    }
+    return end + escapes;
+}
+
+char* WritePDFInt(char* out, qint64 value)
+{
+    return std::to_chars(out, out + PDFIntRoom, value).ptr;
+}
+
 void AppendPDFText(QByteArray& out, const QString& text)
 {
     const qsizetype from = out.size();
-    fb::appendWin1252(out, text);
-    for (qsizetype i = from; i < out.size(); ++i)
-        if (const char c = out[i]; c == '\\' || c == '(' || c == ')')
-            out.insert(i++, '\\');
+    out.resize(from + PDFTextRoom(text));
+    char* const begin = out.data();
+    out.truncate(WritePDFText(begin + from, text) - begin);
 }
 
 void AppendPDFInt(QByteArray& out, qint64 value)
 {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, end - digits);
+    char digits[PDFIntRoom];
+    out.append(digits, WritePDFInt(digits, value) - digits);
 }
 
 QByteArray PDFInfoText(const QByteArray& text)
@@ -176,5 +198,21 @@ QByteArray PDFInfoString(const QString& text)
 
 QByteArray PDFLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 {
-    return PDFInt(x1) + ' ' + PDFInt(y1) + " m " + PDFInt(x2) + ' ' + PDFInt(y2) + " l\r\n";
+    QByteArray line;
+    AppendPDFLine(line, x1, y1, x2, y2);
+    return line;
+}
+
+void AppendPDFLine(QByteArray& out, qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    char line[4 * PDFIntRoom + 8];
+    char* at = WritePDFInt(line, x1);
+    *at++ = ' ';
+    at = WritePDFInt(at, y1);
+    at = std::copy_n(" m ", 3, at);
+    at = WritePDFInt(at, x2);
+    *at++ = ' ';
+    at = WritePDFInt(at, y2);
+    at = std::copy_n(" l\r\n", 4, at);
+    out.append(line, at - line);
 }

@@ -15,6 +15,8 @@ QByteArray PDFInt(qint64 value);
 QByteArray PDFFloat(double value, int decimals = 2);
 // A straight line's path from (x1, y1) to (x2, y2): "x1 y1 m x2 y2 l"; the caller strokes.
 QByteArray PDFLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+// The same appended to out: a grid draws a line for every row.
+void AppendPDFLine(QByteArray& out, qint32 x1, qint32 y1, qint32 x2, qint32 y2);
 // Nearest integer, halves to the even neighbour (the rounding of widths and margins in points).
 int RoundHalfEven(double value);
 
@@ -29,6 +31,15 @@ QByteArray EscapePDFText(const QByteArray& text);
 // content takes for every cell, without a string made for each part.
 void AppendPDFText(QByteArray& out, const QString& text);
 void AppendPDFInt(QByteArray& out, qint64 value);
+// The same written at out, which has room for PDFTextRoom(text) (or PDFIntRoom) bytes; each returns the end of
+// what it wrote. A page's content grows once for a shown text and its position this way.
+constexpr qsizetype PDFIntRoom = 20;
+inline qsizetype PDFTextRoom(const QString& text)
+{
+    return 2 * text.size();
+}
+char* WritePDFText(char* out, const QString& text);
+char* WritePDFInt(char* out, qint64 value);
 // An information text: written unchanged while it reads as one complete PDF string (so "\n" stays a line
 // break); otherwise every backslash and parenthesis is escaped and the text shows as typed.
 QByteArray PDFInfoText(const QByteArray& text);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -245,32 +246,65 @@ void TPDFPageObject::SetTextMatrix(qint32 angle, qint32 x, qint32 y, qint32 lead
         AddToContent(PDFInt(leading) + " TL\r\n");
 }
 
+namespace {
+
+// Appends to a page's content through one growth: a report shows a text for every cell.
+class ContentWriter {
+public:
+    ContentWriter(QByteArray& data, qsizetype room) : m_data(data)
+    {
+        const qsizetype from = data.size();
+        m_data.resize(from + room);
+        m_at = m_data.data() + from;
+    }
+    ~ContentWriter() { m_data.truncate(m_at - m_data.data()); }
+    ContentWriter(const ContentWriter&) = delete;
+    ContentWriter& operator=(const ContentWriter&) = delete;
+
+    template <qsizetype N>
+    ContentWriter& operator<<(const char (&literal)[N])
+    {
+        m_at = std::copy_n(literal, N - 1, m_at);
+        return *this;
+    }
+    ContentWriter& operator<<(char c)
+    {
+        *m_at++ = c;
+        return *this;
+    }
+    ContentWriter& operator<<(qint32 value)
+    {
+        m_at = WritePDFInt(m_at, value);
+        return *this;
+    }
+    ContentWriter& operator<<(const QString& text)
+    {
+        m_at = WritePDFText(m_at, text);
+        return *this;
+    }
+
+private:
+    QByteArray& m_data;
+    char* m_at = nullptr;
+};
+
+}  // namespace
+
 // The shown texts go straight into the content: a report shows one for every cell.
 void TPDFPageObject::ShowText(const QString& text)
 {
-    QByteArray& data = m_content->Data;
-    data += '(';
-    AppendPDFText(data, text);
-    data += ") Tj\r\n";
+    ContentWriter(m_content->Data, PDFTextRoom(text) + 8) << '(' << text << ") Tj\r\n";
 }
 
 void TPDFPageObject::ShowText(qint32 x, qint32 y, const QString& text)
 {
-    QByteArray& data = m_content->Data;
-    AppendPDFInt(data, x);
-    data += ' ';
-    AppendPDFInt(data, y);
-    data += " Td (";
-    AppendPDFText(data, text);
-    data += ") Tj\r\n";
+    ContentWriter(m_content->Data, 2 * PDFIntRoom + PDFTextRoom(text) + 16) << x << ' ' << y << " Td (" << text
+                                                                            << ") Tj\r\n";
 }
 
 void TPDFPageObject::ShowTextOnNextLine(const QString& text)
 {
-    QByteArray& data = m_content->Data;
-    data += '(';
-    AppendPDFText(data, text);
-    data += ") '\r\n";
+    ContentWriter(m_content->Data, PDFTextRoom(text) + 8) << '(' << text << ") '\r\n";
 }
 
 void TPDFPageObject::ShowTextMoved(qint32& curX, qint32& curY, qint32 dx, qint32 dy, const QString& text)

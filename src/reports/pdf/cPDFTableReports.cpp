@@ -300,10 +300,10 @@ void TPDFFlexTableReport::DrawGrid(TPDFPageObject& page, qint32 x, qint32 y, int
     qint32 cx = x;
     for (int i = first; i < last; ++i) {
         cx += FlexColWidths.at(static_cast<size_t>(i));
-        text += PDFLine(cx, y, cx, bottom);
+        AppendPDFLine(text, cx, y, cx, bottom);
     }
     for (int r = 1; r < rows; ++r)
-        text += PDFLine(x, y - r * rowHeight, x + w, y - r * rowHeight);
+        AppendPDFLine(text, x, y - r * rowHeight, x + w, y - r * rowHeight);
     text += n(x) + ' ' + n(y) + ' ' + n(w) + ' ' + n(-(rows * rowHeight)) + " re\r\nS\r\n";
     page.AddToContent(text);
 }
