@@ -405,26 +405,17 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
     std::sort(read.begin(), read.end(), [](const Rida& a, const Rida& b) {
         return std::tie(a.graafik, a.algus, a.id) < std::tie(b.graafik, b.algus, b.id);
     });
-    // Each item's rows are a run of the sorted rows. Items in the order of their IDs (as a set's read gives
-    // them) walk the rows once, a search in blocks for each costing more than the whole walk; an item out of
-    // that order searches.
+    // Each item's rows are a run of the sorted rows.
     struct ItemiJargi {
         bool operator()(const Rida& r, TBOID id) const { return r.graafik < id; }
+        bool operator()(TBOID id, const Rida& r) const { return id < r.graafik; }
     };
     std::vector<Ref<IBOBase>> tood;
-    auto r = read.cbegin();
-    TBOID eelmine = 0;
     for (const Ref<TBOGraafikuItm>& item : items) {
-        const TBOID id = item->id();
-        if (id < eelmine)
-            r = std::lower_bound(read.cbegin(), read.cend(), id, ItemiJargi{});
-        else
-            while (r != read.cend() && r->graafik < id)
-                ++r;
-        eelmine = id;
+        const auto [algus, lopp] = std::equal_range(read.begin(), read.end(), item->id(), ItemiJargi{});
         tood.clear();
-        for (auto t = r; t != read.cend() && t->graafik == id; ++t)
-            tood.push_back(koik[t->koht]);
+        for (auto r = algus; r != lopp; ++r)
+            tood.push_back(koik[r->koht]);
         item->SetLoetudTegevused(tood);
     }
 }
