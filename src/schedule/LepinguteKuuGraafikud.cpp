@@ -398,15 +398,20 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
         omad.clear();
         std::vector<TToolepinguKuuGraafik::EelnevRida> eelnevad;
         const TDateTime algus = encodeDate(kg->GetAasta(), kg->GetKuu(), 1);
-        for (TBOID id : t->Lepingud())
-            for (const Ref<IBOBase>& bo : lepingu.value(id)) {
-                const Ref<IBOGraafikuItm> item = supports<IBOGraafikuItm>(bo);
-                if (t->KuuItem(item.get()))
+        for (TBOID id : t->Lepingud()) {
+            const auto loetud = lepingu.constFind(id);
+            if (loetud == lepingu.cend())
+                continue;
+            // Every month of the period walks the contract's items: no reference is taken for a look.
+            for (const Ref<IBOBase>& bo : *loetud) {
+                IBOGraafikuItm* item = supports<IBOGraafikuItm>(bo.get());
+                if (t->KuuItem(item))
                     omad.push_back(bo);
                 else if (item->GetKuupaev() < algus && item->GetKuupaev() >= algus - 7)
-                    if (auto* ti = supports<TBOGraafikuItm>(item.get()))
-                        eelnevad.push_back({item, ti->rowVersion(), ti->TegevusteVersioon()});
+                    if (auto* ti = supports<TBOGraafikuItm>(item))
+                        eelnevad.push_back({Ref<IBOGraafikuItm>(item), ti->rowVersion(), ti->TegevusteVersioon()});
             }
+        }
         t->SeaKuuItemid(omad);
         t->SeaEelnevadRead(std::move(eelnevad));
         if (teadmine)
