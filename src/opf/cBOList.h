@@ -5,6 +5,7 @@
 #include "opf/OwnerLink.h"
 
 #include <memory>
+#include <span>
 
 class TBOBase;
 
@@ -41,6 +42,8 @@ public:
     void Clear() { m_items.clear(); }
     // Whether the items came from a load (its texts kept), not only from Add.
     bool WasLoaded() const { return m_texts != nullptr; }
+    // The items in their order, read in place: valid until the list changes.
+    std::span<const Ref<IBOBase>> Items() const { return m_items; }
 
 protected:
     // Keeps the texts of a load. A list its owner's mapper fills from a set load keeps those that would

@@ -14,13 +14,16 @@
 #include "reports/pdf/cPDFReportObjects.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/LepinguteKuuGraafikud.h"
+#include "schedule/ObjektiKuuGraafik.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -167,22 +170,25 @@ void TPDFBaseGraafikReport::LaeKuuAndmed()
 class TPDFBaseGraafikReport::KuuPaevad {
 public:
     KuuPaevad(Ref<IKuuGraafikTooleping> kuu, int paevi, bool hetkedKinni)
-        : m_kuu(std::move(kuu)), m_paevad(size_t(paevi) + 2), m_hetkedKinni(hetkedKinni)
+        : m_kuu(std::move(kuu)), m_objekt(supports<TObjektiKuuGraafik>(m_kuu.get())), m_paevi(paevi),
+          m_hetkedKinni(hetkedKinni)
     {
     }
     IKuuGraafikTooleping* kuu() const { return m_kuu.get(); }
-    const std::vector<Ref<IBOGraafikuItm>>& operator[](int paev)
+    // The day's items read in place off the month's lists: no list is made for a day.
+    std::span<const Ref<IBOBase>> operator[](int paev)
     {
-        std::optional<std::vector<Ref<IBOGraafikuItm>>>& items = m_paevad[size_t(paev)];
-        if (!items) {
-            const int paevi = int(m_paevad.size()) - 2;
-            items = GraafikuItemid(paev <= paevi ? m_kuu->GetGraafik(quint16(paev)).get()
-                                                 : m_kuu->GetJargmiseKuuEsimesePaevaGraafik().get());
+        const size_t d = size_t(paev);
+        if (!m_loetud[d]) {
+            m_loetud[d] = true;
+            m_paevad[d] = m_objekt ? m_objekt->PaevaItemid(quint16(paev))
+                                   : TPaevaItemid::Of(paev <= m_paevi ? m_kuu->GetGraafik(quint16(paev))
+                                                                      : m_kuu->GetJargmiseKuuEsimesePaevaGraafik());
             if (m_hetkedKinni)
-                for (const Ref<IBOGraafikuItm>& item : *items)
-                    m_kinni.emplace_back(item.get());
+                for (const Ref<IBOBase>& item : m_paevad[d].items)
+                    m_kinni.emplace_back(supports<TBOGraafikuItm>(item.get()));
         }
-        return *items;
+        return m_paevad[d].items;
     }
     // The text of a cell's clock times, joined once for the month: a contract's days mostly repeat their times.
     // kellad tells the form and the minutes apart.
@@ -198,10 +204,14 @@ public:
 
 private:
     Ref<IKuuGraafikTooleping> m_kuu;
+    TObjektiKuuGraafik* m_objekt;
+    int m_paevi;
     std::vector<std::pair<int, QString>> m_tekstid;
-    std::vector<std::optional<std::vector<Ref<IBOGraafikuItm>>>> m_paevad;
+    // Days 0 (the month's eve) to 32 (at most the day after the 31st).
+    std::array<TPaevaItemid, 33> m_paevad;
+    std::array<bool, 33> m_loetud{};
     bool m_hetkedKinni;
-    // Declared after the lists, so released before them: each item outlives its hold. The holds stay where they
+    // Declared after the days, so released before them: each item outlives its hold. The holds stay where they
     // are made (an item points into its own), a block of them at a time.
     std::deque<TBOGraafikuItm::HetkedKinni> m_kinni;
 };
@@ -231,6 +241,41 @@ std::vector<TCellContent> TPDFBaseGraafikReport::CreateTLGrMonthContent(IBOToole
 }
 
 namespace {
+
+// A day's items as schedule items, read in place.
+class GrItemid {
+public:
+    explicit GrItemid(std::span<const Ref<IBOBase>> items) : m_items(items) {}
+    size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    IBOGraafikuItm* operator[](size_t i) const { return supports<IBOGraafikuItm>(m_items[i].get()); }
+
+    class iterator {
+    public:
+        explicit iterator(const Ref<IBOBase>* at) : m_at(at) {}
+        IBOGraafikuItm* operator*() const { return supports<IBOGraafikuItm>(m_at->get()); }
+        iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return m_at != other.m_at; }
+        using difference_type = std::ptrdiff_t;
+        using value_type = IBOGraafikuItm*;
+        using pointer = void;
+        using reference = IBOGraafikuItm*;
+        using iterator_category = std::input_iterator_tag;
+        bool operator==(const iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const Ref<IBOBase>* m_at;
+    };
+    iterator begin() const { return iterator(m_items.data()); }
+    iterator end() const { return iterator(m_items.data() + m_items.size()); }
+
+private:
+    std::span<const Ref<IBOBase>> m_items;
+};
 
 // The minute of the day whose clock time FormatTimeMin spells.
 int paevaMinut(TDateTime kell)
@@ -265,21 +310,21 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
     if (paev < 1 || paev > paevi || CellContent == cckLisatasu || !paevad)
         return cell;
     IKuuGraafikTooleping* s = paevad->kuu();
-    const std::vector<Ref<IBOGraafikuItm>>& paeva = (*paevad)[paev];
+    const GrItemid paeva((*paevad)[paev]);
     const auto lisa = [&](const QString& text, quint16 flags = 0) { cell.push_back({text, 0, flags}); };
 
     switch (CellContent) {
     case cckDesc:
-        for (const auto& item : paeva)
+        for (IBOGraafikuItm* item : paeva)
             lisa(item->GetVahetus() ? item->GetVahetus()->Description() : QString());
         break;
     case cckTahis:
-        for (const auto& item : paeva)
-            lisa(tahis(item.get()));
+        for (IBOGraafikuItm* item : paeva)
+            lisa(tahis(item));
         break;
     case cckLiik:
-        for (const auto& item : paeva) {
-            if (VaikneKordusPaev(item.get()))
+        for (IBOGraafikuItm* item : paeva) {
+            if (VaikneKordusPaev(item))
                 continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
             const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
@@ -293,9 +338,9 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
             lisa(MinsToTimeStr(minutid, TimeFormat));
         } else if (!paeva.empty()) {
             QStringList tahised;
-            for (const auto& item : paeva)
-                if (VahetuseLiigiID(item.get()) != KordusPaevasLiik)
-                    tahised << tahis(item.get());
+            for (IBOGraafikuItm* item : paeva)
+                if (VahetuseLiigiID(item) != KordusPaevasLiik)
+                    tahised << tahis(item);
             if (!tahised.isEmpty())
                 lisa(tahised.join(GrItmSeparator));
         }
@@ -303,14 +348,14 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
     }
     case cckCount: {
         const auto count = std::count_if(paeva.begin(), paeva.end(),
-                                         [](const auto& item) { return VahetuseLiigiID(item.get()) != KordusPaevasLiik; });
+                                         [](IBOGraafikuItm* item) { return VahetuseLiigiID(item) != KordusPaevasLiik; });
         if (count > 0)
             lisa(QString::number(count));
         break;
     }
     case cckLisatasu: break;
     case cckKellad: {
-        const std::vector<Ref<IBOGraafikuItm>>& eile = (*paevad)[paev - 1];
+        const GrItemid eile((*paevad)[paev - 1]);
         // The day's items and the tails of yesterday's and tomorrow's, without growing the cell on the way.
         cell.reserve(paeva.size() + 2);
         // A clock time from yesterday (the prefix before it), one running into tomorrow (the suffix after it), or
@@ -324,16 +369,16 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
             const int minut = paevaMinut(kell);
             return paevad->tekst(Homsesse * 1440 * 1440 + minut, [&] { return liidetud(FormatTimeMin(kell), VKSufix); });
         };
-        for (auto it = eile.rbegin(); it != eile.rend(); ++it)
-            if ((*it)->GetGrItmLoppHetk() > algus) {
-                lisa(kellast((*it)->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
+        for (size_t i = eile.size(); i-- > 0;)
+            if (IBOGraafikuItm* item = eile[i]; item->GetGrItmLoppHetk() > algus) {
+                lisa(kellast(item->TooLopp(nullptr)), TCellContentItem::EelmiselPaeval);
                 break;
             }
-        for (const auto& item : paeva) {
-            if (VaikneKordusPaev(item.get()))
+        for (IBOGraafikuItm* item : paeva) {
+            if (VaikneKordusPaev(item))
                 continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
-            if (vahetus && vahetus->GetSysteemne() && TegevusteArv(item.get()) == 0) {
+            if (vahetus && vahetus->GetSysteemne() && TegevusteArv(item) == 0) {
                 lisa(vahetus->GetTahis(), TCellContentItem::Systeemne);
             } else if (item->GetGrItmLoppHetk() > lopp) {
                 lisa(kellani(item->TooAlgus(nullptr)), TCellContentItem::JargmiselePaevale);
@@ -345,10 +390,10 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
                 }));
             }
         }
-        const std::vector<Ref<IBOGraafikuItm>>& homme = (*paevad)[paev + 1];
-        for (auto it = homme.rbegin(); it != homme.rend(); ++it)
-            if ((*it)->GetGrItmAlgHetk() < lopp) {
-                lisa(kellani((*it)->TooAlgus(nullptr)));
+        const GrItemid homme((*paevad)[paev + 1]);
+        for (size_t i = homme.size(); i-- > 0;)
+            if (IBOGraafikuItm* item = homme[i]; item->GetGrItmAlgHetk() < lopp) {
+                lisa(kellani(item->TooAlgus(nullptr)));
                 break;
             }
         break;

@@ -261,9 +261,14 @@ TBOGraafikuItm::Hetked TBOGraafikuItm::hetked()
             peale = t->GetKestus();
     }
     Hetked h{GetVahetuseAlgus() - std::max(enne, 0) / 1440.0, GetKuupaev()};
-    if (GetVahetus())
-        h.lopp = vahetuseLiik() == vhlTegevustest ? std::max(GetVahetuseLopp(), TooLopp(nullptr))
-                                                  : GetVahetuseLopp() + std::max(peale, 0) / 1440.0;
+    if (GetVahetus()) {
+        if (vahetuseLiik() == vhlTegevustest) {
+            h.tooLopp = TooLopp(nullptr);
+            h.lopp = std::max(GetVahetuseLopp(), *h.tooLopp);
+        } else {
+            h.lopp = GetVahetuseLopp() + std::max(peale, 0) / 1440.0;
+        }
+    }
     return h;
 }
 
@@ -286,6 +291,24 @@ TDateTime TBOGraafikuItm::yksuseAeg(IBOAllyksus* allyksus, bool algus)
 }
 
 TDateTime TBOGraafikuItm::TooAlgus(IBOAllyksus* allyksus)
+{
+    if (allyksus || !m_hetked)
+        return tooAlgus(allyksus);
+    if (!m_hetked->tooAlgus)
+        m_hetked->tooAlgus = tooAlgus(nullptr);
+    return *m_hetked->tooAlgus;
+}
+
+TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
+{
+    if (allyksus || !m_hetked)
+        return tooLopp(allyksus);
+    if (!m_hetked->tooLopp)
+        m_hetked->tooLopp = tooLopp(nullptr);
+    return *m_hetked->tooLopp;
+}
+
+TDateTime TBOGraafikuItm::tooAlgus(IBOAllyksus* allyksus)
 {
     // Read only: an item known to have no activities makes no list for them (a timesheet asks every item).
     const Ref<IBOTooleping> leping = GetTooleping();
@@ -329,7 +352,7 @@ TDateTime TBOGraafikuItm::TooAlgus(IBOAllyksus* allyksus)
     }
 }
 
-TDateTime TBOGraafikuItm::TooLopp(IBOAllyksus* allyksus)
+TDateTime TBOGraafikuItm::tooLopp(IBOAllyksus* allyksus)
 {
     const Ref<IBOTooleping> leping = GetTooleping();
     const Ref<ITegevusteList> tegevused = LoetavadTegevused();

@@ -61,12 +61,15 @@ class TBOGraafikuItm : public TVahetusTegevustega, public virtual IBOGraafikuItm
 private:
     struct Hetked {
         TDateTime algus, lopp;
+        // The work's start and end in the contract's own unit, worked out when first asked under the hold.
+        std::optional<TDateTime> tooAlgus, tooLopp;
     };
 
 public:
-    // While one is held the item's start and end moments are worked out once, for every range count that
-    // asks for them: each count holds one, and a caller running several counts over an unchanged item may
-    // hold one around them all. Nothing happens for an item of another class.
+    // While one is held the item's start and end moments (and its work's, TooAlgus and TooLopp without a unit)
+    // are worked out once, for every range count that asks for them: each count holds one, and a caller running
+    // several counts over an unchanged item may hold one around them all. Nothing happens for an item of
+    // another class.
     class HetkedKinni {
     public:
         explicit HetkedKinni(TBOGraafikuItm* item);
@@ -181,9 +184,11 @@ private:
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
 
     Hetked hetked();
+    TDateTime tooAlgus(IBOAllyksus* allyksus);
+    TDateTime tooLopp(IBOAllyksus* allyksus);
     // The moments a HetkedKinni holds for the item (its own copy), nil when none is held: a pointer, not the
     // values, in each of a large set's items.
-    const Hetked* m_hetked = nullptr;
+    Hetked* m_hetked = nullptr;
 
     Ref<IBOTooleping> m_tooleping;
     TDateTime m_kuupaev = EmptyDate;

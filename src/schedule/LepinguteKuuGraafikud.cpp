@@ -793,6 +793,11 @@ bool LaeLepinguteKuuGraafikudUuesti(IBOList* lepingud, quint16 aasta, quint16 ku
     bool vanadMarkmed = false;
     ReloadiMarkmed markmed;
     const bool muutus = unustaMuutunud(lepingud, aasta, kuu, vanadMarkmed, markmed);
+    // Without held months no notes were read: the running transactions before the rows, taken here and not by
+    // the months' read, let the extra pays read now know them too, and the next reload trust them as it trusts
+    // the months.
+    if (!markmed.muutused.teadmine)
+        markmed.muutused.teadmine = loeTeadmine();
     loeLisatasudUuesti(lepingud, aasta, kuu, markmed);
     laeKuud(lepingud, kuud, &markmed);
     lugemine->commit();

@@ -77,6 +77,21 @@ void KontrolliPaevaFilter(IBOBase* filter, bool nimega)
 
 // --- TOKGCacheItm
 
+TPaevaItemid TPaevaItemid::Of(Ref<IBOList> list)
+{
+    if (!list)
+        return {};
+    // The month's lists are all plain lists; another is read once into one.
+    Ref<TBaseBOList> plain(supports<TBaseBOList>(list.get()));
+    if (!plain) {
+        plain = makeRef<TBaseBOList>(list->GetBOGUID(), false);
+        for (int i = 0; i < list->GetCount(); ++i)
+            plain->Add(list->GetItem(i).get());
+        list = asList(plain);
+    }
+    return {std::move(list), plain->Items()};
+}
+
 Ref<IBOList> TOKGCacheItm::GetDay(quint16 paev) const
 {
     if (paev == m_paevi + 1)
@@ -89,6 +104,17 @@ Ref<IBOList> TOKGCacheItm::GetDay(quint16 paev) const
     for (quint32 i = m_jooksud[paev]; i < m_jooksud[paev + 1]; ++i)
         list->Add(m_jooksudeList->GetItem(int(i)).get());
     return asList(list);
+}
+
+TPaevaItemid TOKGCacheItm::DayItems(quint16 paev) const
+{
+    if (paev > m_paevi || !DayIsSet(paev))
+        return {};
+    if (m_jooksud.empty())
+        return TPaevaItemid::Of(m_slots[paev]);
+    TPaevaItemid day = TPaevaItemid::Of(m_jooksudeList);
+    day.items = day.items.subspan(m_jooksud[paev], m_jooksud[paev + 1] - m_jooksud[paev]);
+    return day;
 }
 
 void TOKGCacheItm::SetDayRuns(Ref<IBOList> list, std::vector<quint32> jooksud)
@@ -382,6 +408,21 @@ Ref<IBOList> TObjektiKuuGraafik::GetGraafik(quint16 paev)
         if (paevad[d])
             m_omanikuCache.SetDay(d, asList(paevad[d]));
     return m_omanikuCache.GetDay(paev);
+}
+
+TPaevaItemid TObjektiKuuGraafik::PaevaItemid(quint16 paev)
+{
+    if (paev > m_paevi)
+        return paev == m_paevi + 1 ? TPaevaItemid::Of(GetJargmiseKuuEsimesePaevaGraafik()) : TPaevaItemid{};
+    if (!m_omanikuCache.DayIsSet(paev)) {
+        const Ref<IBOList> kuu = GetGraafik();
+        if (kuu->GetCount() == 0)
+            return {};
+        // Runs of the month's own list when its items come day after day; else the days GetGraafik keeps.
+        if (m_omanikuCache.HasDays() || !paevadJooksudena(kuu))
+            return TPaevaItemid::Of(GetGraafik(paev));
+    }
+    return m_omanikuCache.DayItems(paev);
 }
 
 bool TObjektiKuuGraafik::paevadJooksudena(IBOList* kuu)

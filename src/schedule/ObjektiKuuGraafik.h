@@ -7,14 +7,26 @@
 
 #include "domain/IScheduleOwner.h"
 #include "opf/BOBase.h"
+#include "opf/BOList.h"
 
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 class IBOGraafikuItm;
 class IBOTooleping;
 class TExQueryBOList;
+
+// The items of one day read in place off a list a month keeps, without a list made for the day: valid while the
+// list is held and unchanged (the month drops, never changes, a list it handed out when a day changes).
+struct TPaevaItemid {
+    Ref<IBOList> list;
+    std::span<const Ref<IBOBase>> items;
+
+    // A whole list (nil reads as empty).
+    static TPaevaItemid Of(Ref<IBOList> list);
+};
 
 // The cached item lists of one owner or one shift: slot 0 the items dated before the month that reach into
 // it, slots 1..days the items of each day, slot days + 1 the whole month. A slot may be set to nil, which
@@ -38,6 +50,8 @@ public:
     // most are asked for a day or two, and a month's own list already holds its items. A change of a day
     // forgets the runs.
     void SetDayRuns(Ref<IBOList> list, std::vector<quint32> jooksud);
+    // A set day's items (0..paevi) read in place: a run of the runs' list, or the day's own list.
+    TPaevaItemid DayItems(quint16 paev) const;
     // Whether any day slot is kept (the month slot aside).
     bool HasDays() const { return !m_slots.empty() || !m_jooksud.empty(); }
 
@@ -64,6 +78,9 @@ public:
     Ref<IBOList> GetGraafik(IBOVahetus* vahetus, quint16 paev) override;
     Ref<IBOList> GetPaevaGrItemid(quint16 paev) override;
     Ref<IBOList> GetJargmiseKuuEsimesePaevaGraafik() override;
+    // The items GetGraafik(paev) lists (and for paevi + 1 the next month's first day) read in place: a report
+    // reading every day of many months makes no list for each.
+    TPaevaItemid PaevaItemid(quint16 paev);
     qint32 GetKuuGrItemeid(IBOVahetus* vahetus, IBOBase* filter) override;
     qint32 GetKuuTootunnid(IBOVahetus* vahetus, bool kuuPiires, IBOBase* filter) override;
     qint32 GetPaevaTootunnid(quint16 paev, bool puutuvad, IBOBase* filter) override;

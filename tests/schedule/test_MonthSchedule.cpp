@@ -152,11 +152,28 @@ TEST_F(MonthSchedule, EachDayHoldsTheItemsOfItsDateWhateverTheStartOrder)
             }
             return f.join(u' ');
         };
+        // The same days read in place, as a report reads every day of a month (day 32: April's first).
+        auto paikselt = [&kg] {
+            QStringList f;
+            for (quint16 p = 0; p <= 32; ++p) {
+                QStringList ids;
+                for (const Ref<IBOBase>& item : dynamic_cast<TObjektiKuuGraafik*>(kg.get())->PaevaItemid(p).items)
+                    ids << QString::number(item->GetID());
+                if (!ids.isEmpty())
+                    f << QStringLiteral("%1:%2").arg(p).arg(ids.join(u','));
+            }
+            return f.join(u' ');
+        };
         const QString oodatud = QStringLiteral("10:%1 11:%2 20:%3").arg(oo->GetID()).arg(kesk->GetID()).arg(hiline->GetID());
+        EXPECT_EQ(paikselt(), oodatud);
         EXPECT_EQ(paevad(), oodatud);
         EXPECT_EQ(paevad(), oodatud);
+        EXPECT_EQ(paikselt(), oodatud);
         const Ref<IBOGraafikuItm> teine = salvesta(lepingUksuses(yksus, key + QStringLiteral("c")), paev, d(2009, 3, 20));
+        EXPECT_EQ(paikselt(), oodatud + u',' + QString::number(teine->GetID()));
         EXPECT_EQ(paevad(), oodatud + u',' + QString::number(teine->GetID()));
+        const Ref<IBOGraafikuItm> aprill = salvesta(l, paev, d(2009, 4, 1));
+        EXPECT_EQ(paikselt(), oodatud + u',' + QString::number(teine->GetID()) + QStringLiteral(" 32:") + QString::number(aprill->GetID()));
     }
 }
 

@@ -182,6 +182,19 @@ struct YksLeping {
     std::vector<TBOID> itemid;  // by the days' order
 };
 
+// Another workstation's extra pay of the contract on the day, under a pay type of its own.
+void lisatasu(const fb::ConnectParams& file, const QString& voti, TBOID leping, TDateTime paev, double summa)
+{
+    fb::Database db;
+    db.attach(file);
+    wextest::exec(db, QStringLiteral("INSERT INTO TAB_Lisatasu (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Lisatasu, 1), 'Lisatasu %1')").arg(voti));
+    wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrLisatasu (UID, Tooleping, Lisatasu, Kuupaev, Summa) VALUES (GEN_ID(GEN_TAB_GrLisatasu, 1), "
+                                     "%1, (SELECT MAX(UID) FROM TAB_Lisatasu), '%2', %3)")
+                      .arg(leping)
+                      .arg(toQDate(paev).toString(Qt::ISODate))
+                      .arg(summa));
+}
+
 YksLeping yksLeping(const QString& voti, quint16 y, quint16 m, const std::vector<int>& paevad)
 {
     YksLeping u;
@@ -748,16 +761,7 @@ TEST_F(ServerReload, AReloadReadsAgainTheExtraPaysOfTheVersionsWrittenOn)
     const Ref<ILepinguKuuLisatasud> oma = tasud(u.leping), teise = tasud(teine);
     ASSERT_TRUE(oma && teise);
     EXPECT_EQ(oma->GetCount(), 0);
-    {
-        fb::Database db;
-        db.attach(m_file);
-        wextest::exec(db, QStringLiteral("INSERT INTO TAB_Lisatasu (UID, Nimi) VALUES (GEN_ID(GEN_TAB_Lisatasu, 1), 'Lisatasu RX')"));
-        wextest::exec(db, QStringLiteral("INSERT INTO TAB_GrLisatasu (UID, Tooleping, Lisatasu, Kuupaev, Summa) VALUES (GEN_ID(GEN_TAB_GrLisatasu, 1), "
-                                         "%1, (SELECT MAX(UID) FROM TAB_Lisatasu), '%2-%3-09', 12.5)")
-                              .arg(u.leping)
-                              .arg(y)
-                              .arg(m, 2, 10, QChar(u'0')));
-    }
+    lisatasu(m_file, QStringLiteral("RX"), u.leping, encodeDate(y, m, 9), 12.5);
     as(m_a.get(), [&] { EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
     const Ref<ILepinguKuuLisatasud> parast = tasud(u.leping);
     EXPECT_NE(parast.get(), oma.get());
@@ -768,6 +772,37 @@ TEST_F(ServerReload, AReloadReadsAgainTheExtraPaysOfTheVersionsWrittenOn)
     as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
     EXPECT_EQ(tasud(u.leping).get(), parast.get());
     EXPECT_EQ(tasud(teine).get(), teise.get());
+    naeb.reset();
+}
+
+// A report's first read of months no one holds goes through the reload: the extra pays it reads know the running
+// transactions from before them, so the next reload keeps them while nothing is written and reads them again when
+// another workstation writes one.
+TEST_F(ServerReload, TheExtraPaysOfAReloadThatHeldNoMonthsAreKeptByTheNextOne)
+{
+    const quint16 y = quint16(QDate::currentDate().year() + 1), m = 2;
+    YksLeping u;
+    as(m_a.get(), [&] { u = yksLeping(QStringLiteral("RY"), y, m, {3}); });
+    auto tasud = [&] {
+        Ref<ILepinguKuuLisatasud> k;
+        as(m_a.get(), [&] { k = OPFService->Get<IBOTooleping>(u.leping)->GetKuuLisatasud(y, m); });
+        return k;
+    };
+    Ref<IBOList> naeb;
+    as(m_a.get(), [&] {
+        naeb = OPFService->Get<IBOAllyksus>(u.yksus)->GetToolepingud(y, m, nullptr);
+        LaeLepinguteKuuGraafikudUuesti(naeb, y, m);
+    });
+    const Ref<ILepinguKuuLisatasud> esimene = tasud();
+    ASSERT_TRUE(esimene);
+    as(m_a.get(), [&] { EXPECT_FALSE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
+    EXPECT_EQ(tasud().get(), esimene.get());
+    lisatasu(m_file, QStringLiteral("RY"), u.leping, encodeDate(y, m, 11), 7.5);
+    as(m_a.get(), [&] { EXPECT_TRUE(LaeLepinguteKuuGraafikudUuesti(naeb, y, m)); });
+    const Ref<ILepinguKuuLisatasud> parast = tasud();
+    EXPECT_NE(parast.get(), esimene.get());
+    EXPECT_EQ(parast->GetCount(), 1);
+    EXPECT_EQ(parast->GetSumma(), Currency::fromDouble(7.5));
     naeb.reset();
 }
 
