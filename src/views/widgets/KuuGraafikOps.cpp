@@ -387,9 +387,7 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
                 connect(a, &QAction::triggered, this, [this, id] { addVahetusById(id); });
             }
         }
-        RebuildVahetusedMenuitem(1);
-        if (!sysSetup().GetGrPopMAllInOne())
-            RebuildVahetusedMenuitem(7);
+        rebuildWorkMenus();
 
         // Typical days.
         emptyMenu(miLisaTyyppaev);
@@ -465,9 +463,65 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
         }
         pmiSisestusRutiin->menuAction()->setVisible(!pmiSisestusRutiin->isEmpty());
     });
+    m_menusStale = false;
     if (refresh && m_ctx.refresh)
         m_ctx.refresh(nullptr);
     SyncGrContexMenuLockedState();
+}
+
+void TKuuGraafikOps::InvalidateMenus(bool workOnly)
+{
+    if (workOnly)
+        m_workMenusKey.clear();
+    else
+        m_menusStale = true;
+}
+
+void TKuuGraafikOps::rebuildWorkMenus()
+{
+    m_workMenusKey.clear();
+    RebuildVahetusedMenuitem(1);
+    if (!sysSetup().GetGrPopMAllInOne())
+        RebuildVahetusedMenuitem(7);
+    m_workMenusKey = workMenusKey();
+}
+
+Ref<IBOBase> TKuuGraafikOps::menuOwner() const
+{
+    TxcWEXBaseDataSource* s = source();
+    IGraafikViewSetup* setup = s ? s->GetViewSetup() : nullptr;
+    if (!setup)
+        return {};
+    switch (setup->GetPeaObjekt()) {
+    case pokAllyksus: return setup->GetAllyksus().get();
+    case pokProjekt: return setup->GetProjekt().get();
+    case pokTeam: return setup->GetTeam().get();
+    case pokTooleping: return setup->GetTooleping().get();
+    case pokOsakond: return setup->GetOsakond().get();
+    default: return {};
+    }
+}
+
+QString TKuuGraafikOps::workMenusKey() const
+{
+    TxcWEXBaseDataSource* s = source();
+    IGraafikViewSetup* setup = s ? s->GetViewSetup() : nullptr;
+    const Ref<IBOBase> owner = menuOwner();
+    return QStringLiteral("%1-%2 %3:%4 %5%6")
+        .arg(aasta())
+        .arg(kuu())
+        .arg(setup ? int(setup->GetPeaObjekt()) : -1)
+        .arg(owner ? owner->GetID() : 0)
+        .arg(int(sysSetup().GetGrPopMVahetused()))
+        .arg(sysSetup().GetGrPopMAllInOne() ? QStringLiteral(" all") : QString());
+}
+
+void TKuuGraafikOps::ensureMenus()
+{
+    if (m_menusStale)
+        RebuildVahetusedMenyy(false);
+    else if (m_workMenusKey != workMenusKey())
+        guarded([this] { rebuildWorkMenus(); });
 }
 
 void TKuuGraafikOps::rebuildWorkMenu(QAction* target, QMenu* menu, int liik, bool kindFilter)
@@ -488,15 +542,7 @@ void TKuuGraafikOps::rebuildWorkMenu(QAction* target, QMenu* menu, int liik, boo
     const TPeaObjektKind kind = setup ? setup->GetPeaObjekt() : pokAllyksus;
     const QList<TBOID> liigid = kindFilter ? QList<TBOID>{TBOID(liik)} : QList<TBOID>{};
     if (option == vmkMRU && setup) {
-        Ref<IBOBase> omanik;
-        switch (kind) {
-        case pokAllyksus: omanik = setup->GetAllyksus().get(); break;
-        case pokProjekt: omanik = setup->GetProjekt().get(); break;
-        case pokTeam: omanik = setup->GetTeam().get(); break;
-        case pokTooleping: omanik = setup->GetTooleping().get(); break;
-        case pokOsakond: omanik = setup->GetOsakond().get(); break;
-        default: break;
-        }
+        const Ref<IBOBase> omanik = menuOwner();
         if (auto* owner = supports<IScheduleOwner>(omanik.get()); owner && omanik->GetID() != 0)
             if (const Ref<IObjektiKuuGraafik> g = owner->GetKuuGraafik(aasta(), kuu()))
                 list = g->GetVahetusedKasutusel(60, liigid);
@@ -667,6 +713,7 @@ QMenu* TKuuGraafikOps::DayCellMenu()
 {
     if (!kehtivLeping())
         return nullptr;
+    ensureMenus();
     UpdateActions();
     return m_popMPaevaOps;
 }
