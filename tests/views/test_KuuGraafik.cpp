@@ -1143,7 +1143,10 @@ QMenu* dayPopup(TFKuuGraafikWnd* w)
 
 }  // namespace
 
-TEST_F(KuuGraafikLugemised, TheDayPopupsMenusAreReadWhenItOpensAndFollowTheMonthAndUnitShown)
+// A suite of its own: the window opened here leaves months read that the opening test above expects unread.
+class KuuGraafikMenyyd : public KuuGraafikLugemised {};
+
+TEST_F(KuuGraafikMenyyd, TheDayPopupsMenusAreReadWhenItOpensAndFollowTheMonthAndUnitShown)
 {
     sysSetup().SetGrPopMVahetused(vmkMRU);
     sysSetup().SetGrPopMAllInOne(false);
@@ -1162,6 +1165,8 @@ TEST_F(KuuGraafikLugemised, TheDayPopupsMenusAreReadWhenItOpensAndFollowTheMonth
     ASSERT_EQ(popup, ops->PopMPaevaOps());
     EXPECT_GE(workMenusRead(), 1) << tracedStatements().join(u'\n').toStdString();
     EXPECT_GE(registersRead(), 1);
+    // The regimes' days are counted in one statement; a regime's own are read when its submenu opens.
+    EXPECT_EQ(lugemisi(QStringLiteral("FROM TAB_TyypGrPaev")), 1) << tracedStatements().join(u'\n').toStdString();
     const QStringList laduShifts = shiftTags(ops->pmiLisaToopaev);
     ASSERT_FALSE(laduShifts.isEmpty());
     // Opened again on the same month: built once.
@@ -1212,11 +1217,16 @@ TEST_F(KuuGraafikLugemised, TheDayPopupsMenusAreReadWhenItOpensAndFollowTheMonth
     ASSERT_FALSE(shifts.isEmpty());
     const Ref<IBOVahetus> shift = OPFService->Get<IBOVahetus>(shifts.first().section(u':', 0, 0).toLongLong());
     const QString shiftName = shift->GetName();
+    // Saved with its days unread (the menu counted them): the names come back whatever the test found.
     const auto restore = qScopeGuard([&] {
-        regime->SetName(regimeText);
-        regime->Save();
-        shift->SetName(shiftName);
-        shift->Save();
+        try {
+            regime->SetName(regimeText);
+            regime->Save();
+            shift->SetName(shiftName);
+            shift->Save();
+        } catch (const EAppError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
     });
     regime->SetName(QStringLiteral("Ümber nimetatud"));
     regime->Save();

@@ -406,17 +406,18 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
         }
         miLisaTyyppaev->menuAction()->setVisible(!miLisaTyyppaev->isEmpty());
 
-        // Regimes, with a day submenu when they have several days.
+        // Regimes, with a day submenu when they have several days; the days themselves are read when it opens.
         emptyMenu(miLooReziimiGraafik);
         if (const Ref<IBOList> reziimid = q.GetTyypgraafikud()) {
+            const QHash<TBOID, int> paevi = reziimid->GetCount() > 0 ? q.GetTyypgraafikuPaevadeArv() : QHash<TBOID, int>();
             for (int i = 0; i < reziimid->GetCount(); ++i) {
                 const Ref<IBOTyypgraafik> r = reziimid->itemAs<IBOTyypgraafik>(i);
-                const Ref<ITyypgraafikuPaevad> paevad = r ? r->GetTyypPaevad() : Ref<ITyypgraafikuPaevad>();
-                if (!paevad || paevad->GetCount() == 0)
+                const int n = r ? paevi.value(r->GetID()) : 0;
+                if (n == 0)
                     continue;
                 QAction* a = AddMenuItem(miLooReziimiGraafik, r->GetName());
                 setTag(a, r->GetID());
-                if (paevad->GetCount() == 1) {
+                if (n == 1) {
                     connect(a, &QAction::triggered, this, [this, r] { AddReziimiGraafik(r.get(), 1); });
                     continue;
                 }
@@ -424,10 +425,11 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
                 a->setMenu(sub);
                 // A day's text reads the day's activities: the days are listed when the submenu first opens, not
                 // with every menu the window builds.
-                connect(sub, &QMenu::aboutToShow, this, [this, sub, r, paevad] {
+                connect(sub, &QMenu::aboutToShow, this, [this, sub, r] {
                     if (!sub->isEmpty())
                         return;
                     guarded([&] {
+                        const Ref<ITyypgraafikuPaevad> paevad = r->GetTyypPaevad();
                         for (int d = 0; d < paevad->GetCount(); ++d) {
                             const Ref<IBOTyypgraafikuPaev> paev = paevad->GetPaev(d);
                             if (!paev)
