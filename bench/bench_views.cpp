@@ -460,7 +460,12 @@ int main(int argc, char** argv)
             SysOptions = newBO<TBOSysOptions>().get();
             WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
             std::printf("\n%d. %s, %d-%02d\n", row++, qPrintable(d.place.name), d.place.aasta, d.place.kuu);
-            const StartLines start = measureStart(*d.dm, d.place, rounds);
+            // A small unit's switch loads in a few milliseconds, where one slow round moves a median of three: both
+            // sides take three times the rounds there.
+            const int placeRounds = d.place.contracts < SmallContracts ? 3 * rounds : rounds;
+            if (placeRounds != rounds)
+                std::printf("   (lines a-d: %d rounds, the unit being small)\n", placeRounds);
+            const StartLines start = measureStart(*d.dm, d.place, placeRounds);
             QString note;
             if (firstStatements >= 0)
                 note = QStringLiteral("statements at %1 employees: %2 (goal: the same: %3); switch %4 (%5)")
