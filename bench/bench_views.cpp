@@ -10,8 +10,9 @@
 // the median, min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET),
 // and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
 // time alone.
-// Usage: bench_views [rounds [demo sizes]], rounds at least 3 (default 5), demo sizes a comma-separated list of
-// employee counts (default 200,1000; 0: none); WEX_BENCH_CACHE=<folder> keeps the demo databases between runs.
+// Usage: bench_views [rounds [demo sizes [demo]]], rounds at least 3 (default 5), demo sizes a comma-separated list
+// of employee counts (default 200,1000; 0: none), "demo" to leave the synthetic unit out (a profiler's run);
+// WEX_BENCH_CACHE=<folder> keeps the demo databases between runs.
 // With WEX_BENCH_TRACE set it also lists the statements of a switch to a month not read yet.
 
 #include "domain/BOAllyksus.h"
@@ -305,9 +306,10 @@ int main(int argc, char** argv)
     for (const QString& size : (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("200,1000")).split(u','))
         if (size.toInt() > 0)
             demoSizes.push_back(size.toInt());
-    if (rounds < 3) {
-        std::fprintf(stderr, "usage: bench_views [rounds [demo sizes]]   (rounds: at least 3, default 5; demo sizes: employees, "
-                             "default 200,1000)\n");
+    const bool demoOnly = argc > 3 && QLatin1String(argv[3]) == QLatin1String("demo");
+    if (rounds < 3 || (argc > 3 && !demoOnly)) {
+        std::fprintf(stderr, "usage: bench_views [rounds [demo sizes [demo]]]   (rounds: at least 3, default 5; demo sizes: "
+                             "employees, default 200,1000; demo: the demo lines alone)\n");
         return 2;
     }
     const auto met = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("NOT MET"); };
@@ -317,7 +319,7 @@ int main(int argc, char** argv)
                     "median; statements = SQL statements of the step. Lines a-d log in once, before their rounds; a4 and c4\n"
                     "time the program's whole start from its login.\n\n",
                     rounds);
-        {
+        if (!demoOnly) {
             wextest::TestDatabase database;
             Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());
             SysOptions = newBO<TBOSysOptions>().get();
@@ -458,7 +460,12 @@ int main(int argc, char** argv)
             SysOptions = newBO<TBOSysOptions>().get();
             WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
             std::printf("\n%d. %s, %d-%02d\n", row++, qPrintable(d.place.name), d.place.aasta, d.place.kuu);
-            const StartLines start = measureStart(*d.dm, d.place, rounds);
+            // A small unit's switch loads in a few milliseconds, where one slow round moves a median of three: both
+            // sides take three times the rounds there.
+            const int placeRounds = d.place.contracts < SmallContracts ? 3 * rounds : rounds;
+            if (placeRounds != rounds)
+                std::printf("   (lines a-d: %d rounds, the unit being small)\n", placeRounds);
+            const StartLines start = measureStart(*d.dm, d.place, placeRounds);
             QString note;
             if (firstStatements >= 0)
                 note = QStringLiteral("statements at %1 employees: %2 (goal: the same: %3); switch %4 (%5)")

@@ -113,7 +113,8 @@ bool TBOTyypgraafik::IsValid(IBOErrorList* errors)
         errors->Add(CreateErrInf(QStringLiteral("Graafik nimega \"%1\" on juba olemas!").arg(GetName()), bekMessage, 2));
     if (!(m_paevad[0] || m_paevad[1] || m_paevad[2] || m_paevad[3] || m_paevad[4] || m_paevad[5] || m_paevad[6]))
         errors->Add(CreateErrInf(QStringLiteral("tööpäevad"), bekRequired, 3));
-    if (!m_tyypPaevad || m_tyypPaevad->GetCount() == 0)
+    // A stored regime's days may not have been read yet: they are read to be counted.
+    if (GetTyypPaevad()->GetCount() == 0)
         errors->Add(CreateErrInf(QStringLiteral("TyypPaevad"), bekRequired, 4));
     return errors->GetCount() == 0;
 }

@@ -109,6 +109,16 @@ Ref<IBOList> TWEXQuerys::GetTyypPaevad()
     return registerByName(IBOTyypPaev::iid(), false);
 }
 
+QHash<TBOID, int> TWEXQuerys::GetTyypgraafikuPaevadeArv()
+{
+    const std::unique_ptr<IOPFWork> lugemine = OPFService->BeginRead();
+    QHash<TBOID, int> arv;
+    for (const std::vector<QVariant>& r :
+         OPFService->SetRows(IBOTyypgraafik::iid(), QStringLiteral("SELECT Graafik, COUNT(*) FROM TAB_TyypGrPaev GROUP BY Graafik")))
+        arv.insert(r[0].toLongLong(), r[1].toInt());
+    return arv;
+}
+
 Ref<IBOList> TWEXQuerys::GetVahetusteLiigid()
 {
     return registerByName(IBOVahetuseLiik::iid(), false);

@@ -5,6 +5,8 @@
 #include "opf/BOList.h"
 #include "opf/TDateTime.h"
 
+#include <QHash>
+
 #include <memory>
 
 class IBOAllyksus;
@@ -31,6 +33,8 @@ public:
     Ref<IBOList> GetTasuliigid();
     Ref<IBOList> GetTyypgraafikud();
     Ref<IBOList> GetTyypPaevad();
+    // Each regime's number of days by its ID, in one statement (regimes without days are absent).
+    QHash<TBOID, int> GetTyypgraafikuPaevadeArv();
     Ref<IBOList> GetVahetusteLiigid();
 
     // Top-level projects valid on the date, or in some day of the month; by name.

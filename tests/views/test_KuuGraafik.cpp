@@ -15,6 +15,7 @@
 #include "opf/OPFBaseDM.h"
 #include "opf/OPFGlobal.h"
 #include "schedule/BOGraafikuItm.h"
+#include "schedule/BOTyypGr.h"
 #include "schedule/ToolepinguKuuGraafik.h"
 #include "views/DataSourceTootaja.h"
 #include "views/uWEXcb.h"
@@ -39,6 +40,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QImage>
 #include <QTableView>
@@ -1104,4 +1106,145 @@ TEST_F(KuuGraafik, ThePlansDetailsListTheFocusedDaysItems)
     ASSERT_TRUE(items && items->GetCount() == 1);
     EXPECT_EQ(details->VTCellDetails->topLevelItem(0)->text(0), items->itemAs<IBOGraafikuItm>(0)->GetVahetus()->GetName());
     saveWindowShot(w, QStringLiteral("KuuGraafik_Plaan_Detailid"));
+}
+
+// --- the day popup's menus, built when it opens
+
+namespace {
+
+// The shift IDs of a menu and its "Veel..." chain, in order; "valija" when the item opens the chooser.
+QStringList shiftTags(QAction* item)
+{
+    QStringList tags;
+    if (!item->menu())
+        return {QStringLiteral("valija")};
+    const std::function<void(QMenu*)> collect = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                collect(a->menu());
+            else if (!a->isSeparator())
+                tags << a->property("wexTag").toString() + u':' + a->text();
+        }
+    };
+    collect(item->menu());
+    return tags;
+}
+
+// The day popup of the first contract row that has one in the month shown; none when no row offers it.
+QMenu* dayPopup(TFKuuGraafikWnd* w)
+{
+    const int days = QDate(w->GetAasta(), w->GetKuu(), 1).daysInMonth();
+    for (int r = 0; r < w->DataSourceVahetus()->GetRecordCount(); ++r)
+        for (int day = 1; day <= days; day += 7)
+            if (QMenu* menu = w->CellPopupMenu(r, ColumnTootajaCount + day - 1, nullptr))
+                return menu;
+    return nullptr;
+}
+
+}  // namespace
+
+// A suite of its own: the window opened here leaves months read that the opening test above expects unread.
+class KuuGraafikMenyyd : public KuuGraafikLugemised {};
+
+TEST_F(KuuGraafikMenyyd, TheDayPopupsMenusAreReadWhenItOpensAndFollowTheMonthAndUnitShown)
+{
+    sysSetup().SetGrPopMVahetused(vmkMRU);
+    sysSetup().SetGrPopMAllInOne(false);
+    const auto workMenusRead = [] { return lugemisi(QStringLiteral("KasutatudVahetused")); };
+    const auto registersRead = [] {
+        return lugemisi(QStringLiteral("UID FROM TAB_Tyypgraafik")) + lugemisi(QStringLiteral("UID FROM TAB_TyypPaev"));
+    };
+
+    // Opening and switching read nothing for the menus.
+    tracedStatements().clear();
+    TFKuuGraafikWnd* w = ladu();
+    EXPECT_EQ(workMenusRead(), 0) << tracedStatements().join(u'\n').toStdString();
+    EXPECT_EQ(registersRead(), 0) << tracedStatements().join(u'\n').toStdString();
+    TKuuGraafikOps* ops = w->Ops();
+    QMenu* popup = dayPopup(w);
+    ASSERT_EQ(popup, ops->PopMPaevaOps());
+    EXPECT_GE(workMenusRead(), 1) << tracedStatements().join(u'\n').toStdString();
+    EXPECT_GE(registersRead(), 1);
+    // The regimes' days are counted in one statement; a regime's own are read when its submenu opens.
+    EXPECT_EQ(lugemisi(QStringLiteral("FROM TAB_TyypGrPaev")), 1) << tracedStatements().join(u'\n').toStdString();
+    const QStringList laduShifts = shiftTags(ops->pmiLisaToopaev);
+    ASSERT_FALSE(laduShifts.isEmpty());
+    // Opened again on the same month: built once.
+    tracedStatements().clear();
+    ASSERT_TRUE(dayPopup(w));
+    EXPECT_EQ(workMenusRead() + registersRead(), 0) << tracedStatements().join(u'\n').toStdString();
+
+    // Another unit, then another month: the work-day menu is what a window opened there shows (it used to keep
+    // the shifts of the month and unit it was built for).
+    struct Case {
+        const char* unit;
+        int months;  // from the demo's latest month
+    };
+    const QStringList units = rows(QStringLiteral("SELECT Nimi FROM TAB_Allyksus WHERE Nimi <> 'Ladu' ORDER BY UID"));
+    ASSERT_FALSE(units.isEmpty());
+    const QByteArray other = units.first().toUtf8();
+    const Case cases[] = {{other.constData(), 0}, {other.constData(), -1}, {"Ladu", -1}};
+    bool differs = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.months));
+        const QDate month = QDate(aasta, kuu, 1).addMonths(c.months);
+        window->SetAllyksus(yksus(QString::fromUtf8(c.unit)).get());
+        window->SetCurrentDate(quint16(month.year()), quint16(month.month()));
+        pumpEvents();
+        ASSERT_TRUE(dayPopup(window.get()));
+        const QStringList switched = shiftTags(window->Ops()->pmiLisaToopaev);
+        differs = differs || switched != laduShifts;
+
+        std::unique_ptr<TFKuuGraafikWnd> keep = std::move(window);
+        TFKuuGraafikWnd* fresh = open();
+        fresh->SetAllyksus(yksus(QString::fromUtf8(c.unit)).get());
+        fresh->SetCurrentDate(quint16(month.year()), quint16(month.month()));
+        pumpEvents();
+        ASSERT_TRUE(dayPopup(fresh));
+        EXPECT_EQ(switched, shiftTags(fresh->Ops()->pmiLisaToopaev));
+        window = std::move(keep);
+    }
+    EXPECT_TRUE(differs) << "the units' shift menus should differ for the case to show anything";
+
+    // A regime renamed, then a work day renamed: the main window's rebuild is put off to the next popup,
+    // which shows the new names.
+    w = window.get();
+    ops = w->Ops();
+    ASSERT_TRUE(dayPopup(w));
+    const QString regimeText = ops->miLooReziimiGraafik->actions().value(0)->text();
+    const Ref<IBOTyypgraafik> regime = OPFService->Get<IBOTyypgraafik>(ops->miLooReziimiGraafik->actions().value(0)->property("wexTag").toLongLong());
+    const QStringList shifts = shiftTags(ops->pmiLisaToopaev);
+    ASSERT_FALSE(shifts.isEmpty());
+    const Ref<IBOVahetus> shift = OPFService->Get<IBOVahetus>(shifts.first().section(u':', 0, 0).toLongLong());
+    const QString shiftName = shift->GetName();
+    // Saved with its days unread (the menu counted them): the names come back whatever the test found.
+    const auto restore = qScopeGuard([&] {
+        try {
+            regime->SetName(regimeText);
+            regime->Save();
+            shift->SetName(shiftName);
+            shift->Save();
+        } catch (const EAppError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    });
+    regime->SetName(QStringLiteral("Ümber nimetatud"));
+    regime->Save();
+    w->RebuildVahetusedMenyy();
+    tracedStatements().clear();
+    ASSERT_TRUE(dayPopup(w));
+    EXPECT_GE(registersRead(), 1);
+    QStringList regimes;
+    for (QAction* a : ops->miLooReziimiGraafik->actions())
+        regimes << a->text();
+    EXPECT_TRUE(regimes.contains(QStringLiteral("Ümber nimetatud"))) << regimes.join(u'|').toStdString();
+    EXPECT_FALSE(regimes.contains(regimeText));
+
+    shift->SetName(QStringLiteral("Uus päev"));
+    shift->Save();
+    w->RebuildVahetusedMenuitem(1);
+    ASSERT_TRUE(dayPopup(w));
+    QStringList expected = shifts;
+    expected.first() = QString::number(shift->GetID()) + QStringLiteral(":Uus päev");
+    EXPECT_EQ(shiftTags(ops->pmiLisaToopaev), expected);
 }

@@ -405,11 +405,14 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     m_ops = new TKuuGraafikOps(std::move(ops), this);
     m_paevaOps = [this](TFKuuGraafikWnd&, QWidget*) { return m_ops->DayCellMenu(); };
     m_tlepOps = [this](TFKuuGraafikWnd&, QWidget*) { return m_ops->ContractMenu(); };
+    // The menus are built when the day-cell popup next opens; a full rebuild reads the rows anew now, as
+    // the settings or the lock it follows may change them.
     OnRebuildVahetusedMenu = [this](int liik) {
-        if (liik < 0)
-            m_ops->RebuildVahetusedMenyy();
-        else
-            m_ops->RebuildVahetusedMenuitem(liik);
+        m_ops->InvalidateMenus(liik >= 0);
+        if (liik < 0) {
+            RefreshGraafikData(nullptr);
+            m_ops->SyncGrContexMenuLockedState();
+        }
     };
     // The short-cuts work wherever the focus is in the grid or the calendar, not in the details panel.
     m_level->addActions(m_ops->ShortcutActions());
@@ -419,8 +422,8 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
         connect(static_cast<QAbstractItemView*>(view), &QAbstractItemView::doubleClicked, this, [this] { m_ops->CellDblClick(); });
     }
 
-    // The rows were read with the data source just now: the cell menus are built without reading them again.
-    m_ops->RebuildVahetusedMenyy(false);
+    // The cell menus read the registers and the month's shifts in use: they are built when the popup first opens.
+    m_ops->InvalidateMenus();
     attach(m_current);
     SetupCurrentVaade();
     updateActions();

@@ -88,7 +88,8 @@ public:
     // One contract's rows, or everything for none.
     void RefreshGraafikData(IBOTooleping* leping = nullptr);
     void RefreshCfgInfo();
-    // The cell popup's shift menus are the operations' own: they are asked to rebuild them.
+    // The cell popup's shift menus are the operations' own: they are told to rebuild them when it next opens
+    // (all, after which the rows are read anew; or a kind's work menu, 1 or 7).
     void RebuildVahetusedMenyy();
     void RebuildVahetusedMenuitem(int liik);
     std::function<void(int liik)> OnRebuildVahetusedMenu;  // -1: all

@@ -387,9 +387,7 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
                 connect(a, &QAction::triggered, this, [this, id] { addVahetusById(id); });
             }
         }
-        RebuildVahetusedMenuitem(1);
-        if (!sysSetup().GetGrPopMAllInOne())
-            RebuildVahetusedMenuitem(7);
+        rebuildWorkMenus();
 
         // Typical days.
         emptyMenu(miLisaTyyppaev);
@@ -408,17 +406,18 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
         }
         miLisaTyyppaev->menuAction()->setVisible(!miLisaTyyppaev->isEmpty());
 
-        // Regimes, with a day submenu when they have several days.
+        // Regimes, with a day submenu when they have several days; the days themselves are read when it opens.
         emptyMenu(miLooReziimiGraafik);
         if (const Ref<IBOList> reziimid = q.GetTyypgraafikud()) {
+            const QHash<TBOID, int> paevi = reziimid->GetCount() > 0 ? q.GetTyypgraafikuPaevadeArv() : QHash<TBOID, int>();
             for (int i = 0; i < reziimid->GetCount(); ++i) {
                 const Ref<IBOTyypgraafik> r = reziimid->itemAs<IBOTyypgraafik>(i);
-                const Ref<ITyypgraafikuPaevad> paevad = r ? r->GetTyypPaevad() : Ref<ITyypgraafikuPaevad>();
-                if (!paevad || paevad->GetCount() == 0)
+                const int n = r ? paevi.value(r->GetID()) : 0;
+                if (n == 0)
                     continue;
                 QAction* a = AddMenuItem(miLooReziimiGraafik, r->GetName());
                 setTag(a, r->GetID());
-                if (paevad->GetCount() == 1) {
+                if (n == 1) {
                     connect(a, &QAction::triggered, this, [this, r] { AddReziimiGraafik(r.get(), 1); });
                     continue;
                 }
@@ -426,10 +425,11 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
                 a->setMenu(sub);
                 // A day's text reads the day's activities: the days are listed when the submenu first opens, not
                 // with every menu the window builds.
-                connect(sub, &QMenu::aboutToShow, this, [this, sub, r, paevad] {
+                connect(sub, &QMenu::aboutToShow, this, [this, sub, r] {
                     if (!sub->isEmpty())
                         return;
                     guarded([&] {
+                        const Ref<ITyypgraafikuPaevad> paevad = r->GetTyypPaevad();
                         for (int d = 0; d < paevad->GetCount(); ++d) {
                             const Ref<IBOTyypgraafikuPaev> paev = paevad->GetPaev(d);
                             if (!paev)
@@ -465,9 +465,65 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
         }
         pmiSisestusRutiin->menuAction()->setVisible(!pmiSisestusRutiin->isEmpty());
     });
+    m_menusStale = false;
     if (refresh && m_ctx.refresh)
         m_ctx.refresh(nullptr);
     SyncGrContexMenuLockedState();
+}
+
+void TKuuGraafikOps::InvalidateMenus(bool workOnly)
+{
+    if (workOnly)
+        m_workMenusKey.clear();
+    else
+        m_menusStale = true;
+}
+
+void TKuuGraafikOps::rebuildWorkMenus()
+{
+    m_workMenusKey.clear();
+    RebuildVahetusedMenuitem(1);
+    if (!sysSetup().GetGrPopMAllInOne())
+        RebuildVahetusedMenuitem(7);
+    m_workMenusKey = workMenusKey();
+}
+
+Ref<IBOBase> TKuuGraafikOps::menuOwner() const
+{
+    TxcWEXBaseDataSource* s = source();
+    IGraafikViewSetup* setup = s ? s->GetViewSetup() : nullptr;
+    if (!setup)
+        return {};
+    switch (setup->GetPeaObjekt()) {
+    case pokAllyksus: return setup->GetAllyksus().get();
+    case pokProjekt: return setup->GetProjekt().get();
+    case pokTeam: return setup->GetTeam().get();
+    case pokTooleping: return setup->GetTooleping().get();
+    case pokOsakond: return setup->GetOsakond().get();
+    default: return {};
+    }
+}
+
+QString TKuuGraafikOps::workMenusKey() const
+{
+    TxcWEXBaseDataSource* s = source();
+    IGraafikViewSetup* setup = s ? s->GetViewSetup() : nullptr;
+    const Ref<IBOBase> owner = menuOwner();
+    return QStringLiteral("%1-%2 %3:%4 %5%6")
+        .arg(aasta())
+        .arg(kuu())
+        .arg(setup ? int(setup->GetPeaObjekt()) : -1)
+        .arg(owner ? owner->GetID() : 0)
+        .arg(int(sysSetup().GetGrPopMVahetused()))
+        .arg(sysSetup().GetGrPopMAllInOne() ? QStringLiteral(" all") : QString());
+}
+
+void TKuuGraafikOps::ensureMenus()
+{
+    if (m_menusStale)
+        RebuildVahetusedMenyy(false);
+    else if (m_workMenusKey != workMenusKey())
+        guarded([this] { rebuildWorkMenus(); });
 }
 
 void TKuuGraafikOps::rebuildWorkMenu(QAction* target, QMenu* menu, int liik, bool kindFilter)
@@ -488,15 +544,7 @@ void TKuuGraafikOps::rebuildWorkMenu(QAction* target, QMenu* menu, int liik, boo
     const TPeaObjektKind kind = setup ? setup->GetPeaObjekt() : pokAllyksus;
     const QList<TBOID> liigid = kindFilter ? QList<TBOID>{TBOID(liik)} : QList<TBOID>{};
     if (option == vmkMRU && setup) {
-        Ref<IBOBase> omanik;
-        switch (kind) {
-        case pokAllyksus: omanik = setup->GetAllyksus().get(); break;
-        case pokProjekt: omanik = setup->GetProjekt().get(); break;
-        case pokTeam: omanik = setup->GetTeam().get(); break;
-        case pokTooleping: omanik = setup->GetTooleping().get(); break;
-        case pokOsakond: omanik = setup->GetOsakond().get(); break;
-        default: break;
-        }
+        const Ref<IBOBase> omanik = menuOwner();
         if (auto* owner = supports<IScheduleOwner>(omanik.get()); owner && omanik->GetID() != 0)
             if (const Ref<IObjektiKuuGraafik> g = owner->GetKuuGraafik(aasta(), kuu()))
                 list = g->GetVahetusedKasutusel(60, liigid);
@@ -667,6 +715,7 @@ QMenu* TKuuGraafikOps::DayCellMenu()
 {
     if (!kehtivLeping())
         return nullptr;
+    ensureMenus();
     UpdateActions();
     return m_popMPaevaOps;
 }

@@ -74,6 +74,10 @@ public:
     // Every dynamic submenu of the cell popup again (after registers, routines or the lock changed); then the
     // grid's rows anew, unless refresh is false (a window that has just read them builds its menus).
     void RebuildVahetusedMenyy(bool refresh = true);
+    // The same, put off until the day-cell popup next opens: a window that may never open it reads nothing for
+    // it. The work-day and work-shift menus follow the month and its owner, and are built again at the popup
+    // when either changed since. workOnly: only those two (a shift register changed).
+    void InvalidateMenus(bool workOnly = false);
     // The work-day (1) or work-shift (7) menu again.
     void RebuildVahetusedMenuitem(int liik);
     // Items without actions follow the month lock; actions their own rules.
@@ -170,6 +174,14 @@ private:
     // The job in the progress dialog with cancel; false when cancelled or failed (the error shown).
     bool runInProgress(const std::function<void(IProgressor&)>& job);
     void rebuildWorkMenu(QAction* target, QMenu* menu, int liik, bool kindFilter);
+    // The work-day and work-shift menus again, for the month and owner shown.
+    void rebuildWorkMenus();
+    // The owner of the month shown (unit, department, project, team or contract); none unset.
+    Ref<IBOBase> menuOwner() const;
+    // What the work menus' lists depend on: the month, its owner and the user's option.
+    QString workMenusKey() const;
+    // Builds what is out of date before the day-cell popup shows.
+    void ensureMenus();
 
     TKuuGraafikOpsContext m_ctx;
     QPointer<QMenu> m_popMPaevaOps;
@@ -181,4 +193,7 @@ private:
     bool m_toopaevChooser = false;
     bool m_vahetusChooser = false;
     QList<QAction*> m_rutiinid;
+    bool m_menusStale = false;
+    // The key the work menus were built for; empty: not built.
+    QString m_workMenusKey;
 };
