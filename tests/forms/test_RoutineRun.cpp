@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,54 @@ TEST_F(RoutineRun, AnUnknownStartTypeStopsTheRunBeforeItShows)
     EXPECT_FALSE(shownDlg);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Tundmatu alguse tüüp!")});
     EXPECT_EQ(items(l.get()), QStringLiteral("0"));
+}
+
+// The dialogs of a run and its refusal in the user's language; the Estonian texts stay as they were.
+TEST_F(RoutineRun, TheRunsDialogsSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QString itemTitle, runTitle, save, cancel, unknownStart;
+    } cases[] = {
+        {uilEstonian, QStringLiteral("Tegevus"), QStringLiteral("Vahetuse andmete sisestamine"), QStringLiteral("Salvesta"),
+         QStringLiteral("Tühista"), QStringLiteral("Tundmatu alguse tüüp!")},
+        {uilEnglish, QStringLiteral("Activity"), QStringLiteral("Entering the shift's data"), QStringLiteral("Save"),
+         QStringLiteral("Cancel"), QStringLiteral("Unknown kind of start!")},
+    };
+    const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+    const Ref<IBOVahetus> v = vahetus(1, 480, 480);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        boxes.texts.clear();
+        const Ref<IBOTooleping> l = isik(QStringLiteral("KEEL%1").arg(int(c.language)));
+        const Ref<IBOSisestusRutiin> r = rutiin(v.get());
+        mall(r.get(), 9, tatKysi, 0, 30);
+        r->Save();
+        bool ran = false;
+        wextest::whenModal<TFDlgSisRutiiniTooWnd>(&context, [&](TFDlgSisRutiiniTooWnd* dlg) {
+            EXPECT_EQ(dlg->windowTitle(), c.itemTitle);
+            EXPECT_EQ(dlg->BtnOK()->text(), c.save);
+            EXPECT_EQ(dlg->BtnClose()->text(), c.cancel);
+            wextest::whenModal<TFDlgSisestusRutiinWnd>(&context, [&](TFDlgSisestusRutiinWnd* run) {
+                ran = true;
+                EXPECT_EQ(run->windowTitle(), c.runTitle);
+                EXPECT_EQ(run->BtnOK()->text(), c.save);
+                EXPECT_EQ(run->BtnClose()->text(), c.cancel);
+                wextest::saveWindowShot(run, QStringLiteral("DlgSisestusRutiinWnd_%1").arg(int(c.language)));
+                run->BtnClose()->click();
+            });
+            wextest::saveWindowShot(dlg, QStringLiteral("DlgSisRutiiniTooWnd_%1").arg(int(c.language)));
+            dlg->BtnClose()->click();
+        });
+        EXPECT_FALSE(ExecuteSisestusRutiin(r.get(), l.get(), d(2010, 2, 22)));
+        EXPECT_TRUE(ran);
+
+        const Ref<IBOSisestusRutiin> vigane = rutiin(v.get());
+        mall(vigane.get(), 9, static_cast<TTooAlgusajaTyyp>(4), 0, 60);
+        EXPECT_FALSE(ExecuteSisestusRutiin(vigane.get(), l.get(), d(2010, 2, 23)));
+        EXPECT_EQ(boxes.texts, QStringList{c.unknownStart});
+    }
 }
 
 TEST_F(RoutineRun, TheThirdTemplateMovedUpTwiceIsFirstAlsoWhenStored)

@@ -28,6 +28,7 @@
 #include "views/uWEXcb.h"
 #include "views/widgets/FGDSPanels.h"
 #include "views/widgets/FGrItmDetails.h"
+#include "views/widgets/KuuGraafikTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -805,7 +806,7 @@ void TFGrDetailsVTWnd::ActAddHilinemineExecute()
 
 void TFGrDetailsVTWnd::AddHilinemine(IBOGraafikuItm* item)
 {
-    const int minutid = AskKestus(QStringLiteral("Hilinemise pikkus"), 0, 1440, false);
+    const int minutid = AskKestus(KuuGraafikText(QStringLiteral("Hilinemise pikkus")), 0, 1440, false);
     if (minutid <= 0)
         return;
     const Ref<IBOGraafikuItm> keep(item);
@@ -924,9 +925,9 @@ void TFGrDetailsVTWnd::ActDelItemUpdate(QAction* a)
 QString KustutaVahetusKysimus(IBOGraafikuItm* item)
 {
     const Ref<IBOVahetus> v = item->GetVahetus();
-    return QStringLiteral("Kas tõesti soovid töötajalt ") + TFBaseDataWnd::TooliseNimi(item->GetTooleping().get()) +
-           QStringLiteral(" kustutada vahetuse \"") + (v ? v->Description() : QString()) + QStringLiteral("\" kuupäeval ") +
-           FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()) + QStringLiteral(" ?");
+    return KuuGraafikText(QStringLiteral("Kas tõesti soovid töötajalt %1 kustutada vahetuse \"%2\" kuupäeval %3 ?"))
+        .arg(TFBaseDataWnd::TooliseNimi(item->GetTooleping().get()), v ? v->Description() : QString(),
+             FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()));
 }
 
 void TFGrDetailsVTWnd::ActDelItemExecute()
