@@ -66,6 +66,13 @@ const TEnglishTexts& KuuGraafikEnglishTexts()
         {QStringLiteral("Kas tõesti soovid töötajalt %1 kustutada vahetuse \"%2\" kuupäeval %3 ?"),
          QStringLiteral("Do you really want to delete the shift \"%2\" of %1 on %3?")},
         {QStringLiteral("Hilinemise pikkus"), QStringLiteral("Length of lateness")},
+        {QStringLiteral("Kuu summad"), QStringLiteral("Month's totals")},
+        {QStringLiteral("Tööpäeva andmed"), QStringLiteral("Work day's data")},
+        {QStringLiteral("Töölepingu andmed"), QStringLiteral("Contract's data")},
+        {QStringLiteral("Konverteeri tööluusiks"), QStringLiteral("Convert to Downtime")},
+        {QStringLiteral("Vali..."), QStringLiteral("Choose...")},
+        {QStringLiteral("kinnitatud"), QStringLiteral("confirmed")},
+        {QStringLiteral("puudub"), QStringLiteral("none")},
     };
     return texts;
 }
