@@ -2,6 +2,7 @@
 // template, the templates that ask the user, a refused save and an unknown start type.
 
 #include "forms/base/BOListModel.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/widgets/ClockEdit.h"
 #include "forms/editors/FDlgSisestusRutiin.h"
 #include "forms/editors/FTegevus.h"
@@ -195,11 +196,14 @@ TEST_F(RoutineRun, TheRunsDialogsSpeakTheUsersLanguage)
     const struct {
         TUILanguage language;
         QString itemTitle, runTitle, save, cancel, unknownStart;
+        QString activity, start, startHint;
     } cases[] = {
         {uilEstonian, QStringLiteral("Tegevus"), QStringLiteral("Vahetuse andmete sisestamine"), QStringLiteral("Salvesta"),
-         QStringLiteral("Tühista"), QStringLiteral("Tundmatu alguse tüüp!")},
+         QStringLiteral("Tühista"), QStringLiteral("Tundmatu alguse tüüp!"), QStringLiteral("&Tegevus"), QStringLiteral("&Alates"),
+         QStringLiteral("Tegevuse alguskellaaeg")},
         {uilEnglish, QStringLiteral("Activity"), QStringLiteral("Entering the shift's data"), QStringLiteral("Save"),
-         QStringLiteral("Cancel"), QStringLiteral("Unknown kind of start!")},
+         QStringLiteral("Cancel"), QStringLiteral("Unknown kind of start!"), QStringLiteral("&Activity"), QStringLiteral("&From"),
+         QStringLiteral("The activity's start time")},
     };
     const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
     const Ref<IBOVahetus> v = vahetus(1, 480, 480);
@@ -216,6 +220,11 @@ TEST_F(RoutineRun, TheRunsDialogsSpeakTheUsersLanguage)
             EXPECT_EQ(dlg->windowTitle(), c.itemTitle);
             EXPECT_EQ(dlg->BtnOK()->text(), c.save);
             EXPECT_EQ(dlg->BtnClose()->text(), c.cancel);
+            // The activity editor inside it.
+            TFTegevusWnd* w = dlg->Editor();
+            EXPECT_EQ(w->Fields().Field(QStringLiteral("CETegevus"))->label->text(), c.activity);
+            EXPECT_EQ(w->Fields().Field(QStringLiteral("EAlgKell"))->label->text(), c.start);
+            EXPECT_EQ(w->EAlgKell->toolTip(), c.startHint);
             wextest::whenModal<TFDlgSisestusRutiinWnd>(&context, [&](TFDlgSisestusRutiinWnd* run) {
                 ran = true;
                 EXPECT_EQ(run->windowTitle(), c.runTitle);

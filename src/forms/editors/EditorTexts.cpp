@@ -45,6 +45,53 @@ const TEnglishTexts& RoutineEnglishTexts()
 
 QString RoutineText(const QString& text) { return InUILanguage(RoutineEnglishTexts(), text); }
 
+const TEnglishTexts& ActivityEnglishTexts()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("&Tegevus"), QStringLiteral("&Activity")},
+        {QStringLiteral("&Alates"), QStringLiteral("&From")},
+        {QStringLiteral("Alg &intervall"), QStringLiteral("Start &interval")},
+        {QStringLiteral("K&uni"), QStringLiteral("T&ill")},
+        {QStringLiteral("&Kestus"), QStringLiteral("&Duration")},
+        {QStringLiteral("Tasu&liik"), QStringLiteral("Pay t&ype")},
+        {QStringLiteral("Allük&sus"), QStringLiteral("De&partment")},
+        {QStringLiteral("&Jaoskond"), QStringLiteral("Sect&ion")},
+        {QStringLiteral("&Projekt"), QStringLiteral("P&roject")},
+        {QStringLiteral("A&nalüütika"), QStringLiteral("A&nalytics")},
+        {QStringLiteral("Nimi"), QStringLiteral("Name")},
+        {QStringLiteral("Kood"), QStringLiteral("Code")},
+        {QStringLiteral("Lisa"), QStringLiteral("Add")},
+        {QStringLiteral("Kustuta"), QStringLiteral("Delete")},
+        {QStringLiteral("Tegevuse alguskellaaeg"), QStringLiteral("The activity's start time")},
+        {QStringLiteral("Tegevuse algusaja intervall vahetuse algusest"),
+         QStringLiteral("The activity's start as a time after the shift's start")},
+        {QStringLiteral("Tegevuse lõppkellaaeg"), QStringLiteral("The activity's end time")},
+        {QStringLiteral("Tegevuse kestus (pikkus tundides ja minutites)"),
+         QStringLiteral("The activity's duration (hours and minutes)")},
+        {QStringLiteral("Algintervalli tunnid"), QStringLiteral("Hours of the start interval")},
+        {QStringLiteral("Algintervalli minutid"), QStringLiteral("Minutes of the start interval")},
+        {QStringLiteral("Kestuse tunnid"), QStringLiteral("Hours of the duration")},
+        {QStringLiteral("Kestuse minutid"), QStringLiteral("Minutes of the duration")},
+        {QStringLiteral("Projekt mille raames töö teostati"), QStringLiteral("The project the work was done for")},
+        {QStringLiteral("Valitud tööliik on mõeldud pühadeelse (seadusega) lühendatud tööpäeva märkimiseks. %1 ei ole "
+                        "pühadeelne päev. Kas oled kindel, et valisid õige tööliigi?"),
+         QStringLiteral("The chosen kind of work marks the working day shortened (by law) before a public holiday. %1 is "
+                        "not such a day. Are you sure you chose the right kind of work?")},
+        {QStringLiteral("Tegevuse salvestamine ei õnnestunud kuna:\r\n\r\n"),
+         QStringLiteral("The activity could not be saved because:\r\n\r\n")},
+        {QStringLiteral("tegevuse kestus peab olema määratud. Palun sisesta tegevuse alguse ja lõpu kellaajad"),
+         QStringLiteral("the activity's duration must be set. Please enter its start and end times")},
+        {QStringLiteral("tegevuse nimi peab olema määratud, palun vali see nimekirjast"),
+         QStringLiteral("the activity's name must be set; please choose it from the list")},
+        {QStringLiteral("peab olema määratud mis graafiku päeva alla antud tegevus kuulub"),
+         QStringLiteral("the schedule day the activity belongs to must be set")},
+        {QStringLiteral("tegevuse alguskellaaeg peab olema määratud"), QStringLiteral("the activity's start time must be set")},
+    };
+    return texts;
+}
+
+QString ActivityText(const QString& text) { return InUILanguage(ActivityEnglishTexts(), text); }
+
 const TEnglishTexts& ContractEnglishTexts()
 {
     static const TEnglishTexts texts{

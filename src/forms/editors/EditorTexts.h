@@ -1,5 +1,5 @@
 #pragma once
-// The English forms of the texts of the routine editors and the contract editors, each family in a table
+// The English forms of the texts of the routine, activity and contract editors, each family in a table
 // of its own: the windows put them in place over their captions and ask them for their messages.
 
 #include "forms/base/EnglishTexts.h"
@@ -7,6 +7,9 @@
 // The entry routine, its activities and the dialogs that run it.
 const TEnglishTexts& RoutineEnglishTexts();
 QString RoutineText(const QString& text);
+// The activity editor, opened from the month window and from a routine's run.
+const TEnglishTexts& ActivityEnglishTexts();
+QString ActivityText(const QString& text);
 // The contract editor and the employee's list of contracts.
 const TEnglishTexts& ContractEnglishTexts();
 QString ContractText(const QString& text);

@@ -36,6 +36,9 @@ const TEnglishTexts& KuuGraafikEnglishTexts()
         {QStringLiteral("Kinnita graafiku planeering"), QStringLiteral("Confirm Schedule Plan")},
         {QStringLiteral("Tühista graafiku planeering"), QStringLiteral("Cancel Schedule Plan")},
         {QStringLiteral("Kustuta kuu graafik"), QStringLiteral("Delete Month Schedule")},
+        // the grid's group rows
+        {QStringLiteral(" määramata"), QStringLiteral(" not set")},
+        {QStringLiteral("{määramata}"), QStringLiteral("{not set}")},
         // questions and messages
         {QStringLiteral("Antud vahetuse liik on implementeerimata!"), QStringLiteral("This kind of shift is not implemented!")},
         {QStringLiteral(" vahetuse "), QStringLiteral(" shift ")},
