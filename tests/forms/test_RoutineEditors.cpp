@@ -388,6 +388,7 @@ TEST_F(RoutineEditors, TheRoutineEditorsSpeakTheUsersLanguage)
         QString moveUp;
         QString noHotKey;
         QString activityTitle, condition, start, ask, department, hint;
+        QStringList startKinds;
     } cases[] = {
         {uilEstonian, QStringLiteral("Sisestusrutiin"), QStringLiteral("&Nimi"), QStringLiteral("&Kiirklahv"), QStringLiteral("&Vahetus"),
          {QStringLiteral("Lisa Tegevus"), QStringLiteral("Muuda Tegevust"), QStringLiteral("Kustuta Tegevus")},
@@ -395,13 +396,17 @@ TEST_F(RoutineEditors, TheRoutineEditorsSpeakTheUsersLanguage)
          QStringLiteral("Rutiinile ei ole valitud kiirklahvi. Kas soovid salvestada rutiini ilma kiirklahvita?"),
          QStringLiteral("Rutiini tegevus"), QStringLiteral("Tingi&mus"), QStringLiteral("&Algus"),
          QStringLiteral("<i>Küsi käivitamisel:</i>"), QStringLiteral("Allüksu&s"),
-         QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus")},
+         QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus"),
+         {QStringLiteral("Sisestatakse"), QStringLiteral("peale vahetuse algust"), QStringLiteral("enne vahetuse lõppu"),
+          QStringLiteral("vahetuse keskel")}},
         {uilEnglish, QStringLiteral("Entry routine"), QStringLiteral("&Name"), QStringLiteral("&Hotkey"), QStringLiteral("&Shift"),
          {QStringLiteral("Add Activity"), QStringLiteral("Edit Activity"), QStringLiteral("Delete Activity")},
          {QStringLiteral("No"), QStringLiteral("Activity"), QStringLiteral("Condition")}, QStringLiteral("Move up"),
          QStringLiteral("The routine has no hotkey. Do you want to save it without one?"), QStringLiteral("Routine activity"),
          QStringLiteral("Co&ndition"), QStringLiteral("&Start"), QStringLiteral("<i>Ask when run:</i>"),
-         QStringLiteral("De&partment"), QStringLiteral("Ticked: asked when the routine runs; not ticked: the value beside it holds")},
+         QStringLiteral("De&partment"), QStringLiteral("Ticked: asked when the routine runs; not ticked: the value beside it holds"),
+         {QStringLiteral("Entered when run"), QStringLiteral("after the shift's start"), QStringLiteral("before the shift's end"),
+          QStringLiteral("in the middle of the shift")}},
     };
     const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
     for (const auto& c : cases) {
@@ -446,6 +451,10 @@ TEST_F(RoutineEditors, TheRoutineEditorsSpeakTheUsersLanguage)
             EXPECT_EQ(act->findChild<QLabel*>(QStringLiteral("LabKysi"))->text(), c.ask);
             EXPECT_EQ(act->ChBYksus->text(), c.department);
             EXPECT_EQ(act->ChBYksus->toolTip(), c.hint);
+            QStringList kinds;
+            for (int i = 0; i < act->CBAlates->count(); ++i)
+                kinds << act->CBAlates->itemText(i);
+            EXPECT_EQ(kinds, c.startKinds);
             shot(dlg, QStringLiteral("RutiiniTooWnd_%1").arg(int(c.language)));
             dlg->ActBtnSave()->trigger();
         });

@@ -34,6 +34,10 @@ const TEnglishTexts& RoutineEnglishTexts()
         {QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus"),
          QStringLiteral("Ticked: asked when the routine runs; not ticked: the value beside it holds")},
         {QStringLiteral("Lisa tegevus kui on täidetud"), QStringLiteral("Add the activity when met")},
+        {QStringLiteral("Sisestatakse"), QStringLiteral("Entered when run")},
+        {QStringLiteral("peale vahetuse algust"), QStringLiteral("after the shift's start")},
+        {QStringLiteral("enne vahetuse lõppu"), QStringLiteral("before the shift's end")},
+        {QStringLiteral("vahetuse keskel"), QStringLiteral("in the middle of the shift")},
         // running it
         {QStringLiteral("Vahetuse andmete sisestamine"), QStringLiteral("Entering the shift's data")},
         {QStringLiteral("Tegevus"), QStringLiteral("Activity")},

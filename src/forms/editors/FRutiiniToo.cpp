@@ -151,6 +151,14 @@ void TFRutiiniTooWnd::SetTingimus(const QByteArray& stream)
     CETingimus->SetObject(Ref<IBOBase>(m.get()));
 }
 
+void TFRutiiniTooWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDataWnd::DoSetFormLanguage(language);
+    // The start kinds come from the schedule's own list.
+    if (language == uilEnglish)
+        PutEnglishTexts(this, RoutineEnglishTexts());
+}
+
 bool TFRutiiniTooWnd::SelectTingimus(Ref<IBOBase>& tingimus)
 {
     TFDlgBuildMargistusFilterWnd dlg(window());
