@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
@@ -518,6 +519,89 @@ TEST_F(PeopleEditors, TheAdministratorEndsAContract)
         card->ActEndLepingExecute();  // asks for no date: a date dialog would wait here
     });
     EXPECT_EQ(kuni(), QStringLiteral("2011-03-15"));
+}
+
+// The employee's contract list, the edit-mode choice, the contract editor and their questions in the user's
+// language; the Estonian texts stay as they were.
+TEST_F(PeopleEditors, TheContractWindowsSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QStringList listActions;
+        QString endAction, changeAction;
+        QString modeTitle, modeQuestion;
+        QStringList modeChoices;
+        QString tagHeader, addTag, normInfo, deleteQuestion;
+    } cases[] = {
+        {uilEstonian,
+         {QStringLiteral("Lisa tööleping"), QStringLiteral("Muuda töölepingut"), QStringLiteral("Kustuta tööleping")},
+         QStringLiteral("Lõpeta tööleping"), QStringLiteral("Lisa lepingu muudatus"), QStringLiteral("Töölepingu muutmine"),
+         QStringLiteral("Palun vali, kas soovid:"),
+         {QStringLiteral("lisada töölepingu muudatust"), QStringLiteral("parandada viga olemasoleva töölepingu andmetes"),
+          QStringLiteral("sisestada töölepingu lõpu kuupäeva")},
+         QStringLiteral("Tunnuse nimi"), QStringLiteral("Lisa Tunnus"),
+         QStringLiteral("Kuu normtunnid salvestatakse kohe (Tühista neid tagasi ei võta). Neid saab määrata salvestatud "
+                        "töölepingule, mille normtundide arvutamise meetod on \"fikseeritud normkuu\"."),
+         QStringLiteral("Tähelepanu! Kui töötaja lahkub firmast, siis tuleks tema tööleping lõpetada, mitte kustutada.\r\n\r\nKas "
+                        "soovid siiski töölepingut \"%1\" kustutada?")},
+        {uilEnglish,
+         {QStringLiteral("Add Contract"), QStringLiteral("Edit Contract"), QStringLiteral("Delete Contract")},
+         QStringLiteral("End Contract"), QStringLiteral("Add Contract Change"), QStringLiteral("Changing the contract"),
+         QStringLiteral("Please choose whether you want to:"),
+         {QStringLiteral("add a change to the contract"), QStringLiteral("correct a mistake in the existing contract's data"),
+          QStringLiteral("enter the contract's end date")},
+         QStringLiteral("Tag name"), QStringLiteral("Add Tag"),
+         QStringLiteral("The month's norm hours are saved at once (Cancel does not take them back). They can be set on a "
+                        "saved contract whose norm hours are counted by \"fixed norm month\"."),
+         QStringLiteral("Attention! When an employee leaves the company, their contract should be ended, not deleted.\r\n\r\n"
+                        "Do you still want to delete the contract \"%1\"?")},
+    };
+    const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+    const Kolm k = kolmeVersiooniga(QStringLiteral("keel"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        boxes.texts.clear();
+        onCard(k.tooline.get(), [&](TFBaseEditBODlgWnd*, TFTootajaLepsWnd* card) {
+            QStringList texts;
+            for (QAction* a : card->ActListChildOps())
+                texts << a->text();
+            EXPECT_EQ(texts.mid(0, 3), c.listActions);
+            EXPECT_EQ(card->ActEndLeping->text(), c.endAction);
+            EXPECT_EQ(card->ActAddLepLisa->text(), c.changeAction);
+
+            select(card, k.v3->GetID());
+            bool asked = false;
+            whenModal<TFDlgConfirmTLEditModeWnd>(card, [&](TFDlgConfirmTLEditModeWnd* mode) {
+                asked = true;
+                EXPECT_EQ(mode->windowTitle(), c.modeTitle);
+                QStringList labels;
+                for (QLabel* l : mode->findChildren<QLabel*>())
+                    labels << l->text();
+                EXPECT_TRUE(labels.contains(c.modeQuestion)) << labels.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ((QStringList{mode->RBLepinguLisa->text(), mode->RBParandaViga->text(), mode->RBLopetaTL->text()}),
+                          c.modeChoices);
+                saveWindowShot(mode, QStringLiteral("DlgConfirmTLEditMode_%1").arg(int(c.language)));
+                mode->RBParandaViga->setChecked(true);
+                pressOk(mode);
+            });
+            whenEditor<TFToolepingEWnd>(card, [&](TFBaseEditBODlgWnd* dlg, TFToolepingEWnd* e) {
+                EXPECT_EQ(e->VTTunnused->headerItem()->text(0), c.tagHeader);
+                EXPECT_EQ(e->ActAddTunnus->text(), c.addTag);
+                EXPECT_EQ(e->LabNormHInfo->text(), c.normInfo);
+                saveWindowShot(dlg, QStringLiteral("ToolepingE_%1").arg(int(c.language)));
+                dlg->BtnClose()->click();
+            });
+            EXPECT_TRUE(fire(card, card->ActListChildOps().value(1)));
+            EXPECT_TRUE(asked);
+
+            // Deleting asks first; No keeps the contract.
+            select(card, k.teine->GetID());
+            boxes.answers = {TMsgAnswer::No};
+            EXPECT_TRUE(fire(card, card->ActListChildOps().value(2)));
+        });
+        EXPECT_EQ(boxes.texts, QStringList{c.deleteQuestion.arg(k.teine->Description())});
+    }
 }
 
 TEST_F(PeopleEditors, DeletingAContractWithASchedulePassesTheDatabasesRefusalOn)

@@ -9,6 +9,7 @@
 #include "forms/base/DataDlgs.h"
 #include "forms/base/FBOListDlg.h"
 #include "forms/base/FBaseDataDlg.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/filters/FDlgBuildMargistusFilter.h"
 #include "forms/pickers/FDlgSelFromFilterList.h"
 #include "forms/editors/FRutiiniToo.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 
@@ -372,6 +374,91 @@ TEST_F(RoutineEditors, TheActivityEditorShowsAndCollectsItsValues)
         EXPECT_TRUE(t->GetKysiAllyksus());
         EXPECT_FALSE(t->GetKysiProjekt());
         EXPECT_TRUE(t->GetTingimus().isEmpty());
+    }
+}
+
+// The routine editor, its activity list and the activity editor in the user's language; the Estonian texts
+// stay as they were.
+TEST_F(RoutineEditors, TheRoutineEditorsSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QString title, name, hotKey, shift;
+        QStringList listActions, columns;
+        QString moveUp;
+        QString noHotKey;
+        QString activityTitle, condition, start, ask, department, hint;
+        QStringList startKinds;
+    } cases[] = {
+        {uilEstonian, QStringLiteral("Sisestusrutiin"), QStringLiteral("&Nimi"), QStringLiteral("&Kiirklahv"), QStringLiteral("&Vahetus"),
+         {QStringLiteral("Lisa Tegevus"), QStringLiteral("Muuda Tegevust"), QStringLiteral("Kustuta Tegevus")},
+         {QStringLiteral("No"), QStringLiteral("Tegevus"), QStringLiteral("Tingimus")}, QStringLiteral("Liiguta üles"),
+         QStringLiteral("Rutiinile ei ole valitud kiirklahvi. Kas soovid salvestada rutiini ilma kiirklahvita?"),
+         QStringLiteral("Rutiini tegevus"), QStringLiteral("Tingi&mus"), QStringLiteral("&Algus"),
+         QStringLiteral("<i>Küsi käivitamisel:</i>"), QStringLiteral("Allüksu&s"),
+         QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus"),
+         {QStringLiteral("Sisestatakse"), QStringLiteral("peale vahetuse algust"), QStringLiteral("enne vahetuse lõppu"),
+          QStringLiteral("vahetuse keskel")}},
+        {uilEnglish, QStringLiteral("Entry routine"), QStringLiteral("&Name"), QStringLiteral("&Hotkey"), QStringLiteral("&Shift"),
+         {QStringLiteral("Add Activity"), QStringLiteral("Edit Activity"), QStringLiteral("Delete Activity")},
+         {QStringLiteral("No"), QStringLiteral("Activity"), QStringLiteral("Condition")}, QStringLiteral("Move up"),
+         QStringLiteral("The routine has no hotkey. Do you want to save it without one?"), QStringLiteral("Routine activity"),
+         QStringLiteral("Co&ndition"), QStringLiteral("&Start"), QStringLiteral("<i>Ask when run:</i>"),
+         QStringLiteral("De&partment"), QStringLiteral("Ticked: asked when the routine runs; not ticked: the value beside it holds"),
+         {QStringLiteral("Entered when run"), QStringLiteral("after the shift's start"), QStringLiteral("before the shift's end"),
+          QStringLiteral("in the middle of the shift")}},
+    };
+    const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        boxes.texts.clear();
+        whenModal<TFBOListDlgWnd>(&context, [&](TFBOListDlgWnd* list) {
+            onRoutine(list, QStringLiteral("ActDBAdd"), [&](TFBaseEditBODlgWnd* dlg, TFSisestusRutiinWnd* editor) {
+                EXPECT_EQ(editor->windowTitle(), c.title);
+                EXPECT_EQ(editor->Fields().Field(QStringLiteral("EHotKey"))->label->text(), c.hotKey);
+                EXPECT_EQ(editor->Fields().Field(QStringLiteral("CEVahetus"))->label->text(), c.shift);
+                QStringList actions;
+                for (QAction* a : editor->TegevusteList()->ActListChildOps())
+                    actions << a->text();
+                EXPECT_EQ(actions.mid(0, 3), c.listActions);
+                EXPECT_EQ(editor->Fields().Field(QStringLiteral("ENimi"))->label->text(), c.name);
+                EXPECT_EQ(editor->TegevusteList()->ActMoveUp()->text(), c.moveUp);
+                QStringList columns;
+                const QAbstractItemModel* model = editor->TegevusteList()->VTList()->model();
+                for (int i = 0; i < model->columnCount(); ++i)
+                    columns << model->headerData(i, Qt::Horizontal).toString();
+                EXPECT_EQ(columns, c.columns);
+                shot(dlg, QStringLiteral("SisestusRutiinWnd_%1").arg(int(c.language)));
+                editor->ENimi->setText(QStringLiteral("Keel %1").arg(int(c.language)));
+                editor->SetVahetus(OPFService->Get<IBOVahetus>(shiftId("Päev")).get());
+                QTest::keyClick(editor->EHotKey, Qt::Key_Backspace);
+                boxes.answers = {TMsgAnswer::Yes};
+                save(dlg);
+            });
+            list->BtnClose()->click();
+        });
+        ShowSisRutiinidListDlg();
+        EXPECT_EQ(boxes.texts, QStringList{c.noHotKey});
+
+        const Ref<IBORutiiniTegevus> t = OPFService->CreateNew<IBORutiiniTegevus>();
+        whenModal<TFBaseEditBODlgWnd>(&context, [&](TFBaseEditBODlgWnd* dlg) {
+            auto* act = qobject_cast<TFRutiiniTooWnd*>(dlg->Editor());
+            ASSERT_TRUE(act);
+            EXPECT_EQ(act->windowTitle(), c.activityTitle);
+            EXPECT_EQ(act->Fields().Field(QStringLiteral("CETingimus"))->label->text(), c.condition);
+            EXPECT_EQ(act->Fields().Field(QStringLiteral("EAlates"))->label->text(), c.start);
+            EXPECT_EQ(act->findChild<QLabel*>(QStringLiteral("LabKysi"))->text(), c.ask);
+            EXPECT_EQ(act->ChBYksus->text(), c.department);
+            EXPECT_EQ(act->ChBYksus->toolTip(), c.hint);
+            QStringList kinds;
+            for (int i = 0; i < act->CBAlates->count(); ++i)
+                kinds << act->CBAlates->itemText(i);
+            EXPECT_EQ(kinds, c.startKinds);
+            shot(dlg, QStringLiteral("RutiiniTooWnd_%1").arg(int(c.language)));
+            dlg->ActBtnSave()->trigger();
+        });
+        EXPECT_TRUE(CollectDataDlg(Ref<IBOBase>(t.get()), dataWndClass<TFRutiiniTooWnd>(IBORutiiniTegevus::iid())));
     }
 }
 

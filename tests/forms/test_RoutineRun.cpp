@@ -2,6 +2,7 @@
 // template, the templates that ask the user, a refused save and an unknown start type.
 
 #include "forms/base/BOListModel.h"
+#include "forms/base/FieldBinder.h"
 #include "forms/widgets/ClockEdit.h"
 #include "forms/editors/FDlgSisestusRutiin.h"
 #include "forms/editors/FTegevus.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,62 @@ TEST_F(RoutineRun, AnUnknownStartTypeStopsTheRunBeforeItShows)
     EXPECT_FALSE(shownDlg);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Tundmatu alguse tüüp!")});
     EXPECT_EQ(items(l.get()), QStringLiteral("0"));
+}
+
+// The dialogs of a run and its refusal in the user's language; the Estonian texts stay as they were.
+TEST_F(RoutineRun, TheRunsDialogsSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QString itemTitle, runTitle, save, cancel, unknownStart;
+        QString activity, start, startHint;
+    } cases[] = {
+        {uilEstonian, QStringLiteral("Tegevus"), QStringLiteral("Vahetuse andmete sisestamine"), QStringLiteral("Salvesta"),
+         QStringLiteral("Tühista"), QStringLiteral("Tundmatu alguse tüüp!"), QStringLiteral("&Tegevus"), QStringLiteral("&Alates"),
+         QStringLiteral("Tegevuse alguskellaaeg")},
+        {uilEnglish, QStringLiteral("Activity"), QStringLiteral("Entering the shift's data"), QStringLiteral("Save"),
+         QStringLiteral("Cancel"), QStringLiteral("Unknown kind of start!"), QStringLiteral("&Activity"), QStringLiteral("&From"),
+         QStringLiteral("The activity's start time")},
+    };
+    const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+    const Ref<IBOVahetus> v = vahetus(1, 480, 480);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        boxes.texts.clear();
+        const Ref<IBOTooleping> l = isik(QStringLiteral("KEEL%1").arg(int(c.language)));
+        const Ref<IBOSisestusRutiin> r = rutiin(v.get());
+        mall(r.get(), 9, tatKysi, 0, 30);
+        r->Save();
+        bool ran = false;
+        wextest::whenModal<TFDlgSisRutiiniTooWnd>(&context, [&](TFDlgSisRutiiniTooWnd* dlg) {
+            EXPECT_EQ(dlg->windowTitle(), c.itemTitle);
+            EXPECT_EQ(dlg->BtnOK()->text(), c.save);
+            EXPECT_EQ(dlg->BtnClose()->text(), c.cancel);
+            // The activity editor inside it.
+            TFTegevusWnd* w = dlg->Editor();
+            EXPECT_EQ(w->Fields().Field(QStringLiteral("CETegevus"))->label->text(), c.activity);
+            EXPECT_EQ(w->Fields().Field(QStringLiteral("EAlgKell"))->label->text(), c.start);
+            EXPECT_EQ(w->EAlgKell->toolTip(), c.startHint);
+            wextest::whenModal<TFDlgSisestusRutiinWnd>(&context, [&](TFDlgSisestusRutiinWnd* run) {
+                ran = true;
+                EXPECT_EQ(run->windowTitle(), c.runTitle);
+                EXPECT_EQ(run->BtnOK()->text(), c.save);
+                EXPECT_EQ(run->BtnClose()->text(), c.cancel);
+                wextest::saveWindowShot(run, QStringLiteral("DlgSisestusRutiinWnd_%1").arg(int(c.language)));
+                run->BtnClose()->click();
+            });
+            wextest::saveWindowShot(dlg, QStringLiteral("DlgSisRutiiniTooWnd_%1").arg(int(c.language)));
+            dlg->BtnClose()->click();
+        });
+        EXPECT_FALSE(ExecuteSisestusRutiin(r.get(), l.get(), d(2010, 2, 22)));
+        EXPECT_TRUE(ran);
+
+        const Ref<IBOSisestusRutiin> vigane = rutiin(v.get());
+        mall(vigane.get(), 9, static_cast<TTooAlgusajaTyyp>(4), 0, 60);
+        EXPECT_FALSE(ExecuteSisestusRutiin(vigane.get(), l.get(), d(2010, 2, 23)));
+        EXPECT_EQ(boxes.texts, QStringList{c.unknownStart});
+    }
 }
 
 TEST_F(RoutineRun, TheThirdTemplateMovedUpTwiceIsFirstAlsoWhenStored)

@@ -534,6 +534,38 @@ TEST_F(DetailsPanelTexts, TheContractRowsAndModeCaptionsFollowTheLanguage)
     }
 }
 
+// The item list's popup and the mode buttons' hints in the user's language; the Estonian texts stay.
+TEST_F(DetailsPanelTexts, TheItemMenuAndTheModeHintsFollowTheLanguage)
+{
+    const struct {
+        TUILanguage keel;
+        QStringList menu, hints;
+    } cases[] = {
+        {uilEstonian,
+         {QStringLiteral("Ava töötaja kaart"), QStringLiteral("Lisa Tegevus"), QStringLiteral("Lisa Hilinemine"),
+          QStringLiteral("Lisa Lisatasu"), QStringLiteral("Konverteeri tööluusiks"), QStringLiteral("Lõika vahetus"),
+          QStringLiteral("Kopeeri vahetus"), QStringLiteral("Kleebi vahetus"), QStringLiteral("Kustuta")},
+         {QStringLiteral("Kuu summad"), QStringLiteral("Tööpäeva andmed"), QStringLiteral("Töölepingu andmed")}},
+        {uilEnglish,
+         {QStringLiteral("Open Employee Card"), QStringLiteral("Add Activity"), QStringLiteral("Add Lateness"),
+          QStringLiteral("Add Extra Pay"), QStringLiteral("Convert to Downtime"), QStringLiteral("Cut Shift"),
+          QStringLiteral("Copy Shift"), QStringLiteral("Paste Shift"), QStringLiteral("Delete")},
+         {QStringLiteral("Month's totals"), QStringLiteral("Work day's data"), QStringLiteral("Contract's data")}},
+    };
+    const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.keel));
+        SysSetup->SetUILanguage(c.keel);
+        TFGrDetailsVTWnd* p = open(item(1, 0));
+        QStringList menu;
+        for (QAction* a : p->PopMItemOps->actions())
+            if (!a->isSeparator())
+                menu << a->text();
+        EXPECT_EQ(menu, c.menu);
+        EXPECT_EQ((QStringList{p->BtnHdrSum->toolTip(), p->BtnHdrDay->toolTip(), p->BtnHdrUsr->toolTip()}), c.hints);
+    }
+}
+
 // --- the summary panels on their own
 
 class SummaryPanels : public DetailsPanel {

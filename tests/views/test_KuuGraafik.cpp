@@ -500,6 +500,13 @@ TEST_F(KuuGraafik, GroupingByDepartmentNamesTheUnsetGroupAndSumsEachGroup)
     EXPECT_EQ(w->GroupCaption(0, false), QStringLiteral(" {määramata} (3)"));
     EXPECT_EQ(w->GroupCaption(0, true), QStringLiteral(" Jaoskond määramata"));
     wextest::saveWindowShot(w, QStringLiteral("KuuGraafik-jaoskonnad-maaramata"));
+    {
+        // An English user reads the same in English.
+        SysSetup->SetUILanguage(uilEnglish);
+        const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+        EXPECT_EQ(w->GroupCaption(0, false), QStringLiteral(" {not set} (3)"));
+        EXPECT_TRUE(w->GroupCaption(0, true).endsWith(QStringLiteral(" not set"))) << w->GroupCaption(0, true).toStdString();
+    }
     int total = 0;
     for (int i = 0; i < g->GroupCount(); ++i)
         total += g->rowCount(g->index(i, 0));

@@ -23,6 +23,7 @@
 #include "views/uWEXcb.h"
 #include "views/widgets/FDlgConfirmDelTLKuuGr.h"
 #include "views/widgets/FDlgConfirmNewGr.h"
+#include "views/widgets/FGrDetails.h"
 #include "views/widgets/KuuGraafikOps.h"
 #include "views/xcWEXDataSource.h"
 
@@ -776,6 +777,149 @@ TEST_F(KuuGraafikOpsTest, TheMonthsConfirmationsSpeakOneLanguage)
         saveWindowShot(&replace, QStringLiteral("KuuGraafikOps_DlgConfirmNewGr_%1").arg(int(c.language)));
         EXPECT_EQ(replace.windowTitle(), c.newTitle);
         EXPECT_EQ(replace.RBDelGraafik->text(), c.replace);
+    }
+}
+
+// The cell and contract menus, the questions and messages they raise and the details panel's delete question,
+// each in the user's language; the Estonian texts stay as they were.
+TEST_F(KuuGraafikOpsTest, TheCellAndContractMenusAndTheirMessagesSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QStringList cellMenu, contractMenu;
+        QString veel, overlapRefused, lockedPaste, normPrompt, normZero, planConfirmed, planCancelled, unconfirm,
+            deleteItem, lateness;
+    } cases[] = {
+        {uilEstonian,
+         {QStringLiteral("Lisa Tüüppäev"), QStringLiteral("Loo Reziimi graafik"), QStringLiteral("Käivita sisestus rutiin"),
+          QStringLiteral("Lisa Haigus"), QStringLiteral("Lisa Puhkus"), QStringLiteral("Lisa muu puudumine"),
+          QStringLiteral("Lisa tööpäev"), QStringLiteral("Lisa töövahetus"), QStringLiteral("Lisa Tegevuste tööpäev"),
+          QStringLiteral("Lisa..."), QStringLiteral("Lisa Tegevus"), QStringLiteral("Lisa Hilinemine"), QStringLiteral("Lisa Lisatasu"),
+          QStringLiteral("Lõika vahetus"), QStringLiteral("Kopeeri vahetus"), QStringLiteral("Kleebi vahetus"), QStringLiteral("Kustuta")},
+         {QStringLiteral("Ava töötaja kaart"), QStringLiteral("Ava töötaja kuu vaade"), QStringLiteral("Lisa Lisatasu"),
+          QStringLiteral("Määra kuu normtunnid"), QStringLiteral("Värskenda töölepingu graafikut"), QStringLiteral("Kopeeri kuu graafik"),
+          QStringLiteral("Kleebi kuu graafik"), QStringLiteral("Kinnita graafiku planeering"), QStringLiteral("Kustuta kuu graafik")},
+         QStringLiteral("Veel..."), QStringLiteral("Ei saa vahetust lisada kuna see kattub juba olemasoleva vahetusega."),
+         QStringLiteral("%1 %2 kuusse ei saa vahetust kleepida, kuna see kuu on lukus!"), QStringLiteral("Normtunnid"),
+         QStringLiteral("Ei saa kuu normtunde määrata kuna normtunnid peavad olema suuremad kui 0."),
+         QStringLiteral("Töölepingu \"%1\" graafiku planeering on kinnitatud."), QStringLiteral("Graafiku planeering on tühistatud."),
+         QStringLiteral("Kas tõesti soovid töölepingu\r\n\r\n\t%1\r\n\r\naugust 2030 graafiku planeeringut tühistada?"),
+         QStringLiteral("Kas tõesti soovid töötajalt %1 kustutada vahetuse \"%2\" kuupäeval %3 ?"), QStringLiteral("Hilinemise pikkus")},
+        {uilEnglish,
+         {QStringLiteral("Add Typical Day"), QStringLiteral("Create Regime Schedule"), QStringLiteral("Run Entry Routine"),
+          QStringLiteral("Add Sickness"), QStringLiteral("Add Vacation"), QStringLiteral("Add Other Absence"), QStringLiteral("Add Work Day"),
+          QStringLiteral("Add Shift"), QStringLiteral("Add Activities Day"), QStringLiteral("Add..."), QStringLiteral("Add Activity"),
+          QStringLiteral("Add Lateness"), QStringLiteral("Add Extra Pay"), QStringLiteral("Cut Shift"), QStringLiteral("Copy Shift"),
+          QStringLiteral("Paste Shift"), QStringLiteral("Delete")},
+         {QStringLiteral("Open Employee Card"), QStringLiteral("Open Employee's Month View"), QStringLiteral("Add Extra Pay"),
+          QStringLiteral("Set Month's Norm Hours"), QStringLiteral("Refresh Contract's Schedule"), QStringLiteral("Copy Month Schedule"),
+          QStringLiteral("Paste Month Schedule"), QStringLiteral("Confirm Schedule Plan"), QStringLiteral("Delete Month Schedule")},
+         QStringLiteral("More..."), QStringLiteral("Cannot add the shift: it overlaps a shift already in the schedule."),
+         QStringLiteral("The shift cannot be pasted into %2 %1: the month is locked!"), QStringLiteral("Norm hours"),
+         QStringLiteral("Cannot set the month's norm hours: they must be greater than 0."),
+         QStringLiteral("The schedule plan of contract \"%1\" is confirmed."), QStringLiteral("The schedule plan is cancelled."),
+         QStringLiteral("Do you really want to cancel the schedule plan of August 2030 of the contract\r\n\r\n\t%1?"),
+         QStringLiteral("Do you really want to delete the shift \"%2\" of %1 on %3?"), QStringLiteral("Length of lateness")},
+    };
+    const auto back = qScopeGuard([] {
+        SysSetup->SetUILanguage(uilEstonian);
+        SetSysNamesLocale_EE();
+    });
+    const Ref<IBOTooleping> l = leping(nhlGraafik);
+    const Ref<IBOTooleping> fix = leping(nhlFixKuu);
+    const Ref<IBOVahetus> vana = vahetus(1, 480);
+    ASSERT_TRUE(l && fix && vana);
+    const Ref<IBOVahetus> uus = vahetus(1, -1, vana->GetID());
+    ASSERT_TRUE(uus);
+    const TDateTime paev = d(2030, 10, 22);
+    const Ref<IBOGraafikuItm> item = salvesta(l.get(), vana.get(), paev);
+    const QDate eelmine(DemoTestKuud().eelmineAasta, DemoTestKuud().eelmineKuu, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        c.language == uilEnglish ? SetSysNamesLocale_EN() : SetSysNamesLocale_EE();
+
+        TKuuGraafikOps* o = open(l, paev);
+        ASSERT_EQ(o->DayCellMenu(), o->PopMPaevaOps());
+        EXPECT_EQ(captions(o->PopMPaevaOps()), c.cellMenu);
+        EXPECT_EQ(captions(o->PopMTLepOps()), c.contractMenu);
+        EXPECT_EQ(o->ActSetNormH->toolTip(), c.language == uilEnglish ? QStringLiteral("Enter the contract's norm hours of the month")
+                                                                        : QStringLiteral("Sisesta töölepingu kuu normtunnid"));
+        o->PopMPaevaOps()->popup(QPoint(10, 10));
+        saveWindowShot(o->PopMPaevaOps(), QStringLiteral("KuuGraafikOps_PopMPaevaOps_%1").arg(int(c.language)));
+        o->PopMPaevaOps()->hide();
+        QMenu pikk;
+        for (int i = 1; i <= 31; ++i)
+            TKuuGraafikOps::AddMenuItem(&pikk, QString::number(i));
+        EXPECT_EQ(captions(&pikk).constLast(), c.veel);
+
+        // A shift over one already there, for a user who may not replace it.
+        CurrentSysUser->SetGrMuutmine(false);
+        {
+            MsgRecorder msgs;
+            o->AddVahetusToCurrentCell(uus.get());
+            EXPECT_EQ(msgs.texts, QStringList{c.overlapRefused});
+        }
+        CurrentSysUser->SetGrMuutmine(true);
+        {
+            // The question names the shift it would replace; the answer No keeps the day.
+            MsgRecorder msgs;
+            msgs.answers.push_back(TMsgAnswer::No);
+            o->AddVahetusToCurrentCell(uus.get());
+            ASSERT_EQ(msgs.texts.size(), 1);
+            EXPECT_EQ(msgs.texts[0].startsWith(QStringLiteral("Do you want to replace employee ")), c.language == uilEnglish)
+                << msgs.texts[0].toStdString();
+            EXPECT_EQ(msgs.texts[0].contains(QStringLiteral(" (working time ")), c.language == uilEnglish) << msgs.texts[0].toStdString();
+        }
+        {
+            MsgRecorder msgs;
+            msgs.answers.push_back(TMsgAnswer::No);
+            EXPECT_FALSE(AskYesNo(KustutaVahetusKysimus(item.get()), nullptr));
+            EXPECT_EQ(msgs.texts, QStringList{c.deleteItem.arg(TFBaseDataWnd::TooliseNimi(l.get()), vana->Description(),
+                                                                FormDateText(QStringLiteral("dd mmm yyyy"), paev))});
+        }
+
+        // Pasting into the locked month says why.
+        PlaceGrItmToClipboard(item.get());
+        TKuuGraafikOps* lukus = open(l, d(eelmine.year(), eelmine.month(), 11));
+        {
+            MsgRecorder msgs;
+            lukus->ActCBPasteGrItmExecute();
+            EXPECT_EQ(msgs.texts, QStringList{c.lockedPaste.arg(eelmine.year()).arg(LongMonthName(eelmine.month()))});
+        }
+
+        // The month norm's prompt and its refusal, then confirming and cancelling the plan.
+        TKuuGraafikOps* f = open(fix, d(2030, 8, 5));
+        f->UpdateActions();
+        {
+            MsgRecorder msgs;
+            QString prompt;
+            whenModal<TFDlgAskHourAndMinWnd>(f, [&prompt](TFDlgAskHourAndMinWnd* dlg) {
+                prompt = dlg->LabInfo()->text();
+                dlg->SEHours()->setValue(0);
+                dlg->SEMins()->setValue(0);
+                EXPECT_TRUE(pressOk(dlg));
+            });
+            f->ActSetNormHExecute();
+            EXPECT_EQ(prompt, c.normPrompt);
+            EXPECT_EQ(msgs.texts, QStringList{c.normZero});
+        }
+        {
+            MsgRecorder msgs;
+            msgs.answers = {TMsgAnswer::Yes, TMsgAnswer::Yes};
+            f->ActTLSetGrPlaanExecute();
+            ASSERT_FALSE(msgs.texts.isEmpty());
+            EXPECT_EQ(msgs.texts.constLast(), c.planConfirmed.arg(fix->Description()));
+        }
+        f->UpdateActions();
+        EXPECT_EQ(f->ActTLSetGrPlaan->text(), c.language == uilEnglish ? QStringLiteral("Cancel Schedule Plan")
+                                                                       : QStringLiteral("Tühista graafiku planeering"));
+        {
+            MsgRecorder msgs;
+            msgs.answers.push_back(TMsgAnswer::Yes);
+            f->ActTLSetGrPlaanExecute();
+            EXPECT_EQ(msgs.texts, (QStringList{c.unconfirm.arg(fix->Description()), c.planCancelled}));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "forms/editors/FDlgSisestusRutiin.h"
 
+#include "forms/editors/EditorTexts.h"
 #include "domain/BOTegevus.h"
 #include "forms/widgets/ClockEdit.h"
 #include "forms/editors/FTegevus.h"
@@ -63,7 +64,7 @@ int RutiiniTooAlgIntervall(const TRutiiniRaam& raam, TTooAlgusajaTyyp tyyp, int 
     case tatVahKeskel:
         return (raam.tegevustePaev ? raam.tooAlgus + raam.tooKestus / 2 : raam.vahetuseKestus / 2) - malliKestus / 2;
     }
-    throw EAppError(TundmatuTyyp);
+    throw EAppError(RoutineText(TundmatuTyyp));
 }
 
 // --- the routine's item
@@ -72,8 +73,8 @@ TFDlgSisestusRutiinWnd::TFDlgSisestusRutiinWnd(IBOSisestusRutiin* rutiin, IBOToo
                                                QWidget* parent)
     : TFBaseBtn2DlgWnd(parent), m_rutiin(rutiin)
 {
-    setWindowTitle(QStringLiteral("Vahetuse andmete sisestamine"));
-    ActBtnOK()->setText(QStringLiteral("Salvesta"));
+    setWindowTitle(RoutineText(QStringLiteral("Vahetuse andmete sisestamine")));
+    ActBtnOK()->setText(RoutineText(QStringLiteral("Salvesta")));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     SetRemembersBounds(true);
     m_item = OPFService->CreateNew<IBOGraafikuItm>();
@@ -150,8 +151,8 @@ void TFDlgSisestusRutiinWnd::ActBtnOKUpdate(QAction* action) { action->setEnable
 TFDlgSisRutiiniTooWnd::TFDlgSisRutiiniTooWnd(IBORutiiniTegevus* mall, IBOTegevuseKestus* tegevus, QWidget* parent)
     : TFBaseBtn2DlgWnd(parent), m_mall(mall), m_tegevus(tegevus)
 {
-    setWindowTitle(QStringLiteral("Tegevus"));
-    ActBtnOK()->setText(QStringLiteral("Salvesta"));
+    setWindowTitle(RoutineText(QStringLiteral("Tegevus")));
+    ActBtnOK()->setText(RoutineText(QStringLiteral("Salvesta")));
     ActBtnClose()->setText(QStringLiteral("Tühista"));
     SetRemembersBounds(true);
     m_editor = embed<TFTegevusWnd>(this, ClientArea());
@@ -199,7 +200,7 @@ bool ExecuteSisestusRutiin(IBOSisestusRutiin* rutiin, IBOTooleping* tooleping, T
         for (int i = 0; i < mallid->GetCount(); ++i) {
             const Ref<IBORutiiniTegevus> mall = supports<IBORutiiniTegevus>(mallid->GetTegevus(i));
             if (mall && !tuntudTyyp(mall->GetAlguseTyyp()) && mall->Matches(dlg.Item().get())) {
-                ShowErrorMsg(TundmatuTyyp);
+                ShowErrorMsg(RoutineText(TundmatuTyyp));
                 return false;
             }
         }

@@ -1,5 +1,6 @@
 #include "forms/editors/FRutiiniToo.h"
 
+#include "forms/editors/EditorTexts.h"
 #include "domain/BOAllyksus.h"
 #include "domain/BOOsakond.h"
 #include "domain/BOProjekt.h"
@@ -19,13 +20,13 @@
 
 TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataWnd(host, type)
 {
-    setWindowTitle(QStringLiteral("Rutiini tegevus"));
+    setWindowTitle(RoutineText(QStringLiteral("Rutiini tegevus")));
     TFieldBinder& f = Fields();
 
     // The condition is kept as an unnamed marking: its stream is what the activity stores.
     auto* tingimus = new TPickerEdit(this);
     tingimus->setObjectName(QStringLiteral("CETingimus"));
-    CETingimus = f.Widget(tingimus, QStringLiteral("Tingi&mus"))
+    CETingimus = f.Widget(tingimus, RoutineText(QStringLiteral("Tingi&mus")))
                      .OnShow([this](IBOBase* bo) {
                          if (auto* t = supports<IBORutiiniTegevus>(bo))
                              SetTingimus(t->GetTingimus());
@@ -42,12 +43,12 @@ TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataW
         CETingimus->Edit()->setText(stream.isEmpty() ? QString() : GetFilterDescription(stream));
     });
 
-    CETegevus = f.Picker(QStringLiteral("CETegevus"), QStringLiteral("&Tegevus"), QStringLiteral("Tooliik"), IBOTooLiik::iid());
+    CETegevus = f.Picker(QStringLiteral("CETegevus"), RoutineText(QStringLiteral("&Tegevus")), QStringLiteral("Tooliik"), IBOTooLiik::iid());
     CETegevus->SetPicker([this](const QString& text, Ref<IBOBase>& bo) { return SelectTooliik(text, bo); });
 
     // The start: an offset in minutes and the rule it is counted by, in one row.
     EAlates = f.Unplaced()
-                  .Mask(QStringLiteral("EAlates"), QStringLiteral("&Algus"), QStringLiteral("AlgIntervall"), TMaskEdit::mkClock)
+                  .Mask(QStringLiteral("EAlates"), RoutineText(QStringLiteral("&Algus")), QStringLiteral("AlgIntervall"), TMaskEdit::mkClock)
                   .OnShow([this](IBOBase* bo) {
                       const int alates = supports<IBORutiiniTegevus>(bo)->GetAlgIntervall();
                       if (alates < 0)
@@ -69,7 +70,7 @@ TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataW
     alguseRida->addWidget(CBAlates, 1);
     f.Form()->addRow(f.Field(QStringLiteral("EAlates"))->label, alguseRida);
 
-    EKestus = f.Mask(QStringLiteral("EKestus"), QStringLiteral("&Kestus"), QStringLiteral("Kestus"), TMaskEdit::mkClock)
+    EKestus = f.Mask(QStringLiteral("EKestus"), RoutineText(QStringLiteral("&Kestus")), QStringLiteral("Kestus"), TMaskEdit::mkClock)
                   .OnShow([this](IBOBase* bo) {
                       const int kestus = supports<IBORutiiniTegevus>(bo)->GetKestus();
                       if (kestus == 0)
@@ -107,19 +108,19 @@ TFRutiiniTooWnd::TFRutiiniTooWnd(QWidget* host, const QUuid& type) : TFBaseDataW
          &CEProjekt, "CEProjekt", "Projekt", IBOProjekt::iid()},
     };
     // The column of boxes says what a tick means: the value is asked when the routine runs.
-    auto* kysi = new QLabel(QStringLiteral("<i>Küsi käivitamisel:</i>"), this);
+    auto* kysi = new QLabel(RoutineText(QStringLiteral("<i>Küsi käivitamisel:</i>")), this);
     kysi->setObjectName(QStringLiteral("LabKysi"));
-    auto* kindel = new QLabel(QStringLiteral("<i>või kindel väärtus:</i>"), this);
+    auto* kindel = new QLabel(RoutineText(QStringLiteral("<i>või kindel väärtus:</i>")), this);
     kindel->setObjectName(QStringLiteral("LabKindel"));
     f.Form()->addRow(kysi, kindel);
     for (const auto& r : rows) {
-        auto* box = new QCheckBox(QString::fromUtf8(r.caption), this);
+        auto* box = new QCheckBox(RoutineText(QString::fromUtf8(r.caption)), this);
         box->setObjectName(QString::fromLatin1(r.boxName));
         *r.box = f.Widget(box, {}, false)
                      .OnShow([box, get = r.get](IBOBase* bo) { box->setChecked((supports<IBORutiiniTegevus>(bo)->*get)()); })
                      .OnCollect([box, set = r.set](IBOBase* bo) { (supports<IBORutiiniTegevus>(bo)->*set)(box->isChecked()); })
                      .OnClear([box] { box->setChecked(false); })
-                     .Hint(QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus"));
+                     .Hint(RoutineText(QStringLiteral("Märgitud: küsitakse rutiini käivitamisel; märkimata: kehtib kõrval valitud väärtus")));
         *r.edit = f.Unplaced().Picker(QString::fromLatin1(r.editName), {}, QString::fromLatin1(r.property), r.type);
         f.Form()->addRow(box, *r.edit);
         connect(box, &QCheckBox::toggled, this, [this] { ChBOptionalPropChange(); });
@@ -150,11 +151,19 @@ void TFRutiiniTooWnd::SetTingimus(const QByteArray& stream)
     CETingimus->SetObject(Ref<IBOBase>(m.get()));
 }
 
+void TFRutiiniTooWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDataWnd::DoSetFormLanguage(language);
+    // The start kinds come from the schedule's own list.
+    if (language == uilEnglish)
+        PutEnglishTexts(this, RoutineEnglishTexts());
+}
+
 bool TFRutiiniTooWnd::SelectTingimus(Ref<IBOBase>& tingimus)
 {
     TFDlgBuildMargistusFilterWnd dlg(window());
     dlg.SetAllowToSelectColour(false);
-    dlg.SetSelgitus(QStringLiteral("Lisa tegevus kui on täidetud"));
+    dlg.SetSelgitus(RoutineText(QStringLiteral("Lisa tegevus kui on täidetud")));
     const QByteArray stream = Tingimus();
     if (!stream.isEmpty())
         dlg.LoadFilterFromStream(stream);

@@ -46,6 +46,7 @@ protected:
     void DoPrepareForEditing(IBOBase*) override {}
     // The window lives only in the collect dialog: it is always editable.
     void DoSetControlsReadOnly(bool) override { TFBaseDataWnd::DoSetControlsReadOnly(false); }
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     void ChBOptionalPropChange();

@@ -1,5 +1,6 @@
 #include "forms/editors/FSisestusRutiin.h"
 
+#include "forms/editors/EditorTexts.h"
 #include "domain/BORegistrid.h"
 #include "forms/base/DataDlgs.h"
 #include "forms/editors/FRutiiniToo.h"
@@ -35,16 +36,16 @@ constexpr quint16 CtrlAlt = 0xC000;
 
 TFSisestusRutiinWnd::TFSisestusRutiinWnd(QWidget* host, const QUuid& type) : TFRegisterWnd(host, type)
 {
-    setWindowTitle(QStringLiteral("Sisestusrutiin"));
+    setWindowTitle(RoutineText(QStringLiteral("Sisestusrutiin")));
     ENimi->setMaxLength(TFieldBinder::NameLength);
     auto* hotKey = new THotKeyEdit(this);
     hotKey->setObjectName(QStringLiteral("EHotKey"));
     EHotKey = Fields()
-                  .Widget(hotKey, QStringLiteral("&Kiirklahv"))
+                  .Widget(hotKey, RoutineText(QStringLiteral("&Kiirklahv")))
                   .OnShow([hotKey](IBOBase* bo) { hotKey->SetHotKey(supports<IBOSisestusRutiin>(bo)->GetHotKey()); })
                   .OnCollect([hotKey](IBOBase* bo) { supports<IBOSisestusRutiin>(bo)->SetHotKey(hotKey->HotKey()); })
                   .OnClear([hotKey] { hotKey->SetHotKey(0); });
-    CEVahetus = Fields().Picker(QStringLiteral("CEVahetus"), QStringLiteral("&Vahetus"), QStringLiteral("Vahetus"),
+    CEVahetus = Fields().Picker(QStringLiteral("CEVahetus"), RoutineText(QStringLiteral("&Vahetus")), QStringLiteral("Vahetus"),
                                 IBOVahetus::iid()).Required();
     CEVahetus->SetPicker([this](const QString& text, Ref<IBOBase>& bo) { return SelectVahetus(text, bo); });
 
@@ -92,12 +93,20 @@ void TFSisestusRutiinWnd::DoShowBO(IBOBase* bo)
     m_list->ShowRows({});
 }
 
+void TFSisestusRutiinWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFRegisterWnd::DoSetFormLanguage(language);
+    // The name field and the list's move buttons come from the shared parts.
+    if (language == uilEnglish)
+        PutEnglishTexts(this, RoutineEnglishTexts());
+}
+
 bool TFSisestusRutiinWnd::DoGUIValidation(IBOBase* bo)
 {
     if (!TFRegisterWnd::DoGUIValidation(bo))
         return false;
     if (EHotKey->HotKey() == 0
-        && !AskYesNo(QStringLiteral("Rutiinile ei ole valitud kiirklahvi. Kas soovid salvestada rutiini ilma kiirklahvita?"), this)) {
+        && !AskYesNo(RoutineText(QStringLiteral("Rutiinile ei ole valitud kiirklahvi. Kas soovid salvestada rutiini ilma kiirklahvita?")), this)) {
         EHotKey->setFocus();
         return false;
     }
@@ -110,7 +119,7 @@ void TFSisestusRutiinWnd::BOValidateError(const EBOValidateError& e)
     const Ref<IBOErrorInfo> first = errors && errors->GetCount() > 0 ? errors->GetItem(0) : Ref<IBOErrorInfo>();
     if (first && first->GetErrorKind() == bekDuplicate
         && first->GetPropName().compare(QStringLiteral("HotKey"), Qt::CaseInsensitive) == 0) {
-        ShowValidateError(QStringLiteral("Kiirklahv \"%1\" on juba kasutusel!").arg(shortCutToText(EHotKey->HotKey())), EHotKey);
+        ShowValidateError(RoutineText(QStringLiteral("Kiirklahv \"%1\" on juba kasutusel!")).arg(shortCutToText(EHotKey->HotKey())), EHotKey);
         return;
     }
     TFRegisterWnd::BOValidateError(e);
@@ -184,7 +193,7 @@ void TFSisestusRutiinWnd::ActDelChildExecute()
     auto* tegevus = supports<IBOTegevuseKestus>(bo.get());
     if (!tegevus || !editable())
         return;
-    if (AskYesNo(QStringLiteral("Kas tõesti soovid rutiini tegevuse \"%1\" kustutada?").arg(bo->Description()), this))
+    if (AskYesNo(RoutineText(QStringLiteral("Kas tõesti soovid rutiini tegevuse \"%1\" kustutada?")).arg(bo->Description()), this))
         tegevused()->KustutaTegevus(tegevus);
     m_list->ShowRows({});
 }
@@ -204,7 +213,8 @@ void TFSisestusRutiinWnd::ActChangeZOrderExecute(bool up)
 TFRutiiniTegevusteListWnd::TFRutiiniTegevusteListWnd(TFSisestusRutiinWnd* rutiin, QWidget* host)
     : TFBaseBOChildListWnd(host, IBORutiiniTegevus::iid()), m_rutiin(rutiin)
 {
-    SetColumnMap(QStringLiteral("\"No,ZOrder,40\",\"Tegevus,%1,160\",\"Tingimus,%2,200,1\"").arg(TegevusCol, TingimusCol));
+    SetColumnMap(QStringLiteral("\"No,ZOrder,40\",\"%3,%1,160\",\"%4,%2,200,1\"")
+                     .arg(TegevusCol, TingimusCol, RoutineText(QStringLiteral("Tegevus")), RoutineText(QStringLiteral("Tingimus"))));
     VTList()->setItemDelegateForColumn(0, new TRightAligned(VTList()));
     VTList()->setRootIsDecorated(false);
     SetCellTextFunc([](IBOBase* bo, const QString& column, QString& text) {
@@ -212,8 +222,8 @@ TFRutiiniTegevusteListWnd::TFRutiiniTegevusteListWnd(TFSisestusRutiinWnd* rutiin
     });
 
     const QList<QAction*> actions = ActListChildOps();
-    const QStringList captions = {QStringLiteral("Lisa Tegevus"), QStringLiteral("Muuda Tegevust"),
-                                  QStringLiteral("Kustuta Tegevus")};
+    const QStringList captions = {RoutineText(QStringLiteral("Lisa Tegevus")), RoutineText(QStringLiteral("Muuda Tegevust")),
+                                  RoutineText(QStringLiteral("Kustuta Tegevus"))};
     for (int i = 0; i < actions.size(); ++i) {
         actions[i]->setText(captions.value(i));
         actions[i]->setToolTip(captions.value(i));

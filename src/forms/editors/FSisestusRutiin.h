@@ -45,6 +45,7 @@ protected:
     bool DoGUIValidation(IBOBase* bo) override;
     void BOValidateError(const EBOValidateError& e) override;
     void DoSetupDefaultBOValues(IBOBase* bo) override;
+    void DoSetFormLanguage(TUILanguage language) override;
 
 private:
     friend class TFRutiiniTegevusteListWnd;

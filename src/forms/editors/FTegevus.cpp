@@ -1,5 +1,6 @@
 #include "forms/editors/FTegevus.h"
 
+#include "forms/editors/EditorTexts.h"
 #include "domain/BOCalcParams.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUser.h"
@@ -452,13 +453,21 @@ bool TFTegevusWnd::DoGUIValidation(IBOBase* bo)
     if (!i || TooliigiID(t) != PyhadeeelneLyhendus || isEmptyDate(i->GetKuupaev()) || !WorkTimeCalendar
         || WorkTimeCalendar->OnPyhadeeelnePaev(i->GetKuupaev()))
         return true;
-    const QString text = QStringLiteral("Valitud tööliik on mõeldud pühadeelse (seadusega) lühendatud tööpäeva märkimiseks. ")
-                         + FormDateText(QStringLiteral("dddd, d mmmm yyyy"), i->GetKuupaev())
-                         + QStringLiteral(" ei ole pühadeelne päev. Kas oled kindel, et valisid õige tööliigi?");
+    const QString text = ActivityText(QStringLiteral("Valitud tööliik on mõeldud pühadeelse (seadusega) lühendatud tööpäeva "
+                                                     "märkimiseks. %1 ei ole pühadeelne päev. Kas oled kindel, et valisid "
+                                                     "õige tööliigi?"))
+                             .arg(FormDateText(QStringLiteral("dddd, d mmmm yyyy"), i->GetKuupaev()));
     if (AskYesNo(text, this))
         return true;
     t->SetTooliik(nullptr);
     return false;
+}
+
+void TFTegevusWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDataWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, ActivityEnglishTexts());
 }
 
 void TFTegevusWnd::DoLoadFormSetup(TIniFile& ini, const QString& section)
@@ -485,7 +494,7 @@ void DoValidateTegevus(TFTegevusWnd* editor, IBOTegevuseKestus* tegevus, bool& o
     ok = tegevus->IsValid(errors);
     if (ok)
         return;
-    message = QStringLiteral("Tegevuse salvestamine ei õnnestunud kuna:\r\n\r\n");
+    message = ActivityText(QStringLiteral("Tegevuse salvestamine ei õnnestunud kuna:\r\n\r\n"));
     for (int i = 0; i < errors->GetCount(); ++i) {
         const Ref<IBOErrorInfo> error = errors->GetItem(i);
         QString text = error->GetMessage();
@@ -493,13 +502,13 @@ void DoValidateTegevus(TFTegevusWnd* editor, IBOTegevuseKestus* tegevus, bool& o
             const QString prop = error->GetPropName();
             const auto is = [&](const char* name) { return prop.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
             if (is("Kestus"))
-                text = QStringLiteral("tegevuse kestus peab olema määratud. Palun sisesta tegevuse alguse ja lõpu kellaajad");
+                text = ActivityText(QStringLiteral("tegevuse kestus peab olema määratud. Palun sisesta tegevuse alguse ja lõpu kellaajad"));
             else if (is("Tooliik"))
-                text = QStringLiteral("tegevuse nimi peab olema määratud, palun vali see nimekirjast");
+                text = ActivityText(QStringLiteral("tegevuse nimi peab olema määratud, palun vali see nimekirjast"));
             else if (is("Graafik"))
-                text = QStringLiteral("peab olema määratud mis graafiku päeva alla antud tegevus kuulub");
+                text = ActivityText(QStringLiteral("peab olema määratud mis graafiku päeva alla antud tegevus kuulub"));
             else if (is("AlgIntervall"))
-                text = QStringLiteral("tegevuse alguskellaaeg peab olema määratud");
+                text = ActivityText(QStringLiteral("tegevuse alguskellaaeg peab olema määratud"));
         }
         message += QStringLiteral("\t - ") + text + QStringLiteral(";\r\n\r\n");
     }

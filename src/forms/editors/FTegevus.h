@@ -86,6 +86,7 @@ protected:
     void DoSetupDefaultBOValues(IBOBase* bo) override;
     void DoPrepareForEditing(IBOBase* bo) override;
     void DoFocusFirstDataControl() override;
+    void DoSetFormLanguage(TUILanguage language) override;
     void LoadHelperData() override;
     bool DoGUIValidation(IBOBase* bo) override;
     void DoLoadFormSetup(TIniFile& ini, const QString& section) override;

@@ -1,6 +1,7 @@
 #include "forms/editors/FToolepingE.h"
 
 #include "domain/BOCalcParams.h"
+#include "forms/editors/EditorTexts.h"
 #include "domain/BORegistrid.h"
 #include "domain/BOSysOpt.h"
 #include "domain/BOSysUserIntf.h"
@@ -310,7 +311,7 @@ void TFToolepingEWnd::normMethodChanged()
         return;
     const bool fix = index == FixKuuIndex;
     SENorm->SetHourRange(fix ? 0 : 1, fix ? 199 : 8);
-    const QString hint = fix ? QStringLiteral("Kuu normtunnid") : QStringLiteral("Normtööpäeva pikkus");
+    const QString hint = ContractText(fix ? QStringLiteral("Kuu normtunnid") : QStringLiteral("Normtööpäeva pikkus"));
     Fields().Field(QStringLiteral("SENorm"))->label->setToolTip(hint);
     PCTLLisaInf->setTabVisible(lhNormtunnid, fix);
 }
@@ -363,7 +364,7 @@ void TFToolepingEWnd::ActAddTunnusExecute()
     const Ref<IBOTLTunnus> tunnus(supports<IBOTLTunnus>(bo));
     const Ref<ITunnusteList> list = l->GetTunnused();
     if (list->OnNimekirjas(tunnus.get())) {
-        ShowErrorMsg(QStringLiteral("Tunnus \"%1\" on juba nimekirjas!").arg(tunnus->Description()), this);
+        ShowErrorMsg(ContractText(QStringLiteral("Tunnus \"%1\" on juba nimekirjas!")).arg(tunnus->Description()), this);
         return;
     }
     list->LisaTunnus(tunnus.get());
@@ -381,7 +382,7 @@ void TFToolepingEWnd::ActDelTunnusExecute()
     const Ref<IBOTLTunnus> tunnus(supports<IBOTLTunnus>(selectedTunnus()));
     if (!l || !tunnus)
         return;
-    if (!AskYesNo(QStringLiteral("Kas soovid töölepingult tunnuse \"%1\" kustutada?").arg(tunnus->GetName()), this))
+    if (!AskYesNo(ContractText(QStringLiteral("Kas soovid töölepingult tunnuse \"%1\" kustutada?")).arg(tunnus->GetName()), this))
         return;
     l->GetTunnused()->KustutaTunnus(tunnus.get());
     RefreshTunnusteList();
@@ -508,7 +509,7 @@ void TFToolepingEWnd::ActSetNormHExecute()
     const int aasta = RowYear(item), kuu = RowMonth(item);
     if (monthLocked(aasta, kuu))
         return;
-    const int minutid = AskKestus(QStringLiteral("Kuu Normtunnid"), -1, MaxKuuNorm, false);
+    const int minutid = AskKestus(ContractText(QStringLiteral("Kuu Normtunnid")), -1, MaxKuuNorm, false);
     if (minutid < 0)
         return;
     l->SetKuuNormtunnid(quint16(aasta), quint16(kuu), minutid);
@@ -533,7 +534,8 @@ void TFToolepingEWnd::ActDefNormHExecute()
     if (!stored || monthLocked(aasta, kuu))
         return;
     const Ref<IBOTooline> t = tootaja(l.get());
-    if (!AskYesNo(QStringLiteral("Kas soovid töötaja %1 kuu %2 %3 normtundideks määrata töölepingus vaikimisi ettenäthtud %4?")
+    if (!AskYesNo(ContractText(QStringLiteral("Kas soovid töötaja %1 kuu %2 %3 normtundideks määrata töölepingus vaikimisi "
+                                               "ettenäthtud %4?"))
                       .arg(t ? t->GetTaisNimi() : QString())
                       .arg(aasta)
                       .arg(LongMonthName(kuu), FormatMinutes(l->GetNormpaevaH())),
@@ -583,6 +585,7 @@ void TFToolepingEWnd::DoSetFormLanguage(TUILanguage language)
         box->setTitle(u' ' + captions.value(ctkNormHLiik) + u' ');
     LabTootaja->setText(GUIText(gtTootaja));
     if (language == uilEnglish) {
+        PutEnglishTexts(this, ContractEnglishTexts());
         if (QLabel* l = label("CETooHMeetod"))
             l->setText(QStringLiteral("&Method"));
         if (auto* box = findChild<QGroupBox*>(QStringLiteral("GBYletunnid")))

@@ -5,6 +5,7 @@
 #include "domain/RunGlobals.h"
 #include "forms/base/DataDlgs.h"
 #include "forms/pickers/FAskDlgs.h"
+#include "forms/editors/EditorTexts.h"
 #include "forms/pickers/FDlgConfirmTLEditMode.h"
 #include "forms/pickers/FFindTooline.h"
 #include "forms/pickers/FSelOrderedSet.h"
@@ -199,6 +200,8 @@ void TFTootajaLepsWnd::DoSetFormLanguage(TUILanguage language)
     TFBaseBOChildListWnd::DoSetFormLanguage(language);
     if (language == uilEstonian)
         return;
+    if (language == uilEnglish)
+        PutEnglishTexts(this, ContractEnglishTexts());
     setWindowTitle(GUIText(gtTootaja));
     ActDBFind->setText(GUIText(gtOtsi));
     miValiLepListVeerud->setText(GUIText(gtValiVeerud));
@@ -245,8 +248,8 @@ void TFTootajaLepsWnd::ActDelChildExecute()
     const Ref<IBOBase> bo = GetSelectedBO();
     if (!bo)
         return;
-    if (!AskYesNo(QStringLiteral("Tähelepanu! Kui töötaja lahkub firmast, siis tuleks tema tööleping lõpetada, mitte "
-                                 "kustutada.\r\n\r\nKas soovid siiski töölepingut \"%1\" kustutada?")
+    if (!AskYesNo(ContractText(QStringLiteral("Tähelepanu! Kui töötaja lahkub firmast, siis tuleks tema tööleping lõpetada, "
+                                              "mitte kustutada.\r\n\r\nKas soovid siiski töölepingut \"%1\" kustutada?"))
                       .arg(bo->Description()),
                   this, Abi))
         return;
@@ -254,8 +257,8 @@ void TFTootajaLepsWnd::ActDelChildExecute()
         bo->Delete();
         MainWnd().RefreshGraafik();
     } catch (const EAppError& e) {
-        ShowErrorMsg(QStringLiteral("Töölepingu kustutamine ebaõnnestus - ilmselt on see tööleping mingite teiste andmetega "
-                                    "seotud.\r\n\r\nVeateade:\r\n")
+        ShowErrorMsg(ContractText(QStringLiteral("Töölepingu kustutamine ebaõnnestus - ilmselt on see tööleping mingite "
+                                                 "teiste andmetega seotud.\r\n\r\nVeateade:\r\n"))
                          + e.message(),
                      this, Abi);
     }
@@ -300,11 +303,11 @@ void TFTootajaLepsWnd::ActEndLepingExecute()
         ShowErrorMsg(viga, this);
         return;
     }
-    QString kysimus = QStringLiteral("Kas tõesti soovid töölepingu %1 lõpetada kuupäeval %2 ?")
+    QString kysimus = ContractText(QStringLiteral("Kas tõesti soovid töölepingu %1 lõpetada kuupäeval %2 ?"))
                           .arg(l->Description(), FormDateText(QStringLiteral("d mmmm yyyy"), kuupaev));
     if (GraafikuItemeidPeale(l.get(), kuupaev) > 0)
-        kysimus += QStringLiteral("\r\n\r\nTähelepanu! Töölepingu lõpetamisel kustutatakse tema graafiku see osa, mis jääb "
-                                  "peale antud kuupäeva!");
+        kysimus += ContractText(QStringLiteral("\r\n\r\nTähelepanu! Töölepingu lõpetamisel kustutatakse tema graafiku see "
+                                               "osa, mis jääb peale antud kuupäeva!"));
     if (!AskYesNo(kysimus, this))
         return;
     const bool ended = runGuarded([&] { LopetaTooleping(l.get(), kuupaev); });

@@ -13,4 +13,7 @@ public:
     QRadioButton* RBLepinguLisa = nullptr;
     QRadioButton* RBParandaViga = nullptr;
     QRadioButton* RBLopetaTL = nullptr;
+
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
 };

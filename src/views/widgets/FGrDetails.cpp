@@ -28,6 +28,7 @@
 #include "views/uWEXcb.h"
 #include "views/widgets/FGDSPanels.h"
 #include "views/widgets/FGrItmDetails.h"
+#include "views/widgets/KuuGraafikTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,9 +173,9 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
         capLayout->addWidget(b);
         return b;
     };
-    BtnHdrSum = mkBtn(QStringLiteral("BtnHdrSum"), QStringLiteral("Kuu summad"), QStringLiteral("Σ"), gdmSummad);
-    BtnHdrDay = mkBtn(QStringLiteral("BtnHdrDay"), QStringLiteral("Tööpäeva andmed"), QStringLiteral("P"), gdmPaevaItemid);
-    BtnHdrUsr = mkBtn(QStringLiteral("BtnHdrUsr"), QStringLiteral("Töölepingu andmed"), QStringLiteral("T"), gdmTooleping);
+    BtnHdrSum = mkBtn(QStringLiteral("BtnHdrSum"), KuuGraafikText(QStringLiteral("Kuu summad")), QStringLiteral("Σ"), gdmSummad);
+    BtnHdrDay = mkBtn(QStringLiteral("BtnHdrDay"), KuuGraafikText(QStringLiteral("Tööpäeva andmed")), QStringLiteral("P"), gdmPaevaItemid);
+    BtnHdrUsr = mkBtn(QStringLiteral("BtnHdrUsr"), KuuGraafikText(QStringLiteral("Töölepingu andmed")), QStringLiteral("T"), gdmTooleping);
     caption->setContextMenuPolicy(Qt::CustomContextMenu);
     PopMListCfg = new QMenu(this);
     PopMListCfg->setObjectName(QStringLiteral("PopMListCfg"));
@@ -234,19 +235,19 @@ TFGrDetailsVTWnd::TFGrDetailsVTWnd(QWidget* host) : TFBaseGrDetailsWnd(host)
     const auto act = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
         return m_itemActions->Add(name, text, {}, key, TActionList::InMenu);
     };
-    ActOpenTootajaKaart = act(QStringLiteral("ActOpenTootajaKaart"), QStringLiteral("Ava töötaja kaart"));
+    ActOpenTootajaKaart = act(QStringLiteral("ActOpenTootajaKaart"), KuuGraafikText(QStringLiteral("Ava töötaja kaart")));
     m_itemActions->AddSeparator(TActionList::InMenu);
-    ActAddTegevus = act(QStringLiteral("ActAddTegevus"), QStringLiteral("Lisa Tegevus"));
-    ActAddHilinemine = act(QStringLiteral("ActAddHilinemine"), QStringLiteral("Lisa Hilinemine"));
-    ActAddLisatasu = act(QStringLiteral("ActAddLisatasu"), QStringLiteral("Lisa Lisatasu"));
+    ActAddTegevus = act(QStringLiteral("ActAddTegevus"), KuuGraafikText(QStringLiteral("Lisa Tegevus")));
+    ActAddHilinemine = act(QStringLiteral("ActAddHilinemine"), KuuGraafikText(QStringLiteral("Lisa Hilinemine")));
+    ActAddLisatasu = act(QStringLiteral("ActAddLisatasu"), KuuGraafikText(QStringLiteral("Lisa Lisatasu")));
     m_itemActions->AddSeparator(TActionList::InMenu);
-    ActConvertToTooluus = act(QStringLiteral("ActConvertToTooluus"), QStringLiteral("Konverteeri tööluusiks"));
+    ActConvertToTooluus = act(QStringLiteral("ActConvertToTooluus"), KuuGraafikText(QStringLiteral("Konverteeri tööluusiks")));
     m_itemActions->AddSeparator(TActionList::InMenu);
-    ActCBCutGrItm = act(QStringLiteral("ActCBCutGrItm"), QStringLiteral("Lõika vahetus"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    ActCBCopyGrItm = act(QStringLiteral("ActCBCopyGrItm"), QStringLiteral("Kopeeri vahetus"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    ActCBPasteGrItm = act(QStringLiteral("ActCBPasteGrItm"), QStringLiteral("Kleebi vahetus"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    ActCBCutGrItm = act(QStringLiteral("ActCBCutGrItm"), KuuGraafikText(QStringLiteral("Lõika vahetus")), QKeySequence(Qt::CTRL | Qt::Key_X));
+    ActCBCopyGrItm = act(QStringLiteral("ActCBCopyGrItm"), KuuGraafikText(QStringLiteral("Kopeeri vahetus")), QKeySequence(Qt::CTRL | Qt::Key_C));
+    ActCBPasteGrItm = act(QStringLiteral("ActCBPasteGrItm"), KuuGraafikText(QStringLiteral("Kleebi vahetus")), QKeySequence(Qt::CTRL | Qt::Key_V));
     m_itemActions->AddSeparator(TActionList::InMenu);
-    ActDelItem = act(QStringLiteral("ActDelItem"), QStringLiteral("Kustuta"));
+    ActDelItem = act(QStringLiteral("ActDelItem"), KuuGraafikText(QStringLiteral("Kustuta")));
     ActCBPasteGrItm->setVisible(false);
     ActCBPasteGrItm->setEnabled(false);
     const bool maarab = userMay(&ISystemUser::GetLisatasuMaaramine);
@@ -350,7 +351,7 @@ void TFGrDetailsVTWnd::ResetHeaders()
     case gdmPaevaItemid: {
         columns(g.ColumnVahetusCaptions, {100, 45, 45, 45, 30, 100, 45, 45, 45, 45});
         const TColumnsVahetus visible = SysSetup ? SysSetup->GetDetTPaevItems() : TBOSysUser::DefaultDetTPaevItems;
-        PopMListCfg->addAction(QStringLiteral("Vali..."), this, [this] { H_SelectVisibleItems(); });
+        PopMListCfg->addAction(KuuGraafikText(QStringLiteral("Vali...")), this, [this] { H_SelectVisibleItems(); });
         PopMListCfg->addSeparator();
         for (int i = 0; i < ColumnVahetusCount; ++i) {
             const auto kind = static_cast<TColumnVahetusKind>(i);
@@ -396,7 +397,7 @@ void TFGrDetailsVTWnd::ResetHeaders()
         columns({QString(), QString()}, {120, 80});
         h->setSectionResizeMode(0, QHeaderView::Stretch);
         VTCellDetails->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        PopMListCfg->addAction(QStringLiteral("Vali..."), this, [this] { H_SelectVisibleItems(); });
+        PopMListCfg->addAction(KuuGraafikText(QStringLiteral("Vali...")), this, [this] { H_SelectVisibleItems(); });
         PopMListCfg->addSeparator();
         const TLepinguSummaItms visible = visibleSums();
         const bool nagemine = userMay(&ISystemUser::GetLisatasuNagemine);
@@ -612,8 +613,8 @@ void TFGrDetailsVTWnd::fillRow(QTreeWidgetItem* row, int index)
             deciding = s.Vaartus / 10;
             break;
         case lsiPlaanTooH:
-            text = kuu->GetGraafikuPlaneeringuOlek() ? (s.Olemas ? FormatMinutes(static_cast<int>(s.Vaartus)) : QStringLiteral("kinnitatud"))
-                                                     : QStringLiteral("puudub");
+            text = kuu->GetGraafikuPlaneeringuOlek() ? (s.Olemas ? FormatMinutes(static_cast<int>(s.Vaartus)) : KuuGraafikText(QStringLiteral("kinnitatud")))
+                                                     : KuuGraafikText(QStringLiteral("puudub"));
             break;
         case lsiYleH:
             deciding = s.Vaartus;
@@ -805,7 +806,7 @@ void TFGrDetailsVTWnd::ActAddHilinemineExecute()
 
 void TFGrDetailsVTWnd::AddHilinemine(IBOGraafikuItm* item)
 {
-    const int minutid = AskKestus(QStringLiteral("Hilinemise pikkus"), 0, 1440, false);
+    const int minutid = AskKestus(KuuGraafikText(QStringLiteral("Hilinemise pikkus")), 0, 1440, false);
     if (minutid <= 0)
         return;
     const Ref<IBOGraafikuItm> keep(item);
@@ -924,9 +925,9 @@ void TFGrDetailsVTWnd::ActDelItemUpdate(QAction* a)
 QString KustutaVahetusKysimus(IBOGraafikuItm* item)
 {
     const Ref<IBOVahetus> v = item->GetVahetus();
-    return QStringLiteral("Kas tõesti soovid töötajalt ") + TFBaseDataWnd::TooliseNimi(item->GetTooleping().get()) +
-           QStringLiteral(" kustutada vahetuse \"") + (v ? v->Description() : QString()) + QStringLiteral("\" kuupäeval ") +
-           FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()) + QStringLiteral(" ?");
+    return KuuGraafikText(QStringLiteral("Kas tõesti soovid töötajalt %1 kustutada vahetuse \"%2\" kuupäeval %3 ?"))
+        .arg(TFBaseDataWnd::TooliseNimi(item->GetTooleping().get()), v ? v->Description() : QString(),
+             FormDateText(QStringLiteral("dd mmm yyyy"), item->GetKuupaev()));
 }
 
 void TFGrDetailsVTWnd::ActDelItemExecute()

@@ -33,6 +33,7 @@
 #include "views/widgets/GridTreeView.h"
 #include "views/widgets/GroupingProxyModel.h"
 #include "views/widgets/KuuGraafikOps.h"
+#include "views/widgets/KuuGraafikTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1906,9 +1907,9 @@ QString TFKuuGraafikWnd::GroupCaption(int group, bool expanded) const
     const QString caption = m_group->headerData(column, Qt::Horizontal).toString();
     if (GetVaade() != vkTooline) {
         if (column == ctkOsakond && value.isEmpty())
-            prefix = expanded ? caption + QStringLiteral(" määramata") : QStringLiteral("{määramata}");
+            prefix = expanded ? caption + KuuGraafikText(QStringLiteral(" määramata")) : KuuGraafikText(QStringLiteral("{määramata}"));
         else if (column == ctkProjekt && value.isEmpty())
-            prefix = expanded ? QString() : QStringLiteral("{määramata}");
+            prefix = expanded ? QString() : KuuGraafikText(QStringLiteral("{määramata}"));
         else if (column == ctkKoormus)
             prefix = caption + u' ';
     }

@@ -1,5 +1,7 @@
 #include "views/widgets/KuuGraafikOps.h"
 
+#include "views/widgets/KuuGraafikTexts.h"
+
 #include "domain/BOSysUserIntf.h"
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
@@ -34,6 +36,7 @@
 #include "views/widgets/FDlgConfirmNewGr.h"
 #include "views/widgets/FGrDetails.h"
 #include "views/widgets/FGrItmDetails.h"
+#include "views/widgets/KuuGraafikTexts.h"
 #include "views/xcWEXDataSource.h"
 
 #include <QAction>
@@ -55,7 +58,6 @@ constexpr TBOID VahetusTooluus = 14;   // turns overlapped work into downtime
 constexpr TBOID VahetusTegevustega = 50;  // the activities day
 constexpr TBOID LiikTegevustePaev = 8;
 constexpr int MenuVeerus = 30;
-const QString Veel = QStringLiteral("Veel...");
 
 const char* const TagProp = "wexTag";
 
@@ -109,20 +111,20 @@ TKuuGraafikOps::TKuuGraafikOps(TKuuGraafikOpsContext context, QObject* parent) :
     // --- the cell popup
     m_popMPaevaOps = new QMenu(m_ctx.parent);
     m_popMPaevaOps->setObjectName(QStringLiteral("PopMPaevaOps"));
-    miLisaTyyppaev = submenu(m_popMPaevaOps, "miLisaTyyppaev", QStringLiteral("Lisa Tüüppäev"));
-    miLooReziimiGraafik = submenu(m_popMPaevaOps, "miLooReziimiGraafik", QStringLiteral("Loo Reziimi graafik"));
-    pmiSisestusRutiin = submenu(m_popMPaevaOps, "pmiSisestusRutiin", QStringLiteral("Käivita sisestus rutiin"));
+    miLisaTyyppaev = submenu(m_popMPaevaOps, "miLisaTyyppaev", KuuGraafikText(QStringLiteral("Lisa Tüüppäev")));
+    miLooReziimiGraafik = submenu(m_popMPaevaOps, "miLooReziimiGraafik", KuuGraafikText(QStringLiteral("Loo Reziimi graafik")));
+    pmiSisestusRutiin = submenu(m_popMPaevaOps, "pmiSisestusRutiin", KuuGraafikText(QStringLiteral("Käivita sisestus rutiin")));
     m_popMPaevaOps->addSeparator();
-    pmiLisaHaigus = submenu(m_popMPaevaOps, "pmiLisaHaigus", QStringLiteral("Lisa Haigus"));
-    pmiLisaPuhkus = submenu(m_popMPaevaOps, "pmiLisaPuhkus", QStringLiteral("Lisa Puhkus"));
-    pmiLisaMuuPuudumine = submenu(m_popMPaevaOps, "pmiLisaMuuPuudumine", QStringLiteral("Lisa muu puudumine"));
-    m_toopaevMenu = new QMenu(QStringLiteral("Lisa tööpäev"), m_popMPaevaOps);
+    pmiLisaHaigus = submenu(m_popMPaevaOps, "pmiLisaHaigus", KuuGraafikText(QStringLiteral("Lisa Haigus")));
+    pmiLisaPuhkus = submenu(m_popMPaevaOps, "pmiLisaPuhkus", KuuGraafikText(QStringLiteral("Lisa Puhkus")));
+    pmiLisaMuuPuudumine = submenu(m_popMPaevaOps, "pmiLisaMuuPuudumine", KuuGraafikText(QStringLiteral("Lisa muu puudumine")));
+    m_toopaevMenu = new QMenu(KuuGraafikText(QStringLiteral("Lisa tööpäev")), m_popMPaevaOps);
     m_toopaevMenu->setObjectName(QStringLiteral("pmiLisaToopaevMenu"));
-    pmiLisaToopaev = act("pmiLisaToopaev", QStringLiteral("Lisa tööpäev"));
+    pmiLisaToopaev = act("pmiLisaToopaev", KuuGraafikText(QStringLiteral("Lisa tööpäev")));
     m_popMPaevaOps->addAction(pmiLisaToopaev);
-    m_vahetusMenu = new QMenu(QStringLiteral("Lisa töövahetus"), m_popMPaevaOps);
+    m_vahetusMenu = new QMenu(KuuGraafikText(QStringLiteral("Lisa töövahetus")), m_popMPaevaOps);
     m_vahetusMenu->setObjectName(QStringLiteral("pmiLisaVahetusMenu"));
-    pmiLisaVahetus = act("pmiLisaVahetus", QStringLiteral("Lisa töövahetus"));
+    pmiLisaVahetus = act("pmiLisaVahetus", KuuGraafikText(QStringLiteral("Lisa töövahetus")));
     m_popMPaevaOps->addAction(pmiLisaVahetus);
     connect(pmiLisaToopaev, &QAction::triggered, this, [this] {
         if (m_toopaevChooser)
@@ -132,25 +134,25 @@ TKuuGraafikOps::TKuuGraafikOps(TKuuGraafikOpsContext context, QObject* parent) :
         if (m_vahetusChooser)
             H_OnSelectVahetusMIClick();
     });
-    miAddTegevToopaev = act("miAddTegevToopaev", QStringLiteral("Lisa Tegevuste tööpäev"));
+    miAddTegevToopaev = act("miAddTegevToopaev", KuuGraafikText(QStringLiteral("Lisa Tegevuste tööpäev")));
     setTag(miAddTegevToopaev, VahetusTegevustega);
     connect(miAddTegevToopaev, &QAction::triggered, this, [this] { addVahetusById(VahetusTegevustega); });
     m_popMPaevaOps->addAction(miAddTegevToopaev);
-    miLisa = act("miLisa", QStringLiteral("Lisa..."));
+    miLisa = act("miLisa", KuuGraafikText(QStringLiteral("Lisa...")));
     connect(miLisa, &QAction::triggered, this, &TKuuGraafikOps::AddGraafikuItemFromMall);
     m_popMPaevaOps->addAction(miLisa);
     m_popMPaevaOps->addSeparator();
-    ActAddTegevus = act("ActAddTegevus", QStringLiteral("Lisa Tegevus"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    ActAddHilinemine = act("ActAddHilinemine", QStringLiteral("Lisa Hilinemine"));
-    ActAddLisatasu = act("ActAddLisatasu", QStringLiteral("Lisa Lisatasu"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    ActAddTegevus = act("ActAddTegevus", KuuGraafikText(QStringLiteral("Lisa Tegevus")), QKeySequence(Qt::CTRL | Qt::Key_T));
+    ActAddHilinemine = act("ActAddHilinemine", KuuGraafikText(QStringLiteral("Lisa Hilinemine")));
+    ActAddLisatasu = act("ActAddLisatasu", KuuGraafikText(QStringLiteral("Lisa Lisatasu")), QKeySequence(Qt::CTRL | Qt::Key_L));
     m_popMPaevaOps->addActions({ActAddTegevus, ActAddHilinemine, ActAddLisatasu});
     m_popMPaevaOps->addSeparator();
-    ActCBCutGrItm = act("ActCBCutGrItm", QStringLiteral("Lõika vahetus"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    ActCBCopyGrItm = act("ActCBCopyGrItm", QStringLiteral("Kopeeri vahetus"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    ActCBPasteGrItm = act("ActCBPasteGrItm", QStringLiteral("Kleebi vahetus"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    ActCBCutGrItm = act("ActCBCutGrItm", KuuGraafikText(QStringLiteral("Lõika vahetus")), QKeySequence(Qt::CTRL | Qt::Key_X));
+    ActCBCopyGrItm = act("ActCBCopyGrItm", KuuGraafikText(QStringLiteral("Kopeeri vahetus")), QKeySequence(Qt::CTRL | Qt::Key_C));
+    ActCBPasteGrItm = act("ActCBPasteGrItm", KuuGraafikText(QStringLiteral("Kleebi vahetus")), QKeySequence(Qt::CTRL | Qt::Key_V));
     m_popMPaevaOps->addActions({ActCBCutGrItm, ActCBCopyGrItm, ActCBPasteGrItm});
     m_popMPaevaOps->addSeparator();
-    ActDelVahetus = act("ActDelVahetus", QStringLiteral("Kustuta"));
+    ActDelVahetus = act("ActDelVahetus", KuuGraafikText(QStringLiteral("Kustuta")));
     m_popMPaevaOps->addAction(ActDelVahetus);
 
     connect(ActAddTegevus, &QAction::triggered, this, [this] {
@@ -179,15 +181,15 @@ TKuuGraafikOps::TKuuGraafikOps(TKuuGraafikOpsContext context, QObject* parent) :
     // --- the contract popup
     m_popMTLepOps = new QMenu(m_ctx.parent);
     m_popMTLepOps->setObjectName(QStringLiteral("PopMTLepOps"));
-    miAvaTootajaKaart = act("miAvaTootajaKaart", QStringLiteral("Ava töötaja kaart"));
-    ActOpnMOTootaja = act("ActOpnMOTootaja", QStringLiteral("Ava töötaja kuu vaade"));
-    ActSetNormH = act("ActSetNormH", QStringLiteral("Määra kuu normtunnid"));
-    ActSetNormH->setToolTip(QStringLiteral("Sisesta töölepingu kuu normtunnid"));
-    ActRefreshTLGr = act("ActRefreshTLGr", QStringLiteral("Värskenda töölepingu graafikut"));
-    ActCBCopyGraafik = act("ActCBCopyGraafik", QStringLiteral("Kopeeri kuu graafik"));
-    ActCBPasteGraafik = act("ActCBPasteGraafik", QStringLiteral("Kleebi kuu graafik"));
-    ActTLSetGrPlaan = act("ActTLSetGrPlaan", QStringLiteral("Kinnita graafiku planeering"));
-    ActDelKuuGraafik = act("ActDelKuuGraafik", QStringLiteral("Kustuta kuu graafik"));
+    miAvaTootajaKaart = act("miAvaTootajaKaart", KuuGraafikText(QStringLiteral("Ava töötaja kaart")));
+    ActOpnMOTootaja = act("ActOpnMOTootaja", KuuGraafikText(QStringLiteral("Ava töötaja kuu vaade")));
+    ActSetNormH = act("ActSetNormH", KuuGraafikText(QStringLiteral("Määra kuu normtunnid")));
+    ActSetNormH->setToolTip(KuuGraafikText(QStringLiteral("Sisesta töölepingu kuu normtunnid")));
+    ActRefreshTLGr = act("ActRefreshTLGr", KuuGraafikText(QStringLiteral("Värskenda töölepingu graafikut")));
+    ActCBCopyGraafik = act("ActCBCopyGraafik", KuuGraafikText(QStringLiteral("Kopeeri kuu graafik")));
+    ActCBPasteGraafik = act("ActCBPasteGraafik", KuuGraafikText(QStringLiteral("Kleebi kuu graafik")));
+    ActTLSetGrPlaan = act("ActTLSetGrPlaan", KuuGraafikText(QStringLiteral("Kinnita graafiku planeering")));
+    ActDelKuuGraafik = act("ActDelKuuGraafik", KuuGraafikText(QStringLiteral("Kustuta kuu graafik")));
     m_popMTLepOps->addActions({miAvaTootajaKaart, ActOpnMOTootaja});
     m_popMTLepOps->addSeparator();
     m_popMTLepOps->addAction(ActAddLisatasu);
@@ -314,7 +316,7 @@ QMenu* TKuuGraafikOps::MenuFor(QMenu* menu)
         if (items < MenuVeerus && !veel)
             break;
         if (!veel) {
-            veel = new QMenu(Veel, target);
+            veel = new QMenu(KuuGraafikText(QStringLiteral("Veel...")), target);
             veel->menuAction()->setObjectName(QStringLiteral("miVeel"));
             target->addMenu(veel);
         }
@@ -345,7 +347,7 @@ void TKuuGraafikOps::SetMIKiirvalik(IBOBase* bo, std::function<void()> handler)
         name = r->GetName();
     else if (auto* v = supports<IBOVahetus>(bo))
         name = v->GetName();
-    miVahetuseKiirvalik->setText(QStringLiteral("Lisa \"") + name + QLatin1Char('"'));
+    miVahetuseKiirvalik->setText(KuuGraafikText(QStringLiteral("Lisa \"%1\"")).arg(name));
     setTag(miVahetuseKiirvalik, bo->GetID());
     m_kiirvalik = std::move(handler);
 }
@@ -605,7 +607,7 @@ void TKuuGraafikOps::rebuildWorkMenu(QAction* target, QMenu* menu, int liik, boo
         return;
     }
     menu->addSeparator();
-    QAction* muu = menu->addAction(QStringLiteral("Muu tööpäev või vahetus..."));
+    QAction* muu = menu->addAction(KuuGraafikText(QStringLiteral("Muu tööpäev või vahetus...")));
     muu->setObjectName(QStringLiteral("miMuuVahetus"));
     connect(muu, &QAction::triggered, this, &TKuuGraafikOps::H_OnSelectVahetusMIClick);
     target->setMenu(menu);
@@ -623,17 +625,17 @@ void TKuuGraafikOps::RebuildVahetusedMenuitem(int liik)
     pmiLisaToopaev->setVisible(!allInOne);
     pmiLisaVahetus->setVisible(true);
     if (allInOne) {
-        pmiLisaVahetus->setText(QStringLiteral("Lisa tööpäev või vahetus"));
+        pmiLisaVahetus->setText(KuuGraafikText(QStringLiteral("Lisa tööpäev või vahetus")));
         rebuildWorkMenu(pmiLisaVahetus, m_vahetusMenu, liik, false);
         return;
     }
-    pmiLisaVahetus->setText(QStringLiteral("Lisa töövahetus"));
+    pmiLisaVahetus->setText(KuuGraafikText(QStringLiteral("Lisa töövahetus")));
     if (liik == 1)
         rebuildWorkMenu(pmiLisaToopaev, m_toopaevMenu, 1, true);
     else if (liik == 7)
         rebuildWorkMenu(pmiLisaVahetus, m_vahetusMenu, 7, true);
     else
-        throw EAppError(QStringLiteral("Antud vahetuse liik on implementeerimata!"));
+        throw EAppError(KuuGraafikText(QStringLiteral("Antud vahetuse liik on implementeerimata!")));
 }
 
 void TKuuGraafikOps::SyncGrContexMenuLockedState()
@@ -703,7 +705,7 @@ void TKuuGraafikOps::UpdateActions()
             if (const Ref<IKuuGraafikTooleping> g = l->GetGraafik(aasta(), kuu()))
                 plaan = g->GetGraafikuPlaneeringuOlek();
         });
-    ActTLSetGrPlaan->setText(plaan ? QStringLiteral("Tühista graafiku planeering") : QStringLiteral("Kinnita graafiku planeering"));
+    ActTLSetGrPlaan->setText(plaan ? KuuGraafikText(QStringLiteral("Tühista graafiku planeering")) : KuuGraafikText(QStringLiteral("Kinnita graafiku planeering")));
     ActTLSetGrPlaan->setEnabled(l && open && userMay(&ISystemUser::GetGrPlaaniKinnitamine));
     ActOpnMOTootaja->setVisible(static_cast<bool>(m_ctx.openTootajaKuu));
     ActOpnMOTootaja->setEnabled(static_cast<bool>(l));
@@ -832,7 +834,7 @@ bool TKuuGraafikOps::AddGrItemCheckConflicts(IBOGraafikuItm* item)
 
     bool asendatud = false;
     if (!kattuvad.empty()) {
-        QString tekst = kattuvad.size() == 1 ? QStringLiteral(" vahetuse ") : QStringLiteral(" vahetused ");
+        QString tekst = kattuvad.size() == 1 ? KuuGraafikText(QStringLiteral(" vahetuse ")) : KuuGraafikText(QStringLiteral(" vahetused "));
         tekst += QStringLiteral("\r\n\r\n");
         for (const Ref<IBOGraafikuItm>& vana : kattuvad) {
             const Ref<IBOVahetus> v = vana->GetVahetus();
@@ -841,21 +843,21 @@ bool TKuuGraafikOps::AddGrItemCheckConflicts(IBOGraafikuItm* item)
                 tekst += QLatin1Char('\t') + nimi + QStringLiteral("\r\n");
             else
                 tekst += QLatin1Char('\t') + hhnn(vana->GetGrItmAlgHetk()) + QStringLiteral("..") + hhnn(vana->GetGrItmLoppHetk())
-                         + QStringLiteral("  ") + nimi + QStringLiteral(" (tööaega ")
-                         + TFBaseChildWnd::FormatMinutes(vana->TooajaMinuteid()) + QStringLiteral(")\r\n");
+                         + QStringLiteral("  ") + nimi
+                         + KuuGraafikText(QStringLiteral(" (tööaega %1)")).arg(TFBaseChildWnd::FormatMinutes(vana->TooajaMinuteid()))
+                         + QStringLiteral("\r\n");
         }
         if (!userMay(&ISystemUser::GetGrMuutmine)) {
-            ShowErrorMsg(QStringLiteral("Ei saa vahetust lisada kuna see kattub juba olemasoleva vahetusega."), m_ctx.parent);
+            ShowErrorMsg(KuuGraafikText(QStringLiteral("Ei saa vahetust lisada kuna see kattub juba olemasoleva vahetusega.")), m_ctx.parent);
             return false;
         }
         const Ref<IBOTooline> tl = l->GetTooline();
         const Ref<IBOAmet> amet = l->GetAmet();
         const Ref<IBOVahetus> uus = item->GetVahetus();
-        const QString kysimus = QStringLiteral("Kas soovid töötaja ") + (tl ? tl->GetTaisNimi() : QString()) + QStringLiteral(" (tabnr: ")
-                                + (tl ? tl->GetExternID() : QString()) + QStringLiteral("; amet: ") + (amet ? amet->GetName() : QString())
-                                + QStringLiteral(")") + tekst + QStringLiteral("\r\n") + QStringLiteral(" kuupäeval ")
-                                + FormDateText(QStringLiteral("d mmmm yyyy"), paev) + QStringLiteral(" asendada \"")
-                                + (uus ? uus->Description() : QString()) + QStringLiteral("\"-ga?");
+        const QString kysimus =
+            KuuGraafikText(QStringLiteral("Kas soovid töötaja %1 (tabnr: %2; amet: %3)%4\r\n kuupäeval %5 asendada \"%6\"-ga?"))
+                .arg(tl ? tl->GetTaisNimi() : QString(), tl ? tl->GetExternID() : QString(), amet ? amet->GetName() : QString(),
+                     tekst, FormDateText(QStringLiteral("d mmmm yyyy"), paev), uus ? uus->Description() : QString());
         if (!AskYesNo(kysimus, m_ctx.parent))
             return false;
         asendatud = uus && uus->GetID() == VahetusTooluus;
@@ -1032,7 +1034,7 @@ void TKuuGraafikOps::ActCBPasteGrItmExecute()
         return;
     // Said before anything is read or stored: the database would refuse the item too, less clearly.
     if (lukus()) {
-        ShowErrorMsg(QStringLiteral("%1 %2 kuusse ei saa vahetust kleepida, kuna see kuu on lukus!")
+        ShowErrorMsg(KuuGraafikText(QStringLiteral("%1 %2 kuusse ei saa vahetust kleepida, kuna see kuu on lukus!"))
                          .arg(aasta())
                          .arg(LongMonthName(kuu())),
                      m_ctx.parent);
@@ -1040,7 +1042,7 @@ void TKuuGraafikOps::ActCBPasteGrItmExecute()
     }
     const Ref<IBOTooleping> l = kehtivLeping();
     if (!l) {
-        ShowErrorMsg(QStringLiteral("Tööleping ei kehti kuupäeval %1, vahetust ei saa sinna kleepida!")
+        ShowErrorMsg(KuuGraafikText(QStringLiteral("Tööleping ei kehti kuupäeval %1, vahetust ei saa sinna kleepida!"))
                          .arg(FormDateText(QStringLiteral("dd.mm.yyyy"), kuupaev())),
                      m_ctx.parent);
         return;
@@ -1159,12 +1161,12 @@ void TKuuGraafikOps::ActSetNormHExecute()
     const Ref<IBOTooleping> l = tooleping();
     if (!l || !ActSetNormH->isEnabled())
         return;
-    const int minutid = AskKestus(QStringLiteral("Normtunnid"), -1, 12000, true);
+    const int minutid = AskKestus(KuuGraafikText(QStringLiteral("Normtunnid")), -1, 12000, true);
     if (minutid < 0)
         return;
     // The question opens at 0:00: an OK pressed at once would make the whole month overtime.
     if (minutid == 0) {
-        ShowErrorMsg(QStringLiteral("Ei saa kuu normtunde määrata kuna normtunnid peavad olema suuremad kui 0."), m_ctx.parent);
+        ShowErrorMsg(KuuGraafikText(QStringLiteral("Ei saa kuu normtunde määrata kuna normtunnid peavad olema suuremad kui 0.")), m_ctx.parent);
         return;
     }
     if (guarded([&] { l->SetKuuNormtunnid(aasta(), kuu(), minutid); }))
@@ -1299,22 +1301,23 @@ void TKuuGraafikOps::ActTLSetGrPlaanExecute()
                 const Ref<IPerYleHPOOSummad> yle = g->GetKuuYletunnid();
                 const qint32 saldo = yle ? yle->GetSaldo() : 0;
                 if (std::abs(qint64(saldo)) > tolerants
-                    && !AskYesNo(QStringLiteral("Töölepingu \"") + l->Description()
-                                     + QStringLiteral("\" graafiku planeeritud töötundide arv erineb normtundidest (")
-                                     + TFBaseChildWnd::FormatMinutes(saldo) + QStringLiteral("). Kas soovid siiski selle plaani kinnitada?"),
+                    && !AskYesNo(KuuGraafikText(QStringLiteral("Töölepingu \"%1\" graafiku planeeritud töötundide arv erineb "
+                                                                  "normtundidest (%2). Kas soovid siiski selle plaani kinnitada?"))
+                                     .arg(l->Description(), TFBaseChildWnd::FormatMinutes(saldo)),
                                  m_ctx.parent))
                     return;
             }
             g->SetGraafikuPlaneeringuOlek(true);
-            ShowInfoMsg(QStringLiteral("Töölepingu \"") + l->Description() + QStringLiteral("\" graafiku planeering on kinnitatud."), m_ctx.parent);
+            ShowInfoMsg(KuuGraafikText(QStringLiteral("Töölepingu \"%1\" graafiku planeering on kinnitatud.")).arg(l->Description()),
+                        m_ctx.parent);
         } else {
-            if (!AskYesNo(QStringLiteral("Kas tõesti soovid töölepingu\r\n\r\n\t") + l->Description() + QStringLiteral("\r\n\r\n")
-                              + LongMonthName(m) + QLatin1Char(' ') + QString::number(y)
-                              + QStringLiteral(" graafiku planeeringut tühistada?"),
+            if (!AskYesNo(KuuGraafikText(QStringLiteral("Kas tõesti soovid töölepingu\r\n\r\n\t%1\r\n\r\n%2 %3 graafiku "
+                                                         "planeeringut tühistada?"))
+                              .arg(l->Description(), LongMonthName(m), QString::number(y)),
                           m_ctx.parent))
                 return;
             g->SetGraafikuPlaneeringuOlek(false);
-            ShowInfoMsg(QStringLiteral("Graafiku planeering on tühistatud."), m_ctx.parent);
+            ShowInfoMsg(KuuGraafikText(QStringLiteral("Graafiku planeering on tühistatud.")), m_ctx.parent);
         }
     });
     if (m_ctx.refresh)
@@ -1339,7 +1342,7 @@ bool TKuuGraafikOps::SaveGraafik(const QString& fileName, int kind)
 bool TKuuGraafikOps::runInProgress(const std::function<void(IProgressor&)>& job)
 {
     TFDlgShowProgressWnd progress(m_ctx.parent);
-    progress.setWindowTitle(QStringLiteral("Palun oota..."));
+    progress.setWindowTitle(KuuGraafikText(QStringLiteral("Palun oota...")));
     progress.SetIsCancellable(true);
     // An error ends the dialog (a cancellable one would wait for its button) and is shown after it.
     QString error;
