@@ -6,6 +6,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "domain/SysNames.h"
+#include "forms/editors/FDlgSisestusRutiin.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/base/FBaseChild.h"
 #include "forms/base/FormEnv.h"
@@ -15,6 +16,7 @@
 #include "opf/Progressor.h"
 #include "schedule/BOGraafikuItm.h"
 #include "schedule/BOLisatasu.h"
+#include "schedule/BOSisestusRutiin.h"
 #include "schedule/BOTyypGr.h"
 #include "schedule/BOTyypPaev.h"
 #include "schedule/ToolepinguKuuGraafik.h"
@@ -675,6 +677,51 @@ TEST_F(KuuGraafikOpsTest, KeysActOnTheFocusedCell)
     const QDate eelmine(DemoTestKuud().eelmineAasta, DemoTestKuud().eelmineKuu, 1);
     o = open(l, d(eelmine.year(), eelmine.month(), 12));
     EXPECT_FALSE(o->HandleKey(Qt::Key_Insert, Qt::NoModifier));
+}
+
+// The routines' menu is built only when the popup opens, so its hot keys are the cell's keys.
+TEST_F(KuuGraafikOpsTest, AnInputRoutinesHotKeyRunsItOnTheFocusedCellUnlessTheMonthIsLocked)
+{
+    const Ref<IBOTooleping> l = leping(nhlGraafik);
+    const Ref<IBOVahetus> v = vahetus(1, 480);
+    ASSERT_TRUE(l && v);
+    Ref<IBOSisestusRutiin> r = OPFService->CreateNew<IBOSisestusRutiin>();
+    r->SetName(QStringLiteral("Kiirklahviga"));
+    r->SetVahetus(v.get());
+    r->SetHotKey(0xC033);  // Ctrl+Alt+3
+    r->Save();
+    CurrentSysUser->GetRutiinid()->Refresh();
+    const auto removeRoutine = qScopeGuard([&] {
+        r->Delete();
+        CurrentSysUser->GetRutiinid()->Refresh();
+    });
+
+    struct Case {
+        const char* what;
+        TDateTime paev;
+        Qt::KeyboardModifiers modifiers;
+        bool handled;
+        bool runs;
+    };
+    const QDate eelmine(DemoTestKuud().eelmineAasta, DemoTestKuud().eelmineKuu, 1);
+    const Case cases[] = {
+        {"the routine's key on an open month's day", d(2030, 2, 13), Qt::ControlModifier | Qt::AltModifier, true, true},
+        {"another key is left to the grid", d(2030, 2, 13), Qt::ControlModifier, false, false},
+        {"a locked month runs nothing", d(eelmine.year(), eelmine.month(), 13), Qt::ControlModifier | Qt::AltModifier, true, false},
+    };
+    for (const Case& c : cases) {
+        TKuuGraafikOps* o = open(l, c.paev);
+        QStringList runs;
+        if (c.runs)
+            whenModal<TFDlgSisestusRutiinWnd>(o, [&runs](TFDlgSisestusRutiinWnd* dlg) {
+                runs << dlg->windowTitle();
+                dlg->BtnClose()->click();
+            });
+        const QStringList before = stored(l.get(), c.paev);
+        EXPECT_EQ(o->HandleKey(Qt::Key_3, c.modifiers), c.handled) << c.what;
+        EXPECT_EQ(runs, c.runs ? QStringList{QStringLiteral("Vahetuse andmete sisestamine")} : QStringList()) << c.what;
+        EXPECT_EQ(stored(l.get(), c.paev), before) << c.what;  // cancelled or not run: nothing stored
+    }
 }
 
 // --- the contract's month

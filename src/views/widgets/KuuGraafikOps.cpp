@@ -449,7 +449,6 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
 
         // The user's input routines, with their hot keys.
         emptyMenu(pmiSisestusRutiin);
-        m_rutiinid.clear();
         if (const Ref<IBOList> rutiinid = CurrentSysUser ? CurrentSysUser->GetRutiinid() : Ref<IBOList>()) {
             for (int i = 0; i < rutiinid->GetCount(); ++i) {
                 const Ref<IBOSisestusRutiin> r = rutiinid->itemAs<IBOSisestusRutiin>(i);
@@ -462,7 +461,6 @@ void TKuuGraafikOps::RebuildVahetusedMenyy(bool refresh)
                     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
                 }
                 connect(a, &QAction::triggered, this, [this, r] { KaivitaSisestusRutiin(r.get()); });
-                m_rutiinid << a;
             }
         }
         pmiSisestusRutiin->menuAction()->setVisible(!pmiSisestusRutiin->isEmpty());
@@ -732,9 +730,8 @@ QMenu* TKuuGraafikOps::ContractMenu()
 
 QList<QAction*> TKuuGraafikOps::ShortcutActions() const
 {
-    QList<QAction*> list{ActAddTegevus, ActAddLisatasu, ActCBCutGrItm, ActCBCopyGrItm, ActCBPasteGrItm};
-    list += m_rutiinid;
-    return list;
+    // The input routines' hot keys are matched in HandleKey.
+    return {ActAddTegevus, ActAddLisatasu, ActCBCutGrItm, ActCBCopyGrItm, ActCBPasteGrItm};
 }
 
 // --- adding to a cell
@@ -1072,6 +1069,20 @@ bool TKuuGraafikOps::CellDblClick()
 
 bool TKuuGraafikOps::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    // The routines' menu is built only when the popup opens and hidden otherwise, so its actions' short-cuts
+    // never fire: the hot keys are matched here against the user's routines.
+    if (const int hotKey = shortCutFromKey(key, modifiers)) {
+        const Ref<IBOList> rutiinid = CurrentSysUser ? CurrentSysUser->GetRutiinid() : Ref<IBOList>();
+        for (int i = 0; rutiinid && i < rutiinid->GetCount(); ++i) {
+            const Ref<IBOSisestusRutiin> r = rutiinid->itemAs<IBOSisestusRutiin>(i);
+            if (r && r->GetHotKey() == hotKey) {
+                // As the menu: a locked month runs no routine.
+                if (!lukus())
+                    KaivitaSisestusRutiin(r.get());
+                return true;
+            }
+        }
+    }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     switch (key) {

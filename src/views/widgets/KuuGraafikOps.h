@@ -96,7 +96,8 @@ public:
     void KaivitaSisestusRutiin(IBOSisestusRutiin* rutiin);
     // The quick pick at the top of the cell popup: "Lisa" and the object's name, repeating the addition.
     void SetMIKiirvalik(IBOBase* bo, std::function<void()> handler);
-    // A double click on the focused cell; Enter, Space, F2, Insert and Delete. True when handled.
+    // A double click on the focused cell; Enter, Space, F2, Insert and Delete, and the hot keys of the
+    // user's input routines. True when handled.
     bool CellDblClick();
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
@@ -192,7 +193,6 @@ private:
     std::function<void()> m_kiirvalik;
     bool m_toopaevChooser = false;
     bool m_vahetusChooser = false;
-    QList<QAction*> m_rutiinid;
     bool m_menusStale = false;
     // The key the work menus were built for; empty: not built.
     QString m_workMenusKey;
