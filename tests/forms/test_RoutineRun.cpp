@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,9 @@ TEST_F(RoutineRun, TheTemplatesArePlacedAskedAndSaved)
         EXPECT_EQ(w->CETegevus->Edit()->text(), OPFService->Get<IBOTooLiik>(9)->Description());
         w->EAlgKell->setText(QStringLiteral("09:00"));
         EXPECT_EQ(w->ELopKell->text(), QStringLiteral("09:30"));
+        // The crowded time rows keep every figure box wide enough for two digits.
+        for (QSpinBox* spin : {w->SEHours, w->SEMins, w->SEKestusH, w->SEKestusM})
+            EXPECT_GE(spin->width(), spin->sizeHint().width()) << spin->objectName().toStdString();
         wextest::saveWindowShot(dlg, QStringLiteral("DlgSisRutiiniTooWnd"));
         wextest::whenModal<TFDlgSisRutiiniTooWnd>(&context, [&](TFDlgSisRutiiniTooWnd* second) {
             wextest::whenModal<TFDlgSisestusRutiinWnd>(&context, [&](TFDlgSisestusRutiinWnd* run) {

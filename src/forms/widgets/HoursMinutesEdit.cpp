@@ -13,6 +13,8 @@ QSpinBox* partSpin(QWidget* parent, int max)
     auto* spin = new QSpinBox(parent);
     spin->setRange(0, max);
     spin->setAlignment(Qt::AlignRight);
+    // A crowded row must not squeeze the figures out of sight ("30" showed as "3").
+    spin->setMinimumWidth(spin->sizeHint().width());
     return spin;
 }
 
