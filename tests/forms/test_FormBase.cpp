@@ -1,3 +1,4 @@
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/base/FBaseChild.h"
 #include "forms/base/FBaseForm.h"
 #include "opf/IniFile.h"
@@ -313,6 +314,46 @@ TEST(ChildWnd, MinutesInTheUsersFormatAndTheOwnersSayOverOperations)
     EXPECT_TRUE(wnd.CanPerformOperationWithBO(TFBaseChildWnd::opAdd, {}, nullptr));
     EXPECT_FALSE(wnd.CanPerformOperationWithBO(TFBaseChildWnd::opDelete, {}, nullptr));
 }
+
+// A message made below the windows with its values, put in English by the texts with markers it fits: the
+// values go where the English text puts them, a value the table knows follows, what no text fits stays.
+struct MessageCase {
+    const char* name;
+    QString text;
+    QString english;
+};
+
+class EngineMessages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(EngineMessages, FollowTheTextsTheyFit)
+{
+    const TEnglishTexts texts = [] {
+        TEnglishTexts t = EngineMessageEnglishTexts();
+        t.insert(QStringLiteral("Rida %1 (%2): %3"), QStringLiteral("Row %1 (%2): %3"));
+        t.insert(QStringLiteral("%1: %2"), QStringLiteral("%2: %1"));
+        return t;
+    }();
+    EXPECT_EQ(EnglishMessage(texts, GetParam().text), GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EngineMessages,
+    ::testing::Values(
+        MessageCase{"Whole", QStringLiteral("Tööleping ei kehti sel kuupäeval!"),
+                    QStringLiteral("The contract is not valid on this date!")},
+        // The month comes in the partitive after the year; in English its name goes first.
+        MessageCase{"ValuesChangePlaces", QStringLiteral("Kõik kuud enne 2011 aprilli on lukustatud ja nende andmeid muuta ei saa."),
+                    QStringLiteral("All months before April 2011 are locked and their data cannot be changed.")},
+        MessageCase{"AReasonInsideALine", QStringLiteral("Rida 7 (Mari Maasikas): \"Tooline\" ei tohi olla väärtustamata"),
+                    QStringLiteral("Row 7 (Mari Maasikas): \"Tooline\" must not be empty")},
+        // A value that says "%1" stays as typed; the text around it is English.
+        MessageCase{"AValueWithAMarker", QStringLiteral("Välja \"%1 nimi\" väärtus on liiga pikk: lubatud on kuni 40 märki, antud 52."),
+                    QStringLiteral("The value of the field \"%1 nimi\" is too long: at most 40 characters are allowed, 52 were given.")},
+        // Each line on its own; a line no text fits stays as it is, and so does a text of markers alone.
+        MessageCase{"Lines", QStringLiteral("Tariif ei saa olla negatiivne!\r\nTundmatu puudumise viis: 5\r\n"),
+                    QStringLiteral("The tariff cannot be negative!\r\nTundmatu puudumise viis: 5\r\n")},
+        MessageCase{"Unknown", QStringLiteral("Midagi muud"), QStringLiteral("Midagi muud")}),
+    [](const ::testing::TestParamInfo<MessageCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 

@@ -521,6 +521,99 @@ TEST_F(PeopleEditors, TheAdministratorEndsAContract)
     EXPECT_EQ(kuni(), QStringLiteral("2011-03-15"));
 }
 
+// The refusals of a contract's end, made below the window with their values, in the user's language; the end
+// date's label says what the other date ranges say. The Estonian texts stay as they were.
+TEST_F(PeopleEditors, TheContractEndRefusalsSpeakTheUsersLanguage)
+{
+    struct Refusal {
+        const char* what;
+        QDate day;
+        bool lockedMonth;  // March 2011 locked, April open
+        bool unitEnds;     // the unit's time ends on 12 March 2011
+        QString estonian, english;
+    };
+    const Refusal refusals[] = {
+        {"a day before the start", QDate(2010, 12, 31), false, false,
+         QStringLiteral("Töölepingu lõppkuupäev ei saa olla varasem kui alguskuupäev!"),
+         QStringLiteral("The contract's end date cannot be earlier than its start date!")},
+        {"items in a locked month", QDate(2011, 3, 15), true, false,
+         QStringLiteral("Kõik kuud enne 2011 aprilli on lukustatud ja nende andmeid muuta ei saa."),
+         QStringLiteral("All months before April 2011 are locked and their data cannot be changed.")},
+        {"the unit's time ends before", QDate(2011, 3, 15), false, true,
+         QStringLiteral("Töölepingu kehtivus on väljaspool allüksuse kasutuseloleku aega!"),
+         QStringLiteral("The contract's validity lies outside the time the department is in use!")},
+    };
+    const struct {
+        TUILanguage language;
+        QString endLabel;
+    } languages[] = {{uilEstonian, QStringLiteral("Kun&i")}, {uilEnglish, QStringLiteral("T&ill")}};
+
+    const Kolm k = kolmeVersiooniga(QStringLiteral("keeld"));
+    item(k.v3.get(), vahetus(1, 480, 480).get(), d(2011, 3, 20))->Save();
+    const Ref<ISystemUser> planeerija = CurrentSysUser;
+    CurrentSysUser = OPFService->Get<ISystemUser>(TSystemUser::DororozoID);
+    const auto back = qScopeGuard([&] {
+        SysSetup->SetUILanguage(uilEstonian);
+        CurrentSysUser = planeerija;
+        exec(QStringLiteral("DELETE FROM TAB_KuuCalcParams"));
+        dataManager().RefreshBOCache(ICalcParameter::iid());
+    });
+    const auto kuni = [&] {
+        return scalar(QStringLiteral("SELECT COALESCE(CAST(Kuni AS VARCHAR(10)), '-') FROM TAB_Tooleping WHERE UID = %1")
+                          .arg(k.v3->GetID()));
+    };
+    for (const auto& l : languages) {
+        SysSetup->SetUILanguage(l.language);
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(std::string(r.what) + (l.language == uilEnglish ? " in English" : " in Estonian"));
+            exec(QStringLiteral("DELETE FROM TAB_KuuCalcParams"));
+            if (r.lockedMonth)
+                for (const char* kuu : {"201103, 2011, 3, 'T'", "201104, 2011, 4, 'F'"})
+                    exec(QStringLiteral("INSERT INTO TAB_KuuCalcParams (UID, Aasta, Kuu, Lukus, NormMin, PyhaLyh) VALUES (%1, 480, 180)")
+                             .arg(QLatin1String(kuu)));
+            dataManager().RefreshBOCache(ICalcParameter::iid());
+            const Ref<IBOAllyksus> yksus = k.v3->GetAllyksys();
+            if (r.unitEnds)
+                yksus->SetKuni(d(2011, 3, 12));
+            boxes.texts.clear();
+            boxes.answers = {TMsgAnswer::Yes};
+            onCard(k.tooline.get(), [&](TFBaseEditBODlgWnd*, TFTootajaLepsWnd* card) {
+                select(card, k.v3->GetID());
+                whenModal<TFDlgConfirmTLEditModeWnd>(card, [&](TFDlgConfirmTLEditModeWnd* mode) {
+                    mode->RBLopetaTL->setChecked(true);
+                    pressOk(mode);
+                });
+                whenModal<TFSelectDateDlgWnd>(card, [&](TFSelectDateDlgWnd* pick) {
+                    pick->Calendar()->SetDate(r.day);
+                    pressOk(pick);
+                });
+                EXPECT_TRUE(fire(card, card->ActListChildOps().value(1)));
+            });
+            yksus->Refresh();
+            ASSERT_FALSE(boxes.texts.isEmpty());
+            EXPECT_EQ(boxes.texts.last().trimmed(), l.language == uilEnglish ? r.english : r.estonian);
+            EXPECT_EQ(kuni(), QStringLiteral("-"));
+            EXPECT_EQ(mainWnd.refreshed, 0);
+        }
+        onCard(k.tooline.get(), [&](TFBaseEditBODlgWnd*, TFTootajaLepsWnd* card) {
+            select(card, k.v3->GetID());
+            whenModal<TFDlgConfirmTLEditModeWnd>(card, [&](TFDlgConfirmTLEditModeWnd* mode) {
+                mode->RBParandaViga->setChecked(true);
+                pressOk(mode);
+            });
+            whenEditor<TFToolepingEWnd>(card, [&](TFBaseEditBODlgWnd* dlg, TFToolepingEWnd* e) {
+                QString label;
+                for (QLabel* q : e->findChildren<QLabel*>())
+                    if (q->buddy() == e->DEKuni)
+                        label = q->text();
+                EXPECT_EQ(label, l.endLabel);
+                dlg->BtnClose()->click();
+            });
+            EXPECT_TRUE(fire(card, card->ActListChildOps().value(1)));
+        });
+    }
+}
+
 // The employee's contract list, the edit-mode choice, the contract editor and their questions in the user's
 // language; the Estonian texts stay as they were.
 TEST_F(PeopleEditors, TheContractWindowsSpeakTheUsersLanguage)

@@ -320,6 +320,43 @@ TEST_F(ItemDetails, TheExtraPayCheckNamesEachMissingValue)
     EXPECT_EQ(w->Count(), 0);
 }
 
+// The extra-pay check's refusals, the engine's among them, in the user's language; the Estonian as before.
+TEST_F(ItemDetails, TheExtraPayRefusalsSpeakTheUsersLanguage)
+{
+    const Ref<IBOGraafikuItm> it = bareItem(1, 4);
+    ASSERT_TRUE(it);
+    const struct {
+        TUILanguage language;
+        QString noContract, notValid;
+    } cases[] = {
+        {uilEstonian,
+         QStringLiteral("Lisatasu lisamine ei õnnestunud kuna:\n\n\t - tööleping mis lisatasu saab peab olema määratud;"),
+         QStringLiteral("Lisatasu lisamine ei õnnestunud kuna:\n\n\t - Tööleping ei kehti antud kuupäeval;")},
+        {uilEnglish,
+         QStringLiteral("The extra pay could not be added because:\n\n\t - the contract that gets the extra pay must be set;"),
+         QStringLiteral("The extra pay could not be added because:\n\n\t - The contract is not valid on the given date;")},
+    };
+    const auto back = qScopeGuard([] { SysSetup->SetUILanguage(uilEstonian); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        SysSetup->SetUILanguage(c.language);
+        QStringList messages;
+        for (const bool contract : {false, true}) {
+            const Ref<IBOLisatasuItm> t = OPFService->CreateNew<IBOLisatasuItm>();
+            t->SetLisatasu(tasuliik(0).get());
+            t->SetKuupaev(encodeDate(1991, 1, 1));  // before the contract
+            if (contract)
+                t->SetTooleping(it->GetTooleping().get());
+            QString message;
+            bool ok = true;
+            TFGrItemTasudWnd::DoValidateTasu(nullptr, t.get(), message, ok);
+            EXPECT_FALSE(ok);
+            messages << message;
+        }
+        EXPECT_EQ(messages, (QStringList{c.noContract, c.notValid}));
+    }
+}
+
 // --- the caption panels
 
 class CaptionPanels : public ItemDetails {

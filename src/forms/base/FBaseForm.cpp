@@ -1,6 +1,7 @@
 #include "forms/base/FBaseForm.h"
 
 #include "opf/IniFile.h"
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/base/MsgDlg.h"
 #include "opf/uAppUtils.h"
 
@@ -138,7 +139,7 @@ bool TFBaseFormWnd::runGuarded(const std::function<void()>& action)
         action();
         return true;
     } catch (const EAppError& e) {
-        ShowErrorMsg(e.userText(), this);
+        ShowErrorMsg(EngineMessageText(e.userText()), this);
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromLocal8Bit(e.what()), this);
     }

@@ -102,6 +102,7 @@ const TEnglishTexts& ContractEnglishTexts()
         // the contract
         {QStringLiteral("Tööleping"), QStringLiteral("Contract")},
         {QStringLiteral("Kaar&di nr"), QStringLiteral("Car&d no")},
+        {QStringLiteral("Kun&i"), QStringLiteral("T&ill")},
         {QStringLiteral("Ajaarvestus"), QStringLiteral("Time keeping")},
         {QStringLiteral(" Tööleping kehtib "), QStringLiteral(" Contract valid ")},
         {QStringLiteral("Kuupäev millest alates antud tööleping kehtib"), QStringLiteral("The date the contract is valid from")},

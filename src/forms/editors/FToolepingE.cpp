@@ -573,8 +573,9 @@ void TFToolepingEWnd::DoSetFormLanguage(TUILanguage language)
         TColumnTootajaKind kind;
     } rows[] = {{"CEAllyksus", ctkAllyksus}, {"CEOsakond", ctkOsakond},   {"CBAmet", ctkAmet},
                 {"ETariif", ctkTariif},      {"ELepinguNr", ctkLepNr},    {"SEKoormus", ctkKoormus},
-                {"CBYHAlgKuu", ctkYleHPerAlgKuu}, {"DEAlates", ctkAlates}, {"DEKuni", ctkKuni},
-                {"CEProjekt", ctkProjekt}};
+                {"CBYHAlgKuu", ctkYleHPerAlgKuu}, {"DEAlates", ctkAlates}, {"CEProjekt", ctkProjekt}};
+    // The end date's label is not the shared column head ("Valid" heads a column of end dates); it takes its
+    // English form from the contract's table, as the other date ranges say "Till".
     for (const auto& r : rows)
         if (QLabel* l = label(r.field))
             l->setText(QStringLiteral("&") + captions.value(r.kind));

@@ -12,6 +12,7 @@
 #include "forms/editors/FToolepingE.h"
 #include "forms/editors/FTootaja.h"
 #include "forms/base/MainWndServices.h"
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/ObjectListView.h"
 #include "opf/cBOList.h"
@@ -300,7 +301,7 @@ void TFTootajaLepsWnd::ActEndLepingExecute()
     if (isEmptyDate(kuupaev))
         return;
     if (const QString viga = LepinguLopuViga(l.get(), kuupaev); !viga.isEmpty()) {
-        ShowErrorMsg(viga, this);
+        ShowErrorMsg(EngineMessageText(viga), this);
         return;
     }
     QString kysimus = ContractText(QStringLiteral("Kas tõesti soovid töölepingu %1 lõpetada kuupäeval %2 ?"))

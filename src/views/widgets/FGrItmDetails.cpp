@@ -5,6 +5,7 @@
 #include "domain/BOVahetus.h"
 #include "domain/RunGlobals.h"
 #include "forms/base/DataDlgs.h"
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/pickers/FAskDlgs.h"
 #include "forms/editors/FLisatasu.h"
 #include "forms/editors/FTegevus.h"
@@ -127,7 +128,14 @@ QString keeles(const QString& text)
         {QStringLiteral("Minimeeri"), QStringLiteral("Minimise")},
         {QStringLiteral("Lisatasud"), QStringLiteral("Extra pays")},
         {QStringLiteral("Tegevused (%1)"), QStringLiteral("Activities (%1)")},
-        {QStringLiteral("Lisatasud (%1)"), QStringLiteral("Extra pays (%1)")}};
+        {QStringLiteral("Lisatasud (%1)"), QStringLiteral("Extra pays (%1)")},
+        {QStringLiteral("Lisatasu lisamine ei õnnestunud kuna:\n\n"), QStringLiteral("The extra pay could not be added because:\n\n")},
+        {QStringLiteral("lisatasu nimi peab olema määratud, palun vali see nimekirjast"),
+         QStringLiteral("the extra pay's name must be set; please choose it from the list")},
+        {QStringLiteral("(kuu)päev mille eest lisatasu makstakse peab olema määratud"),
+         QStringLiteral("the day the extra pay is paid for must be set")},
+        {QStringLiteral("tööleping mis lisatasu saab peab olema määratud"),
+         QStringLiteral("the contract that gets the extra pay must be set")}};
     return InUILanguage(english, text);
 }
 
@@ -576,18 +584,18 @@ void TFGrItemTasudWnd::DoValidateTasu(TFBaseDataWnd* editor, IBOBase* bo, QStrin
     Ref<TBOErrorList> errors = makeRef<TBOErrorList>();
     ok = bo && bo->IsValid(errors);
     if (!ok) {
-        QString text = QStringLiteral("Lisatasu lisamine ei õnnestunud kuna:\n\n");
+        QString text = keeles(QStringLiteral("Lisatasu lisamine ei õnnestunud kuna:\n\n"));
         for (int i = 0; i < errors->GetCount(); ++i) {
             const Ref<IBOErrorInfo> e = errors->GetItem(i);
-            QString line = e->GetMessage();
+            QString line = EngineMessageText(e->GetMessage());
             if (e->GetErrorKind() == bekRequired) {
                 const QString prop = e->GetPropName();
                 if (prop.compare(QStringLiteral("Lisatasu"), Qt::CaseInsensitive) == 0)
-                    line = QStringLiteral("lisatasu nimi peab olema määratud, palun vali see nimekirjast");
+                    line = keeles(QStringLiteral("lisatasu nimi peab olema määratud, palun vali see nimekirjast"));
                 else if (prop.compare(QStringLiteral("Kuupaev"), Qt::CaseInsensitive) == 0)
-                    line = QStringLiteral("(kuu)päev mille eest lisatasu makstakse peab olema määratud");
+                    line = keeles(QStringLiteral("(kuu)päev mille eest lisatasu makstakse peab olema määratud"));
                 else if (prop.compare(QStringLiteral("Tooleping"), Qt::CaseInsensitive) == 0)
-                    line = QStringLiteral("tööleping mis lisatasu saab peab olema määratud");
+                    line = keeles(QStringLiteral("tööleping mis lisatasu saab peab olema määratud"));
             }
             text += QStringLiteral("\t - ") + line + QStringLiteral(";\n\n");
         }

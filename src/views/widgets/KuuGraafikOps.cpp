@@ -14,6 +14,7 @@
 #include "forms/base/FShowProgress.h"
 #include "forms/editors/FVahetuseTegevused.h"
 #include "forms/base/FormEnv.h"
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/pickers/WEXDlgs.h"
 #include "opf/AppError.h"
@@ -276,7 +277,7 @@ bool TKuuGraafikOps::guarded(const std::function<void()>& action) const
         action();
         return true;
     } catch (const EAppError& e) {
-        ShowErrorMsg(e.userText(), m_ctx.parent);
+        ShowErrorMsg(EngineMessageText(e.userText()), m_ctx.parent);
     } catch (const std::exception& e) {
         ShowErrorMsg(QString::fromLocal8Bit(e.what()), m_ctx.parent);
     }
@@ -1361,7 +1362,7 @@ bool TKuuGraafikOps::runInProgress(const std::function<void(IProgressor&)>& job)
         try {
             job(progress.GetProgressor());
         } catch (const EAppError& e) {
-            error = e.userText();
+            error = EngineMessageText(e.userText());
         } catch (const std::exception& e) {
             error = QString::fromLocal8Bit(e.what());
         }
