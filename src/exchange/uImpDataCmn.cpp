@@ -182,35 +182,46 @@ void JataVigasedVahele(IImporditavStuff* importer, const QString& objektid, TVah
 
 namespace {
 
-QString reaKirjeldus(const TVahelejaetudRida& r)
+using TKeel = std::function<QString(const QString&)>;
+
+QString reaKirjeldus(const TVahelejaetudRida& r, const TKeel& tekst)
 {
-    QString pohjus = r.pohjus;
-    pohjus.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
-    const QString mis = r.kes.isEmpty() ? r.objektid : QStringLiteral("%1, %2").arg(r.objektid, r.kes);
-    return r.rida > 0 ? QStringLiteral("Rida %1 (%2): %3").arg(r.rida).arg(mis, pohjus) : QStringLiteral("%1: %2").arg(mis, pohjus);
+    QStringList pohjused = r.pohjus.split(QStringLiteral("\r\n"));
+    for (QString& p : pohjused)
+        p = tekst(p);
+    const QString pohjus = pohjused.join(QStringLiteral("; "));
+    const QString objektid = tekst(r.objektid);
+    const QString mis = r.kes.isEmpty() ? objektid : QStringLiteral("%1, %2").arg(objektid, tekst(r.kes));
+    return r.rida > 0 ? tekst(QStringLiteral("Rida %1 (%2): %3")).arg(r.rida).arg(mis, pohjus)
+                      : QStringLiteral("%1: %2").arg(mis, pohjus);
 }
 
 }  // namespace
 
-QString TVahelejaetud::Tekst() const
+QString TVahelejaetud::Tekst(const std::function<QString(const QString&)>& keel) const
 {
+    const TKeel tekst = keel ? keel : [](const QString& t) { return t; };
     QStringList read;
     if (m_arv > 0) {
-        read << QStringLiteral("Vahele jäeti %1 rida:").arg(m_arv);
+        read << tekst(QStringLiteral("Vahele jäeti %1 rida:")).arg(m_arv);
         // A file imported again: its rows are there already, one line says so and the real refusals stand out.
-        if (m_olemas > 0)
-            read << QStringLiteral("%1 rida on juba andmebaasis (%2).").arg(m_olemas).arg(m_olemasObjektid);
+        if (m_olemas > 0) {
+            QStringList objektid = m_olemasObjektid.split(QStringLiteral(", "));
+            for (QString& o : objektid)
+                o = tekst(o);
+            read << tekst(QStringLiteral("%1 rida on juba andmebaasis (%2).")).arg(m_olemas).arg(objektid.join(QStringLiteral(", ")));
+        }
         for (const TVahelejaetudRida& r : m_esimesed)
-            read << reaKirjeldus(r);
+            read << reaKirjeldus(r, tekst);
         if (m_teisi > int(m_esimesed.size()))
-            read << QStringLiteral("... ja veel %1 rida").arg(m_teisi - int(m_esimesed.size()));
+            read << tekst(QStringLiteral("... ja veel %1 rida")).arg(m_teisi - int(m_esimesed.size()));
     }
     if (m_markusega > 0) {
-        read << QStringLiteral("Kontrolli %1 imporditud rida:").arg(m_markusega);
+        read << tekst(QStringLiteral("Kontrolli %1 imporditud rida:")).arg(m_markusega);
         for (const TVahelejaetudRida& r : m_esimesedMarkusega)
-            read << reaKirjeldus(r);
+            read << reaKirjeldus(r, tekst);
         if (m_markusega > int(m_esimesedMarkusega.size()))
-            read << QStringLiteral("... ja veel %1 rida").arg(m_markusega - int(m_esimesedMarkusega.size()));
+            read << tekst(QStringLiteral("... ja veel %1 rida")).arg(m_markusega - int(m_esimesedMarkusega.size()));
     }
     return read.join(QStringLiteral("\r\n"));
 }

@@ -39,8 +39,9 @@ public:
     const std::vector<TVahelejaetudRida>& EsimesedMarkusega() const { return m_esimesedMarkusega; }
     // "Vahele jäeti N rida:", one line "M rida on juba andmebaasis (<objects>)." for the rows stored already,
     // a line per other row shown, "... ja veel K rida" past them; then "Kontrolli N imporditud rida:" and the
-    // rows with notes the same way; empty without any.
-    QString Tekst() const;
+    // rows with notes the same way; empty without any. keel gives the texts in the reader's language: each line's
+    // text before its values go in, the kinds of data, the records named (a long one is cut) and every reason.
+    QString Tekst(const std::function<QString(const QString&)>& keel = {}) const;
 
 private:
     int m_arv = 0;

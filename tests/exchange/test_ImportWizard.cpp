@@ -206,6 +206,47 @@ TEST_F(ImportRowList, FilterTicksAndReasons)
     EXPECT_EQ(ticks(view), (QStringList{"-", "-", "-Zeta imp", "-alfa imp", "-Beta imp"}));
 }
 
+// An invalid row's reasons, in its tooltip and in the message a tick of it raises, in the user's language; the
+// Estonian texts as they always were.
+TEST_F(ImportRowList, TheReasonsSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QStringList tooltips;
+        QString asked;
+    } cases[] = {
+        {uilEstonian,
+         {QStringLiteral("Rida 2 (K1):\n\"Name\" ei tohi olla väärtustamata"),
+          QStringLiteral("Rida 3 (Üksus Ω):\nTeksti \"Üksus Ω\" ei saa andmebaasi salvestada: märki \"Ω\" (U+03A9) ei ole "
+                         "andmebaasi kooditabelis (WIN1252).")},
+         QStringLiteral("Seda rida ei saa importida kuna: \r\n\r\n\"Name\" ei tohi olla väärtustamata\r\nKas soovid seda "
+                        "kirjet muuta?")},
+        {uilEnglish,
+         {QStringLiteral("Row 2 (K1):\n\"Name\" must not be empty"),
+          QStringLiteral("Row 3 (Üksus Ω):\nThe text \"Üksus Ω\" cannot be stored in the database: the character \"Ω\" "
+                         "(U+03A9) is not in the database's code page (WIN1252).")},
+         QStringLiteral("This row cannot be imported because: \r\n\r\n\"Name\" must not be empty\r\nDo you want to edit "
+                        "this record?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        user.reset();
+        user = std::make_unique<LoggedInUser>(QStringLiteral("DEMO"), c.language);
+        const Ref<IImporditavStuff> imp = kogu(ilAllyksus, {{QString(), QStringLiteral("K1")}, {QStringLiteral("Üksus Ω"), QStringLiteral("K2")}});
+        ASSERT_EQ(imp->GetInvalidBOs()->GetCount(), 2);
+        auto* wnd = list(ilAllyksus, imp.get());
+        QTreeView* view = wnd->VTList();
+        EXPECT_EQ((QStringList{tooltipOf(view, 0), tooltipOf(view, 1)}), c.tooltips);
+        saveShotWithTooltip(wnd, QStringLiteral("ImpFinalSelection_Reasons")
+                                     + (c.language == uilEnglish ? QStringLiteral("_en") : QString()));
+        MsgRecorder msgs;
+        msgs.answers = {TMsgAnswer::No};
+        click(view, 0, true);
+        EXPECT_EQ(msgs.texts, QStringList{c.asked});
+        EXPECT_TRUE(imp->GetIgnoreInvItm(0));
+    }
+}
+
 TEST_F(ImportRowList, SortingByCellTextAndMissingProperties)
 {
     const Ref<IImporditavStuff> imp = kogu(ilAllyksus, Yksused);

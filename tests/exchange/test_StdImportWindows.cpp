@@ -487,6 +487,91 @@ TEST_F(StdImportWizard, TheResultPageInEstonianAndEnglish)
     }
 }
 
+// The list of skipped rows in the user's language: each reason made by the importer or by the record's own checks
+// with its values, the lines around them, the kinds of data they name. Estonian as it always was.
+struct SkippedCase {
+    const char* name;
+    TImpordiLiik kind;
+    const char* sql;
+    const char* header;
+    QStringList lines;
+    QString estonian;
+    QString english;
+};
+
+class StdImportSkipped : public StdImportWizard, public ::testing::WithParamInterface<SkippedCase> {};
+
+TEST_P(StdImportSkipped, ReasonsInTheUsersLanguage)
+{
+    const SkippedCase& c = GetParam();
+    exec(QStringLiteral("DELETE FROM TAB_Vahetus WHERE Tahis STARTING WITH 'VX'"));
+    insert(QStringLiteral("Vahelejaetud"), c.kind, QStringLiteral("Text"), QString::fromUtf8(c.sql), {}, false, textSchema());
+    const QString path = dir.filePath(QStringLiteral("vahelejaetud.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QString::fromUtf8(c.header) + QStringLiteral("\r\n") + c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    for (const TUILanguage keel : {uilEstonian, uilEnglish}) {
+        SCOPED_TRACE(int(keel));
+        const LoggedInUser kasutaja(QStringLiteral("DOROROZO"), keel);
+        QString skipped;
+        runModal([&](TFDlgWizStdImportWnd* wiz) {
+            pick(*wiz, QStringLiteral("Vahelejaetud"));
+            wiz->ESisendFail()->setText(path);
+            wiz->WizardObj()->next();
+            pumpEvents();
+            ASSERT_TRUE(wiz->Done());
+            skipped = wiz->MSkipped()->toPlainText();
+            saveWindowShot(wiz, QStringLiteral("DlgWizStdImport_Vahelejaetud_%1").arg(QString::fromUtf8(c.name))
+                                    + (keel == uilEnglish ? QStringLiteral("_en") : QString()));
+            wiz->WizardObj()->button(QWizard::CustomButton3)->click();
+        });
+        EXPECT_EQ(skipped, keel == uilEnglish ? c.english : c.estonian);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StdImportSkipped,
+    ::testing::Values(
+        // The English run finds the first run's good row stored: the line of rows stored already names the kind.
+        // A long name is cut where the list names the row.
+        SkippedCase{"Ametid", ilAmet, "SELECT nimi AS amet, kood AS amet_id FROM [{file_name}]", "nimi;kood",
+                    {QStringLiteral("Importamet jääb;IS1"), QStringLiteral(";IS2"), QStringLiteral("Importamet Ω;IS3"),
+                     QStringLiteral("Importamet ") + QString(120, u'x') + QStringLiteral(";IS4")},
+                    QStringLiteral("Vahele jäeti 3 rida:\n"
+                                   "Rida 3 (Ametid, IS2): \"Name\" ei tohi olla väärtustamata\n"
+                                   "Rida 4 (Ametid, Importamet Ω): Teksti \"Importamet Ω\" ei saa andmebaasi salvestada: "
+                                   "märki \"Ω\" (U+03A9) ei ole andmebaasi kooditabelis (WIN1252).\n"
+                                   "Rida 5 (Ametid, Importamet ") + QString(69, u'x') + QStringLiteral("… (131 märki)): "
+                                   "Välja \"Nimi\" väärtus on liiga pikk: lubatud on kuni 100 märki, antud 131."),
+                    QStringLiteral("4 rows were left out:\n"
+                                   "1 rows are in the database already (Positions).\n"
+                                   "Row 3 (Positions, IS2): \"Name\" must not be empty\n"
+                                   "Row 4 (Positions, Importamet Ω): The text \"Importamet Ω\" cannot be stored in the "
+                                   "database: the character \"Ω\" (U+03A9) is not in the database's code page (WIN1252).\n"
+                                   "Row 5 (Positions, Importamet ") + QString(69, u'x') + QStringLiteral("… (131 characters)): "
+                                   "The value of the field \"Nimi\" is too long: at most 100 characters are allowed, 131 were "
+                                   "given.")},
+        // A reason inside a reason: the field's text and what it is not; the record's own checks after it.
+        SkippedCase{"Vahetused", ilVahetus,
+                    "SELECT nimi AS vahetus, tahis, algus, lopp, kestus FROM [{file_name}]", "nimi;tahis;algus;lopp;kestus",
+                    {QStringLiteral("VX hea;VX1;08:00;16:00;"), QStringLiteral("VX kell;VX2;25:00;;"),
+                     QStringLiteral("VX kestus;VX3;08:00;;99")},
+                    QStringLiteral("Vahele jäeti 2 rida:\n"
+                                   "Rida 3 (Vahetused, VX kell): Välja \"Alguskellaaeg\" väärtus \"25:00\" ei ole kellaaeg "
+                                   "(tt:mm)!; \"AlgKell\" ei tohi olla väärtustamata; \"AlgMinut\" ei tohi olla väärtustamata; "
+                                   "\"Kestus\" ei tohi olla väärtustamata\n"
+                                   "Rida 4 (Vahetused, VX kestus): Välja \"Kestus\" väärtus \"99\" ei ole kestus (tt:mm või "
+                                   "tunnid, kuni 36 tundi)!; \"Kestus\" ei tohi olla väärtustamata"),
+                    QStringLiteral("3 rows were left out:\n"
+                                   "1 rows are in the database already (Shifts).\n"
+                                   "Row 3 (Shifts, VX kell): The value \"25:00\" of the field \"Alguskellaaeg\" is not a clock "
+                                   "time (hh:mm)!; \"AlgKell\" must not be empty; \"AlgMinut\" must not be empty; \"Kestus\" "
+                                   "must not be empty\n"
+                                   "Row 4 (Shifts, VX kestus): The value \"99\" of the field \"Kestus\" is not a duration "
+                                   "(hh:mm or hours, up to 36 hours)!; \"Kestus\" must not be empty")}),
+    [](const ::testing::TestParamInfo<SkippedCase>& p) { return std::string(p.param.name); });
+
 // A run that stores nothing says so and why, on the page and in its box: a file imported again, an empty file,
 // a file of refused rows.
 TEST_F(StdImportWizard, ARunThatStoresNothingSaysWhy)

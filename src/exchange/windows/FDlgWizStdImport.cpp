@@ -317,7 +317,7 @@ void TFDlgWizStdImportWnd::RunImport()
     const QString tulemus = eiImporditud.isEmpty() ? tekst(Imporditud) : eiImporditud;
     m_labProgrInfo->setText(tulemus);
     m_labSaved->setText(tekst(Salvestati).arg(run.stored));
-    const QString skipped = run.skipped.Tekst();
+    const QString skipped = run.skipped.Tekst(ImportFindingText);
     m_mSkipped->setPlainText(QString(skipped).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_mSkipped->setVisible(!skipped.isEmpty());
     WPSave()->setSubTitle(tekst(TulemusPealkiri));

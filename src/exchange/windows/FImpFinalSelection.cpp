@@ -1,6 +1,7 @@
 #include "exchange/windows/FImpFinalSelection.h"
 
 #include "exchange/cBaseDataImporter.h"
+#include "exchange/windows/ImpSetupTexts.h"
 #include "forms/base/BOListModel.h"
 #include "forms/base/DataDlgs.h"
 #include "forms/base/EnglishTexts.h"
@@ -36,6 +37,8 @@ const TEnglishTexts& inglise()
         {QStringLiteral("Muuda kirjet"), QStringLiteral("Edit record")},
         {QStringLiteral("Vali kõik"), QStringLiteral("Select all")},
         {QStringLiteral("Tühista kõik valikud"), QStringLiteral("Clear all selections")},
+        {QStringLiteral("Seda rida ei saa importida kuna: \r\n\r\n"), QStringLiteral("This row cannot be imported because: \r\n\r\n")},
+        {QStringLiteral("\r\nKas soovid seda kirjet muuta?"), QStringLiteral("\r\nDo you want to edit this record?")},
     };
     return texts;
 }
@@ -59,9 +62,10 @@ void TImpRidadeMudel::Lae(IImporditavStuff* importer)
         const int nKehtivad = kehtivad ? kehtivad->GetCount() : 0;
         m_read.reserve(static_cast<size_t>(nVigased + nKehtivad));
         auto koht = [](const TImpordiReaInfo& info) {
-            QString text = info.rida > 0 ? QStringLiteral("Rida %1").arg(info.rida) : QString();
-            if (!info.kes.isEmpty())
-                text += text.isEmpty() ? info.kes : QStringLiteral(" (%1)").arg(info.kes);
+            QString text = info.rida > 0 ? ImportFindingText(QStringLiteral("Rida %1")).arg(info.rida) : QString();
+            const QString kes = ImportFindingText(info.kes);
+            if (!kes.isEmpty())
+                text += text.isEmpty() ? kes : QStringLiteral(" (%1)").arg(kes);
             return text;
         };
         for (int i = 0; i < nVigased; ++i) {
@@ -223,7 +227,7 @@ QVariant TImpRidadeMudel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         if (r.vead.isEmpty())
             return {};
-        const QString vead = QString(r.vead).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString vead = ImportFindingText(r.vead).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return r.koht.isEmpty() ? vead : r.koht + QStringLiteral(":\n") + vead;
     }
     default: return {};
@@ -414,12 +418,13 @@ void TFImpFinalSelectionWnd::TickRow(int modelRow, bool ticked)
         m_mudel->SetIgnoreeritud(modelRow, false);
         return;
     }
-    QString teade = QStringLiteral("Seda rida ei saa importida kuna: \r\n\r\n") + m_mudel->Rea(modelRow).vead;
+    QString teade = InUILanguage(inglise(), QStringLiteral("Seda rida ei saa importida kuna: \r\n\r\n"))
+                    + ImportFindingText(m_mudel->Rea(modelRow).vead);
     if (!m_editorClass) {
         ShowErrorMsg(teade, this);
         return;
     }
-    teade += QStringLiteral("\r\nKas soovid seda kirjet muuta?");
+    teade += InUILanguage(inglise(), QStringLiteral("\r\nKas soovid seda kirjet muuta?"));
     if (AskYesNo(teade, this))
         muuda(modelRow, true);
 }

@@ -335,6 +335,6 @@ void TFImportDataWizDlgWnd::importi()
     if (ridu > imporditakse)
         teade += tekst(" Vahele jäeti %1 rida.").arg(ridu - imporditakse);
     if (markusega.Markusega() > 0)
-        teade += QStringLiteral("\r\n\r\n") + markusega.Tekst();
+        teade += QStringLiteral("\r\n\r\n") + markusega.Tekst(ImportFindingText);
     ShowInfoMsg(teade, this);
 }

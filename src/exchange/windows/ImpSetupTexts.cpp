@@ -1,6 +1,8 @@
 #include "exchange/windows/ImpSetupTexts.h"
 
+#include "domain/BOImport.h"
 #include "exchange/sources/TextTable.h"
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/base/FormEnv.h"
 
 const TEnglishTexts& ImpSetupEnglishTexts()
@@ -77,3 +79,40 @@ QString SourceWarningsText(const QStringList& warnings)
         shown << (FormUILanguage() == uilEnglish ? sources::warningInEnglish(w) : w);
     return shown.join(QStringLiteral("\n\n"));
 }
+
+const TEnglishTexts& ImportFindingsEnglishTexts()
+{
+    static const TEnglishTexts texts = [] {
+        TEnglishTexts t = EngineMessageEnglishTexts();
+        for (int liik = ilAllyksus; liik <= ilUkseSLogi; ++liik) {
+            const QString nimi = ImpordiLiigiKuvanimi(TImpordiLiik(liik));
+            t.insert(nimi, EnglishText(ImpSetupEnglishTexts(), nimi));
+        }
+        t.insert(TEnglishTexts{
+            // where a finding belongs
+            {QStringLiteral("Rida %1"), QStringLiteral("Row %1")},
+            {QStringLiteral("Rida %1: %2"), QStringLiteral("Row %1: %2")},
+            {QStringLiteral("Rida %1 (%2): %3"), QStringLiteral("Row %1 (%2): %3")},
+            // the lists of skipped rows and of rows to look at
+            {QStringLiteral("Vahele jäeti %1 rida:"), QStringLiteral("%1 rows were left out:")},
+            {QStringLiteral("%1 rida on juba andmebaasis (%2)."), QStringLiteral("%1 rows are in the database already (%2).")},
+            {QStringLiteral("... ja veel %1 rida"), QStringLiteral("... and %1 more rows")},
+            {QStringLiteral("Kontrolli %1 imporditud rida:"), QStringLiteral("Check %1 imported rows:")},
+            // a field's text that is not what the field takes
+            {QStringLiteral("Välja \"%1\" väärtus \"%2\" %3"), QStringLiteral("The value \"%2\" of the field \"%1\" %3")},
+            {QStringLiteral("ei ole kuupäev (aaaa-kk-pp)!"), QStringLiteral("is not a date (yyyy-mm-dd)!")},
+            {QStringLiteral("ei ole kuupäev ja kellaaeg (aaaa-kk-pp hh:mm)!"),
+             QStringLiteral("is not a date and time (yyyy-mm-dd hh:mm)!")},
+            {QStringLiteral("ei ole arv!"), QStringLiteral("is not a number!")},
+            {QStringLiteral("ei ole täisarv!"), QStringLiteral("is not a whole number!")},
+            {QStringLiteral("on liiga suur!"), QStringLiteral("is too large!")},
+            {QStringLiteral("ei ole kellaaeg (tt:mm)!"), QStringLiteral("is not a clock time (hh:mm)!")},
+            {QStringLiteral("ei ole kestus (tt:mm või tunnid, kuni %1 tundi)!"),
+             QStringLiteral("is not a duration (hh:mm or hours, up to %1 hours)!")},
+        });
+        return t;
+    }();
+    return texts;
+}
+
+QString ImportFindingText(const QString& text) { return MessageInUILanguage(ImportFindingsEnglishTexts(), text); }
