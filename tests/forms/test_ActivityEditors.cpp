@@ -271,6 +271,31 @@ TEST_F(ActivityEditors, TheAnalyticsPanelOffersToDefineAGroup)
     EXPECT_TRUE(w.VTAnalyytika->ActDefGroup()->isVisible());
 }
 
+// The activity's analytics list heads its columns in the user's language, Estonian as before.
+TEST_F(ActivityEditors, TheAnalyticsListHeadsSpeakTheUsersLanguage)
+{
+    const struct {
+        TUILanguage language;
+        QStringList heads;
+    } cases[] = {{uilEstonian, {QStringLiteral("Nimi"), QStringLiteral("Kood")}},
+                 {uilEnglish, {QStringLiteral("Name"), QStringLiteral("Code")}}};
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("AK")).get(), vahetus(1, 480, 480).get(), d(2010, 6, 7));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        const wextest::LoggedInUser user(QStringLiteral("DOROROZO"), c.language);
+        const Ref<IBOTegevus> t = uus(i.get());
+        QStringList heads;
+        collect(t.get(), [&](TFBaseEditBODlgWnd* dlg, TFTegevusWnd* w) {
+            const QAbstractItemModel* model = w->VTAnalyytika->VTAnalyytika()->model();
+            for (int column = 0; column < model->columnCount(); ++column)
+                heads << model->headerData(column, Qt::Horizontal).toString();
+            wextest::saveWindowShot(dlg, QStringLiteral("Tegevus_Analyytika")
+                                             + (c.language == uilEnglish ? QStringLiteral("_en") : QString()));
+        });
+        EXPECT_EQ(heads, c.heads);
+    }
+}
+
 TEST_F(ActivityEditors, TabReachesOnlyTheTimeFieldsTheUserListedInTheirOrder)
 {
     SysSetup->SetTegevusDlgTabOrd({tiiKestusTund, tiiAlgKell});

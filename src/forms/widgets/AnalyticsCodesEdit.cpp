@@ -1,6 +1,7 @@
 #include "forms/widgets/AnalyticsCodesEdit.h"
 
 #include "forms/base/DataDlgs.h"
+#include "forms/base/EnglishTexts.h"
 #include "opf/IniFile.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/widgets/ActionList.h"
@@ -61,7 +62,10 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        return section == 0 ? QStringLiteral("Nimi") : QStringLiteral("Kood");
+        // Asked as the list paints: a later login's language shows at once.
+        static const TEnglishTexts english{{QStringLiteral("Nimi"), QStringLiteral("Name")},
+                                           {QStringLiteral("Kood"), QStringLiteral("Code")}};
+        return InUILanguage(english, section == 0 ? QStringLiteral("Nimi") : QStringLiteral("Kood"));
     }
 
 private:
