@@ -257,6 +257,66 @@ TEST_F(ExtraPayEditors, AContractNotValidOnTheDateIsRefused)
     EXPECT_EQ(count(l.get()), QStringLiteral("0"));
 }
 
+// The editor, its calculator and the refusal of a date the contract does not cover, in the user's language;
+// the Estonian as before.
+TEST_F(ExtraPayEditors, TheEditorSpeaksTheUsersLanguage)
+{
+    SetFormToday([] { return d(2009, 12, 21); });
+    const struct {
+        TUILanguage language;
+        QStringList labels;
+        QString calcTitle, calcPercent, refusal;
+    } cases[] = {
+        {uilEstonian,
+         {QStringLiteral("&Töötaja"), QStringLiteral("&Allüksus"), QStringLiteral("&Projekt"), QStringLiteral("&Lisatasu"),
+          QStringLiteral("Tööa&eg"), QStringLiteral("&Summa"), QStringLiteral("&Kuupäev")},
+         QStringLiteral("Arvuta lisatasu summa"), QStringLiteral("&Protsent"),
+         QStringLiteral("Tööleping peab lisatasu kuupäeval kehtima!")},
+        {uilEnglish,
+         {QStringLiteral("E&mployee"), QStringLiteral("De&partment"), QStringLiteral("P&roject"), QStringLiteral("&Extra pay"),
+          QStringLiteral("Working &time"), QStringLiteral("&Amount"), QStringLiteral("&Date")},
+         QStringLiteral("Calculate the extra pay's amount"), QStringLiteral("&Percent"),
+         QStringLiteral("The contract must be valid on the extra pay's date!")},
+    };
+    const Ref<IBOTooleping> l = leping10(QStringLiteral("KEEL"));
+    const Ref<IBOLisatasu> liik = lisatasu(QStringLiteral("keel"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        const wextest::LoggedInUser keeles(QStringLiteral("lisatasud"), c.language);
+        const QString suffix = c.language == uilEnglish ? QStringLiteral("_en") : QString();
+        boxes.texts.clear();
+        const Ref<IBOLisatasuItm> t = uus(l.get(), d(2009, 12, 20), liik.get());
+        const bool saved = edit(t.get(), [&](TFBaseEditBODlgWnd* dlg, TFLisatasuWnd* w) {
+            QStringList labels;
+            for (QWidget* field : std::initializer_list<QWidget*>{w->CETootaja, w->CEAllyksus, w->CEProjekt, w->CBLisatasu,
+                                                                  w->ETooaeg, w->ESumma, w->EKuupaev})
+                for (QLabel* q : w->findChildren<QLabel*>())
+                    if (q->buddy() == field)
+                        labels << q->text();
+            EXPECT_EQ(labels, c.labels);
+            EXPECT_EQ(w->ActCalc->toolTip(), c.calcTitle);
+            QObject context;
+            wextest::whenModal<TFCalcPrcLTasuDlgWnd>(&context, [&](TFCalcPrcLTasuDlgWnd* calc) {
+                EXPECT_EQ(calc->windowTitle(), c.calcTitle);
+                QStringList texts;
+                for (QLabel* q : calc->findChildren<QLabel*>())
+                    texts << q->text();
+                EXPECT_TRUE(texts.contains(c.calcPercent)) << texts.join(u'|').toStdString();
+                wextest::saveWindowShot(calc, QStringLiteral("CalcPrcLTasuDlgWnd_Keel") + suffix);
+                calc->BtnClose()->click();
+            });
+            w->ActCalc->trigger();
+            w->ESumma->setText(QStringLiteral("12.5"));
+            wextest::saveWindowShot(dlg, QStringLiteral("LisatasuWnd_Keel") + suffix);
+            EXPECT_TRUE(save(dlg));
+            EXPECT_TRUE(dlg->isVisible());
+        });
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(boxes.texts, QStringList{c.refusal});
+    }
+    EXPECT_EQ(count(l.get()), QStringLiteral("0"));
+}
+
 TEST_F(ExtraPayEditors, ANewDateDropsAContractNotValidThenAndNoDateDropsTheProject)
 {
     const Ref<IBOTooleping> l = leping10(QStringLiteral("UUSKP"));

@@ -96,6 +96,34 @@ const TEnglishTexts& ActivityEnglishTexts()
 
 QString ActivityText(const QString& text) { return InUILanguage(ActivityEnglishTexts(), text); }
 
+const TEnglishTexts& ExtraPayEnglishTexts()
+{
+    static const TEnglishTexts texts{
+        {QStringLiteral("&Töötaja"), QStringLiteral("&Employee")},
+        {QStringLiteral("&Allüksus"), QStringLiteral("De&partment")},
+        {QStringLiteral("&Projekt"), QStringLiteral("P&roject")},
+        {QStringLiteral("&Lisatasu"), QStringLiteral("&Extra pay")},
+        {QStringLiteral("Tööa&eg"), QStringLiteral("Working &time")},
+        {QStringLiteral("&Summa"), QStringLiteral("&Amount")},
+        {QStringLiteral("&Kuupäev"), QStringLiteral("&Date")},
+        {QStringLiteral("Arvuta lisatasu summa"), QStringLiteral("Calculate the extra pay's amount")},
+        {QStringLiteral("Lisatasu summaks on 0 (null). Kas tõesti soovid salvestada lisatasu summaga null?"),
+         QStringLiteral("The extra pay's amount is 0 (zero). Do you really want to save an extra pay of zero?")},
+        {QStringLiteral("Sisestatud kuupäev erineb tänasest kuupäevast rohkem kui 30 päeva. Kas see on ikka õige kuupäev?"),
+         QStringLiteral("The date entered is more than 30 days away from today. Is it the right date?")},
+        {QStringLiteral("Tööleping peab lisatasu kuupäeval kehtima!"),
+         QStringLiteral("The contract must be valid on the extra pay's date!")},
+        // the calculator
+        {QStringLiteral("&Tööaeg"), QStringLiteral("Working &time")},
+        {QStringLiteral("&Protsent"), QStringLiteral("&Percent")},
+        {QStringLiteral("Tariif"), QStringLiteral("Tariff")},
+        {QStringLiteral("Summa"), QStringLiteral("Amount")},
+    };
+    return texts;
+}
+
+QString ExtraPayText(const QString& text) { return InUILanguage(ExtraPayEnglishTexts(), text); }
+
 const TEnglishTexts& ContractEnglishTexts()
 {
     static const TEnglishTexts texts{

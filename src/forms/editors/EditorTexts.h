@@ -10,6 +10,9 @@ QString RoutineText(const QString& text);
 // The activity editor, opened from the month window and from a routine's run.
 const TEnglishTexts& ActivityEnglishTexts();
 QString ActivityText(const QString& text);
+// The extra-pay editor and its amount calculator.
+const TEnglishTexts& ExtraPayEnglishTexts();
+QString ExtraPayText(const QString& text);
 // The contract editor and the employee's list of contracts.
 const TEnglishTexts& ContractEnglishTexts();
 QString ContractText(const QString& text);

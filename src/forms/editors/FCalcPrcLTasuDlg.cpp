@@ -1,6 +1,7 @@
 #include "forms/editors/FCalcPrcLTasuDlg.h"
 
 #include "domain/BOTooleping.h"
+#include "forms/editors/EditorTexts.h"
 #include "forms/widgets/ClockEdit.h"
 #include "opf/AppError.h"
 #include "opf/uAppUtils.h"
@@ -137,4 +138,11 @@ void TFCalcPrcLTasuDlgWnd::ActBtnOKUpdate(QAction* action)
     QString aeg = ETooH->text();
     aeg.remove(u' ');
     action->setEnabled(aeg.size() >= 3 && EProtsent->text().toDouble() > 0);
+}
+
+void TFCalcPrcLTasuDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseBtn2DlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, ExtraPayEnglishTexts());
 }

@@ -34,6 +34,9 @@ public:
 public slots:
     void ActBtnOKUpdate(QAction* action) override;
 
+protected:
+    void DoSetFormLanguage(TUILanguage language) override;
+
 private:
     // The time text completed to "hh:nn" (no sum update of its own).
     void complete();

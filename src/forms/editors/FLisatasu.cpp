@@ -4,6 +4,7 @@
 #include "domain/BORegistrid.h"
 #include "domain/BOTooleping.h"
 #include "forms/widgets/DateEdit.h"
+#include "forms/editors/EditorTexts.h"
 #include "forms/editors/FCalcPrcLTasuDlg.h"
 #include "forms/pickers/FFindTooline.h"
 #include "forms/base/FieldBinder.h"
@@ -97,12 +98,20 @@ void TFBaseLisatasuWnd::DoClearControls()
 
 void TFBaseLisatasuWnd::DoFocusFirstDataControl() { CBLisatasu->setFocus(); }
 
+void TFBaseLisatasuWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDataWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, ExtraPayEnglishTexts());
+}
+
 bool TFBaseLisatasuWnd::DoGUIValidation(IBOBase* bo)
 {
     if (!TFBaseDataWnd::DoGUIValidation(bo))  // the inherited check and the masks of time and amount
         return false;
     if (summaOf(ESumma).raw == 0
-        && !AskYesNo(QStringLiteral("Lisatasu summaks on 0 (null). Kas tõesti soovid salvestada lisatasu summaga null?"),
+        && !AskYesNo(ExtraPayText(QStringLiteral("Lisatasu summaks on 0 (null). Kas tõesti soovid salvestada lisatasu "
+                                                 "summaga null?")),
                      this))
         return false;
     return true;
@@ -215,13 +224,13 @@ bool TFLisatasuWnd::DoGUIValidation(IBOBase* bo)
         return false;
     const TDateTime kuupaev = EKuupaev->Date();
     if (!isEmptyDate(kuupaev) && std::abs(std::floor(kuupaev) - std::floor(FormToday())) >= 30
-        && !AskYesNo(QStringLiteral("Sisestatud kuupäev erineb tänasest kuupäevast rohkem kui 30 päeva. Kas see on ikka "
-                                    "õige kuupäev?"),
+        && !AskYesNo(ExtraPayText(QStringLiteral("Sisestatud kuupäev erineb tänasest kuupäevast rohkem kui 30 päeva. Kas "
+                                                 "see on ikka õige kuupäev?")),
                      this))
         return false;
     const Ref<IBOTooleping> leping = CETootaja->ObjectAs<IBOTooleping>();
     if (leping && !leping->LepingKehtib(kuupaev)) {
-        ShowErrorMsg(QStringLiteral("Tööleping peab lisatasu kuupäeval kehtima!"), this);
+        ShowErrorMsg(ExtraPayText(QStringLiteral("Tööleping peab lisatasu kuupäeval kehtima!")), this);
         return false;
     }
     return true;

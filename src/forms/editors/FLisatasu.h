@@ -42,6 +42,7 @@ public:
 protected:
     void DoClearControls() override;
     void DoFocusFirstDataControl() override;
+    void DoSetFormLanguage(TUILanguage language) override;
     // The masks of the work time and the amount, then the zero-amount question.
     bool DoGUIValidation(IBOBase* bo) override;
     // The unit picker's list: all units (a contract's extra pay narrows it to the user's units of the date).
