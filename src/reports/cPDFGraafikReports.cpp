@@ -79,7 +79,13 @@ TBOID VahetuseLiigiID(IBOGraafikuItm* item)
 
 bool VaikneKordusPaev(IBOGraafikuItm* item)
 {
-    return VahetuseLiigiID(item) == KordusPaevasLiik && item->TooajaMinuteid() == 0;
+    return VaikneKordusPaev(item, item->GetVahetus().get());
+}
+
+bool VaikneKordusPaev(IBOGraafikuItm* item, IBOVahetus* vahetus)
+{
+    const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
+    return liik && liik->GetID() == KordusPaevasLiik && item->TooajaMinuteid() == 0;
 }
 
 std::vector<Ref<IBOGraafikuItm>> GraafikuItemid(IBOList* list)
@@ -186,7 +192,7 @@ public:
                                                                       : m_kuu->GetJargmiseKuuEsimesePaevaGraafik());
             if (m_hetkedKinni)
                 for (const Ref<IBOBase>& item : m_paevad[d].items)
-                    m_kinni.emplace_back(supports<TBOGraafikuItm>(item.get()));
+                    m_kinni.emplace_back(supports<TBOGraafikuItm>(item.get()), true);
         }
         return m_paevad[d].items;
     }
@@ -324,9 +330,9 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
         break;
     case cckLiik:
         for (IBOGraafikuItm* item : paeva) {
-            if (VaikneKordusPaev(item))
-                continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
+            if (VaikneKordusPaev(item, vahetus.get()))
+                continue;
             const Ref<IBOVahetuseLiik> liik = vahetus ? vahetus->GetLiik() : Ref<IBOVahetuseLiik>();
             lisa(liik ? liik->GetTahis() : QString());
         }
@@ -375,9 +381,9 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
                 break;
             }
         for (IBOGraafikuItm* item : paeva) {
-            if (VaikneKordusPaev(item))
-                continue;
             const Ref<IBOVahetus> vahetus = item->GetVahetus();
+            if (VaikneKordusPaev(item, vahetus.get()))
+                continue;
             if (vahetus && vahetus->GetSysteemne() && TegevusteArv(item) == 0) {
                 lisa(vahetus->GetTahis(), TCellContentItem::Systeemne);
             } else if (item->GetGrItmLoppHetk() > lopp) {

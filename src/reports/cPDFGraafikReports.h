@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class IBOVahetus;
 class IBOGraafikuItm;
 class IBOTooleping;
 class TPDFPageObject;
@@ -144,6 +145,8 @@ inline constexpr TBOID KordusPaevasLiik = 10;
 TBOID VahetuseLiigiID(IBOGraafikuItm* item);
 // An item of the run-over day kind without work minutes: the reports leave it out.
 bool VaikneKordusPaev(IBOGraafikuItm* item);
+// The same for an item whose shift the caller has read already.
+bool VaikneKordusPaev(IBOGraafikuItm* item, IBOVahetus* vahetus);
 // The schedule items of the list, in order.
 std::vector<Ref<IBOGraafikuItm>> GraafikuItemid(IBOList* list);
 // A text object in black in the font, its text matrix at the origin for the aligned texts that follow.

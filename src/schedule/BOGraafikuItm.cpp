@@ -17,6 +17,7 @@
 #include "schedule/NormpaevKoormusega.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -268,6 +269,81 @@ TBOGraafikuItm::Hetked TBOGraafikuItm::hetked()
         } else {
             h.lopp = GetVahetuseLopp() + std::max(peale, 0) / 1440.0;
         }
+    }
+    return h;
+}
+
+// The same moments as hetked(), tooAlgus(nullptr) and tooLopp(nullptr), by the same arithmetic in the same
+// order, from one read of the shift and one pass over the activities: a timesheet asks every item all four.
+TBOGraafikuItm::Hetked TBOGraafikuItm::hetkedTooga()
+{
+    const Ref<IBOVahetus> vahetus = GetVahetus();
+    const TBOID liik = liigiID(vahetus.get());
+    const Ref<ITegevusteList> tegevused = LoetavadTegevused();
+    const int count = tegevused ? tegevused->GetCount() : 0;
+    if (liik == vhlLahetus && count == 0) {
+        // A travel day without activities takes its hours from the contract's method.
+        Hetked h = hetked();
+        h.tooAlgus = tooAlgus(nullptr);
+        h.tooLopp = tooLopp(nullptr);
+        return h;
+    }
+    const bool vahetusena = liik == vhlToopaev || liik == vhlToovahetus;
+    const bool kelladest = liik == vhlLahetus || liik == vhlTegevustest || liik == vhlKordPaevas;
+    const TDateTime kuupaev = GetKuupaev();
+    // The last before- and after-shift activity; the last of the late start and the before-shift one (the
+    // work's start of a shift); the breaks the work's end of a shift leaves out, in their order.
+    int enne = -1, peale = -1, algusNihe = 0;
+    TBOID algusLiik = 0;
+    QVarLengthArray<int, 4> vaheajad;
+    TDateTime varaseim = EmptyDate, hiliseim = EmptyDate, hiliseimToo = EmptyDate;
+    for (int i = 0; i < count; ++i) {
+        const Ref<IBOTegevuseKestus> t = tegevused->GetTegevus(i);
+        const TBOID tooliik = TooliigiID(t);
+        if (tooliik == tlkEnneVahetust || tooliik == tlkPealeVahetust || tooliik == tlkHilinemine || tooliik == 1 ||
+            tooliik == 2) {
+            const int kestus = t->GetKestus();
+            if (tooliik == tlkEnneVahetust)
+                enne = kestus;
+            else if (tooliik == tlkPealeVahetust)
+                peale = kestus;
+            if (tooliik == tlkEnneVahetust || tooliik == tlkHilinemine) {
+                algusLiik = tooliik;
+                algusNihe = kestus;
+            } else if (tooliik != tlkPealeVahetust) {
+                vaheajad.append(kestus);
+            }
+        }
+        if (kelladest) {
+            const TDateTime algus = kuupaev + t->GetAlgKell();
+            if (isEmptyDate(varaseim) || algus < varaseim)
+                varaseim = algus;
+            const TDateTime lopp = kuupaev + t->GetLopKell();
+            if (isEmptyDate(hiliseim) || lopp > hiliseim)
+                hiliseim = lopp;
+            if (tooliik != tlkMitteToo && (isEmptyDate(hiliseimToo) || lopp > hiliseimToo))
+                hiliseimToo = lopp;
+        }
+    }
+    const TDateTime vahetuseAlgus = vahetus ? kuupaev + vahetus->GetAlgKell() : kuupaev;
+    Hetked h{vahetuseAlgus - std::max(enne, 0) / 1440.0, kuupaev};
+    if (vahetus) {
+        const TDateTime vahetuseLopp = vahetuseAlgus + vahetus->GetKestus() / 1440.0;
+        h.lopp = liik == vhlTegevustest ? std::max(vahetuseLopp, hiliseimToo) : vahetuseLopp + std::max(peale, 0) / 1440.0;
+    }
+    if (vahetusena) {
+        h.tooAlgus = algusLiik == tlkHilinemine  ? vahetuseAlgus + algusNihe / 1440.0
+                     : algusLiik == tlkEnneVahetust ? vahetuseAlgus - algusNihe / 1440.0
+                                                    : vahetuseAlgus;
+        TDateTime lopp = h.lopp;
+        for (const int kestus : vaheajad)
+            lopp -= kestus / 1440.0;
+        h.tooLopp = lopp;
+    } else if (kelladest) {
+        h.tooAlgus = varaseim;
+        h.tooLopp = liik == vhlLahetus ? hiliseim : hiliseimToo;
+    } else {
+        h.tooAlgus = h.tooLopp = EmptyDate;
     }
     return h;
 }

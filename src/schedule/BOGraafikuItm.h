@@ -68,12 +68,13 @@ private:
 public:
     // While one is held the item's start and end moments (and its work's, TooAlgus and TooLopp without a unit)
     // are worked out once, for every range count that asks for them: each count holds one, and a caller running
-    // several counts over an unchanged item may hold one around them all. Nothing happens for an item of
-    // another class.
+    // several counts over an unchanged item may hold one around them all. A caller that asks for the work's
+    // start and end too (a timesheet's cell) holds one with tooKa: all four come from one pass over the
+    // activities. Nothing happens for an item of another class.
     class HetkedKinni {
     public:
-        explicit HetkedKinni(TBOGraafikuItm* item);
-        explicit HetkedKinni(IBOGraafikuItm* item) : HetkedKinni(supports<TBOGraafikuItm>(item)) {}
+        explicit HetkedKinni(TBOGraafikuItm* item, bool tooKa = false);
+        explicit HetkedKinni(IBOGraafikuItm* item, bool tooKa = false) : HetkedKinni(supports<TBOGraafikuItm>(item), tooKa) {}
         ~HetkedKinni();
         HetkedKinni(const HetkedKinni&) = delete;
         HetkedKinni& operator=(const HetkedKinni&) = delete;
@@ -184,6 +185,8 @@ private:
     quint16 vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDateTime alates, TDateTime kuni, Fn&& minutid);
 
     Hetked hetked();
+    // hetked() with the work's start and end, each activity read once.
+    Hetked hetkedTooga();
     TDateTime tooAlgus(IBOAllyksus* allyksus);
     TDateTime tooLopp(IBOAllyksus* allyksus);
     // The moments a HetkedKinni holds for the item (its own copy), nil when none is held: a pointer, not the

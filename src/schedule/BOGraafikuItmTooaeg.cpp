@@ -416,10 +416,10 @@ quint16 TBOGraafikuItm::vahemikudKaupa(TDateTime algKell, TDateTime lopKell, TDa
     return minutid(total);
 }
 
-TBOGraafikuItm::HetkedKinni::HetkedKinni(TBOGraafikuItm* item) : m_item(item), m_oma(item && !item->m_hetked)
+TBOGraafikuItm::HetkedKinni::HetkedKinni(TBOGraafikuItm* item, bool tooKa) : m_item(item), m_oma(item && !item->m_hetked)
 {
     if (m_oma) {
-        m_hetked = m_item->hetked();
+        m_hetked = tooKa ? m_item->hetkedTooga() : m_item->hetked();
         m_item->m_hetked = &m_hetked;
     }
 }

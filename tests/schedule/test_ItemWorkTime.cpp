@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 using namespace wextest;
 
 namespace {
@@ -60,6 +63,62 @@ TEST_F(ItemWorkTime, HeldMomentsServeTheCountsAndGoWithTheHold)
     EXPECT_NEAR(i->GetGrItmLoppHetk(), at(2010, 7, 1, 6), 1e-6);
     EXPECT_EQ(i->TooaegVahemikus(22 / 24.0, 6 / 24.0, EmptyDate, EmptyDate), 480);
 }
+
+// An item's start and end and its work's start and end, held for a timesheet's cells (all four worked out in
+// one pass over the activities), are those it gives with nothing held, to the last bit: every shift kind,
+// before- and after-shift activities (the last of each counts), a late start, breaks, work that ends after
+// the shift, a travel day with activities and without.
+struct HeldMomentsCase {
+    const char* name;
+    TBOID kind;  // 0: the stored travel-day shift
+    quint16 algMinut, kestus;
+    std::vector<std::array<int, 3>> tegevused;  // type, start minute, length
+};
+
+void PrintTo(const HeldMomentsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldWorkMoments : public ItemWorkTime, public ::testing::WithParamInterface<HeldMomentsCase> {};
+
+TEST_P(HeldWorkMoments, AreThoseOfTheItemAlone)
+{
+    const HeldMomentsCase& c = GetParam();
+    const Ref<IBOVahetus> v = c.kind == 0 ? OPFService->Get<IBOVahetus>(11) : vahetus(c.kind, c.algMinut, c.kestus);
+    const Ref<IBOGraafikuItm> i = item(isik(QStringLiteral("H") + QLatin1String(c.name)), v.get(), d(2010, 6, 30));
+    for (const auto& [tyyp, alg, kestus] : c.tegevused)
+        tegevus(i, TBOID(tyyp), alg, quint16(kestus));
+    const auto hetked = [&] {
+        return std::array<TDateTime, 4>{i->GetGrItmAlgHetk(), i->GetGrItmLoppHetk(), i->TooAlgus(nullptr), i->TooLopp(nullptr)};
+    };
+    const std::array<TDateTime, 4> alone = hetked();
+    const TBOGraafikuItm::HetkedKinni kinni(i.get(), true);
+    const std::array<TDateTime, 4> held = hetked();
+    for (size_t k = 0; k < held.size(); ++k)
+        EXPECT_EQ(held[k], alone[k]) << "moment " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shifts, HeldWorkMoments,
+    ::testing::Values(
+        HeldMomentsCase{"Paev", vhlToopaev, 480, 480, {}},
+        HeldMomentsCase{"PaevTegevustega", vhlToopaev, 485, 475,
+                        {{tlkEnneVahetust, -45, 45}, {tlkPyhadeLyhendus, 300, 37}, {tlkTooluus, 200, 30},
+                         {tlkPealeVahetust, 475, 19}, {tlkPyhadeLyhendus, 400, 11}}},
+        HeldMomentsCase{"Hilinemine", vhlToopaev, 480, 480, {{tlkEnneVahetust, -30, 30}, {tlkHilinemine, 0, 17}}},
+        HeldMomentsCase{"HilinemineEnne", vhlToopaev, 480, 480, {{tlkHilinemine, 0, 17}, {tlkEnneVahetust, -30, 30}}},
+        HeldMomentsCase{"Oo", vhlToovahetus, 1260, 600,
+                        {{tlkEnneVahetust, -60, 60}, {tlkEnneVahetust, -20, 20}, {tlkPealeVahetust, 600, 7}, {tlkPealeVahetust, 610, 13}}},
+        HeldMomentsCase{"Tegevustest", vhlTegevustest, 480, 240,
+                        {{tlkVaikimisi, 60, 300}, {tlkMitteToo, 400, 200}, {tlkTooluus, 100, 20}, {tlkEnneVahetust, -15, 15}}},
+        HeldMomentsCase{"TegevustestLyhem", vhlTegevustest, 480, 600, {{tlkVaikimisi, 0, 120}}},
+        HeldMomentsCase{"TegevustestTyhi", vhlTegevustest, 480, 480, {}},
+        HeldMomentsCase{"Kordus", vhlKordPaevas, 360, 60, {{tlkVaikimisi, 500, 60}, {tlkMitteToo, 0, 1000}, {tlkVaikimisi, 100, 30}}},
+        HeldMomentsCase{"Lahetus", 0, 0, 0, {{tlkVaikimisi, 120, 90}, {tlkMitteToo, 600, 60}}},
+        HeldMomentsCase{"LahetusTyhi", 0, 0, 0, {}},
+        HeldMomentsCase{"Puhkus", vhlPuhkus, 0, 480, {{tlkPealeVahetust, 480, 30}}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ItemWorkTime, WindowsFromAMomentOn)
 {
