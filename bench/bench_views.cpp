@@ -9,7 +9,7 @@
 // drops the cached schedule objects first; lines a-d log in once, before their rounds. For each line it prints
 // the median, min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET),
 // and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
-// time alone.
+// time alone. The engine's loads and the window's print their CPU time too, and the window's loads its ratio.
 // Usage: bench_views [rounds [demo sizes [demo]]], rounds at least 3 (default 5), demo sizes a comma-separated list
 // of employee counts (default 200,1000; 0: none), "demo" to leave the synthetic unit out (a profiler's run);
 // WEX_BENCH_CACHE=<folder> keeps the demo databases between runs.
@@ -142,12 +142,9 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
     for (int round = 1; round <= rounds; ++round) {
         int statements = 0;
         dropScheduleObjects(dm);
-        l.coldLoad.times.push_back(timed([&] { load(p.unit, p.aasta, p.kuu); }, statements));
-        l.coldLoad.statements = statements;
-        l.warmLoad.times.push_back(timed([&] { load(p.unit, nextAasta, nextKuu); }, statements));
-        l.warmLoad.statements = statements;
-        l.otherLoad.times.push_back(timed([&] { load(p.otherUnit, nextAasta, nextKuu); }, statements));
-        l.otherLoad.statements = statements;
+        wexbench::round(l.coldLoad, [&] { load(p.unit, p.aasta, p.kuu); });
+        wexbench::round(l.warmLoad, [&] { load(p.unit, nextAasta, nextKuu); });
+        wexbench::round(l.otherLoad, [&] { load(p.otherUnit, nextAasta, nextKuu); });
 
         dropScheduleObjects(dm);
         std::unique_ptr<TFKuuGraafikWnd> window;
@@ -166,9 +163,11 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
             throw std::runtime_error("the window does not show the unit's contracts");
         l.warmSwitch.times.push_back(timed(
             [&] {
+                const double cpu = wexbench::cpuMs();
                 const auto start = std::chrono::steady_clock::now();
                 window->SetCurrentDate(nextAasta, nextKuu);
                 l.switchLoad.times.push_back(elapsedMs(start));
+                l.switchLoad.cpu.push_back(wexbench::cpuMs() - cpu);
                 l.switchLoad.statements = int(wextest::tracedStatements().size());
                 const auto painting = std::chrono::steady_clock::now();
                 paint(*window);
@@ -179,9 +178,11 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
         l.switchPaint.statements = statements - l.switchLoad.statements;
         l.otherSwitch.times.push_back(timed(
             [&] {
+                const double cpu = wexbench::cpuMs();
                 const auto start = std::chrono::steady_clock::now();
                 window->SetAllyksus(unit(p.otherUnit).get());
                 l.otherSwitchLoad.times.push_back(elapsedMs(start));
+                l.otherSwitchLoad.cpu.push_back(wexbench::cpuMs() - cpu);
                 l.otherSwitchLoad.statements = int(wextest::tracedStatements().size());
                 paint(*window);
             },
@@ -254,14 +255,14 @@ void printStart(const StartLines& l, const QString& statementsNote = {})
     Line line = l.warmSwitch;
     line.note = sameStatements(line, l.warmLoad);
     print(line, warm, true);
-    print(l.switchLoad, warm);
+    print(l.switchLoad, l.warmLoad);
     line = l.switchPaint;
     line.note = QStringLiteral("goal: no statement: %1").arg(line.statements == 0 ? QStringLiteral("met") : QStringLiteral("NOT MET"));
     print(line, warm, true);
     line = l.otherSwitch;
     line.note = sameStatements(line, l.otherLoad);
     print(line, other, true);
-    print(l.otherSwitchLoad, other);
+    print(l.otherSwitchLoad, l.otherLoad);
 }
 
 // The contracts of a unit valid in a month.
@@ -460,9 +461,10 @@ int main(int argc, char** argv)
             SysOptions = newBO<TBOSysOptions>().get();
             WorkTimeCalendar = makeRef<TDBEVTooajaDateServise>().get();
             std::printf("\n%d. %s, %d-%02d\n", row++, qPrintable(d.place.name), d.place.aasta, d.place.kuu);
-            // A small unit's switch loads in a few milliseconds, where one slow round moves a median of three: both
-            // sides take three times the rounds there.
-            const int placeRounds = d.place.contracts < SmallContracts ? 3 * rounds : rounds;
+            // A small unit's switch loads in a few milliseconds, of which the end of each read (a page written
+            // to the database file) and the server's running transactions take a few more on a busy disk, on
+            // both sides alike: one slow round moves a median of few. Both sides take five times the rounds there.
+            const int placeRounds = d.place.contracts < SmallContracts ? 5 * rounds : rounds;
             if (placeRounds != rounds)
                 std::printf("   (lines a-d: %d rounds, the unit being small)\n", placeRounds);
             const StartLines start = measureStart(*d.dm, d.place, placeRounds);
