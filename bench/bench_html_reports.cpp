@@ -58,6 +58,8 @@ constexpr int SmallContracts = 100;
 constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
 constexpr int RoundTrips = 50000;
+// Runs of the bare template a round: a few rounds of the report give too few for a steady median of the trip.
+constexpr int TripRuns = 3;
 
 QByteArray readTemplate(const char* path)
 {
@@ -198,7 +200,8 @@ bool seededLines(int rounds)
         dropScheduleObjects(*dm);
         smallReport.push_back(timed([&] { reptest::runHTML(host, timesheet(SmallUnit), setMonth); }, smallStatements));
         int none = 0;
-        trips.add([&] { reptest::runHTML(host, bare); }, none);
+        for (int trip = 0; trip < TripRuns; ++trip)
+            trips.add([&] { reptest::runHTML(host, bare); }, none);
     }
     const auto s = stats(setLoad.wall), r = stats(report.wall), small = stats(smallReport);
     const auto perCall = [](std::vector<double> v) {
@@ -216,9 +219,9 @@ bool seededLines(int rounds)
     const bool cpuMet = printCpu(report, setLoad);
     std::printf("3. HTML timesheet, %d contracts\n  %9.1f ms [%.1f .. %.1f]  statements %d  (goal: the same as at %d: %s)\n",
                 SmallContracts, small.median, small.min, small.max, smallStatements, Contracts, verdict(sameMet));
-    std::printf("4. a callback round trip (%d calls of a bare template)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us: %s)\n"
+    std::printf("4. a callback round trip (%d calls of a bare template, %d runs)\n  %9.1f us [%.1f .. %.1f]  (goal <= 30 us: %s)\n"
                 "  cpu %.1f us a call (the program %.1f + the template's process %.1f)\n",
-                RoundTrips, t.median, t.min, t.max, verdict(tripMet), tCpu.median, tCpu.median - tChild.median, tChild.median);
+                RoundTrips, rounds * TripRuns, t.median, t.min, t.max, verdict(tripMet), tCpu.median, tCpu.median - tChild.median, tChild.median);
     std::printf("5. page of %d contracts: %lld bytes\n", Contracts, qint64(pageSize));
     releaseRunGlobals();
     dm->clearCaches();

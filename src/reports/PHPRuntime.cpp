@@ -19,7 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -162,6 +162,35 @@ struct WatchTimer {
     }
 };
 
+// The run's wait on its fds: an epoll set kept for the whole run. A poll would set up and take down a wait on each
+// fd at every crossing, and a callback's round trip waits once for each.
+class Waiter {
+public:
+    Waiter() : m_fd(::epoll_create1(EPOLL_CLOEXEC)) {}
+    ~Waiter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Waiter(const Waiter&) = delete;
+    Waiter& operator=(const Waiter&) = delete;
+    bool ok() const { return m_fd >= 0; }
+    void add(int fd, quint32 events) { control(EPOLL_CTL_ADD, fd, events); }
+    void remove(int fd) { control(EPOLL_CTL_DEL, fd, 0); }
+    // Waits timeoutMs at most (-1: no limit) for an fd to be ready; those ready are in ready[0 .. result).
+    int wait(epoll_event* ready, int size, int timeoutMs) const { return ::epoll_wait(m_fd, ready, size, timeoutMs); }
+
+private:
+    void control(int op, int fd, quint32 events)
+    {
+        epoll_event e{};
+        e.events = events;
+        e.data.fd = fd;
+        ::epoll_ctl(m_fd, op, fd, &e);
+    }
+    int m_fd;
+};
+
 // While a run writes into the pipe of a child that may have gone, this thread's SIGPIPE is blocked: the write
 // fails with EPIPE instead of ending the program; one that came meanwhile is taken back before the mask goes.
 class SigPipeBlocked {
@@ -200,7 +229,7 @@ bool drain(int fd, QByteArray& buffer, qsizetype cap = -1)
         const ssize_t n = ::read(fd, buffer.data() + had, size_t(Chunk));
         buffer.resize(had + std::max<qsizetype>(0, cap < 0 ? n : std::min<qsizetype>(n, cap - had)));
         if (n > 0) {
-            // A read that did not fill the chunk took what there was: the next poll says when there is more.
+            // A read that did not fill the chunk took what there was: the next wait says when there is more.
             if (n < Chunk)
                 return true;
             continue;
@@ -327,7 +356,8 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     const rlim_t fileSize = rlim_t(std::max<qint64>(run.folderLimit, 1));
 
     Pipes pipes;
-    if (!pipes.open()) {
+    Waiter waiter;
+    if (!pipes.open() || !waiter.ok()) {
         qCWarning(lcPHP) << "no pipes for wex-phprun:" << std::strerror(errno);
         throw EPHPUnavailable(UnavailableMessage());
     }
@@ -461,17 +491,39 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     bool outOpen = true, errOpen = true;
     // A tick every TickMs wakes the wait, which has no timeout of its own (a callback's wait arms no timer).
     const WatchTimer ticks;
+    waiter.add(pipes.fromChild[0], EPOLLIN);
+    waiter.add(pipes.errors[0], EPOLLIN);
+    if (ticks.fd >= 0)
+        waiter.add(ticks.fd, EPOLLIN);
+    bool waitsForRoom = false;  // the pipe to the child is in the set: frames wait for room in it
     while (!ended) {
-        pollfd fds[4] = {{pipes.fromChild[0], POLLIN, 0}, {errOpen ? pipes.errors[0] : -1, POLLIN, 0},
-                         {toChild.isEmpty() ? -1 : pipes.toChild[1], POLLOUT, 0}, {ticks.fd, POLLIN, 0}};
-        ::poll(fds, 4, ticks.fd >= 0 ? -1 : int(TickMs));
-        if (fds[3].revents)
-            ticks.take();
-        if (fds[1].revents)
+        if (waitsForRoom == toChild.isEmpty()) {
+            waitsForRoom = !toChild.isEmpty();
+            if (waitsForRoom)
+                waiter.add(pipes.toChild[1], EPOLLOUT);
+            else
+                waiter.remove(pipes.toChild[1]);
+        }
+        epoll_event ready[4];
+        const int readyCount = waiter.wait(ready, 4, ticks.fd >= 0 ? -1 : int(TickMs));
+        bool fromChild = false, errors = false, writable = false;
+        for (int i = 0; i < readyCount; ++i) {
+            const int fd = ready[i].data.fd;
+            fromChild = fromChild || fd == pipes.fromChild[0];
+            errors = errors || fd == pipes.errors[0];
+            writable = writable || fd == pipes.toChild[1];
+            if (fd == ticks.fd)
+                ticks.take();
+        }
+        if (errors) {
             errOpen = drain(pipes.errors[0], stderrKept, StderrKept);
-        if (fds[2].revents)
+            // Its end stays ready for good.
+            if (!errOpen)
+                waiter.remove(pipes.errors[0]);
+        }
+        if (writable)
             send();
-        if (fds[0].revents)
+        if (fromChild)
             outOpen = drain(pipes.fromChild[0], buffer);
         phprun::Reader in(nullptr, 0);
         while (!ended && !broken && phprun::takeFrame(buffer, read, in, broken)) {
