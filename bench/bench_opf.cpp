@@ -1,12 +1,13 @@
 // The persistence layer (data manager, mappers, lists, query lists, lazy loads, set loads of month schedules)
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
-// temporary folder. For each line it prints both times (median, min and max over the rounds), the ratio of the
-// medians, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
+// temporary folder. For each line it prints both times (median, min and max over the rounds) and both CPU times,
+// the ratio of the medians of each, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
 // set) and the peak memory over the line's rounds (VmHWM), and over each side's rounds alone; every printed row
 // runs in a process of its own, so that its peak is not what the rows before it left resident. Lines 7 and 8 run
 // on three layouts (see Layout); the demo's rows name the contracts of the unit they measure, and every set row
 // gives its time per contract beside that of a smaller unit timed in the same process.
-// Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9), lines a comma-separated list of line
+// Usage: bench_opf [rounds [lines [sizes]]], rounds at least 5 (default 9; rows of a second or two a round take
+// at least 9), lines a comma-separated list of line
 // numbers to run (default all), sizes those of lines 7 and 8 (default 1000,5000). WEX_BENCH_CACHE=<folder> keeps
 // the databases of lines 7 and 8 there between runs; WEX_BENCH_SQL=1 prints every statement of the layer with the
 // time since the one before.
@@ -244,6 +245,8 @@ struct Line {
     double goal;  // the layer may take at most this many times the raw time
     QString note;
     Stats layer, raw;
+    Stats layerCpu, rawCpu;  // CPU time of the same rounds (the engine's threads included), ms
+    int rounds = 0;
     int statements = 0;
     qint64 peakKb = 0;  // VmHWM over the timed rounds
     double peakGoalMB = 0;  // the peak may be at most this; 0: no goal
@@ -304,7 +307,7 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
              const std::function<void()>& reset, WarmUp warmUp = WarmUp::Yes, const std::function<void()>& release = {})
 {
     Line line{work, goal, {}, {}, {}, 0};
-    std::vector<double> layerTimes, rawTimes;
+    std::vector<double> layerTimes, rawTimes, layerCpu, rawCpu;
     // The peak of each side's run, the line's the greater: the peak is reset before each.
     auto sidePeak = [&line](qint64& peak) {
         const qint64 kb = peakKb();
@@ -317,26 +320,34 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
         reset();
         resetPeakMemory();
         layerStatements = 0;
+        const double cpuStart = wexbench::cpuMs();
         const auto start = Clock::now();
         const qint64 sum = layer(round);
         const auto end = Clock::now();
+        const double cpu = wexbench::cpuMs() - cpuStart;
         sidePeak(line.layerPeakKb);
         line.statements = layerStatements;
         if (release) {
             release();
             resetPeakMemory();
         }
-        if (round > 0)
+        if (round > 0) {
             layerTimes.push_back(seconds(start, end) * 1000);
+            layerCpu.push_back(cpu);
+        }
         return sum;
     };
     auto runRaw = [&](int round) {
+        const double cpuStart = wexbench::cpuMs();
         const auto start = Clock::now();
         const qint64 sum = raw(round);
         const auto end = Clock::now();
+        const double cpu = wexbench::cpuMs() - cpuStart;
         sidePeak(line.rawPeakKb);
-        if (round > 0)
+        if (round > 0) {
             rawTimes.push_back(seconds(start, end) * 1000);
+            rawCpu.push_back(cpu);
+        }
         return sum;
     };
     for (int round = warmUp == WarmUp::Yes ? 0 : 1; round <= rounds; ++round) {
@@ -354,6 +365,9 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
     }
     line.layer = stats(layerTimes);
     line.raw = stats(rawTimes);
+    line.layerCpu = stats(layerCpu);
+    line.rawCpu = stats(rawCpu);
+    line.rounds = rounds;
     return line;
 }
 
@@ -1267,8 +1281,14 @@ qint64 rawMonthOfUnit(Session& s, const Organisation& o)
     return figures.value(0).sum(o.minutes);
 }
 
+// Rows whose sides take a second or two a round swing by more than their margin to the goal when one round of
+// five is disturbed: they take at least this many rounds, on both sides alike.
+constexpr int SteadyRounds = 9;
+
 Line monthOfUnitLine(Layout layout, int size, int rounds)
 {
+    if (layout == Layout::Bench || (layout == Layout::Scattered && size <= 1000))
+        rounds = std::max(rounds, SteadyRounds);
     Organisation o;
     const std::unique_ptr<Session> s = openOrganisation(layout, size, o);
     const ScheduleGlobals globals;
@@ -1357,6 +1377,8 @@ qint64 rawContractSums(Session& s, const Organisation& o)
 
 Line contractSumsLine(Layout layout, int size, int rounds)
 {
+    if (layout == Layout::Bench)
+        rounds = std::max(rounds, SteadyRounds);
     Organisation o;
     const std::unique_ptr<Session> s = openOrganisation(layout, size, o);
     const ScheduleGlobals globals;
@@ -1377,8 +1399,13 @@ void print(const QString& number, const Line& line)
 {
     const double ratio = line.layer.median / line.raw.median;
     std::printf("%s. %s\n", qPrintable(number), qPrintable(line.work));
-    std::printf("   layer %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]\n", line.layer.median, line.layer.min,
-                line.layer.max, line.raw.median, line.raw.min, line.raw.max);
+    std::printf("   layer %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]   %d rounds\n", line.layer.median, line.layer.min,
+                line.layer.max, line.raw.median, line.raw.min, line.raw.max, line.rounds);
+    // On a busy machine the wall clock also holds the waits for a core; the CPU time holds the work alone.
+    const double cpuRatio = line.layerCpu.median / line.rawCpu.median;
+    std::printf("   CPU   %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]   CPU ratio %.2f (goal <= %.1f: %s)\n",
+                line.layerCpu.median, line.layerCpu.min, line.layerCpu.max, line.rawCpu.median, line.rawCpu.min,
+                line.rawCpu.max, cpuRatio, line.goal, cpuRatio <= line.goal ? "met" : "NOT met");
     std::printf("   ratio %6.2f   goal <= %.1f: %s   statements %d", ratio, line.goal, ratio <= line.goal ? "met" : "NOT met",
                 line.statements);
     if (line.smallSize > 0)

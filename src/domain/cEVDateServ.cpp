@@ -5,6 +5,9 @@
 #include "domain/RunGlobals.h"
 #include "opf/OPFGlobal.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -19,6 +22,53 @@ void eachDay(TDateTime alates, TDateTime kuni, F&& f)
 }
 
 }  // namespace
+
+void TDBEVTooajaDateServise::kuuPaevaTyybid(int aasta, int kuu, int from, int to, TPaevaTyyp* tyybid)
+{
+    // The month's holidays once, when a weekday first asks: a norm of a year's months walks hundreds of days
+    // for each contract.
+    std::optional<TKuuPyhad> pyhad;
+    auto kuuPyhad = [&]() -> const TKuuPyhad& {
+        if (!pyhad)
+            pyhad = GetAastaDS(aasta)->GetKuuPyhad(static_cast<quint16>(kuu), RiigipyhaLiikID);
+        return *pyhad;
+    };
+    const int paevi = daysInMonth(aasta, kuu);
+    int wd = dayOfWeek(encodeDate(aasta, kuu, from));
+    for (int p = from; p <= to; ++p, wd = wd % 7 + 1) {
+        TPaevaTyyp& t = tyybid[p];
+        if (wd == 1 || wd == 7) {
+            t = ptNadalavahetus;
+            continue;
+        }
+        const TKuuPyhad& recs = kuuPyhad();
+        if (std::any_of(recs.begin(), recs.end(), [p](const TPyhaRec& r) { return r.Paev == p; }))
+            t = ptRiigipyha;
+        else if (p < paevi ? std::any_of(recs.begin(), recs.end(),
+                                          [p](const TPyhaRec& r) { return r.Paev == p + 1 && r.Pyha->GetLyhendabToopaeva(); })
+                           : OnPyhadeeelnePaev(encodeDate(aasta, kuu, p)))
+            t = ptPyhadeEelne;
+        else
+            t = ptTavaline;
+    }
+}
+
+template <class F>
+void TDBEVTooajaDateServise::paevaTyybid(TDateTime alates, TDateTime kuni, F&& f)
+{
+    TDateTime d = dateOf(alates);
+    const TDateTime last = dateOf(kuni);
+    std::array<TPaevaTyyp, 33> tyybid{};
+    while (d <= last) {
+        int aasta = 0, kuu = 0, paev = 0;
+        decodeDate(d, aasta, kuu, paev);
+        const int to = static_cast<int>(std::min<qint64>(daysInMonth(aasta, kuu), paev + static_cast<qint64>(last - d)));
+        kuuPaevaTyybid(aasta, kuu, paev, to, tyybid.data());
+        for (int p = paev; p <= to; ++p)
+            f(tyybid[p]);
+        d += to - paev + 1;
+    }
+}
 
 Ref<IBOSysAastaPyhad> TDBEVTooajaDateServise::GetAastaDS(int aasta)
 {
@@ -94,8 +144,8 @@ quint16 TDBEVTooajaDateServise::NormTooaegMinutites(quint16 paevaPikkus, quint16
     }
     const quint16 lyhendatud = LyhendatudPaev(paevaPikkus, lyhendus);
     quint16 summa = 0;
-    eachDay(alates, kuni, [&](TDateTime d) {
-        switch (PaevaTyyp(d)) {
+    paevaTyybid(alates, kuni, [&](TPaevaTyyp tyyp) {
+        switch (tyyp) {
         case ptTavaline: summa = static_cast<quint16>(summa + paevaPikkus); break;
         case ptPyhadeEelne: summa = static_cast<quint16>(summa + lyhendatud); break;
         case ptNadalavahetus:
@@ -110,8 +160,8 @@ quint16 TDBEVTooajaDateServise::PyhadeLyhendusMinutites(quint16 lyhendus, TDateT
     if (lyhendus == 0)
         lyhendus = kuuParams(alates)->GetPyhadeLyhendus();
     quint16 summa = 0;
-    eachDay(alates, kuni, [&](TDateTime d) {
-        if (PaevaTyyp(d) == ptPyhadeEelne)
+    paevaTyybid(alates, kuni, [&](TPaevaTyyp tyyp) {
+        if (tyyp == ptPyhadeEelne)
             summa = static_cast<quint16>(summa + lyhendus);
     });
     return summa;
@@ -152,8 +202,8 @@ TPaevaTyyp TDBEVTooajaDateServise::PaevaTyyp(TDateTime kuupaev)
 qint32 TDBEVTooajaDateServise::PaeviTyybist(TPaevaTyybid tyybid, TDateTime alates, TDateTime kuni)
 {
     qint32 arv = 0;
-    eachDay(alates, kuni, [&](TDateTime d) {
-        if (tyybid.contains(PaevaTyyp(d)))
+    paevaTyybid(alates, kuni, [&](TPaevaTyyp tyyp) {
+        if (tyybid.contains(tyyp))
             ++arv;
     });
     return arv;
@@ -164,8 +214,8 @@ qint32 TDBEVTooajaDateServise::PaeviTyybist(quint16 aasta, quint16 kuu, TPaevaTy
     checkYearMonth(aasta, kuu);
     const int paevi = daysInMonth(aasta, kuu);
     qint32 arv = 0;
-    eachDay(encodeDate(aasta, kuu, 1), encodeDate(aasta, kuu, paevi), [&](TDateTime d) {
-        if (PaevaTyyp(d) == tyyp)
+    paevaTyybid(encodeDate(aasta, kuu, 1), encodeDate(aasta, kuu, paevi), [&](TPaevaTyyp t) {
+        if (t == tyyp)
             ++arv;
     });
     return arv;

@@ -86,6 +86,11 @@ private:
     // The holidays of the year, from the cache or the data manager (the last two years asked are held).
     Ref<IBOSysAastaPyhad> GetAastaDS(int aasta);
     TPyhadeMassiiv riigipyhad(TDateTime kuupaev);
+    // The kinds of the days alates..kuni (both included) in order, as PaevaTyyp gives each, for f.
+    template <class F>
+    void paevaTyybid(TDateTime alates, TDateTime kuni, F&& f);
+    // The kinds of the days from..to of a month into tyybid (by day).
+    void kuuPaevaTyybid(int aasta, int kuu, int from, int to, TPaevaTyyp* tyybid);
     static Ref<ICalcParameter> kuuParams(TDateTime kuupaev);
 
     Ref<IBOSysAastaPyhad> m_aasta;

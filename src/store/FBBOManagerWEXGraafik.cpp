@@ -309,6 +309,7 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
     QSet<TBOID> nahtudLingid;
     // An item's activities come one after another: the item is looked up once a run, not once a row.
     TBOID viimaneGraafik = -1;  // IDs are positive
+    TBOID viimaneTegevus = -1;
     TBOGraafikuItm* omanik = nullptr;
     auto rida = [&](fb::Statement& st) {
         if (koosItemitega) {
@@ -326,8 +327,13 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         }
         if (!omanik)
             return;
-        if (!nahtud.contains(id)) {
-            nahtud.insert(id);
+        // In the items' own statement an activity's rows (one a link) come one after another, each item's
+        // once: a new activity is one unlike the row's before, where other sources may repeat an activity.
+        const bool uus = koosItemitega ? id != viimaneTegevus : !nahtud.contains(id);
+        viimaneTegevus = id;
+        if (uus) {
+            if (!koosItemitega)
+                nahtud.insert(id);
             const Ref<TBOBase> obj = info->objectOf(id);
             auto* t = supports<TBOTegevus>(obj.get());
             if (t && obj->state() == boID)
@@ -344,9 +350,12 @@ void TFBBOManagerWEXGraafik::readTegevused(const std::vector<Ref<TBOGraafikuItm>
         if (!koosLinkidega || st.isNull(linkVeerg))
             return;
         const auto linkId = static_cast<TBOID>(st.asInt64(linkVeerg));
-        if (nahtudLingid.contains(linkId))
-            return;
-        nahtudLingid.insert(linkId);
+        // There a link is a row of its own; read under the items' condition a source may repeat it.
+        if (!koosItemitega) {
+            if (nahtudLingid.contains(linkId))
+                return;
+            nahtudLingid.insert(linkId);
+        }
         const Ref<TBOBase> link = analInfo->objectOf(linkId);
         FillFromRow(*link, *analInfo, st, linkiVeerud, refs, linkiVersioon);
         lingid[id].emplace_back(link.get());

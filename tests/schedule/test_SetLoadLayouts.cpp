@@ -6,6 +6,7 @@
 #include "TracedItemFixture.h"
 
 #include "domain/BOTooHMeetod.h"
+#include "opf/uBOUtils.h"
 #include "schedule/BOGrAnalyytika.h"
 #include "schedule/BOLisatasu.h"
 #include "schedule/BOTyypGr.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using namespace wextest;
@@ -182,5 +184,74 @@ TEST_F(SetLoadLayouts, AUnitsMonthAndItsContractsPeriodCostTheSameAtEverySizeAnd
         expectTheSameStatements(u, cases, [](TBOID unit) { periood(unit); });
     }
 }
+
+// An activity with several codes comes in the set's statement once a code, its rows one after another: it is
+// read once, with every code, whether the unit's month or its contracts' months are read as a set.
+struct CodesRead {
+    const char* name;
+    std::function<Ref<IBOList>(TBOID unit)> items;  // the items of the unit's one contract in February 2011
+};
+
+class ActivityCodesInSetLoads : public SetLoadLayouts, public ::testing::WithParamInterface<CodesRead> {};
+
+TEST_P(ActivityCodesInSetLoads, EachActivityComesOnceWithEveryCode)
+{
+    const QString key = QStringLiteral("KK") + QString::fromLatin1(GetParam().name).left(1);
+    const Ref<IBOAllyksus> u = allyksus(key);
+    const Ref<IBOTooleping> l = lepingUksuses(u, key, 1);
+    const Ref<IBOVahetus> paev = vahetus(vhlToopaev, 480, 480);
+    const Ref<IBOAnalyytikakood> a = kood(key + QStringLiteral(" A")), b = kood(key + QStringLiteral(" B")),
+                                 c = kood(key + QStringLiteral(" C"));
+    const QList<QList<TBOID>> oodatud{{a->GetID(), b->GetID(), c->GetID()}, {b->GetID()}, {}};
+    for (int p : {3, 4}) {
+        const Ref<IBOGraafikuItm> i = item(l, paev, d(2011, 2, p));
+        for (int t = 0; t < oodatud.size(); ++t) {
+            const Ref<IBOTegevus> too = tegevus(i, 12, t * 60, 60);
+            for (TBOID k : oodatud[t])
+                too->GetAnalyytika()->LisaKood(OPFService->Get<IBOAnalyytikakood>(k).get());
+        }
+        i->Save();
+    }
+    // Forgetting the cached objects empties them to ID 0: their IDs are taken first.
+    const TBOID yksusId = u->GetID(), lepingId = l->GetID();
+    unusta();
+    const Ref<IBOList> items = GetParam().items(yksusId);
+    int loetud = 0;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const Ref<IBOGraafikuItm> item = items->itemAs<IBOGraafikuItm>(i);
+        if (idOf(item->GetTooleping()) != lepingId)
+            continue;
+        ++loetud;
+        const Ref<ITegevusteList> tood = item->GetTegevused();
+        QList<QList<TBOID>> koodid;
+        for (int t = 0; t < tood->GetCount(); ++t) {
+            const Ref<ITegevuseAnalyytikad> an = supports<IBOTegevus>(tood->GetItem(t))->GetAnalyytika();
+            QList<TBOID> omad;
+            for (int k = 0; k < an->GetCount(); ++k)
+                omad << idOf(supports<IBOGrAnalyytika>(an->GetItem(k))->GetAnalKood());
+            std::sort(omad.begin(), omad.end());
+            koodid << omad;
+        }
+        EXPECT_EQ(koodid, oodatud) << toQDate(item->GetKuupaev()).toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(loetud, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetLoadLayouts, ActivityCodesInSetLoads,
+    ::testing::Values(
+        CodesRead{"UnitsMonth",
+                  [](TBOID unit) {
+                      const Ref<IBOAllyksus> yksus = OPFService->Get<IBOAllyksus>(unit);
+                      const Ref<IObjektiKuuGraafik> kuu = yksus->GetKuuGraafik(2011, 2);
+                      return kuu->GetGraafik();
+                  }},
+        CodesRead{"ContractsMonths",
+                  [](TBOID unit) {
+                      const Ref<IBOList> lepingud = OPFService->Get<IBOAllyksus>(unit)->GetToolepingud(2011, 2, nullptr);
+                      LaeLepinguteKuuGraafikud(lepingud, 2011, 2);
+                      return lepingud->itemAs<IBOTooleping>(0)->GetGraafik(2011, 2)->GetGraafik();
+                  }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
