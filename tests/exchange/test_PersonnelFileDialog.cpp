@@ -54,12 +54,17 @@ TEST_F(PersonnelFileDialog, ThePersonsImportRunsOnceAndSulgeReturnsOk)
         SCOPED_TRACE(int(keel));
         const LoggedInUser user(QStringLiteral("DEMO"), keel);
         const QString suffix = keel == uilEnglish ? QStringLiteral("_en") : QString();
+        // Each text in the user's language.
+        const auto t = [keel](const char* eesti, const char* english) {
+            return QString::fromUtf8(keel == uilEnglish ? english : eesti);
+        };
         TFImpKelmoFailDlgWnd dlg(TFImpKelmoFailDlgWnd::TReziim::Isikud);
         dlg.show();
         pumpEvents();
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Impordi töötajate andmed Kelmo failist"));
+        EXPECT_EQ(dlg.windowTitle(), t("Impordi töötajate andmed Kelmo failist", "Import employees' data from a Kelmo file"));
         EXPECT_FALSE(dlg.BtnOK()->isEnabled());
-        EXPECT_EQ(dlg.BtnCancel()->text(), QStringLiteral("Tühista"));
+        EXPECT_EQ(dlg.BtnOK()->text(), t("Impordi", "Import"));
+        EXPECT_EQ(dlg.BtnCancel()->text(), t("Tühista", "Cancel"));
         saveWindowShot(&dlg, QStringLiteral("ImpKelmoFail_empty") + suffix);
 
         // A file that does not exist leaves "Impordi" off; one that does turns it on.
@@ -78,18 +83,20 @@ TEST_F(PersonnelFileDialog, ThePersonsImportRunsOnceAndSulgeReturnsOk)
 
         MsgRecorder msgs;
         EXPECT_EQ(vajuta(dlg, dlg.BtnOK()), -1);
-        EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Andmed on imporditud!")}) << msgs.texts.join(u'\n').toStdString();
+        EXPECT_EQ(msgs.texts, QStringList{t("Andmed on imporditud!", "The data has been imported!")})
+            << msgs.texts.join(u'\n').toStdString();
         const bool esimene = keel == uilEstonian;
-        EXPECT_EQ(dlg.LabAmetid()->text(), QStringLiteral("Uusi ametinimetusi: %1").arg(esimene ? 1 : 0));
-        EXPECT_EQ(dlg.LabOsakonnad()->text(), QStringLiteral("Uusi osakondi: %1").arg(esimene ? 1 : 0));
-        EXPECT_EQ(dlg.LabAllyksused()->text(), QStringLiteral("Uusi allüksuseid: %1").arg(esimene ? 1 : 0));
-        EXPECT_EQ(dlg.LabIsikud()->text(), QStringLiteral("Uusi töötajad: 2"));
-        EXPECT_EQ(dlg.LabLepingud()->text(), QStringLiteral("Uusi töölepinguid: 2"));
-        EXPECT_EQ(dlg.LabInfo()->text(), QStringLiteral("Valmis!"));
+        EXPECT_EQ(dlg.LabAmetid()->text(), t("Uusi ametinimetusi: %1", "New positions: %1").arg(esimene ? 1 : 0));
+        EXPECT_EQ(dlg.LabOsakonnad()->text(), t("Uusi osakondi: %1", "New sections: %1").arg(esimene ? 1 : 0));
+        EXPECT_EQ(dlg.LabAllyksused()->text(), t("Uusi allüksuseid: %1", "New departments: %1").arg(esimene ? 1 : 0));
+        EXPECT_EQ(dlg.LabIsikud()->text(), t("Uusi töötajad: 2", "New employees: 2"));
+        EXPECT_EQ(dlg.LabLepingud()->text(), t("Uusi töölepinguid: 2", "New contracts: 2"));
+        EXPECT_EQ(dlg.LabInfo()->text(), t("Valmis!", "Done!"));
         EXPECT_TRUE(dlg.MVahelejaetud()->isVisible());
-        EXPECT_TRUE(dlg.MVahelejaetud()->toPlainText().contains(QStringLiteral("Rida 5 (töötaja, ")))
-            << dlg.MVahelejaetud()->toPlainText().toStdString();
-        EXPECT_EQ(dlg.BtnCancel()->text(), QStringLiteral("Sulge"));
+        const QString vahelejaetud = dlg.MVahelejaetud()->toPlainText();
+        EXPECT_TRUE(vahelejaetud.contains(t("Rida 5 (töötaja, ", "Row 5 (employee, "))) << vahelejaetud.toStdString();
+        EXPECT_TRUE(vahelejaetud.contains(t("Vahele jäeti ", " rows were left out:"))) << vahelejaetud.toStdString();
+        EXPECT_EQ(dlg.BtnCancel()->text(), t("Sulge", "Close"));
         EXPECT_FALSE(dlg.BtnOK()->isEnabled());
         EXPECT_FALSE(dlg.EAndmefail()->isEnabled());
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_Tootaja WHERE Perenimi = 'Kelmost'")),
@@ -102,22 +109,30 @@ TEST_F(PersonnelFileDialog, ThePersonsImportRunsOnceAndSulgeReturnsOk)
 
 TEST_F(PersonnelFileDialog, ARefusalLeavesTheDialogToBeClosedWithoutOk)
 {
-    const LoggedInUser user(QStringLiteral("DEMO"));
-    TFImpKelmoFailDlgWnd dlg(TFImpKelmoFailDlgWnd::TReziim::Isikud);
-    dlg.show();
-    pumpEvents();
-    const QString file = dir.filePath(QStringLiteral("pais.csv"));
-    kirjuta(file, crlf({kelmofail::IsikuteVeerud().join(u',')}));
-    dlg.EAndmefail()->setText(file);
-    MsgRecorder msgs;
-    EXPECT_EQ(vajuta(dlg, dlg.BtnOK()), -1);
-    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Failis \"%1\" puuduvad andmed mida importida!").arg(file)});
-    EXPECT_EQ(msgs.kinds.value(0), TMsgKind::Error);
-    EXPECT_FALSE(dlg.BtnOK()->isEnabled());
-    EXPECT_FALSE(dlg.EAndmefail()->isEnabled());
-    EXPECT_EQ(dlg.BtnCancel()->text(), QStringLiteral("Katkesta"));
-    saveWindowShot(&dlg, QStringLiteral("ImpKelmoFail_refused"));
-    EXPECT_EQ(vajuta(dlg, dlg.BtnCancel()), int(QDialog::Rejected));
+    for (const TUILanguage keel : {uilEstonian, uilEnglish}) {
+        SCOPED_TRACE(int(keel));
+        const LoggedInUser user(QStringLiteral("DEMO"), keel);
+        const auto t = [keel](const char* eesti, const char* english) {
+            return QString::fromUtf8(keel == uilEnglish ? english : eesti);
+        };
+        TFImpKelmoFailDlgWnd dlg(TFImpKelmoFailDlgWnd::TReziim::Isikud);
+        dlg.show();
+        pumpEvents();
+        const QString file = dir.filePath(QStringLiteral("pais.csv"));
+        kirjuta(file, crlf({kelmofail::IsikuteVeerud().join(u',')}));
+        dlg.EAndmefail()->setText(file);
+        MsgRecorder msgs;
+        EXPECT_EQ(vajuta(dlg, dlg.BtnOK()), -1);
+        EXPECT_EQ(msgs.texts, QStringList{t("Failis \"%1\" puuduvad andmed mida importida!",
+                                            "The file \"%1\" holds no data to import!")
+                                              .arg(file)});
+        EXPECT_EQ(msgs.kinds.value(0), TMsgKind::Error);
+        EXPECT_FALSE(dlg.BtnOK()->isEnabled());
+        EXPECT_FALSE(dlg.EAndmefail()->isEnabled());
+        EXPECT_EQ(dlg.BtnCancel()->text(), t("Katkesta", "Cancel"));
+        saveWindowShot(&dlg, QStringLiteral("ImpKelmoFail_refused") + (keel == uilEnglish ? QStringLiteral("_en") : QString()));
+        EXPECT_EQ(vajuta(dlg, dlg.BtnCancel()), int(QDialog::Rejected));
+    }
 }
 
 TEST_F(PersonnelFileDialog, TheAbsencesImportCountsItsRows)

@@ -2,9 +2,12 @@
 
 #include "exchange/ImpKelmoFail.h"
 #include "exchange/KelmoFailLugeja.h"
+#include "exchange/windows/ImpSetupTexts.h"
+#include "forms/base/EngineMessageTexts.h"
 #include "forms/base/FileDialogs.h"
 #include "forms/base/MsgDlg.h"
 #include "forms/base/ProgressorPrgBar.h"
+#include "opf/AppError.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -23,6 +26,76 @@
 
 const QString TFImpKelmoFailDlgWnd::FailiFilter = QStringLiteral(
     "ZIP failid (*.zip);;Komaga eraldatud väärtused (*.csv);;Tekstifailid (*.txt);;Kõik failid (*)");
+
+namespace {
+
+// The dialog's texts and what the personnel file's reader and importer write into it, over the import findings.
+const TEnglishTexts& KelmoFailEnglishTexts()
+{
+    static const TEnglishTexts texts = [] {
+        TEnglishTexts t = ImportFindingsEnglishTexts();
+        t.insert({
+            {QStringLiteral("Impordi töötajate andmed Kelmo failist"), QStringLiteral("Import employees' data from a Kelmo file")},
+            {QStringLiteral("Impordi puudumised Kelmo failist"), QStringLiteral("Import absences from a Kelmo file")},
+            {QStringLiteral("&Andmefail"), QStringLiteral("&Data file")},
+            {QStringLiteral("Andmefail"), QStringLiteral("Data file")},
+            {QStringLiteral("Vali andmefail"), QStringLiteral("Choose the data file")},
+            {TFImpKelmoFailDlgWnd::FailiFilter,
+             QStringLiteral("ZIP files (*.zip);;Comma-separated values (*.csv);;Text files (*.txt);;All files (*)")},
+            {QStringLiteral("Impordi"), QStringLiteral("Import")},
+            {QStringLiteral("Tühista"), QStringLiteral("Cancel")},
+            {QStringLiteral("Katkesta"), QStringLiteral("Cancel")},
+            {QStringLiteral("Sulge"), QStringLiteral("Close")},
+            {QStringLiteral("ZIP faili lugemine"), QStringLiteral("Reading the ZIP file")},
+            {QStringLiteral("Palun sisesta parool"), QStringLiteral("Please enter the password")},
+            {QStringLiteral("Kontrollin andmefaili..."), QStringLiteral("Checking the data file...")},
+            {QStringLiteral("Impordin ametid..."), QStringLiteral("Importing positions...")},
+            {QStringLiteral("Impordin osakonnad..."), QStringLiteral("Importing sections...")},
+            {QStringLiteral("Impordin allüksused..."), QStringLiteral("Importing departments...")},
+            {QStringLiteral("Impordin töötajaid..."), QStringLiteral("Importing employees...")},
+            {QStringLiteral("Impordin töölepingud..."), QStringLiteral("Importing contracts...")},
+            {QStringLiteral("Impordin puudumisi..."), QStringLiteral("Importing absences...")},
+            {QStringLiteral("Salvestan..."), QStringLiteral("Saving...")},
+            {QStringLiteral("Andmete värskendamine..."), QStringLiteral("Refreshing the data...")},
+            {QStringLiteral("Uusi ametinimetusi: %1"), QStringLiteral("New positions: %1")},
+            {QStringLiteral("Uusi osakondi: %1"), QStringLiteral("New sections: %1")},
+            {QStringLiteral("Uusi allüksuseid: %1"), QStringLiteral("New departments: %1")},
+            {QStringLiteral("Uusi töötajad: %1"), QStringLiteral("New employees: %1")},
+            {QStringLiteral("Uusi töölepinguid: %1"), QStringLiteral("New contracts: %1")},
+            {QStringLiteral("Imporditi puudumisi: %1"), QStringLiteral("Absences imported: %1")},
+            {QStringLiteral("Valmis!"), QStringLiteral("Done!")},
+            {QStringLiteral("Andmed on imporditud!"), QStringLiteral("The data has been imported!")},
+            {QStringLiteral("amet"), QStringLiteral("position")},
+            {QStringLiteral("osakond"), QStringLiteral("section")},
+            {QStringLiteral("allüksus"), QStringLiteral("department")},
+            {QStringLiteral("töötaja"), QStringLiteral("employee")},
+            {QStringLiteral("tööleping"), QStringLiteral("contract")},
+            {QStringLiteral("Failist \"%1\" ei leitud andmeid mida importida!"),
+             QStringLiteral("No data to import was found in the file \"%1\"!")},
+            {QStringLiteral("Failis \"%1\" puuduvad andmed mida importida!"),
+             QStringLiteral("The file \"%1\" holds no data to import!")},
+            {QStringLiteral("Puudub veerg \"%1\"."), QStringLiteral("The column \"%1\" is missing.")},
+            {QStringLiteral("Kui fail, mida püüate importida, on tehtud KELMO Personaliga, siis tõenäoliselt on vaja "
+                            "personaliprogrammist uut versiooni."),
+             QStringLiteral("If the file you are importing was made with KELMO Personal, the personnel program most "
+                            "likely needs a new version.")},
+            {QStringLiteral("Viga ZIP faili lugemisel: %1"), QStringLiteral("Error reading the ZIP file: %1")},
+        });
+        return t;
+    }();
+    return texts;
+}
+
+QString kelmoTekst(const QString& text) { return MessageInUILanguage(KelmoFailEnglishTexts(), text); }
+
+// The importer's steps on the dialog's bar in the user's language.
+class TKelmoProgressor : public TProgressorJvXPPrgBar {
+public:
+    using TProgressorJvXPPrgBar::TProgressorJvXPPrgBar;
+    void SetInfoMsg(const QString& text) override { TProgressorJvXPPrgBar::SetInfoMsg(kelmoTekst(text)); }
+};
+
+}  // namespace
 
 TFImpKelmoFailDlgWnd::TFImpKelmoFailDlgWnd(TReziim reziim, QWidget* parent) : TFBaseDlgWnd(parent), m_reziim(reziim)
 {
@@ -82,7 +155,7 @@ TFImpKelmoFailDlgWnd::TFImpKelmoFailDlgWnd(TReziim reziim, QWidget* parent) : TF
     m_btnOK->setEnabled(false);
     m_btnOK->setDefault(true);
     m_progressBar->setValue(0);
-    m_progressor = std::make_unique<TProgressorJvXPPrgBar>(m_progressBar, m_labInfo);
+    m_progressor = std::make_unique<TKelmoProgressor>(m_progressBar, m_labInfo);
 
     connect(m_eAndmefail, &QLineEdit::textChanged, this, [this] { EAndmefailChange(); });
     connect(m_btnAndmefail, &QToolButton::clicked, this, [this] { BtnAndmefailClick(); });
@@ -92,6 +165,13 @@ TFImpKelmoFailDlgWnd::TFImpKelmoFailDlgWnd(TReziim reziim, QWidget* parent) : TF
 }
 
 TFImpKelmoFailDlgWnd::~TFImpKelmoFailDlgWnd() = default;
+
+void TFImpKelmoFailDlgWnd::DoSetFormLanguage(TUILanguage language)
+{
+    TFBaseDlgWnd::DoSetFormLanguage(language);
+    if (language == uilEnglish)
+        PutEnglishTexts(this, KelmoFailEnglishTexts());
+}
 
 int TFImpKelmoFailDlgWnd::ImpordiIsikud(QWidget* parent)
 {
@@ -113,9 +193,10 @@ void TFImpKelmoFailDlgWnd::EAndmefailChange()
 
 void TFImpKelmoFailDlgWnd::BtnAndmefailClick()
 {
-    const QString title = QStringLiteral("Andmefail");
-    const QString valitud = m_failiValik ? m_failiValik(title, FailiFilter)
-                                         : AskOpenFileName(this, title, m_eAndmefail->text(), FailiFilter);
+    const QString title = kelmoTekst(QStringLiteral("Andmefail"));
+    const QString filter = kelmoTekst(FailiFilter);
+    const QString valitud = m_failiValik ? m_failiValik(title, filter)
+                                         : AskOpenFileName(this, title, m_eAndmefail->text(), filter);
     if (!valitud.isEmpty())
         m_eAndmefail->setText(valitud);
 }
@@ -125,7 +206,8 @@ std::optional<QString> TFImpKelmoFailDlgWnd::kysiParooli()
     if (m_parooliKysija)
         return m_parooliKysija();
     bool ok = false;
-    const QString parool = QInputDialog::getText(this, QStringLiteral("ZIP faili lugemine"), QStringLiteral("Palun sisesta parool"),
+    const QString parool = QInputDialog::getText(this, kelmoTekst(QStringLiteral("ZIP faili lugemine")),
+                                                 kelmoTekst(QStringLiteral("Palun sisesta parool")),
                                                  QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
@@ -134,18 +216,18 @@ std::optional<QString> TFImpKelmoFailDlgWnd::kysiParooli()
 
 QStringList TFImpKelmoFailDlgWnd::InitImpDlg()
 {
-    m_btnCancel->setText(QStringLiteral("Katkesta"));
+    m_btnCancel->setText(kelmoTekst(QStringLiteral("Katkesta")));
     m_btnOK->setEnabled(false);
     m_eAndmefail->setEnabled(false);
     m_labAndmefail->setEnabled(false);
     m_btnAndmefail->setEnabled(false);
-    m_labInfo->setText(QStringLiteral("Kontrollin andmefaili..."));
+    m_labInfo->setText(kelmoTekst(QStringLiteral("Kontrollin andmefaili...")));
     repaint();
     QThread::msleep(100);
     const QStringList read = kelmofail::LoeAndmefail(
         m_eAndmefail->text(),
         m_reziim == TReziim::Isikud ? kelmofail::IsikuteVeerud() : kelmofail::PuudumisteVeerud(),
-        [this] { return kysiParooli(); }, [this](const QString& tekst) { ShowErrorMsg(tekst, this); });
+        [this] { return kysiParooli(); }, [this](const QString& tekst) { ShowErrorMsg(kelmoTekst(tekst), this); });
     m_progressBar->setRange(0, int(read.size()) + 3);
     return read;
 }
@@ -156,7 +238,7 @@ void TFImpKelmoFailDlgWnd::impordi()
     const QStringList read = InitImpDlg();
     kelmofail::TVahelejaetud vahelejaetud;
     const auto naitaVahelejaetud = [&] {
-        m_mVahelejaetud->setPlainText(vahelejaetud.Tekst());
+        m_mVahelejaetud->setPlainText(vahelejaetud.Tekst(kelmoTekst));
         m_mVahelejaetud->setVisible(vahelejaetud.Arv() > 0 || vahelejaetud.Markusega() > 0);
     };
     try {
@@ -166,12 +248,12 @@ void TFImpKelmoFailDlgWnd::impordi()
             run.progressor = m_progressor.get();
             run.sammAlgab = [this](kelmofail::TIsikuteSamm) { repaint(); };
             run.sammTehtud = [&sildid](kelmofail::TIsikuteSamm samm, int arv) {
-                sildid[samm]->setText(kelmofail::SammuTulemus(samm, arv));
+                sildid[samm]->setText(kelmoTekst(kelmofail::SammuTulemus(samm, arv)));
             };
             kelmofail::ImpordiIsikud(read, run, vahelejaetud);
         } else {
             const int arv = kelmofail::ImpordiPuudumised(read, m_progressor.get(), vahelejaetud);
-            m_labAmetid->setText(QStringLiteral("Imporditi puudumisi: %1").arg(arv));
+            m_labAmetid->setText(kelmoTekst(QStringLiteral("Imporditi puudumisi: %1")).arg(arv));
         }
     } catch (...) {
         naitaVahelejaetud();
@@ -179,11 +261,11 @@ void TFImpKelmoFailDlgWnd::impordi()
     }
     naitaVahelejaetud();
     m_lopetatud = true;
-    m_btnCancel->setText(QStringLiteral("Sulge"));
+    m_btnCancel->setText(kelmoTekst(QStringLiteral("Sulge")));
     // Rows the importers skip take no step: the bar ends full all the same.
     m_progressBar->setValue(m_progressBar->maximum());
     m_progressor->SetInfoMsg(QStringLiteral("Valmis!"));
-    ShowInfoMsg(QStringLiteral("Andmed on imporditud!"), this);
+    ShowInfoMsg(kelmoTekst(QStringLiteral("Andmed on imporditud!")), this);
 }
 
 void TFImpKelmoFailDlgWnd::BtnOKClick()
@@ -198,6 +280,12 @@ void TFImpKelmoFailDlgWnd::BtnOKClick()
             // "Katkesta" while the import ran: nothing of it is stored and the dialog closes.
             if (!m_progressor->GetIsCancelled())
                 throw;
+        } catch (const EAppError& e) {
+            // The reader's and importer's refusals in the user's language.
+            const QString shown = kelmoTekst(e.userText());
+            if (shown == e.userText())
+                throw;
+            throw EAppError(shown);
         }
     });
     m_tootab = false;

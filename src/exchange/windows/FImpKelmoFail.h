@@ -61,6 +61,7 @@ public:
     void BtnAndmefailClick();
 
 protected:
+    void DoSetFormLanguage(TUILanguage language) override;
     bool FormCloseQuery() override;
     // Escape: stops a running import; after the import it closes with OK, as "Sulge" does.
     void reject() override;
