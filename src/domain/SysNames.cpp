@@ -58,6 +58,12 @@ void SetSysNamesLocale_EN()
     current() = english();
 }
 
+const TSysNames& EnglishSysNames()
+{
+    static const TSysNames names = english();
+    return names;
+}
+
 QString MonthNamePartitive(int month)
 {
     static const QStringList names{QStringLiteral("jaanuarit"), QStringLiteral("veebruarit"), QStringLiteral("märtsi"),

@@ -16,6 +16,8 @@ const TSysNames& SysNames();
 
 void SetSysNamesLocale_EE();
 void SetSysNamesLocale_EN();
+// The English tables, whatever the language in force.
+const TSysNames& EnglishSysNames();
 
 // The Estonian name of month 1..12 in the partitive ("märtsi"), whatever the interface language; the empty
 // text outside the range.

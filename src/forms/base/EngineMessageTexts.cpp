@@ -160,11 +160,9 @@ const TEnglishTexts& EngineMessageEnglishTexts()
             {QStringLiteral("Kõik kuud enne %1 %2 on lukustatud ja nende andmeid muuta ei saa."),
              QStringLiteral("All months before %2 %1 are locked and their data cannot be changed.")},
         };
-        // The English table of month names is in force only for an English login; this table is made once.
-        const char* const english[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
-        for (int kuu = 0; kuu < 12; ++kuu)
-            t.insert(MonthNamePartitive(kuu + 1), QString::fromLatin1(english[kuu]));
+        // The month names in force follow the login; this table is made once, so it takes the English ones.
+        for (int kuu = 1; kuu <= 12; ++kuu)
+            t.insert(MonthNamePartitive(kuu), EnglishSysNames().LongMonthNames.value(kuu - 1));
         return t;
     }();
     return texts;
