@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <iterator>
+
 Currency Currency::fromDouble(double v)
 {
     // The largest whole amount whose ten-thousandths still fit a qint64; compared so that NaN fails too.
@@ -22,9 +24,22 @@ void Currency::overflow()
 
 QString Currency::twoDecimalText() const
 {
-    const qint64 abs = raw < 0 ? -raw : raw;
-    const qint64 hundredths = (abs + 50) / 100;
-    const QString sign = raw < 0 && hundredths != 0 ? QStringLiteral("-") : QString();
-    return sign + QString::number(hundredths / 100) + DecimalSeparator()
-           + QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    // Spelt digit by digit: a report writes one for every contract. The magnitude unsigned, so that the
+    // smallest amount has one too.
+    const quint64 abs = raw < 0 ? 0 - static_cast<quint64>(raw) : static_cast<quint64>(raw);
+    quint64 hundredths = (abs + 50) / 100;
+    const bool sign = raw < 0 && hundredths != 0;
+    char16_t text[24];
+    char16_t* at = std::end(text);
+    *--at = char16_t(u'0' + hundredths % 10);
+    *--at = char16_t(u'0' + hundredths / 10 % 10);
+    *--at = DecimalSeparator().unicode();
+    hundredths /= 100;
+    do {
+        *--at = char16_t(u'0' + hundredths % 10);
+        hundredths /= 10;
+    } while (hundredths != 0);
+    if (sign)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), std::end(text) - at);
 }

@@ -2,6 +2,7 @@
 
 #include "opf/AppError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,6 +91,19 @@ void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec)
     minute = static_cast<int>(ms / 60000 % 60);
     second = static_cast<int>(ms / 1000 % 60);
     msec = static_cast<int>(ms % 1000);
+}
+
+int clockMinute(TDateTime d)
+{
+    const TDateTime t = timeOf(d);
+    if (!std::isfinite(t))
+        return 0;
+    // Rounded half up as llround does a non-negative value; the fraction over the truncation is exact.
+    const double x = t * MsecPerDay;
+    auto ms = static_cast<qint64>(x);
+    if (x - static_cast<double>(ms) >= 0.5)
+        ++ms;
+    return static_cast<int>(std::min<qint64>(ms, 86399999) / 60000);
 }
 
 QDate toQDate(TDateTime d)

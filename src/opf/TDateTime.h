@@ -34,6 +34,8 @@ TDateTime encodeDate(int year, int month, int day);
 void decodeDate(TDateTime d, int& year, int& month, int& day);
 TDateTime encodeTime(int hour, int minute, int second = 0, int msec = 0);
 void decodeTime(TDateTime d, int& hour, int& minute, int& second, int& msec);
+// hour * 60 + minute of decodeTime, without the rest of it: a timesheet asks it of every clock time it writes.
+int clockMinute(TDateTime d);
 
 // Whether year, month and day form a date the program can hold (years 1 to 9999).
 bool isValidDate(int year, int month, int day);

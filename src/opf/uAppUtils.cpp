@@ -324,9 +324,7 @@ QString FormatTimeMin(TDateTime dateTime)
                 t.push_back(m == 0 ? QString::number(h) : QString::number(h) + u':' + twoDigits(m));
         return t;
     }();
-    int h, m, s, ms;
-    decodeTime(dateTime, h, m, s, ms);
-    return texts[size_t(h * 60 + m)];
+    return texts[size_t(clockMinute(dateTime))];
 }
 
 TDateTime HoursToTTime(int hours, int minutes)

@@ -131,18 +131,32 @@ void OrderItemRow(TTLDColumnsArray& line, int last)
     joinPair(line, last, ctkAlates, ctkKuni);
 }
 
-qint32 TLDColumnWidth(TBasePDFReport& report, IBOList* lepingud, TColumnTootajaKind kind, TPDFFontFamily family,
-                      qint32 size)
+std::vector<QString> TLDColumnTexts(IBOList* lepingud, TColumnTootajaKind kind, TTimeStrKind timeFormat)
+{
+    std::vector<QString> texts(size_t(lepingud ? lepingud->GetCount() : 0));
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(int(i)))
+            texts[i] = GetTLColValue(leping.get(), kind, timeFormat);
+    return texts;
+}
+
+qint32 TLDColumnWidth(TBasePDFReport& report, const std::vector<QString>& texts, TColumnTootajaKind kind,
+                      TPDFFontFamily family, qint32 size)
 {
     qint32 width = report.GetTextWidth(QStringLiteral("W"), family, false, false, size);
-    for (int i = 0; lepingud && i < lepingud->GetCount(); ++i)
-        if (const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i))
-            width = std::max(width, report.GetTextWidth(GetTLColValue(leping.get(), kind, report.TimeFormat)));
+    for (const QString& text : texts)
+        width = std::max(width, report.GetTextWidth(text));
     static constexpr TColumnTootajaKind numbers[] = {ctkIsikukood, ctkKoormus,      ctkAlates,   ctkKuni,   ctkNormPH,
                                                      ctkTariif,    ctkYleHPeriood, ctkYleHPerAlgKuu, ctkTLAlates,
                                                      ctkTLKuni};
     // The text starts a point in; two more keep its end off the next column's line.
     return width + 3 + (std::find(std::begin(numbers), std::end(numbers), kind) != std::end(numbers) ? 1 : 0);
+}
+
+qint32 TLDColumnWidth(TBasePDFReport& report, IBOList* lepingud, TColumnTootajaKind kind, TPDFFontFamily family,
+                      qint32 size)
+{
+    return TLDColumnWidth(report, TLDColumnTexts(lepingud, kind, report.TimeFormat), kind, family, size);
 }
 
 // ---- the schedule report base ----
@@ -226,22 +240,30 @@ TCellContent TPDFBaseGraafikReport::CreateTLGrDayContent(IBOTooleping* leping, i
 {
     const int paevi = GetDays();
     const TDateTime kuuAlgus = encodeDate(Aasta, Kuu, 1);
-    if (paev < 1 || paev > paevi || !leping->LepingKehtib(kuuAlgus + paev - 1))
-        return paevaRakk(leping, paev, paevi, kuuAlgus, nullptr);
+    TCellContent cell;
+    if (paev < 1 || paev > paevi || !leping->LepingKehtib(kuuAlgus + paev - 1)) {
+        paevaRakk(leping, paev, paevi, kuuAlgus, nullptr, cell);
+        return cell;
+    }
     KuuPaevad paevad(leping->GetGraafik(Aasta, Kuu), paevi, false);
-    return paevaRakk(leping, paev, paevi, kuuAlgus, &paevad);
+    paevaRakk(leping, paev, paevi, kuuAlgus, &paevad, cell);
+    return cell;
 }
 
-std::vector<TCellContent> TPDFBaseGraafikReport::CreateTLGrMonthContent(IBOTooleping* leping)
+TMonthCells TPDFBaseGraafikReport::CreateTLGrMonthContent(IBOTooleping* leping)
 {
     const int paevi = GetDays();
     const TDateTime kuuAlgus = encodeDate(Aasta, Kuu, 1);
-    std::vector<TCellContent> kuu(static_cast<size_t>(paevi));
+    TMonthCells kuu;
+    // Mostly a text or two a day: the list grows once or not at all.
+    kuu.items.reserve(size_t(2 * paevi));
+    kuu.ends.reserve(size_t(paevi));
     std::optional<KuuPaevad> paevad;
     for (int paev = 1; paev <= paevi; ++paev) {
         if (!paevad && CellContent != cckLisatasu && leping->LepingKehtib(kuuAlgus + paev - 1))
             paevad.emplace(leping->GetGraafik(Aasta, Kuu), paevi, true);
-        kuu[size_t(paev - 1)] = paevaRakk(leping, paev, paevi, kuuAlgus, paevad ? &*paevad : nullptr);
+        paevaRakk(leping, paev, paevi, kuuAlgus, paevad ? &*paevad : nullptr, kuu.items);
+        kuu.ends.push_back(quint32(kuu.items.size()));
     }
     return kuu;
 }
@@ -283,14 +305,6 @@ private:
     std::span<const Ref<IBOBase>> m_items;
 };
 
-// The minute of the day whose clock time FormatTimeMin spells.
-int paevaMinut(TDateTime kell)
-{
-    int h, m, s, ms;
-    decodeTime(kell, h, m, s, ms);
-    return h * 60 + m;
-}
-
 // The texts joined into one string made once: a cell's clock times.
 QString liidetud(const QString& a, const QString& b, const QString& c = QString())
 {
@@ -303,18 +317,17 @@ QString liidetud(const QString& a, const QString& b, const QString& c = QString(
 
 }  // namespace
 
-TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, int paevi, TDateTime kuuAlgus,
-                                              KuuPaevad* paevad)
+void TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, int paevi, TDateTime kuuAlgus,
+                                      KuuPaevad* paevad, TCellContent& cell)
 {
-    TCellContent cell;
     const TDateTime algus = kuuAlgus + paev - 1;
     const TDateTime lopp = algus + 1;
     if (!leping->LepingKehtib(algus)) {
         cell.push_back({QString(), 0, TCellContentItem::EiKehti});
-        return cell;
+        return;
     }
     if (paev < 1 || paev > paevi || CellContent == cckLisatasu || !paevad)
-        return cell;
+        return;
     IKuuGraafikTooleping* s = paevad->kuu();
     const GrItemid paeva((*paevad)[paev]);
     const auto lisa = [&](const QString& text, quint16 flags = 0) { cell.push_back({text, 0, flags}); };
@@ -362,17 +375,15 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
     case cckLisatasu: break;
     case cckKellad: {
         const GrItemid eile((*paevad)[paev - 1]);
-        // The day's items and the tails of yesterday's and tomorrow's, without growing the cell on the way.
-        cell.reserve(paeva.size() + 2);
         // A clock time from yesterday (the prefix before it), one running into tomorrow (the suffix after it), or
         // a start and an end with the separator between them.
         enum Vorm { Eilne = 1, Homsesse, Vahemik };
         const auto kellast = [&](TDateTime kell) {
-            const int minut = paevaMinut(kell);
+            const int minut = clockMinute(kell);
             return paevad->tekst(Eilne * 1440 * 1440 + minut, [&] { return liidetud(VKPrefix, FormatTimeMin(kell)); });
         };
         const auto kellani = [&](TDateTime kell) {
-            const int minut = paevaMinut(kell);
+            const int minut = clockMinute(kell);
             return paevad->tekst(Homsesse * 1440 * 1440 + minut, [&] { return liidetud(FormatTimeMin(kell), VKSufix); });
         };
         for (size_t i = eile.size(); i-- > 0;)
@@ -391,7 +402,7 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
             } else {
                 const TDateTime alates = item->TooAlgus(nullptr);
                 const TDateTime kuni = item->TooLopp(nullptr);
-                lisa(paevad->tekst(Vahemik * 1440 * 1440 + paevaMinut(alates) * 1440 + paevaMinut(kuni), [&] {
+                lisa(paevad->tekst(Vahemik * 1440 * 1440 + clockMinute(alates) * 1440 + clockMinute(kuni), [&] {
                     return liidetud(FormatTimeMin(alates), VKEraldaja, FormatTimeMin(kuni));
                 }));
             }
@@ -405,7 +416,6 @@ TCellContent TPDFBaseGraafikReport::paevaRakk(IBOTooleping* leping, int paev, in
         break;
     }
     }
-    return cell;
 }
 
 qint32 TPDFBaseGraafikReport::InitSumColContent(std::vector<QString>& texts, TLepinguSummaItem sum)

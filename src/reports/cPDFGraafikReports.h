@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class IBOVahetus;
@@ -31,6 +32,20 @@ struct TCellContentItem {
     quint16 Flags = 0;
 };
 using TCellContent = std::vector<TCellContentItem>;
+
+// Every day cell of one contract's month in one list, day 1 first: a cell's texts are a run of it, not a list
+// of their own.
+struct TMonthCells {
+    std::vector<TCellContentItem> items;
+    // One past the last text of each day, day 1 first.
+    std::vector<quint32> ends;
+
+    int days() const { return int(ends.size()); }
+    std::span<TCellContentItem> day(int paev)
+    {
+        return {items.data() + (paev > 1 ? ends[size_t(paev - 2)] : 0), items.data() + ends[size_t(paev - 1)]};
+    }
+};
 
 // One contract data column of a line.
 struct TTLDColumn {
@@ -88,7 +103,7 @@ public:
     TCellContent CreateTLGrDayContent(IBOTooleping* leping, int paev);
     // The same texts of every day of the month (day 1 first), in one pass over the contract's items: each
     // day's items are read and each item's moments worked out once, not for every cell that reads them.
-    std::vector<TCellContent> CreateTLGrMonthContent(IBOTooleping* leping);
+    TMonthCells CreateTLGrMonthContent(IBOTooleping* leping);
     int GetSumColCount() const { return static_cast<int>(SumColumns.size()); }
     // One text per entry of Toolepingud (empty for an entry that is not a contract); returns the column's
     // width: the widest text, at least "00", in the sum font, plus 2, and at least the turned captions' pitch.
@@ -121,9 +136,9 @@ private:
     };
     std::vector<TTitleLine> titleLines(qint32 width) const;
     class KuuPaevad;
-    // The cell of a day from the month's days (none for a day the contract is not valid on).
-    // The cell of a day of the month of paevi days that starts at kuuAlgus.
-    TCellContent paevaRakk(IBOTooleping* leping, int paev, int paevi, TDateTime kuuAlgus, KuuPaevad* paevad);
+    // Appends to cell the texts of a day of the month of paevi days that starts at kuuAlgus, from the month's
+    // days (none for a day the contract is not valid on).
+    void paevaRakk(IBOTooleping* leping, int paev, int paevi, TDateTime kuuAlgus, KuuPaevad* paevad, TCellContent& cell);
 };
 
 class TPDFBaseMultyRowGraafikReport : public TPDFBaseGraafikReport {
@@ -162,3 +177,8 @@ void OrderItemRow(TTLDColumnsArray& line, int last);
 // plus 1 more for the number and date kinds.
 qint32 TLDColumnWidth(TBasePDFReport& report, IBOList* lepingud, TColumnTootajaKind kind, TPDFFontFamily family,
                       qint32 size);
+// The same width of a column's texts made already (TLDColumnTexts), for a report that writes them too.
+qint32 TLDColumnWidth(TBasePDFReport& report, const std::vector<QString>& texts, TColumnTootajaKind kind,
+                      TPDFFontFamily family, qint32 size);
+// A contract column's text of each entry of lepingud (empty for an entry that is not a contract).
+std::vector<QString> TLDColumnTexts(IBOList* lepingud, TColumnTootajaKind kind, TTimeStrKind timeFormat);

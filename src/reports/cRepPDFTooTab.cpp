@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -51,7 +52,7 @@ void prepend(QString& text, qint32& width, const TCellContentItem& item, const Q
     width += item.Width;
 }
 
-TCellLines splitCell(const TCellContent& cell, bool twoLines, const QString& sep, qint32 sepWidth)
+TCellLines splitCell(std::span<const TCellContentItem> cell, bool twoLines, const QString& sep, qint32 sepWidth)
 {
     TCellLines lines;
     for (const TCellContentItem& item : cell) {
@@ -138,8 +139,11 @@ void TPDFReportTooajatabel::InitTLDataColumns()
     if (chosen.size() < 2)
         TLAndmedKahelReal = false;
     TTLDColumnsArray columns;
-    for (const TColumnTootajaKind kind : chosen)
-        columns.push_back({TLDColumnWidth(*this, Toolepingud.get(), kind, MainFontFamily, MainFontSize), kind});
+    m_tldTexts.clear();
+    for (const TColumnTootajaKind kind : chosen) {
+        m_tldTexts.emplace_back(kind, TLDColumnTexts(Toolepingud.get(), kind, TimeFormat));
+        columns.push_back({TLDColumnWidth(*this, m_tldTexts.back().second, kind, MainFontFamily, MainFontSize), kind});
+    }
     HeaderHeight = 10;
     TLDCols2.clear();
     if (!TLAndmedKahelReal) {
@@ -187,11 +191,10 @@ void TPDFReportTooajatabel::initColumnContent(TColumnContent& content, int colum
                 m_kuu[size_t(i)] = CreateTLGrMonthContent(leping.get());
     }
     for (int i = 0; i < count; ++i) {
-        std::vector<TCellContent>& kuu = m_kuu[size_t(i)];
-        if (size_t(column) > kuu.size())
+        TMonthCells& kuu = m_kuu[size_t(i)];
+        if (column > kuu.days())
             continue;
-        // Each day column is prepared once: its cells leave the month.
-        TCellContent cell = std::move(kuu[size_t(column - 1)]);
+        const std::span<TCellContentItem> cell = kuu.day(column);
         for (TCellContentItem& item : cell)
             item.Width = GetTextWidth(item.Text);
         const TCellLines& lines = content[size_t(i)] = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
@@ -506,10 +509,15 @@ void TPDFReportTooajatabel::drawTLepDataCol(TPDFPageObject& page, qint32 x, int 
         for (const TTLDColumn& column : line) {
             page.AddToContent("1 0 0 1 " + n(cx) + ' ' + n(firstBaseline + RowHeight) + " Tm\r\n" + n(RowHeight) +
                               " TL\r\n");
-            for (int r = firstRow; r < firstRow + rows; ++r) {
-                const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(r);
-                page.ShowTextOnNextLine(leping ? GetTLColValue(leping.get(), column.Kind, TimeFormat) : QString());
-            }
+            // The texts the column was measured by.
+            const auto made = std::find_if(m_tldTexts.begin(), m_tldTexts.end(),
+                                           [&](const auto& texts) { return texts.first == column.Kind; });
+            std::vector<QString> own;
+            if (made == m_tldTexts.end())
+                own = TLDColumnTexts(Toolepingud.get(), column.Kind, TimeFormat);
+            const std::vector<QString>& texts = made != m_tldTexts.end() ? made->second : own;
+            for (int r = firstRow; r < firstRow + rows; ++r)
+                page.ShowTextOnNextLine(size_t(r) < texts.size() ? texts[size_t(r)] : QString());
             cx += column.Width;
         }
     };

@@ -85,8 +85,10 @@ private:
     QString columnName(int column) const;
 
     TRBPage m_grid;
-    // Each contract's day cells of the month, [row][day - 1], worked out at the first day column.
-    std::vector<std::vector<TCellContent>> m_kuu;
+    // Each contract's day cells of the month, by row, worked out at the first day column.
+    std::vector<TMonthCells> m_kuu;
+    // Each contract column's texts by row, made once for measuring and writing.
+    std::vector<std::pair<TColumnTootajaKind, std::vector<QString>>> m_tldTexts;
     int m_days = 0;
     int m_colCount = 0;
     qint32 m_pw = 0;

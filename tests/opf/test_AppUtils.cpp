@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CurrencyTextTest,
                                            CurrencyCase{10049, "1,00"}, CurrencyCase{-10050, "-1,01"},
                                            CurrencyCase{-49, "0,00"},  // no sign on a zero
                                            CurrencyCase{0, "0,00"}, CurrencyCase{1234567, "123,46"},
-                                           CurrencyCase{-1000000, "-100,00"}));
+                                           CurrencyCase{-1000000, "-100,00"}, CurrencyCase{99949, "9,99"},
+                                           CurrencyCase{99950, "10,00"}, CurrencyCase{-99950, "-10,00"},
+                                           CurrencyCase{1200000000, "120000,00"}, CurrencyCase{-50, "-0,01"},
+                                           // the extremes a sum can hold
+                                           CurrencyCase{std::numeric_limits<qint64>::max(), "922337203685477,58"},
+                                           CurrencyCase{std::numeric_limits<qint64>::min(), "-922337203685477,58"}));
 
 TEST(CurrencyText, UsesTheProgramsSeparator)
 {
@@ -298,6 +303,48 @@ TEST(FormatTimeMin, HoursWithoutZeroMinutesOnlyWhenSet)
     EXPECT_EQ(FormatTimeMin(encodeTime(13, 30)), QStringLiteral("13:30"));
     EXPECT_EQ(FormatTimeMin(encodeTime(0, 0)), QStringLiteral("0"));
     EXPECT_EQ(FormatTimeMin(encodeDate(2024, 3, 1) + encodeTime(22, 45, 59)), QStringLiteral("22:45"));
+}
+
+// The minute a clock time is spelt at: as decodeTime's hour and minute, rounded to the millisecond first.
+struct MinuteCase {
+    double value;
+    int minute;
+};
+
+class ClockMinuteTest : public ::testing::TestWithParam<MinuteCase> {};
+
+TEST_P(ClockMinuteTest, AsDecodeTimeReadsIt)
+{
+    const MinuteCase c = GetParam();
+    EXPECT_EQ(clockMinute(c.value), c.minute) << c.value;
+    int h = 0, m = 0, s = 0, ms = 0;
+    decodeTime(c.value, h, m, s, ms);
+    EXPECT_EQ(h * 60 + m, c.minute) << c.value;
+}
+
+constexpr double MsDay = 86400000.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockMinuteTest,
+    ::testing::Values(MinuteCase{0.0, 0}, MinuteCase{8.0 / 24, 480}, MinuteCase{40000 + 22.75 / 24, 1365},
+                      // half a millisecond under a minute rounds up to it, a hair less does not
+                      MinuteCase{59999.5 / MsDay, 1}, MinuteCase{std::nextafter(59999.5 / MsDay, 0.0), 0},
+                      MinuteCase{40000 + 90000.0 / MsDay, 1},
+                      // the last millisecond of the day stays in it
+                      MinuteCase{std::nextafter(1.0, 0.0), 1439}, MinuteCase{40000 + (MsDay - 0.2) / MsDay, 1439},
+                      // before 1899 the fraction counts from the day's start all the same
+                      MinuteCase{-1.25, 360}, MinuteCase{-700000 - 0.5, 720},
+                      MinuteCase{std::nan(""), 0}, MinuteCase{INFINITY, 0}));
+
+TEST(ClockMinute, EveryMillisecondHalfOfADayAsDecodeTime)
+{
+    for (const double day : {0.0, 45000.0, -3000.0})
+        for (int half = 0; half < 2 * 86400000; half += 997) {
+            const double value = day + (half / 2.0) / MsDay;
+            int h = 0, m = 0, s = 0, ms = 0;
+            decodeTime(value, h, m, s, ms);
+            ASSERT_EQ(clockMinute(value), h * 60 + m) << day << " " << half;
+        }
 }
 
 TEST(TimeFractions, MinutesOverADay)

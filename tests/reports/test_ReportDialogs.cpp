@@ -1675,7 +1675,7 @@ TEST_F(SumDialogs, TheMonthInOnePassGivesTheCellsOfTheDayByDayReading)
     lepingud->Load(QStringLiteral("Alates <= DATEADD(-1 DAY TO DATEADD(1 MONTH TO DATE '%1')) AND "
                                   "(Kuni IS NULL OR Kuni >= DATE '%1')").arg(first), QString());
     ASSERT_GT(lepingud->GetCount(), 20);
-    const auto texts = [](const TCellContent& cell) {
+    const auto texts = [](std::span<const TCellContentItem> cell) {
         QStringList t;
         for (const TCellContentItem& item : cell)
             t << item.Text + u'/' + QString::number(item.Flags);
@@ -1692,11 +1692,11 @@ TEST_F(SumDialogs, TheMonthInOnePassGivesTheCellsOfTheDayByDayReading)
         r.LaeKuuAndmed();
         for (int i = 0; i < lepingud->GetCount(); ++i) {
             const Ref<IBOTooleping> leping = lepingud->itemAs<IBOTooleping>(i);
-            const std::vector<TCellContent> kuu = r.CreateTLGrMonthContent(leping.get());
-            ASSERT_EQ(int(kuu.size()), r.GetDays());
+            TMonthCells kuu = r.CreateTLGrMonthContent(leping.get());
+            ASSERT_EQ(kuu.days(), r.GetDays());
             for (int paev = 1; paev <= r.GetDays(); ++paev) {
                 const TCellContent cell = r.CreateTLGrDayContent(leping.get(), paev);
-                EXPECT_EQ(texts(kuu[size_t(paev - 1)]), texts(cell))
+                EXPECT_EQ(texts(kuu.day(paev)), texts(cell))
                     << "cell kind " << int(kind) << ", " << leping->Description().toStdString() << ", day " << paev;
                 cellsWithText += !cell.empty() && !cell.front().Text.isEmpty();
                 for (const TCellContentItem& item : cell) {
