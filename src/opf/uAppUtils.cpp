@@ -178,18 +178,32 @@ QString MinsToTimeStr(int minutes, TTimeStrKind kind, bool blankIfZero)
         return QString::number(minutes);
     // Sign in front of the whole text: -90 is "-1,50", not "-1,-50".
     const qint64 m = minutes < 0 ? -static_cast<qint64>(minutes) : minutes;
-    const QString sign = minutes < 0 ? QStringLiteral("-") : QString();
+    // Written backwards into one buffer: a report spells a sum for every contract.
+    char16_t text[32];
+    char16_t* at = std::end(text);
+    const auto digits = [&at](qint64 v, int least) {
+        do {
+            *--at = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (--least > 0 || v != 0);
+    };
     switch (kind) {
-    case tsFloat: {
-        const auto hundredths = static_cast<qint64>(std::nearbyint(static_cast<double>(m % 60) * 100.0 / 60.0));
-        return sign + QString::number(m / 60) + DecimalSeparator() + twoDigits(hundredths);
-    }
-    case tsTime:
-        return sign + twoDigits(m / 60) + u':' + twoDigits(m % 60);
-    case tsMinutes:
+    case tsFloat:
+        digits(static_cast<qint64>(std::nearbyint(static_cast<double>(m % 60) * 100.0 / 60.0)), 2);
+        *--at = DecimalSeparator().unicode();
+        digits(m / 60, 1);
         break;
+    case tsTime:
+        digits(m % 60, 2);
+        *--at = u':';
+        digits(m / 60, 2);
+        break;
+    case tsMinutes:
+        return {};
     }
-    return {};
+    if (minutes < 0)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), std::end(text) - at);
 }
 
 int Str2Minutes(TTimeStrKind kind, const QString& text)

@@ -184,19 +184,41 @@ void TPDFReportTooajatabel::initColumnContent(TColumnContent& content, int colum
     qint32 widest = 0;
     SetMeasuringFont(MainFontFamily, false, false, MainFontSize);
     // The whole month of every contract at the first day column: one pass over each contract's items.
+    // Each text measured with it: a month's texts are mostly a few shared ones (a contract's days repeat their
+    // times), measured once each.
     if (m_kuu.empty()) {
         m_kuu.resize(size_t(count));
+        struct Measured {
+            const QChar* at;
+            qsizetype size;
+            qint32 width;
+        };
+        std::vector<Measured> measured;
         for (int i = 0; i < count; ++i)
-            if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i))
+            if (const Ref<IBOTooleping> leping = Toolepingud->itemAs<IBOTooleping>(i)) {
                 m_kuu[size_t(i)] = CreateTLGrMonthContent(leping.get());
+                measured.clear();
+                for (TCellContentItem& item : m_kuu[size_t(i)].items) {
+                    // The same characters in memory are the same text while the month holds it.
+                    const QChar* at = item.Text.constData();
+                    const qsizetype size = item.Text.size();
+                    const auto same = std::find_if(measured.begin(), measured.end(),
+                                                   [&](const Measured& m) { return m.at == at && m.size == size; });
+                    if (same != measured.end()) {
+                        item.Width = same->width;
+                        continue;
+                    }
+                    item.Width = GetTextWidth(item.Text);
+                    if (measured.size() < 8)
+                        measured.push_back({at, size, item.Width});
+                }
+            }
     }
     for (int i = 0; i < count; ++i) {
         TMonthCells& kuu = m_kuu[size_t(i)];
         if (column > kuu.days())
             continue;
         const std::span<TCellContentItem> cell = kuu.day(column);
-        for (TCellContentItem& item : cell)
-            item.Width = GetTextWidth(item.Text);
         const TCellLines& lines = content[size_t(i)] = splitCell(cell, TLAndmedKahelReal, GrItmSeparator, SeparatorWidth);
         qint32 width = lines.leftWidth + lines.rightWidth;
         if (!lines.left.isEmpty() && !lines.right.isEmpty())
