@@ -144,6 +144,47 @@ TEST_F(Tooajatabel, ClockTimesShowNightShiftsOnBothDaysAndInvalidDaysAsFlags)
     EXPECT_EQ(texts(r->CreateTLGrDayContent(s_a, 1)), QStringList{});
 }
 
+// Every day column of the laid-out timesheet is as wide as its widest cell, each cell's texts measured alone
+// (with the separators between them), in each kind of cell text and font size: however the layout saves on
+// measuring, a column is never sized by another text's width.
+TEST_F(Tooajatabel, DayColumnsTakeTheWidthOfTheirWidestCellMeasuredAlone)
+{
+    struct Case {
+        TCellTextKind kind;
+        TTimeStrKind format;
+        qint32 fontSize;
+    };
+    for (const Case c : {Case{cckKellad, tsTime, 8}, Case{cckKellad, tsTime, 17}, Case{cckVahH, tsTime, 13},
+                         Case{cckVahH, tsFloat, 9}, Case{cckCount, tsTime, 15}, Case{cckTahis, tsTime, 11}}) {
+        auto r = report({s_a.get(), s_b.get()});
+        r->CellContent = c.kind;
+        r->TimeFormat = c.format;
+        r->MainFontSize = c.fontSize;
+        r->PaperSize = psA3;
+        r->Orientation = poLandscape;
+        r->FitPageSize = true;
+        // Narrow defaults: the texts alone set the widths.
+        r->DefFlexColWidth = 1;
+        ASSERT_TRUE(r->LayOut());
+        const qint32 sep = r->GetTextWidth(r->GrItmSeparator, r->MainFontFamily, false, false, r->MainFontSize);
+        int textColumns = 0;
+        for (int day = 1; day <= 31; ++day) {
+            qint32 widest = 0;
+            for (IBOTooleping* leping : {s_a.get(), s_b.get()}) {
+                const TCellContent cell = r->CreateTLGrDayContent(leping, day);
+                qint32 width = 0;
+                for (size_t i = 0; i < cell.size(); ++i)
+                    width += r->GetTextWidth(cell[i].Text, r->MainFontFamily, false, false, r->MainFontSize) + (i > 0 ? sep : 0);
+                widest = std::max(widest, width);
+            }
+            textColumns += widest > 0;
+            EXPECT_EQ(r->FlexColWidths.at(size_t(day)), std::max(widest, qint32(1)) + 2)
+                << "cell kind " << int(c.kind) << ", size " << c.fontSize << ", day " << day;
+        }
+        EXPECT_GT(textColumns, 2) << "cell kind " << int(c.kind);
+    }
+}
+
 TEST_F(Tooajatabel, MonthSumsAndTotalsByHand)
 {
     // The person is not a contract: the list's entry adds nothing.
