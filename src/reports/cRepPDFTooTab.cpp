@@ -589,18 +589,12 @@ void TPDFReportTooajatabel::drawColumnData(TPCI& page, qint32 x, const TColumnCo
     const qint32 w = FlexColWidths[size_t(column)];
     TPDFPageObject& p = *page.Page;
     const qint32 lift = BaselineLift(MainFontFamily, false, MainFontSize);
-    bool open = false;
-    qint32 curX = 0;
-    qint32 curY = 0;
+    // The page's texts of the column, written in one go.
+    std::vector<TPDFPageObject::TPlacedText>& texts = m_placed;
+    texts.clear();
     const auto show = [&](qint32 tx, qint32 ty, const QString& text) {
-        if (text.isEmpty())
-            return;
-        if (!open) {
-            p.BeginTextObject();
-            p.UseFont(MainFontFamily, false, false, MainFontSize);
-            open = true;
-        }
-        p.ShowTextLeftAligned(curX, curY, tx, ty, text);
+        if (!text.isEmpty())
+            texts.push_back({tx, ty, &text});
     };
     for (int r = 0; r < page.RowCount; ++r) {
         const size_t row = size_t(firstRow + r);
@@ -620,8 +614,14 @@ void TPDFReportTooajatabel::drawColumnData(TPCI& page, qint32 x, const TColumnCo
         if (TLAndmedKahelReal)
             show(x + 1, rowBottom + lift, lines.second);
     }
-    if (open)
-        p.EndTextObject();
+    if (texts.empty())
+        return;
+    p.BeginTextObject();
+    p.UseFont(MainFontFamily, false, false, MainFontSize);
+    qint32 curX = 0;
+    qint32 curY = 0;
+    p.ShowTextsLeftAligned(curX, curY, texts);
+    p.EndTextObject();
 }
 
 void TPDFReportTooajatabel::drawSumHeader(TPDFPageObject& page, qint32 x, int lastCol, int firstCol, qint32 top)

@@ -5,6 +5,7 @@
 // "<row page>:<paper column>" so that the sheets glue into one table, overlapping by the join margin.
 
 #include "reports/cPDFGraafikReports.h"
+#include "reports/pdf/cPDFReportObjects.h"
 
 #include <optional>
 
@@ -89,6 +90,8 @@ private:
     std::vector<TMonthCells> m_kuu;
     // Each contract column's texts by row, made once for measuring and writing.
     std::vector<std::pair<TColumnTootajaKind, std::vector<QString>>> m_tldTexts;
+    // A column's texts on one page, kept for the next column.
+    std::vector<TPDFPageObject::TPlacedText> m_placed;
     int m_days = 0;
     int m_colCount = 0;
     qint32 m_pw = 0;

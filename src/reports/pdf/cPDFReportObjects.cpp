@@ -319,6 +319,19 @@ void TPDFPageObject::ShowTextLeftAligned(qint32& curX, qint32& curY, qint32 x, q
     ShowTextMoved(curX, curY, x - curX, y - curY, text);
 }
 
+void TPDFPageObject::ShowTextsLeftAligned(qint32& curX, qint32& curY, std::span<const TPlacedText> texts)
+{
+    qsizetype room = 0;
+    for (const TPlacedText& t : texts)
+        room += 2 * PDFIntRoom + PDFTextRoom(*t.text) + 16;
+    ContentWriter out(m_content->Data, room);
+    for (const TPlacedText& t : texts) {
+        out << t.x - curX << ' ' << t.y - curY << " Td (" << *t.text << ") Tj\r\n";
+        curX = t.x;
+        curY = t.y;
+    }
+}
+
 void TPDFPageObject::ShowTextCenterAligned(qint32& curX, qint32& curY, qint32 x, qint32 y, qint32 width,
                                            const QString& text)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class QIODevice;
@@ -155,6 +156,14 @@ public:
     void ShowTextLeftAligned(qint32& curX, qint32& curY, qint32 x, qint32 y, const QString& text);
     void ShowTextCenterAligned(qint32& curX, qint32& curY, qint32 x, qint32 y, qint32 width, const QString& text);
     void ShowTextRightAligned(qint32& curX, qint32& curY, qint32 x, qint32 y, qint32 width, const QString& text);
+    // A text at a place, for several shown at once.
+    struct TPlacedText {
+        qint32 x = 0;
+        qint32 y = 0;
+        const QString* text = nullptr;
+    };
+    // The texts in turn as ShowTextLeftAligned shows each, the same bytes in one write: a table's column of them.
+    void ShowTextsLeftAligned(qint32& curX, qint32& curY, std::span<const TPlacedText> texts);
 
     // A closed circle path of four Bezier segments from the top, clockwise; the caller paints it.
     void Circle(qint32 x, qint32 y, qint32 radius);
