@@ -63,6 +63,30 @@ TEST_F(PdfPage, RightAndLeftAlignedText)
               QByteArray("130 500 Td (Nimi) Tj\r\n-45 0 Td (Summa) Tj\r\n-45 -20 Td (Vasak) Tj\r\n"));
 }
 
+// Texts shown in one go give the bytes and the line start that showing each in turn gives: moves back and
+// down, escapes, Estonian letters, a long text, from a line start away from the origin.
+TEST_F(PdfPage, TextsShownInOneGoAsEachInTurn)
+{
+    const std::vector<QString> texts{QStringLiteral("8:00..16:30"), QStringLiteral("(öö) \\ vahetus"), QStringLiteral("Šõ"),
+                                     QString(300, u'x'), QStringLiteral("22.")};
+    const std::vector<std::pair<qint32, qint32>> places{{40, 700}, {12, 690}, {12, 690}, {-5, 20}, {300000, -7}};
+    TBasePDFReport other;
+    TPDFPageObject& each = other.Pages().AddPage();
+    qint32 eachX = 7, eachY = 9;
+    std::vector<TPDFPageObject::TPlacedText> placed;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        each.ShowTextLeftAligned(eachX, eachY, places[i].first, places[i].second, texts[i]);
+        placed.push_back({places[i].first, places[i].second, &texts[i]});
+    }
+    curX = 7;
+    curY = 9;
+    page.ShowTextsLeftAligned(curX, curY, placed);
+    EXPECT_EQ(content(), each.Content().Data);
+    EXPECT_TRUE(content().contains("-28 -10 Td (\\(\xf6\xf6\\) \\\\ vahetus) Tj\r\n0 0 Td (\x8a\xf5) Tj\r\n"));
+    EXPECT_EQ(curX, 300000);
+    EXPECT_EQ(curY, -7);
+}
+
 TEST_F(PdfPage, TextOperators)
 {
     page.BeginTextObject();
