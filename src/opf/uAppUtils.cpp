@@ -198,7 +198,7 @@ QString MinsToTimeStr(int minutes, TTimeStrKind kind, bool blankIfZero)
         *--at = u':';
         digits(m / 60, 2);
         break;
-    case tsMinutes:
+    default:
         return {};
     }
     if (minutes < 0)
