@@ -1390,9 +1390,11 @@ protected:
         if (c.sumsScroll) {
             std::unique_ptr<QMenu> menu(w->BandHeaderMenu(int(w->Bands().size()) - 1, nullptr));
             ASSERT_TRUE(menu);
-            for (QAction* a : menu->actions())
-                if (a->text() == QStringLiteral("Veerg on liikumatu") && a->isChecked())
-                    a->trigger();
+            // "Veerg on liikumatu", the menu's last item in either language.
+            QAction* fixed = menu->actions().back();
+            ASSERT_TRUE(fixed->isCheckable());
+            if (fixed->isChecked())
+                fixed->trigger();
         }
         if (c.footer)
             w->SetFooterVisible(true);
