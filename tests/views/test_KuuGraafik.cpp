@@ -1463,6 +1463,22 @@ TEST_P(KuuGraafikKuuVahetus, TheSwitchedWindowShowsWhatAFreshOneShows)
     EXPECT_EQ(w->DataSourceVahetus()->GetRecordCount(), before);
 }
 
+// A grouped window's switch groups the new month's rows once: the grouping survives the rows' reset.
+TEST_F(KuuGraafik, AGroupedSwitchGroupsTheNewRowsOnce)
+{
+    TFKuuGraafikWnd* w = ladu();
+    w->ActGBTAmet->trigger();
+    ASSERT_EQ(w->GroupColumn(), ctkAmet);
+    int resets = 0;
+    QObject::connect(w->GroupModel(), &QAbstractItemModel::modelReset, w, [&resets] { ++resets; });
+    const QDate enne = QDate(aasta, kuu, 1).addMonths(-1);
+    w->SetCurrentDate(quint16(enne.year()), quint16(enne.month()));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(w->GroupColumn(), ctkAmet);
+    EXPECT_TRUE(w->ActGBTAmet->isChecked());
+    EXPECT_GE(w->GroupModel()->GroupCount(), 1);
+}
+
 const TKuuVahetus kuuVahetused[] = {
     // name              from         to           rows  grouped hidden footer widths scroll focused
     {"forward",          -1,          0,           -1,   false,  false, false, true,  false, false},
