@@ -1255,3 +1255,244 @@ TEST_F(KuuGraafikMenyyd, TheDayPopupsMenusAreReadWhenItOpensAndFollowTheMonthAnd
     expected.first() = QString::number(shift->GetID()) + QStringLiteral(":Uus päev");
     EXPECT_EQ(shiftTags(ops->pmiLisaToopaev), expected);
 }
+
+// --- a month switch against a fresh open of that month
+
+namespace {
+
+
+// What the window shows of its grid: the bands of each pane's header, each pane's columns (shown, width, place),
+// the fixed panes' widths, the rows in the order shown (group captions and sums, then every shown cell's text),
+// the footer, the focused cell and the empty grid's text.
+QStringList gridShown(TFKuuGraafikWnd* w)
+{
+    QStringList shown;
+    const std::array panes{TFKuuGraafikWnd::paneLeft, TFKuuGraafikWnd::paneMiddle, TFKuuGraafikWnd::paneRight};
+    const auto bands = [](const std::vector<TGridBand>& list) {
+        QStringList texts;
+        for (const TGridBand& b : list) {
+            QStringList sections;
+            for (int s : b.sections)
+                sections << QString::number(s);
+            texts << b.caption + u':' + sections.join(u',');
+        }
+        return texts.join(u' ');
+    };
+    shown << QStringLiteral("bands ") + bands(w->Bands());
+    GroupingProxyModel* model = w->GroupModel();
+    std::vector<int> columns;
+    for (int c = 0; c < model->columnCount(); ++c)
+        for (TFKuuGraafikWnd::TPane p : panes)
+            if (!w->Pane(p)->isColumnHidden(c)) {
+                columns.push_back(c);
+                break;
+            }
+    for (TFKuuGraafikWnd::TPane p : panes) {
+        GridTreeView* pane = w->Pane(p);
+        QStringList texts;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!pane->isColumnHidden(c))
+                texts << QStringLiteral("%1@%2=%3").arg(c).arg(pane->header()->visualIndex(c)).arg(pane->columnWidth(c));
+        shown << QStringLiteral("pane %1 %2 width %3 decorated %4 footer %5: %6")
+                     .arg(int(p))
+                     .arg(pane->isVisible())
+                     .arg(p == TFKuuGraafikWnd::paneMiddle ? 0 : pane->width())
+                     .arg(pane->rootIsDecorated())
+                     .arg(pane->FooterVisible())
+                     .arg(texts.join(u' '));
+        shown << QStringLiteral("header %1 ").arg(int(p)) + bands(pane->Header()->Bands());
+    }
+    const auto rowTexts = [&](const QModelIndex& parent, int r) {
+        QStringList texts;
+        for (int c : columns)
+            texts << model->index(r, c, parent).data(Qt::DisplayRole).toString();
+        return texts.join(u'|');
+    };
+    if (model->GroupColumn() >= 0) {
+        for (int g = 0; g < model->rowCount(); ++g) {
+            QStringList sums;
+            for (int c : columns)
+                sums << w->GroupSumText(g, c);
+            shown << QStringLiteral("group ") + w->GroupCaption(g, false) + QStringLiteral(" open ") +
+                         QString::number(w->Pane(TFKuuGraafikWnd::paneLeft)->isExpanded(model->index(g, 0))) + u' ' + sums.join(u'|');
+            const QModelIndex group = model->index(g, 0);
+            for (int r = 0; r < model->rowCount(group); ++r)
+                shown << QStringLiteral("  row ") + rowTexts(group, r);
+        }
+    } else {
+        for (int r = 0; r < model->rowCount(); ++r)
+            shown << QStringLiteral("row ") + rowTexts({}, r);
+    }
+    if (w->FooterVisible()) {
+        QStringList footer;
+        for (int c : columns)
+            footer << w->FooterText(c);
+        shown << QStringLiteral("footer ") + footer.join(u'|');
+    }
+    shown << QStringLiteral("current %1,%2").arg(w->CurrentRow()).arg(w->CurrentColumn());
+    shown << QStringLiteral("empty ") + w->EmptyGridMsg();
+    return shown;
+}
+
+// A switch from one month to another, with the window set up as a user leaves it.
+struct TKuuVahetus {
+    const char* name;
+    int from, to;        // months from the demo's latest (OtherLength: the nearest earlier month of another length;
+                         // Empty: long before the demo's contracts)
+    int rows;            // -1 fewer rows after the switch, 1 more, 0 the same or either
+    bool grouped;        // grouped by position
+    bool hidden;         // the position column hidden
+    bool footer;
+    bool widths;         // a contract, a day and a sum column made wider by the user
+    bool sumsScroll;     // the sum band not fixed at the right
+    bool focused;        // a day cell focused before the switch
+};
+constexpr int OtherLength = 100, Empty = -1000;
+
+void PrintTo(const TKuuVahetus& c, std::ostream* os) { *os << c.name; }
+
+class KuuGraafikKuuVahetus : public KuuGraafik, public ::testing::WithParamInterface<TKuuVahetus> {
+protected:
+    static void SetUpTestSuite()
+    {
+        KuuGraafik::SetUpTestSuite();
+        // One of Ladu's open-ended contracts ends with the month before the latest: the latest has one row fewer.
+        const QDate last = QDate::fromString(scalar(QStringLiteral("SELECT MAX(Kuupaev) FROM TAB_Graafik")), Qt::ISODate);
+        const QDate lopp = QDate(last.year(), last.month(), 1).addDays(-1);
+        exec(QStringLiteral("UPDATE TAB_Tooleping SET Kuni = '%1' WHERE UID = (SELECT MAX(t.UID) FROM TAB_Tooleping t "
+                            "JOIN TAB_Allyksus a ON a.UID = t.Allyksus WHERE a.Nimi = 'Ladu' AND t.Kuni IS NULL AND t.Alates < '%1')")
+                 .arg(lopp.toString(Qt::ISODate)));
+    }
+
+    std::pair<quint16, quint16> month(int offset) const
+    {
+        if (offset == Empty)
+            return {2001, 3};
+        QDate d(aasta, kuu, 1);
+        if (offset == OtherLength) {
+            const int days = d.daysInMonth();
+            do
+                d = d.addMonths(-1);
+            while (d.daysInMonth() == days);
+        } else {
+            d = d.addMonths(offset);
+        }
+        return {quint16(d.year()), quint16(d.month())};
+    }
+
+    // The user's setup of the window, before its month is shown (each window keeps it as its own).
+    static void prepare(TFKuuGraafikWnd* w, const TKuuVahetus& c)
+    {
+        if (c.hidden) {
+            w->CurrentSetup()->SetColumnIsVisible(cbkTootaja, ctkAmet, false);
+            w->SetupCurrentVaade();
+        }
+        if (c.sumsScroll) {
+            std::unique_ptr<QMenu> menu(w->BandHeaderMenu(int(w->Bands().size()) - 1, nullptr));
+            ASSERT_TRUE(menu);
+            // "Veerg on liikumatu", the menu's last item in either language.
+            QAction* fixed = menu->actions().back();
+            ASSERT_TRUE(fixed->isCheckable());
+            if (fixed->isChecked())
+                fixed->trigger();
+        }
+        if (c.footer)
+            w->SetFooterVisible(true);
+        if (c.grouped) {
+            w->ActGBTAmet->trigger();
+            ASSERT_EQ(w->GroupColumn(), ctkAmet);
+        }
+    }
+
+    // Widths the user set, by dragging the sections: kept for every month.
+    static void widen(TFKuuGraafikWnd* w, const TKuuVahetus& c)
+    {
+        if (!c.widths)
+            return;
+        const int paevi = w->CurrentDataSource()->GetPaevi();
+        w->Pane(TFKuuGraafikWnd::paneLeft)->setColumnWidth(ctkUserDefined, 143);
+        w->Pane(TFKuuGraafikWnd::paneMiddle)->setColumnWidth(ColumnTootajaCount + 4, 57);
+        const int tooH = ColumnTootajaCount + paevi + cskTooH;
+        const TFKuuGraafikWnd::TPane sums = c.sumsScroll ? TFKuuGraafikWnd::paneMiddle : TFKuuGraafikWnd::paneRight;
+        w->Pane(sums)->setColumnWidth(tooH, 91);
+    }
+
+    TFKuuGraafikWnd* openOn(std::pair<quint16, quint16> m, std::unique_ptr<TFKuuGraafikWnd>& into)
+    {
+        into = std::make_unique<TFKuuGraafikWnd>();
+        into->resize(1400, 700);
+        into->show();
+        pumpEvents();
+        prepare(into.get(), GetParam());
+        into->SetAllyksus(yksus(QStringLiteral("Ladu")).get());
+        into->SetCurrentDate(m.first, m.second);
+        pumpEvents();
+        return into.get();
+    }
+};
+
+TEST_P(KuuGraafikKuuVahetus, TheSwitchedWindowShowsWhatAFreshOneShows)
+{
+    const TKuuVahetus& c = GetParam();
+    std::unique_ptr<TFKuuGraafikWnd> switched, fresh;
+    TFKuuGraafikWnd* w = openOn(month(c.from), switched);
+    widen(w, c);
+    const int before = w->DataSourceVahetus()->GetRecordCount();
+    if (c.focused && before > 2)
+        w->FocusCell(2, ColumnTootajaCount + 9);
+    w->SetCurrentDate(month(c.to).first, month(c.to).second);
+    pumpEvents();
+    const int after = w->DataSourceVahetus()->GetRecordCount();
+    if (c.rows != 0) {
+        ASSERT_EQ(after > before ? 1 : after < before ? -1 : 0, c.rows) << before << " rows before, " << after << " after";
+    }
+    saveWindowShot(w, QStringLiteral("KuuGraafik_vahetus_") + QString::fromLatin1(c.name));
+
+    TFKuuGraafikWnd* f = openOn(month(c.to), fresh);
+    widen(f, c);
+    pumpEvents();
+    if (c.focused && before > 2)
+        fresh->Pane(TFKuuGraafikWnd::paneMiddle)->selectionModel()->clearCurrentIndex();
+    const QStringList got = gridShown(w), expected = gridShown(f);
+    EXPECT_EQ(got.size(), expected.size());
+    for (int i = 0; i < std::min(got.size(), expected.size()); ++i)
+        EXPECT_EQ(got[i].toStdString(), expected[i].toStdString()) << "line " << i;
+    // The window keeps answering: the next switch back shows the first month again.
+    w->SetCurrentDate(month(c.from).first, month(c.from).second);
+    pumpEvents();
+    EXPECT_EQ(w->DataSourceVahetus()->GetRecordCount(), before);
+}
+
+// A grouped window's switch groups the new month's rows once: the grouping survives the rows' reset.
+TEST_F(KuuGraafik, AGroupedSwitchGroupsTheNewRowsOnce)
+{
+    TFKuuGraafikWnd* w = ladu();
+    w->ActGBTAmet->trigger();
+    ASSERT_EQ(w->GroupColumn(), ctkAmet);
+    int resets = 0;
+    QObject::connect(w->GroupModel(), &QAbstractItemModel::modelReset, w, [&resets] { ++resets; });
+    const QDate enne = QDate(aasta, kuu, 1).addMonths(-1);
+    w->SetCurrentDate(quint16(enne.year()), quint16(enne.month()));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(w->GroupColumn(), ctkAmet);
+    EXPECT_TRUE(w->ActGBTAmet->isChecked());
+    EXPECT_GE(w->GroupModel()->GroupCount(), 1);
+}
+
+const TKuuVahetus kuuVahetused[] = {
+    // name              from         to           rows  grouped hidden footer widths scroll focused
+    {"forward",          -1,          0,           -1,   false,  false, false, true,  false, false},
+    {"back",             0,           -1,          1,    false,  false, true,  false, false, true},
+    {"grouped",          0,           -1,          1,    true,   false, true,  true,  false, false},
+    {"groupedForward",   -2,          0,           -1,   true,   true,  false, false, false, true},
+    {"hiddenColumn",     -1,          0,           -1,   false,  true,  false, true,  true,  false},
+    {"otherLength",      0,           OtherLength, 0,    false,  false, true,  true,  false, false},
+    {"otherLengthBack",  OtherLength, 0,           0,    true,   true,  true,  true,  true,  false},
+    {"toEmpty",          0,           Empty,       -1,   false,  false, true,  true,  false, true},
+    {"fromEmpty",        Empty,       0,           1,    false,  true,  false, true,  false, false},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Months, KuuGraafikKuuVahetus, ::testing::ValuesIn(kuuVahetused),
+                         [](const ::testing::TestParamInfo<TKuuVahetus>& p) { return std::string(p.param.name); });

@@ -1057,12 +1057,19 @@ int TFKuuGraafikWnd::firstShownColumn() const
     return -1;
 }
 
+// The proxies keep the source's columns: asked of the source, the tag skips their two calls per column.
+int TFKuuGraafikWnd::columnTag(int column) const
+{
+    const QAbstractItemModel* source = m_sort->sourceModel();
+    return source ? source->headerData(column, Qt::Horizontal, int(Role::ColumnTag)).toInt() : 0;
+}
+
 int TFKuuGraafikWnd::columnWidth(int column) const
 {
     const int band = column < int(m_colBand.size()) ? m_colBand[column] : -1;
     if (band < 0)
         return 80;
-    const int tag = m_group->headerData(column, Qt::Horizontal, int(Role::ColumnTag)).toInt();
+    const int tag = columnTag(column);
     const TPeaObjektKind kind = GetPeaObjekt();
     if (kind == pokTooleping) {
         if (column == TDataSourceTootaja::KuupaevaVeerg)
@@ -1084,7 +1091,7 @@ void TFKuuGraafikWnd::storeWidth(int column, int width)
 {
     if (GetPeaObjekt() == pokTooleping || column < 0 || column >= int(m_colBand.size()) || m_colBand[column] < 0)
         return;
-    const int tag = m_group->headerData(column, Qt::Horizontal, int(Role::ColumnTag)).toInt();
+    const int tag = columnTag(column);
     switch (m_bands[m_colBand[column]].tag) {
     case cbkTootaja:
         if (column < ContractColumns)
@@ -1116,20 +1123,26 @@ void TFKuuGraafikWnd::applyPanes()
             if (b < m_bandFix.size())
                 m_bands[b].text = QColor();
         // Sections follow the bands' order (the dates view's shifts go by kind).
+        // A month switch keeps the sections in place: a section moved onto itself would only be repainted.
         int visual = 0;
         for (const TGridBand& band : m_bands)
-            for (int s : band.sections)
-                if (s < columns && header->visualIndex(s) >= 0) {
-                    header->moveSection(header->visualIndex(s), std::min(visual, columns - 1));
-                    ++visual;
-                }
+            for (int s : band.sections) {
+                const int at = s < columns ? header->visualIndex(s) : -1;
+                if (at < 0)
+                    continue;
+                if (const int to = std::min(visual, columns - 1); at != to)
+                    header->moveSection(at, to);
+                ++visual;
+            }
         const int fix = p == paneLeft ? -1 : p == paneMiddle ? 0 : 1;
         for (int c = 0; c < columns; ++c) {
             const int band = c < int(m_colBand.size()) ? m_colBand[c] : -1;
             const bool mine = band >= 0 && m_bandFix[band] == fix && ColumnShown(c);
             pane->setColumnHidden(c, !mine);
-            if (mine)
-                pane->setColumnWidth(c, columnWidth(c));
+            if (!mine)
+                continue;
+            if (const int width = columnWidth(c); pane->columnWidth(c) != width)
+                pane->setColumnWidth(c, width);
         }
         pane->setRootIsDecorated(p == paneLeft && m_group->GroupColumn() >= 0);
         pane->setIndentation(p == paneLeft && m_group->GroupColumn() >= 0 ? 14 : 0);
@@ -1187,10 +1200,14 @@ void TFKuuGraafikWnd::RememberCurrentViewSetup()
 {
     if (GetPeaObjekt() == pokTooleping || ShowsTooline())
         return;
-    for (int c = 0; c < int(m_colBand.size()) && c < m_group->columnCount(); ++c)
-        for (GridTreeView* pane : m_panes)
-            if (!pane->isColumnHidden(c))
-                storeWidth(c, pane->columnWidth(c));
+    // A laid-out column shows in one pane; before the first layout, in all three alike: the rightmost counts.
+    const int columns = std::min(int(m_colBand.size()), m_group->columnCount());
+    for (int c = 0; c < columns; ++c)
+        for (int p = paneRight; p >= paneLeft; --p)
+            if (!m_panes[p]->isColumnHidden(c)) {
+                storeWidth(c, m_panes[p]->columnWidth(c));
+                break;
+            }
 }
 
 // --- widths in the form setup
@@ -1968,6 +1985,9 @@ void TFKuuGraafikWnd::regroup()
     updateActions();
     for (QAction* a : m_groupBy)
         if (a->isChecked() && a->isEnabled()) {
+            // The grouping kept its column through the rows' reset and grouped them anew with it.
+            if (m_group->GroupColumn() == a->data().toInt())
+                continue;
             a->setChecked(false);
             m_group->SetGroupColumn(-1);
             a->trigger();

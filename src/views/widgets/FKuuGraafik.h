@@ -240,6 +240,8 @@ private:
     Ref<IBOList> cellList(int row, int column) const;
     void setDetailMode(TGrDetailMode mode);
     int columnWidth(int column) const;
+    // The column's tag (day, sum or contract column kind), from the grid's data source.
+    int columnTag(int column) const;
     void storeWidth(int column, int width);
     bool isValueBand(int band) const;
     QColor dayColour(TDateTime d) const;
