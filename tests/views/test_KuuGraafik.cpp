@@ -1470,9 +1470,12 @@ TEST_F(KuuGraafik, AGroupedSwitchGroupsTheNewRowsOnce)
     w->ActGBTAmet->trigger();
     ASSERT_EQ(w->GroupColumn(), ctkAmet);
     int resets = 0;
-    QObject::connect(w->GroupModel(), &QAbstractItemModel::modelReset, w, [&resets] { ++resets; });
+    // Counted only during the switch: the window's teardown resets the model again, after this frame is gone.
+    const QMetaObject::Connection counting =
+        QObject::connect(w->GroupModel(), &QAbstractItemModel::modelReset, w, [&resets] { ++resets; });
     const QDate enne = QDate(aasta, kuu, 1).addMonths(-1);
     w->SetCurrentDate(quint16(enne.year()), quint16(enne.month()));
+    QObject::disconnect(counting);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(w->GroupColumn(), ctkAmet);
     EXPECT_TRUE(w->ActGBTAmet->isChecked());
