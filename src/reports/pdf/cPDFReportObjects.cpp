@@ -288,6 +288,17 @@ private:
     char* m_at = nullptr;
 };
 
+// A text shown after a move of the text position: its room, and its spelling.
+qsizetype movedTextRoom(const QString& text)
+{
+    return 2 * PDFIntRoom + PDFTextRoom(text) + 16;
+}
+
+void writeMovedText(ContentWriter& out, qint32 dx, qint32 dy, const QString& text)
+{
+    out << dx << ' ' << dy << " Td (" << text << ") Tj\r\n";
+}
+
 }  // namespace
 
 // The shown texts go straight into the content: a report shows one for every cell.
@@ -298,8 +309,8 @@ void TPDFPageObject::ShowText(const QString& text)
 
 void TPDFPageObject::ShowText(qint32 x, qint32 y, const QString& text)
 {
-    ContentWriter(m_content->Data, 2 * PDFIntRoom + PDFTextRoom(text) + 16) << x << ' ' << y << " Td (" << text
-                                                                            << ") Tj\r\n";
+    ContentWriter out(m_content->Data, movedTextRoom(text));
+    writeMovedText(out, x, y, text);
 }
 
 void TPDFPageObject::ShowTextOnNextLine(const QString& text)
@@ -323,10 +334,10 @@ void TPDFPageObject::ShowTextsLeftAligned(qint32& curX, qint32& curY, std::span<
 {
     qsizetype room = 0;
     for (const TPlacedText& t : texts)
-        room += 2 * PDFIntRoom + PDFTextRoom(*t.text) + 16;
+        room += movedTextRoom(*t.text);
     ContentWriter out(m_content->Data, room);
     for (const TPlacedText& t : texts) {
-        out << t.x - curX << ' ' << t.y - curY << " Td (" << *t.text << ") Tj\r\n";
+        writeMovedText(out, t.x - curX, t.y - curY, *t.text);
         curX = t.x;
         curY = t.y;
     }
