@@ -37,6 +37,8 @@ struct TPHPValue {
 
 class TPHPRuntime {
 public:
+    // A bare callback's round trip is as quick with 20 µs as with more; 50 leaves room for an answer a busy machine
+    // holds up, and costs a wait for a slower one no more than that.
     static constexpr int DefaultAnswerSpinUs = 50;
     enum Status { Ok, Failed, Interrupted, OutputTooLarge, TimedOut, FolderTooLarge, Crashed };
     struct Result {
