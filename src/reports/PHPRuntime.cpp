@@ -19,6 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -92,6 +93,20 @@ double childrenCpuSeconds()
     rusage u {};
     ::getrusage(RUSAGE_CHILDREN, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// How long the waits of a run look for an answer before they sleep: none unless the two processes can run at
+// once (on one processor a side that looks keeps the other from answering).
+qint32 answerSpinUs(const TPHPRuntime::Run& run)
+{
+    if (run.answerSpinUs <= 0 || ::sysconf(_SC_NPROCESSORS_ONLN) < 2)
+        return 0;
+    // The child runs on the processors of the thread that starts it.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return 0;
+    return std::min<qint32>(run.answerSpinUs, phprun::MaxSpinUs);
 }
 
 // The three pipes of a run, the program's ends non-blocking: the frames cross in plain reads and writes,
@@ -407,8 +422,9 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     // What the program has for the child and the child has not read yet.
     // The frames are written onto its end, and go in one write (a callback's answer whole, the usual case, leaves
     // it empty with its room kept for the next).
+    const qint32 spinUs = answerSpinUs(run);
     QByteArray toChild = phprun::frame(phprun::Frame::Job, QFile::encodeName(run.script), folder, quint64(run.outputLimit),
-                                       run.memoryLimit, run.folderLimit);
+                                       run.memoryLimit, run.folderLimit, spinUs);
     qsizetype sent = 0;  // what of toChild the child has
     auto send = [&] {
         while (sent < toChild.size()) {
@@ -496,6 +512,10 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
     if (ticks.fd >= 0)
         waiter.add(ticks.fd, EPOLLIN);
     bool waitsForRoom = false;  // the pipe to the child is in the set: frames wait for room in it
+    // An answer has gone whole: the template's next frame is due soon, and the wait for it looks before it
+    // sleeps. Not while frames wait for room, nor for a template that computes or prints (each answer's wait
+    // looks once, then sleeps as any other).
+    bool answered = false;
     while (!ended) {
         if (waitsForRoom == toChild.isEmpty()) {
             waitsForRoom = !toChild.isEmpty();
@@ -505,7 +525,11 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 waiter.remove(pipes.toChild[1]);
         }
         epoll_event ready[4];
-        const int readyCount = waiter.wait(ready, 4, ticks.fd >= 0 ? -1 : int(TickMs));
+        int readyCount = 0;
+        if (!(answered && toChild.isEmpty()
+              && phprun::spinFor(spinUs, [&] { return (readyCount = waiter.wait(ready, 4, 0)) != 0; })))
+            readyCount = waiter.wait(ready, 4, ticks.fd >= 0 ? -1 : int(TickMs));
+        answered = false;
         bool fromChild = false, errors = false, writable = false;
         for (int i = 0; i < readyCount; ++i) {
             const int fd = ready[i].data.fd;
@@ -556,6 +580,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                     args.push_back(fromWire(v));
                 phprun::appendFrame(toChild, phprun::Frame::Answer, answer(run, fn, args));
                 send();
+                answered = true;
                 ++result.crossings;
                 break;
             }
@@ -606,6 +631,7 @@ TPHPRuntime::Result TPHPRuntime::Execute(const Run& run)
                 }
                 phprun::endFrame(toChild, start);
                 send();
+                answered = true;
                 ++result.crossings;
                 break;
             }

@@ -37,6 +37,9 @@ struct TPHPValue {
 
 class TPHPRuntime {
 public:
+    // A bare callback's round trip is as quick with 20 µs as with more; 50 leaves room for an answer a busy machine
+    // holds up, and costs a wait for a slower one no more than that.
+    static constexpr int DefaultAnswerSpinUs = 50;
     enum Status { Ok, Failed, Interrupted, OutputTooLarge, TimedOut, FolderTooLarge, Crashed };
     struct Result {
         Status status = Ok;
@@ -53,6 +56,10 @@ public:
         qint64 addressSpace = qint64(1024) * 1024 * 1024;  // the whole process's
         qint64 folderLimit = qint64(200) * 1024 * 1024;    // bytes written into files, and on disk, in the run folder
         int seconds = 300;                                 // wall clock; 0: no deadline
+        // How long each side, waiting for the other's answer, keeps looking for it before it sleeps, in µs
+        // (at most 1,000): a callback's answer comes within a few µs, and a side that sleeps for it pays the
+        // wake-up of its processor each time. 0, or a single processor to run on, and both sleep at once.
+        int answerSpinUs = DefaultAnswerSpinUs;
         // A wex_ call (function number, arguments); an exception's message reaches the template as a PHP
         // exception. wex_ProgressBarStepIt and wex_ProgressInfoMsg come through progress instead.
         std::function<TPHPValue(int function, const std::vector<TPHPValue>& args)> call;

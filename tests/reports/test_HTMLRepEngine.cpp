@@ -40,6 +40,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -596,6 +598,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Memory", "<?php $s = str_repeat('x', 1 << 30);", "Allowed memory size"},
         HostileCase{"OutputFlood", "<?php while (true) echo str_repeat('x', 65536);", "Aruande väljund on liiga suur"},
         HostileCase{"EndlessLoop", "<?php while (true) {}", "kestis üle 1 sekundi", 1},
+        // The program's wait that looks for the next call after an answer ends, and sleeps until the deadline.
+        HostileCase{"EndlessLoopAfterCalls", "<?php for ($i = 0; $i < 1000; $i++) wex_GetRecordCount(); while (true) {}",
+                    "kestis üle 1 sekundi", 1},
         // Progress steps reach the bar as its latest position, the deadline and "Katkesta" on a clock.
         HostileCase{"StepFlood", "<?php for ($i = 0; $i < 40000; $i++) wex_ProgressBarStepIt(); wex_GetRecordCount(); while (true) {}",
                     "kestis üle 5 sekundi", 5, 1000},
@@ -741,6 +746,90 @@ TEST(PHPRuntime, RowFormsAndProgressStepsCrossWithTheBlocks)
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(forms, 8 * 16);
     EXPECT_EQ(result.crossings, 7 + 1 + 1);
+}
+
+// The CPU time of the calling thread, in seconds.
+double threadCpuSeconds()
+{
+    rusage u {};
+    ::getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A side that waits for the other's answer looks for it a short while, then sleeps: neither spins through a
+// template that computes after its calls, nor through a program slow to answer.
+struct LongWaitCase {
+    const char* name;
+    const char* php;
+    int answerMs;              // how long each answer takes
+    int seconds;               // the run's time limit
+    TPHPRuntime::Status status;
+    bool programWaits;         // the program waits for the template (else the template for the program)
+};
+
+class LongWaits : public ::testing::TestWithParam<LongWaitCase> {};
+
+TEST_P(LongWaits, SleepInsteadOfSpinning)
+{
+    const LongWaitCase& c = GetParam();
+    QTemporaryDir folder;
+    TPHPRuntime::Run run = scriptRun(folder, c.php);
+    run.seconds = c.seconds;
+    run.call = [&](int, const std::vector<TPHPValue>&) {
+        QThread::msleep(c.answerMs);
+        return TPHPValue::integer(1);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuBefore = threadCpuSeconds();
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    const double programCpu = threadCpuSeconds() - cpuBefore;
+    const double seconds = double(clock.elapsed()) / 1000;
+    EXPECT_EQ(result.status, c.status) << result.message.toStdString();
+    ASSERT_GE(seconds, 0.9);
+    // The waiting side's CPU time, a small part of the wait (it would be all of it while spinning).
+    const double waiting = c.programWaits ? programCpu : result.cpuSeconds;
+    EXPECT_LT(waiting, 0.3 * seconds) << (c.programWaits ? "the program" : "the template's process") << " spun";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LongWaits,
+    ::testing::Values(
+        LongWaitCase{"ATemplateThatComputes", "<?php for ($i = 0; $i < 1000; $i++) wex_GetRecordCount(); while (true) {}", 0, 1,
+                     TPHPRuntime::TimedOut, true},
+        LongWaitCase{"AProgramSlowToAnswer", "<?php for ($i = 0; $i < 4; $i++) wex_GetRecordCount(); echo 'ok';", 250, 20,
+                     TPHPRuntime::Ok, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Both processes on one processor: neither looks for an answer the other cannot give while it looks, and the
+// page is whole.
+TEST(PHPRuntime, ManyCallsOnASingleProcessor)
+{
+    cpu_set_t before;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    constexpr int Calls = 5000;
+    QTemporaryDir folder;
+    TPHPRuntime::Run run = scriptRun(folder, "<?php $sum = 0; for ($i = 0; $i < " + QByteArray::number(Calls)
+                                                 + "; $i++) $sum += wex_GetReportParamValue(\"$i\", ''); echo $sum;");
+    // The longest look there is: one that keeps the other side waiting would cost its whole length a call.
+    run.answerSpinUs = 1000;
+    run.call = [](int, const std::vector<TPHPValue>& args) { return TPHPValue::integer(args.at(0).s.toLongLong() * 2); };
+    const double cpuBefore = threadCpuSeconds();
+    const TPHPRuntime::Result result = TPHPRuntime::Get().Execute(run);
+    const double programCpu = threadCpuSeconds() - cpuBefore;
+    ::sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(result.status, TPHPRuntime::Ok) << result.message.toStdString();
+    EXPECT_EQ(result.output, QByteArray::number(qint64(Calls) * (Calls - 1)));
+    EXPECT_EQ(result.crossings, Calls);
+    EXPECT_LT(programCpu / Calls * 1e6, 200) << "µs of the program's CPU a call";
 }
 
 // PHP's signal handlers live in the template's process: the program keeps its own (SIGTERM ends it as it

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <ctime>
 #include <type_traits>
 
 namespace phprun {
@@ -17,7 +18,7 @@ namespace phprun {
 enum class Frame : quint8 {
     // program -> child
     // QByteArray script, QByteArray folder, quint64 outputLimit, qint64 memoryLimit, qint64 bytes the
-    // template may write into files
+    // template may write into files, qint32 µs the child keeps looking for an answer before it sleeps (spinFor)
     Job = 'J',
     Answer = 'A',  // Value: the answer of one Call
     Answers = 'Z', // QList<Value>: the answers of one Batch, in its order
@@ -173,6 +174,30 @@ constexpr qint32 BatchRows = 16;
 constexpr qint32 MaxSteps = 1000000;
 // A template's progress steps wait for its next crossing, at most this long.
 constexpr qint64 StepsDelayMs = 100;
+
+// The longest look for an answer before a side sleeps that a job may ask for.
+constexpr qint32 MaxSpinUs = 1000;
+
+// Asks ready() again and again until it says yes or spinUs have passed; false then (and at once for 0). A side
+// that waits for an answer due soon looks for it so before it sleeps: the other side's write then finds it
+// awake, and neither pays the wake-up of an idle processor, which costs as much as the rest of a crossing.
+template <typename Ready>
+bool spinFor(qint32 spinUs, Ready ready)
+{
+    if (spinUs <= 0)
+        return false;
+    const auto now = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    const qint64 until = now() + qint64(spinUs) * 1000;
+    do {
+        if (ready())
+            return true;
+    } while (now() < until);
+    return false;
+}
 
 // A frame begun at the end of out: its length's room and its kind; the values follow through a Writer, then
 // endFrame(out, start) with what this gave.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -195,12 +196,37 @@ void flushPending()
 // What the program sent, and how much of it the frames have taken.
 QByteArray g_inBuffer;
 qsizetype g_inTaken = 0;
+// How long a wait for the program's answer looks for it before it sleeps (the job says; 0: it sleeps at once,
+// and g_in blocks).
+qint32 g_spinUs = 0;
+
+// A read of g_in. While it spins, g_in does not block: a read that finds nothing looks again until the spin
+// ends (once a frame), then sleeps in a poll.
+ssize_t readIn(char* into, size_t size, bool& spun)
+{
+    for (;;) {
+        ssize_t n = ::read(g_in, into, size);
+        if (!(n < 0 && errno == EAGAIN))
+            return n;
+        if (!spun) {
+            spun = true;
+            if (phprun::spinFor(g_spinUs, [&] {
+                    n = ::read(g_in, into, size);
+                    return !(n < 0 && errno == EAGAIN);
+                }))
+                return n;
+        }
+        pollfd in{g_in, POLLIN, 0};
+        ::poll(&in, 1, -1);
+    }
+}
 
 // The next frame of the program, read in place: valid until the next call.
 phprun::Reader readFrame()
 {
     phprun::Reader body(nullptr, 0);
     bool broken = false;
+    bool spun = false;
     while (!phprun::takeFrame(g_inBuffer, g_inTaken, body, broken)) {
         if (broken)
             ::broken();
@@ -209,7 +235,7 @@ phprun::Reader readFrame()
         g_inTaken = 0;
         const qsizetype had = g_inBuffer.size();
         g_inBuffer.resize(had + 65536);
-        const ssize_t n = ::read(g_in, g_inBuffer.data() + had, 65536);
+        const ssize_t n = readIn(g_inBuffer.data() + had, 65536, spun);
         g_inBuffer.resize(had + std::max<qsizetype>(n, 0));
         if (n < 0 && errno == EINTR)
             continue;
@@ -466,9 +492,13 @@ int main(int argc, char** argv)
     quint64 outputLimit = 0;
     qint64 memoryLimit = 0;
     qint64 fileCap = 0;
-    in >> script >> folder >> outputLimit >> memoryLimit >> fileCap;
+    in >> script >> folder >> outputLimit >> memoryLimit >> fileCap >> g_spinUs;
     if (!in.ok())
         gone();
+    // Every read after the job's waits for an answer the program owes.
+    g_spinUs = std::clamp(g_spinUs, 0, phprun::MaxSpinUs);
+    if (g_spinUs > 0)
+        ::fcntl(g_in, F_SETFL, ::fcntl(g_in, F_GETFL) | O_NONBLOCK);
 
     auto done = [](int status, const QByteArray& message) {
         addPending();
