@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -286,6 +287,40 @@ QVariant TxcWEXBaseDataSource::data(const QModelIndex& index, int role) const
     }
 }
 
+void TxcWEXBaseDataSource::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        for (QModelRoleData& d : roleDataSpan)
+            d.clearData();
+        return;
+    }
+    auto* self = const_cast<TxcWEXBaseDataSource*>(this);
+    std::optional<TGridStyleRef> style;
+    for (QModelRoleData& d : roleDataSpan) {
+        const int role = d.role();
+        try {
+            if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+                if (!style)
+                    style = self->GetCellcxStyle(index.row(), index.column());
+                d.setData(styleData(*style, role));
+            } else {
+                d.setData(self->celliAndmed(index, role));
+            }
+        } catch (const EAppError& e) {
+            qCWarning(lcDataSource) << "cell" << index.row() << index.column() << e.message();
+            d.clearData();
+        }
+    }
+}
+
+QVariant TxcWEXBaseDataSource::styleData(const TGridStyleRef& style, int role)
+{
+    if (!style)
+        return {};
+    const QColor& colour = role == Qt::BackgroundRole ? style->background : style->text;
+    return colour.isValid() ? QVariant(colour) : QVariant();
+}
+
 QVariant TxcWEXBaseDataSource::celliAndmed(const QModelIndex& index, int role)
 {
     auto* self = this;
@@ -293,13 +328,7 @@ QVariant TxcWEXBaseDataSource::celliAndmed(const QModelIndex& index, int role)
     case Qt::DisplayRole: return self->GetDisplayText(index.row(), index.column());
     case int(Role::Value): return self->GetValue(index.row(), index.column());
     case Qt::BackgroundRole:
-        if (const TGridStyleRef style = self->GetCellcxStyle(index.row(), index.column()); style && style->background.isValid())
-            return style->background;
-        return {};
-    case Qt::ForegroundRole:
-        if (const TGridStyleRef style = self->GetCellcxStyle(index.row(), index.column()); style && style->text.isValid())
-            return style->text;
-        return {};
+    case Qt::ForegroundRole: return styleData(self->GetCellcxStyle(index.row(), index.column()), role);
     case Qt::TextAlignmentRole: return QVariant::fromValue(self->GetAlignment(index.column()));
     case Qt::ToolTipRole: {
         const QString hint = self->CellHint(index.row(), index.column());

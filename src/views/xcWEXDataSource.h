@@ -92,6 +92,9 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // What data() answers, role by role; a painted cell asks for its seven roles at once, and gets the
+    // index checked and the cell's style read once.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -106,6 +109,8 @@ protected:
     virtual Qt::Alignment GetAlignment(int column);
     // data() for a valid index.
     QVariant celliAndmed(const QModelIndex& index, int role);
+    // The background or text colour role of a cell of that style.
+    static QVariant styleData(const TGridStyleRef& style, int role);
     // The tooltip of a cell: for each schedule item of it, the shift's name and clock times and each
     // activity with its type and times; of any other cell its whole text (which the column may cut).
     QString CellHint(int record, int column);

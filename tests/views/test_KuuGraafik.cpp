@@ -1495,7 +1495,91 @@ const TKuuVahetus kuuVahetused[] = {
     {"fromEmpty",        Empty,       0,           1,    false,  true,  false, true,  false, false},
 };
 
+// The grid's arrangements a cell is painted in: its roles asked at once must be what they are one by one.
+struct TRidadeKord {
+    const char* name;
+    bool sorted;    // by the name column, descending
+    bool grouped;   // by department, the groups open
+    TCellTextKind text;
+};
+
+void PrintTo(const TRidadeKord& c, std::ostream* os) { *os << c.name; }
+
+class KuuGraafikLahtriRollid : public KuuGraafik, public ::testing::WithParamInterface<TRidadeKord> {};
+
+TEST_P(KuuGraafikLahtriRollid, EveryCellAnswersItsRolesAtOnceAsOneByOne)
+{
+    const TRidadeKord& c = GetParam();
+    // Weekend days in a colour of the user's: cells with a style of their own.
+    const qint32 nadalavahetus = sysSetup().GetBkgNVColor();
+    sysSetup().SetBkgNVColor(0x00A0FFFF);
+    const auto back = qScopeGuard([nadalavahetus] { sysSetup().SetBkgNVColor(nadalavahetus); });
+    TFKuuGraafikWnd* w = ladu();
+    w->SetCellText(c.text);
+    if (c.sorted)
+        for (int times = 0; times < 2; ++times) {
+            std::unique_ptr<QMenu> menu(w->BandHeaderMenu(0, nullptr));
+            QMenu* sort = menu->findChild<QMenu*>(QStringLiteral("Sorteeri"));
+            ASSERT_TRUE(sort);
+            sort->actions().at(ctkUserDefined)->trigger();
+        }
+    if (c.grouped) {
+        w->ActGBTOsakond->trigger();
+        w->Pane(TFKuuGraafikWnd::paneLeft)->expandAll();
+    }
+    pumpEvents();
+    GroupingProxyModel* model = w->GroupModel();
+    ASSERT_EQ(model->GroupCount() > 0, c.grouped);
+    const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::TextAlignmentRole, Qt::BackgroundRole,
+                         Qt::ForegroundRole, Qt::CheckStateRole, Qt::ToolTipRole, int(TxcWEXBaseDataSource::Role::Value),
+                         GroupingProxyModel::IsGroupRole, GroupingProxyModel::GroupValueRole,
+                         GroupingProxyModel::GroupCountRole, GroupingProxyModel::GroupSumRole};
+    int cells = 0, coloured = 0, texts = 0;
+    QStringList firstColumn;
+    const auto compare = [&](const QModelIndex& index) {
+        std::vector<QModelRoleData> atOnce(std::begin(roles), std::end(roles));
+        model->multiData(index, atOnce);
+        for (const QModelRoleData& d : atOnce)
+            EXPECT_EQ(d.data(), index.data(d.role()))
+                << "row " << index.row() << (index.parent().isValid() ? " of a group" : "") << ", column " << index.column()
+                << ", role " << d.role();
+        ++cells;
+        coloured += index.data(Qt::BackgroundRole).isValid();
+        texts += !index.data().toString().isEmpty();
+    };
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex row = model->index(r, 0);
+        firstColumn << model->index(r, ctkUserDefined).data().toString();
+        for (int col = 0; col < model->columnCount(); ++col)
+            compare(model->index(r, col));
+        for (int child = 0; child < model->rowCount(row); ++child)
+            for (int col = 0; col < model->columnCount(); ++col)
+                compare(model->index(child, col, row));
+    }
+    EXPECT_GT(cells, 300);
+    EXPECT_GT(coloured, 0) << "no cell with a style: the weekend days are coloured";
+    EXPECT_GT(texts, 0);
+    if (c.sorted && !c.grouped) {
+        // Sorted descending: the rows' order is not the source's, so a cell mapped to the wrong row would show.
+        QStringList sorted = firstColumn;
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+        EXPECT_EQ(firstColumn.first(), sorted.last());
+    }
+    // The painted grid asks for its cells this way.
+    saveWindowShot(w, QStringLiteral("KuuGraafik_rollid_") + QLatin1String(c.name));
+}
+
+const TRidadeKord ridadeKorrad[] = {
+    {"flat", false, false, cckTahis},
+    {"sortedDescending", true, false, cckKellad},
+    {"groupedOpen", false, true, cckPaevH},
+    {"sortedAndGrouped", true, true, cckVahH},
+};
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Months, KuuGraafikKuuVahetus, ::testing::ValuesIn(kuuVahetused),
                          [](const ::testing::TestParamInfo<TKuuVahetus>& p) { return std::string(p.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, KuuGraafikLahtriRollid, ::testing::ValuesIn(ridadeKorrad),
+                         [](const ::testing::TestParamInfo<TRidadeKord>& p) { return std::string(p.param.name); });

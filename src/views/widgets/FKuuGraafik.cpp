@@ -226,7 +226,7 @@ TFKuuGraafikWnd::TFKuuGraafikWnd(QWidget* host) : TFBaseChildWnd(host)
     auto* panes = new QHBoxLayout(m_gridPage);
     panes->setContentsMargins(0, 0, 0, 0);
     panes->setSpacing(1);
-    m_sort = new QSortFilterProxyModel(this);
+    m_sort = new SortProxyModel(this);
     m_sort->setSortRole(int(Role::Value));
     m_group = new GroupingProxyModel(int(Role::Value), this);
     m_group->setSourceModel(m_sort);

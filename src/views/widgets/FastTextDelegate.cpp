@@ -72,12 +72,14 @@ void TFastTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (!plainOneLine(opt)) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
+    // What QStyledItemDelegate::paint draws, from the options already read (it would read them again).
+    const auto styleDraws = [&] { style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget); };
+    if (!plainOneLine(opt)) {
+        styleDraws();
+        return;
+    }
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     const LaidOut* text = opt.text.isEmpty() ? nullptr
@@ -85,7 +87,7 @@ void TFastTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                                         QStyle::visualAlignment(opt.direction, opt.displayAlignment));
     if (text && (text->width > textRect.width() || text->height > textRect.height())) {
         // Elided or clipped: the style's own drawing.
-        QStyledItemDelegate::paint(painter, option, index);
+        styleDraws();
         return;
     }
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);

@@ -215,6 +215,18 @@ QVariant GroupingProxyModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void GroupingProxyModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    if (!index.isValid() || IsGroup(index) || !sourceModel()) {
+        QAbstractProxyModel::multiData(index, roleDataSpan);
+        return;
+    }
+    sourceModel()->multiData(mapToSource(index), roleDataSpan);
+    for (QModelRoleData& d : roleDataSpan)
+        if (d.role() == IsGroupRole)
+            d.setData(false);
+}
+
 QVariant GroupingProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (!sourceModel())
@@ -245,4 +257,15 @@ QModelIndex GroupingProxyModel::mapToSource(const QModelIndex& proxy) const
 QModelIndex GroupingProxyModel::mapFromSource(const QModelIndex& source) const
 {
     return source.isValid() ? FromSourceRow(source.row(), source.column()) : QModelIndex();
+}
+
+void SortProxyModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    const QModelIndex source = mapToSource(index);
+    if (!sourceModel() || (index.isValid() && !source.isValid())) {
+        for (QModelRoleData& d : roleDataSpan)
+            d.clearData();
+        return;
+    }
+    sourceModel()->multiData(source, roleDataSpan);
 }

@@ -4,6 +4,7 @@
 // rows pass through flat.
 
 #include <QAbstractProxyModel>
+#include <QSortFilterProxyModel>
 
 #include <functional>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A row's roles go to the source in one call, mapped once (a painted cell asks for seven).
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QModelIndex mapToSource(const QModelIndex& proxy) const override;
@@ -66,4 +69,13 @@ private:
     std::function<QString(int, const QVariant&)> m_sumText;
     std::function<QVariant(int, int)> m_headerHook;
     QList<QMetaObject::Connection> m_connections;
+};
+
+// The sorting under the grouping: it answers a cell's roles as data() does, mapped once and asked of the
+// source in one call, where the base class maps and asks again for every role.
+class SortProxyModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
 };
