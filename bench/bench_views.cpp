@@ -6,7 +6,9 @@
 // month. First on a synthetic unit of 1,000 contracts with an item every day of two months (and one of 100 for
 // the statements), then on the first unit of the demo organisation at each size asked, where the program's
 // whole start (its login, then the window) is also timed against its login and the engine's load. Each round
-// drops the cached schedule objects first; lines a-d log in once, before their rounds. For each line it prints
+// drops the cached schedule objects first; lines a-d log in once, before their rounds. The warm lines take three
+// samples a round, the engine's and the window's in turn, each from the same state: the objects dropped, the
+// month before loaded and held (by the engine as by the window). For each line it prints
 // the median, min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET),
 // and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
 // time alone. The engine's loads and the window's print their CPU time too, and the window's loads its ratio.
@@ -59,6 +61,9 @@ constexpr int Contracts = 1000;
 constexpr int SmallContracts = 100;
 constexpr TBOID Unit = 1;
 constexpr TBOID SmallUnit = 2;
+// The warm lines' samples a round (b, b2 and d-d4), the two sides taking turns: a warm load of a small unit
+// takes a few milliseconds, where a median of one sample a round moved with the machine from run to run.
+constexpr int WarmSamples = 3;
 
 using wexbench::Stats;
 using wexbench::stats;
@@ -136,31 +141,21 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
                  {QStringLiteral("d4. its load (to b2)"), 1.1, {}, 0, {}}};
     const auto unit = [](TBOID id) { return OPFService->Get<IBOAllyksus>(id); };
     const auto load = [&](TBOID id, quint16 aasta, quint16 kuu) {
-        const Ref<IBOList> lepingud = unit(id)->GetToolepingud(aasta, kuu, nullptr);
+        Ref<IBOList> lepingud = unit(id)->GetToolepingud(aasta, kuu, nullptr);
         LaeLepinguteKuuGraafikud(lepingud, aasta, kuu);
+        return lepingud;
     };
-    for (int round = 1; round <= rounds; ++round) {
+    // The engine keeps the month it loaded last, as the window keeps its rows: a warm load lets the month before
+    // go within its time, as the window's switch does.
+    Ref<IBOList> held;
+    const auto engineWarm = [&] {
+        wexbench::round(l.warmLoad, [&] { held = load(p.unit, nextAasta, nextKuu); });
+        wexbench::round(l.otherLoad, [&] { held = load(p.otherUnit, nextAasta, nextKuu); });
+        held.reset();
+    };
+    std::unique_ptr<TFKuuGraafikWnd> window;
+    const auto windowWarm = [&] {
         int statements = 0;
-        dropScheduleObjects(dm);
-        wexbench::round(l.coldLoad, [&] { load(p.unit, p.aasta, p.kuu); });
-        wexbench::round(l.warmLoad, [&] { load(p.unit, nextAasta, nextKuu); });
-        wexbench::round(l.otherLoad, [&] { load(p.otherUnit, nextAasta, nextKuu); });
-
-        dropScheduleObjects(dm);
-        std::unique_ptr<TFKuuGraafikWnd> window;
-        l.coldStart.times.push_back(timed(
-            [&] {
-                window = std::make_unique<TFKuuGraafikWnd>();
-                window->resize(1600, 1000);
-                window->show();
-                window->SetCurrentDate(p.aasta, p.kuu);
-                window->SetAllyksus(unit(p.unit).get());
-                paint(*window);
-            },
-            statements));
-        l.coldStart.statements = statements;
-        if (window->DataSourceVahetus()->GetRecordCount() < p.contracts)
-            throw std::runtime_error("the window does not show the unit's contracts");
         l.warmSwitch.times.push_back(timed(
             [&] {
                 const double cpu = wexbench::cpuMs();
@@ -188,6 +183,44 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
             },
             statements));
         l.otherSwitch.statements = statements;
+    };
+    for (int round = 1; round <= rounds; ++round) {
+        int statements = 0;
+        dropScheduleObjects(dm);
+        wexbench::round(l.coldLoad, [&] { held = load(p.unit, p.aasta, p.kuu); });
+        engineWarm();
+
+        dropScheduleObjects(dm);
+        l.coldStart.times.push_back(timed(
+            [&] {
+                window = std::make_unique<TFKuuGraafikWnd>();
+                window->resize(1600, 1000);
+                window->show();
+                window->SetCurrentDate(p.aasta, p.kuu);
+                window->SetAllyksus(unit(p.unit).get());
+                paint(*window);
+            },
+            statements));
+        l.coldStart.statements = statements;
+        if (window->DataSourceVahetus()->GetRecordCount() < p.contracts)
+            throw std::runtime_error("the window does not show the unit's contracts");
+        windowWarm();
+
+        // More warm samples, the sides taking turns, each from the same state: the schedule objects dropped,
+        // the unit's month before loaded (untimed) and held, the window's painted.
+        for (int again = 1; again < WarmSamples; ++again) {
+            dropScheduleObjects(dm);
+            held = load(p.unit, p.aasta, p.kuu);
+            engineWarm();
+
+            window->SetAllyksus(nullptr);
+            window->SetCurrentDate(p.aasta, p.kuu);
+            dropScheduleObjects(dm);
+            window->SetAllyksus(unit(p.unit).get());
+            paint(*window);
+            windowWarm();
+        }
+        window.reset();
     }
     return l;
 }
@@ -316,10 +349,10 @@ int main(int argc, char** argv)
     const auto met = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("NOT MET"); };
     try {
         std::printf("The month window against the engine's set load, %d timed rounds, the cached schedule objects dropped\n"
-                    "each round; window 1600x1000 offscreen. Times: median [min .. max]; ratio = median / its base's\n"
-                    "median; statements = SQL statements of the step. Lines a-d log in once, before their rounds; a4 and c4\n"
-                    "time the program's whole start from its login.\n\n",
-                    rounds);
+                    "each round, the warm lines (b, b2, d-d4) %d samples a round, the sides in turn; window 1600x1000 offscreen.\n"
+                    "Times: median [min .. max]; ratio = median / its base's median; statements = SQL statements of the step.\n"
+                    "Lines a-d log in once, before their rounds; a4 and c4 time the program's whole start from its login.\n\n",
+                    rounds, WarmSamples);
         if (!demoOnly) {
             wextest::TestDatabase database;
             Ref<wextest::TTracedDataManager> dm = wextest::publishTracedDataManager(database.path());

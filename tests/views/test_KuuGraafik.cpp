@@ -39,6 +39,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -1447,6 +1448,12 @@ TEST_P(KuuGraafikKuuVahetus, TheSwitchedWindowShowsWhatAFreshOneShows)
         ASSERT_EQ(after > before ? 1 : after < before ? -1 : 0, c.rows) << before << " rows before, " << after << " after";
     }
     saveWindowShot(w, QStringLiteral("KuuGraafik_vahetus_") + QString::fromLatin1(c.name));
+    // What reached the screen after the switch is what the window paints now from scratch: no part of it
+    // still shows the month before.
+    const QImage screen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), painted.size());
+    EXPECT_TRUE(screen == painted) << "the screen kept pixels of the month before";
 
     TFKuuGraafikWnd* f = openOn(month(c.to), fresh);
     widen(f, c);
