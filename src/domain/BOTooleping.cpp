@@ -332,9 +332,10 @@ void TBOTooleping::unustaGraafikud()
         g->Tyhjenda();
 }
 
-std::vector<Ref<IKuuGraafikTooleping>> TBOTooleping::HoitudGraafikud() const
+const std::vector<Ref<IKuuGraafikTooleping>>& TBOTooleping::HoitudGraafikud() const
 {
-    return m_graafikud ? m_graafikud->TehtudKuud() : std::vector<Ref<IKuuGraafikTooleping>>{};
+    static const std::vector<Ref<IKuuGraafikTooleping>> none;
+    return m_graafikud ? m_graafikud->TehtudKuud() : none;
 }
 
 Ref<IObjektiKuuGraafik> TBOTooleping::GetKuuGraafik(quint16 aasta, quint16 kuu)

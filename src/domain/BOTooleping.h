@@ -279,8 +279,8 @@ public:
         if (m_graafikud)
             m_graafikud->UnustaKuu(aasta, kuu);
     }
-    // The month schedules the contract holds now (none made: none).
-    std::vector<Ref<IKuuGraafikTooleping>> HoitudGraafikud() const;
+    // The month schedules the contract holds now, with empty slots among them (none made: none).
+    const std::vector<Ref<IKuuGraafikTooleping>>& HoitudGraafikud() const;
     // Months read for many versions at once, kept in place of those held.
     void SetKuuLisatasud(std::vector<Ref<ILepinguKuuLisatasud>> kuud);
     // The month's extra pays from such a read; null when not held so.

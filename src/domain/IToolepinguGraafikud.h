@@ -17,8 +17,9 @@ public:
     // takes the one spare slot.
     virtual Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) = 0;
     virtual Ref<IObjektiKuuGraafik> GetObjektiGraafik(quint16 aasta, quint16 kuu) = 0;
-    // The month schedules made so far, the window's and the spare's, in no particular order.
-    virtual std::vector<Ref<IKuuGraafikTooleping>> TehtudKuud() const = 0;
+    // The month schedules made so far, the window's and the spare's, in no particular order; a slot not
+    // made yet is empty. A reference, not a copy: a reload walks every contract's months on each switch.
+    virtual const std::vector<Ref<IKuuGraafikTooleping>>& TehtudKuud() const = 0;
     // Widens the window to hold the months from the first to the last (a set load over a range of months
     // reads them all; the spare alone would hold one of them).
     virtual void HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu) = 0;

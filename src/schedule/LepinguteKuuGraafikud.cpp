@@ -19,9 +19,9 @@
 #include <chrono>
 #include <climits>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -288,7 +288,7 @@ bool usaldab(const KirjutisteMarkmed* teada, const MuutusteRead& muutused)
 // Whether a note read on the contract versions and the month's days is news to a read that knows teada: the
 // days from the week before the month (the items that run into it) to the next month's first day (its last
 // day shows that day's items).
-bool uusMarge(const KirjutisteMarkmed& teada, const MuutusteRead& muutused, const std::vector<TBOID>& lepingud, int m)
+bool uusMarge(const KirjutisteMarkmed& teada, const MuutusteRead& muutused, std::span<const TBOID> lepingud, int m)
 {
     const TDateTime algus = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
     for (const TBOID leping : lepingud)
@@ -424,17 +424,25 @@ void laeKuud(IBOList* lepingud, F&& kuudLepingule, const ReloadiMarkmed* reloadi
 // The held months of contracts, by month number (year * 12 + month - 1).
 struct Kuu {
     TToolepinguKuuGraafik* kuu;
-    std::vector<TBOID> lepingud;  // the contract versions whose items the month shows
+    const std::vector<TBOID>* lepingud;  // the contract versions whose items the month shows (the month's own)
     const std::vector<TToolepinguKuuGraafik::EelnevRida>* eelnevad;  // null: read otherwise
     bool muutus = false;  // a note the month has not seen
 };
 struct Hoitud {
     TBOTooleping* leping;
-    std::map<int, Kuu> kuud;
+    // By month number, a few a contract: a list walked, not a tree (a reload makes one for every contract).
+    std::vector<std::pair<int, Kuu>> kuud;
     // Filled only where the rows are compared one by one.
     QHash<TBOID, Ref<IBOGraafikuItm>> itemid;
     QHash<TBOID, const TToolepinguKuuGraafik::EelnevRida*> eelnevad;
     bool muutus = false;
+
+    Kuu* kuu(int m)
+    {
+        const auto k = std::find_if(kuud.begin(), kuud.end(), [m](const auto& p) { return p.first == m; });
+        return k == kuud.end() ? nullptr : &k->second;
+    }
+    const Kuu* kuu(int m) const { return const_cast<Hoitud*>(this)->kuu(m); }
 };
 
 // The item loaded and without the planner's changes: a reference reads itself when asked.
@@ -457,7 +465,7 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
     for (size_t i = 0; i < hoitud.size(); ++i)
         for (const auto& [m, k] : hoitud[i].kuud) {
             koikKuud.insert(m);
-            for (TBOID id : k.lepingud) {
+            for (TBOID id : *k.lepingud) {
                 ids.insert(id);
                 std::vector<size_t>& omad = versioonist[id];
                 if (std::find(omad.begin(), omad.end(), i) == omad.end())
@@ -514,10 +522,8 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
         const std::optional<qint64> tegevusteVersioon =
             kokkuvote == kokkuvotted.cend() ? std::nullopt : std::optional<qint64>(kokkuvote.value());
         auto naitab = [&](const Hoitud& h, int kuu) {
-            const auto k = h.kuud.find(kuu);
-            return k != h.kuud.end() && std::find(k->second.lepingud.begin(), k->second.lepingud.end(), leping) != k->second.lepingud.end()
-                     ? &k->second
-                     : nullptr;
+            const Kuu* k = h.kuu(kuu);
+            return k && std::find(k->lepingud->begin(), k->lepingud->end(), leping) != k->lepingud->end() ? k : nullptr;
         };
         for (const size_t i : *omad) {
             Hoitud& h = hoitud[i];
@@ -574,6 +580,7 @@ void vordleRidu(std::vector<Hoitud>& hoitud, std::vector<Ref<IBOGraafikuItm>>& m
 bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMarkmed, ReloadiMarkmed& loetud)
 {
     std::vector<Hoitud> hoitud;
+    hoitud.reserve(size_t(lepingud->GetCount()));
     std::set<int> koikKuud;
     for (int i = 0; i < lepingud->GetCount(); ++i) {
         auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
@@ -585,7 +592,11 @@ bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMa
             if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || !t->KuuItemidLoetud() || t->Lepingud().empty())
                 continue;
             const int m = int(kg->GetAasta()) * 12 + kg->GetKuu() - 1;
-            h.kuud[m] = {t, t->Lepingud(), t->EelnevadRead()};
+            const Kuu hoitav{t, &t->Lepingud(), t->EelnevadRead()};
+            if (Kuu* sama = h.kuu(m))
+                *sama = hoitav;
+            else
+                h.kuud.emplace_back(m, hoitav);
             koikKuud.insert(m);
         }
         if (!h.kuud.empty())
@@ -626,7 +637,7 @@ bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMa
                 koikUsaldavad = false;
                 continue;
             }
-            if (uusMarge(*teada, muutused, k.lepingud, m))
+            if (uusMarge(*teada, muutused, *k.lepingud, m))
                 k.muutus = h.muutus = true;
         }
         (koikUsaldavad ? markmetega : ridaHaaval).push_back(std::move(h));
@@ -701,9 +712,9 @@ void loeLisatasudUuesti(IBOList* lepingud, quint16 aasta, quint16 kuu, const Rel
         auto* tl = supports<TBOTooleping>(lepingud->GetItem(i).get());
         if (!tl || tl->GetID() == 0)
             continue;
-        const std::vector<TBOID> oma{tl->GetID()};
+        const TBOID oma = tl->GetID();
         auto* tasud = supports<TLepingureaKuuLisatasud>(tl->HoitudKuuLisatasud(aasta, kuu).get());
-        if (katab && tasud && usaldab(tasud->Markmed(), markmed.muutused) && !uusMarge(*tasud->Markmed(), markmed.muutused, oma, m)) {
+        if (katab && tasud && usaldab(tasud->Markmed(), markmed.muutused) && !uusMarge(*tasud->Markmed(), markmed.muutused, {&oma, 1}, m)) {
             tasud->SeaMarkmed(markmed.muutused.teadmine);
             continue;
         }

@@ -87,15 +87,6 @@ void TToolepinguGraafikud::HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 lo
     m_baas = baas;
 }
 
-std::vector<Ref<IKuuGraafikTooleping>> TToolepinguGraafikud::TehtudKuud() const
-{
-    std::vector<Ref<IKuuGraafikTooleping>> kuud;
-    for (const Ref<IKuuGraafikTooleping>& kg : m_kuud)
-        if (kg)
-            kuud.push_back(kg);
-    return kuud;
-}
-
 Ref<IObjektiKuuGraafik> TToolepinguGraafikud::GetObjektiGraafik(quint16 aasta, quint16 kuu)
 {
     return Ref<IObjektiKuuGraafik>(GetGraafik(aasta, kuu).get());

@@ -16,7 +16,7 @@ public:
 
     Ref<IKuuGraafikTooleping> GetGraafik(quint16 aasta, quint16 kuu) override;
     Ref<IObjektiKuuGraafik> GetObjektiGraafik(quint16 aasta, quint16 kuu) override;
-    std::vector<Ref<IKuuGraafikTooleping>> TehtudKuud() const override;
+    const std::vector<Ref<IKuuGraafikTooleping>>& TehtudKuud() const override { return m_kuud; }
     void HoiaKuud(quint16 algAasta, quint16 algKuu, quint16 loppAasta, quint16 loppKuu) override;
     void GraafikMuutus(quint16 aasta, quint16 kuu, quint16 paev) override;
     Ref<IYHPSummad> GetYHPSummad(TDateTime kuupaev) override;

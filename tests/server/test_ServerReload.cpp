@@ -546,7 +546,8 @@ TEST_F(ServerReload, AMonthWhoseNotesAreOldComparesItsRows)
     auto kuud = [&] {
         std::vector<TToolepinguKuuGraafik*> read;
         as(m_a.get(), [&] {
-            for (const Ref<IKuuGraafikTooleping>& kg : supports<TBOTooleping>(OPFService->Get<IBOTooleping>(leping).get())->HoitudGraafikud())
+            const Ref<IBOTooleping> l = OPFService->Get<IBOTooleping>(leping);
+            for (const Ref<IKuuGraafikTooleping>& kg : supports<TBOTooleping>(l.get())->HoitudGraafikud())
                 if (auto* t = supports<TToolepinguKuuGraafik>(kg.get()); t && t->TeadaMuutused())
                     read.push_back(t);
         });
