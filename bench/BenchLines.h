@@ -89,16 +89,21 @@ inline void round(Line& line, const std::function<void()>& step)
 
 // A line with a goal prints its ratio to the base and whether the goal is met; a line without one prints the
 // ratio only when asked, where a share of the base means something. A line whose CPU times were taken prints
-// their median, and its ratio to the base's CPU median where one is given.
-inline void print(const Line& line, double base, bool ratioWithoutGoal = false, double baseCpu = 0)
+// their median, and its ratio to the base's CPU median where one is given. Where the base's rounds were taken
+// side by side with the line's (`paired`), the median of the rounds' own ratios is printed too and the goal is
+// judged on it.
+inline void print(const Line& line, double base, bool ratioWithoutGoal = false, double baseCpu = 0, Stats paired = {})
 {
     const Stats s = stats(line.times);
     std::printf("%s\n  %9.1f ms [%.1f .. %.1f]", qPrintable(line.work), s.median, s.min, s.max);
     if (base > 0 && (line.goal > 0 || ratioWithoutGoal)) {
         const double ratio = s.median / base;
         std::printf("  ratio %.2f", ratio);
+        if (paired.median > 0)
+            std::printf(", paired %.2f [%.2f .. %.2f]", paired.median, paired.min, paired.max);
+        const double judged = paired.median > 0 ? paired.median : ratio;
         if (line.goal > 0)
-            std::printf(" (goal <= %.1f: %s)", line.goal, ratio <= line.goal ? "met" : "NOT MET");
+            std::printf(" (goal <= %.1f: %s)", line.goal, judged <= line.goal ? "met" : "NOT MET");
     }
     std::printf("  statements %d\n", line.statements);
     if (!line.cpu.empty()) {
@@ -112,10 +117,12 @@ inline void print(const Line& line, double base, bool ratioWithoutGoal = false, 
         std::printf("  %s\n", qPrintable(line.note));
 }
 
-// The line against a base line measured beside it: the ratios of the medians of wall clock and CPU time.
+// The line against a base line measured beside it, round by round: the ratios of the medians of wall clock and
+// CPU time, and the rounds' paired ratio.
 inline void print(const Line& line, const Line& base, bool ratioWithoutGoal = false)
 {
-    print(line, stats(base.times).median, ratioWithoutGoal, base.cpu.empty() ? 0 : stats(base.cpu).median);
+    print(line, stats(base.times).median, ratioWithoutGoal, base.cpu.empty() ? 0 : stats(base.cpu).median,
+          pairedRatios(line.times, base.times));
 }
 
 // From here the peak memory (VmHWM) counts anew: what was freed goes back to the system first, or a side's

@@ -22,4 +22,19 @@ inline Stats stats(std::vector<double> v)
     return {median, v.front(), v.back()};
 }
 
+// The ratios of two sides' rounds taken side by side: the line's i-th round over the base's i-th. A shared host
+// changes this machine's speed for a second or two at a time (a plain loop takes 19 ms, then 37), so the two
+// medians can each fall in another spell; a pair run within the same moment meets one speed. Zeros when the
+// counts differ.
+inline Stats pairedRatios(const std::vector<double>& line, const std::vector<double>& base)
+{
+    if (line.size() != base.size())
+        return {};
+    std::vector<double> ratios;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (base[i] > 0)
+            ratios.push_back(line[i] / base[i]);
+    return stats(ratios);
+}
+
 }  // namespace wexbench

@@ -40,9 +40,8 @@ inline DemoDatabase openDemo(int n)
     if (!kept.isEmpty() && QFile::exists(kept)) {
         d.database->db().detach();
         QFile::remove(d.database->path());
-        if (!QFile::copy(kept, d.database->path()))
+        if (!copyKeptDatabase(kept, d.database->path()))
             throw std::runtime_error("cannot copy the kept demo database");
-        QFile::setPermissions(d.database->path(), QFile::ReadOwner | QFile::WriteOwner);
         d.database->db().attach(d.database->params());
         d.dm = wextest::publishTracedDataManager(d.database->path());
     } else {

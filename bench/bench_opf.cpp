@@ -1,7 +1,7 @@
 // The persistence layer (data manager, mappers, lists, query lists, lazy loads, set loads of month schedules)
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
 // temporary folder. For each line it prints both times (median, min and max over the rounds) and both CPU times,
-// the ratio of the medians of each, the goal, the number of statements the layer ran (and over a smaller set where the line reads a
+// the ratio of the medians of each and the median of the rounds' own ratios, the goal (judged on the latter), the number of statements the layer ran (and over a smaller set where the line reads a
 // set) and the peak memory over the line's rounds (VmHWM), and over each side's rounds alone; every printed row
 // runs in a process of its own, so that its peak is not what the rows before it left resident. Lines 7 and 8 run
 // on three layouts (see Layout); the demo's rows name the contracts of the unit they measure, and every set row
@@ -137,9 +137,8 @@ public:
         if (!m_dir.isValid())
             throw std::runtime_error("cannot create a temporary folder");
         const QString path = m_dir.filePath(QStringLiteral("bench.fdb"));
-        if (!QFile::copy(copyOf, path))
+        if (!wexbench::copyKeptDatabase(copyOf, path))
             throw std::runtime_error("cannot copy the cached benchmark database");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         open(path);
     }
     ~Session()
@@ -246,6 +245,7 @@ struct Line {
     QString note;
     Stats layer, raw;
     Stats layerCpu, rawCpu;  // CPU time of the same rounds (the engine's threads included), ms
+    Stats paired, pairedCpu;  // the rounds' own ratios, each round's layer over its raw side (see pairedRatios)
     int rounds = 0;
     int statements = 0;
     qint64 peakKb = 0;  // VmHWM over the timed rounds
@@ -367,6 +367,8 @@ Line measure(const QString& work, double goal, int rounds, const Side& layer, co
     line.raw = stats(rawTimes);
     line.layerCpu = stats(layerCpu);
     line.rawCpu = stats(rawCpu);
+    line.paired = wexbench::pairedRatios(layerTimes, rawTimes);
+    line.pairedCpu = wexbench::pairedRatios(layerCpu, rawCpu);
     line.rounds = rounds;
     return line;
 }
@@ -1397,17 +1399,20 @@ Line contractSumsLine(Layout layout, int size, int rounds)
 
 void print(const QString& number, const Line& line)
 {
+    // The goal is judged on the rounds' paired ratio: the two sides of a round run within the same second.
     const double ratio = line.layer.median / line.raw.median;
     std::printf("%s. %s\n", qPrintable(number), qPrintable(line.work));
     std::printf("   layer %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]   %d rounds\n", line.layer.median, line.layer.min,
                 line.layer.max, line.raw.median, line.raw.min, line.raw.max, line.rounds);
     // On a busy machine the wall clock also holds the waits for a core; the CPU time holds the work alone.
     const double cpuRatio = line.layerCpu.median / line.rawCpu.median;
-    std::printf("   CPU   %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]   CPU ratio %.2f (goal <= %.1f: %s)\n",
+    std::printf("   CPU   %9.2f ms [%.2f .. %.2f]   raw %9.2f ms [%.2f .. %.2f]   CPU ratio %.2f, paired %.2f [%.2f .. %.2f] "
+                "(goal <= %.1f: %s)\n",
                 line.layerCpu.median, line.layerCpu.min, line.layerCpu.max, line.rawCpu.median, line.rawCpu.min,
-                line.rawCpu.max, cpuRatio, line.goal, cpuRatio <= line.goal ? "met" : "NOT met");
-    std::printf("   ratio %6.2f   goal <= %.1f: %s   statements %d", ratio, line.goal, ratio <= line.goal ? "met" : "NOT met",
-                line.statements);
+                line.rawCpu.max, cpuRatio, line.pairedCpu.median, line.pairedCpu.min, line.pairedCpu.max, line.goal,
+                line.pairedCpu.median <= line.goal ? "met" : "NOT met");
+    std::printf("   ratio %6.2f, paired %.2f [%.2f .. %.2f]   goal <= %.1f: %s   statements %d", ratio, line.paired.median,
+                line.paired.min, line.paired.max, line.goal, line.paired.median <= line.goal ? "met" : "NOT met", line.statements);
     if (line.smallSize > 0)
         std::printf(" (%d for %d: %s)", line.smallStatements, line.smallSize,
                     line.smallStatements == line.statements ? "the same" : "NOT the same");
@@ -1493,7 +1498,8 @@ int main(int argc, char** argv)
         std::printf("Persistence layer against the database layer alone (fb/), %d timed rounds a line, most after one\n"
                     "untimed warm-up; embedded databases in a temporary folder, forced writes on; each row in a process\n"
                     "of its own, so that its peak memory is its own.\n"
-                    "Times: median [min .. max]; ratio = layer median / raw median;\n"
+                    "Times: median [min .. max]; ratio = layer median / raw median; paired = the median [min .. max] of\n"
+                    "the rounds' own ratios (each round's layer time over its raw time), on which the goal is judged;\n"
                     "statements = SQL statements the layer ran in one round.\n\n",
                     rounds);
     try {

@@ -304,9 +304,8 @@ public:
             throw std::runtime_error("cannot create a temporary folder");
         m_params.database = m_dir.filePath(QStringLiteral("bench.fdb"));
         m_params.user = QStringLiteral("SYSDBA");
-        if (!QFile::copy(copyOf, m_params.database))
+        if (!wexbench::copyKeptDatabase(copyOf, m_params.database))
             throw std::runtime_error("cannot copy the seeded database");
-        QFile::setPermissions(m_params.database, QFile::ReadOwner | QFile::WriteOwner);
         m_db.attach(m_params);
     }
     ~CopiedDatabase()

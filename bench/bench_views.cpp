@@ -9,7 +9,8 @@
 // drops the cached schedule objects first; lines a-d log in once, before their rounds. The warm lines take three
 // samples a round, the engine's and the window's in turn, each from the same state: the objects dropped, the
 // month before loaded and held (by the engine as by the window). For each line it prints
-// the median, min and max over the rounds, the ratio of the median to its base with the goal (met or NOT MET),
+// the median, min and max over the rounds, the ratio of the median to its base, the median of the samples' own
+// ratios to the base's samples beside them with the goal judged on it (met or NOT MET),
 // and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
 // time alone. The engine's loads and the window's print their CPU time too, and the window's loads its ratio.
 // Usage: bench_views [rounds [demo sizes [demo]]], rounds at least 3 (default 5), demo sizes a comma-separated list
@@ -276,7 +277,7 @@ void printStart(const StartLines& l, const QString& statementsNote = {})
     print(l.otherLoad, 0);
     Line coldStart = l.coldStart;
     coldStart.note = statementsNote;
-    print(coldStart, stats(l.coldLoad.times).median);
+    print(coldStart, l.coldLoad);
     // A switch does the engine's load of what it shows, then one paint: its load is held to the engine's, its
     // paint to no statement; the whole switch prints its ratio.
     const auto sameStatements = [](const Line& window, const Line& engine) {
@@ -350,7 +351,9 @@ int main(int argc, char** argv)
     try {
         std::printf("The month window against the engine's set load, %d timed rounds, the cached schedule objects dropped\n"
                     "each round, the warm lines (b, b2, d-d4) %d samples a round, the sides in turn; window 1600x1000 offscreen.\n"
-                    "Times: median [min .. max]; ratio = median / its base's median; statements = SQL statements of the step.\n"
+                    "Times: median [min .. max]; ratio = median / its base's median; paired = the median [min .. max] of the\n"
+                    "rounds' own ratios (each sample over its base's sample beside it), on which a goal is judged;\n"
+                    "statements = SQL statements of the step.\n"
                     "Lines a-d log in once, before their rounds; a4 and c4 time the program's whole start from its login.\n\n",
                     rounds, WarmSamples);
         if (!demoOnly) {
@@ -514,7 +517,7 @@ int main(int argc, char** argv)
             printStart(start, note);
             const WholeStartLines whole = measureWholeStart(d.place, d.database->path(), QStringLiteral("DEMO"), rounds);
             print(whole.load, 0);
-            print(whole.window, stats(whole.load.times).median);
+            print(whole.window, whole.load);
             WorkTimeCalendar.reset();
             SysOptions.reset();
             d.dm->clearCaches();
