@@ -79,6 +79,19 @@ inline double timed(const std::function<void()>& step, int& statements)
     return std::chrono::duration<double>(end - start).count() * 1000;
 }
 
+// The processor's caches emptied of what the step before left in them, so that two sides compared start alike
+// (a window's paint before its switch leaves other lines behind than an engine's load does): a buffer of twice
+// the last-level cache (32 MB here) written through.
+inline void evictCpuCaches()
+{
+    static std::vector<char> buffer(size_t(64) << 20);
+    static char mark = 0;
+    ++mark;
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = mark;
+    asm volatile("" : : "r"(buffer.data()) : "memory");
+}
+
 // One round of the line: the step's wall clock and CPU time, and the statements it ran.
 inline void round(Line& line, const std::function<void()>& step)
 {

@@ -150,13 +150,16 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
     // go within its time, as the window's switch does.
     Ref<IBOList> held;
     const auto engineWarm = [&] {
+        wexbench::evictCpuCaches();
         wexbench::round(l.warmLoad, [&] { held = load(p.unit, nextAasta, nextKuu); });
+        wexbench::evictCpuCaches();
         wexbench::round(l.otherLoad, [&] { held = load(p.otherUnit, nextAasta, nextKuu); });
         held.reset();
     };
     std::unique_ptr<TFKuuGraafikWnd> window;
     const auto windowWarm = [&] {
         int statements = 0;
+        wexbench::evictCpuCaches();
         l.warmSwitch.times.push_back(timed(
             [&] {
                 const double cpu = wexbench::cpuMs();
@@ -172,6 +175,7 @@ StartLines measureStart(wextest::TTracedDataManager& dm, const Place& p, int rou
             statements));
         l.warmSwitch.statements = statements;
         l.switchPaint.statements = statements - l.switchLoad.statements;
+        wexbench::evictCpuCaches();
         l.otherSwitch.times.push_back(timed(
             [&] {
                 const double cpu = wexbench::cpuMs();

@@ -21,6 +21,7 @@
 #include "views/uWEXcb.h"
 #include "views/xcWEXDataSource.h"
 #include "views/widgets/BandedHeaderView.h"
+#include "views/widgets/FGDSPanels.h"
 #include "views/widgets/FKuuGraafik.h"
 #include "views/widgets/GridTreeView.h"
 #include "views/widgets/GroupingProxyModel.h"
@@ -33,6 +34,7 @@
 #include "support/WindowShots.h"
 
 #include <QDate>
+#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -687,6 +689,63 @@ TEST_F(KuuGraafik, TheFocusedBandChoosesTheDetailMode)
     EXPECT_EQ(w->CurrentVahetus()->GetID(), w->DataSourceVahetus()->GetVahetus(0)->GetID());
     EXPECT_FALSE(w->CurrentTooleping());
     EXPECT_EQ(w->CurrentKuupaev(), encodeDate(aasta, kuu, 4));
+}
+
+// What the details panel shows: the texts of its visible labels and lists, in the order of its widgets.
+QStringList detailsShown(QWidget* details)
+{
+    QStringList texts;
+    for (QWidget* child : details->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(details))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            texts << label->text();
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(child)) {
+            const QAbstractItemModel* m = view->model();
+            for (int r = 0; m && r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    texts << m->index(r, c).data().toString();
+        }
+    }
+    return texts;
+}
+
+TEST_F(KuuGraafik, AfterAMonthSwitchTheDetailsShowTheNewMonthAsAFreshWindowDoes)
+{
+    const quint16 eelAasta = kuu == 1 ? aasta - 1 : aasta, eelKuu = kuu == 1 ? 12 : kuu - 1;
+    struct Case {
+        const char* name;
+        std::function<int(int paevi)> column;
+        TGrDetailMode mode;
+    };
+    const Case cases[] = {
+        {"contract", [](int) { return int(ctkUserDefined); }, gdmTooleping},
+        {"day", [](int) { return ColumnTootajaCount + 3; }, gdmPaevaItemid},
+        {"sums", [](int paevi) { return ColumnTootajaCount + paevi + cskTooH; }, gdmSummad},
+    };
+    const int paevi = QDate(aasta, kuu, 1).daysInMonth(), eelPaevi = QDate(eelAasta, eelKuu, 1).daysInMonth();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFKuuGraafikWnd* w = ladu(eelAasta, eelKuu);
+        w->FocusCell(0, c.column(eelPaevi));
+        ASSERT_EQ(w->Details()->DetailMode(), c.mode);
+        w->SetCurrentDate(aasta, kuu);
+        pumpEvents();
+        w->FocusCell(0, c.column(paevi));
+        pumpEvents();
+        ASSERT_EQ(w->Details()->DetailMode(), c.mode);
+        if (c.mode == gdmSummad) {
+            ASSERT_TRUE(w->Details()->ShownSummaWnd());
+            EXPECT_EQ(w->Details()->ShownSummaWnd()->Kuu(), kuu);
+        }
+        const QStringList switched = detailsShown(w->Details());
+        EXPECT_FALSE(switched.isEmpty());
+
+        w = ladu();
+        w->FocusCell(0, c.column(paevi));
+        pumpEvents();
+        EXPECT_EQ(switched, detailsShown(w->Details()));
+    }
 }
 
 TEST_F(KuuGraafik, SortingByAContractColumnTurnsOnTheSecondChoice)

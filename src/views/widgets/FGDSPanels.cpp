@@ -217,7 +217,9 @@ void TFGDSBaseWnd::SetCurrentMonth(quint16 aasta, quint16 kuu)
     m_esimenePaev = aasta ? encodeDate(aasta, kuu, 1) : EmptyDate;
     m_viimanePaev = aasta ? encodeDate(aasta, kuu, daysInMonth(aasta, kuu)) : EmptyDate;
     m_kuuParameetrid = ::KuuCalcParameetrid(aasta, kuu);
-    RefreshData();
+    // A hidden panel fills itself when it is shown: the details panel refreshes each one it shows.
+    if (!isHidden())
+        RefreshData();
 }
 
 void TFGDSBaseWnd::DoAfterShow()

@@ -302,6 +302,9 @@ TLepinguSummaItms TFGrDetailsVTWnd::visibleSums() const
 
 void TFGrDetailsVTWnd::SetDetailMode(TGrDetailMode mode)
 {
+    // Nothing shown stays nothing: the grid empties the panel on every layout.
+    if (mode == gdmNone && m_mode == gdmNone && VTCellDetails->topLevelItemCount() == 0)
+        return;
     if (const QTreeWidgetItem* cur = VTCellDetails->currentItem())
         m_lastIndex = VTCellDetails->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(cur));
     if (mode != m_mode) {
@@ -311,8 +314,8 @@ void TFGrDetailsVTWnd::SetDetailMode(TGrDetailMode mode)
         ItmDetails->setVisible(mode != gdmTooleping);
         Tunnused->setVisible(ItmDetails->isHidden());
         ResetHeaders();
-        focusChanged();
     }
+    // The list's refresh ends with the panels below it following its current row.
     RefreshDataList();
 }
 

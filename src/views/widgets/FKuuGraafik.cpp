@@ -638,6 +638,9 @@ void TFKuuGraafikWnd::SetCurrentDate(quint16 aasta, quint16 kuu)
             throw;
         }
         m_paigutusJargneb = false;
+        // The details follow the cell focused after the layout: emptied first, they refresh no hidden panel
+        // for the new month.
+        setDetailMode(gdmNone);
         m_details->SetCurrentMonth(aasta, kuu);
         SetupCurrentVaade();
     }
