@@ -8,7 +8,7 @@
 // whole start (its login, then the window) is also timed against its login and the engine's load. Each round
 // drops the cached schedule objects first; lines a-d log in once, before their rounds. The warm lines take three
 // samples a round, the engine's and the window's in turn, each from the same state: the objects dropped, the
-// month before loaded and held (by the engine as by the window). For each line it prints
+// month before loaded and held (by the engine as by the window), the processor's caches emptied. For each line it prints
 // the median, min and max over the rounds, the ratio of the median to its base, the median of the samples' own
 // ratios to the base's samples beside them with the goal judged on it (met or NOT MET),
 // and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
@@ -354,7 +354,8 @@ int main(int argc, char** argv)
     const auto met = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("NOT MET"); };
     try {
         std::printf("The month window against the engine's set load, %d timed rounds, the cached schedule objects dropped\n"
-                    "each round, the warm lines (b, b2, d-d4) %d samples a round, the sides in turn; window 1600x1000 offscreen.\n"
+                    "each round, the warm lines (b, b2, d-d4) %d samples a round, the sides in turn, each after the processor's\n"
+                    "caches are emptied; window 1600x1000 offscreen.\n"
                     "Times: median [min .. max]; ratio = median / its base's median; paired = the median [min .. max] of the\n"
                     "rounds' own ratios (each sample over its base's sample beside it), on which a goal is judged;\n"
                     "statements = SQL statements of the step.\n"
