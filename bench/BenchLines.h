@@ -135,7 +135,7 @@ inline void print(const Line& line, double base, bool ratioWithoutGoal = false, 
 inline void print(const Line& line, const Line& base, bool ratioWithoutGoal = false)
 {
     print(line, stats(base.times).median, ratioWithoutGoal, base.cpu.empty() ? 0 : stats(base.cpu).median,
-          pairedRatios(line.times, base.times));
+          &line == &base ? Stats{} : pairedRatios(line.times, base.times));
 }
 
 // From here the peak memory (VmHWM) counts anew: what was freed goes back to the system first, or a side's

@@ -764,12 +764,14 @@ const QString ContractColumns = QStringLiteral(
     "L.UID, L.Tooline, L.Amet, L.Allyksus, L.Osakond, L.Projekt, L.TooHLiik, L.Koormus, L.NormHLiik, L.NormPH, L.Tariif, "
     "L.OsalKoef, L.YHPeriood, L.YHPAlgKuu, L.Parool, L.Alates, L.Kuni, L.ExtID, L.PrevTLep, L.RDB$RECORD_VERSION");
 const QString PersonColumns = QStringLiteral("P.UID, P.Eesnimi, P.Perenimi, P.Isikukood, P.ExtID, P.RDB$RECORD_VERSION");
-// An item with its activities and their analytics codes, one row per code (or activity, or item).
+// An item with its activities and their analytics codes, one row per code (or activity, or item), and the
+// version of its hour summary's row, which the layer reads with it for a reload's check.
 const QString ItemColumns = QStringLiteral(
     "G.UID, G.Kuupaev, G.Vahetus, G.Tooleping, G.RDB$RECORD_VERSION, A.UID, A.AlgMin, A.Kestus, A.Tegevus, A.Allyksus, "
-    "A.Osakond, A.Projekt, A.Tasuliik, N.UID, N.AnalKood, G.Mustand");
+    "A.Osakond, A.Projekt, A.Tasuliik, N.UID, N.AnalKood, G.Mustand, K.RDB$RECORD_VERSION");
 const QString ItemJoins = QStringLiteral(
-    " LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID LEFT JOIN TAB_GrAnalyytika N ON N.Tegevus = A.UID");
+    " LEFT JOIN TAB_GrItmKokku K ON K.Graafik = G.UID LEFT JOIN TAB_GrPaevaTood A ON A.Graafik = G.UID "
+    "LEFT JOIN TAB_GrAnalyytika N ON N.Tegevus = A.UID");
 
 // Where the rows of a line come from.
 // - Bench: the units' contracts one after another, each with a day shift on every day of January 2011 and two
@@ -1164,7 +1166,7 @@ struct ItemRow {
     TDateTime kuupaev;
     qint64 vahetus, leping, versioon;
     qint64 activity, algMin, minutes, kind, yksus, osakond, projekt, tasuliik;
-    qint64 code, kood, mustand;
+    qint64 code, kood, mustand, kokkuVersioon;
 };
 
 std::vector<ItemRow> fetchItems(fb::Transaction& tr, const QString& sql)
@@ -1175,7 +1177,7 @@ std::vector<ItemRow> fetchItems(fb::Transaction& tr, const QString& sql)
     auto n = [&st](int c) { return st.isNull(c) ? 0 : st.asInt64(c); };
     while (st.fetch())
         rows.push_back({n(0), st.asDateTime(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9), n(10), n(11), n(12), n(13), n(14),
-                        n(15)});
+                        n(15), n(16)});
     st.close();
     return rows;
 }
