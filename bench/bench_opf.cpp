@@ -1345,8 +1345,8 @@ qint64 contractSumsOfUnit(const Organisation& o, TBOID unit)
 
 // The raw side: the rows the layer reads of the unit's contracts, in plain reads in a read-only transaction:
 // the contract list as the unit gives it, the contracts with their employees, their items in the period and
-// the days around it with activities and codes, their extra pays of the month, their approved plans and
-// stored month norms.
+// the days around it with activities, codes and hour summaries, their extra pays of the month, their approved
+// plans and stored month norms.
 qint64 rawContractSums(Session& s, const Organisation& o)
 {
     const TDateTime first = encodeDate(o.aasta, o.kuu, 1), last = first + daysInMonth(o.aasta, o.kuu) - 1;
