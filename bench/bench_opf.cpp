@@ -1,8 +1,9 @@
 // The persistence layer (data manager, mappers, lists, query lists, lazy loads, set loads of month schedules)
 // against the same work done with the database layer alone, measured in one run on embedded databases in a
 // temporary folder. For each line it prints both times (median, min and max over the rounds) and both CPU times,
-// the ratio of the medians of each and the median of the rounds' own ratios, the goal (judged on the latter), the number of statements the layer ran (and over a smaller set where the line reads a
-// set) and the peak memory over the line's rounds (VmHWM), and over each side's rounds alone; every printed row
+// the ratio of the medians of each and the median of the rounds' own ratios, the goal (judged on the latter),
+// the number of statements the layer ran (and over a smaller set where the line reads a set) and the peak memory
+// over the line's rounds (VmHWM), and over each side's rounds alone; every printed row
 // runs in a process of its own, so that its peak is not what the rows before it left resident. Lines 7 and 8 run
 // on three layouts (see Layout); the demo's rows name the contracts of the unit they measure, and every set row
 // gives its time per contract beside that of a smaller unit timed in the same process.

@@ -8,10 +8,10 @@
 // whole start (its login, then the window) is also timed against its login and the engine's load. Each round
 // drops the cached schedule objects first; lines a-d log in once, before their rounds. The warm lines take three
 // samples a round, the engine's and the window's in turn, each from the same state: the objects dropped, the
-// month before loaded and held (by the engine as by the window), the processor's caches emptied. For each line it prints
-// the median, min and max over the rounds, the ratio of the median to its base, the median of the samples' own
-// ratios to the base's samples beside them with the goal judged on it (met or NOT MET),
-// and the statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
+// month before loaded and held (by the engine as by the window), the processor's caches emptied. For each line
+// it prints the median, min and max over the rounds, the ratio of the median to its base, the median of the
+// samples' own ratios to the base's samples beside them with the goal judged on it (met or NOT MET), and the
+// statements it ran; lines without a goal against a base (the set loads, the scrolling) print their
 // time alone. The engine's loads and the window's print their CPU time too, and the window's loads its ratio.
 // Usage: bench_views [rounds [demo sizes [demo]]], rounds at least 3 (default 5), demo sizes a comma-separated list
 // of employee counts (default 200,1000; 0: none), "demo" to leave the synthetic unit out (a profiler's run);
