@@ -290,6 +290,9 @@ bool usaldab(const KirjutisteMarkmed* teada, const MuutusteRead& muutused)
 // day shows that day's items).
 bool uusMarge(const KirjutisteMarkmed& teada, const MuutusteRead& muutused, std::span<const TBOID> lepingud, int m)
 {
+    // Mostly nothing was written: the month's contracts stay untouched.
+    if (muutused.lepingul.isEmpty())
+        return false;
     const TDateTime algus = kuuAlgus(m) - 7, kuni = kuuAlgus(m + 1);
     for (const TBOID leping : lepingud)
         if (const auto omad = muutused.lepingul.constFind(leping); omad != muutused.lepingul.cend())
@@ -587,7 +590,9 @@ bool unustaMuutunud(IBOList* lepingud, quint16 aasta, quint16 kuu, bool& vanadMa
         if (!tl)
             continue;
         Hoitud h{tl};
-        for (const Ref<IKuuGraafikTooleping>& kg : tl->HoitudGraafikud()) {
+        const std::vector<Ref<IKuuGraafikTooleping>>& hoitavad = tl->HoitudGraafikud();
+        h.kuud.reserve(hoitavad.size());
+        for (const Ref<IKuuGraafikTooleping>& kg : hoitavad) {
             auto* t = supports<TToolepinguKuuGraafik>(kg.get());
             if (!t || typeid(*t) != typeid(TToolepinguKuuGraafik) || !t->KuuItemidLoetud() || t->Lepingud().empty())
                 continue;

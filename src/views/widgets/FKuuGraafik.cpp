@@ -64,25 +64,32 @@ constexpr int DefaultSumWidth = 47;
 constexpr int DefaultContractWidth = 80;
 const int DefaultContractWidths[] = {100, 65, 65, 50, 70, 80, 80, 80, 50, 55, 55, 30, 30, 30, 50};
 
-// The hourglass and a held repaint for the scope, undone also when an error passes.
+// The hourglass and a held repaint of the grid's surfaces for the scope, undone also when an error passes. Qt
+// paints from the event loop, which a scope's steps run only where a panel made on the way lets its layout
+// settle: the hold keeps that from drawing a half-built grid. It holds the surfaces that draw the rows and
+// captions alone; holding the whole page walked every widget of it twice and marked them all for a repaint.
 class BusyScope {
 public:
-    explicit BusyScope(QWidget* widget) : m_widget(widget), m_updates(widget->updatesEnabled())
+    explicit BusyScope(std::vector<QWidget*> surfaces) : m_surfaces(std::move(surfaces))
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_widget->setUpdatesEnabled(false);
+        for (QWidget* w : m_surfaces) {
+            m_updates.push_back(w->updatesEnabled());
+            w->setUpdatesEnabled(false);
+        }
     }
     ~BusyScope()
     {
-        m_widget->setUpdatesEnabled(m_updates);
+        for (size_t i = 0; i < m_surfaces.size(); ++i)
+            m_surfaces[i]->setUpdatesEnabled(m_updates[i]);
         QApplication::restoreOverrideCursor();
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    QWidget* m_widget;
-    bool m_updates;
+    std::vector<QWidget*> m_surfaces;
+    std::vector<bool> m_updates;
 };
 
 QString objektiNimi(IBOBase* bo)
@@ -561,6 +568,15 @@ bool TFKuuGraafikWnd::KuuLukus() const
     return p && p->GetLukus();
 }
 
+std::vector<QWidget*> TFKuuGraafikWnd::gridSurfaces() const
+{
+    std::vector<QWidget*> surfaces;
+    for (GridTreeView* pane : m_panes)
+        surfaces.insert(surfaces.end(), {pane->viewport(), pane->Header()->viewport(), pane->Footer()});
+    surfaces.insert(surfaces.end(), {m_toolineView->viewport(), m_toolineView->horizontalHeader()->viewport()});
+    return surfaces;
+}
+
 bool TFKuuGraafikWnd::ShowsTooline() const
 {
     return m_level->currentWidget() == m_toolineView;
@@ -575,7 +591,7 @@ void TFKuuGraafikWnd::H_OnViewSetupChanged(IGraafikViewSetup* setup)
 {
     if (!m_current || setup->GetPeaObjekt() != GetPeaObjekt())
         return;
-    BusyScope busy(m_level);
+    BusyScope busy(gridSurfaces());
     const TVaadeKind enne = m_current->GetViewSetup()->GetVaade();
     m_current->SetViewSetup(m_current->GetAasta(), m_current->GetKuu(), setup);
     // The dates view's and the plan's columns come from the data.
@@ -587,7 +603,7 @@ void TFKuuGraafikWnd::H_OnViewSetupChanged(IGraafikViewSetup* setup)
 
 void TFKuuGraafikWnd::SetPeaObjekt(TPeaObjektKind kind)
 {
-    BusyScope busy(m_level);
+    BusyScope busy(gridSurfaces());
     RememberCurrentViewSetup();
     TxcWEXBaseDataSource* source = GetDataSource(GetAasta(), GetKuu(), kind);
     m_current = source;
@@ -605,7 +621,7 @@ void TFKuuGraafikWnd::SetVaade(TVaadeKind vaade)
 {
     if (vaade == GetVaade())
         return;
-    BusyScope busy(m_level);
+    BusyScope busy(gridSurfaces());
     RememberCurrentViewSetup();
     if (!(vaade == vkVahetus && GetPeaObjekt() == pokAllyksus))
         SetFooterVisible(false);
@@ -626,7 +642,7 @@ void TFKuuGraafikWnd::SetVaade(TVaadeKind vaade)
 void TFKuuGraafikWnd::SetCurrentDate(quint16 aasta, quint16 kuu)
 {
     {
-        BusyScope busy(m_level);
+        BusyScope busy(gridSurfaces());
         RememberCurrentViewSetup();
         // The month's columns are laid out once, after the rows: not also with the reset's old bands.
         m_paigutusJargneb = true;
@@ -659,7 +675,7 @@ Ref<IBOFilter> TFKuuGraafikWnd::GetFilter() const { return CurrentSetup()->GetFi
     void TFKuuGraafikWnd::Set##Name(Type* value)                                                                        \
     {                                                                                                                   \
         {                                                                                                               \
-            BusyScope busy(m_level);                                                                                    \
+            BusyScope busy(gridSurfaces());                                                                             \
             CurrentSetup()->Set##Name(value);                                                                           \
         }                                                                                                               \
         SetEmptyGridMsg();                                                                                              \
@@ -695,7 +711,7 @@ void TFKuuGraafikWnd::SetCellText(TCellTextKind kind)
     if (kind == GetCellText())
         return;
     {
-        BusyScope busy(m_level);
+        BusyScope busy(gridSurfaces());
         // Texts cannot be summed.
         if (kind == cckDesc || kind == cckTahis || kind == cckLiik || kind == cckKellad)
             GroupByColumn(-1);
@@ -764,7 +780,7 @@ void TFKuuGraafikWnd::ShowTooleping(IBOTooleping* leping)
 
 void TFKuuGraafikWnd::RefreshGraafikData(IBOTooleping* leping)
 {
-    BusyScope busy(m_level);
+    BusyScope busy(gridSurfaces());
     if (m_dsTootaja)
         m_dsTootaja->RefreshData(leping);
     if (m_dsVahetus)
@@ -894,7 +910,7 @@ int TFKuuGraafikWnd::lastBandIndex() const
 
 void TFKuuGraafikWnd::SetupCurrentVaade()
 {
-    BusyScope busy(m_level);
+    BusyScope busy(gridSurfaces());
     m_building = true;
     setDetailMode(gdmNone);
     m_details->SetShowSwitshModeBtns(GetPeaObjekt() == pokTooleping);
@@ -1974,7 +1990,7 @@ void TFKuuGraafikWnd::ActGroupByTootajaExecute()
         action->setChecked(false);
         return;
     }
-    BusyScope busy(m_level);
+    BusyScope busy(gridSurfaces());
     // A triggered checkable action has already changed its tick.
     const bool on = action->isChecked();
     for (QAction* a : m_groupBy)

@@ -215,6 +215,8 @@ private:
     void H_OnViewSetupChanged(IGraafikViewSetup* setup);
     void attach(TxcWEXBaseDataSource* source);
     void applyPanes();
+    // What draws the rows and captions: held while the grid is built anew.
+    std::vector<QWidget*> gridSurfaces() const;
     void buildContractBand(std::vector<TGridBand>& bands);
     void buildDayBands(std::vector<TGridBand>& bands, int firstColumn);
     void buildSumBand(std::vector<TGridBand>& bands);
