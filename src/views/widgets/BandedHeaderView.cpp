@@ -14,8 +14,12 @@ BandedHeaderView::BandedHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal
 
 void BandedHeaderView::SetBands(std::vector<TGridBand> bands)
 {
+    // The band row's height is in the size hint: the view lays itself out again only when the row comes or goes
+    // (a month switch brings new bands every time).
+    const bool rowChanges = bands.empty() != m_bands.empty();
     m_bands = std::move(bands);
-    updateGeometry();
+    if (rowChanges)
+        updateGeometry();
     viewport()->update();
 }
 
