@@ -34,7 +34,6 @@
 #include "support/WindowShots.h"
 
 #include <QDate>
-#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -50,6 +49,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
